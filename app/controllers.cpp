@@ -8,6 +8,7 @@
 #include "app/kmo_app.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_loggingthread.h"
+#include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
@@ -22,74 +23,83 @@
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
 
-bool KMO_MainWindow::initControllers() {
-  openingController_ = makeOpeningController(*this);
-  if (!makeHelpController()) return false;
+bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
+  c.openingController = makeOpeningController(w);
+  if (!makeHelpController(w, c)) return false;
   // Each controller is made after those whose services it is handed; the
   // few that reach a controller made after them get its services once it
   // exists.
-  if (!makeBrowseModesController()) return false;
-  if (!makeThumbnailsController()) return false;
-  if (!makeFoldersController()) return false;
-  cullingController_ =
-      new KMO_CullingController(*this, *openingController_, *foldersController_, *thumbnailsController_);
-  fileOpsController_ = makeFileOpsController(*this, *openingController_, *foldersController_, *cullingController_);
-  displayController_ = makeDisplayController(*this, *cullingController_);
-  windowsController_ = makeWindowsController(*this, *displayController_, *openingController_, *thumbnailsController_);
-  displayController_->setCopySettingsButtons(windowsController_);
-  displayController_->setGPURenderingSwitch([this](bool on) { openingController_->setGPURendering(on); });
-  cullingController_->connectServices(*fileOpsController_, *displayController_);
-  browseModesController_->connectServices(*fileOpsController_);
-  thumbnailsController_->connectServices(*displayController_);
-  openingController_->connectServices(*fileOpsController_, *windowsController_);
-  foldersController_->connectServices(*fileOpsController_, *windowsController_);
+  if (!makeBrowseModesController(w, c)) return false;
+  if (!makeThumbnailsController(w, c)) return false;
+  if (!makeFoldersController(w, c)) return false;
+  c.cullingController =
+      new KMO_CullingController(w, *c.openingController, *c.foldersController, *c.thumbnailsController);
+  c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController, *c.cullingController);
+  c.displayController = makeDisplayController(w, *c.cullingController);
+  c.windowsController = makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
+  c.displayController->setCopySettingsButtons(c.windowsController);
+  c.displayController->setGPURenderingSwitch([&w, &c](bool on) { c.openingController->setGPURendering(on); });
+  c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
+  c.browseModesController->connectServices(*c.fileOpsController);
+  c.thumbnailsController->connectServices(*c.displayController);
+  c.openingController->connectServices(*c.fileOpsController, *c.windowsController);
+  c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
-  connect(browseModesController_, &KMO_BrowseModesController::wantRememberFolder, foldersController_,
-          [folders = foldersController_](const QString& folder) { folders->rememberFolder(folder, 0); });
-  connect(thumbnailsController_, &KMO_ThumbnailsController::thumbsDBOutgrown, foldersController_,
+  QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
+          [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
+  QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
           &KMO_FoldersController::clearThumbsDBSizeChanged);
-  if (!makeLifecycleController()) return false;
-  layoutController_ = makeLayoutController(*this);
+  if (!makeLifecycleController(w, c)) return false;
+  c.layoutController = makeLayoutController(w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
-      {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},
-      {kmo_controller_t::Folders, foldersController_},         {kmo_controller_t::Culling, cullingController_},
-      {kmo_controller_t::FileOps, fileOpsController_},         {kmo_controller_t::Display, displayController_},
-      {kmo_controller_t::Windows, windowsController_},         {kmo_controller_t::BrowseModes, browseModesController_},
-      {kmo_controller_t::Thumbnails, thumbnailsController_},
-      {kmo_controller_t::Lifecycle, lifecycleController_},
-      {kmo_controller_t::Layout, layoutController_},
-      {kmo_controller_t::Prefs, prefsController_},
+      {kmo_controller_t::Opening, c.openingController},         {kmo_controller_t::Help, c.helpController},
+      {kmo_controller_t::Folders, c.foldersController},         {kmo_controller_t::Culling, c.cullingController},
+      {kmo_controller_t::FileOps, c.fileOpsController},         {kmo_controller_t::Display, c.displayController},
+      {kmo_controller_t::Windows, c.windowsController},         {kmo_controller_t::BrowseModes, c.browseModesController},
+      {kmo_controller_t::Thumbnails, c.thumbnailsController},
+      {kmo_controller_t::Lifecycle, c.lifecycleController},
+      {kmo_controller_t::Layout, c.layoutController},
+      {kmo_controller_t::Prefs, c.prefsController},
   };
   for (const auto& [id, controller] : madeControllers) {
-    if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
-    addController(id, controller);
+    if (!w.made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
+    w.addController(id, controller);
   }
   return true;
 }
 
-bool KMO_MainWindow::makeHelpController() {
+bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_HelpController::services_t help;
-  help.window = this;
-  help.prefs = &prefs;
-  help.actions = &keyact.action_map;
-  help.shortcuts = &keyact.shortcuts;
-  help.runStats = &runStats;
-  help.dialogStyle = &style.dialogStyle;
-  help.featureSet = [this] { return featureSet; };
+  help.window = &w;
+  help.prefs = &w.prefs();
+  help.actions = &w.keyact().action_map;
+  help.shortcuts = &w.keyact().shortcuts;
+  help.runStats = &w.runStats();
+  help.dialogStyle = &w.style().dialogStyle;
+  help.featureSet = [&w, &c] { return w.featureSet(); };
   help.documentsFolder = [] { return KMO_LifecycleController::PDFsAndScriptsDir(); };
-  help.splash = [this](bool make) {
-    if (make) makeSplash(false, graphicsMode, true);
-    return splash;
+  help.splash = [&w, &c](bool make) {
+    if (make) w.makeSplash(false, w.graphicsMode(), true);
+    return w.splash();
   };
-  help.tips = [this] { return gui.tips; };
-  help.started = [this] { return initialised > 0; };
+  help.tips = [&w, &c] { return w.gui().tips; };
+  help.started = [&w, &c] { return w.initialised() > 0; };
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [this](const QString& path) { fileOpsController_->openFileInFileManager(path); };
+  help.reveal = [&w, &c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
-  helpController_ = new KMO_HelpController(std::move(help), this);
+  c.helpController = new KMO_HelpController(std::move(help), &w);
   return true;
 }
+
+namespace {
+// Every program that makes the window takes this file whole, so the window
+// finds the composition root before its construction.
+const bool compositionSet = [] {
+  KMO_MainWindow::setComposition({&composition::composePrefs, &composition::composeFeatures});
+  return true;
+}();
+}  // namespace

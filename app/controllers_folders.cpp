@@ -1,19 +1,18 @@
 // The folders controller in the composition root: made over the window's
 // folder parts and the services of the opening, browse-modes and
 // thumbnails controllers, and connected to the listed folder's watcher.
+#include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "folders/folders_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 
-bool KMO_MainWindow::makeFoldersController() {
-  const kmo_folders_parts_t parts{prefs,         foldersData,      thumbnailData, folderWatcher, openingRoad,
-                                  fileNameCache, threadController, rawProcessor,  keyact,        gui,
-                                  style,         extInfo,          initialised};
-  const kmo_folders_services_t services{*openingController_, *browseModesController_, *thumbnailsController_};
-  foldersController_ = new KMO_FoldersController(*this, parts, services);
-  foldersController_->setParent(this);
-  foldersController_->connectSignals();
+bool composition::makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  const kmo_folders_parts_t parts{w.prefs(), w.keyact(), w.gui(), w.style(), w.extInfo(), w.initialised()};
+  const kmo_folders_services_t services{*c.openingController, *c.browseModesController, *c.thumbnailsController};
+  c.foldersController = new KMO_FoldersController(w, parts, services);
+  c.foldersController->setParent(&w);
+  c.foldersController->connectSignals();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/base/view_settings.h"
+#include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
@@ -33,7 +34,7 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
   }
   void setOverlayGridByIndex(int index) override { display.setOverlayGridByIndex(index); }
   void setActionChecked(const QString& id, bool checked) override {
-    if (QAction* action = w.keyact.action_map.value(id)) action->setChecked(checked);
+    if (QAction* action = w.keyact().action_map.value(id)) action->setChecked(checked);
   }
   void boostShadows() override { display.boostShadows(); }
   void boostHighlights() override { display.boostHighlights(); }
@@ -43,8 +44,8 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
   void turnOE() override { display.turnOE(); }
   void turnUE() override { display.turnUE(); }
   void setGridRawReadButton(bool checked) override {
-    if (w.gui.histogramWindow && w.gui.histogramWindow->statsButton)
-      w.gui.histogramWindow->statsButton->setChecked(checked);
+    if (w.gui().histogramWindow && w.gui().histogramWindow->statsButton)
+      w.gui().histogramWindow->statsButton->setChecked(checked);
   }
   void switchGridRawRead() override { w.thumbnailsController()->switchGridRawRead(); }
 
@@ -55,26 +56,26 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
 
 }  // namespace
 
-bool KMO_MainWindow::makeLifecycleController() {
+bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_LifecycleController::services_t life;
-  life.singleWindow = [this] { windowsController_->setMultiwindowMode(0, false); };
-  life.focusPeaking = [this] { return displayController_->displayControls().focusPeaking(); };
-  life.applyFocusPeaking = [this] { displayController_->setFP(); };
-  life.checkExternalPrograms = [this](bool search) {
-    QMetaObject::invokeMethod(fileOpsController_, search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
+  life.singleWindow = [&w, &c] { c.windowsController->setMultiwindowMode(0, false); };
+  life.focusPeaking = [&w, &c] { return c.displayController->displayControls().focusPeaking(); };
+  life.applyFocusPeaking = [&w, &c] { c.displayController->setFP(); };
+  life.checkExternalPrograms = [&w, &c](bool search) {
+    QMetaObject::invokeMethod(c.fileOpsController, search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
                               Qt::QueuedConnection);
   };
-  life.setGPURendering = [this](bool possible) { openingController_->setGPURendering(possible); };
-  life.openFolder = [this](const QString& path, int flags) { openingController_->openDroppedFolder(path, flags); };
-  life.openFile = [this](const QString& path, int row, unsigned flags) {
-    openingController_->openDroppedFile(path, row, flags);
+  life.setGPURendering = [&w, &c](bool possible) { c.openingController->setGPURendering(possible); };
+  life.openFolder = [&w, &c](const QString& path, int flags) { c.openingController->openDroppedFolder(path, flags); };
+  life.openFile = [&w, &c](const QString& path, int row, unsigned flags) {
+    c.openingController->openDroppedFile(path, row, flags);
   };
-  life.foldersOpened = [this] { foldersController_->foldersOpened(); };
-  life.showWhatsNew = [this] { helpController_->showWhatsNew(); };
-  life.showTips = [this] { helpController_->showTips(); };
-  life.stopUpdateCheck = [this] { helpController_->stopUpdateCheck(); };
-  life.endBrowseModes = [this] { browseModesController_->endBrowseModes(); };
-  life.viewSettings = std::make_shared<WindowViewSettings>(*this, *displayController_);
-  lifecycleController_ = new KMO_LifecycleController(*this, std::move(life), this);
+  life.foldersOpened = [&w, &c] { c.foldersController->foldersOpened(); };
+  life.showWhatsNew = [&w, &c] { c.helpController->showWhatsNew(); };
+  life.showTips = [&w, &c] { c.helpController->showTips(); };
+  life.stopUpdateCheck = [&w, &c] { c.helpController->stopUpdateCheck(); };
+  life.endBrowseModes = [&w, &c] { c.browseModesController->endBrowseModes(); };
+  life.viewSettings = std::make_shared<WindowViewSettings>(w, *c.displayController);
+  c.lifecycleController = new KMO_LifecycleController(w, std::move(life), &w);
   return true;
 }

@@ -4,6 +4,7 @@
 // time of the call.
 #include <QComboBox>
 
+#include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
@@ -15,39 +16,38 @@
 
 #include <utility>
 
-bool KMO_MainWindow::makePrefsController() {
+bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_PrefsController::services_t services;
-  services.displayImage = [this] { displayController_->displayHost()->displayImage(false); };
-  services.forceImageRefresh = [this] { displayController_->displayHost()->forceImageRefresh(false); };
-  services.enableCopySettingsButtons = [this] { windowsController_->enableCopySettingsButtons(); };
-  services.turnExposureMarks = [this] {
-    displayController_->turnUE();
-    displayController_->turnOE();
+  services.displayImage = [&w, &c] { c.displayController->displayHost()->displayImage(false); };
+  services.forceImageRefresh = [&w, &c] { c.displayController->displayHost()->forceImageRefresh(false); };
+  services.enableCopySettingsButtons = [&w, &c] { c.windowsController->enableCopySettingsButtons(); };
+  services.turnExposureMarks = [&w, &c] {
+    c.displayController->turnUE();
+    c.displayController->turnOE();
   };
-  services.updateInformationPanels = [this] {
-    infoPanelsPort().updateHistogram();
-    infoPanelsPort().updateStatsWindow();
+  services.updateInformationPanels = [&w, &c] {
+    w.infoPanelsPort().updateHistogram();
+    w.infoPanelsPort().updateStatsWindow();
   };
-  services.thumbnailSizesChanged = [this] {
-    if (!thumbnailsController_) return;
-    thumbnailsController_->filmstripSizeChanged();
-    thumbnailsController_->thumbnailSizeChanged();
+  services.thumbnailSizesChanged = [&w, &c] {
+    if (!c.thumbnailsController) return;
+    c.thumbnailsController->filmstripSizeChanged();
+    c.thumbnailsController->thumbnailSizeChanged();
   };
-  services.clearRecentFiles = [this] {
-    recentFiles.clear();
-    updateRecentFileActions();
+  services.clearRecentFiles = [&w, &c] {
+    w.recentFiles().clear();
+    w.updateRecentFileActions();
   };
-  services.clearRecentFolders = [this] {
-    recentFolders.clear();
-    updateRecentFolderActions();
+  services.clearRecentFolders = [&w, &c] {
+    w.recentFolders().clear();
+    w.updateRecentFolderActions();
   };
-  services.loadRecentCopyToFolders = [this] { foldersController_->loadRecentCopyToFolders(); };
-  services.loadRecentMoveToFolders = [this] { foldersController_->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [this] {
-    if (renameDialog) renameDialog->historyBox->clear();
+  services.loadRecentCopyToFolders = [&w, &c] { c.foldersController->loadRecentCopyToFolders(); };
+  services.loadRecentMoveToFolders = [&w, &c] { c.foldersController->loadRecentMoveToFolders(); };
+  services.clearRenameHistory = [&w, &c] {
+    if (w.renameDialog()) w.renameDialog()->historyBox->clear();
   };
-  prefsController_ = new KMO_PrefsController(*this, std::move(services));
-  return made(prefsController_, "preferences controller");
+  c.prefsController = new KMO_PrefsController(w, std::move(services));
+  return w.made(c.prefsController, "preferences controller");
 }
 
-KMO_PrefsDialogService* KMO_MainWindow::prefsService() const { return prefsController_; }

@@ -2,6 +2,7 @@
 // with the other features' work that switching the grid starts; its
 // connections are made once the thumbnail views, the sort and filter panel
 // and the periodic timeline exist.
+#include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
@@ -14,33 +15,24 @@
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
 
-bool KMO_MainWindow::makeThumbnailsController() {
+bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;
-  s.enableMultiWindowControls = [this](bool on) { windowsController_->enableMultiWindowControls(on); };
-  s.leaveMultiWindowMode = [this] { windowsController_->setMultiwindowMode(0, false); };
-  s.enableCopySettingsButtons = [this] { windowsController_->enableCopySettingsButtons(); };
-  s.clearXMPButtonsCache = [this] { cullingController_->clearXMPButtonsCache(); };
-  s.filmstripViewChanged = [this](bool prefetch) { openingController_->filmstripViewChanged(prefetch); };
-  s.openDroppedFile = [this](const QString& path, int row, unsigned flags) {
-    openingController_->openDroppedFile(path, row, flags);
+  s.enableMultiWindowControls = [&w, &c](bool on) { c.windowsController->enableMultiWindowControls(on); };
+  s.leaveMultiWindowMode = [&w, &c] { c.windowsController->setMultiwindowMode(0, false); };
+  s.enableCopySettingsButtons = [&w, &c] { c.windowsController->enableCopySettingsButtons(); };
+  s.clearXMPButtonsCache = [&w, &c] { c.cullingController->clearXMPButtonsCache(); };
+  s.filmstripViewChanged = [&w, &c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
+  s.openDroppedFile = [&w, &c](const QString& path, int row, unsigned flags) {
+    c.openingController->openDroppedFile(path, row, flags);
   };
-  s.openFile = [this] { openingController_->openFile(); };
-  s.writeFullXMP = [this](unsigned flags) { displayController_->writeFullXMP(flags); };
-  s.setActionCheckedIfChanged = [this](const QString& id, bool checked) {
-    displayController_->setActionCheckedIfChanged(id, checked);
+  s.openFile = [&w, &c] { c.openingController->openFile(); };
+  s.writeFullXMP = [&w, &c](unsigned flags) { c.displayController->writeFullXMP(flags); };
+  s.setActionCheckedIfChanged = [&w, &c](const QString& id, bool checked) {
+    c.displayController->setActionCheckedIfChanged(id, checked);
   };
-  thumbnailsController_ = new KMO_ThumbnailsController(*this, *openingController_, std::move(s));
+  c.thumbnailsController = new KMO_ThumbnailsController(w, *c.openingController, std::move(s));
   return true;
 }
 
-bool KMO_MainWindow::initFilterHosts() {
-  return thumbnailsController_->makeHosts();
-}
 
-KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
-  return thumbnailsController_ ? thumbnailsController_->filterHost() : nullptr;
-}
 
-KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
-  return thumbnailsController_ ? thumbnailsController_->statsHost() : nullptr;
-}

@@ -91,7 +91,7 @@ void KMO_App::chooseStartupTarget(command_line_t& paths) {
 }
 
 void KMO_App::hideSplash() {
-  if (window_.splash) window_.splash->hide();
+  if (window_.splash()) window_.splash()->hide();
 }
 
 bool KMO_App::open_event_times_t::admitFolder(qint64 nowMs) {
@@ -118,7 +118,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
   qDebug() << "Event FileOpen:" << path;
   const QFileInfo info(path);
   const QString canonical = info.canonicalFilePath();
-  const bool inited = window_.initialised > 0;
+  const bool inited = window_.initialised() > 0;
   qDebug() << "Is inited" << (inited ? "true" : "false") << path << "canonized to" << canonical;
   if (info.isDir()) {
     if (eventTimes_.admitFolder(nowMs)) {

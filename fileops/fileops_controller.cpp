@@ -89,18 +89,18 @@ KMO_UndoStack& KMO_FileOpsController::undoStack() {
 
 kmo_batch_state_t KMO_FileOpsController::batchState() {
   kmo_batch_state_t s;
-  if (!w_.thumbnailData || !w_.thumbnailData->model) return s;
-  KMO_ThumbModel* model = w_.thumbnailData->model;
-  s.gridVisible = w_.gui.centralStack && w_.gui.centralStack->currentIndex() == 1;
+  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return s;
+  KMO_ThumbModel* model = w_.thumbnailData()->model;
+  s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
   s.checkedCount = model->checkedCount();
-  s.current = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
+  s.current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
   // In the grid without raw reading the active thumbnail is the current file.
-  const QAction* rawRead = w_.keyact.action_map.value(QStringLiteral("GridRawRead"));
+  const QAction* rawRead = w_.keyact().action_map.value(QStringLiteral("GridRawRead"));
   const bool gridWithoutRawRead = s.gridVisible && !(rawRead && rawRead->isChecked());
-  if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData->selectedFileName(false);
+  if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData()->selectedFileName(false);
   s.currentChecked = !s.current.isEmpty() && model->fileSelected(s.current);
-  s.batchBit = (w_.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
-  s.singleFileBatchMode = w_.prefs.ints.value(pref_key::SingleFileBatchMode);
+  s.batchBit = (w_.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
+  s.singleFileBatchMode = w_.prefs().ints.value(pref_key::SingleFileBatchMode);
   return s;
 }
 
@@ -115,9 +115,9 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
   const kmo_batch_state_t s = batchState();
   switch (kmo_batch_source(s)) {
     case kmo_batch_source_t::Checked:
-      return w_.thumbnailData->model->checkedFilesSetAndList(QString());
+      return w_.thumbnailData()->model->checkedFilesSetAndList(QString());
     case kmo_batch_source_t::CheckedAndCurrent:
-      return w_.thumbnailData->model->checkedFilesSetAndList(s.current);
+      return w_.thumbnailData()->model->checkedFilesSetAndList(s.current);
     case kmo_batch_source_t::None:
       break;
   }
@@ -125,14 +125,14 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
 }
 
 void KMO_FileOpsController::refreshTreeToFolder(const QString& folder) {
-  if (!w_.foldersData || !w_.foldersData->tree) return;
-  if (w_.prefs.ints.value(pref_key::FoldersAutoRefresh) > 0)
-    w_.foldersData->tree->forcedRefreshFolderFromRoot(folder);
+  if (!w_.foldersData() || !w_.foldersData()->tree) return;
+  if (w_.prefs().ints.value(pref_key::FoldersAutoRefresh) > 0)
+    w_.foldersData()->tree->forcedRefreshFolderFromRoot(folder);
 }
 
 QString KMO_FileOpsController::fileOpsWorkingFolder() {
-  if (!w_.openingRoad) return QString();
-  const KMO_OpeningState& state = w_.openingRoad->state();
+  if (!w_.openingRoad()) return QString();
+  const KMO_OpeningState& state = w_.openingRoad()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 QAction* actionOf(const KMO_MainWindow& w, const char* id) {
-  return w.keyact.action_map.value(QString::fromLatin1(id), nullptr);
+  return w.keyact().action_map.value(QString::fromLatin1(id), nullptr);
 }
 
 void setShown(const KMO_MainWindow& w, const char* id, bool shown) {
@@ -36,13 +36,13 @@ void setShown(const KMO_MainWindow& w, const char* id, bool shown) {
 void apply(KMO_MainWindow& w, const QList<file_op_entry_t>& entries) {
   for (const file_op_entry_t& e : entries) {
     if (e.submenu != 0) {
-      QMenu* menu = w.keyact.submenus.value(e.submenu, nullptr);
+      QMenu* menu = w.keyact().submenus.value(e.submenu, nullptr);
       if (!menu) continue;
       if (e.setText) menu->setTitle(e.text);
       menu->setEnabled(e.enabled);
       continue;
     }
-    QAction* action = w.keyact.action_map.value(e.id, nullptr);
+    QAction* action = w.keyact().action_map.value(e.id, nullptr);
     if (!action) continue;
     action->setEnabled(e.enabled);
     if (e.setText) action->setText(e.text);
@@ -64,13 +64,13 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const
   file_op_inputs_t in;
   in.path = path;
   in.currentFolder = c.fileOpsWorkingFolder();
-  in.browsingMode = w.roadHost ? int(w.roadHost->browsingMode()) : 0;
+  in.browsingMode = w.roadHost() ? int(w.roadHost()->browsingMode()) : 0;
   in.rejectedFolderName = w.rejectedFolderName();
-  in.trashFolderName = trashFolderName(w.prefs);
-  in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
-  in.selectedSubfolderName = selectedSubfolderName(w.prefs);
+  in.trashFolderName = trashFolderName(w.prefs());
+  in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs());
+  in.selectedSubfolderName = selectedSubfolderName(w.prefs());
   in.undeleteEnabled = c.undeleteEnabled();
-  in.simpleFoldersHandling = w.prefs.ints.value(pref_key::SimpleFoldersHandling, 0);
+  in.simpleFoldersHandling = w.prefs().ints.value(pref_key::SimpleFoldersHandling, 0);
   in.count = count;
   in.folderPathBytes = in.currentFolder.toUtf8().size();
   return in;
@@ -82,25 +82,25 @@ int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
   KMO_ThumbModel* model = w.thumbModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
-  if (w.prefs.ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
+  if (w.prefs().ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
       !w.fileSelected(current))
     ++n;
   return n;
 }
 
 void showSelectedCount(KMO_MainWindow& w, int n) {
-  if (w.gui.bottomBar.selectedCount)
-    w.gui.bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
+  if (w.gui().bottomBar.selectedCount)
+    w.gui().bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
 }
 
 void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
-  if (!w.roadHost) return;
+  if (!w.roadHost()) return;
   if (enabled) {
-    w.roadHost->enableXMPControls();
-    w.roadHost->enableRotationControls();
+    w.roadHost()->enableXMPControls();
+    w.roadHost()->enableRotationControls();
   } else {
-    w.roadHost->disableRotationControls();
-    w.roadHost->disableXMPControls(true);
+    w.roadHost()->disableRotationControls();
+    w.roadHost()->disableXMPControls(true);
   }
 }
 
@@ -109,7 +109,7 @@ void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
 void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                       unsigned flags) {
   KMO_ThumbModel* model = w_.thumbModel();
-  if (w_.featureSet & FEATURE_SINGLE_FILE_KEYS) {
+  if (w_.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
       w_._selectionChanged(count);
     } else if (opts == MMO_CurrentFileChanged) {
@@ -122,32 +122,32 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
+      if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
     const bool noFile = w_.mainViewHoldsImage() ? false : current.isEmpty();
     _setFileOpActions(target, noFile, xmpBlocked);
-    if (!current.isEmpty() && !(flags & 1) && w_.roadHost) w_.roadHost->setXMPFromGrid();
+    if (!current.isEmpty() && !(flags & 1) && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
   }
-  if (w_.roadHost) w_.thumbnailsController()->enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.roadHost()) w_.thumbnailsController()->enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
-  const bool batchBit = w_.featureSet & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
+  const bool batchBit = w_.featureSet() & FEATURE_KEYS_AS_BATCH;
+  if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
       setShown(w_, id, false);
-    if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
+    if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
   }
   const bool none = noFile || path.isEmpty();
   const file_op_inputs_t in = fileOpInputs(*this, w_, path, 0);
   apply(w_, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
   if (batchBit) {
     for (int slot = 1; slot <= 10; ++slot) {
-      QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
+      QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
       if (program && program->isVisible()) program->setEnabled(true);
     }
     rotationAndXmpControls(w_, !none && culling_.xmpWritable() && !xmpBlocked);
@@ -158,7 +158,7 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
   const int xmpCount = w_.enabledXMPcount(current);
   const bool doubles = w_.hasXMPDoubles(current);
-  if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
+  if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 
@@ -179,13 +179,13 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
     if (QAction* action = actionOf(w_, id)) action->setChecked(false);
   const selectionStatsSame same =
       w_.statsHost() ? selectionSameBits(w_.statsHost()->selection, *w_.statsHost()) : selectionStatsSame();
-  if (!current.isEmpty() && w_.roadHost) w_.roadHost->setXMPFromGrid();
+  if (!current.isEmpty() && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
   const bool xmpOk = xmpCount > 0 && !doubles;
   rotationAndXmpControls(w_, xmpOk);
-  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(true, count, !xmpOk, same);
+  if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(true, count, !xmpOk, same);
   for (int slot = 1; slot <= 10; ++slot) {
-    QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
-    if (program && program->isVisible() && w_.prefs.ints.value(external_program_batch_support_key(slot), 0) < 1)
+    QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
+    if (program && program->isVisible() && w_.prefs().ints.value(external_program_batch_support_key(slot), 0) < 1)
       program->setEnabled(false);
   }
 }

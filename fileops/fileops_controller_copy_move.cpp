@@ -34,7 +34,7 @@ namespace {
 // Subfolder and fixed-list browsing show files of many folders: nothing is
 // moved out of them.
 bool movesForbidden(KMO_MainWindow& w) {
-  return w.openingRoad && (w.openingRoad->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList));
+  return w.openingRoad() && (w.openingRoad()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList));
 }
 
 // The current file: the shown one, or in the grid without raw reading the
@@ -43,17 +43,17 @@ QString currentFileOf(KMO_MainWindow& w) {
   if (!w.filterHost()) return QString();
   const QString shown = w.filterHost()->currentFile();
   if (!shown.isEmpty() || !w.filterHost()->gridWithoutRawRead()) return shown;
-  return w.thumbnailData->selectedFileName(false);
+  return w.thumbnailData()->selectedFileName(false);
 }
 
 QString currentFolderOf(KMO_MainWindow& w) {
-  if (!w.openingRoad) return QString();
-  const KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad()) return QString();
+  const KMO_OpeningState& state = w.openingRoad()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
 QString actionData(KMO_MainWindow& w, const char* id) {
-  QAction* action = w.keyact.action_map.value(QString::fromLatin1(id));
+  QAction* action = w.keyact().action_map.value(QString::fromLatin1(id));
   return action ? action->data().toString() : QString();
 }
 
@@ -75,7 +75,7 @@ bool senderFolder(QObject* sender, QString& folder) {
 }
 
 // Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) { return (w.featureSet & 4) && c.multipleFileAction(nullptr); }
+bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) { return (w.featureSet() & 4) && c.multipleFileAction(nullptr); }
 
 }  // namespace
 
@@ -139,10 +139,10 @@ void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files
 QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
                                                 const QString& currentFolder) {
   selector_start_inputs_t in;
-  in.selectorStart = prefInt(w_.prefs, pref_key::CopyMoveSelectorStart);
+  in.selectorStart = prefInt(w_.prefs(), pref_key::CopyMoveSelectorStart);
   in.lastTarget = lastTarget;
   in.currentFolder = currentFolder;
-  in.fixedFolder = prefText(w_.prefs, pref_key::CopyMoveFixedFolder);
+  in.fixedFolder = prefText(w_.prefs(), pref_key::CopyMoveFixedFolder);
   in.existsFolder = [](const QString& p) { return QFileInfo::exists(p); };
   in.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
   in.canonicalParent = [](const QString& p) { return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath(); };
@@ -176,7 +176,7 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) 
 
 // The batch select-folder commands.
 void selectFolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
-  KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;
   const QString folder = c.selectFolderForCopyMove(
       move ? QStringLiteral("Select folder to move files to") : QStringLiteral("Select folder to copy files to"),
@@ -294,7 +294,7 @@ namespace {
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
 void rememberSubfolder(KMO_FileOpsController& c, KMO_MainWindow& w, const QString& folder, bool move) {
-  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
+  if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
       c.folders().updateRecentMoveToFolders(folder);
     else
@@ -332,7 +332,7 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
 
 void subfolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
-  KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;
   const int count = files.pathSet.size() > 0 ? files.pathSet.size()
                     : !singleFile.isEmpty() ? 1
@@ -391,7 +391,7 @@ void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const
 }
 
 void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
-  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs, pref_key::SummaryFileOperations), progressShown);
+  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs(), pref_key::SummaryFileOperations), progressShown);
   if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 

@@ -38,7 +38,7 @@ float refreshPeriod(const KMO_Prefs& prefs) {
 // takes part while visible, a batch action only while enabled.
 int programSlotOf(const KMO_MainWindow& w, const QAction* sender, bool batchActions) {
   for (int n = 1; n <= kSlots; ++n) {
-    const QAction* action = w.keyact.action_map.value(external_program_action_name(n, batchActions));
+    const QAction* action = w.keyact().action_map.value(external_program_action_name(n, batchActions));
     if (!action) continue;
     const bool takesPart = action->isEnabled() || (!batchActions && action->isVisible());
     if (takesPart && action == sender) return n;
@@ -54,14 +54,14 @@ void editExternalPrograms(KMO_MainWindow& w) {
 
 kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {
   kmo_ext_flow_host_t host;
-  host.prefs = &w.prefs;
-  host.shortcuts = &w.keyact.shortcuts;
+  host.prefs = &w.prefs();
+  host.shortcuts = &w.keyact().shortcuts;
   host.parent = &w;
-  host.styleSheet = programDialogStyle(w.style.styleTable);
+  host.styleSheet = programDialogStyle(w.style().styleTable);
   host.runDialog = c.externalProgramParts()->runDialog;
   host.editPreferences = [&w] { editExternalPrograms(w); };
   host.saveAndRelabel = [&w] {
-    w.prefs.savePrefs();
+    w.prefs().savePrefs();
     w.updateLabels();
   };
   host.today = QDate::currentDate().toJulianDay();
@@ -71,7 +71,7 @@ kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {
 }  // namespace
 
 void KMO_FileOpsController::runExternalProgram() {
-  if ((w_.featureSet & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
+  if ((w_.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
     runExternalProgramGeneric(selectedFileSetAndList(), false, true);
   else
     runExternalProgramGeneric(kmo_filelist_t(), false, false);
@@ -90,15 +90,15 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
   if (!multipleFiles && single.isEmpty()) return;
   const int slot = programSlotOf(w_, senderAction, batchActions);
   if (slot == 0) return;
-  const QString value = w_.prefs.strings.value(external_program_key(slot));
+  const QString value = w_.prefs().strings.value(external_program_key(slot));
 
   QStringList files;
   if (!multipleFiles) {
     files.append(single);
   } else if (!fileList.pathSet.isEmpty()) {
     files = fileList.pathList;
-  } else if (w_.thumbnailData && w_.thumbnailData->model) {
-    KMO_ThumbModel* model = w_.thumbnailData->model;
+  } else if (w_.thumbnailData() && w_.thumbnailData()->model) {
+    KMO_ThumbModel* model = w_.thumbnailData()->model;
     model->selectionLocked = true;
     files = model->checkedFilesSetAndList(QString()).pathList;
     model->selectionLocked = false;
@@ -108,17 +108,17 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).postpone) w_.supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone) w_.supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
-  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).reread)
-    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this, SLOT(forceRefreshCurrentFolder()));
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this, SLOT(forceRefreshCurrentFolder()));
 }
 
 void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
                                                       bool multipleFiles, const QString& actionId,
                                                       const QString& fileName) {
-  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact.action_map.value(actionId), fileName);
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact().action_map.value(actionId), fileName);
 }
 
 void KMO_FileOpsController::forceRefreshCurrentFolder() { emit w_.filecache_softRefresh(); }
@@ -135,7 +135,7 @@ void KMO_FileOpsController::openScriptsFolder() {
 }
 
 void KMO_FileOpsController::checkForExternalPrograms() {
-  if (!w_.gui.viewGrid || !w_.gui.viewGrid->scene(-1)) return;
+  if (!w_.gui().viewGrid || !w_.gui().viewGrid->scene(-1)) return;
   runFoundProgramsFlow(flowHost(w_, *this));
 }
 

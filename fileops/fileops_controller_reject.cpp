@@ -46,8 +46,8 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed
   kmo_fixed_folder_request_t request;
   request.kind = kind;
   request.workingFolder = c.fileOpsWorkingFolder();
-  request.name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
-  request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs);
+  request.name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
+  request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs());
   const kmo_fixed_folder_result_t result = makeFixedFolder(request);
   if (!result.box.isEmpty()) {
     qDebug().noquote() << "makeFixedFolder:" << result.box.title << result.box.text;
@@ -58,13 +58,13 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed
 }
 
 bool rejectActsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) {
-  return (w.featureSet & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
+  return (w.featureSet() & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
 }
 
 // The name check of a command, shown before anything else.
 bool nameSet(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed_folder kind) {
   const QString name =
-      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
+      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
   if (!name.isEmpty()) return true;
   c.rejectParts()->showBox(fixedFolderNotSetBox(kind));
   return false;
@@ -77,7 +77,7 @@ QString KMO_FileOpsController::makeTrashAndReturn() {
 }
 
 QString KMO_FileOpsController::makeSelectedAndReturn() {
-  if (::selectedSubfolderName(w_.prefs).isEmpty()) return QString();
+  if (::selectedSubfolderName(w_.prefs()).isEmpty()) return QString();
   return makeFixedFolderOf(*this, w_, kmo_fixed_folder::Selected);
 }
 
@@ -128,13 +128,13 @@ void KMO_FileOpsController::batchMoveCurrentToSelected(const kmo_filelist_t& fil
 // ---- undelete ----
 
 bool KMO_FileOpsController::undeleteEnabled() {
-  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
-                           prefText(w_.prefs, pref_key::LocalTrashFolderName));
+  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs()),
+                           prefText(w_.prefs(), pref_key::LocalTrashFolderName));
 }
 
 QString KMO_FileOpsController::undeleteFolderName() {
-  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
-                              prefText(w_.prefs, pref_key::LocalTrashFolderName));
+  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs()),
+                              prefText(w_.prefs(), pref_key::LocalTrashFolderName));
 }
 
 void KMO_FileOpsController::unDeleteCurrentFile() {
@@ -166,16 +166,16 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   WindowClearHost(KMO_FileOpsController& c, KMO_MainWindow& w) : c(c), w(w) {}
   ~WindowClearHost() override { delete progress.data(); }
 
-  int pref(const char* key) override { return prefInt(w.prefs, key); }
+  int pref(const char* key) override { return prefInt(w.prefs(), key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
   void processEvents(bool all) override {
     QCoreApplication::processEvents(all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   }
   QString workingFolder() override { return c.fileOpsWorkingFolder(); }
-  QString trashFolderName() override { return ::trashFolderName(w.prefs); }
+  QString trashFolderName() override { return ::trashFolderName(w.prefs()); }
   QMap<QString, int> census(const QStringList& names) override {
-    return classifyRejectedFiles(names, buildFileExtData(w.prefs));
+    return classifyRejectedFiles(names, buildFileExtData(w.prefs()));
   }
   kmo_clear_answer_t confirm(const QString& folder, const QString& title, const QMap<QString, int>& census,
                              int total) override {
@@ -195,7 +195,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setMinimumWidth(40 * progress->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-    if (prefInt(w.prefs, pref_key::DialogsFont) > 0) progress->setStyleSheet(w.style.dialogStyle);
+    if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) progress->setStyleSheet(w.style().dialogStyle);
     progress->show();
   }
   void progressValue(int value) override {
@@ -204,10 +204,10 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   bool progressCancelled() override { return progress && progress->wasCanceled(); }
   void progressClose() override { delete progress.data(); }
   void folderMonitorPaused(bool paused) override {
-    if (w.foldersData && w.foldersData->tree) w.foldersData->tree->monitorPaused = paused ? 1 : 0;
+    if (w.foldersData() && w.foldersData()->tree) w.foldersData()->tree->monitorPaused = paused ? 1 : 0;
   }
   void disableAction() override {
-    if (QAction* action = w.keyact.action_map.value(QStringLiteral("ClearRejected")))
+    if (QAction* action = w.keyact().action_map.value(QStringLiteral("ClearRejected")))
       action->setEnabled(false);
   }
 
@@ -235,7 +235,7 @@ class WindowDropHost : public KMO_DropHost {
  public:
   WindowDropHost(KMO_FileOpsController& c, KMO_MainWindow& w) : c(c), w(w) {}
 
-  int pref(const char* key) override { return prefInt(w.prefs, key); }
+  int pref(const char* key) override { return prefInt(w.prefs(), key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   bool writableFolder(const QString& folder) override {
     const QFileInfo info(folder);
@@ -248,7 +248,7 @@ class WindowDropHost : public KMO_DropHost {
     return c.rejectParts()->askDrop(question);
   }
   void rememberFolder(const QString& folder, int position) override {
-    QStringList& list = w.recentFolders;
+    QStringList& list = w.recentFolders();
     list.removeAll(folder);
     list.insert(std::min(std::max(position, 0), int(list.size())), folder);
     while (list.size() > kRecentFolders) list.removeLast();
@@ -258,7 +258,7 @@ class WindowDropHost : public KMO_DropHost {
   void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
-    KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+    KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
     if (!model) return files;
     QList<int> rows;
     for (const QString& path : paths) {

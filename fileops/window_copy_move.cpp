@@ -54,7 +54,7 @@ namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
 void styleBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
 // Whether the list that comes back after an undone move must be filtered
@@ -106,10 +106,10 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsContro
     box.exec();
   };
   askSubfolderName = [this](const QString& verb, int count, const QString& name) {
-    KMO_subfolderDialog* dialog = window_.subfolderDialog;
+    KMO_subfolderDialog* dialog = window_.subfolderDialog();
     if (!dialog) return QString();
     dialog->setParams(verb, count, name);
-    dialog->applyStyles(window_.style.infoStyleTable, window_.prefsService()->realDialogFont());
+    dialog->applyStyles(window_.style().infoStyleTable, window_.prefsService()->realDialogFont());
     return dialog->runme(&window_);
   };
   askFolder = [this](const QString& title, const QString& start) {
@@ -126,7 +126,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsContro
 
 KMO_WindowCopyMove::~KMO_WindowCopyMove() { delete progress_.data(); }
 
-int KMO_WindowCopyMove::pref(const char* key) { return prefInt(window_.prefs, key); }
+int KMO_WindowCopyMove::pref(const char* key) { return prefInt(window_.prefs(), key); }
 
 void KMO_WindowCopyMove::log(const QString& line) { qDebug().noquote() << line; }
 
@@ -137,8 +137,8 @@ void KMO_WindowCopyMove::processEvents(bool all) {
 }
 
 bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
-  if (!window_.openingRoad) return false;
-  const kmo_browsing_t& browsing = window_.openingRoad->browsing();
+  if (!window_.openingRoad()) return false;
+  const kmo_browsing_t& browsing = window_.openingRoad()->browsing();
   if (!(browsing.browsingMode & (BrowseSubfolders | BrowseFixedList))) return false;
   return browsing.browseFolders.contains(destination.toLower());
 }
@@ -153,7 +153,7 @@ bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
 }
 
 void KMO_WindowCopyMove::releaseLock() {
-  if (window_.openingRoad) window_.openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
@@ -206,14 +206,14 @@ bool KMO_WindowCopyMove::isChecked(const QString& path) {
 }
 
 QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
-  return file2additionalSuff(path, window_.copyMoveExtensions);
+  return file2additionalSuff(path, window_.copyMoveExtensions());
 }
 
-QString KMO_WindowCopyMove::xmpSidecar(const QString& path) { return _getXMPFileForRaw(path, window_.xmpConfig.flags); }
+QString KMO_WindowCopyMove::xmpSidecar(const QString& path) { return _getXMPFileForRaw(path, window_.xmpConfig().flags); }
 
-QString KMO_WindowCopyMove::rejectedFolderName() { return trashFolderName(window_.prefs); }
+QString KMO_WindowCopyMove::rejectedFolderName() { return trashFolderName(window_.prefs()); }
 
-bool KMO_WindowCopyMove::useGlobalTrashFolder() { return ::useGlobalTrashFolder(window_.prefs); }
+bool KMO_WindowCopyMove::useGlobalTrashFolder() { return ::useGlobalTrashFolder(window_.prefs()); }
 
 bool KMO_WindowCopyMove::ask(kmo_cm_box kind, const QString& title, const QString& text) {
   return askBox(kind, title, text);
@@ -275,7 +275,7 @@ int KMO_WindowCopyMove::random() { return std::rand(); }
 void KMO_WindowCopyMove::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
-  if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData() && window_.foldersData()->tree) window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
 void KMO_WindowCopyMove::suppressFolderRefresh() { window_.supressFolderRefresh(); }
@@ -288,21 +288,21 @@ void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressSho
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
                                         const QStringList& processed, const QString& singleFile) {
-  if (!jpegCacheList.isEmpty() && window_.jpegCache)
-    QMetaObject::invokeMethod(window_.jpegCache.get(), "clearJpegCacheList", Qt::QueuedConnection,
+  if (!jpegCacheList.isEmpty() && window_.jpegCache())
+    QMetaObject::invokeMethod(window_.jpegCache(), "clearJpegCacheList", Qt::QueuedConnection,
                               Q_ARG(QStringList, jpegCacheList));
-  if (!rawCacheList.isEmpty() && window_.rawCache) window_.rawCache->clearCacheList(rawCacheList);
+  if (!rawCacheList.isEmpty() && window_.rawCache()) window_.rawCache()->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || !window_.filterHost()) return;
   QString current = window_.filterHost()->currentFile();
   if (current.isEmpty() && window_.filterHost()->gridWithoutRawRead())
-    current = window_.thumbnailData->selectedFileName(false);
+    current = window_.thumbnailData()->selectedFileName(false);
   const QModelIndex next = model->removeFilesFromList(current.isEmpty() ? singleFile : current, processed);
   if (!next.isValid()) return;
-  if (window_.thumbnailData->isStandardSelectionMode()) window_.thumbnailData->thumbIndexChanged(next, true);
+  if (window_.thumbnailData()->isStandardSelectionMode()) window_.thumbnailData()->thumbIndexChanged(next, true);
   if (window_.filterHost()->gridVisible()) {
     log(QStringLiteral("copyOrMoveFilesTo/Grid adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
-    window_.thumbnailData->moveToFileByIndex(true, next, true, false);
+    window_.thumbnailData()->moveToFileByIndex(true, next, true, false);
     return;
   }
   if (rowOfPath(current) >= 0) return;
@@ -332,8 +332,8 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
   controller_.undoStack().undoneRecord = record;
-  window_.fileListState.pendingUndo.type = record.type;
-  window_.fileListState.pendingUndo.files = record.filesInOp(0);
+  window_.fileListState().pendingUndo.type = record.type;
+  window_.fileListState().pendingUndo.files = record.filesInOp(0);
 }
 
 void KMO_WindowCopyMove::afterMoveUndone() {

@@ -11,7 +11,7 @@
 namespace {
 
 void styleBox(KMO_MainWindow& w, QMessageBox& box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
 }
 
 }  // namespace

@@ -24,11 +24,11 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
-KMO_FileSystemTree* KMO_WindowFolderOps::tree() const { return w.foldersData ? w.foldersData->tree : nullptr; }
+KMO_FileSystemTree* KMO_WindowFolderOps::tree() const { return w.foldersData() ? w.foldersData()->tree : nullptr; }
 
 bool KMO_WindowFolderOps::hasTree() { return tree() != nullptr; }
 
-int KMO_WindowFolderOps::intPref(const QString& key) { return w.prefs.ints.value(key, 0); }
+int KMO_WindowFolderOps::intPref(const QString& key) { return w.prefs().ints.value(key, 0); }
 
 QString KMO_WindowFolderOps::pathOf(const QModelIndex& index) {
   return tree() ? tree()->filePath(index) : QString();
@@ -45,11 +45,11 @@ void KMO_WindowFolderOps::addTreeWatches(const QStringList& paths) {
 }
 
 QStringList KMO_WindowFolderOps::windowWatches() {
-  return w.folderWatcher ? w.folderWatcher->directories() + w.folderWatcher->files() : QStringList();
+  return w.folderWatcher() ? w.folderWatcher()->directories() + w.folderWatcher()->files() : QStringList();
 }
 
 void KMO_WindowFolderOps::removeWindowWatches(const QStringList& paths) {
-  if (w.folderWatcher) w.folderWatcher->removePaths(paths);
+  if (w.folderWatcher()) w.folderWatcher()->removePaths(paths);
 }
 
 bool KMO_WindowFolderOps::removeFolder(const QModelIndex& index) { return tree() && tree()->rmdir(index); }
@@ -76,13 +76,13 @@ qint64 KMO_WindowFolderOps::nowMs() { return QDateTime::currentMSecsSinceEpoch()
 
 void KMO_WindowFolderOps::showBox(box_icon_t icon, const QString& title, const QString& text) {
   QMessageBox box(icon == Critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok, &w);
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
   box.exec();
 }
 
-QStringList& KMO_WindowFolderOps::recentFolders() { return w.recentFolders; }
+QStringList& KMO_WindowFolderOps::recentFolders() { return w.recentFolders(); }
 
-QStringList& KMO_WindowFolderOps::recentFiles() { return w.recentFiles; }
+QStringList& KMO_WindowFolderOps::recentFiles() { return w.recentFiles(); }
 
 QStringList KMO_WindowFolderOps::storedList(const QString& key) { return KMO_Settings().value(key).toStringList(); }
 
@@ -93,17 +93,17 @@ void KMO_WindowFolderOps::storeList(const QString& key, const QStringList& list)
 }
 
 QStringList KMO_WindowFolderOps::favorites() {
-  return w.gui.foldersWindow ? w.gui.foldersWindow->favoritePanel->folderList() : QStringList();
+  return w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel->folderList() : QStringList();
 }
 
 void KMO_WindowFolderOps::setFavorites(const QStringList& list) {
-  if (w.gui.foldersWindow) w.gui.foldersWindow->favoritePanel->setFolderlist(list);
+  if (w.gui().foldersWindow) w.gui().foldersWindow->favoritePanel->setFolderlist(list);
 }
 
 void KMO_WindowFolderOps::listsChanged() {
-  if (w.gui.foldersWindow) {
+  if (w.gui().foldersWindow) {
     const QString working = currentFolder().isEmpty() ? listFolder() : currentFolder();
-    w.gui.foldersWindow->favoritePanel->currentFolderChanged(working);
+    w.gui().foldersWindow->favoritePanel->currentFolderChanged(working);
   }
   w.updateRecentFileActions();
   w.updateRecentFolderActions();
@@ -116,20 +116,20 @@ void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) {
 }
 
 void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->folderRenamed(oldPath, newPath);
+  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->folderRenamed(oldPath, newPath);
 }
 
-QString KMO_WindowFolderOps::currentFile() { return w.openingRoad ? w.openingRoad->state().currentFile : QString(); }
+QString KMO_WindowFolderOps::currentFile() { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); }
 
 QString KMO_WindowFolderOps::currentFolder() {
-  return w.openingRoad ? w.openingRoad->state().currentFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
 }
 
-QString KMO_WindowFolderOps::listFolder() { return w.openingRoad ? w.openingRoad->state().openedFolder : QString(); }
+QString KMO_WindowFolderOps::listFolder() { return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString(); }
 
 void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folder, const QString& listFolder) {
-  if (!w.openingRoad) return;
-  KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad()) return;
+  KMO_OpeningState& state = w.openingRoad()->state();
   state.currentFile = file;
   state.currentFolder = folder;
   state.openedFolder = listFolder;
@@ -137,13 +137,13 @@ void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folde
 }
 
 void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData && w.thumbnailData->model) w.thumbnailData->model->replaceFolders(oldPath, newPath);
+  if (w.thumbnailData() && w.thumbnailData()->model) w.thumbnailData()->model->replaceFolders(oldPath, newPath);
 }
 
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,
                                                      const QString& working) {
   // The cache lives on its own thread.
-  if (w.fileNameCache)
-    QMetaObject::invokeMethod(w.fileNameCache, "fc_currentFolderRenamed", Qt::QueuedConnection,
+  if (w.fileNameCache())
+    QMetaObject::invokeMethod(w.fileNameCache(), "fc_currentFolderRenamed", Qt::QueuedConnection,
                               Q_ARG(QString, oldPath), Q_ARG(QString, newPath), Q_ARG(QString, working));
 }

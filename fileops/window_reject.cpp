@@ -13,7 +13,7 @@ namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
 void styleRejectBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
 }  // namespace

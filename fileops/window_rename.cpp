@@ -46,7 +46,7 @@ namespace {
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
 void styleRenameBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
 void setLabelWidth(QMessageBox& box, int chars) {
@@ -78,7 +78,7 @@ KMO_WindowRename::~KMO_WindowRename() {
 }
 
 int KMO_WindowRename::pref(const char* key) {
-  return prefInt(window_.prefs, key);
+  return prefInt(window_.prefs(), key);
 }
 
 void KMO_WindowRename::log(const QString& line) {
@@ -94,7 +94,7 @@ void KMO_WindowRename::processEvents(bool all) {
 }
 
 void KMO_WindowRename::releaseLock() {
-  if (window_.openingRoad) window_.openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 void KMO_WindowRename::progressOpen(const QString& label, int maximum) {
@@ -130,8 +130,8 @@ bool KMO_WindowRename::exists(const QString& path) {
 }
 
 void KMO_WindowRename::folderMonitorPaused(bool paused) {
-  if (window_.foldersData && window_.foldersData->tree)
-    window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData() && window_.foldersData()->tree)
+    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
 bool KMO_WindowRename::takeLock(const QString& busyText) {
@@ -139,8 +139,8 @@ bool KMO_WindowRename::takeLock(const QString& busyText) {
 }
 
 bool KMO_WindowRename::specialBrowseMode() {
-  if (!window_.openingRoad) return false;
-  return window_.openingRoad->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
+  if (!window_.openingRoad()) return false;
+  return window_.openingRoad()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
 }
 
 int KMO_WindowRename::rowOfPath(const QString& path) {
@@ -155,7 +155,7 @@ int KMO_WindowRename::currentRow() {
   if (!model) return -1;
   const int row = rowOfPath(window_.filterHost() ? window_.filterHost()->currentFile() : QString());
   if (row >= 0) return row;
-  const QString active = window_.thumbnailData->selectedFileName(false);
+  const QString active = window_.thumbnailData()->selectedFileName(false);
   return rowOfPath(active);
 }
 
@@ -187,24 +187,24 @@ bool KMO_WindowRename::isChecked(const QString& path) {
 QString KMO_WindowRename::currentPath() {
   if (!window_.filterHost()) return QString();
   const QString current = window_.filterHost()->currentFile();
-  if (!current.isEmpty() || !window_.filterHost()->gridWithoutRawRead() || !window_.thumbnailData)
+  if (!current.isEmpty() || !window_.filterHost()->gridWithoutRawRead() || !window_.thumbnailData())
     return current;
-  return window_.thumbnailData->selectedFileName(false);
+  return window_.thumbnailData()->selectedFileName(false);
 }
 
 QString KMO_WindowRename::xmpSidecar(const QString& path, QString& suffix) {
-  return _getXMPFileForRaw(path, window_.xmpConfig.flags, &suffix);
+  return _getXMPFileForRaw(path, window_.xmpConfig().flags, &suffix);
 }
 
 QStringList KMO_WindowRename::additionalSuffixes(const QString& path) {
-  return file2additionalSuff(path, window_.copyMoveExtensions);
+  return file2additionalSuff(path, window_.copyMoveExtensions());
 }
 
 bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int& milliseconds) {
   KMO_FileInfoEx file;
   file.setFile(path);
   const SharedMetadataCacheItem item =
-      metadataForRename(window_.thumbnailData ? window_.thumbnailData->decoder : nullptr, file, 10);
+      metadataForRename(window_.thumbnailData() ? window_.thumbnailData()->decoder : nullptr, file, 10);
   if (!item || !item->exif) return false;
   seconds = item->exif->captureTime;
   milliseconds = item->exif->captureMs;
@@ -213,12 +213,12 @@ bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int&
 
 bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, int associated,
                                        int sequenceStart, rename_ruleset_t& rules) {
-  KMO_RenameDialog* dialog = window_.renameDialog;
+  KMO_RenameDialog* dialog = window_.renameDialog();
   if (!dialog) return false;
   const SharedMetadataCacheItem metadata =
-      metadataForRename(window_.thumbnailData ? window_.thumbnailData->decoder : nullptr, first.file, 10);
+      metadataForRename(window_.thumbnailData() ? window_.thumbnailData()->decoder : nullptr, first.file, 10);
   dialog->setupData(first, metadata, count, associated, sequenceStart);
-  dialog->applyStyles(window_.style.styleTable, window_.prefsService()->realDialogFont());
+  dialog->applyStyles(window_.style().styleTable, window_.prefsService()->realDialogFont());
   if (dialog->execCentered(&window_) != QDialog::Accepted) return false;
   rules = dialog->renameRules();
   if (!rules.tokens.isEmpty()) dialog->tryStoreLastUsedPattern();
@@ -226,7 +226,7 @@ bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, 
 }
 
 void KMO_WindowRename::setDialogSequence(int value) {
-  if (window_.renameDialog) window_.renameDialog->sequenceSpin->setValue(value);
+  if (window_.renameDialog()) window_.renameDialog()->sequenceSpin->setValue(value);
 }
 
 int KMO_WindowRename::storedSequence() {

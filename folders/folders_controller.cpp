@@ -46,10 +46,10 @@ KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_f
 KMO_FoldersController::~KMO_FoldersController() = default;
 
 void KMO_FoldersController::connectSignals() {
-  if (!folderWatcher) return;
-  connect(folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+  if (!w.folderWatcher()) return;
+  connect(w.folderWatcher(), &QFileSystemWatcher::directoryChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
-  connect(folderWatcher, &QFileSystemWatcher::fileChanged, this,
+  connect(w.folderWatcher(), &QFileSystemWatcher::fileChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
 }
 
@@ -75,35 +75,35 @@ void KMO_FoldersController::connectFolderPanel(KMO_Folders* panel, folders_data_
 // ---- the folder panel ----
 
 void KMO_FoldersController::markOpenFolder(const QString& folder) {
-  if (foldersData) foldersData->setUnsetCurrentFolder(folder, true, false);
+  if (w.foldersData()) w.foldersData()->setUnsetCurrentFolder(folder, true, false);
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(folder);
 }
 
 void KMO_FoldersController::limitCurrentFolder() {
-  if (!foldersData || !foldersData->tree) return;
-  const QString folder = foldersData->pathOf(foldersData->view->currentIndex());
-  if (!folder.isEmpty()) foldersData->restrictFoldersTree(folder);
+  if (!w.foldersData() || !w.foldersData()->tree) return;
+  const QString folder = w.foldersData()->pathOf(w.foldersData()->view->currentIndex());
+  if (!folder.isEmpty()) w.foldersData()->restrictFoldersTree(folder);
 }
 
 void KMO_FoldersController::limitUpperFolder() {
-  if (!foldersData || !foldersData->tree) return;
-  const QModelIndex current = foldersData->view->currentIndex();
+  if (!w.foldersData() || !w.foldersData()->tree) return;
+  const QModelIndex current = w.foldersData()->view->currentIndex();
   if (!current.isValid()) return;
   const QModelIndex up = current.parent();
-  if (up.isValid()) foldersData->restrictFoldersTree(foldersData->pathOf(up));
+  if (up.isValid()) w.foldersData()->restrictFoldersTree(w.foldersData()->pathOf(up));
 }
 
 void KMO_FoldersController::foldersFilteringLevelUp() {
-  if (!foldersData || !foldersData->tree) return;
-  const QModelIndex root = foldersData->view->rootIndex();
+  if (!w.foldersData() || !w.foldersData()->tree) return;
+  const QModelIndex root = w.foldersData()->view->rootIndex();
   if (root.isValid() && root.parent().isValid())
-    foldersData->restrictFoldersTree(foldersData->pathOf(root.parent()));
+    w.foldersData()->restrictFoldersTree(w.foldersData()->pathOf(root.parent()));
   else
-    foldersData->restrictFoldersTree(QString());
+    w.foldersData()->restrictFoldersTree(QString());
 }
 
 void KMO_FoldersController::foldersFilteringReset() {
-  if (foldersData && foldersData->tree) foldersData->restrictFoldersTree(QString());
+  if (w.foldersData() && w.foldersData()->tree) w.foldersData()->restrictFoldersTree(QString());
 }
 
 void KMO_FoldersController::favoriteFoldersOnOff() {
@@ -124,22 +124,22 @@ QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
 // ---- folder monitors and refreshing ----
 
 void KMO_FoldersController::installFilesMonitor(QString folder) {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   KMO_VolumeInfo volume;
   volume.driveType = KMO_DriveLocal;
   if (tree) volume = tree->getFolderVolume(folder);
   const bool watch = filesMonitorWanted(volume.driveType, folder, folderMonitorPrefs(prefs));
   qDebug() << (watch ? "Installing files monitor for" : "DO NOT INSTALL files monitor for") << folder
            << int(volume.driveType);
-  if (folderWatcher) {
-    folderWatcher->clearAll();
-    if (watch && !folder.isEmpty()) folderWatcher->addPath(folder);
+  if (w.folderWatcher()) {
+    w.folderWatcher()->clearAll();
+    if (watch && !folder.isEmpty()) w.folderWatcher()->addPath(folder);
   }
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForNotFolder(volume.path);
 }
 
 void KMO_FoldersController::installFolderMonitor(const QString& folder) {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (!tree) return;
   if (folderMonitorWanted(tree->getFolderVolume(folder).driveType, folderMonitorPrefs(prefs))) {
     tree->installDirMonitor(tree->fileIndex(folder));
@@ -151,16 +151,16 @@ void KMO_FoldersController::installFolderMonitor(const QString& folder) {
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
-  if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_dirChanged", Qt::QueuedConnection);
+  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
 }
 
 void KMO_FoldersController::refreshFolderTree() {
-  if (foldersData) foldersData->refreshFolders();
+  if (w.foldersData()) w.foldersData()->refreshFolders();
 }
 
 void KMO_FoldersController::refreshSubfolderTree() {
   const QString folder = shownFolder();
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
   if (index.isValid()) fileOps_->wantRefreshFolder(index);
@@ -171,14 +171,14 @@ void KMO_FoldersController::reloadCurrentFolder() {
 }
 
 void KMO_FoldersController::foldersOpened() {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (tree && !tree->started) tree->start();
 }
 
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
-  if (!foldersData || !foldersData->tree) return 0;
-  const int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
+  if (!w.foldersData() || !w.foldersData()->tree) return 0;
+  const int busy = w.threadController() ? w.threadController()->countActiveThreads(THR_WORKER) : 0;
   return busy + services_.images.busyDecodes();
 }
 
@@ -200,7 +200,7 @@ bool KMO_FoldersController::takeProcessingLock() {
 }
 
 void KMO_FoldersController::releaseProcessingLock() {
-  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
 }
 
 void KMO_FoldersController::addToFavorites(const QString& folder) {

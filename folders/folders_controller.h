@@ -45,16 +45,10 @@ class kmo_file_ops_service;
 class kmo_windows_service;
 
 // What the controller works through. Objects made in later construction
-// steps are reached through the holder that will keep them.
+// steps (the folder tree, the caches, the road) are reached through the
+// window when used.
 struct kmo_folders_parts_t {
   KMO_Prefs& prefs;
-  folders_data_t*& foldersData;
-  thumbnail_data_t*& thumbnailData;
-  KMO_FileWatcher*& folderWatcher;
-  std::unique_ptr<KMO_OpeningRoad>& openingRoad;
-  KMO_FileNameCache*& fileNameCache;
-  KMO_ThreadController*& threadController;
-  std::unique_ptr<KMO_RawProcessor>& rawProcessor;
   kmo_keyact_t& keyact;
   kmo_gui_t& gui;
   kmo_interface_style_t& style;

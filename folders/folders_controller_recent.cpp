@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_controller.h"
 #include "folders/recent_target_actions.h"
@@ -93,11 +94,11 @@ void KMO_FoldersController::updateRecentCopyToFolders(const QString& folder) {
 // ---- the recent lists' port ----
 
 QStringList& KMO_FoldersController::recentFiles() {
-  return w.recentFiles;
+  return w.recentFiles();
 }
 
 QStringList& KMO_FoldersController::recentFolders() {
-  return w.recentFolders;
+  return w.recentFolders();
 }
 
 void KMO_FoldersController::updateRecentFileActions() {
@@ -109,7 +110,7 @@ void KMO_FoldersController::updateRecentFolderActions() {
 }
 
 int KMO_FoldersController::browsingMode() {
-  return openingRoad ? int(openingRoad->browsing().browsingMode) : 0;
+  return w.openingRoad() ? int(w.openingRoad()->browsing().browsingMode) : 0;
 }
 
 void KMO_FoldersController::storeRecentFolders(const QStringList& folders) {

@@ -16,7 +16,7 @@
 bool KMO_FoldersController::initialised() const { return kmo_folders_parts_t::initialised > 0; }
 
 void KMO_FoldersController::refreshFolderInTree(const QString& path) {
-  if (hasFolderTree()) foldersData->tree->refreshFolder(path);
+  if (hasFolderTree()) w.foldersData()->tree->refreshFolder(path);
 }
 
 void KMO_FoldersController::selectFolderInTree(const QString& path) { markOpenFolder(path); }
@@ -34,11 +34,11 @@ void KMO_FoldersController::emptyDisplayedList() {
 }
 
 void KMO_FoldersController::clearImage() {
-  if (rawProcessor) rawProcessor->clearData();
+  if (w.rawProcessor()) w.rawProcessor()->clearData();
   w.noFile(0, false);
 }
 
-bool KMO_FoldersController::hasFolderTree() const { return foldersData && foldersData->tree; }
+bool KMO_FoldersController::hasFolderTree() const { return w.foldersData() && w.foldersData()->tree; }
 
 // The window's slot that started the opening names the panel it came from.
 QString KMO_FoldersController::senderName() const { return w.senderObjectName(); }
@@ -47,7 +47,7 @@ Qt::KeyboardModifiers KMO_FoldersController::keyboardModifiers() const { return 
 
 bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) const {
   if (!hasFolderTree()) return false;
-  KMO_FileSystemTree* tree = foldersData->tree;
+  KMO_FileSystemTree* tree = w.foldersData()->tree;
   const QModelIndex index = tree->fileIndex(path);
   if (!index.isValid()) return false;
   if (index.parent().isValid()) parent = tree->filePath(index.parent());
@@ -55,5 +55,5 @@ bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) co
 }
 
 void KMO_FoldersController::restrictFoldersTree(const QString& path) {
-  if (foldersData) foldersData->restrictFoldersTree(path);
+  if (w.foldersData()) w.foldersData()->restrictFoldersTree(path);
 }

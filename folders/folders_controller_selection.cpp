@@ -35,9 +35,9 @@ void changeAllMarks(thumbnail_data_t* thumbs, Change change) {
 }  // namespace
 
 void KMO_FoldersController::selectCurrentFile() {
-  if (!thumbnailData || !thumbnailData->model) return;
-  const QModelIndex index = thumbnailData->activeIndex();
-  if (index.isValid()) thumbnailData->model->changeCheckByIndex(index);
+  if (!w.thumbnailData() || !w.thumbnailData()->model) return;
+  const QModelIndex index = w.thumbnailData()->activeIndex();
+  if (index.isValid()) w.thumbnailData()->model->changeCheckByIndex(index);
 }
 
 void KMO_FoldersController::selectCurrentMoveToNext() {
@@ -49,21 +49,21 @@ void KMO_FoldersController::selectCurrentMoveToPrev() {
 }
 
 void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
-  if (!thumbnailData) return;
+  if (!w.thumbnailData()) return;
   const bool changeLast = step > 0 && prefs.ints.value(pref_key::SelectAndMoveChangeLastFile) > 0;
-  thumbnailData->moveToNextPrevSelect(step, thumbnailData->activeIndex(), true, changeLast);
+  w.thumbnailData()->moveToNextPrevSelect(step, w.thumbnailData()->activeIndex(), true, changeLast);
 }
 
 void KMO_FoldersController::selectAllFiles() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.selectAll(); });
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.selectAll(); });
 }
 
 void KMO_FoldersController::deselectAllFiles() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.deselectAll(); });
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.deselectAll(); });
 }
 
 void KMO_FoldersController::invertSelection() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.invertSelection(); });
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.invertSelection(); });
 }
 
 void KMO_FoldersController::saveSelectionToFile() {
@@ -85,16 +85,16 @@ void KMO_FoldersController::loadAppendSelectionFromFile(bool load) {
 // ---- the selection files' port ----
 
 void KMO_FoldersController::setSelectionBusy(bool busy) {
-  if (thumbnailData && thumbnailData->model) thumbnailData->model->selectionLocked = busy;
+  if (w.thumbnailData() && w.thumbnailData()->model) w.thumbnailData()->model->selectionLocked = busy;
 }
 
 QStringList KMO_FoldersController::checkedFiles() {
-  return thumbnailData && thumbnailData->model ? thumbnailData->model->checkedFilesList() : QStringList();
+  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->checkedFilesList() : QStringList();
 }
 
 QString KMO_FoldersController::pairedFile(const QString& path) {
-  if (!thumbnailData || !thumbnailData->model) return QString();
-  const QModelIndex index = thumbnailData->model->indexOfPath(path);
+  if (!w.thumbnailData() || !w.thumbnailData()->model) return QString();
+  const QModelIndex index = w.thumbnailData()->model->indexOfPath(path);
   if (!index.isValid()) return QString();
   if (index.data(TMR_PATH).toString().isEmpty()) return QString();
   return index.data(TMR_PAIRED_PATH).toString();
@@ -157,13 +157,13 @@ QStringList KMO_FoldersController::listedFiles() {
 }
 
 void KMO_FoldersController::suspendFilterForLoad() {
-  if (!openingRoad || !thumbnailData || !thumbnailData->model) return;
-  KMO_FileListState& list = openingRoad->listState();
+  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model) return;
+  KMO_FileListState& list = w.openingRoad()->listState();
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
-  w.currentFilter = filterSettings();
-  thumbnailData->folderStats.setFilterSettings(filterSettings(), thumbnailData->model->checkedCount() > 0);
+  w.currentFilter() = filterSettings();
+  w.thumbnailData()->folderStats.setFilterSettings(filterSettings(), w.thumbnailData()->model->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
@@ -173,7 +173,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
 }
 
 void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool relative) {
-  thumbnail_data_t* thumbs = thumbnailData;
+  thumbnail_data_t* thumbs = w.thumbnailData();
   if (!thumbs || !thumbs->model) return;
   const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
   thumbs->model->setSelectionByPaths(paths, load, relative);

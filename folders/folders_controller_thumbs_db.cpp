@@ -73,16 +73,16 @@ void KMO_FoldersController::clearThumbsDBSizeChanged() {
 
 void KMO_FoldersController::clearThumbsDB(bool vacuum) {
   if (!thumbsDatabaseInUse(prefs)) return;
-  thread_control_t* writer = threadController ? threadController->firstThread(THR_DB_WRITER) : nullptr;
+  thread_control_t* writer = w.threadController() ? w.threadController()->firstThread(THR_DB_WRITER) : nullptr;
   KMO_ThumbsDBClearIO io(writer, &w);
   ::clearThumbsDB(io, prefs.strings.value(pref_key::p_ThumbnailDatabasePath), vacuum);
 }
 
 void KMO_FoldersController::saveCurrentFrame() {
-  KMO_RawProcessor* p = rawProcessor.get();
+  KMO_RawProcessor* p = w.rawProcessor();
   if (!p || !(p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData())) return;
-  const QString currentFolder = openingRoad ? openingRoad->state().currentFolder : QString();
-  const QString currentFile = openingRoad ? openingRoad->state().currentFile : QString();
+  const QString currentFolder = w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  const QString currentFile = w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
   if (frameSaveFolder.isEmpty()) frameSaveFolder = currentFolder;
   const int profile = p->procData.outputSpace >= 0 ? p->procData.outputSpace : p->outputColorSpace;
   const QString suggested = QDir(frameSaveFolder).filePath(frameFileName(currentFile, profile));

@@ -57,12 +57,12 @@ void KMO_FoldersController::styleBox(QWidget* box) {
 }
 
 void KMO_FoldersController::markFolderInTree(const QString& folder) {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (!tree || !tree->started) return;
   const QModelIndex index = tree->fileIndex(folder);
   if (!index.isValid()) return;
   // Marking never opens the folder again.
-  KMO_DirView* view = foldersData->view;
+  KMO_DirView* view = w.foldersData()->view;
   const bool blocked = view->blockSignals(true);
   view->setCurrentIndex(index);
   view->scrollTo(index);
@@ -101,22 +101,22 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   services_.images.clearJpegCache();
-  if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);
-  if (folderWatcher) folderWatcher->clearAll();
+  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
+  if (w.folderWatcher()) w.folderWatcher()->clearAll();
   w.stopAllCaches();
-  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(true, false, false);
-  if (rawProcessor) rawProcessor->clearData();
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+  if (w.rawProcessor()) w.rawProcessor()->clearData();
   w.noFile(0, false);
-  if (openingRoad) {
-    openingRoad->state().currentFile.clear();
-    openingRoad->state().currentFolder.clear();
-    openingRoad->state().prefetchStreak = 0;
+  if (w.openingRoad()) {
+    w.openingRoad()->state().currentFile.clear();
+    w.openingRoad()->state().currentFolder.clear();
+    w.openingRoad()->state().prefetchStreak = 0;
   }
   w.initActionStates();
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
-  if (foldersData) foldersData->setRootFolder(true);
-  if (openingRoad) openingRoad->state().openedFolder.clear();
+  if (w.foldersData()) w.foldersData()->setRootFolder(true);
+  if (w.openingRoad()) w.openingRoad()->state().openedFolder.clear();
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
   services_.images.clearFileList();
@@ -130,15 +130,15 @@ int KMO_FoldersController::runState() {
 }
 
 QString KMO_FoldersController::currentFile() {
-  return openingRoad ? openingRoad->state().currentFile : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
 }
 
 QString KMO_FoldersController::currentFolder() {
-  return openingRoad ? openingRoad->state().currentFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
 }
 
 QString KMO_FoldersController::requestedFolder() {
-  return openingRoad ? openingRoad->state().openedFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
 }
 
 bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder, const QString& extra) {
@@ -159,7 +159,7 @@ void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
   markFolderInTree(folder);
-  if (openingRoad) openingRoad->folders().openThumbnailFolder_nowarn(folder);
+  if (w.openingRoad()) w.openingRoad()->folders().openThumbnailFolder_nowarn(folder);
 }
 
 void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
@@ -167,33 +167,33 @@ void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
 }
 
 void KMO_FoldersController::clearMetadataForVolume(const QString& volume) {
-  if (thumbnailData && thumbnailData->decoder) thumbnailData->decoder->metadataCache().clearForVolume(volume);
+  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().clearForVolume(volume);
 }
 
 void KMO_FoldersController::clearTreeMonitorForFolder(const QString& volume) {
-  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForFolder(volume);
 }
 
 void KMO_FoldersController::collapseTree() {
-  if (foldersData) foldersData->setRootFolder(true);
+  if (w.foldersData()) w.foldersData()->setRootFolder(true);
 }
 
 void KMO_FoldersController::refreshTree() {
-  if (foldersData) foldersData->refreshFolders();
+  if (w.foldersData()) w.foldersData()->refreshFolders();
 }
 
 void KMO_FoldersController::clearProcessingLocks() {
-  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 void KMO_FoldersController::unmount(const QString& volume, const QString& fileToReopen) {
-  if (KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr)
+  if (KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr)
     tree->unmount(volume, fileToReopen);
 }
 
 bool KMO_FoldersController::hasTree() {
-  return foldersData && foldersData->tree;
+  return w.foldersData() && w.foldersData()->tree;
 }
 
 void KMO_FoldersController::showEjectError(const QString& volume, const QString& message) {

@@ -50,53 +50,12 @@ namespace {
 
 // Every thread kind of the metadata pipeline.
 constexpr unsigned kAllThreadKinds = 0xFFFFFFFFu;
-// How long the destructor waits for the metadata threads in all.
-constexpr int kThreadJoinMs = 5000;
-// How long the destructor waits for the file-name cache's thread.
-constexpr int kFileNameJoinMs = 5000;
 // How long running H.265 decodes get to end before their threads are
 // terminated.
 constexpr int kH265EndMs = 2000;
 // The image-processing lock: attempts and milliseconds per attempt.
 constexpr int kLockTries = 150;
 constexpr int kLockAttemptMs = 30;
-
-// What an unfinished opening may still use when the window goes. Kept past
-// the window's own teardown and released with the application object, once
-// nothing of the window is left and before the process's static data goes
-// (the caches' threads wait on process-wide queues).
-struct left_at_close_t {
-  QList<KMO_CorvidMultiCache*> rawCaches;
-  QList<KMO_JpegCache*> jpegCaches;
-  QList<QWidget*> viewGrids;
-};
-
-left_at_close_t& leftAtClose() {
-  static left_at_close_t left;
-  return left;
-}
-
-void releaseLeftAtClose() {
-  left_at_close_t& left = leftAtClose();
-  qDeleteAll(left.viewGrids);
-  qDeleteAll(left.rawCaches);
-  qDeleteAll(left.jpegCaches);
-  left = left_at_close_t();
-}
-
-void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache, std::unique_ptr<KMO_JpegCache>& jpegCache,
-                      KMO_ViewGrid*& viewGrid) {
-  left_at_close_t& left = leftAtClose();
-  if (left.rawCaches.isEmpty() && left.jpegCaches.isEmpty() && left.viewGrids.isEmpty())
-    qAddPostRoutine(&releaseLeftAtClose);
-  if (rawCache) left.rawCaches.append(rawCache.release());
-  if (jpegCache) left.jpegCaches.append(jpegCache.release());
-  if (viewGrid) {
-    viewGrid->setParent(nullptr);
-    left.viewGrids.append(viewGrid);
-    viewGrid = nullptr;
-  }
-}
 
 void stopTimeline(QTimeLine* timeline) {
   if (timeline && timeline->state() == QTimeLine::Running) timeline->stop();
@@ -120,34 +79,34 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   // The sequence runs once: a close request that arrives while it runs
   // (through its own event processing) or after it must not stop the log
   // twice or count the run twice.
-  if (w.initialised < 0) {
+  if (w.initialised() < 0) {
     event->accept();
     return;
   }
-  w.initialised = -1;
+  w.initialised() = -1;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
   w.stopAllCaches();
-  if (w.thumbnailData) {
-    w.thumbnailData->closing = true;
-    stopTimeline(w.thumbnailData->cleanupTimeline);
-    if (w.thumbnailData->decoder) w.thumbnailData->decoder->stopDbCleanupTimer();
+  if (w.thumbnailData()) {
+    w.thumbnailData()->closing = true;
+    stopTimeline(w.thumbnailData()->cleanupTimeline);
+    if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->stopDbCleanupTimer();
   }
-  if (w.foldersData) w.foldersData->stop();
-  if (w.threadController) w.threadController->exitThreads(kAllThreadKinds);
-  stopTimeline(w.animatedWBTimeline.get());
-  if (w.fileNameCache) stopTimeline(w.fileNameCache->timeline());
-  if (w.foldersData) w.foldersData->blockSignals(true);
-  stopTimeline(w.filmstripOpenTimeline.get());
-  stopTimeline(w.periodicTimeline.get());
+  if (w.foldersData()) w.foldersData()->stop();
+  if (w.threadController()) w.threadController()->exitThreads(kAllThreadKinds);
+  stopTimeline(w.animatedWBTimeline());
+  if (w.fileNameCache()) stopTimeline(w.fileNameCache()->timeline());
+  if (w.foldersData()) w.foldersData()->blockSignals(true);
+  stopTimeline(w.filmstripOpenTimeline());
+  stopTimeline(w.periodicTimeline());
   services_.stopUpdateCheck();
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->hide();
-  if (w.gui.dateRangeEdit) w.gui.dateRangeEdit->reject();
-  if (w.slideshowDialog) w.slideshowDialog->reject();
-  if (w.subfolderDialog) w.subfolderDialog->reject();
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->hide();
+  if (w.gui().dateRangeEdit) w.gui().dateRangeEdit->reject();
+  if (w.slideshowDialog()) w.slideshowDialog()->reject();
+  if (w.subfolderDialog()) w.subfolderDialog()->reject();
   services_.endBrowseModes();
-  if (w.jpegCache) w.jpegCache->stopProcessing();
-  if (w.h265Engine) w.h265Engine->breakAll();
-  if (w.jpegCache) w.jpegCache->stopReceiver();
+  if (w.jpegCache()) w.jpegCache()->stopProcessing();
+  if (w.h265Engine()) w.h265Engine()->breakAll();
+  if (w.jpegCache()) w.jpegCache()->stopReceiver();
   // The close goes on either way; the answer only tells the destructor
   // whether an opening may still be using the caches.
   processingLockAtClose_ = w.waitForProcessing(kLockTries, kLockAttemptMs,
@@ -158,7 +117,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   w.layoutController()->clearStatusBar();
   closeDockWindows();
 
-  const qint32 useFile = w.prefs.ints.value(pref_key::DebugLogUseFile);
+  const qint32 useFile = w.prefs().ints.value(pref_key::DebugLogUseFile);
   if (useFile > 0) {
     qDebug() << "=== SESSION FINISHED ==";
     logger_close_file(useFile == 1);
@@ -169,58 +128,17 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
     KMO_Settings store;
     run_stats::recordClose(store, run_stats::today());
   }
-  if (w.h265Engine) w.h265Engine->terminateAll(kH265EndMs);
+  if (w.h265Engine()) w.h265Engine()->terminateAll(kH265EndMs);
   event->accept();
   QCoreApplication::exit(0);
 }
 
 void KMO_LifecycleController::closeDockWindows() {
-  closePanel(w, w.gui.xmpWindow);
-  closePanel(w, w.gui.sortFilterWindow);
-  closePanel(w, w.gui.exifWindow);
-  closePanel(w, w.gui.statsWindow);
-  closePanel(w, w.gui.histogramWindow);
-  closePanel(w, w.gui.filmstripWindow);
+  closePanel(w, w.gui().xmpWindow);
+  closePanel(w, w.gui().sortFilterWindow);
+  closePanel(w, w.gui().exifWindow);
+  closePanel(w, w.gui().statsWindow);
+  closePanel(w, w.gui().histogramWindow);
+  closePanel(w, w.gui().filmstripWindow);
 }
 
-void KMO_LifecycleController::releaseComponents(KMO_MainWindow& w, bool processingLockHeld,
-                                                const std::function<void()>& releaseRoadUsers) {
-  for (QTimeLine* timeline : {w.animatedWBTimeline.get(), w.periodicTimeline.get(), w.filmstripOpenTimeline.get()})
-    if (timeline) timeline->stop();
-  // The roads go first: they hold the caches, the processors and the grid.
-  if (releaseRoadUsers) releaseRoadUsers();
-  w.openingRoad.reset();
-  if (w.thumbnailsController()) w.thumbnailsController()->releaseHosts();
-  w.zoomCommands.reset();
-  // No new work may reach the threads while they are being ended.
-  if (w.jpegCache) w.jpegCache->stopProcessing();
-  if (w.h265Engine) w.h265Engine->breakAll();
-  if (w.threadController) {
-    w.threadController->exitThreads(kAllThreadKinds);
-    w.threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
-  }
-  if (w.fileNameCacheThread) {
-    // The cache goes with its thread's end; the thread's own queued delete
-    // would find no event loop any more, so it is deleted here.
-    w.fileNameCacheThread->quit();
-    if (w.fileNameCacheThread->wait(kFileNameJoinMs)) {
-      QCoreApplication::removePostedEvents(w.fileNameCacheThread);
-      delete w.fileNameCacheThread;
-    } else {
-      // Deleting a running thread would abort the process.
-      qWarning() << "The file-name cache's thread did not end in" << kFileNameJoinMs << "ms; left running";
-    }
-    w.fileNameCacheThread = nullptr;
-    w.fileNameCache = nullptr;
-  }
-  if (!processingLockHeld) {
-    // An opening still held the processing lock: what it works with stays
-    // until the rest of the window has gone.
-    qWarning() << "Closing without the processing lock: the image caches and the view grid are left in place";
-    leaveUntilTheEnd(w.rawCache, w.jpegCache, w.gui.viewGrid);
-  }
-  w.rawCache.reset();
-  w.jpegCache.reset();
-  w.h265Engine.reset();
-  w.rawProcessor.reset();
-}

@@ -27,7 +27,7 @@ KMO_LifecycleController::~KMO_LifecycleController() = default;
 void KMO_LifecycleController::close() { w.close(); }
 
 void KMO_LifecycleController::startupLog(const char* line) const {
-  if (w.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+  if (w.prefs().ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
 void KMO_LifecycleController::initCPU() { kmo_detect_cpu(); }

@@ -121,12 +121,6 @@ class KMO_LifecycleController : public QObject {
   // not, an opening may still use the image caches and the view grid, and
   // they are left to the end of the process.
   bool processingLockAtClose() const { return processingLockAtClose_; }
-  // Stops the window's timelines and background threads and releases its
-  // caches in dependency order; `releaseRoadUsers` lets go of what the
-  // features hold of the opening road before the road goes. Run once, by the
-  // window's destructor, also when the window was never fully built.
-  static void releaseComponents(KMO_MainWindow& window, bool processingLockHeld,
-                                const std::function<void()>& releaseRoadUsers);
 
  public slots:
   // The command that ends the program: closes the window.

@@ -25,29 +25,29 @@ constexpr int kPowerMessageArea = 0;  // message area over the image
 
 void KMO_LifecycleController::asleep() {
   qDebug() << "Received sleep signal";
-  if (prefInt(w.prefs, pref_key::ExitOnSleep) > 0) {
+  if (prefInt(w.prefs(), pref_key::ExitOnSleep) > 0) {
     saveProgramState();
     QCoreApplication::quit();
   }
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene || !scene->glInitialised) return;
-  w.gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, w.font().pointSize(), true);
-  w.gui.viewGrid->clearAllFiles();
-  if (prefInt(w.prefs, pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
-  w.gui.viewGrid->deinitAll();
+  w.gui().showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, w.font().pointSize(), true);
+  w.gui().viewGrid->clearAllFiles();
+  if (prefInt(w.prefs(), pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
+  w.gui().viewGrid->deinitAll();
   scene->deinitGL();
 }
 
 void KMO_LifecycleController::awake() {
-  w.gui.hideMessage(kPowerMessageArea);
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  w.gui().hideMessage(kPowerMessageArea);
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene || scene->glInitialised) return;
   // A view that never had a context (never shown) has nothing to rebuild.
   if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
   qDebug() << "Received wake signal";
   restoreGLAfterSleep();
-  if (!w.openingRoad) return;
-  KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad()) return;
+  KMO_OpeningState& state = w.openingRoad()->state();
   if (state.currentFile.isEmpty()) {
     scene->emptyScreen();
     return;
@@ -58,25 +58,25 @@ void KMO_LifecycleController::awake() {
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {
-  KMO_Scene* scene = w.gui.viewGrid->scene(-1);
+  KMO_Scene* scene = w.gui().viewGrid->scene(-1);
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs, pref_key::ShaderDisableVer2), prefInt(w.prefs, pref_key::ShaderDisable2), w.graphicsMode);
-  scene->initGL(true, record.mask, w.gui.viewGrid->funcs, false, prefInt(w.prefs, pref_key::SaveCompiledShaders) > 0, 0, false,
+      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2), prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
+  scene->initGL(true, record.mask, w.gui().viewGrid->funcs, false, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0, 0, false,
                 nullptr, nullptr, &w);
   // What the start-up adds after the GL set-up: the identity grading map and
   // the texture-filtering test, so that the image is drawn as before.
-  scene->setColorGradingMap(w.gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
-  if (prefInt(w.prefs, pref_key::ColorManagement) > 0 || prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0 ||
-      prefInt(w.prefs, pref_key::GPUProcessing2) > 0)
+  scene->setColorGradingMap(w.gui().viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 ||
+      prefInt(w.prefs(), pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0) w.displayController()->setupPrimarySharpener();
-  w.gui.viewGrid->setMultiWindowState(w.gui.viewGrid->shownCount, false, true, false);
-  if (prefInt(w.prefs, pref_key::ColorManagement) > 0) {
+  if (prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0) w.displayController()->setupPrimarySharpener();
+  w.gui().viewGrid->setMultiWindowState(w.gui().viewGrid->shownCount, false, true, false);
+  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0) {
     w.displayController()->makeDisplayProfiles(true, -1, nullptr);
-    ++w.gui.viewGrid->sharedBlock.gradingReleases;
+    ++w.gui().viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.
-    w.gui.viewGrid->sharedBlock.gradingEnabled = true;
+    w.gui().viewGrid->sharedBlock.gradingEnabled = true;
   }
   services_.applyFocusPeaking();
 }

@@ -104,15 +104,15 @@ rename_dialog_state_t renameDialogState(const KMO_RenameDialog& dialog) {
 
 void KMO_LifecycleController::saveProgramState() {
   program_state_t s;
-  s.allPanelsHidden = isChecked(w.keyact, "HideAll");
-  s.gridMode = w.gui.gridContainer && w.gui.gridContainer->isVisible();
-  s.recentFiles = w.recentFiles;
-  s.recentFolders = w.recentFolders;
+  s.allPanelsHidden = isChecked(w.keyact(), "HideAll");
+  s.gridMode = w.gui().gridContainer && w.gui().gridContainer->isVisible();
+  s.recentFiles = w.recentFiles();
+  s.recentFolders = w.recentFolders();
   s.fullScreen = w.isFullScreen();
   s.maximized = w.isMaximized();
   s.dockLayout = w.saveState(kDockStateVersion);
-  s.floatingPanels = w.gui.floatingGeometryMap();
-  for (const KMO_DockWidget* panel : w.gui.persistencePanels()) {
+  s.floatingPanels = w.gui().floatingGeometryMap();
+  for (const KMO_DockWidget* panel : w.gui().persistencePanels()) {
     s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
@@ -121,59 +121,59 @@ void KMO_LifecycleController::saveProgramState() {
     s.disabledFilter = filter->pass.toggledFilter;
     s.savedFilter = filter->pass.rememberedFilter;
   } else {
-    s.savedFilter = w.filesFilter;
+    s.savedFilter = w.filesFilter();
   }
   // The normal w.geometry is read as the window keeps it, without bringing a
   // maximised window back to normal.
   s.currentGeometry = w.geometry();
   s.normalGeometry = w.normalGeometry();
 
-  const KMO_Folders* folders = w.gui.foldersWindow;
-  if (folders) s.foldersPanel = foldersPanelState(*folders, w.foldersData ? w.foldersData->tree : nullptr);
-  if (w.thumbnailData) {
-    if (w.gui.filmstripWindow) s.filmstrip = thumbnailViewState(w.thumbnailData->filmstripParams);
-    s.grid = thumbnailViewState(w.thumbnailData->gridParams);
-    s.dateRanges = w.thumbnailData->folderStats.serializeDataRanges();
+  const KMO_Folders* folders = w.gui().foldersWindow;
+  if (folders) s.foldersPanel = foldersPanelState(*folders, w.foldersData() ? w.foldersData()->tree : nullptr);
+  if (w.thumbnailData()) {
+    if (w.gui().filmstripWindow) s.filmstrip = thumbnailViewState(w.thumbnailData()->filmstripParams);
+    s.grid = thumbnailViewState(w.thumbnailData()->gridParams);
+    s.dateRanges = w.thumbnailData()->folderStats.serializeDataRanges();
   }
-  if (folders && w.foldersData && w.foldersData->tree) s.folderTree = folderTreeState(*folders);
+  if (folders && w.foldersData() && w.foldersData()->tree) s.folderTree = folderTreeState(*folders);
   s.workingFolder = QDir::currentPath();
 
-  if (w.subfolderDialog) s.subfolderCompleter = w.subfolderDialog->historyCheckBox->isChecked();
-  if (w.renameDialog) s.renameDialog = renameDialogState(*w.renameDialog);
-  if (w.gui.xmpWindow)
-    s.xmpPanel = xmp_panel_state_t{checkStates(w.gui.xmpWindow->titleActions),
-                                   checkStates(w.gui.xmpWindow->descriptionActions),
-                                   checkStates(w.gui.xmpWindow->moveAfterActions)};
-  if (const KMO_StatsWindow* stats = w.gui.statsWindow)
+  if (w.subfolderDialog()) s.subfolderCompleter = w.subfolderDialog()->historyCheckBox->isChecked();
+  if (w.renameDialog()) s.renameDialog = renameDialogState(*w.renameDialog());
+  if (w.gui().xmpWindow)
+    s.xmpPanel = xmp_panel_state_t{checkStates(w.gui().xmpWindow->titleActions),
+                                   checkStates(w.gui().xmpWindow->descriptionActions),
+                                   checkStates(w.gui().xmpWindow->moveAfterActions)};
+  if (const KMO_StatsWindow* stats = w.gui().statsWindow)
     s.statsPanel = stats_panel_state_t{stats->alwaysCorrAction->isChecked(), stats->colorAction->isChecked(),
                                        stats->countsAction->isChecked(), stats->tableLines};
-  if (w.gui.histogramWindow) s.lockedHistogramHeight = w.gui.histogramWindow->lockedHeight;
-  if (w.gui.exifWindow) s.exifHeader = w.gui.exifWindow->headerState();
-  if (const KMO_SortFilterPanel* sort = w.gui.sortFilterWindow)
+  if (w.gui().histogramWindow) s.lockedHistogramHeight = w.gui().histogramWindow->lockedHeight;
+  if (w.gui().exifWindow) s.exifHeader = w.gui().exifWindow->headerState();
+  if (const KMO_SortFilterPanel* sort = w.gui().sortFilterWindow)
     s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
 
   view_modes_state_t& v = s.view;
-  v.benchmarkSettings = w.benchmarkSettings;
-  if (const KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) {
+  v.benchmarkSettings = w.benchmarkSettings();
+  if (const KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
   v.focusPeakMode = unsigned(services_.focusPeaking());
-  v.boostShadows = isChecked(w.keyact, "BoostShadows");
-  v.boostHighlights = isChecked(w.keyact, "BoostHighlights");
-  v.linearMode = isChecked(w.keyact, "LinearModeDisplay");
-  v.exposureCorrection = isChecked(w.keyact, "ExposureCorrection");
-  v.overExposure = isChecked(w.keyact, "OverExposure");
-  v.underExposure = isChecked(w.keyact, "UnderExposure");
-  v.gridRawRead = isChecked(w.keyact, "GridRawRead");
-  if (w.openingRoad) {
-    s.currentImageIndex = w.openingRoad->state().currentImageIndex;
-    s.rememberedImageIndex = w.openingRoad->state().lastChosenImageIndex;
+  v.boostShadows = isChecked(w.keyact(), "BoostShadows");
+  v.boostHighlights = isChecked(w.keyact(), "BoostHighlights");
+  v.linearMode = isChecked(w.keyact(), "LinearModeDisplay");
+  v.exposureCorrection = isChecked(w.keyact(), "ExposureCorrection");
+  v.overExposure = isChecked(w.keyact(), "OverExposure");
+  v.underExposure = isChecked(w.keyact(), "UnderExposure");
+  v.gridRawRead = isChecked(w.keyact(), "GridRawRead");
+  if (w.openingRoad()) {
+    s.currentImageIndex = w.openingRoad()->state().currentImageIndex;
+    s.rememberedImageIndex = w.openingRoad()->state().lastChosenImageIndex;
   }
-  if (w.gui.tips) s.lastTip = w.gui.tips->tipList->currentIndex();
-  s.tipsShowAtStartup = prefInt(w.prefs, pref_key::TipsShowAtStartup);
-  if (w.gui.viewGrid) s.multiWindowLock = w.gui.viewGrid->lockedMask();
+  if (w.gui().tips) s.lastTip = w.gui().tips->tipList->currentIndex();
+  s.tipsShowAtStartup = prefInt(w.prefs(), pref_key::TipsShowAtStartup);
+  if (w.gui().viewGrid) s.multiWindowLock = w.gui().viewGrid->lockedMask();
 
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings top;

@@ -81,11 +81,11 @@ bool KMO_LifecycleController::startupProcessEvents(int maxMs) {
   else
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A close delivered meanwhile has begun the shut-down: nothing more starts.
-  return w.initialised >= 0;
+  return w.initialised() >= 0;
 }
 
 void KMO_LifecycleController::programInit(qint64 startTime) {
-  if (w.initialised < 0) return;
+  if (w.initialised() < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
   KMO_Settings lastUsed("LastUsed");
@@ -95,11 +95,11 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (!startupFinalSteps(lastUsed)) return;
 
   const bool startupsHistory = runStartupOptions_ ? execStartupOptions() : false;
-  if (w.initialised < 0) return;
+  if (w.initialised() < 0) return;
   // The raw processors' tiles become textures of the scenes' context.
-  if (w.gui.viewGrid)
-    for (KMO_RawProcessor* processor : {w.rawProcessor.get(), w.gui.viewGrid->rawProcessor.get()})
-      if (processor) processor->setMaxTileSide(w.gui.viewGrid->caps.maxTextureSize);
+  if (w.gui().viewGrid)
+    for (KMO_RawProcessor* processor : {w.rawProcessor(), w.gui().viewGrid->rawProcessor.get()})
+      if (processor) processor->setMaxTileSide(w.gui().viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
@@ -134,12 +134,12 @@ bool KMO_LifecycleController::startupDiagnostics() {
 
 bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
   services_.singleWindow();
-  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(w.prefs, pref_key::WheelScrollLines));
+  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(w.prefs(), pref_key::WheelScrollLines));
 
-  if (w.thumbnailData && w.thumbnailData->decoder) {
-    KMO_MetadataDecoder& decoder = *w.thumbnailData->decoder;
-    const QString iconColor = w.style.styleTable.value(QStringLiteral("filmstripIconColor"));
-    const QString fontColor = w.style.styleTable.value(QStringLiteral("filmstripIconFontColor"));
+  if (w.thumbnailData() && w.thumbnailData()->decoder) {
+    KMO_MetadataDecoder& decoder = *w.thumbnailData()->decoder;
+    const QString iconColor = w.style().styleTable.value(QStringLiteral("filmstripIconColor"));
+    const QString fontColor = w.style().styleTable.value(QStringLiteral("filmstripIconFontColor"));
     if (iconColor != decoder.signColor || fontColor != decoder.fontColor) {
       decoder.signColor = iconColor;
       decoder.fontColor = fontColor;
@@ -147,9 +147,9 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     }
   }
 
-  const QMap<QString, QStringList> duplicates = w.keyact.shortcuts.findDuplicateKeys(w.featureSet);
+  const QMap<QString, QStringList> duplicates = w.keyact().shortcuts.findDuplicateKeys(w.featureSet());
   if (!duplicates.isEmpty()) {
-    if (w.splash && w.splash->isVisible()) w.splash->hide();
+    if (w.splash() && w.splash()->isVisible()) w.splash()->hide();
     QString text = QStringLiteral("Duplicate shortcuts assignment found:<p>");
     for (auto it = duplicates.cbegin(); it != duplicates.cend(); ++it)
       text += QStringLiteral("<b>%1</b> assigned to: %2<br>").arg(it.key(), it.value().join(QStringLiteral(", ")));
@@ -158,27 +158,27 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
       w.prefsController()->showKeyboardEditor();
-    if (w.initialised < 0) return false;
+    if (w.initialised() < 0) return false;
   }
 
-  w.gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(w.prefs, pref_key::DisableFoldersOnStart) > 0);
+  w.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(w.prefs(), pref_key::DisableFoldersOnStart) > 0);
   w.evaluateScreenRetina();
-  if (w.desktop) {
-    connect(w.desktop, &QDesktopWidget::resized, this, [this](int) { w.evaluateScreenRetina(); });
-    connect(w.desktop, &QDesktopWidget::screenCountChanged, this, [this](int) { w.evaluateScreenRetina(); });
-    connect(w.desktop, &QDesktopWidget::workAreaResized, this, [this](int) { w.evaluateScreenRetina(); });
+  if (w.desktop()) {
+    connect(w.desktop(), &QDesktopWidget::resized, this, [this](int) { w.evaluateScreenRetina(); });
+    connect(w.desktop(), &QDesktopWidget::screenCountChanged, this, [this](int) { w.evaluateScreenRetina(); });
+    connect(w.desktop(), &QDesktopWidget::workAreaResized, this, [this](int) { w.evaluateScreenRetina(); });
   }
-  if (w.thumbnailData && w.thumbnailData->decoder) {
-    KMO_MetadataCache& cache = w.thumbnailData->decoder->metadataCache();
+  if (w.thumbnailData() && w.thumbnailData()->decoder) {
+    KMO_MetadataCache& cache = w.thumbnailData()->decoder->metadataCache();
     QMutexLocker lock(&cache.lock);
-    cache.budgetKB = prefClamped(w.prefs, pref_key::ThumbnailCacheSize2) * 1024;
-    cache.maxEntries = prefClamped(w.prefs, pref_key::MetadataCacheSize);
+    cache.budgetKB = prefClamped(w.prefs(), pref_key::ThumbnailCacheSize2) * 1024;
+    cache.maxEntries = prefClamped(w.prefs(), pref_key::MetadataCacheSize);
   }
-  if (prefInt(w.prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
+  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
   w.layoutController()->setStatusBarVisibility();
-  if (prefInt(w.prefs, pref_key::UseXMP) < 1) {
-    if (w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(false);
-    if (QAction* xmp = w.keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
+  if (prefInt(w.prefs(), pref_key::UseXMP) < 1) {
+    if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
+    if (QAction* xmp = w.keyact().action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
   }
   w.disableSingleFileProcessingActions();
   qDebug() << "Another geometry check" << w.normalGeometry();
@@ -194,15 +194,15 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
     QTimer::singleShot(400, this, &KMO_LifecycleController::restoreStateSlot);
   } else {
     w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
-    if (w.gui.foldersWindow && w.gui.foldersWindow->splitter)
-      w.gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+    if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
+      w.gui().foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
     QTimer::singleShot(200, this, &KMO_LifecycleController::restorePanelsSlot);
   }
   return startupProcessEvents(1);
 }
 
 bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
-  const int mode = std::clamp(w.graphicsMode, 0, 4);
+  const int mode = std::clamp(w.graphicsMode(), 0, 4);
   const QString message =
       QStringLiteral(
           "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
@@ -222,17 +222,17 @@ bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
 
 bool KMO_LifecycleController::startupOpenGL() {
   startupLog("STARTUP: OpenGL init started");
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene) return true;
-  const bool lateProgress = prefInt(w.prefs, pref_key::StartupProgressDisplay) < 1;
+  const bool lateProgress = prefInt(w.prefs(), pref_key::StartupProgressDisplay) < 1;
   int progressSteps = 1;
   if (lateProgress) {
     qDebug() << "Startup progress display disabled";
     progressSteps = 0;
-  } else if (w.splash) {
-    w.splash->hide();
+  } else if (w.splash()) {
+    w.splash()->hide();
   }
-  QOpenGLWidget* glWidget = w.gui.viewGrid->glWidget(-1);
+  QOpenGLWidget* glWidget = w.gui().viewGrid->glWidget(-1);
   const bool contextValid = glWidget && glWidget->context() && glWidget->context()->isValid();
   qDebug() << "OpenGL context validity:" << yesNo(contextValid);
   // Without a context nothing can be drawn, and every GL call would go
@@ -240,62 +240,62 @@ bool KMO_LifecycleController::startupOpenGL() {
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs, pref_key::ShaderDisableVer2), prefInt(w.prefs, pref_key::ShaderDisable2), w.graphicsMode);
+      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2), prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
   startupProgress_ = nullptr;
   const QStringList errors =
-      scene->initGL(true, record.mask, w.gui.viewGrid->funcs, true, prefInt(w.prefs, pref_key::SaveCompiledShaders) > 0,
-                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash, &w);
+      scene->initGL(true, record.mask, w.gui().viewGrid->funcs, true, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0,
+                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash(), &w);
   const unsigned failed = scene->getShaderMask();
   if (shouldWriteShaderRecord(record, failed)) {
-    w.prefs.setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, w.graphicsMode));
-    w.prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
-    w.prefs.savePrefs();
+    w.prefs().setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, w.graphicsMode()));
+    w.prefs().setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
+    w.prefs().savePrefs();
   }
-  w.gui.viewGrid->selectShader(prefClamped(w.prefs, pref_key::ResampleMode), prefClamped(w.prefs, pref_key::DownsampleMode),
-                             services_.focusPeaking(), prefClamped(w.prefs, pref_key::FPMode));
-  w.prefs.setInt(pref_key::FPMode, prefInt(w.prefs, pref_key::FPMode) & scene->getShaderCaps());
+  w.gui().viewGrid->selectShader(prefClamped(w.prefs(), pref_key::ResampleMode), prefClamped(w.prefs(), pref_key::DownsampleMode),
+                             services_.focusPeaking(), prefClamped(w.prefs(), pref_key::FPMode));
+  w.prefs().setInt(pref_key::FPMode, prefInt(w.prefs(), pref_key::FPMode) & scene->getShaderCaps());
   if (KMO_Prefs_Dialog* prefsDialog = w.prefsController() ? w.prefsController()->dialog() : nullptr) {
-    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui.viewGrid->caps.frameBuffers,
-                                 w.gui.viewGrid->caps.versionString);
+    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui().viewGrid->caps.frameBuffers,
+                                 w.gui().viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
-                                                                    w.gui.viewGrid->caps.extensionFlags);
-    prefsDialog->setGraphicsFeatures(programBinaries, w.gui.viewGrid->caps.desktopGL, w.gui.viewGrid->caps.floatTextures);
+                                                                    w.gui().viewGrid->caps.extensionFlags);
+    prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL, w.gui().viewGrid->caps.floatTextures);
   }
 
-  const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui.viewGrid->caps.versionString);
+  const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui().viewGrid->caps.versionString);
   for (const pref_value_t& value :
-       firstRunGpuDefaults(w.loadReport, prefInt(w.prefs, pref_key::ResampleAdvancedLimit), w.graphicsMode, isFC16(), good))
-    w.prefs.setInt(QString::fromLatin1(value.key), value.value);
-  if ((badGPU(w.gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
-      prefInt(w.prefs, pref_key::GPUCompatibilityOverride) < 1) {
-    w.prefs.GPUDowngrade();
+       firstRunGpuDefaults(w.loadReport(), prefInt(w.prefs(), pref_key::ResampleAdvancedLimit), w.graphicsMode(), isFC16(), good))
+    w.prefs().setInt(QString::fromLatin1(value.key), value.value);
+  if ((badGPU(w.gui().viewGrid->caps.versionString) || badGraphicsModel()) &&
+      prefInt(w.prefs(), pref_key::GPUCompatibilityOverride) < 1) {
+    w.prefs().GPUDowngrade();
     qDebug() << "GPU setting downgraded due to incompatibility";
   }
 
   if (!errors.isEmpty()) return failGraphicsStart(errors);
   startupLog("OpenGL init finished");
-  scene->setColorGradingMap(w.gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  scene->setColorGradingMap(w.gui().viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
   return true;
 }
 
 void KMO_LifecycleController::startupColorManagement() {
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
-  const qint32 colorManagement = prefInt(w.prefs, pref_key::ColorManagement);
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  const qint32 colorManagement = prefInt(w.prefs(), pref_key::ColorManagement);
   if (colorManagement < 1) {
     qDebug() << "NO color management setup";
     setInternalRawProfile(0);
-    if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = false;
+    if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = false;
   } else {
     qDebug() << "Entering color management setup";
-    setInternalRawProfile(prefClamped(w.prefs, pref_key::RAWInternalProfile));
-    w.displayController()->makeDisplayProfiles(true, -1, prefInt(w.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
-    if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = true;
+    setInternalRawProfile(prefClamped(w.prefs(), pref_key::RAWInternalProfile));
+    w.displayController()->makeDisplayProfiles(true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
-  if (scene && (colorManagement > 0 || prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs, pref_key::GPUProcessing2) > 0))
+  if (scene && (colorManagement > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs(), pref_key::GPUProcessing2) > 0))
     scene->executeAnisoTest();
 
-  const qint32 thumbnailProfile = prefInt(w.prefs, pref_key::CMProfileForThumbnails);
+  const qint32 thumbnailProfile = prefInt(w.prefs(), pref_key::CMProfileForThumbnails);
   int index = 0;
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
@@ -303,8 +303,8 @@ void KMO_LifecycleController::startupColorManagement() {
     const QByteArray source = thumbnailProfile >= 2 && space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (w.thumbnailData && w.thumbnailData->decoder && !w.displayController()->displayProfileData().isEmpty())
-      w.thumbnailData->decoder->setThumbnailColorProfile(index, source, w.displayController()->displayProfileData());
+    if (w.thumbnailData() && w.thumbnailData()->decoder && !w.displayController()->displayProfileData().isEmpty())
+      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source, w.displayController()->displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -316,11 +316,11 @@ void KMO_LifecycleController::startupColorManagement() {
 void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
   KMO_RuntimeConfig::instance().set(
       GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
-                         thumbnailProfile, prefInt(w.prefs, pref_key::ColorManagement) > 0, true)));
+                         thumbnailProfile, prefInt(w.prefs(), pref_key::ColorManagement) > 0, true)));
 }
 
 void KMO_LifecycleController::publishDisplayColorManagement() {
-  const bool managed = w.gui.viewGrid ? w.gui.viewGrid->sharedBlock.gradingEnabled : false;
+  const bool managed = w.gui().viewGrid ? w.gui().viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
   if (managed && !w.displayController()->displayProfileData().isEmpty()) {
     item.bytes = w.displayController()->displayProfileData();
@@ -330,54 +330,54 @@ void KMO_LifecycleController::publishDisplayColorManagement() {
 }
 
 void KMO_LifecycleController::setInternalRawProfile(int index) {
-  for (KMO_RawProcessor* processor : {w.rawProcessor.get(), w.gui.viewGrid ? w.gui.viewGrid->rawProcessor.get() : nullptr})
+  for (KMO_RawProcessor* processor : {w.rawProcessor(), w.gui().viewGrid ? w.gui().viewGrid->rawProcessor.get() : nullptr})
     if (processor) processor->outputColorSpace = index;
 }
 
 bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
   w.layoutController()->setupProcButtons();
-  if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash)) {
+  if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash())) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
     if (splashWindow->layout) splashWindow->layout->activate();
     splashWindow->adjustSize();
     splashWindow->setpix(splashWindow->palette());
   }
-  if (prefInt(w.prefs, pref_key::ProgramsSearchDate) <= 0)
+  if (prefInt(w.prefs(), pref_key::ProgramsSearchDate) <= 0)
     services_.checkExternalPrograms(true);
-  else if (prefInt(w.prefs, pref_key::ExtProgCheckStart) > 0)
+  else if (prefInt(w.prefs(), pref_key::ExtProgCheckStart) > 0)
     services_.checkExternalPrograms(false);
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
-  if (prefInt(w.prefs, pref_key::GlobalFoldersCheckStart) > 0) {
+  if (prefInt(w.prefs(), pref_key::GlobalFoldersCheckStart) > 0) {
     checkGlobalFolders();
-    if (w.initialised < 0) return false;
+    if (w.initialised() < 0) return false;
   }
-  if (prefInt(w.prefs, pref_key::RestoreViewSettings) > 0) {
+  if (prefInt(w.prefs(), pref_key::RestoreViewSettings) > 0) {
     restoreViewSettings(lastUsed);
     startupLog("STARTUP: View settings restored");
   }
-  if (prefInt(w.prefs, pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
-    w.rememberedImageIndex = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
+  if (prefInt(w.prefs(), pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
+    w.rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
-    w.benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
-  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs, pref_key::RestoreHiddenPanelsState) > 0) {
-    if (QAction* hideAll = w.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
+    w.benchmarkSettings() = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
+  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
+    if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
     w.layoutController()->hideAllWindows();
   }
-  if (w.foldersData) {
-    if (prefInt(w.prefs, pref_key::ResetFoldersFiltering) < 1) {
+  if (w.foldersData()) {
+    if (prefInt(w.prefs(), pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
-        w.foldersData->restrictFoldersTree(filter);
+        w.foldersData()->restrictFoldersTree(filter);
         w.layoutController()->foldersFilteringChanged(true, filter);
       }
     }
-    w.foldersData->setRootFolder(true);
-    w.foldersData->blockSignals(false);
+    w.foldersData()->setRootFolder(true);
+    w.foldersData()->blockSignals(false);
   }
-  w.initialised = 1;
+  w.initialised() = 1;
   w.checkUSMPossible();
   services_.setGPURendering(GPURenderingPossible());
   w.changeMainScreenRetina();

@@ -42,34 +42,34 @@ const char kDataFolderName[] = "kelmora";
 
 void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 startTime) {
   qDebug() << "STARTUP COMPLETED in" << QDateTime::currentMSecsSinceEpoch() - startTime << "msec";
-  qDebug() << "FINAL Color management:" << prefClamped(w.prefs, pref_key::ColorManagement);
-  if (w.gui.foldersWindow && w.gui.foldersWindow->shownByUser() && w.gui.foldersWindow->isVisible())
+  qDebug() << "FINAL Color management:" << prefClamped(w.prefs(), pref_key::ColorManagement);
+  if (w.gui().foldersWindow && w.gui().foldersWindow->shownByUser() && w.gui().foldersWindow->isVisible())
     services_.foldersOpened();
-  if (w.gui.gridContainer && w.gui.gridContainer->isVisible() && w.thumbnailData && w.thumbnailData->gridView) {
+  if (w.gui().gridContainer && w.gui().gridContainer->isVisible() && w.thumbnailData() && w.thumbnailData()->gridView) {
     w.activateWindow();
-    w.thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
+    w.thumbnailData()->gridView->setFocus(Qt::OtherFocusReason);
   }
-  const int workers = metadataWorkerCount(prefInt(w.prefs, pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
+  const int workers = metadataWorkerCount(prefInt(w.prefs(), pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
-  if (w.threadController) w.threadController->startThreads(THR_WORKER, workers);
+  if (w.threadController()) w.threadController()->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 
   KMO_Settings lastUsed("LastUsed");
-  const bool grid = startInGrid(prefInt(w.prefs, pref_key::StartInGridMode), prefInt(w.prefs, pref_key::RememberGridMode),
+  const bool grid = startInGrid(prefInt(w.prefs(), pref_key::StartInGridMode), prefInt(w.prefs(), pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
-  if (w.folderOpenedSinceStart) return;
+  if (w.folderOpenedSinceStart()) return;
 
-  const bool foldersWanted = prefInt(w.prefs, pref_key::DisableFoldersOnStart) < 1 && prefInt(w.prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
+  const bool foldersWanted = prefInt(w.prefs(), pref_key::DisableFoldersOnStart) < 1 && prefInt(w.prefs(), pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
-    if (!foldersWanted || !w.gui.foldersWindow) return;
-    w.gui.foldersWindow->setManualVisible(true);
+    if (!foldersWanted || !w.gui().foldersWindow) return;
+    w.gui().foldersWindow->setManualVisible(true);
     services_.foldersOpened();
   };
-  if (w.startupPath.isEmpty() || startupsHistory) {
+  if (w.startupPath().isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
-    switch (startupNotice(w.loadReport, w.gui.tips != nullptr, prefInt(w.prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
+    switch (startupNotice(w.loadReport(), w.gui().tips != nullptr, prefInt(w.prefs(), pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
         services_.showWhatsNew();
         break;
@@ -78,31 +78,31 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:
-        w.prefs.setInt(pref_key::TipsShowAtStartup, 0);
+        w.prefs().setInt(pref_key::TipsShowAtStartup, 0);
         break;
       case startup_notice_t::none:
         break;
     }
     openFoldersPanel();
-    if (w.startupPath.isEmpty()) {
+    if (w.startupPath().isEmpty()) {
       w.thumbnailsController()->switchGrid(grid, true);
       return;
     }
   }
 
-  const QString path = w.startupPath;
-  w.startupPath.clear();
-  w.openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
+  const QString path = w.startupPath();
+  w.startupPath().clear();
+  w.openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(w.prefs, pref_key::GridFolderBrowse) > 0) w.thumbnailsController()->switchGrid(true, false);
+    if (prefInt(w.prefs(), pref_key::GridFolderBrowse) > 0) w.thumbnailsController()->switchGrid(true, false);
     services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     services_.openFile(path, -3, 7);
-    QAction* back = w.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
+    QAction* back = w.keyact().action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
     if (grid) {
-      w.returnModes.removeAll(1);
-      w.returnModes.append(1);
+      w.returnModes().removeAll(1);
+      w.returnModes().append(1);
       if (back) back->setText(QStringLiteral("Close Single image"));
     }
     if (back) back->setEnabled(true);
@@ -114,29 +114,29 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
 void KMO_LifecycleController::restoreStateSlot() {
   KMO_Settings lastUsed("LastUsed");
   w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
-  if (w.gui.foldersWindow && w.gui.foldersWindow->splitter)
-    w.gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+  if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
+    w.gui().foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
   QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot);
 }
 
 void KMO_LifecycleController::restorePanelsSlot() {
-  if (prefInt(w.prefs, pref_key::ForceRestoreFloatingPanels) <= 0) return;
+  if (prefInt(w.prefs(), pref_key::ForceRestoreFloatingPanels) <= 0) return;
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
   if (floating.isEmpty()) return;
-  w.gui.restoreFloatingGeometryMap(floating);
+  w.gui().restoreFloatingGeometryMap(floating);
   QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot2);
 }
 
 void KMO_LifecycleController::restorePanelsSlot2() {
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
-  if (!floating.isEmpty()) w.gui.restoreFloatingGeometryMap(floating);
+  if (!floating.isEmpty()) w.gui().restoreFloatingGeometryMap(floating);
 }
 
 bool KMO_LifecycleController::GPURenderingPossible() {
-  if (prefInt(w.prefs, pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs, pref_key::GpuMemoryUsage) <= 1) return false;
-  return w.gui.viewGrid && w.gui.viewGrid->caps.floatTextures;
+  if (prefInt(w.prefs(), pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs(), pref_key::GpuMemoryUsage) <= 1) return false;
+  return w.gui().viewGrid && w.gui().viewGrid->caps.floatTextures;
 }
 
 QDir KMO_LifecycleController::PDFsAndScriptsDir() {

@@ -39,37 +39,37 @@ void KMO_LifecycleController::restoreViewSettings(KMO_Settings& settings) {
 }
 
 bool KMO_LifecycleController::execStartupOptions() {
-  if (!w.startupPath.isEmpty()) return false;
+  if (!w.startupPath().isEmpty()) return false;
   StartupChoiceInput in;
-  in.option = prefClamped(w.prefs, pref_key::StartupOptionsV2);
-  in.startupFolder = prefText(w.prefs, pref_key::StartupFolder);
-  in.recentFile = firstActionPath(w.recentFileActions);
-  in.recentFolder = firstActionPath(w.recentFolderActions);
-  in.refuseSlowMedia = prefInt(w.prefs, pref_key::DisableSlowStartupMedia) > 0;
-  if (w.foldersData && w.foldersData->tree) {
-    const KMO_FileSystemTree* tree = w.foldersData->tree;
+  in.option = prefClamped(w.prefs(), pref_key::StartupOptionsV2);
+  in.startupFolder = prefText(w.prefs(), pref_key::StartupFolder);
+  in.recentFile = firstActionPath(w.recentFileActions());
+  in.recentFolder = firstActionPath(w.recentFolderActions());
+  in.refuseSlowMedia = prefInt(w.prefs(), pref_key::DisableSlowStartupMedia) > 0;
+  if (w.foldersData() && w.foldersData()->tree) {
+    const KMO_FileSystemTree* tree = w.foldersData()->tree;
     in.driveType = [tree](const QString& path) { return int(tree->getFolderVolume(path).driveType); };
   }
   const QString path = chooseStartupPath(in);
   if (path.isEmpty()) return false;
-  w.startupPath = path;
+  w.startupPath() = path;
   return true;
 }
 
 int KMO_LifecycleController::checkGlobalFolders() {
-  const BadFolderList records = collectBadFolders(w.prefs);
+  const BadFolderList records = collectBadFolders(w.prefs());
   if (records.isEmpty()) return 0;
   KMO_GlobalFoldersBox box;
   box.title = QString::fromLatin1(badFoldersTitle);
   box.text = badFoldersText(records);
   box.labelWidthW = badFoldersLabelWidth(records);
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.styleSheet = w.style.dialogStyle;
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.styleSheet = w.style().dialogStyle;
   if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&w);
 
   switch (globalFoldersQuestion->ask(box)) {
     case KMO_GlobalFoldersQuestion::Disable:
-      w.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
-      w.prefs.savePrefs();
+      w.prefs().setInt(pref_key::GlobalFoldersCheckStart, 0);
+      w.prefs().savePrefs();
       break;
     case KMO_GlobalFoldersQuestion::Edit:
       w.prefsController()->selectPreferencesSection(records.first().section);

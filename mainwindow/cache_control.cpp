@@ -1,16 +1,17 @@
 // The main window's side of the image-processing lock that the opening
 // road keeps.
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
 bool KMO_MainWindow::waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
                                        bool checkThumbQueue) {
   // Without the road nothing can hold the lock.
-  if (!openingRoad) return true;
-  return openingRoad->lock().waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);
+  if (!d->openingRoad) return true;
+  return d->openingRoad->lock().waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);
 }
 
 void KMO_MainWindow::clearPager() {
-  if (openingRoad) openingRoad->lock().clearPager();
+  if (d->openingRoad) d->openingRoad->lock().clearPager();
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "thumbnails/thumbnail_data.h"
 
 #include <QCloseEvent>
@@ -29,9 +30,31 @@
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "views/zoom_commands.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "prefs/prefs_controller.h"
 #include "vocab/pref_keys.h"
 
-QString KMO_MainWindow::failCreationForTest;
+namespace {
+// The construction step that acts as if it could not make its object (tests only).
+QString& failingCreation() {
+  static QString what;
+  return what;
+}
+// The composition root's calls, set once by the program.
+kmo_composition_t& composition() {
+  static kmo_composition_t calls;
+  return calls;
+}
+}  // namespace
+
+KMO_MainWindow::Private::Private() = default;
+KMO_MainWindow::Private::~Private() = default;
+
+void KMO_MainWindow::failCreationForTest(const QString& what) { failingCreation() = what; }
+
+void KMO_MainWindow::setComposition(const kmo_composition_t& calls) { composition() = calls; }
+
+bool KMO_MainWindow::constructionFailed() const { return d->constructionFailed_; }
 
 // The construction, one step after the other; later steps use the objects
 // of earlier ones.
@@ -98,10 +121,9 @@ const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = 
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
                                QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags),
-      graphicsMode(graphicsMode),
-      corvidData(0, nullptr, 0, nullptr, 2.2f, nullptr) {
-  constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
+    : QMainWindow(parent, flags), d(std::make_unique<Private>()) {
+  d->graphicsMode = graphicsMode;
+  d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   for (construction_step_t step : constructionSteps) {
     bool ok = false;
     try {
@@ -110,12 +132,12 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
       qCritical() << "Start-up failed:" << e.what();
     }
     if (!ok) {
-      constructionFailed_ = true;
+      d->constructionFailed_ = true;
       break;
     }
   }
-  lastUsed_.reset();
-  constructionArgs_.argv = nullptr;
+  d->lastUsed_.reset();
+  d->constructionArgs_.argv = nullptr;
 }
 
 KMO_MainWindow::~KMO_MainWindow() {
@@ -124,42 +146,59 @@ KMO_MainWindow::~KMO_MainWindow() {
   // controllers, which work through those members.
   for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
     panel->disconnect(this);
-    for (QObject* controller : controllers_)
+    for (QObject* controller : d->controllers_)
       if (controller) panel->disconnect(controller);
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
-  KMO_LifecycleController::releaseComponents(
-      *this, lifecycleController_ ? lifecycleController_->processingLockAtClose() : true, [this] {
-        if (helpController_) helpController_->stopUpdateCheck();
-        if (openingController_) openingController_->releaseRoad();
-      });
+  releaseComponents(d->controllers.lifecycleController ? d->controllers.lifecycleController->processingLockAtClose()
+                                                     : true);
 }
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   // Closing the window ends the program: the lifecycle controller runs the
   // closing sequence.
-  if (lifecycleController_)
-    lifecycleController_->closeEvent(event);
+  if (d->controllers.lifecycleController)
+    d->controllers.lifecycleController->closeEvent(event);
   else
     event->accept();
 }
 
 void KMO_MainWindow::startupLog(const char* line) const {
-  if (prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+  if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
 bool KMO_MainWindow::made(const void* object, const char* what) const {
-  if (object && failCreationForTest != QLatin1String(what)) return true;
+  if (object && failingCreation() != QLatin1String(what)) return true;
   qCritical() << "Start-up failed: could not create the" << what;
   return false;
 }
 
 KMO_ThumbModel* KMO_MainWindow::thumbModel() const {
-  return thumbnailData ? thumbnailData->model : nullptr;
+  return d->thumbnailData ? d->thumbnailData->model : nullptr;
 }
 
 QString KMO_MainWindow::senderObjectName() const {
   const QObject* from = sender();
   return from ? from->objectName() : QString();
 }
+
+bool KMO_MainWindow::initControllers() {
+  return composition().makeFeatures && composition().makeFeatures(*this, d->controllers);
+}
+
+bool KMO_MainWindow::makePrefsController() {
+  return composition().makePrefs && composition().makePrefs(*this, d->controllers);
+}
+
+bool KMO_MainWindow::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
+
+KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
+  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->filterHost() : nullptr;
+}
+
+KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
+  return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
+}
+
+KMO_PrefsDialogService* KMO_MainWindow::prefsService() const { return d->controllers.prefsController; }

@@ -18,29 +18,29 @@ constexpr int kGridPage = 1;
 
 KMO_WindowFilmstrip::KMO_WindowFilmstrip(KMO_MainWindow& window, KMO_SettingsPort& settings)
     : w(window),
-      area_(std::make_unique<KMO_ThumbAreaAdapter>(*window.thumbnailData)),
+      area_(std::make_unique<KMO_ThumbAreaAdapter>(*window.thumbnailData())),
       requests_(std::make_unique<KMO_ThumbRequestWindow>(*this, *area_, *area_, *area_, settings)),
       centring_(std::make_unique<KMO_FilmstripCentring>(*this, *area_, *requests_, settings)),
       memory_(std::make_unique<KMO_FilmstripPositionMemory>(*this, *area_, *area_)) {}
 
 KMO_WindowFilmstrip::~KMO_WindowFilmstrip() = default;
 
-bool KMO_WindowFilmstrip::startupComplete() const { return w.initialised > 0; }
+bool KMO_WindowFilmstrip::startupComplete() const { return w.initialised() > 0; }
 
 bool KMO_WindowFilmstrip::filmstripShown() const {
-  const KMO_Filmstrip* dock = w.gui.filmstripWindow;
+  const KMO_Filmstrip* dock = w.gui().filmstripWindow;
   return dock && dock->shownByUser() && dock->isVisible();
 }
 
 bool KMO_WindowFilmstrip::gridShown() const {
-  return w.gui.centralStack && w.gui.centralStack->currentIndex() == kGridPage;
+  return w.gui().centralStack && w.gui().centralStack->currentIndex() == kGridPage;
 }
 
 Qt::DockWidgetArea KMO_WindowFilmstrip::filmstripDockArea() const {
-  KMO_Filmstrip* dock = w.gui.filmstripWindow;
+  KMO_Filmstrip* dock = w.gui().filmstripWindow;
   return dock && !dock->isFloating() ? w.dockWidgetArea(dock) : Qt::NoDockWidgetArea;
 }
 
 int KMO_WindowFilmstrip::filmstripPanelWidth() const {
-  return w.gui.filmstripWindow ? w.gui.filmstripWindow->width() : 0;
+  return w.gui().filmstripWindow ? w.gui().filmstripWindow->width() : 0;
 }

@@ -56,87 +56,87 @@ KMO_FilesFilterPass::SharedState filterPassListState(KMO_FileListState& list) {
 }  // namespace
 
 KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_MainWindow& window)
-    : pass(*window.thumbnailData->model, window.thumbnailData->folderStats, *this,
-           filterPassListState(window.fileListState)),
+    : pass(*window.thumbnailData()->model, window.thumbnailData()->folderStats, *this,
+           filterPassListState(window.fileListState())),
       w(window) {
-  pass.rememberedFilter = w.filesFilter;
+  pass.rememberedFilter = w.filesFilter();
 }
 
 void KMO_WindowFilterHost::doFilesFilter(int frame) { pass.doFilesFilter(frame); }
 
 void KMO_WindowFilterHost::editDateRange(unsigned code, const QPoint& globalPosition) {
-  if (!w.gui.dateRangeEdit) return;
-  ::editDateRange(code, globalPosition, w.thumbnailData->folderStats, *this);
+  if (!w.gui().dateRangeEdit) return;
+  ::editDateRange(code, globalPosition, w.thumbnailData()->folderStats, *this);
 }
 
-bool KMO_WindowFilterHost::startupComplete() const { return w.initialised > 0; }
+bool KMO_WindowFilterHost::startupComplete() const { return w.initialised() > 0; }
 
 int KMO_WindowFilterHost::preference(const QString& name, int fallback) const {
-  return w.prefs.ints.value(name, fallback);
+  return w.prefs().ints.value(name, fallback);
 }
 
 int KMO_WindowFilterHost::browsingMode() const {
-  return w.openingRoad ? int(w.openingRoad->browsing().browsingMode) : int(BrowseFolder);
+  return w.openingRoad() ? int(w.openingRoad()->browsing().browsingMode) : int(BrowseFolder);
 }
 
-unsigned KMO_WindowFilterHost::panelSortOrder() const { return w.gui.sortFilterWindow->getSortOrder(); }
+unsigned KMO_WindowFilterHost::panelSortOrder() const { return w.gui().sortFilterWindow->getSortOrder(); }
 
 void KMO_WindowFilterHost::setRememberEnabled(bool enabled) {
-  main_actions::setActionEnabled(w.keyact, QStringLiteral("FolderFilterRemember"), enabled);
+  main_actions::setActionEnabled(w.keyact(), QStringLiteral("FolderFilterRemember"), enabled);
 }
 
 void KMO_WindowFilterHost::setToggleAction(bool enabled, const QString& text) {
-  main_actions::setActionEnabled(w.keyact, QStringLiteral("FolderFilterToggle"), enabled);
-  if (QAction* toggle = w.keyact.action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
+  main_actions::setActionEnabled(w.keyact(), QStringLiteral("FolderFilterToggle"), enabled);
+  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
 }
 
 void KMO_WindowFilterHost::setRecallEnabled(bool enabled) {
-  main_actions::setActionEnabled(w.keyact, QStringLiteral("FolderFilterRecall"), enabled);
+  main_actions::setActionEnabled(w.keyact(), QStringLiteral("FolderFilterRecall"), enabled);
 }
 
 void KMO_WindowFilterHost::blockSelectionSignals() {
-  if (w.thumbnailData->selectionModel) w.thumbnailData->selectionModel->blockSignals(true);
+  if (w.thumbnailData()->selectionModel) w.thumbnailData()->selectionModel->blockSignals(true);
 }
 
-void KMO_WindowFilterHost::unlockSelectionSignals() { w.thumbnailData->unlockSelectionSignals(true, false); }
+void KMO_WindowFilterHost::unlockSelectionSignals() { w.thumbnailData()->unlockSelectionSignals(true, false); }
 
-void KMO_WindowFilterHost::setControllerSignalsBlocked(bool blocked) { w.thumbnailData->blockSignals(blocked); }
+void KMO_WindowFilterHost::setControllerSignalsBlocked(bool blocked) { w.thumbnailData()->blockSignals(blocked); }
 
-bool KMO_WindowFilterHost::isStandardSelectionMode() const { return w.thumbnailData->isStandardSelectionMode(); }
+bool KMO_WindowFilterHost::isStandardSelectionMode() const { return w.thumbnailData()->isStandardSelectionMode(); }
 
 int KMO_WindowFilterHost::activeRow() const {
-  const QModelIndex index = w.thumbnailData->activeIndex();
+  const QModelIndex index = w.thumbnailData()->activeIndex();
   return index.isValid() ? index.row() : -1;
 }
 
-void KMO_WindowFilterHost::clearActiveFile() { w.thumbnailData->setFileActivationState(QString(), 0, false); }
+void KMO_WindowFilterHost::clearActiveFile() { w.thumbnailData()->setFileActivationState(QString(), 0, false); }
 
 QString KMO_WindowFilterHost::currentFile() const {
-  return w.openingRoad ? w.openingRoad->state().currentFile : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
 }
 
-bool KMO_WindowFilterHost::gridVisible() const { return w.gui.centralStack->currentIndex() == 1; }
+bool KMO_WindowFilterHost::gridVisible() const { return w.gui().centralStack->currentIndex() == 1; }
 
 // "GridRawRead" is the grid's statistics switch (an action the user checks),
 // not a preference.
 bool KMO_WindowFilterHost::gridWithoutRawRead() const {
-  const QAction* rawRead = w.keyact.action_map.value(QStringLiteral("GridRawRead"), nullptr);
+  const QAction* rawRead = w.keyact().action_map.value(QStringLiteral("GridRawRead"), nullptr);
   return gridVisible() && !(rawRead && rawRead->isChecked());
 }
 
-QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData->selectedFileName(false); }
+QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData()->selectedFileName(false); }
 
 unsigned KMO_WindowFilterHost::rememberPosition() {
-  return w.filmstripParts ? w.filmstripParts->memory().rememberCurrentFilmstripPosition() : 0;
+  return w.filmstripParts() ? w.filmstripParts()->memory().rememberCurrentFilmstripPosition() : 0;
 }
 
 unsigned KMO_WindowFilterHost::rememberPositionAround(int activeRow, const QString& current, const QString& next) {
-  return w.filmstripParts ? w.filmstripParts->memory().rememberCurrentFilmstripPosition2(activeRow, current, next)
+  return w.filmstripParts() ? w.filmstripParts()->memory().rememberCurrentFilmstripPosition2(activeRow, current, next)
                           : 0;
 }
 
 void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
-  if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(moveToFile);
+  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(moveToFile);
 }
 
 void KMO_WindowFilterHost::positionChanged(int row, int count) {
@@ -146,7 +146,7 @@ void KMO_WindowFilterHost::positionChanged(int row, int count) {
 // Both the delivery's copy and the undo stack's kept record go, so that no
 // later list puts an old selection back.
 void KMO_WindowFilterHost::dropUndoSelection() {
-  w.fileListState.pendingUndo = KMO_PendingUndo();
+  w.fileListState().pendingUndo = KMO_PendingUndo();
   w.fileOpsController()->undoStack().undoneRecord = KMO_Undo_record();
 }
 
@@ -169,11 +169,11 @@ void KMO_WindowFilterHost::recalculateStats() {
 }
 
 void KMO_WindowFilterHost::requestMetadata(const QList<DualFileInfo>& files) {
-  if (w.thumbnailData->decoder) w.thumbnailData->decoder->decodeFiles(files, MDQ_MASK_METADATA, kFilterFetchQueue);
+  if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->decodeFiles(files, MDQ_MASK_METADATA, kFilterFetchQueue);
 }
 
 void KMO_WindowFilterHost::clearMetadataQueue() {
-  if (w.thumbnailData->decoder) w.thumbnailData->decoder->clearMDQ();
+  if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->clearMDQ();
 }
 
 void KMO_WindowFilterHost::scheduleViewRefresh() {
@@ -186,32 +186,32 @@ void KMO_WindowFilterHost::setFeedbackText(const QString& text) { feedbackText =
 
 void KMO_WindowFilterHost::runVisualFeedback(int ms) {
   qDebug().noquote() << feedbackText << ms;
-  if (!w.gui.xmpFeedback) return;
-  w.gui.xmpFeedback->textLabel->setText(feedbackText);
-  w.gui.xmpFeedback->adjustSize();
+  if (!w.gui().xmpFeedback) return;
+  w.gui().xmpFeedback->textLabel->setText(feedbackText);
+  w.gui().xmpFeedback->adjustSize();
   w.runVisualFeedback(ms);
 }
 
 void KMO_WindowFilterHost::loadEditor(unsigned code, int from, int to, int mode) {
-  w.gui.dateRangeEdit->setParams(code, from, to, mode);
-  w.gui.dateRangeEdit->show();
+  w.gui().dateRangeEdit->setParams(code, from, to, mode);
+  w.gui().dateRangeEdit->show();
 }
 
-QSize KMO_WindowFilterHost::editorSize() const { return w.gui.dateRangeEdit->size(); }
+QSize KMO_WindowFilterHost::editorSize() const { return w.gui().dateRangeEdit->size(); }
 
 int KMO_WindowFilterHost::fontHeight() const { return QFontMetrics(w.font()).height(); }
 
 QRect KMO_WindowFilterHost::allowedArea(QPoint globalPos) const {
   const QScreen* at = QGuiApplication::screenAt(globalPos);
   const QRect screen = (at ? at : QGuiApplication::primaryScreen())->geometry();
-  const QDockWidget* panel = w.gui.sortFilterWindow;
+  const QDockWidget* panel = w.gui().sortFilterWindow;
   const QRect frame = panel->isFloating() ? panel->frameGeometry() : w.frameGeometry();
   const QRect cut = screen.intersected(frame);
   return cut.isEmpty() ? screen : cut;
 }
 
 bool KMO_WindowFilterHost::runEditor(QPoint topLeft, QList<int>* params) {
-  KMO_DateRangeEdit* editor = w.gui.dateRangeEdit;
+  KMO_DateRangeEdit* editor = w.gui().dateRangeEdit;
   editor->move(topLeft);
   if (editor->exec() != QDialog::Accepted) return false;
   *params = editor->getParams();

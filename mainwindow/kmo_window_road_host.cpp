@@ -5,7 +5,7 @@
 #include "fileops/fileops_controller.h"
 
 browsingMode_t KMO_WindowRoadHost::browsingMode() {
-  return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
+  return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {

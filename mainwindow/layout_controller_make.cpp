@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -19,29 +20,29 @@
 KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   KMO_LayoutController::services_t s;
   s.window = &w;
-  s.gui = &w.gui;
-  s.prefs = &w.prefs;
-  s.actions = &w.keyact.action_map;
-  s.submenus = &w.keyact.submenus;
-  s.thumbnails = w.thumbnailData;
-  s.folders = w.foldersData;
-  s.returnModes = &w.returnModes;
-  s.statusBarSettings = &w.statusBarSettings;
-  s.fonts = &w.fonts;
-  s.style = &w.style;
-  s.panels = [&w] { return w.gui.persistencePanels(); };
-  s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui.hideAll(area, mode); };
-  s.restoreAllPanels = [&w] { w.gui.restoreAllVisibility(); };
+  s.gui = &w.gui();
+  s.prefs = &w.prefs();
+  s.actions = &w.keyact().action_map;
+  s.submenus = &w.keyact().submenus;
+  s.thumbnails = w.thumbnailData();
+  s.folders = w.foldersData();
+  s.returnModes = &w.returnModes();
+  s.statusBarSettings = &w.statusBarSettings();
+  s.fonts = &w.fonts();
+  s.style = &w.style();
+  s.panels = [&w] { return w.gui().persistencePanels(); };
+  s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui().hideAll(area, mode); };
+  s.restoreAllPanels = [&w] { w.gui().restoreAllVisibility(); };
   s.gridShown = [&w] { return w.thumbnailsController()->gridShown(); };
   s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
   s.updateZoomTexts = [&w] { w.displayController()->updateSBzoomAndCursor(); };
-  s.refitBarOnNextResize = [&w] { w.lastHandledSize = QSize(-1, -1); };
+  s.refitBarOnNextResize = [&w] { w.lastHandledSize() = QSize(-1, -1); };
   s.cancelManualWB = [&w] { w.displayController()->manualWBCancel(); };
   s.showShownFolderInTree = [&w] {
-    if (!w.openingRoad) return;
-    const KMO_OpeningState& state = w.openingRoad->state();
+    if (!w.openingRoad()) return;
+    const KMO_OpeningState& state = w.openingRoad()->state();
     if (!state.currentFolder.isEmpty())
       w.setCurrentFolder(state.currentFolder);
     else if (!state.openedFolder.isEmpty())
@@ -52,9 +53,9 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
     w.cullingController()->setBottomBarLabel(0, true);
     w.cullingController()->setBottomLabelEditorColorAndTooltip();
   };
-  s.rawProcessor = [&w] { return w.rawProcessor.get(); };
+  s.rawProcessor = [&w] { return w.rawProcessor(); };
   s.shownImageIndex = [&w] {
-    return w.openingRoad ? std::clamp(w.openingRoad->state().currentImageIndex, 0, 2) : 0;
+    return w.openingRoad() ? std::clamp(w.openingRoad()->state().currentImageIndex, 0, 2) : 0;
   };
   s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
   s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
@@ -62,6 +63,6 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   return new KMO_LayoutController(std::move(s), &w);
 }
 
-KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *layoutController_; }
+KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *d->controllers.layoutController; }
 
-KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const { return *layoutController_; }
+KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const { return *d->controllers.layoutController; }

@@ -2,6 +2,7 @@
 // top-menu mnemonics, large jumps, exposure steps, label names and the
 // external programs.
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "widgets/action_texts.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -10,26 +11,26 @@
 #include "vocab/pref_values.h"
 
 void KMO_MainWindow::patchMenus() {
-  main_actions::patchMenus(keyact, prefs);
+  main_actions::patchMenus(d->keyact, d->prefs);
 }
 
 void KMO_MainWindow::patchExposureLabels() {
-  main_actions::patchExposureLabels(keyact, prefs);
+  main_actions::patchExposureLabels(d->keyact, d->prefs);
 }
 
 // The label names also head the statistics rows of the sort and filter
 // panel, whose "Reject" row shows even without rejected files while the
 // reject rating is offered.
 void KMO_MainWindow::patchXMPLabels() {
-  const QStringList names = main_actions::patchXMPLabels(keyact, xmpConfig.xmpLabels());
+  const QStringList names = main_actions::patchXMPLabels(d->keyact, d->xmpConfig.xmpLabels());
   if (names.isEmpty()) return;
-  if (thumbnailData) thumbnailData->folderStats.setXMPLabels(names);
-  if (gui.sortFilterWindow && gui.sortFilterWindow->proxy) {
-    gui.sortFilterWindow->proxy->showReject = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
-    gui.sortFilterWindow->proxy->invalidate();
+  if (d->thumbnailData) d->thumbnailData->folderStats.setXMPLabels(names);
+  if (d->gui.sortFilterWindow && d->gui.sortFilterWindow->proxy) {
+    d->gui.sortFilterWindow->proxy->showReject = prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0;
+    d->gui.sortFilterWindow->proxy->invalidate();
   }
 }
 
 void KMO_MainWindow::updateLabels() {
-  main_actions::updateLabels(keyact, prefs);
+  main_actions::updateLabels(d->keyact, d->prefs);
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "folders/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "widgets/action_states.h"
@@ -21,32 +22,32 @@ QByteArray slotSignature(const char* slot) {
 }  // namespace
 
 void KMO_MainWindow::createActions() {
-  main_actions::createActions(keyact, this, featureSet);
-  recentFileActions = main_actions::createRecentActions(this);
-  recentFolderActions = main_actions::createRecentActions(this);
-  for (QAction* action : recentFileActions)
-    connect(action, &QAction::triggered, foldersController_, &KMO_FoldersController::openRecentFile);
-  for (QAction* action : recentFolderActions)
-    connect(action, &QAction::triggered, foldersController_, &KMO_FoldersController::openRecentFolder);
+  main_actions::createActions(d->keyact, this, d->featureSet);
+  d->recentFileActions = main_actions::createRecentActions(this);
+  d->recentFolderActions = main_actions::createRecentActions(this);
+  for (QAction* action : d->recentFileActions)
+    connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFile);
+  for (QAction* action : d->recentFolderActions)
+    connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFolder);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
-    QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
+    QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
     if (!action) continue;
     connectByName(action, SIGNAL(triggered()), commandTarget(row.controller),
                   ("1" + slotSignature(row.slot)).constData());
   }
-  main_actions::applyDocumentActions(keyact, KMO_LifecycleController::PDFsAndScriptsDir());
+  main_actions::applyDocumentActions(d->keyact, KMO_LifecycleController::PDFsAndScriptsDir());
 }
 
 QObject* KMO_MainWindow::commandTarget(kmo_controller_t id) const {
   if (id == kmo_controller_t::Window) return const_cast<KMO_MainWindow*>(this);
   const auto index = std::size_t(id);
-  return index < controllers_.size() ? controllers_[index] : nullptr;
+  return index < d->controllers_.size() ? d->controllers_[index] : nullptr;
 }
 
 void KMO_MainWindow::addController(kmo_controller_t id, QObject* controller) {
   const auto index = std::size_t(id);
-  if (id != kmo_controller_t::Window && index < controllers_.size()) controllers_[index] = controller;
+  if (id != kmo_controller_t::Window && index < d->controllers_.size()) d->controllers_[index] = controller;
 }
 
 bool KMO_MainWindow::reachesCommand(kmo_controller_t id, const char* slot) const {
@@ -55,13 +56,13 @@ bool KMO_MainWindow::reachesCommand(kmo_controller_t id, const char* slot) const
 }
 
 void KMO_MainWindow::createMenus() {
-  main_actions::createMenus(keyact, this, recentFileActions, recentFolderActions);
+  main_actions::createMenus(d->keyact, this, d->recentFileActions, d->recentFolderActions);
 }
 
 void KMO_MainWindow::hideUnusedMenuItems() {
-  main_actions::hideUnusedMenuItems(keyact, featureSet);
+  main_actions::hideUnusedMenuItems(d->keyact, d->featureSet);
 }
 
 void KMO_MainWindow::setActionEnabled(const QString& id, bool enabled) {
-  main_actions::setActionEnabled(keyact, id, enabled);
+  main_actions::setActionEnabled(d->keyact, id, enabled);
 }

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
@@ -36,34 +37,34 @@ class WindowCachePort : public KMO_CachesPort {
   explicit WindowCachePort(KMO_MainWindow& w) : w_(w) {}
 
   void resumeWorkers() override {
-    if (w_.threadController) w_.threadController->resumeThreads(THR_WORKER);
+    if (w_.threadController()) w_.threadController()->resumeThreads(THR_WORKER);
   }
   void pauseWorkers() override {
-    if (w_.threadController) w_.threadController->pauseThreads(THR_WORKER);
+    if (w_.threadController()) w_.threadController()->pauseThreads(THR_WORKER);
   }
   void stopWorkers() override {
-    if (w_.threadController) w_.threadController->stopThreads(THR_WORKER);
+    if (w_.threadController()) w_.threadController()->stopThreads(THR_WORKER);
   }
-  int workerCount() override { return w_.threadController ? w_.threadController->requestedThreads(THR_WORKER) : 0; }
+  int workerCount() override { return w_.threadController() ? w_.threadController()->requestedThreads(THR_WORKER) : 0; }
   void clearMetadataQueues() override {
-    if (w_.thumbnailData && w_.thumbnailData->decoder) w_.thumbnailData->decoder->clearQueues();
+    if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
   }
   void startJpegCache() override {
-    if (w_.jpegCache) w_.jpegCache->startProcessing();
+    if (w_.jpegCache()) w_.jpegCache()->startProcessing();
   }
   void stopJpegCache() override {
-    if (w_.jpegCache) w_.jpegCache->stopProcessing();
+    if (w_.jpegCache()) w_.jpegCache()->stopProcessing();
   }
   void startRawCache() override {
-    if (w_.rawCache) w_.rawCache->startProcessing();
+    if (w_.rawCache()) w_.rawCache()->startProcessing();
   }
   void stopRawCache() override {
-    if (w_.rawCache) w_.rawCache->stopProcessing();
+    if (w_.rawCache()) w_.rawCache()->stopProcessing();
   }
   void setRunning(bool running) override {
-    w_.cachesRunning = running;
-    w_.filePrefetchActive = running ? 1 : 0;
-    if (w_.openingRoad) w_.openingRoad->state().cachesRunning = running;
+    w_.cachesRunning() = running;
+    w_.filePrefetchActive() = running ? 1 : 0;
+    if (w_.openingRoad()) w_.openingRoad()->state().cachesRunning = running;
   }
 
  private:
@@ -71,8 +72,8 @@ class WindowCachePort : public KMO_CachesPort {
 };
 
 QString workingFolder(KMO_MainWindow& w) {
-  if (!w.openingRoad) return QString();
-  const KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad()) return QString();
+  const KMO_OpeningState& state = w.openingRoad()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
@@ -80,59 +81,59 @@ QString workingFolder(KMO_MainWindow& w) {
 
 void KMO_MainWindow::startAllCaches() {
   WindowCachePort port(*this);
-  KMO_CacheControl(port, cachesRunningMutex).start();
+  KMO_CacheControl(port, d->cachesRunningMutex).start();
 }
 
 void KMO_MainWindow::stopAllCaches() {
   WindowCachePort port(*this);
-  KMO_CacheControl(port, cachesRunningMutex).stop();
+  KMO_CacheControl(port, d->cachesRunningMutex).stop();
 }
 
 void KMO_MainWindow::pauseAllCaches() {
   WindowCachePort port(*this);
-  KMO_CacheControl(port, cachesRunningMutex).pause();
+  KMO_CacheControl(port, d->cachesRunningMutex).pause();
 }
 
 void KMO_MainWindow::resumeAllCaches() {
   WindowCachePort port(*this);
-  KMO_CacheControl(port, cachesRunningMutex).resume();
+  KMO_CacheControl(port, d->cachesRunningMutex).resume();
 }
 
 void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
-  for (const KMO_VolumeSettings& v : prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
-  const fetcher_pref_t pref = [this](const char* key) { return prefs.ints.value(QString::fromLatin1(key)); };
-  const fetcher_drive_t drive = [this, &folder] { return openingController_->volumeType(folder); };
+  for (const KMO_VolumeSettings& v : d->prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
+  const fetcher_pref_t pref = [this](const char* key) { return d->prefs.ints.value(QString::fromLatin1(key)); };
+  const fetcher_drive_t drive = [this, &folder] { return d->controllers.openingController->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
     qDebug() << "Applying custom limits for prefix" << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName)
              << "Reads" << limits.parallelReads << "Metadata" << limits.workers;
 
   const int workers = workerCountToRun(limits.workers, QThread::idealThreadCount());
-  if (threadController && workers != threadController->requestedThreads(THR_WORKER))
-    threadController->startThreads(THR_WORKER, workers);
-  parallelPrefetchLimit = limits.parallelReads;
-  if (KMO_WindowPaging* parts = openingController_->pagingParts())
-    parts->prefetch().setVolumeCap(parallelPrefetchLimit);
+  if (d->threadController && workers != d->threadController->requestedThreads(THR_WORKER))
+    d->threadController->startThreads(THR_WORKER, workers);
+  d->parallelPrefetchLimit = limits.parallelReads;
+  if (KMO_WindowPaging* parts = d->controllers.openingController->pagingParts())
+    parts->prefetch().setVolumeCap(d->parallelPrefetchLimit);
 }
 
 void KMO_MainWindow::reloadCurrentFolder_ex(bool flush) {
   qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
   const QString folder = workingFolder(*this);
-  if (foldersData && foldersData->tree && !folder.isEmpty()) foldersData->tree->refreshFolder(folder);
+  if (d->foldersData && d->foldersData->tree && !folder.isEmpty()) d->foldersData->tree->refreshFolder(folder);
   file_type_detector::clearFileTypeCache();
   if (flush) {
-    if (jpegCache) jpegCache->clearAll();
-    if (rawCache) rawCache->clearForVolume(folder);
+    if (d->jpegCache) d->jpegCache->clearAll();
+    if (d->rawCache) d->rawCache->clearForVolume(folder);
   }
   thumbCacheRefresh_ex(kReloadRefreshFlags);
 }
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
-  if (thumbnailData && thumbnailData->decoder) {
-    KMO_MetadataDecoder* decoder = thumbnailData->decoder;
+  if (d->thumbnailData && d->thumbnailData->decoder) {
+    KMO_MetadataDecoder* decoder = d->thumbnailData->decoder;
     decoder->clearQueues();
-    if (threadController) threadController->stopThreads(THR_WORKER);
+    if (d->threadController) d->threadController->stopThreads(THR_WORKER);
     decoder->clearQueues();
     KMO_MetadataCache& cache = decoder->metadataCache();
     {
@@ -141,21 +142,21 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
       cache.thumbCount = 0;
     }
     emit cache.invalidateAll();
-    if (threadController) threadController->resumeThreads(THR_WORKER);
+    if (d->threadController) d->threadController->resumeThreads(THR_WORKER);
   }
-  if (openingRoad && browseModesController_) {
-    const kmo_browsing_t& browsing = openingRoad->browsing();
+  if (d->openingRoad && d->controllers.browseModesController) {
+    const kmo_browsing_t& browsing = d->openingRoad->browsing();
     const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
     if (browsing.browsingMode == BrowseSubfolders && listed) {
-      browseModesController_->openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
+      d->controllers.browseModesController->openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
       return;
     }
     if (browsing.browsingMode == BrowseFixedList && listed) {
-      browseModesController_->openStaticFilelist(browsing.browseSource, false);
+      d->controllers.browseModesController->openStaticFilelist(browsing.browseSource, false);
       return;
     }
   }
   emit filecache_refreshCurrentDir(QString(), flags);
   // The refreshed list's visible thumbnails are asked for again.
-  if (openingRoad && openingController_) openingController_->scheduleFilmstripViewTimer(100);
+  if (d->openingRoad && d->controllers.openingController) d->controllers.openingController->scheduleFilmstripViewTimer(100);
 }

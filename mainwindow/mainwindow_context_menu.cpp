@@ -10,6 +10,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "fileops/fileops_controller.h"
@@ -36,26 +37,26 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   explicit WindowContextMenuPort(KMO_MainWindow& window) : w(window) {}
 
   bool actionVisible(const QString& id) override {
-    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    const QAction* action = w.keyact().action_map.value(id, nullptr);
     return action && action->isVisible();
   }
   bool actionEnabled(const QString& id) override {
-    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    const QAction* action = w.keyact().action_map.value(id, nullptr);
     if (action && action->isEnabled()) return true;
     // While the single-file keys act as batch, the batch program actions
     // are hidden and their states not kept: the menu offers a program for
     // the checked files when its program action is shown and enabled.
-    if ((w.featureSet & FEATURE_KEYS_AS_BATCH) && id.startsWith(QLatin1String("Batch_ExternalProg"))) {
-      const QAction* single = w.keyact.action_map.value(id.mid(6), nullptr);
+    if ((w.featureSet() & FEATURE_KEYS_AS_BATCH) && id.startsWith(QLatin1String("Batch_ExternalProg"))) {
+      const QAction* single = w.keyact().action_map.value(id.mid(6), nullptr);
       return single && single->isVisible() && single->isEnabled();
     }
     return false;
   }
   QString actionData(const QString& id) override {
-    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    const QAction* action = w.keyact().action_map.value(id, nullptr);
     return action ? action->data().toString() : QString();
   }
-  int secondaryWindowCount() override { return w.gui.viewGrid ? int(w.gui.viewGrid->shownCount) : 0; }
+  int secondaryWindowCount() override { return w.gui().viewGrid ? int(w.gui().viewGrid->shownCount) : 0; }
 
   kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
   void showPreferencesEP() override {
@@ -99,9 +100,9 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
-    path = fileOpsController_->fileOpsSingleTarget();
-  } else if (gui.viewGrid) {
-    const KMO_ViewTitle* title = gui.viewGrid->title(window);
+    path = d->controllers.fileOpsController->fileOpsSingleTarget();
+  } else if (d->gui.viewGrid) {
+    const KMO_ViewTitle* title = d->gui.viewGrid->title(window);
     if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();
   }
   if (path.isEmpty()) return;
@@ -122,15 +123,15 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.forceSingle = forceSingle;
   r.fromSecondary = fromSecondary;
   r.windowNumber = windowNumber;
-  r.featureBits = featureSet;
-  r.browsingMode = roadHost ? int(roadHost->browsingMode()) : 0;
-  r.allowRotationWOXMP = prefs.ints.value(pref_key::AllowRotationWOXMP, 0);
-  r.showXMPReject = prefs.ints.value(pref_key::ShowXMPRejectButton, 0);
-  if (gui.foldersWindow && gui.foldersWindow->favoritePanel)
-    r.favourites = gui.foldersWindow->favoritePanel->folderList();
-  r.secondaryWindows = gui.viewGrid ? int(gui.viewGrid->shownCount) : 0;
-  r.gridShown = gui.centralStack && gui.centralStack->currentIndex() == 1;
-  r.mainViewVisible = gui.viewGrid && gui.viewGrid->view(-1) && gui.viewGrid->view(-1)->isVisible();
+  r.featureBits = d->featureSet;
+  r.browsingMode = d->roadHost ? int(d->roadHost->browsingMode()) : 0;
+  r.allowRotationWOXMP = d->prefs.ints.value(pref_key::AllowRotationWOXMP, 0);
+  r.showXMPReject = d->prefs.ints.value(pref_key::ShowXMPRejectButton, 0);
+  if (d->gui.foldersWindow && d->gui.foldersWindow->favoritePanel)
+    r.favourites = d->gui.foldersWindow->favoritePanel->folderList();
+  r.secondaryWindows = d->gui.viewGrid ? int(d->gui.viewGrid->shownCount) : 0;
+  r.gridShown = d->gui.centralStack && d->gui.centralStack->currentIndex() == 1;
+  r.mainViewVisible = d->gui.viewGrid && d->gui.viewGrid->view(-1) && d->gui.viewGrid->view(-1)->isVisible();
   r.imageInMainView = mainViewHoldsImage();
   r.xmpWritable = cullingController()->xmpWritable();
   const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
@@ -139,11 +140,11 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
     r.xmpCount = enabledXMPcount(QString());
   }
   r.checkedCount = batch ? model->checkedCount() : r.checkedCount;
-  r.selectedSubfolderName = selectedSubfolderName(prefs);
-  r.trashFolderName = trashFolderName(prefs);
+  r.selectedSubfolderName = selectedSubfolderName(d->prefs);
+  r.trashFolderName = trashFolderName(d->prefs);
   r.rejectedFolderName = rejectedFolderName();
-  r.undeleteEnabled = fileOpsController_->undeleteEnabled();
-  r.actions = context_menu::registrySnapshot(keyact);
+  r.undeleteEnabled = d->controllers.fileOpsController->undeleteEnabled();
+  r.actions = context_menu::registrySnapshot(d->keyact);
   kmo_context_menu_t menu = context_menu::build(r);
   for (const QString& warning : menu.warnings) qWarning().noquote() << warning;
   return menu;
@@ -154,7 +155,7 @@ void KMO_MainWindow::fileContextMenuEX(const QModelIndex& index, const QPoint& g
   const kmo_context_menu_t menu = contextMenuFor(index, forceSingle, fromSecondary, windowNumber);
   if (!menu.shown) return;
   const kmo_context_choice_t choice =
-      context_menu::run(keyact, menu, style.menuStyle, globalPos, contextMenuExec);
+      context_menu::run(d->keyact, menu, d->style.menuStyle, globalPos, d->contextMenuExec);
   if (choice.chosen) emit fileContextMenuActivated(choice.action, choice.file, choice.extra);
 }
 

@@ -14,6 +14,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -46,81 +47,81 @@ constexpr int kFilmstripRestartMs = 100;
 constexpr int kImageMessageArea = 0;
 constexpr int kThumbnailMessageArea = 1;
 
-KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad ? &w.openingRoad->state() : nullptr; }
+KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad() ? &w.openingRoad()->state() : nullptr; }
 
 }  // namespace
 
-QString KMO_MainWindow::currentFilePath() const { return openingRoad ? openingRoad->state().currentFile : QString(); }
+QString KMO_MainWindow::currentFilePath() const { return d->openingRoad ? d->openingRoad->state().currentFile : QString(); }
 
 QString KMO_MainWindow::currentFolderPath() const {
-  return openingRoad ? openingRoad->state().currentFolder : QString();
+  return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
 }
 
 void KMO_MainWindow::setCurrentFolder(const QString& folder) {
   KMO_OpeningState* state = openingState(*this);
   if (!state) return;
-  const browsingMode_t mode = openingRoad->browsing().browsingMode;
+  const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (manyFolders && folder != state->currentFolder && prefInt(prefs, pref_key::RememberVisitedSubfolders) > 0)
-    foldersController_->rememberFolder(folder, 0);
+  if (manyFolders && folder != state->currentFolder && prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
+    d->controllers.foldersController->rememberFolder(folder, 0);
   state->currentFolder = folder;
   state->prefetchStreak = 0;
-  foldersController_->markOpenFolder(folder);
-  if (!manyFolders) fileOpsController_->clearUndoIfNeeded(folder);
+  d->controllers.foldersController->markOpenFolder(folder);
+  if (!manyFolders) d->controllers.fileOpsController->clearUndoIfNeeded(folder);
 }
 
 void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
   KMO_OpeningState* state = openingState(*this);
   if (!state) return;
   if (path.isEmpty()) {
-    if (!thumbnailData || !thumbnailData->model || thumbnailData->model->rowCount() == 0) {
+    if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
       state->currentFolder.clear();
       state->prefetchStreak = 0;
     }
     state->currentFile.clear();
     const QString name = kmo_targetFileName(QString(), isGridWithoutRawRead(),
-                                            thumbnailData ? thumbnailData->selectedFileName(false) : QString());
-    const bool listEmpty = !thumbnailData || !thumbnailData->model || thumbnailData->model->rowCount() == 0;
-    if (openingRoad && fileOpsController_) fileOpsController_->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+                                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
+    const bool listEmpty = !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
+    if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
     return;
   }
-  if (thumbnailData)
-    thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(prefs, pref_key::FilmstripFileOpenDelay) <= 0);
+  if (d->thumbnailData)
+    d->thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(d->prefs, pref_key::FilmstripFileOpenDelay) <= 0);
   const QString folder = kmo_folderOfFile(path);
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
     setCurrentFolder(folder);
-    foldersController_->installFolderMonitor(state->currentFolder);
+    d->controllers.foldersController->installFolderMonitor(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
-  if (openingRoad && fileOpsController_) fileOpsController_->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+  if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }
 
 void KMO_MainWindow::noFile(int mode, bool keepActive) {
-  if (initialised <= 0) return;
+  if (d->initialised <= 0) return;
   KMO_OpeningState* state = openingState(*this);
   if (!state) return;
-  if (thumbnailData && thumbnailData->startThumbQueue() && openingRoad && openingController_)
-    openingController_->scheduleFilmstripViewTimer(kFilmstripRestartMs);
-  if (!keepActive && thumbnailData) thumbnailData->setFileActivationState(QString(), 0, false);
-  KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
+  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad && d->controllers.openingController)
+    d->controllers.openingController->scheduleFilmstripViewTimer(kFilmstripRestartMs);
+  if (!keepActive && d->thumbnailData) d->thumbnailData->setFileActivationState(QString(), 0, false);
+  KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
   if (state->currentImageIndex >= 0) {
-    if (view) lastViewZoom = float(view->currentZoom());
-    if (rawProcessor && state->currentImageIndex <= 2) lastImageScale = rawProcessor->images[state->currentImageIndex].scale;
+    if (view) d->lastViewZoom = float(view->currentZoom());
+    if (d->rawProcessor && state->currentImageIndex <= 2) d->lastImageScale = d->rawProcessor->images[state->currentImageIndex].scale;
   }
   state->currentImageIndex = -1;
   state->requestedImageIndex = -1;
   setCurrentFile(QString(), 3);
-  if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
+  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
 
   const bool gridShown = gridOnScreen();
-  QAction* gridRawRead = keyact.action_map.value(QStringLiteral("GridRawRead"));
-  const bool activeValid = thumbnailData && thumbnailData->activeIndex().isValid();
-  if (gui.histogramWindow)
-    gui.histogramWindow->disableHistogram(
+  QAction* gridRawRead = d->keyact.action_map.value(QStringLiteral("GridRawRead"));
+  const bool activeValid = d->thumbnailData && d->thumbnailData->activeIndex().isValid();
+  if (d->gui.histogramWindow)
+    d->gui.histogramWindow->disableHistogram(
         kmo_noFileHistogramHint(mode, gridShown, gridRawRead && gridRawRead->isChecked(), activeValid));
-  if (gui.statsWindow) gui.statsWindow->clearStats();
-  if (KMO_GI_XMPWindow* panel = gui.xmpWindow) {
+  if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
+  if (KMO_GI_XMPWindow* panel = d->gui.xmpWindow) {
     panel->setLabel(0, true);
     panel->setRating(0, true);
     panel->titleText.clear();
@@ -134,105 +135,105 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   disableSingleFileProcessingActions();
 
   applyImageSelectionButtons(kmo_noFileImageButtons());
-  if (gui.bottomBar.rawJpegSelector) gui.bottomBar.rawJpegSelector->recalcWidth(0);
+  if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
   const QString name = kmo_targetFileName(state->currentFile, isGridWithoutRawRead(),
-                                          thumbnailData ? thumbnailData->selectedFileName(false) : QString());
+                                          d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
   const QModelIndex row =
-      thumbnailData && thumbnailData->model ? thumbnailData->model->indexOfPath(name) : QModelIndex();
-  openingController_->positionChanged(row.isValid() ? row.row() : -1, mode);
+      d->thumbnailData && d->thumbnailData->model ? d->thumbnailData->model->indexOfPath(name) : QModelIndex();
+  d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
   setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
   if (!keepActive || name.isEmpty()) updateStatusBarFilename(true, QString());
-  displayController_->setWBSB(true);
+  d->controllers.displayController->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
 
 void KMO_MainWindow::unsupportedImage(QString message, QString) {
-  if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
+  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
   qDebug() << "Unsupported image:" << message;
-  gui.showMessage(message, kImageMessageArea, fonts.panelFontSize, false);
+  d->gui.showMessage(message, kImageMessageArea, d->fonts.panelFontSize, false);
   clearExifDisplay();
-  if (gui.histogramWindow) gui.histogramWindow->disableHistogram(false);
-  if (gui.statsWindow) gui.statsWindow->clearStats();
-  if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, true);
+  if (d->gui.histogramWindow) d->gui.histogramWindow->disableHistogram(false);
+  if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
+  if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, true);
   cullingController()->bottomBarRatingLabelEnable(false, true);
   initXMPValues(0, 0, 0, QString(), QString());
   cullingController()->checkRatingActions(-2);
   cullingController()->checkLabelActions(-2);
   disableSingleFileProcessingActions();
-  if ((featureSet & 1) || !gridOnScreen()) {
+  if ((d->featureSet & 1) || !gridOnScreen()) {
     disableXMPControls(true);
     disableRotationControls();
   }
 }
 
 void KMO_MainWindow::clearExifDisplay() {
-  if (gui.bottomBar.exifData) gui.bottomBar.exifData->setText(QString());
-  if (gui.exifWindow) gui.exifWindow->clearExif();
+  if (d->gui.bottomBar.exifData) d->gui.bottomBar.exifData->setText(QString());
+  if (d->gui.exifWindow) d->gui.exifWindow->clearExif();
 }
 
 void KMO_MainWindow::setMessageText(const QString& html) {
-  KMO_Filmstrip* strip = gui.filmstripWindow;
+  KMO_Filmstrip* strip = d->gui.filmstripWindow;
   if (strip && strip->shownByUser() && strip->isVisible() && strip->width() > 2 * strip->height() &&
       strip->messageLabel && strip->stack) {
     QTextDocument doc;
     doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
-                    .arg(fonts.panelFontSize)
+                    .arg(d->fonts.panelFontSize)
                     .arg(html));
     if (int(doc.idealWidth()) < strip->width() * 4 / 5 && int(doc.size().height()) < strip->height() * 4 / 5) {
       strip->messageLabel->setText(html);
       strip->stack->setCurrentIndex(1);
     }
   }
-  gui.showMessage(html, kThumbnailMessageArea, fonts.panelFontSize, false);
+  d->gui.showMessage(html, kThumbnailMessageArea, d->fonts.panelFontSize, false);
 }
 
 void KMO_MainWindow::disableMessage() {
-  if (KMO_Filmstrip* strip = gui.filmstripWindow) {
+  if (KMO_Filmstrip* strip = d->gui.filmstripWindow) {
     if (strip->messageLabel) strip->messageLabel->clear();
     if (strip->stack) strip->stack->setCurrentIndex(0);
   }
-  gui.hideMessage(kThumbnailMessageArea);
+  d->gui.hideMessage(kThumbnailMessageArea);
 }
 
 void KMO_MainWindow::rememberViewPosition() {
-  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return;
   const QPointF centre = scene->viewCenter();
-  gui.rememberedViewCenter[0] = centre.x();
-  gui.rememberedViewCenter[1] = centre.y();
+  d->gui.rememberedViewCenter[0] = centre.x();
+  d->gui.rememberedViewCenter[1] = centre.y();
 }
 
 void KMO_MainWindow::restoreViewPosition() {
-  KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
-  const double x = gui.rememberedViewCenter[0];
-  const double y = gui.rememberedViewCenter[1];
+  KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
+  const double x = d->gui.rememberedViewCenter[0];
+  const double y = d->gui.rememberedViewCenter[1];
   if (view && view->fitMode == KMO_FIT_NONE && x > 0.01 && y > 0.01) view->centerOn(QPointF(x, y));
-  gui.rememberedViewCenter[0] = gui.rememberedViewCenter[1] = -1.0;
+  d->gui.rememberedViewCenter[0] = d->gui.rememberedViewCenter[1] = -1.0;
 }
 
 void KMO_MainWindow::setXMPFromGrid() {
-  if (prefInt(prefs, pref_key::UseXMP) <= 0) return;
+  if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
-  if (file.isEmpty() && isGridWithoutRawRead() && thumbnailData) file = thumbnailData->selectedFileName(false);
-  if (file.isEmpty() || !thumbnailData || !thumbnailData->model) return;
-  const QModelIndex index = thumbnailData->model->indexOfPath(file);
+  if (file.isEmpty() && isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
+  const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
   if (!index.isValid()) return;
   const bool locked = index.data(TMR_LOCKED).toBool();
   const QPoint ratingLabel = index.data(TMR_RATING_LABEL).toPoint();
   const int orientation = index.data(TMR_ORIENTATION).toInt();
   const bool blocked = index.data(TMR_XMP_OFF).toBool();
-  if (featureSet & 1) {
+  if (d->featureSet & 1) {
     if (locked) {
       disableXMPControls(true);
       disableRotationControls();
     }
     if (blocked || !cullingController()->xmpWritable()) {
       disableXMPControls(false);
-      if (!blocked && prefInt(prefs, pref_key::AllowRotationWOXMP) > 0)
+      if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
         enableRotationControls();
       else
         disableRotationControls();
@@ -255,7 +256,7 @@ void KMO_MainWindow::refreshCurrentGridFile() {
 
 void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QString& title,
                                    const QString& description) {
-  KMO_GI_XMPWindow* panel = gui.xmpWindow;
+  KMO_GI_XMPWindow* panel = d->gui.xmpWindow;
   if (panel) panel->setRating(rating, false);
   cullingController()->setBottomBarRatingButtons(rating, false);
   cullingController()->checkRatingActions(rating);
@@ -269,8 +270,8 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
   }
   if (rotation >= 0) {
     updateStatusBarRotation(rotation);
-    if (gui.bottomBar.rotateLeft) gui.bottomBar.rotateLeft->setEnabled(true);
-    if (gui.bottomBar.rotateRight) gui.bottomBar.rotateRight->setEnabled(true);
+    if (d->gui.bottomBar.rotateLeft) d->gui.bottomBar.rotateLeft->setEnabled(true);
+    if (d->gui.bottomBar.rotateRight) d->gui.bottomBar.rotateRight->setEnabled(true);
   }
 }
 

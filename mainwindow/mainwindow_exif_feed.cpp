@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -66,11 +67,11 @@ KMO_MetadataCache* metadataCacheOf(thumbnail_data_t* t) {
 }  // namespace
 
 void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePath) {
-  KMO_RawProcessor* p = rawProcessor.get();
+  KMO_RawProcessor* p = d->rawProcessor.get();
   const QString file = kmo_exifLookupFile(path, alternatePath, p ? p->images[0].flags : 0);
   ExifDisplayTable table;
   if (!file.isEmpty()) {
-    KMO_MetadataCache* cache = metadataCacheOf(thumbnailData);
+    KMO_MetadataCache* cache = metadataCacheOf(d->thumbnailData);
     const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
     if (!entry || !entry->exif) {
       requestExifOf(file);
@@ -91,19 +92,19 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
     const kmo_exif_image_choice_t choice = kmo_chooseExifImages(facts);
     EXIFInfo merged;
     if (choice.gps >= 0) merged = mergeGPSToExif(p->imageMeta[choice.gps].exif, corvid_gps_info_t{},
-                                                 exifSettings.gpsDataSource);
+                                                 d->exifSettings.gpsDataSource);
     table = _formatGPSTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
-                            choice.gps >= 0 ? &merged : nullptr, exifSettings.items, exifSettings.lookup,
-                            exifSettings.prefixes, exifSettings.suffixes, exifSettings.useGPS);
+                            choice.gps >= 0 ? &merged : nullptr, d->exifSettings.items, d->exifSettings.lookup,
+                            d->exifSettings.prefixes, d->exifSettings.suffixes, d->exifSettings.useGPS);
   }
   if (table.values.isEmpty()) {
     clearExifDisplay();
     return;
   }
-  const ExifPanelRows rows = exifPanelRows(table, exifSettings);
+  const ExifPanelRows rows = exifPanelRows(table, d->exifSettings);
   qDebug() << "EXIF panel shows" << rows.rows.size() << "rows";
-  if (gui.exifWindow) gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
-  if (gui.bottomBar.exifData) gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
+  if (d->gui.exifWindow) d->gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
+  if (d->gui.bottomBar.exifData) d->gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
 }
 
 // The filmstrip and the grid ask for the metadata of the rows they show;
@@ -111,19 +112,19 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
 // for it for ever. The decoder takes the request once: repeated while it is
 // queued, it is refused.
 void KMO_MainWindow::requestExifOf(const QString& file) {
-  if (!thumbnailData || !thumbnailData->decoder) return;
+  if (!d->thumbnailData || !d->thumbnailData->decoder) return;
   DualFileInfo entry;
-  if (thumbnailData->model) {
-    const fileInfoData listed = thumbnailData->model->fileDataForPath(file);
+  if (d->thumbnailData->model) {
+    const fileInfoData listed = d->thumbnailData->model->fileDataForPath(file);
     if (!listed.main.filePath().isEmpty()) entry = listed.dualFileInfo();
   }
   if (entry.mainFile.filePath().isEmpty()) entry = DualFileInfo(QFileInfo(file));
-  thumbnailData->decoder->decodeFiles({entry}, kExifRequestMask, kExifRequestQueue);
+  d->thumbnailData->decoder->decodeFiles({entry}, kExifRequestMask, kExifRequestQueue);
 }
 
 void KMO_MainWindow::timedUpdateExif() {
   QString file = currentFilePath();
-  if (isGridWithoutRawRead() && thumbnailData) file = thumbnailData->selectedFileName(false);
+  if (isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
   updateExif(file, QString());
 }
 
@@ -132,7 +133,7 @@ XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QStri
   QString file = path;
   if (file.isEmpty() && index.isValid()) file = index.data(TMR_PATH).toString();
   if (file.isEmpty()) return result;
-  KMO_MetadataCache* cache = metadataCacheOf(thumbnailData);
+  KMO_MetadataCache* cache = metadataCacheOf(d->thumbnailData);
   const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
   if (entry && entry->exif) {
     if (entry->flags & kXmpDoneBits) result = entry->exif->xmp;
@@ -140,7 +141,7 @@ XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QStri
     return result;
   }
   // Not read yet: read it here, once, and keep it for everybody else.
-  KMO_MetadataRW* reader = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->reader() : nullptr;
+  KMO_MetadataRW* reader = d->thumbnailData && d->thumbnailData->decoder ? d->thumbnailData->decoder->reader() : nullptr;
   if (!reader) return result;
   MetadataQueueItem job;
   job.flags = MDQ_MASK_METADATA;
@@ -158,8 +159,8 @@ bool KMO_MainWindow::isRaw(const QString& path, int mode) {
   if (mode == 0) return false;
   const QFileInfo info(path);
   kmo_raw_probe_facts_t facts;
-  facts.opened = corvidData.open_mqfile(path) == 0;
-  const corvid_identity_t& id = corvidData.imgdata.identity;
+  facts.opened = d->corvidData.open_mqfile(path) == 0;
+  const corvid_identity_t& id = d->corvidData.imgdata.identity;
   facts.hasRawData = facts.opened && id.raw_count != 0;
   facts.tiffExtension = file_type_detector::isTIForTIFF(info);
   facts.filters = id.filters;
@@ -167,25 +168,25 @@ bool KMO_MainWindow::isRaw(const QString& path, int mode) {
   const QString maker = QString::fromLatin1(id.normalized_make, int(qstrnlen(id.normalized_make, sizeof id.normalized_make)));
   facts.makerListed =
       contains_any_listed_substring(file_type_detector::knownRawTiffs(), int(id.maker_index), maker);
-  corvidData.recycle();
-  return kmo_probeIsRaw(facts, mode, prefInt(prefs, pref_key::NonBayerTIFFIsNotRAW));
+  d->corvidData.recycle();
+  return kmo_probeIsRaw(facts, mode, prefInt(d->prefs, pref_key::NonBayerTIFFIsNotRAW));
 }
 
 void KMO_MainWindow::changeChannelControls() {
-  kmo_bottom_bar_t& bb = gui.bottomBar;
-  const bool textBehaviour = statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
-  QMenu* channels = keyact.submenus.value(kChannelSubmenu, nullptr);
-  if (rawProcessor && rawProcessor->identity.colors == 1) {
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
+  const bool textBehaviour = d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
+  QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
+  if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {
       const QSignalBlocker block(bb.wbPresets);
       bb.wbPresets->setCurrentIndex(0);
       bb.wbPresets->setEnabled(false);
     }
     setActionEnabled(QStringLiteral("WhiteBalance"), false);
-    displayController_->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
+    d->controllers.displayController->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
-      displayController_->setActionCheckedIfChanged(QString::fromLatin1(id), false);
-    if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
+      d->controllers.displayController->setActionCheckedIfChanged(QString::fromLatin1(id), false);
+    if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
     for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), false);
     setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
@@ -211,7 +212,7 @@ void KMO_MainWindow::changeChannelControls() {
     }
   if (bb.channelSelector) bb.channelSelector->recalcWidth(0);
   for (const char* id : kChannelActions) {
-    QAction* a = keyact.action_map.value(QString::fromLatin1(id));
+    QAction* a = d->keyact.action_map.value(QString::fromLatin1(id));
     if (a && a->isChecked()) {
       a->trigger();
       break;
@@ -220,20 +221,20 @@ void KMO_MainWindow::changeChannelControls() {
 }
 
 void KMO_MainWindow::checkUSMPossible() {
-  if (!initialised || !gui.viewGrid) return;
-  KMO_Scene* scene = gui.viewGrid->scene(-1);
-  KMO_View* view = gui.viewGrid->view(-1);
+  if (!d->initialised || !d->gui.viewGrid) return;
+  KMO_Scene* scene = d->gui.viewGrid->scene(-1);
+  KMO_View* view = d->gui.viewGrid->view(-1);
   if (!scene || !view) return;
-  const opengl_caps_t& caps = gui.viewGrid->caps;
+  const opengl_caps_t& caps = d->gui.viewGrid->caps;
   const int largest = caps.maxRenderSize > 0 ? caps.maxRenderSize : caps.maxTextureSize;
   const bool ready = caps.frameBuffers && scene->glInitialised && scene->sharpener.sharpenProgram;
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
-  const int shown = openingRoad ? openingRoad->state().currentImageIndex : -1;
+  const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_usm_state_t usm =
-      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(prefs, pref_key::SharpenRawOnly));
-  if (gui.bottomBar.usm && gui.bottomBar.usm->isEnabled() != usm.enabled())
-    gui.bottomBar.usm->setEnabled(usm.enabled());
+      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
+  if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
+    d->gui.bottomBar.usm->setEnabled(usm.enabled());
   setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
   scene->sharpener.enabled = usm.enabled();
-  gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(prefs, pref_key::SharpenRawOnly) > 0);
+  d->gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(d->prefs, pref_key::SharpenRawOnly) > 0);
 }

@@ -9,6 +9,7 @@
 #include <QMenu>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -58,36 +59,36 @@ bool isActionChecked(const kmo_keyact_t& keyact, const char* id) {
 
 }  // namespace
 
-bool KMO_MainWindow::gridOnScreen() const { return gui.gridContainer && gui.gridContainer->isVisible(); }
+bool KMO_MainWindow::gridOnScreen() const { return d->gui.gridContainer && d->gui.gridContainer->isVisible(); }
 
 bool KMO_MainWindow::isGridWithoutRawRead() {
-  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && isActionChecked(keyact, "GridRawRead"));
+  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && isActionChecked(d->keyact, "GridRawRead"));
 }
 
 void KMO_MainWindow::disableSingleFileProcessingActions() {
-  main_actions::disableSingleFileProcessingActions(keyact);
-  kmo_bottom_bar_t& bb = gui.bottomBar;
+  main_actions::disableSingleFileProcessingActions(d->keyact);
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (QAbstractButton* button : bb.channelButtons) setWidgetEnabled(button, false);
   setWidgetEnabled(bb.overExposure, false);
   setWidgetEnabled(bb.underExposure, false);
-  displayController_->disableExposureButtons(true);
-  displayController_->enableContrast(false);
+  d->controllers.displayController->disableExposureButtons(true);
+  d->controllers.displayController->enableContrast(false);
 }
 
 void KMO_MainWindow::enableSingleFileProcessingActions() {
-  main_actions::enableSingleFileProcessingActions(keyact);
-  for (QAbstractButton* button : gui.bottomBar.channelButtons)
+  main_actions::enableSingleFileProcessingActions(d->keyact);
+  for (QAbstractButton* button : d->gui.bottomBar.channelButtons)
     if (button && !button->isEnabled()) button->setEnabled(true);
 }
 
 void KMO_MainWindow::setJPEGRAWACtions() {
   kmo_image_kind_inputs_t in;
-  in.shownIndex = openingRoad ? openingRoad->state().currentImageIndex : -1;
+  in.shownIndex = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   // Raw data is only shown through the raw processor.
-  if (in.shownIndex == 0 && !rawProcessor) in.shownIndex = -1;
-  in.toneCurveType = prefInt(prefs, pref_key::ToneCurveType);
-  in.boostHighlightsChecked = isActionChecked(keyact, "BoostHighlights");
-  if (KMO_RawProcessor* p = rawProcessor.get()) {
+  if (in.shownIndex == 0 && !d->rawProcessor) in.shownIndex = -1;
+  in.toneCurveType = prefInt(d->prefs, pref_key::ToneCurveType);
+  in.boostHighlightsChecked = isActionChecked(d->keyact, "BoostHighlights");
+  if (KMO_RawProcessor* p = d->rawProcessor.get()) {
     in.colours = p->identity.colors;
     in.exposureCorrectionOn = p->exposureCorrection;
     in.dngFromRgb = p->dngFromRgb;
@@ -95,26 +96,26 @@ void KMO_MainWindow::setJPEGRAWACtions() {
   }
   const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
   for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) setActionEnabled(it.key(), it.value());
-  for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(keyact, it.key(), it.value());
-  kmo_bottom_bar_t& bb = gui.bottomBar;
+  for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(d->keyact, it.key(), it.value());
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
     setWidgetEnabled(imageKindButton(bb, it.key()), it.value());
   if (in.shownIndex == 0) {
-    if (bb.overExposure) bb.overExposure->setChecked(isActionChecked(keyact, "OverExposure"));
-    if (bb.underExposure) bb.underExposure->setChecked(isActionChecked(keyact, "UnderExposure"));
+    if (bb.overExposure) bb.overExposure->setChecked(isActionChecked(d->keyact, "OverExposure"));
+    if (bb.underExposure) bb.underExposure->setChecked(isActionChecked(d->keyact, "UnderExposure"));
   }
   if (c.exposureButtons) {
-    displayController_->enableExposureButtons();
+    d->controllers.displayController->enableExposureButtons();
     if (bb.exposureValue) bb.exposureValue->setChecked(c.exposureOnChecked);
   } else {
-    displayController_->disableExposureButtons(false);
+    d->controllers.displayController->disableExposureButtons(false);
   }
-  displayController_->enableContrast(c.contrast);
+  d->controllers.displayController->enableContrast(c.contrast);
 }
 
 void KMO_MainWindow::setGridControls() {
   if (!isVisible() || !gridOnScreen()) return;
-  kmo_bottom_bar_t& bb = gui.bottomBar;
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
   if (bb.zoomRatio) {
     bb.zoomRatio->setText(QString());
     setWidgetEnabled(bb.zoomRatio, false);
@@ -122,50 +123,50 @@ void KMO_MainWindow::setGridControls() {
   setWidgetEnabled(bb.zoomIn, false);
   setWidgetEnabled(bb.zoomOut, false);
   for (const QString& id : kmo_gridDisabledActions()) setActionEnabled(id, false);
-  for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(keyact, place, false);
+  for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(d->keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
-  displayController_->disableExposureButtons(true);
-  displayController_->enableContrast(false);
+  d->controllers.displayController->disableExposureButtons(true);
+  d->controllers.displayController->enableContrast(false);
   if (bb.wbTuneButton) {
     bb.wbTuneButton->setText(QString());
     setWidgetEnabled(bb.wbTuneButton, false);
     bb.wbTuneButton->setToolTip(QStringLiteral("White balance tune disabled: not a RAW image"));
   }
-  if (gui.manualWBDialog) gui.manualWBDialog->hide();
+  if (d->gui.manualWBDialog) d->gui.manualWBDialog->hide();
   setActionEnabled(QStringLiteral("HideAll"), true);
 }
 
 void KMO_MainWindow::disableRotationControls() {
-  setWidgetEnabled(gui.bottomBar.rotateLeft, false);
-  setWidgetEnabled(gui.bottomBar.rotateRight, false);
-  main_actions::disableRotationControls(keyact);
+  setWidgetEnabled(d->gui.bottomBar.rotateLeft, false);
+  setWidgetEnabled(d->gui.bottomBar.rotateRight, false);
+  main_actions::disableRotationControls(d->keyact);
 }
 
 void KMO_MainWindow::enableRotationControls() {
-  setWidgetEnabled(gui.bottomBar.rotateLeft, true);
-  setWidgetEnabled(gui.bottomBar.rotateRight, true);
-  main_actions::enableRotationControls(keyact);
+  setWidgetEnabled(d->gui.bottomBar.rotateLeft, true);
+  setWidgetEnabled(d->gui.bottomBar.rotateRight, true);
+  main_actions::enableRotationControls(d->keyact);
 }
 
 void KMO_MainWindow::disableXMPControls(bool clear) {
-  if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, clear);
+  if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, clear);
   cullingController()->bottomBarRatingLabelEnable(false, clear);
-  main_actions::disableXMPControls(keyact, prefInt(prefs, pref_key::ShowXMPRejectButton) > 0);
+  main_actions::disableXMPControls(d->keyact, prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
 void KMO_MainWindow::enableXMPControls() {
-  if (prefInt(prefs, pref_key::UseXMP) <= 0) return;
-  const bool showReject = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
-  const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
+  const bool showReject = prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0;
+  const KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
   const bool shown = (scene && scene->imageShown) || gridOnScreen();
   if (shown) {
-    if (gui.xmpWindow) gui.xmpWindow->enableDisable(true, false);
+    if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(true, false);
     cullingController()->bottomBarRatingLabelEnable(true, false);
-    main_actions::enableXMPControls(keyact, showReject);
+    main_actions::enableXMPControls(d->keyact, showReject);
     return;
   }
-  if (keyact.top_menus.size() > 6) keyact.top_menus.at(6)->setEnabled(true);
-  if (QAction* reject = keyact.action_map.value(QStringLiteral("XMPRReject"))) reject->setVisible(showReject);
+  if (d->keyact.top_menus.size() > 6) d->keyact.top_menus.at(6)->setEnabled(true);
+  if (QAction* reject = d->keyact.action_map.value(QStringLiteral("XMPRReject"))) reject->setVisible(showReject);
 }
 
 // ---- the opening road's calls ----

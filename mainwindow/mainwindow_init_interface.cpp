@@ -12,6 +12,7 @@
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "folders/base/file_watcher_pool.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_data.h"
@@ -43,71 +44,71 @@ constexpr int kFolderTreeFilterPlace = 112;
 }  // namespace
 
 bool KMO_MainWindow::initFolderWatcher() {
-  folderWatcher = new_file_watcher(_FWPool, this);
-  if (!made(folderWatcher, "folder watcher")) return false;
+  d->folderWatcher = new_file_watcher(_FWPool, this);
+  if (!made(d->folderWatcher, "folder watcher")) return false;
   return true;
 }
 
 bool KMO_MainWindow::initFileIcons() {
-  icons = std::make_unique<KMO_FileIcons>(QString());
-  whiteIcons = std::make_unique<KMO_FileIcons>(QStringLiteral("-white"));
-  return made(icons.get(), "file icons") && made(whiteIcons.get(), "light file icons");
+  d->icons = std::make_unique<KMO_FileIcons>(QString());
+  d->whiteIcons = std::make_unique<KMO_FileIcons>(QStringLiteral("-white"));
+  return made(d->icons.get(), "file icons") && made(d->whiteIcons.get(), "light file icons");
 }
 
 bool KMO_MainWindow::initSplash() {
-  if (constructionArgs_.noCommandLine && prefInt(prefs, pref_key::DisableSplashScreen) < 1)
-    makeSplash(constructionArgs_.startupLogging, graphicsMode, false);
+  if (d->constructionArgs_.noCommandLine && prefInt(d->prefs, pref_key::DisableSplashScreen) < 1)
+    makeSplash(d->constructionArgs_.startupLogging, d->graphicsMode, false);
   return true;
 }
 
 bool KMO_MainWindow::initFoldersData() {
-  foldersData = new folders_data_t(prefInt(prefs, pref_key::SimpleFoldersHandling) > 0,
-                                   prefClamped(prefs, pref_key::FolderAsyncDriveQueryThreads),
-                                   prefInt(prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(prefs, pref_key::ExtraDebug) > 0, this);
-  if (!made(foldersData, "folder panel controller")) return false;
+  d->foldersData = new folders_data_t(prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0,
+                                   prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
+                                   prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(d->prefs, pref_key::ExtraDebug) > 0, this);
+  if (!made(d->foldersData, "folder panel controller")) return false;
   startupLog("STARTUP: folders inited");
-  if (foldersData->tree && !prefText(prefs, pref_key::DisableFolderPaths).isEmpty())
-    foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(prefs));
+  if (d->foldersData->tree && !prefText(d->prefs, pref_key::DisableFolderPaths).isEmpty())
+    d->foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(d->prefs));
   return true;
 }
 
 bool KMO_MainWindow::initPrefsDialog() {
-  if (!makePrefsController() || !made(prefsController_->makeDialog(), "preferences dialog")) return false;
+  if (!makePrefsController() || !made(d->controllers.prefsController->makeDialog(), "preferences dialog")) return false;
   startupLog("STARTUP: Prefs dialog created");
   return true;
 }
 
 bool KMO_MainWindow::initStyle() {
-  prefsController_->runStyleFactory();
+  d->controllers.prefsController->runStyleFactory();
   startupLog("STARTUP: style inited");
   return true;
 }
 
 bool KMO_MainWindow::showSplash() {
-  if (constructionArgs_.noCommandLine && splash && prefInt(prefs, pref_key::DisableSplashScreen) < 1 &&
-      !(loadReport & 0x1000)) {
-    splash->show();
+  if (d->constructionArgs_.noCommandLine && d->splash && prefInt(d->prefs, pref_key::DisableSplashScreen) < 1 &&
+      !(d->loadReport & 0x1000)) {
+    d->splash->show();
     startupLog("STARTUP: splash displayed");
   }
   return true;
 }
 
 bool KMO_MainWindow::initXMPConfig() {
-  xmpConfig = makeXMPConfigFromSettings(prefs, 1);
+  d->xmpConfig = makeXMPConfigFromSettings(d->prefs, 1);
   // The metadata readers map label texts to label numbers with the label
   // style and texts of this configuration: without it every label reads
   // as none.
-  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(xmpConfig));
+  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(d->xmpConfig));
   return true;
 }
 
 bool KMO_MainWindow::initPrefsDialogStartValue() {
-  prefsController_->initDialogStartValue();
+  d->controllers.prefsController->initDialogStartValue();
   return true;
 }
 
 bool KMO_MainWindow::connectPrefsDialog() {
-  prefsController_->connectDialog();
+  d->controllers.prefsController->connectDialog();
   startupLog("STARTUP: Metadata decoders started");
   return true;
 }
@@ -123,8 +124,8 @@ bool KMO_MainWindow::initActionsAndMenus() {
 }
 
 bool KMO_MainWindow::hideFolderTreeFilter() {
-  if (prefInt(prefs, pref_key::SimpleFoldersHandling) < 1) return true;
-  if (QAction* submenu = keyact.submenu_actions.value(kFolderTreeFilterPlace)) {
+  if (prefInt(d->prefs, pref_key::SimpleFoldersHandling) < 1) return true;
+  if (QAction* submenu = d->keyact.submenu_actions.value(kFolderTreeFilterPlace)) {
     submenu->setEnabled(false);
     submenu->setVisible(false);
   }
@@ -133,8 +134,8 @@ bool KMO_MainWindow::hideFolderTreeFilter() {
 
 bool KMO_MainWindow::initMainWindowLayout() {
   createMainWindow();
-  if (!made(gui.viewGrid, "view grid")) return false;
-  gui.viewGrid->setLockedMask(lockedViewMask(prefs, *lastUsed_));
+  if (!made(d->gui.viewGrid, "view grid")) return false;
+  d->gui.viewGrid->setLockedMask(lockedViewMask(d->prefs, *d->lastUsed_));
   startupLog("STARTUP: Mainwindow created");
   return true;
 }
@@ -146,7 +147,7 @@ bool KMO_MainWindow::initSubWindows() {
 }
 
 bool KMO_MainWindow::patchLabels() {
-  main_actions::patchGridOverlayMenus(keyact, overlayGridMenu(prefs));
+  main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
   patchXMPLabels();
   updateLabels();
   patchExposureLabels();
@@ -155,13 +156,13 @@ bool KMO_MainWindow::patchLabels() {
 }
 
 bool KMO_MainWindow::initSpecialKeys() {
-  thumbnailData->gridView->setSpecialKeys(keyact.action_map);
-  thumbnailData->filmstripView->setSpecialKeys(keyact.action_map);
-  gui.viewGrid->view(-1)->setSpecialKeys(keyact.action_map);
-  const bool noScrollbars = prefInt(prefs, pref_key::UseScrollbarsInSingleView2) < 1;
-  gui.viewGrid->setScrollbarsPolicy(noScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded,
-                                    prefClamped(prefs, pref_key::ScrollBarsWidth));
-  for (int window = 0; window < 3; ++window) gui.viewGrid->view(window)->setSpecialKeys(keyact.action_map);
+  d->thumbnailData->gridView->setSpecialKeys(d->keyact.action_map);
+  d->thumbnailData->filmstripView->setSpecialKeys(d->keyact.action_map);
+  d->gui.viewGrid->view(-1)->setSpecialKeys(d->keyact.action_map);
+  const bool noScrollbars = prefInt(d->prefs, pref_key::UseScrollbarsInSingleView2) < 1;
+  d->gui.viewGrid->setScrollbarsPolicy(noScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded,
+                                    prefClamped(d->prefs, pref_key::ScrollBarsWidth));
+  for (int window = 0; window < 3; ++window) d->gui.viewGrid->view(window)->setSpecialKeys(d->keyact.action_map);
   return true;
 }
 
@@ -169,8 +170,8 @@ bool KMO_MainWindow::initRightClickMenu() {
   KMO_UserEvent rightClick;
   rightClick.type = KMO_UserEvent::Mouse;
   rightClick.mouse.button = Qt::RightButton;
-  const bool contextMenu = keyact.shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
-  for (int window = -1; window < 3; ++window) gui.viewGrid->view(window)->rightClickContextMenu = contextMenu;
+  const bool contextMenu = d->keyact.shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
+  for (int window = -1; window < 3; ++window) d->gui.viewGrid->view(window)->rightClickContextMenu = contextMenu;
   return true;
 }
 
@@ -181,16 +182,16 @@ bool KMO_MainWindow::connectInterface() {
 }
 
 bool KMO_MainWindow::initStatusBar() {
-  layoutController_->initStatusBarSettings();
-  layoutController_->makeStatusBar();
+  d->controllers.layoutController->initStatusBarSettings();
+  d->controllers.layoutController->makeStatusBar();
   startupLog("STARTUP: Statusbar inited");
   return true;
 }
 
 bool KMO_MainWindow::initWBControlsStep() {
-  displayController_->contrastChange(0);
-  displayController_->enableContrast(false);
-  cullingController_->setBottomBarRejectButton();
+  d->controllers.displayController->contrastChange(0);
+  d->controllers.displayController->enableContrast(false);
+  d->controllers.cullingController->setBottomBarRejectButton();
   initWBControls();
   startupLog("STARTUP: WB controls inited");
   return true;
@@ -208,27 +209,27 @@ bool KMO_MainWindow::initNoFileState() {
 }
 
 bool KMO_MainWindow::restoreInterfaceState() {
-  initInterfaceState(*lastUsed_);
-  return made(subfolderDialog, "subfolder dialog") && made(slideshowDialog, "slideshow dialog") &&
-         made(renameDialog, "rename dialog");
+  initInterfaceState(*d->lastUsed_);
+  return made(d->subfolderDialog, "subfolder dialog") && made(d->slideshowDialog, "slideshow dialog") &&
+         made(d->renameDialog, "rename dialog");
 }
 
 bool KMO_MainWindow::restoreThumbnailDisplay() {
-  initThumbnailDisplay(*lastUsed_);
+  initThumbnailDisplay(*d->lastUsed_);
   startupLog("STARTUP: Thumbnails display inited from settings");
   return true;
 }
 
 bool KMO_MainWindow::restoreFolderPanelState() {
-  initFolderPanelState(*lastUsed_);
+  initFolderPanelState(*d->lastUsed_);
   startupLog("STARTUP: Folders window parameters setup completed");
   return true;
 }
 
 bool KMO_MainWindow::applyInterfaceStep() {
-  prefsController_->applyInterface(false);
+  d->controllers.prefsController->applyInterface(false);
   startupLog("STARTUP: Interface settings applied");
-  const ThumbnailSelectionMode mode = thumbnailSelectionMode(prefs);
-  thumbnailData->setupSelectionMode(mode.own, mode.immediate);
+  const ThumbnailSelectionMode mode = thumbnailSelectionMode(d->prefs);
+  d->thumbnailData->setupSelectionMode(mode.own, mode.immediate);
   return true;
 }

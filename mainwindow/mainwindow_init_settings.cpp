@@ -12,6 +12,7 @@
 #include "vocab/kmo_settings.h"
 #include "mainwindow/kmo_loggingthread.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "folders/base/kmo_collator.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -25,17 +26,17 @@ bool above0(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key
 
 bool KMO_MainWindow::initLoggingThread() {
   KMO_Logger::startThread();
-  loggingThread = KMO_Logger::thread;
-  if (!made(loggingThread, "logging thread")) return false;
-  if (constructionArgs_.startupLogging) qDebug() << "STARTUP: Main window and splash created";
+  d->loggingThread = KMO_Logger::thread;
+  if (!made(d->loggingThread, "logging thread")) return false;
+  if (d->constructionArgs_.startupLogging) qDebug() << "STARTUP: Main window and splash created";
   return true;
 }
 
 bool KMO_MainWindow::initRawSwitch() {
-  disableRawAllowed = true;
-  for (int i = 1; i < constructionArgs_.argc && constructionArgs_.argv; ++i)
-    if (QString::fromUtf8(constructionArgs_.argv[i]).compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0)
-      disableRawAllowed = false;
+  d->disableRawAllowed = true;
+  for (int i = 1; i < d->constructionArgs_.argc && d->constructionArgs_.argv; ++i)
+    if (QString::fromUtf8(d->constructionArgs_.argv[i]).compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0)
+      d->disableRawAllowed = false;
   return true;
 }
 
@@ -58,62 +59,62 @@ bool KMO_MainWindow::initTitle() {
 }
 
 bool KMO_MainWindow::initPrefs() {
-  loadReport = prefs.loadPrefs();
+  d->loadReport = d->prefs.loadPrefs();
   startupLog("STARTUP: Preferences loaded");
-  qDebug() << "Color management:" << prefClamped(prefs, pref_key::ColorManagement);
+  qDebug() << "Color management:" << prefClamped(d->prefs, pref_key::ColorManagement);
   return true;
 }
 
 bool KMO_MainWindow::initFileTypes() {
-  KMO_Collator::ignoreDashFlag = prefClamped(prefs, pref_key::IgnoreDashesOnFileSort);
-  featureSet = quint32(makeFeaturesFromSettings(prefs));
-  file_type_detector::initExtTable(above0(prefs, "analyzeRGBFileContent"), above0(prefs, "TIFFSupport"),
-                                   above0(prefs, "PNGSupport"), above0(prefs, "HEICSupport"),
-                                   prefText(prefs, pref_key::AdditionalTIFFExts),
-                                   prefText(prefs, pref_key::HEICExtensions),
-                                   prefText(prefs, pref_key::TIFFKnownRAWs2));
+  KMO_Collator::ignoreDashFlag = prefClamped(d->prefs, pref_key::IgnoreDashesOnFileSort);
+  d->featureSet = quint32(makeFeaturesFromSettings(d->prefs));
+  file_type_detector::initExtTable(above0(d->prefs, "analyzeRGBFileContent"), above0(d->prefs, "TIFFSupport"),
+                                   above0(d->prefs, "PNGSupport"), above0(d->prefs, "HEICSupport"),
+                                   prefText(d->prefs, pref_key::AdditionalTIFFExts),
+                                   prefText(d->prefs, pref_key::HEICExtensions),
+                                   prefText(d->prefs, pref_key::TIFFKnownRAWs2));
   return true;
 }
 
 bool KMO_MainWindow::openLastUsed() {
-  lastUsed_ = std::make_unique<KMO_Settings>("LastUsed");
-  return made(lastUsed_.get(), "interface-state store");
+  d->lastUsed_ = std::make_unique<KMO_Settings>("LastUsed");
+  return made(d->lastUsed_.get(), "interface-state store");
 }
 
 bool KMO_MainWindow::initExtInfo() {
-  extInfo = ::buildFileExtData(prefs);
+  d->extInfo = ::buildFileExtData(d->prefs);
   return true;
 }
 
 bool KMO_MainWindow::initCopyMoveExtensions() {
-  copyMoveExtensions = parseAdditionalExtensions(prefText(prefs, pref_key::AdditoinalCopyMoveExts));
+  d->copyMoveExtensions = parseAdditionalExtensions(prefText(d->prefs, pref_key::AdditoinalCopyMoveExts));
   return true;
 }
 
 bool KMO_MainWindow::initExifSettings() {
-  exifSettings.load();
-  exifSettings.useGPS = above0(prefs, "UseGPSStatus");
-  exifSettings.gpsDataSource = above0(prefs, "UseXMP") ? prefClamped(prefs, pref_key::GPSDataSource) : 0;
+  d->exifSettings.load();
+  d->exifSettings.useGPS = above0(d->prefs, "UseGPSStatus");
+  d->exifSettings.gpsDataSource = above0(d->prefs, "UseXMP") ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
   return true;
 }
 
 bool KMO_MainWindow::initAVX2() {
-  KMO_LifecycleController::setAVX2Switch(prefClamped(prefs, pref_key::UseAVX2));
+  KMO_LifecycleController::setAVX2Switch(prefClamped(d->prefs, pref_key::UseAVX2));
   startupLog("STARTUP: exif settings loaded");
   return true;
 }
 
 bool KMO_MainWindow::initShortcuts() {
   KMO_Settings store;
-  keyact.shortcuts.restoreFromSettings(store);
-  keyact.shortcuts.reindexActions();
+  d->keyact.shortcuts.restoreFromSettings(store);
+  d->keyact.shortcuts.reindexActions();
   startupLog("STARTUP: shortcuts restored and reindexed");
   return true;
 }
 
 bool KMO_MainWindow::initDesktop() {
-  desktop = QApplication::desktop();
-  if (!made(desktop, "desktop query")) return false;
+  d->desktop = QApplication::desktop();
+  if (!made(d->desktop, "desktop query")) return false;
   startupLog("STARTUP: Desktop queried");
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "app/base/timeline_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "help/help_controller.h"
 #include "views/display_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -23,34 +24,34 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 }  // namespace
 
 bool KMO_MainWindow::initTimelines() {
-  animatedWBTimeline = loopingTimeline(10000, 51);
-  connectByName(animatedWBTimeline.get(), SIGNAL(frameChanged(int)), displayController_, SLOT(setAnimatedWB()));
-  animatedWBTimeline->start();
+  d->animatedWBTimeline = loopingTimeline(10000, 51);
+  connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController, SLOT(setAnimatedWB()));
+  d->animatedWBTimeline->start();
 
-  periodicTimeline = loopingTimeline(10000, 101);
+  d->periodicTimeline = loopingTimeline(10000, 101);
   // The thumbnail list's passes run before the file prefetch on each frame.
-  if (thumbnailsController_) thumbnailsController_->connectTimeline(periodicTimeline.get());
+  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
   // The idle prefetch pass and the thumbnail views' delayed open are the
   // opening controller's.
   QObject* opening = commandTarget(kmo_controller_t::Opening);
-  connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
+  connectByName(d->periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
 
-  filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(prefs));
-  connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
-  filmstripOpenTimeline->start();
+  d->filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(d->prefs));
+  connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
+  d->filmstripOpenTimeline->start();
 
   startupLog("STARTUP: Internal timers started");
   return true;
 }
 
 bool KMO_MainWindow::initUpdateCheck() {
-  helpController_->startUpdateCheck(lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
+  d->controllers.helpController->startUpdateCheck(d->lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
   startupLog("STARTUP: secondary timers started");
   return true;
 }
 
 bool KMO_MainWindow::finishConstruction() {
-  periodicTimeline->start();
+  d->periodicTimeline->start();
   readRunStats();
   startupLog("STARTUP: Main window created");
   return true;

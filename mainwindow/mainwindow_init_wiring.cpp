@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/power_notifier.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -21,29 +22,29 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 }  // namespace
 
 void KMO_MainWindow::connectJpegCache() {
-  KMO_JpegCache* cache = jpegCache.get();
-  openingController_->connectJpegCache(*cache);
+  KMO_JpegCache* cache = d->jpegCache.get();
+  d->controllers.openingController->connectJpegCache(*cache);
   connect(this, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
 }
 
 void KMO_MainWindow::connectFileNameCache() {
-  KMO_FileNameCache* cache = fileNameCache;
-  openingController_->connectFileNameCache(*cache);
-  connect(cache, &KMO_FileNameCache::askMonitorInstall, foldersController_,
+  KMO_FileNameCache* cache = d->fileNameCache;
+  d->controllers.openingController->connectFileNameCache(*cache);
+  connect(cache, &KMO_FileNameCache::askMonitorInstall, d->controllers.foldersController,
           &KMO_FoldersController::installFilesMonitor);
   // The cache and its thread go once the thread has finished.
-  connect(fileNameCacheThread, SIGNAL(finished()), cache, SLOT(deleteLater()));
-  connect(fileNameCacheThread, SIGNAL(finished()), fileNameCacheThread, SLOT(deleteLater()));
+  connect(d->fileNameCacheThread, SIGNAL(finished()), cache, SLOT(deleteLater()));
+  connect(d->fileNameCacheThread, SIGNAL(finished()), d->fileNameCacheThread, SLOT(deleteLater()));
 }
 
 void KMO_MainWindow::connectRawCache() {
-  openingController_->connectRawCache(*rawCache);
+  d->controllers.openingController->connectRawCache(*d->rawCache);
 }
 
 void KMO_MainWindow::connectFileNameCacheRequests() {
-  KMO_FileNameCache* cache = fileNameCache;
-  connect(this, &KMO_MainWindow::corvid_prefetchFile3, rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
-  connect(this, &KMO_MainWindow::corvid_openFile2, rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
+  KMO_FileNameCache* cache = d->fileNameCache;
+  connect(this, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
+  connect(this, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
   connect(this, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir, queued);
   connect(this, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed, queued);
   connect(this, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
@@ -58,10 +59,10 @@ void KMO_MainWindow::connectFileNameCacheRequests() {
 }
 
 bool KMO_MainWindow::connectSystem() {
-  powerNotifier = PowerNotifier::getInstance();
-  if (!made(powerNotifier, "sleep and wake notifier")) return false;
-  connect(powerNotifier, SIGNAL(SystemSleep()), lifecycleController_, SLOT(asleep()));
-  connect(powerNotifier, SIGNAL(SystemWake()), lifecycleController_, SLOT(awake()));
+  d->powerNotifier = PowerNotifier::getInstance();
+  if (!made(d->powerNotifier, "sleep and wake notifier")) return false;
+  connect(d->powerNotifier, SIGNAL(SystemSleep()), d->controllers.lifecycleController, SLOT(asleep()));
+  connect(d->powerNotifier, SIGNAL(SystemWake()), d->controllers.lifecycleController, SLOT(awake()));
   startupLog("STARTUP: Filename cache started and connected to state machine");
   return true;
 }

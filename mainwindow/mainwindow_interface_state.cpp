@@ -14,6 +14,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/opening_controller.h"
 #include "widgets/settings_bytes.h"
 #include "mainwindow/sort_filter_state.h"
@@ -57,47 +58,47 @@ void restoreMoveAfter(const QVector<QAction*>& actions, bool moveAfterSet, int i
 }  // namespace
 
 void KMO_MainWindow::initActionStates() {
-  main_actions::applyNoFileActionStates(keyact, prefs, featureSet, selectedSubfolderName(prefs),
-                                        trashFolderName(prefs), useGlobalTrashFolder(prefs));
+  main_actions::applyNoFileActionStates(d->keyact, d->prefs, d->featureSet, selectedSubfolderName(d->prefs),
+                                        trashFolderName(d->prefs), useGlobalTrashFolder(d->prefs));
   selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
-  openingController_->positionChanged(-1, -1);
+  d->controllers.openingController->positionChanged(-1, -1);
 }
 
 void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   {
     KMO_Settings top;
-    recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
-    recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
+    d->recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
+    d->recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
   }
   updateRecentFileActions();
   updateRecentFolderActions();
-  foldersController_->loadRecentCopyToFolders();
-  foldersController_->loadRecentMoveToFolders();
+  d->controllers.foldersController->loadRecentCopyToFolders();
+  d->controllers.foldersController->loadRecentMoveToFolders();
 
-  restoreMoveAfter(gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
+  restoreMoveAfter(d->gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());
-  gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
-  gui.exifWindow->setSingleColumn(exifSettings.showNames != 4);
+  d->gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
+  d->gui.exifWindow->setSingleColumn(d->exifSettings.showNames != 4);
 
-  filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
-  if (!filesFilter.isEmpty()) main_actions::setActionEnabled(keyact, QStringLiteral("FolderFilterRecall"), true);
-  thumbnailData->folderStats.deserializeDataRanges(lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
+  d->filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
+  if (!d->filesFilter.isEmpty()) main_actions::setActionEnabled(d->keyact, QStringLiteral("FolderFilterRecall"), true);
+  d->thumbnailData->folderStats.deserializeDataRanges(lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 
-  subfolderDialog = new KMO_subfolderDialog(this);
-  subfolderDialog->setCompleterEnabled(lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
-  subfolderDialog->clearFields();
-  slideshowDialog = new KMO_Slideshow_dialog(this);
-  renameDialog = new KMO_RenameDialog(this);
-  renameDialog->setupParams(lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList(),
+  d->subfolderDialog = new KMO_subfolderDialog(this);
+  d->subfolderDialog->setCompleterEnabled(lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
+  d->subfolderDialog->clearFields();
+  d->slideshowDialog = new KMO_Slideshow_dialog(this);
+  d->renameDialog = new KMO_RenameDialog(this);
+  d->renameDialog->setupParams(lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList(),
                             lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(),
                             lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(),
                             lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool(),
                             lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
                             lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
 
-  sortOrder = restoreSortPanel(lastUsed, *gui.sortFilterWindow);
+  d->sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
 
-  KMO_StatsWindow* stats = gui.statsWindow;
+  KMO_StatsWindow* stats = d->gui.statsWindow;
   stats->alwaysCorrAction->setChecked(lastUsed.value(QStringLiteral("AlwaysOEPlusCorr"), false).toBool());
   stats->colorAction->setChecked(lastUsed.value(QStringLiteral("StatsInColor"), true).toBool());
   stats->countsAction->setChecked(lastUsed.value(QStringLiteral("StatsDisplayCount"), false).toBool());
@@ -107,31 +108,31 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
 
 void KMO_MainWindow::initThumbnailDisplay(KMO_Settings& lastUsed) {
   const int height = availableHeight(this);
-  thumbnailData->gridView->macDragOffset = dragOffset(prefs);
-  thumb_params_t& grid = thumbnailData->gridParams;
+  d->thumbnailData->gridView->macDragOffset = dragOffset(d->prefs);
+  thumb_params_t& grid = d->thumbnailData->gridParams;
   grid.initFromSettings(lastUsed, height < 1000 ? 200 : 300, QStringLiteral("Grid"), 1, 1);
   grid.displayIconAction->setVisible(false);
   grid.hMargin = gridHMargin(lastUsed.value(QStringLiteral("GridHMargin"), 10).toInt(), grid.thumbnailWidth);
-  thumbnailData->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150, QStringLiteral("Filmstrip"),
+  d->thumbnailData->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150, QStringLiteral("Filmstrip"),
                                                   0, 0);
 }
 
 void KMO_MainWindow::initFolderPanelState(KMO_Settings& lastUsed) {
-  KMO_Folders* panel = gui.foldersWindow;
-  if (foldersData->tree) {
+  KMO_Folders* panel = d->gui.foldersWindow;
+  if (d->foldersData->tree) {
     const folder_panel_options_t options = folder_panel_options_t::fromSettings(lastUsed);
     panel->setOptionChecks(options);
-    foldersData->applyOptions(options);
+    d->foldersData->applyOptions(options);
   }
-  if (prefInt(prefs, pref_key::UseBuiltinFoldersIcons) > 0)
-    applyFolderIcons(folderIconProvider(prefs, icons.get(), whiteIcons.get()), foldersData->tree, panel->favoritePanel);
-  panel->extraScrollRows = prefClamped(prefs, pref_key::FolderScrollExtraLines);
+  if (prefInt(d->prefs, pref_key::UseBuiltinFoldersIcons) > 0)
+    applyFolderIcons(folderIconProvider(d->prefs, d->icons.get(), d->whiteIcons.get()), d->foldersData->tree, panel->favoritePanel);
+  panel->extraScrollRows = prefClamped(d->prefs, pref_key::FolderScrollExtraLines);
 
   const QString lockedKey = QStringLiteral("LockedHistogramHeight");
   if (lastUsed.contains(lockedKey) && lastUsed.value(lockedKey).toInt() > 0)
-    gui.histogramWindow->setLockedHeight(lastUsed.value(lockedKey).toInt());
+    d->gui.histogramWindow->setLockedHeight(lastUsed.value(lockedKey).toInt());
 
   const XmpTextLines lines = xmpTextLines(lastUsed, availableHeight(this));
-  gui.xmpWindow->setTitleLines(std::clamp(lines.title, 0, 3));
-  gui.xmpWindow->setDescriptionLines(std::clamp(lines.description, 0, 3));
+  d->gui.xmpWindow->setTitleLines(std::clamp(lines.title, 0, 3));
+  d->gui.xmpWindow->setDescriptionLines(std::clamp(lines.description, 0, 3));
 }

@@ -13,6 +13,7 @@
 
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "help/help_controller.h"
 #include "widgets/kmo_splash.h"
@@ -43,85 +44,85 @@ QLabel* headerLabel(QWidget* parent, QHBoxLayout* layout) {
 }  // namespace
 
 void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
-  if (splash) return;
+  if (d->splash) return;
   auto* window = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
   connect(window, &KMO_splash::licenseRequested, this, [this] {
-    if (helpController_) helpController_->showLicense();
+    if (d->controllers.helpController) d->controllers.helpController->showLicense();
   });
-  splash = window;
+  d->splash = window;
 }
 
 void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
-  if (auto* window = qobject_cast<KMO_splash*>(splash)) window->setpix(palette);
+  if (auto* window = qobject_cast<KMO_splash*>(d->splash)) window->setpix(palette);
 }
 
 void KMO_MainWindow::createMainWindow() {
-  gui.centralStack = new QStackedWidget(this);
-  gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(prefs, pref_key::MultiWindowOrder)), ::KMO_GraphicsMode(graphicsMode),
-                                  &keyact.shortcuts, &prefs, gui.centralStack);
-  gui.centralStack->addWidget(gui.viewGrid);
+  d->gui.centralStack = new QStackedWidget(this);
+  d->gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(d->prefs, pref_key::MultiWindowOrder)), ::KMO_GraphicsMode(d->graphicsMode),
+                                  &d->keyact.shortcuts, &d->prefs, d->gui.centralStack);
+  d->gui.centralStack->addWidget(d->gui.viewGrid);
 
-  gui.gridContainer = new QWidget(gui.centralStack);
-  gui.gridContainer->setObjectName(QStringLiteral("gridContainer"));
-  gui.gridContainer->setCursor(Qt::ArrowCursor);
-  gui.gridContainerLayout = new QVBoxLayout(gui.gridContainer);
-  gui.gridContainerLayout->setContentsMargins(1, 1, 1, 1);
+  d->gui.gridContainer = new QWidget(d->gui.centralStack);
+  d->gui.gridContainer->setObjectName(QStringLiteral("gridContainer"));
+  d->gui.gridContainer->setCursor(Qt::ArrowCursor);
+  d->gui.gridContainerLayout = new QVBoxLayout(d->gui.gridContainer);
+  d->gui.gridContainerLayout->setContentsMargins(1, 1, 1, 1);
 
-  gui.gridHeader = new QWidget(gui.gridContainer);
-  gui.gridHeader->setCursor(Qt::ArrowCursor);
-  gui.gridHeader->setFocusPolicy(Qt::NoFocus);
-  gui.gridHeader->setContentsMargins(10, 0, 10, 0);
-  gui.gridHeaderLayout = new QHBoxLayout(gui.gridHeader);
-  gui.gridHeaderLayout->setContentsMargins(0, 0, 0, 0);
-  gui.gridHeaderLabel1 = headerLabel(gui.gridHeader, gui.gridHeaderLayout);
-  gui.gridHeaderLabel2 = headerLabel(gui.gridHeader, gui.gridHeaderLayout);
-  gui.gridHeaderLayout->addStretch(41);
-  gui.gridParamsButton = new QPushButton(gui.gridHeader);
-  gui.gridParamsButton->setToolTip(QStringLiteral("Thumbnail display parameters"));
-  gui.gridParamsButton->setCursor(Qt::ArrowCursor);
-  gui.gridParamsButton->setFocusPolicy(Qt::NoFocus);
-  gui.gridParamsButton->setMenu(thumbnailData->gridParams.topMenu);
-  gui.gridHeaderLayout->addWidget(gui.gridParamsButton, 0, Qt::AlignRight);
-  gui.gridContainerLayout->addWidget(gui.gridHeader);
+  d->gui.gridHeader = new QWidget(d->gui.gridContainer);
+  d->gui.gridHeader->setCursor(Qt::ArrowCursor);
+  d->gui.gridHeader->setFocusPolicy(Qt::NoFocus);
+  d->gui.gridHeader->setContentsMargins(10, 0, 10, 0);
+  d->gui.gridHeaderLayout = new QHBoxLayout(d->gui.gridHeader);
+  d->gui.gridHeaderLayout->setContentsMargins(0, 0, 0, 0);
+  d->gui.gridHeaderLabel1 = headerLabel(d->gui.gridHeader, d->gui.gridHeaderLayout);
+  d->gui.gridHeaderLabel2 = headerLabel(d->gui.gridHeader, d->gui.gridHeaderLayout);
+  d->gui.gridHeaderLayout->addStretch(41);
+  d->gui.gridParamsButton = new QPushButton(d->gui.gridHeader);
+  d->gui.gridParamsButton->setToolTip(QStringLiteral("Thumbnail display parameters"));
+  d->gui.gridParamsButton->setCursor(Qt::ArrowCursor);
+  d->gui.gridParamsButton->setFocusPolicy(Qt::NoFocus);
+  d->gui.gridParamsButton->setMenu(d->thumbnailData->gridParams.topMenu);
+  d->gui.gridHeaderLayout->addWidget(d->gui.gridParamsButton, 0, Qt::AlignRight);
+  d->gui.gridContainerLayout->addWidget(d->gui.gridHeader);
 
-  gui.gridStack = new QStackedWidget(gui.gridContainer);
-  gui.gridStack->addWidget(thumbnailData->gridView);
-  gui.gridMessageLabel = new KMO_DND_Label(gui.gridStack);
-  gui.gridMessageLabel->setMinimumWidth(10);
-  gui.gridMessageLabel->setAlignment(Qt::AlignCenter);
-  gui.gridStack->addWidget(gui.gridMessageLabel);
-  gui.gridContainerLayout->addWidget(gui.gridStack);
+  d->gui.gridStack = new QStackedWidget(d->gui.gridContainer);
+  d->gui.gridStack->addWidget(d->thumbnailData->gridView);
+  d->gui.gridMessageLabel = new KMO_DND_Label(d->gui.gridStack);
+  d->gui.gridMessageLabel->setMinimumWidth(10);
+  d->gui.gridMessageLabel->setAlignment(Qt::AlignCenter);
+  d->gui.gridStack->addWidget(d->gui.gridMessageLabel);
+  d->gui.gridContainerLayout->addWidget(d->gui.gridStack);
 
-  gui.centralStack->addWidget(gui.gridContainer);
-  gui.gridStack->setCurrentIndex(0);
-  gui.centralStack->setCurrentIndex(0);
-  setCentralWidget(gui.centralStack);
+  d->gui.centralStack->addWidget(d->gui.gridContainer);
+  d->gui.gridStack->setCurrentIndex(0);
+  d->gui.centralStack->setCurrentIndex(0);
+  setCentralWidget(d->gui.centralStack);
   setAcceptDrops(true);
-  if (prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
+  if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
-  KMO_View* primary = gui.viewGrid->view(-1);
-  gui.viewGrid->setWindowPort(&windowsController_->windowFiles());
+  KMO_View* primary = d->gui.viewGrid->view(-1);
+  d->gui.viewGrid->setWindowPort(&d->controllers.windowsController->windowFiles());
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
   connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
-  connect(gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(primary, &KMO_View::ev_doubleclick, thumbnailsController_,
+  connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
+  connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
+  connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::doubleClickOnView);
   connect(primary, &KMO_View::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(primary, &KMO_View::ev_CustomWB, displayController_, &KMO_DisplayController::setCustomWB);
+  connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController, &KMO_DisplayController::setCustomWB);
   connect(primary, &KMO_View::ev_fileContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, displayController_,
+  connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, d->controllers.displayController,
           &KMO_DisplayController::warnAnisoFiltering);
 }
 
 void KMO_MainWindow::initWBControls() {
-  QComboBox* list = gui.bottomBar.wbPresets;
-  if (!rawProcessor || !list || list->count() > 0) return;
-  for (const wb_item_t& entry : rawProcessor->wbTable) list->addItem(KMO_RawProcessor::index2wbname(entry.code));
-  list->setCurrentIndex(rawProcessor->wbIndex);
+  QComboBox* list = d->gui.bottomBar.wbPresets;
+  if (!d->rawProcessor || !list || list->count() > 0) return;
+  for (const wb_item_t& entry : d->rawProcessor->wbTable) list->addItem(KMO_RawProcessor::index2wbname(entry.code));
+  list->setCurrentIndex(d->rawProcessor->wbIndex);
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
-  connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), displayController_, &KMO_DisplayController::setWB);
+  connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController, &KMO_DisplayController::setWB);
 }

@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/opening_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/files_filter_pass.h"
@@ -12,36 +13,36 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-void KMO_MainWindow::filmStripResizeForwarder(int) { openingController_->filmstripViewChanged(true); }
+void KMO_MainWindow::filmStripResizeForwarder(int) { d->controllers.openingController->filmstripViewChanged(true); }
 
 void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
-  if (flags & 0x8) statsUpdateNeeded = true;
+  if (flags & 0x8) d->statsUpdateNeeded = true;
 }
 
 void KMO_MainWindow::metadataChanged(unsigned flags) {
-  pendingUpdates.fetchAndOrOrdered(metadataChangeWork(flags, sortOrder, currentFilter));
+  d->pendingUpdates.fetchAndOrOrdered(metadataChangeWork(flags, d->sortOrder, d->currentFilter));
 }
 
 void KMO_MainWindow::scrollGridIfNeeded() {
-  if (prefs.ints.value(pref_key::GridScrollOnResize) <= 0) return;
-  if (!thumbnailData || !thumbnailData->gridView || !thumbnailData->model) return;
-  const QModelIndex current = thumbnailData->gridView->currentIndex();
-  if (!current.isValid() || current.row() >= thumbnailData->model->rowCount()) return;
-  thumbnailData->gridView->scrollTo(current);
+  if (d->prefs.ints.value(pref_key::GridScrollOnResize) <= 0) return;
+  if (!d->thumbnailData || !d->thumbnailData->gridView || !d->thumbnailData->model) return;
+  const QModelIndex current = d->thumbnailData->gridView->currentIndex();
+  if (!current.isValid() || current.row() >= d->thumbnailData->model->rowCount()) return;
+  d->thumbnailData->gridView->scrollTo(current);
 }
 
-void KMO_MainWindow::filterChanged(unsigned bits) { pendingUpdates.fetchAndOrOrdered(bits | 0x8); }
+void KMO_MainWindow::filterChanged(unsigned bits) { d->pendingUpdates.fetchAndOrOrdered(bits | 0x8); }
 
-void KMO_MainWindow::gridWantResize() { gridResizeWanted = true; }
+void KMO_MainWindow::gridWantResize() { d->gridResizeWanted = true; }
 
 void KMO_MainWindow::cancelMetadataRead() {
-  pendingUpdates.fetchAndOrOrdered(0x20);
-  if (thumbnailData && thumbnailData->decoder) thumbnailData->decoder->clearMDQ();
+  d->pendingUpdates.fetchAndOrOrdered(0x20);
+  if (d->thumbnailData && d->thumbnailData->decoder) d->thumbnailData->decoder->clearMDQ();
 }
 
-void KMO_MainWindow::sortOrderChanged(unsigned) { pendingUpdates.fetchAndOrOrdered(0x10); }
+void KMO_MainWindow::sortOrderChanged(unsigned) { d->pendingUpdates.fetchAndOrOrdered(0x10); }
 
 void KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup() {
   qDebug() << "Re-fetching cleaned out thumbnail cache items";
-  openingController_->filmstripViewChanged(false);
+  d->controllers.openingController->filmstripViewChanged(false);
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -28,33 +29,33 @@
 
 
 void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
-  QAction* action = keyact.key_actions.value(keyText);
+  QAction* action = d->keyact.key_actions.value(keyText);
   if (action && action->isEnabled()) action->activate(QAction::Trigger);
 }
 
 void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) {
-  const auto found = keyact.action_map.constFind(actionId);
-  if (found != keyact.action_map.constEnd() && found.value() && found.value()->isEnabled())
+  const auto found = d->keyact.action_map.constFind(actionId);
+  if (found != d->keyact.action_map.constEnd() && found.value() && found.value()->isEnabled())
     found.value()->activate(QAction::Trigger);
 }
 
 void KMO_MainWindow::supressFolderRefresh() {
   KMO_SystemClock systemClock;
-  const KMO_ClockPort& clock = refreshClock ? *refreshClock : systemClock;
+  const KMO_ClockPort& clock = d->refreshClock ? *d->refreshClock : systemClock;
   const qint64 until =
-      folderRefreshDeadline(clock.nowMs(), prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f));
-  if (foldersData && foldersData->tree) foldersData->tree->noRefreshUntilMs.exchange(until);
-  if (fileNameCache) fileNameCache->noRefreshUntilMs.exchange(until);
+      folderRefreshDeadline(clock.nowMs(), d->prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f));
+  if (d->foldersData && d->foldersData->tree) d->foldersData->tree->noRefreshUntilMs.exchange(until);
+  if (d->fileNameCache) d->fileNameCache->noRefreshUntilMs.exchange(until);
 }
 
 void KMO_MainWindow::runVisualFeedback(int ms) {
-  KMO_XMP_Feedback* overlay = gui.xmpFeedback;
+  KMO_XMP_Feedback* overlay = d->gui.xmpFeedback;
   if (!overlay) return;
   QWidget* page = nullptr;
-  if (gui.gridContainer && gui.gridContainer->isVisible()) {
-    page = gui.gridStack ? gui.gridStack->currentWidget() : nullptr;
-  } else if (gui.viewGrid && gui.viewGrid->container(-1) && gui.viewGrid->container(-1)->pages) {
-    page = gui.viewGrid->container(-1)->pages->currentWidget();
+  if (d->gui.gridContainer && d->gui.gridContainer->isVisible()) {
+    page = d->gui.gridStack ? d->gui.gridStack->currentWidget() : nullptr;
+  } else if (d->gui.viewGrid && d->gui.viewGrid->container(-1) && d->gui.viewGrid->container(-1)->pages) {
+    page = d->gui.viewGrid->container(-1)->pages->currentWidget();
   }
   overlay->show();
   if (page) {

@@ -12,6 +12,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_exif_window.h"
@@ -55,77 +56,77 @@ void extendFilmstripMenu(KMO_DockWidget* panel, const thumb_params_t& params) {
 
 void KMO_MainWindow::createSubWindows() {
   KMO_Settings lastUsed("LastUsed");
-  const auto action = [this](const char* name) { return keyact.action_map.value(QLatin1String(name)); };
+  const auto action = [this](const char* name) { return d->keyact.action_map.value(QLatin1String(name)); };
 
-  gui.histogramWindow = dock(this,
-                             new KMO_HistogramWindow(style.infoStyleTable, fonts, action("Window_Histogram"),
-                                                     style.histogramColors, this),
+  d->gui.histogramWindow = dock(this,
+                             new KMO_HistogramWindow(d->style.infoStyleTable, d->fonts, action("Window_Histogram"),
+                                                     d->style.histogramColors, this),
                              "Window_Histogram", Qt::RightDockWidgetArea);
-  gui.statsWindow = dock(this, new KMO_StatsWindow(style.infoStyleTable, fonts, action("Window_Stats"),
-                                             style.statsColors, this),
+  d->gui.statsWindow = dock(this, new KMO_StatsWindow(d->style.infoStyleTable, d->fonts, action("Window_Stats"),
+                                             d->style.statsColors, this),
                          "Window_Stats", Qt::RightDockWidgetArea);
-  gui.filmstripWindow = dock(this,
-                             new KMO_Filmstrip(style.styleTable, prefClamped(prefs, pref_key::ScrollBarsHeight), fonts,
-                                               thumbnailData->filmstripView, action("Window_Filmstrip"), this),
+  d->gui.filmstripWindow = dock(this,
+                             new KMO_Filmstrip(d->style.styleTable, prefClamped(d->prefs, pref_key::ScrollBarsHeight), d->fonts,
+                                               d->thumbnailData->filmstripView, action("Window_Filmstrip"), this),
                              "Window_Filmstrip", Qt::BottomDockWidgetArea);
-  extendFilmstripMenu(gui.filmstripWindow, thumbnailData->filmstripParams);
-  gui.xmpWindow = dock(this,
-                       new KMO_GI_XMPWindow(style.infoStyleTable, fonts, action("Window_XMP"), xmpConfig.xmpLabels(),
-                                            prefInt(prefs, pref_key::ShowXMPRejectButton) > 0,
-                                            prefInt(prefs, pref_key::XMPReadonly) > 0, 1, 3, this),
+  extendFilmstripMenu(d->gui.filmstripWindow, d->thumbnailData->filmstripParams);
+  d->gui.xmpWindow = dock(this,
+                       new KMO_GI_XMPWindow(d->style.infoStyleTable, d->fonts, action("Window_XMP"), d->xmpConfig.xmpLabels(),
+                                            prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0,
+                                            prefInt(d->prefs, pref_key::XMPReadonly) > 0, 1, 3, this),
                        "Window_XMP", Qt::RightDockWidgetArea);
-  gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(style.infoStyleTable, fonts, action("Window_SortFilter"), this),
+  d->gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(d->style.infoStyleTable, d->fonts, action("Window_SortFilter"), this),
                               "Window_SortFilter", Qt::RightDockWidgetArea);
   createFoldersPanel(lastUsed);
-  gui.exifWindow = dock(this, new KMO_ExifWindow(style.infoStyleTable, fonts, action("Window_EXIF"), this), "Window_EXIF",
+  d->gui.exifWindow = dock(this, new KMO_ExifWindow(d->style.infoStyleTable, d->fonts, action("Window_EXIF"), this), "Window_EXIF",
                         Qt::LeftDockWidgetArea);
-  gui.exifWindow->alwaysShowOptions = true;
-  gui.exifWindow->optionsMenu->addSeparator();
-  gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"), prefsController_,
+  d->gui.exifWindow->alwaysShowOptions = true;
+  d->gui.exifWindow->optionsMenu->addSeparator();
+  d->gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"), d->controllers.prefsController,
                                          &KMO_PrefsController::editExifPrefs);
 
-  gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  const QVector<KMO_DockWidget*> panels = gui.persistencePanels();
+  d->gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  const QVector<KMO_DockWidget*> panels = d->gui.persistencePanels();
   for (KMO_DockWidget* panel : panels) panel->dockedAtCreation = !panel->isFloating();
-  const bool outside = prefInt(prefs, pref_key::NoTransparencyOutsideWindows) < 1;
+  const bool outside = prefInt(d->prefs, pref_key::NoTransparencyOutsideWindows) < 1;
   // The sort and filter panel is styled once more after the others.
-  const QVector<KMO_DockWidget*> styleOrder = {gui.xmpWindow,   gui.sortFilterWindow, gui.exifWindow,
-                                               gui.histogramWindow, gui.statsWindow, gui.filmstripWindow,
-                                               gui.foldersWindow, gui.sortFilterWindow};
+  const QVector<KMO_DockWidget*> styleOrder = {d->gui.xmpWindow,   d->gui.sortFilterWindow, d->gui.exifWindow,
+                                               d->gui.histogramWindow, d->gui.statsWindow, d->gui.filmstripWindow,
+                                               d->gui.foldersWindow, d->gui.sortFilterWindow};
   for (KMO_DockWidget* panel : styleOrder) {
     panel->opacityOutsideParent = outside;
     panel->dockMayChanged();
   }
   restoreFavorites(lastUsed);
 
-  gui.manualWBDialog = new KMO_SetManualWB(style.styleTable, this);
-  gui.manualWBDialog->setEditMode(std::min(prefClamped(prefs, pref_key::ManualWBEditMode), 1));
-  gui.xmpFeedback = new KMO_XMP_Feedback(this);
-  gui.dateRangeEdit = new KMO_DateRangeEdit(this);
+  d->gui.manualWBDialog = new KMO_SetManualWB(d->style.styleTable, this);
+  d->gui.manualWBDialog->setEditMode(std::min(prefClamped(d->prefs, pref_key::ManualWBEditMode), 1));
+  d->gui.xmpFeedback = new KMO_XMP_Feedback(this);
+  d->gui.dateRangeEdit = new KMO_DateRangeEdit(this);
   startupLog("STARTUP: Subwindows created");
-  gui.tips = new KMO_Tips(prefInt(prefs, pref_key::TipsShowAtStartup) > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
-                          prefClamped(prefs, pref_key::DialogsFont), style.dialogStyle, this);
-  gui.tips->documentFolder = KMO_LifecycleController::PDFsAndScriptsDir().path();
-  connect(gui.tips, &KMO_Tips::closing, helpController_, &KMO_HelpController::tipsClosed);
+  d->gui.tips = new KMO_Tips(prefInt(d->prefs, pref_key::TipsShowAtStartup) > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
+                          prefClamped(d->prefs, pref_key::DialogsFont), d->style.dialogStyle, this);
+  d->gui.tips->documentFolder = KMO_LifecycleController::PDFsAndScriptsDir().path();
+  connect(d->gui.tips, &KMO_Tips::closing, d->controllers.helpController, &KMO_HelpController::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
 }
 
 void KMO_MainWindow::createFoldersPanel(KMO_Settings& lastUsed) {
   Q_UNUSED(lastUsed);
-  gui.foldersWindow =
+  d->gui.foldersWindow =
       dock(this,
-           new KMO_Folders(style.infoStyleTable, fonts, foldersData->view,
-                           keyact.action_map.value(QStringLiteral("Window_Folders")),
-                           prefInt(prefs, pref_key::SimpleFoldersHandling) > 0, this),
+           new KMO_Folders(d->style.infoStyleTable, d->fonts, d->foldersData->view,
+                           d->keyact.action_map.value(QStringLiteral("Window_Folders")),
+                           prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0, this),
            "Window_Folders", Qt::LeftDockWidgetArea);
-  gui.foldersWindow->favouritesAction = keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
-  gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());
+  d->gui.foldersWindow->favouritesAction = d->keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
+  d->gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());
   // Icon size and indentation follow the panel font from the start.
-  gui.foldersWindow->applyStyle(style.infoStyleTable, style.menuStyle, fonts, 0);
+  d->gui.foldersWindow->applyStyle(d->style.infoStyleTable, d->style.menuStyle, d->fonts, 0);
 }
 
 void KMO_MainWindow::restoreFavorites(KMO_Settings& lastUsed) {
-  KMO_Folders* folders = gui.foldersWindow;
+  KMO_Folders* folders = d->gui.foldersWindow;
   const bool visible = lastUsed.value(QStringLiteral("favoriteFoldersVisible"), true).toBool();
   folders->favoritePanel->setVisible(visible);
   folders->favouritesVisible = visible;

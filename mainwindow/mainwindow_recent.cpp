@@ -1,9 +1,10 @@
 // The entries of the recent-files and recent-folders submenus.
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "widgets/action_states.h"
 
-void KMO_MainWindow::updateRecentFileActions() { main_actions::updateRecentActions(recentFileActions, recentFiles); }
+void KMO_MainWindow::updateRecentFileActions() { main_actions::updateRecentActions(d->recentFileActions, d->recentFiles); }
 
 void KMO_MainWindow::updateRecentFolderActions() {
-  main_actions::updateRecentActions(recentFolderActions, recentFolders);
+  main_actions::updateRecentActions(d->recentFolderActions, d->recentFolders);
 }

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -37,41 +38,41 @@ QList<kmo_screen_ratio_t> desktopScreens() {
 }  // namespace
 
 void KMO_MainWindow::evaluateScreenRetina() {
-  const QList<kmo_screen_ratio_t> screens = screenRatios ? screenRatios() : desktopScreens();
+  const QList<kmo_screen_ratio_t> screens = d->screenRatios ? d->screenRatios() : desktopScreens();
   for (int i = 0; i < screens.size(); ++i)
     qDebug() << "Screen" << i << "geometry:" << screens[i].geometry << "d2p" << int(screens[i].ratio);
   const double best = kmo_maxScreenRatio(screens);
   const double thumbnails = KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO);
   if (!kmo_ratioChanged(thumbnails, best)) return;
   qDebug() << "max devicePixel ratio changed" << thumbnails << "to " << best;
-  if (filmstripParts) filmstripParts->memory().rememberCurrentFilmstripPosition();
+  if (d->filmstripParts) d->filmstripParts->memory().rememberCurrentFilmstripPosition();
   applyThumbnailPixelRatio(best);
-  if (!thumbnailData) return;
-  thumbnailData->filmstripParams.setupIcons();
-  thumbnailData->gridParams.setupIcons();
-  if (thumbnailData->model) thumbnailData->model->signalAllChanged();
-  if (filmstripParts) filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-  openingController_->filmstripViewChanged(true);
+  if (!d->thumbnailData) return;
+  d->thumbnailData->filmstripParams.setupIcons();
+  d->thumbnailData->gridParams.setupIcons();
+  if (d->thumbnailData->model) d->thumbnailData->model->signalAllChanged();
+  if (d->filmstripParts) d->filmstripParts->memory().restoreCurrentFilmstripPosition(true);
+  d->controllers.openingController->filmstripViewChanged(true);
 }
 
 void KMO_MainWindow::applyThumbnailPixelRatio(double ratio) {
   if (!kmo_thumbnailRatioChanged(KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO), ratio)) return;
-  KMO_MetadataDecoder* decoder = thumbnailData ? thumbnailData->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = d->thumbnailData ? d->thumbnailData->decoder : nullptr;
   if (decoder) decoder->clearQueues();
-  if (threadController) threadController->stopThreads(THR_WORKER);
+  if (d->threadController) d->threadController->stopThreads(THR_WORKER);
   if (decoder) decoder->metadataCache().purgeCacheThumbs();
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(ratio));
-  if (threadController) threadController->resumeThreads(THR_WORKER);
+  if (d->threadController) d->threadController->resumeThreads(THR_WORKER);
 }
 
 void KMO_MainWindow::changeMainScreenRetina() {
-  if (initialised <= 0) return;
-  const double own = windowPixelRatio ? windowPixelRatio() : double(int(devicePixelRatioF()));
-  const double ratio = kmo_viewsPixelRatio(prefInt(prefs, pref_key::ZoomLogicalPixels) > 0, own);
-  if (!kmo_ratioChanged(ratio, zoomPixelScale)) return;
-  zoomPixelScale = float(ratio);
-  if (gui.viewGrid)
+  if (d->initialised <= 0) return;
+  const double own = d->windowPixelRatio ? d->windowPixelRatio() : double(int(devicePixelRatioF()));
+  const double ratio = kmo_viewsPixelRatio(prefInt(d->prefs, pref_key::ZoomLogicalPixels) > 0, own);
+  if (!kmo_ratioChanged(ratio, d->zoomPixelScale)) return;
+  d->zoomPixelScale = float(ratio);
+  if (d->gui.viewGrid)
     for (int window = -1; window < 3; ++window)
-      if (KMO_View* view = gui.viewGrid->view(window)) view->pixelRatio = float(kmo_viewRatioFactor(ratio));
-  if ((rawProcessor && rawProcessor->holdsAnyImage())) displayController_->updateSBzoomAndCursor();
+      if (KMO_View* view = d->gui.viewGrid->view(window)) view->pixelRatio = float(kmo_viewRatioFactor(ratio));
+  if ((d->rawProcessor && d->rawProcessor->holdsAnyImage())) d->controllers.displayController->updateSBzoomAndCursor();
 }

@@ -6,6 +6,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -44,10 +45,10 @@ batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
     in.target = fileOf(model, target);
     in.targetChecked = model && model->fileSelected(target);
   }
-  const auto pref = [&w](const char* key) { return w.prefs.ints.value(QString::fromLatin1(key), 0); };
+  const auto pref = [&w](const char* key) { return w.prefs().ints.value(QString::fromLatin1(key), 0); };
   in.writeXMPToJPEGs = pref("WriteXMPToJPEGs") > 0;
   in.disableIfSameName = pref("DisableBatchXMPIfSameName") > 0;
-  in.keysAsBatch = (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
+  in.keysAsBatch = (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
   in.singleFileBatchMode = pref("SingleFileBatchMode");
   return in;
 }
@@ -57,7 +58,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
 void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                            QSet<QString> removed) {
   if (KMO_WindowStatsHost* stats = statsHost()) stats->selectionChanged(int(flags), added, removed);
-  fileOpsController_->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  d->controllers.fileOpsController->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 
 int KMO_MainWindow::enabledXMPcount(const QString& target) {
@@ -69,13 +70,13 @@ bool KMO_MainWindow::hasXMPDoubles(const QString& target) {
 }
 
 void KMO_MainWindow::setSubmenuEnabled(int code, bool enabled) {
-  main_actions::setSubmenuEnabled(keyact, code, enabled);
+  main_actions::setSubmenuEnabled(d->keyact, code, enabled);
 }
 
 QString KMO_MainWindow::rejectedFolderName() {
-  if (prefs.ints.value(pref_key::UseGlobalTrashFolder, 0) > 0)
+  if (d->prefs.ints.value(pref_key::UseGlobalTrashFolder, 0) > 0)
     return QStringLiteral("_Rejected global folder");
-  return prefs_string_value(prefs, pref_key::LocalTrashFolderName);
+  return prefs_string_value(d->prefs, pref_key::LocalTrashFolderName);
 }
 
 bool KMO_MainWindow::fileSelected(const QString& path) {
@@ -84,7 +85,7 @@ bool KMO_MainWindow::fileSelected(const QString& path) {
 }
 
 void KMO_MainWindow::_selectionChanged(int count) {
-  const QString target = fileOpsController_->fileOpsSingleTarget();
+  const QString target = d->controllers.fileOpsController->fileOpsSingleTarget();
   batch_action_inputs_t in;
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
@@ -92,21 +93,21 @@ void KMO_MainWindow::_selectionChanged(int count) {
   updateStatusBarSelectionStatus(fileSelected(target));
   if (KMO_ThumbModel* model = thumbModel())
     updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
-  if (gui.bottomBar.selectedCount)
-    gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
+  if (d->gui.bottomBar.selectedCount)
+    d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
   in.xmpWritable = cullingController()->xmpWritable();
-  const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
+  const int mode = d->roadHost ? int(d->roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
-  in.undeleteEnabled = fileOpsController_->undeleteEnabled();
-  in.showXMPReject = prefs.ints.value(pref_key::ShowXMPRejectButton, 0) > 0;
-  in.featureBits = featureSet;
-  in.folderPathBytes = fileOpsController_->fileOpsWorkingFolder().toUtf8().size();
+  in.undeleteEnabled = d->controllers.fileOpsController->undeleteEnabled();
+  in.showXMPReject = d->prefs.ints.value(pref_key::ShowXMPRejectButton, 0) > 0;
+  in.featureBits = d->featureSet;
+  in.folderPathBytes = d->controllers.fileOpsController->fileOpsWorkingFolder().toUtf8().size();
   in.rejectedFolderName = rejectedFolderName();
-  in.trashFolderName = trashFolderName(prefs);
-  in.selectedSubfolderName = selectedSubfolderName(prefs);
-  main_actions::selectionActionStates(keyact, in);
+  in.trashFolderName = trashFolderName(d->prefs);
+  in.selectedSubfolderName = selectedSubfolderName(d->prefs);
+  main_actions::selectionActionStates(d->keyact, in);
 }
 
 bool KMO_MainWindow::mainViewHoldsImage() const {
-  return rawProcessor && rawProcessor->holdsDecodedImage();
+  return d->rawProcessor && d->rawProcessor->holdsDecodedImage();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -51,19 +52,19 @@ KMO_ViewTitle* primaryTitle(const kmo_gui_t& gui) { return gui.viewGrid ? gui.vi
 }  // namespace
 
 void KMO_MainWindow::updateStatusBarRotation(int angle) {
-  if (!gui.bottomBar.rotationAngle) return;
-  gui.bottomBar.rotationAngle->setProperty("angle", angle);
+  if (!d->gui.bottomBar.rotationAngle) return;
+  d->gui.bottomBar.rotationAngle->setProperty("angle", angle);
   updateStatusBarRotationDisplay();
 }
 
 void KMO_MainWindow::updateStatusBarRotationBatch(bool batch) {
-  if (!gui.bottomBar.rotationAngle) return;
-  gui.bottomBar.rotationAngle->setProperty("batchmode", batch);
+  if (!d->gui.bottomBar.rotationAngle) return;
+  d->gui.bottomBar.rotationAngle->setProperty("batchmode", batch);
   updateStatusBarRotationDisplay();
 }
 
 void KMO_MainWindow::updateStatusBarRotationDisplay() {
-  KMO_BB_VariableTextButton* indicator = gui.bottomBar.rotationAngle;
+  KMO_BB_VariableTextButton* indicator = d->gui.bottomBar.rotationAngle;
   if (!indicator) return;
   const kmo_indicator_text_t t =
       kmo_rotationIndicatorText(indicator->property("angle").toInt(), indicator->property("batchmode").toBool());
@@ -74,12 +75,12 @@ void KMO_MainWindow::updateStatusBarRotationDisplay() {
 void KMO_MainWindow::updateStatusBar(float processingMs, int angle) {
   bool changes = false;
   const QString text = kmo_loadTimeText(processingMs, &changes);
-  if (changes) setLabelText(gui.bottomBar.loadTime, text);
+  if (changes) setLabelText(d->gui.bottomBar.loadTime, text);
   if (angle >= 0) updateStatusBarRotation(angle);
 }
 
 void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same) {
-  kmo_bottom_bar_t& bb = gui.bottomBar;
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_BB_Button* reject = bb.ratingButtons[0];
   KMO_BB_Button* clearLabel = bb.labelButtons[0];
   if (!reject || !clearLabel) return;
@@ -101,11 +102,11 @@ void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selection
     clearLabel->setProperty("mvbits", 0u);
     clearLabel->setProperty("batchmode", false);
     if (KMO_BB_Button* indicator = bb.labelIndicator) {
-      indicator->styleTemplate = style.styleTable.value(QStringLiteral("labelButtonStyle"));
-      indicator->fontSize = fonts.bottomBarFontSize;
+      indicator->styleTemplate = d->style.styleTable.value(QStringLiteral("labelButtonStyle"));
+      indicator->fontSize = d->fonts.bottomBarFontSize;
       const QStringList colors =
-          KMO_GI_XMPWindow::getColorForLabel(gui.xmpWindow ? gui.xmpWindow->getLabel() : 0);
-      indicator->applyColors(colors.value(0), colors.value(1), style.styleTable.value(QStringLiteral("statusbar_color")));
+          KMO_GI_XMPWindow::getColorForLabel(d->gui.xmpWindow ? d->gui.xmpWindow->getLabel() : 0);
+      indicator->applyColors(colors.value(0), colors.value(1), d->style.styleTable.value(QStringLiteral("statusbar_color")));
       indicator->setProperty("bmode", 0);
       repolish(indicator);
     }
@@ -145,17 +146,17 @@ void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selection
     }
   if (KMO_BB_Button* indicator = bb.labelIndicator) {
     indicator->styleTemplate =
-        style.styleTable.value(oneLabel ? QStringLiteral("labelButtonStyle") : QStringLiteral("labelButtonStyleDisabled"));
-    indicator->fontSize = fonts.bottomBarFontSize;
+        d->style.styleTable.value(oneLabel ? QStringLiteral("labelButtonStyle") : QStringLiteral("labelButtonStyleDisabled"));
+    indicator->fontSize = d->fonts.bottomBarFontSize;
     const QStringList colors = KMO_GI_XMPWindow::getColorForLabel(oneLabel ? same.label : 0);
-    indicator->applyColors(colors.value(0), colors.value(1), style.styleTable.value(QStringLiteral("statusbar_color")));
+    indicator->applyColors(colors.value(0), colors.value(1), d->style.styleTable.value(QStringLiteral("statusbar_color")));
     indicator->setProperty("bmode", m);
     repolish(indicator);
   }
 }
 
 void KMO_MainWindow::applyImageSelectionButtons(const kmo_image_selection_t& state) {
-  kmo_bottom_bar_t& bb = gui.bottomBar;
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_BB_FixedTextButton* buttons[3] = {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg};
   for (int i = 0; i < 3; ++i) {
     KMO_BB_FixedTextButton* b = buttons[i];
@@ -170,8 +171,8 @@ void KMO_MainWindow::applyImageSelectionButtons(const kmo_image_selection_t& sta
 }
 
 void KMO_MainWindow::updateImageSelectionButtons() {
-  kmo_bottom_bar_t& bb = gui.bottomBar;
-  KMO_ViewTitle* title = primaryTitle(gui);
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
+  KMO_ViewTitle* title = primaryTitle(d->gui);
   if (currentFilePath().isEmpty()) {
     for (KMO_BB_FixedTextButton* b : {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg})
       if (b) {
@@ -183,30 +184,30 @@ void KMO_MainWindow::updateImageSelectionButtons() {
     return;
   }
   quint32 flags[3] = {0, 0, 0};
-  if (rawProcessor)
-    for (int i = 0; i < 3; ++i) flags[i] = rawProcessor->images[i].flags;
-  const int shown = openingRoad ? openingRoad->state().currentImageIndex : -1;
+  if (d->rawProcessor)
+    for (int i = 0; i < 3; ++i) flags[i] = d->rawProcessor->images[i].flags;
+  const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_image_selection_t state = kmo_imageSelectionButtons(
-      flags, shown, statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt());
+      flags, shown, d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt());
   applyImageSelectionButtons(state);
   if (title) title->setFileType(state.viewFileType);
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));
 }
 
 void KMO_MainWindow::updateTitleBarImageCounts(int shown, int total, int selected) {
-  setLabelText(gui.gridHeaderLabel2, kmo_gridTitleCounts(shown, total, selected));
+  setLabelText(d->gui.gridHeaderLabel2, kmo_gridTitleCounts(shown, total, selected));
 }
 
 void KMO_MainWindow::updateStatusBarSelectionStatus(bool checked) {
-  setLabelText(gui.bottomBar.fileNameSelected, checked ? QStringLiteral("Sel") : QString());
+  setLabelText(d->gui.bottomBar.fileNameSelected, checked ? QStringLiteral("Sel") : QString());
 }
 
-void KMO_MainWindow::updateStatusBarFoldername(const QString& folder) { setElided(gui.bottomBar.folderName, folder); }
+void KMO_MainWindow::updateStatusBarFoldername(const QString& folder) { setElided(d->gui.bottomBar.folderName, folder); }
 
 void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
-  kmo_bottom_bar_t& bb = gui.bottomBar;
-  KMO_ViewTitle* title = primaryTitle(gui);
-  KMO_RawProcessor* p = rawProcessor.get();
+  kmo_bottom_bar_t& bb = d->gui.bottomBar;
+  KMO_ViewTitle* title = primaryTitle(d->gui);
+  KMO_RawProcessor* p = d->rawProcessor.get();
   const bool anyReady = p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
   if (!name.isEmpty()) {
     setWindowTitle(name);
@@ -217,7 +218,7 @@ void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
     setLabelText(bb.imageSize, QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   } else if (!clear && anyReady) {
-    const int index = std::clamp(openingRoad ? openingRoad->state().currentImageIndex : 0, 0, 2);
+    const int index = std::clamp(d->openingRoad ? d->openingRoad->state().currentImageIndex : 0, 0, 2);
     const SubImage_data& image = p->images[index];
     const QFileInfo info(image.name);
     setWindowTitle(info.fileName());

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -32,29 +33,29 @@
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  for (KMO_DockWidget* panel : gui.persistencePanels())
+  for (KMO_DockWidget* panel : d->gui.persistencePanels())
     if (panel) panel->dockMayChanged();
-  displayController_->setManualWBpos();
+  d->controllers.displayController->setManualWBpos();
   changeMainScreenRetina();
 }
 
 void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
   const QSize size = event->size();
   const QSize old = event->oldSize();
-  const bool refit = kmo_statusBarRefitNeeded(lastHandledSize.width(), size, old);
-  if (prefInt(prefs, pref_key::ExtraDebug) > 0)
+  const bool refit = kmo_statusBarRefitNeeded(d->lastHandledSize.width(), size, old);
+  if (prefInt(d->prefs, pref_key::ExtraDebug) > 0)
     qDebug() << (refit ? "Calling setStatusbarVisibility due to size change:"
                        : "Skipping setStatusbarVisibility due to size change:")
-             << lastHandledSize.width() << size.width() << old.width();
+             << d->lastHandledSize.width() << size.width() << old.width();
   if (refit) {
-    layoutController_->setStatusBarVisibility();
-    lastHandledSize = size;
+    d->controllers.layoutController->setStatusBarVisibility();
+    d->lastHandledSize = size;
   }
   QMainWindow::resizeEvent(event);
-  displayController_->setManualWBpos();
-  if (initialised > 0) {
+  d->controllers.displayController->setManualWBpos();
+  if (d->initialised > 0) {
     const QScreen* on = screen();
-    if (QAction* check = keyact.action_map.value(QStringLiteral("Fullscreen")))
+    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Fullscreen")))
       check->setChecked(on && geometry() == on->geometry());
     setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
@@ -64,20 +65,20 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
 
 void KMO_MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (initialised > 0)
-    if (QAction* check = keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
+  if (d->initialised > 0)
+    if (QAction* check = d->keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
 }
 
 QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have menu commands of their own
 
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
-  if (!force && prefInt(prefs, pref_key::WindowRefreshMode) <= 1) return;
+  if (!force && prefInt(d->prefs, pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (thumbnailsController_->gridShown()) {
-      if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->repaint();
-    } else if ((rawProcessor && rawProcessor->holdsAnyImage()) && gui.viewGrid) {
-      if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update();
-      if (KMO_View* view = gui.viewGrid->view(-1)) {
+    if (d->controllers.thumbnailsController->gridShown()) {
+      if (d->thumbnailData && d->thumbnailData->gridView) d->thumbnailData->gridView->repaint();
+    } else if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()) && d->gui.viewGrid) {
+      if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update();
+      if (KMO_View* view = d->gui.viewGrid->view(-1)) {
         view->repaint();
         view->viewport()->repaint();
       }
@@ -94,9 +95,9 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
 }
 
 void KMO_MainWindow::updateAll() {
-  if (initialised < 0 || !gui.viewGrid) return;
-  if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
-  if (KMO_View* view = gui.viewGrid->view(-1)) {
+  if (d->initialised < 0 || !d->gui.viewGrid) return;
+  if (KMO_Scene* scene = d->gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = d->gui.viewGrid->view(-1)) {
     view->update();
     view->viewport()->update();
   }
@@ -106,25 +107,25 @@ void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry)
 
 // The interface page of the preferences asks the window for the bottom
 // bar's editor by name; the layout controller runs it.
-void KMO_MainWindow::runStatusBarEdit() { layoutController_->runStatusBarEdit(); }
+void KMO_MainWindow::runStatusBarEdit() { d->controllers.layoutController->runStatusBarEdit(); }
 
 void KMO_MainWindow::fullScreen_startup() {
-  layoutController_->fullScreen();
-  lifecycleController_->restoreStateSlot();
+  d->controllers.layoutController->fullScreen();
+  d->controllers.lifecycleController->restoreStateSlot();
 }
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {
-  if (thumbnailsController_->gridShown() || !kmo_isNavigationKey(key)) return;
+  if (d->controllers.thumbnailsController->gridShown() || !kmo_isNavigationKey(key)) return;
   // Home and End go to the first and the last file wherever the keyboard
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.
   if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? openingController_->firstFile() : openingController_->lastFile();
+    key == Qt::Key_Home ? d->controllers.openingController->firstFile() : d->controllers.openingController->lastFile();
     return;
   }
-  if (prefInt(prefs, pref_key::NavigationKeysProcessing) <= 0) return;
-  KMO_Filmstrip* strip = gui.filmstripWindow;
-  KMO_ThumbView* view = thumbnailData ? thumbnailData->filmstripView : nullptr;
+  if (prefInt(d->prefs, pref_key::NavigationKeysProcessing) <= 0) return;
+  KMO_Filmstrip* strip = d->gui.filmstripWindow;
+  KMO_ThumbView* view = d->thumbnailData ? d->thumbnailData->filmstripView : nullptr;
   if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;
   if (strip->hasFocus() || strip->isAncestorOf(focusWidget())) return;
   // Straight to the view's handler: sent as an event, the key would first

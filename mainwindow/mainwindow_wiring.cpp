@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "folders/folders_controller.h"
 #include "fileops/fileops_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -43,7 +44,7 @@
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
   if (sender && receiver && QObject::connect(sender, signal, receiver, slot)) return true;
-  ++failedConnections;
+  ++d->failedConnections;
   qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)")) << signal + 1
              << "to" << slot + 1;
   return false;
@@ -57,18 +58,18 @@ QList<KMO_ThumbView*> thumbViews(const thumbnail_data_t* t) { return {t->filmstr
 }  // namespace
 
 void KMO_MainWindow::connectInterfaceSignals() {
-  const QList<KMO_DockWidget*> panels = {gui.xmpWindow,       gui.sortFilterWindow, gui.exifWindow,
-                                         gui.histogramWindow, gui.statsWindow,      gui.foldersWindow};
+  const QList<KMO_DockWidget*> panels = {d->gui.xmpWindow,       d->gui.sortFilterWindow, d->gui.exifWindow,
+                                         d->gui.histogramWindow, d->gui.statsWindow,      d->gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
-    connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
-  cullingController_->connectSignals();
-  connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbnailsController_,
+    connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController, &KMO_DisplayController::panelVisibilityChanged);
+  d->controllers.cullingController->connectSignals();
+  connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::switchGridRawRead);
-  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layoutController_,
+  connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
           &KMO_LayoutController::filmsripVisibilityChanged);
 
-  thumbnail_data_t* t = thumbnailData;
-  connect(t, &thumbnail_data_t::fileActivated, thumbnailsController_,
+  thumbnail_data_t* t = d->thumbnailData;
+  connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::thumbActivated);
   connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
   connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
@@ -77,8 +78,8 @@ void KMO_MainWindow::connectInterfaceSignals() {
     connect(view, &KMO_ThumbView::fileContextMenuRequest, this, &KMO_MainWindow::fileContextMenu);
   connect(t->gridView, &KMO_ThumbView::ev_needResize, this, &KMO_MainWindow::gridWantResize);
 
-  KMO_ViewGrid* grid = gui.viewGrid;
-  KMO_WindowsController* windows = windowsController_;
+  KMO_ViewGrid* grid = d->gui.viewGrid;
+  KMO_WindowsController* windows = d->controllers.windowsController;
   connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
   connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
   connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
@@ -94,7 +95,7 @@ void KMO_MainWindow::connectInterfaceSignals() {
   connect(this, &KMO_MainWindow::fileContextMenuActivated, this, &KMO_MainWindow::contextMenuActivated,
           Qt::QueuedConnection);
 
-  KMO_SortFilterPanel* sort = gui.sortFilterWindow;
+  KMO_SortFilterPanel* sort = d->gui.sortFilterWindow;
   sort->setDataModel(&t->folderStats);
   connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, this, &KMO_MainWindow::thumbCacheRefresh_ex);
   connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, this, &KMO_MainWindow::cancelMetadataRead);
@@ -102,16 +103,16 @@ void KMO_MainWindow::connectInterfaceSignals() {
   connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, this,
           &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.
-  if (thumbnailsController_) thumbnailsController_->connectSignals();
+  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectSignals();
 
   connectFolderPanelSignals();
   // The opening controller's requests from the views, the drop targets and
   // the folder panel.
-  openingController_->connectViewSignals();
+  d->controllers.openingController->connectViewSignals();
 }
 
 void KMO_MainWindow::connectBottomBarSignals() {
-  const kmo_bottom_bar_t& bb = gui.bottomBar;
+  const kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
     connectByName(c.sender, c.signal, commandTarget(c.controller), c.slot);
 
@@ -127,19 +128,19 @@ void KMO_MainWindow::connectBottomBarSignals() {
     item->setShortcut(QKeySequence());
     connectByName(item, SIGNAL(triggered()), commandTarget(entry.controller), entry.slot);
   }
-  KMO_DisplayController* display = displayController_;
+  KMO_DisplayController* display = d->controllers.displayController;
   connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
   connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
   connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
 
-  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
+  connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
+  connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
 }
 
 void KMO_MainWindow::connectFolderPanelSignals() {
-  KMO_Folders* panel = gui.foldersWindow;
-  folders_data_t* folders = foldersData;
+  KMO_Folders* panel = d->gui.foldersWindow;
+  folders_data_t* folders = d->foldersData;
   connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
   connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
   // The panel's switches reach a folder tree only; the plain folder model has none.
@@ -156,11 +157,11 @@ void KMO_MainWindow::connectFolderPanelSignals() {
   KMO_FavoritePanel* favorites = panel->favoritePanel;
   // Drops onto folders, and the tree's folder removal, renaming, reveal and
   // refresh, go to the file operations.
-  fileOpsController_->connectFolderPanel(*folders, favorites->view);
+  d->controllers.fileOpsController->connectFolderPanel(*folders, favorites->view);
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
-  connect(folders, &folders_data_t::foldersFilteringChanged, layoutController_,
+  connect(folders, &folders_data_t::foldersFilteringChanged, d->controllers.layoutController,
           &KMO_LayoutController::foldersFilteringChanged);
-  foldersController_->connectFolderPanel(panel, folders);
+  d->controllers.foldersController->connectFolderPanel(panel, folders);
 }

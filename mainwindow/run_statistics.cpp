@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "vocab/kmo_settings.h"
 
 namespace run_stats {
@@ -83,6 +84,6 @@ QHash<QString, qint32> summary(const QVariantList& stored, qint32 total, qint64 
 
 void KMO_MainWindow::readRunStats() {
   KMO_Settings store;
-  runStats = run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
+  d->runStats = run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
                                 store.value(QStringLiteral("SuccessfulRunCount"), 0).toInt(), run_stats::today());
 }

@@ -3,9 +3,10 @@
 #include <QStandardPaths>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 
 void KMO_MainWindow::setStartupFile(const QString& path) {
-  if (!path.isEmpty()) startupPath = path;
+  if (!path.isEmpty()) d->startupPath = path;
 }
 
 QString KMO_MainWindow::getHomeDir() {

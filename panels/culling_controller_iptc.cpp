@@ -43,25 +43,25 @@ void KMO_CullingController::editIPTC(int focus, const QString& path) {
   if (!w_.waitForProcessing(1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
     return;
   qDebug().noquote() << "Single Title/Description Edit start file=" << target << "focus=" << focus;
-  const bool fromPanel = w_.gui.xmpWindow && sameFile(target, panelFile);
+  const bool fromPanel = w_.gui().xmpWindow && sameFile(target, panelFile);
   selectionStatsSame values;
   values.rating = -2;
   values.label = -1;
   if (fromPanel) {
-    values.title = w_.gui.xmpWindow->titleText;
-    values.description = w_.gui.xmpWindow->descriptionText;
+    values.title = w_.gui().xmpWindow->titleText;
+    values.description = w_.gui().xmpWindow->descriptionText;
   } else {
     const kmo_cached_xmp_t cached = parts.rowXMP(parts.rowOfPath(target));
     values.title = cached.title;
     values.description = cached.description;
   }
-  KMO_IPTCEdit dialog(0, 0, values, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
+  KMO_IPTCEdit dialog(0, 0, values, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, focus) == QDialog::Accepted) {
     qDebug().noquote() << "Accepted Title/Desc Edit" << dialog.titleEdit->text();
     if (fromPanel) {
-      w_.gui.xmpWindow->titleText = dialog.titleEdit->text();
-      w_.gui.xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
-      w_.gui.xmpWindow->updateLabels();
+      w_.gui().xmpWindow->titleText = dialog.titleEdit->text();
+      w_.gui().xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
+      w_.gui().xmpWindow->updateLabels();
     }
     XMPData record;
     record.title = dialog.titleEdit->text();
@@ -87,7 +87,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
   if (model && !model->checkSet.isEmpty() && w_.statsHost())
     same = w_.statsHost()->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
   const int shown = count >= 2 ? count : fileOps_->selectedFileSetAndList().size();
-  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
+  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
     return;
@@ -136,20 +136,20 @@ void KMO_CullingController::editIPTCDesc() { editIPTCFromPanel(2); }
 // panel's controls are live.
 void KMO_CullingController::editIPTCFromPanel(int focus) {
   int count = 0;
-  if ((w_.featureSet & 4) && fileOps_->multipleFileAction(&count)) {
+  if ((w_.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
-  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
+  KMO_GI_XMPWindow* panel = w_.gui().xmpWindow;
   if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
   editIPTC(focus, QString());
 }
 
 void KMO_CullingController::editIPTCKey() {
-  QAction* action = w_.keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
+  QAction* action = w_.keyact().action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((w_.featureSet & 4) && fileOps_->multipleFileAction(&count)) {
+  if ((w_.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }

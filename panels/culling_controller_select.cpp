@@ -34,10 +34,10 @@ class WindowSelection : public KMO_SelectByRatingPort {
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
-    const int mode = prefClamped(w_.prefs, pref_key::ShowXMPRejectButton);
+    const int mode = prefClamped(w_.prefs(), pref_key::ShowXMPRejectButton);
     KMO_FilterSetupDialog dialog(mode, model_.checkedCount() > 0, QStringLiteral("Set rating/label for selection"),
-                                 &w_.xmpConfig, &w_);
-    dialog.applyStyles(w_.style.styleTable, w_.fonts.bottomBarFontSize);
+                                 &w_.xmpConfig(), &w_);
+    dialog.applyStyles(w_.style().styleTable, w_.fonts().bottomBarFontSize);
     if (dialog.exec() != QDialog::Accepted) return false;
     clearOthers = model_.checkedCount() > 0 && dialog.clearSelection->isChecked();
     settings_ = dialog.currentSettings();
@@ -47,7 +47,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   void selectAll() override { folders_.selectAllFiles(); }
   QStringList tryFilter(int& missing) override {
     missing_.clear();
-    const QSet<QString> passing = model_.tryFilter(settings_, missing_, w_.thumbnailData->folderStats.ranges(), true);
+    const QSet<QString> passing = model_.tryFilter(settings_, missing_, w_.thumbnailData()->folderStats.ranges(), true);
     missing = missing_.size();
     QStringList paths;
     for (int row = 0; row < model_.rowCount(); ++row) {
@@ -57,12 +57,12 @@ class WindowSelection : public KMO_SelectByRatingPort {
     return paths;
   }
   void requestMissingMetadata() override {
-    if (w_.thumbnailData->decoder) w_.thumbnailData->decoder->decodeFiles(missing_, 0x1001E, 1);
+    if (w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->decodeFiles(missing_, 0x1001E, 1);
   }
   void countPending(int& total, int& pending) override {
     if (w_.filterHost()) w_.filterHost()->pass.requestWork(FFW_FILTER_MISSING);
     fileList_.recalculateStats(0);
-    const QModelIndex first = w_.thumbnailData->folderStats.index(0, 0);
+    const QModelIndex first = w_.thumbnailData()->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();
     pending = first.data(SMR_UNREAD_COUNT).toInt();
   }
@@ -96,7 +96,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
 }  // namespace
 
 void KMO_CullingController::selectByRatingLabel() {
-  if (!w_.thumbnailData || !w_.thumbnailData->model) return;
-  WindowSelection port(w_, *this, *w_.thumbnailData->model, folders_, fileList_);
+  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return;
+  WindowSelection port(w_, *this, *w_.thumbnailData()->model, folders_, fileList_);
   ::selectByRatingLabel(port);
 }

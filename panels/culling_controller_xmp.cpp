@@ -65,7 +65,7 @@ void KMO_CullingController::connectServices(kmo_file_ops_service& fileOps, kmo_d
 }
 
 void KMO_CullingController::connectSignals() {
-  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
+  KMO_GI_XMPWindow* panel = w_.gui().xmpWindow;
   if (!panel) return;
   connect(panel, &KMO_GI_XMPWindow::ratingChanged, this, &KMO_CullingController::ratingChanged);
   connect(panel, &KMO_GI_XMPWindow::labelChanged, this, &KMO_CullingController::labelChanged);
@@ -87,7 +87,7 @@ bool KMO_CullingController::checkXMPBeforeWrite(const QString& path, QString& ot
 
 bool KMO_CullingController::getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
                                    unsigned mask) {
-  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
+  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig(), nullptr, nullptr);
 }
 
 void KMO_CullingController::patchOldExposure(XMPData& data) {
@@ -115,9 +115,9 @@ QProgressDialog* KMO_CullingController::makeBatchProgressDialog2(const QString& 
 }
 
 int KMO_CullingController::currentRowInData() {
-  thumbnail_data_t* thumbs = w_.thumbnailData;
+  thumbnail_data_t* thumbs = w_.thumbnailData();
   if (!thumbs || !thumbs->model) return -1;
-  const QString current = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
+  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
   const QModelIndex index = current.isEmpty() ? thumbs->activeIndex() : thumbs->model->indexOfPath(current);
   return index.isValid() ? index.row() : -1;
 }
@@ -139,7 +139,7 @@ bool KMO_CullingController::undoBatchLabelOrRating(const KMO_Undo_record& record
   return cullingParts().culling.undoBatchLabelOrRating(record);
 }
 
-bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && fileOps_->multipleFileAction(nullptr); }
+bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet() & 4) && fileOps_->multipleFileAction(nullptr); }
 
 void KMO_CullingController::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
@@ -170,28 +170,28 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
       }
   }
   if (navigate == 0) return false;
-  const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui.xmpWindow, false);
-  const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui.xmpWindow, true);
+  const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui().xmpWindow, false);
+  const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui().xmpWindow, true);
   if (w_.filterHost() && w_.filterHost()->gridVisible() && model) {
     if (moveTarget.isValid()) {
-      w_.thumbnailData->moveToFileByIndex(true, moveTarget, true, false);
+      w_.thumbnailData()->moveToFileByIndex(true, moveTarget, true, false);
       return true;
     }
     if (step == 0 && (ratingMove || labelMove)) {
       const QModelIndex index = model->indexOfPath(path);
       if (!index.isValid() || index.row() == model->rowCount() - 1) return true;
       qDebug().noquote() << "ratingOrLabelChanged: move to next file on grid" << index.row() << "from" << path;
-      w_.thumbnailData->moveToFileByIndex(true, model->index(index.row() + 1, 0), true, false);
+      w_.thumbnailData()->moveToFileByIndex(true, model->index(index.row() + 1, 0), true, false);
       return true;
     }
   }
-  const QString current = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
+  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
     images_.goToFileByIndex(moveTarget.row(), 1);
     return true;
   }
-  QAction* next = w_.keyact.action_map.value(QStringLiteral("NextFile"));
+  QAction* next = w_.keyact().action_map.value(QStringLiteral("NextFile"));
   const bool canMove = step == 0 && next && next->isEnabled();
   if (canMove && ratingMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
@@ -226,7 +226,7 @@ void KMO_CullingController::labelChanged(int label) {
 }
 
 void KMO_CullingController::ratingAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
+  const QString id = w_.keyact().action_map.key(qobject_cast<QAction*>(sender()));
   int rating = -2;
   for (int i = 0; i < 7; ++i)
     if (id == QLatin1String(kRatingActions[i])) rating = i - 1;
@@ -234,7 +234,7 @@ void KMO_CullingController::ratingAction() {
 }
 
 void KMO_CullingController::labelAction() {
-  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
+  const QString id = w_.keyact().action_map.key(qobject_cast<QAction*>(sender()));
   int label = id == QLatin1String("XMPNoLabel") ? 0 : -2;
   for (int i = 0; i < 5; ++i)
     if (id == QLatin1String(kLabelActions[i])) label = i + 1;
@@ -246,7 +246,7 @@ void KMO_CullingController::ratingPlus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
+  const int next = singleRatingStep(w_.gui().xmpWindow ? w_.gui().xmpWindow->getRating() : 0, 1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 
@@ -255,7 +255,7 @@ void KMO_CullingController::ratingMinus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
+  const int next = singleRatingStep(w_.gui().xmpWindow ? w_.gui().xmpWindow->getRating() : 0, -1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 

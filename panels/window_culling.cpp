@@ -45,10 +45,10 @@
 
 namespace {
 
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
 
 void styleBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
 QVariant roleOf(KMO_MainWindow& w, int row, int role) {
@@ -97,47 +97,47 @@ bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, c
   return false;
 }
 
-int KMO_WindowCulling::pref(const char* key) { return prefInt(window_.prefs, key); }
+int KMO_WindowCulling::pref(const char* key) { return prefInt(window_.prefs(), key); }
 
-KMO_XMPWConfig& KMO_WindowCulling::xmpConfig() { return window_.xmpConfig; }
+KMO_XMPWConfig& KMO_WindowCulling::xmpConfig() { return window_.xmpConfig(); }
 
 QString KMO_WindowCulling::makeXMPSettingsString() {
   xmp_processor_state_t state;
-  if (window_.rawProcessor) {
+  if (window_.rawProcessor()) {
     state.holdsImage = true;
-    state.fullBLE = window_.rawProcessor->getFullBLE();
+    state.fullBLE = window_.rawProcessor()->getFullBLE();
   }
-  return ::makeXMPSettingsString(window_.prefs, state);
+  return ::makeXMPSettingsString(window_.prefs(), state);
 }
 
 float KMO_WindowCulling::baselineExposure() {
-  return window_.rawProcessor ? window_.rawProcessor->baselineExposure : KMO_RawProcessor::BLE_notset - 1.0f;
+  return window_.rawProcessor() ? window_.rawProcessor()->baselineExposure : KMO_RawProcessor::BLE_notset - 1.0f;
 }
 
-float KMO_WindowCulling::fullBLE() { return window_.rawProcessor ? window_.rawProcessor->getFullBLE() : 0.0f; }
+float KMO_WindowCulling::fullBLE() { return window_.rawProcessor() ? window_.rawProcessor()->getFullBLE() : 0.0f; }
 
 void KMO_WindowCulling::log(const QString& line) { qDebug().noquote() << line; }
 
 int KMO_WindowCulling::writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data,
                                 unsigned mask, const KMO_XMPWConfig& config, int* pairedResult) {
-  if (!window_.thumbnailData || !window_.thumbnailData->decoder) return 2;
-  return window_.thumbnailData->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
+  if (!window_.thumbnailData() || !window_.thumbnailData()->decoder) return 2;
+  return window_.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
 }
 
 bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mask) {
-  return __getXMPData(path, QByteArray(), data, mask, window_.xmpConfig, nullptr, nullptr);
+  return __getXMPData(path, QByteArray(), data, mask, window_.xmpConfig(), nullptr, nullptr);
 }
 
 // The sidecar about to be written must not make the folder read again.
 void KMO_WindowCulling::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
 QString KMO_WindowCulling::currentFile() {
-  return window_.openingRoad ? window_.openingRoad->state().currentFile : QString();
+  return window_.openingRoad() ? window_.openingRoad()->state().currentFile : QString();
 }
 
 QString KMO_WindowCulling::gridTargetFile() {
-  if (!window_.filterHost() || !window_.thumbnailData || !window_.filterHost()->gridWithoutRawRead()) return QString();
-  return window_.thumbnailData->selectedFileName(false);
+  if (!window_.filterHost() || !window_.thumbnailData() || !window_.filterHost()->gridWithoutRawRead()) return QString();
+  return window_.thumbnailData()->selectedFileName(false);
 }
 
 int KMO_WindowCulling::rowOfPath(const QString& path) {
@@ -197,7 +197,7 @@ bool KMO_WindowCulling::takeLock(const QString& busyText, bool checkThumbQueue, 
 }
 
 void KMO_WindowCulling::releaseLock(bool clearPager) {
-  if (window_.openingRoad) window_.openingRoad->lock().clearProcessingLocks_ex(clearPager, false, false);
+  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(clearPager, false, false);
 }
 
 void KMO_WindowCulling::batchRunning(bool running) {
@@ -210,7 +210,7 @@ void KMO_WindowCulling::batchRunning(bool running) {
 }
 
 void KMO_WindowCulling::folderMonitorPaused(bool paused) {
-  if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData() && window_.foldersData()->tree) window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
 qint64 KMO_WindowCulling::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -238,22 +238,22 @@ bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QS
 
 void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { controller_.fileOps().storeUndo(record); }
 
-int KMO_WindowCulling::panelRating() { return window_.gui.xmpWindow ? window_.gui.xmpWindow->getRating() : 0; }
+int KMO_WindowCulling::panelRating() { return window_.gui().xmpWindow ? window_.gui().xmpWindow->getRating() : 0; }
 
-int KMO_WindowCulling::panelLabel() { return window_.gui.xmpWindow ? window_.gui.xmpWindow->getLabel() : 0; }
+int KMO_WindowCulling::panelLabel() { return window_.gui().xmpWindow ? window_.gui().xmpWindow->getLabel() : 0; }
 
 void KMO_WindowCulling::showRating(int rating, bool force) {
   controller_.checkRatingActions(rating);
-  if (window_.gui.xmpWindow) window_.gui.xmpWindow->setRating(rating, force);
+  if (window_.gui().xmpWindow) window_.gui().xmpWindow->setRating(rating, force);
 }
 
 void KMO_WindowCulling::showLabel(int label, bool force) {
   controller_.checkLabelActions(label);
-  if (window_.gui.xmpWindow) window_.gui.xmpWindow->setLabel(label, force);
+  if (window_.gui().xmpWindow) window_.gui().xmpWindow->setLabel(label, force);
 }
 
 void KMO_WindowCulling::showTitleDescription(const QString& title, const QString& description, unsigned mask) {
-  KMO_GI_XMPWindow* panel = window_.gui.xmpWindow;
+  KMO_GI_XMPWindow* panel = window_.gui().xmpWindow;
   if (!panel) return;
   if (mask & XMPF_TITLE) panel->titleText = title;
   if (mask & XMPF_DESCRIPTION) panel->descriptionText = description;
@@ -261,13 +261,13 @@ void KMO_WindowCulling::showTitleDescription(const QString& title, const QString
 }
 
 void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
-  KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
+  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
   if (!overlay || !window_.filterHost()) return;
-  const int mode = prefClamped(window_.prefs, pref_key::XMPRatingLabelVisualFeedback);
+  const int mode = prefClamped(window_.prefs(), pref_key::XMPRatingLabelVisualFeedback);
   const bool grid = window_.filterHost()->gridVisible();
   if (!((mode & 1) && !grid) && !((mode & 2) && grid)) return;
   if (isLabel)
-    overlay->setLabel(value, window_.xmpConfig.valueToLabel(value));
+    overlay->setLabel(value, window_.xmpConfig().valueToLabel(value));
   else
     overlay->setRating(value);
   if (!saved) overlay->textLabel->setText(overlay->textLabel->text() + QStringLiteral(" (not saved)"));
@@ -276,14 +276,14 @@ void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
 }
 
 void KMO_WindowCulling::runOverlay() {
-  KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
+  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
   if (!overlay) return;
   overlay->adjustSize();
   // Centred over the image view, its bottom edge at five sixths of the
   // view's height.
   QWidget* over = &window_;
-  if (window_.gui.viewGrid && window_.gui.viewGrid->view(-1) && !window_.filterHost()->gridVisible())
-    over = window_.gui.viewGrid->view(-1);
+  if (window_.gui().viewGrid && window_.gui().viewGrid->view(-1) && !window_.filterHost()->gridVisible())
+    over = window_.gui().viewGrid->view(-1);
   const QPoint topLeft = over->mapToGlobal(QPoint(0, 0));
   overlay->move(topLeft.x() + (over->width() - overlay->width()) / 2,
                 topLeft.y() + over->height() * 5 / 6 - overlay->height());
@@ -310,13 +310,13 @@ int KMO_WindowCulling::orientationRotate(int orientation, int step, bool absolut
 }
 
 int KMO_WindowCulling::viewOrientation() {
-  return window_.openingRoad ? window_.openingRoad->display().sceneOrientation() : 1;
+  return window_.openingRoad() ? window_.openingRoad()->display().sceneOrientation() : 1;
 }
 
 void KMO_WindowCulling::turnView(int orientation) {
   // The road holds the view grid: with the road, the primary view exists.
-  if (!window_.openingRoad) return;
-  window_.openingRoad->display().setSceneOrientation(orientation);
+  if (!window_.openingRoad()) return;
+  window_.openingRoad()->display().setSceneOrientation(orientation);
   controller_.display().showOrientation(orientation);
 }
 
@@ -332,7 +332,7 @@ void KMO_WindowCulling::beep() { QApplication::beep(); }
 
 void KMO_WindowCulling::notSaved(const QString& text) {
   log(text);
-  KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
+  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
   if (!overlay || !window_.filterHost()) return;
   overlay->textLabel->setText(text);
   runOverlay();

@@ -35,7 +35,7 @@ KMO_Prefs_Dialog* KMO_PrefsController::makeDialog() {
 
 void KMO_PrefsController::initDialogStartValue() {
   dialog_->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
-      "startvalue", prefInt(w.prefs, pref_key::SimpleFoldersHandling) > 0);
+      "startvalue", prefInt(w.prefs(), pref_key::SimpleFoldersHandling) > 0);
   kmo_answer_prefs_pages(w);
 }
 
@@ -50,7 +50,7 @@ void KMO_PrefsController::selectPreferencesSection(int section) {
 }
 
 int KMO_PrefsController::realDialogFont() const {
-  const int chosen = w.prefs.dialogsFont(-1);
+  const int chosen = w.prefs().dialogsFont(-1);
   if (chosen > 0) return chosen;
   return QFontInfo(dialog_ ? dialog_->font() : QApplication::font()).pointSize();
 }
@@ -66,7 +66,7 @@ void KMO_PrefsController::showPreferencesSection(int section) {
 }
 
 void KMO_PrefsController::redisplayForPreferences() {
-  if (KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) {
+  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) {
     for (QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
       invalidate_scene_cache_map(*map);
     scene->texturesValid = false;
@@ -82,7 +82,7 @@ void KMO_PrefsController::forceImageRefreshForPreferences() { services_.forceIma
 
 void KMO_PrefsController::runCleanRecentLists() {
   KMO_CleanRecentListDialog dialog(&w);
-  dialog.setStyleSheet(w.style.dialogStyle);
+  dialog.setStyleSheet(w.style().dialogStyle);
   if (dialog.exec() != QDialog::Accepted) return;
   kmo_clean_recent_lists(dialog.status(), [this](int bit) {
     switch (bit) {

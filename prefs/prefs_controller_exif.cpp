@@ -19,9 +19,9 @@ constexpr qint32 kLabelsAndValues = 4;
 }  // namespace
 
 void KMO_PrefsController::editExifPrefs() {
-  ExifWindowSettings& exif = w.exifSettings;
+  ExifWindowSettings& exif = w.exifSettings();
   KMO_EXIF_Editor editor(exif.groups, exif.groupOrder, exif.checkedItems, &w);
-  editor.setStyles(w.style.dialogStyle, realDialogFont());
+  editor.setStyles(w.style().dialogStyle, realDialogFont());
   editor.skipEmptyBox->setChecked(exif.skipEmpty != 0);
   editor.rowLabelsBox->setChecked(exif.showNames == kLabelsAndValues);
   const int result = exifEditorExec ? exifEditorExec(editor) : editor.exec();
@@ -32,15 +32,15 @@ void KMO_PrefsController::editExifPrefs() {
   exif.skipEmpty = editor.skipEmptyBox->isChecked() ? 1 : 0;
   exif.showNames = kValuesOnly + (editor.rowLabelsBox->isChecked() ? 1 : 0);
   exif.save();
-  if (w.gui.exifWindow) w.gui.exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
+  if (w.gui().exifWindow) w.gui().exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
 
   QString path = w.currentFilePath();
-  if (path.isEmpty() && w.isGridWithoutRawRead() && w.thumbnailData)
-    path = w.thumbnailData->selectedFileName(false);
+  if (path.isEmpty() && w.isGridWithoutRawRead() && w.thumbnailData())
+    path = w.thumbnailData()->selectedFileName(false);
   w.updateExif(path, QString());
 
-  exif.useGPS = prefClamped(w.prefs, pref_key::UseGPSStatus) > 0;
+  exif.useGPS = prefClamped(w.prefs(), pref_key::UseGPSStatus) > 0;
   exif.gpsDataSource =
-      prefClamped(w.prefs, pref_key::UseXMP) > 0 ? prefClamped(w.prefs, pref_key::GPSDataSource) : 0;
+      prefClamped(w.prefs(), pref_key::UseXMP) > 0 ? prefClamped(w.prefs(), pref_key::GPSDataSource) : 0;
   KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(exif));
 }

@@ -56,108 +56,108 @@ QSize checkIndicatorSize() {
 
 void KMO_PrefsController::runStyleFactory() {
   const QFont dialogFont = dialog_ ? dialog_->font() : QApplication::font();
-  w.style = ::runStyleFactory(w.prefs, w.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.style() = ::runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
   // The frame around the image follows the background at once; before the
   // deferred start-up and while closing the scenes are left alone.
-  if (w.initialised != 1 || !w.gui.viewGrid || !w.gui.viewGrid->scene(-1)) return;
-  KMO_Scene_SharedBlock& block = w.gui.viewGrid->sharedBlock;
-  block.backgroundGrey = prefClamped(w.prefs, pref_key::BackgroundTone);
-  block.edgeColorIndex = prefClamped(w.prefs, pref_key::FP_EdgeColor);
-  block.detailColorIndex = prefClamped(w.prefs, pref_key::FP_DetailColor);
-  block.exposureMarkOpacity = w.prefs.floats.value(pref_key::OeUeOpacity, 1.0f);
+  if (w.initialised() != 1 || !w.gui().viewGrid || !w.gui().viewGrid->scene(-1)) return;
+  KMO_Scene_SharedBlock& block = w.gui().viewGrid->sharedBlock;
+  block.backgroundGrey = prefClamped(w.prefs(), pref_key::BackgroundTone);
+  block.edgeColorIndex = prefClamped(w.prefs(), pref_key::FP_EdgeColor);
+  block.detailColorIndex = prefClamped(w.prefs(), pref_key::FP_DetailColor);
+  block.exposureMarkOpacity = w.prefs().floats.value(pref_key::OeUeOpacity, 1.0f);
   for (int window = -1; window < 3; ++window)
-    if (KMO_Scene* scene = w.gui.viewGrid->scene(window)) scene->updateFramePen();
+    if (KMO_Scene* scene = w.gui().viewGrid->scene(window)) scene->updateFramePen();
 }
 
 void KMO_PrefsController::applyInterface(bool refitExif) {
   Q_UNUSED(refitExif);
-  if (w.initialised < 0) return;
-  const QHash<QString, QString>& t = w.style.styleTable;
+  if (w.initialised() < 0) return;
+  const QHash<QString, QString>& t = w.style().styleTable;
   w.setStyleSheet(t.value(QStringLiteral("mainWindowStyle")));
-  if (w.gui.viewGrid) w.gui.viewGrid->applyInterface(t, w.style.infoStyleTable, w.fonts);
-  if (w.gui.gridContainer) {
-    w.gui.gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
-    if (w.gui.gridMessageLabel) w.gui.gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
-    if (w.gui.gridHeader) w.gui.gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitleStyle")));
-    if (w.gui.gridParamsButton) {
-      w.gui.gridParamsButton->setStyleSheet(t.value(QStringLiteral("gridButtonStyle")));
-      w.gui.gridParamsButton->setIcon(
+  if (w.gui().viewGrid) w.gui().viewGrid->applyInterface(t, w.style().infoStyleTable, w.fonts());
+  if (w.gui().gridContainer) {
+    w.gui().gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
+    if (w.gui().gridMessageLabel) w.gui().gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
+    if (w.gui().gridHeader) w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitleStyle")));
+    if (w.gui().gridParamsButton) {
+      w.gui().gridParamsButton->setStyleSheet(t.value(QStringLiteral("gridButtonStyle")));
+      w.gui().gridParamsButton->setIcon(
           QIcon(QStringLiteral("%1%2.svg").arg(QStringLiteral(":/svg/settings"), t.value(QStringLiteral("DockSuffix")))));
     }
   }
   applySubWindowsStyle();
-  if (w.gui.viewGrid && w.gui.viewGrid->scene(-1))
-    w.gui.viewGrid->scene(-1)->setBackground(prefClamped(w.prefs, pref_key::BackgroundTone));
-  if (w.gui.bottomBar.bar) {
-    const kmo_bottom_bar_env_t env{w.prefs, w.style.styleTable, w.style.menuStyle, w.fonts, w.statusBarSettings};
-    ::setStatusBarStyles(w.gui.bottomBar, env);
+  if (w.gui().viewGrid && w.gui().viewGrid->scene(-1))
+    w.gui().viewGrid->scene(-1)->setBackground(prefClamped(w.prefs(), pref_key::BackgroundTone));
+  if (w.gui().bottomBar.bar) {
+    const kmo_bottom_bar_env_t env{w.prefs(), w.style().styleTable, w.style().menuStyle, w.fonts(), w.statusBarSettings()};
+    ::setStatusBarStyles(w.gui().bottomBar, env);
   }
-  if (prefInt(w.prefs, pref_key::ExtraDebug) > 0)
+  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from apply interface";
   w.barLayoutPort().setStatusBarVisibility();
-  if (w.gui.statsWindow) w.gui.statsWindow->outputStats();
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->applyStyles(w.style.infoStyleTable, w.fonts.bottomBarFontSize, 0);
-  if (w.gui.xmpFeedback) w.gui.xmpFeedback->applyStyles(t, w.fonts.largePanelFontSize);
-  if (w.gui.dateRangeEdit) w.gui.dateRangeEdit->applyStyles(w.style.infoStyleTable, w.fonts.panelFontSize);
-  applyFolderIcons(folderIconProvider(w.prefs, w.icons.get(), w.whiteIcons.get()), w.foldersData ? w.foldersData->tree : nullptr,
-                   w.gui.foldersWindow ? w.gui.foldersWindow->favoritePanel : nullptr);
+  if (w.gui().statsWindow) w.gui().statsWindow->outputStats();
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->applyStyles(w.style().infoStyleTable, w.fonts().bottomBarFontSize, 0);
+  if (w.gui().xmpFeedback) w.gui().xmpFeedback->applyStyles(t, w.fonts().largePanelFontSize);
+  if (w.gui().dateRangeEdit) w.gui().dateRangeEdit->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
+  applyFolderIcons(folderIconProvider(w.prefs(), w.icons(), w.whiteIcons()), w.foldersData() ? w.foldersData()->tree : nullptr,
+                   w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel : nullptr);
 }
 
 void KMO_PrefsController::applySubWindowsStyle() {
-  const QHash<QString, QString>& t = w.style.styleTable;
-  const QHash<QString, QString>& info = w.style.infoStyleTable;
-  const QString& menu = w.style.menuStyle;
-  const int grey = interfaceTone(prefClamped(w.prefs, pref_key::InterfaceColor));
+  const QHash<QString, QString>& t = w.style().styleTable;
+  const QHash<QString, QString>& info = w.style().infoStyleTable;
+  const QString& menu = w.style().menuStyle;
+  const int grey = interfaceTone(prefClamped(w.prefs(), pref_key::InterfaceColor));
   const QSize indicator = checkIndicatorSize();
 
-  if (w.gui.histogramWindow) w.gui.histogramWindow->applyStyle(info, menu, w.fonts, w.style.histogramColors, grey);
-  if (w.gui.statsWindow) {
-    w.gui.statsWindow->extraHeight = prefClamped(w.prefs, pref_key::StatsPanelExtraHeight);
-    static_cast<KMO_DockWidget*>(w.gui.statsWindow)->applyStyle(info, menu, w.fonts, grey);
-    w.gui.statsWindow->setTemplate(info, w.fonts, w.style.statsColors);
-    w.gui.statsWindow->dockMayChanged();
+  if (w.gui().histogramWindow) w.gui().histogramWindow->applyStyle(info, menu, w.fonts(), w.style().histogramColors, grey);
+  if (w.gui().statsWindow) {
+    w.gui().statsWindow->extraHeight = prefClamped(w.prefs(), pref_key::StatsPanelExtraHeight);
+    static_cast<KMO_DockWidget*>(w.gui().statsWindow)->applyStyle(info, menu, w.fonts(), grey);
+    w.gui().statsWindow->setTemplate(info, w.fonts(), w.style().statsColors);
+    w.gui().statsWindow->dockMayChanged();
   }
-  if (w.gui.xmpWindow) {
-    static_cast<KMO_DockWidget*>(w.gui.xmpWindow)->applyStyle(info, menu, w.fonts, grey);
-    w.gui.xmpWindow->setTemplate(info, w.fonts, grey);
-    w.gui.xmpWindow->updateLabels();
-    w.gui.xmpWindow->dockMayChanged();
+  if (w.gui().xmpWindow) {
+    static_cast<KMO_DockWidget*>(w.gui().xmpWindow)->applyStyle(info, menu, w.fonts(), grey);
+    w.gui().xmpWindow->setTemplate(info, w.fonts(), grey);
+    w.gui().xmpWindow->updateLabels();
+    w.gui().xmpWindow->dockMayChanged();
   }
-  if (w.gui.exifWindow) w.gui.exifWindow->applyStyle(info, menu, w.fonts, grey);
+  if (w.gui().exifWindow) w.gui().exifWindow->applyStyle(info, menu, w.fonts(), grey);
 
   KMO_ThumbModel* model = w.thumbModel();
-  if (w.filmstripParts) w.filmstripParts->memory().rememberCurrentFilmstripPosition();
-  applyFilmstripStyle(w.gui.filmstripWindow, t, menu, w.fonts, prefClamped(w.prefs, pref_key::BackgroundTone));
-  if (w.thumbnailData) {
-    if (w.thumbnailData->filmstripView) w.thumbnailData->filmstripView->checkIndicatorSize = indicator;
-    w.thumbnailData->filmstripParams.applyStyle(t, menu, w.fonts, w.prefs.filmstripFont(), false);
+  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  applyFilmstripStyle(w.gui().filmstripWindow, t, menu, w.fonts(), prefClamped(w.prefs(), pref_key::BackgroundTone));
+  if (w.thumbnailData()) {
+    if (w.thumbnailData()->filmstripView) w.thumbnailData()->filmstripView->checkIndicatorSize = indicator;
+    w.thumbnailData()->filmstripParams.applyStyle(t, menu, w.fonts(), w.prefs().filmstripFont(), false);
   }
-  if (w.gui.sortFilterWindow) {
-    w.gui.sortFilterWindow->applyStyle(info, menu, w.fonts, grey);
-    if (w.thumbnailData)
-      setFolderStatsStyle(&w.thumbnailData->folderStats, w.fonts.panelFontSize,
+  if (w.gui().sortFilterWindow) {
+    w.gui().sortFilterWindow->applyStyle(info, menu, w.fonts(), grey);
+    if (w.thumbnailData())
+      setFolderStatsStyle(&w.thumbnailData()->folderStats, w.fonts().panelFontSize,
                           QStringLiteral(":/svg/calendar-edit%1.svg").arg(info.value(QStringLiteral("FilterIconSuffix"))));
-    w.gui.sortFilterWindow->restoreExpanded();
+    w.gui().sortFilterWindow->restoreExpanded();
   }
-  if (w.thumbnailData) {
-    if (w.thumbnailData->gridView) {
-      w.thumbnailData->gridView->setStyleSheet(t.value(QStringLiteral("filmgridStyle")));
-      w.thumbnailData->gridView->checkIndicatorSize = indicator;
+  if (w.thumbnailData()) {
+    if (w.thumbnailData()->gridView) {
+      w.thumbnailData()->gridView->setStyleSheet(t.value(QStringLiteral("filmgridStyle")));
+      w.thumbnailData()->gridView->checkIndicatorSize = indicator;
     }
-    if (w.gui.gridHeader) w.gui.gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
-    for (QLabel* label : {w.gui.gridHeaderLabel1, w.gui.gridHeaderLabel2})
+    if (w.gui().gridHeader) w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
+    for (QLabel* label : {w.gui().gridHeaderLabel1, w.gui().gridHeaderLabel2})
       if (label) label->setStyleSheet(t.value(QStringLiteral("gridFolderStyle")));
-    w.thumbnailData->gridParams.applyStyle(t, menu, w.fonts, w.prefs.gridviewFont(), true);
+    w.thumbnailData()->gridParams.applyStyle(t, menu, w.fonts(), w.prefs().gridviewFont(), true);
   }
   services_.thumbnailSizesChanged();
   if (model) model->signalAllChanged();
-  if (model && model->rowCount() > 0 && w.filmstripParts)
-    w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-  if (w.gui.foldersWindow) w.gui.foldersWindow->applyStyle(info, menu, w.fonts, grey);
+  if (model && model->rowCount() > 0 && w.filmstripParts())
+    w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+  if (w.gui().foldersWindow) w.gui().foldersWindow->applyStyle(info, menu, w.fonts(), grey);
 }
 
 void KMO_PrefsController::changeInterface(const QList<int>& values) {
-  previewInterface(w.prefs, values, [this] {
+  previewInterface(w.prefs(), values, [this] {
     runStyleFactory();
     applyInterface(false);
   });

@@ -27,16 +27,16 @@ QList<QRect> availableScreenAreas() {
 
 }  // namespace
 
-void KMO_PrefsController::resetShortcuts() { main_actions::resetShortcuts(w.keyact, w.featureSet); }
+void KMO_PrefsController::resetShortcuts() { main_actions::resetShortcuts(w.keyact(), w.featureSet()); }
 
 void KMO_PrefsController::showKeyboardEditor() {
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings store;
   shortcut_editing_ports_t ports;
-  ports.keyact = &w.keyact;
-  ports.features = w.featureSet;
-  ports.xmpRejectEnabled = prefInt(w.prefs, pref_key::ShowXMPRejectButton) > 0;
-  ports.styleSheet = w.style.dialogStyle;
+  ports.keyact = &w.keyact();
+  ports.features = w.featureSet();
+  ports.xmpRejectEnabled = prefInt(w.prefs(), pref_key::ShowXMPRejectButton) > 0;
+  ports.styleSheet = w.style().dialogStyle;
   ports.fontSize = realDialogFont();
   ports.parent = &w;
   ports.lastUsed = &lastUsed;
@@ -44,19 +44,19 @@ void KMO_PrefsController::showKeyboardEditor() {
   ports.screens = availableScreenAreas;
   ports.resetShortcuts = [this] { resetShortcuts(); };
   ports.specialKeys = [this](QMap<QString, QAction*>& actions, bool rightClickMenu) {
-    KMO_ViewGrid* grid = w.gui.viewGrid;
+    KMO_ViewGrid* grid = w.gui().viewGrid;
     for (int window = -1; window < 3; ++window) {
       if (!grid || !grid->view(window)) continue;
       grid->view(window)->rightClickContextMenu = rightClickMenu;
       grid->view(window)->setSpecialKeys(actions);
     }
-    if (!w.thumbnailData) return;
-    for (KMO_ThumbView* view : {w.thumbnailData->gridView, w.thumbnailData->filmstripView})
+    if (!w.thumbnailData()) return;
+    for (KMO_ThumbView* view : {w.thumbnailData()->gridView, w.thumbnailData()->filmstripView})
       if (view) view->setSpecialKeys(actions);
   };
   ports.patchTexts = [this] {
-    main_actions::patchMenus(w.keyact, w.prefs);
-    main_actions::updateLabels(w.keyact, w.prefs);
+    main_actions::patchMenus(w.keyact(), w.prefs());
+    main_actions::updateLabels(w.keyact(), w.prefs());
   };
   useDefaultShortcutEditingDialogs(ports);
   runShortcutEditing(ports);

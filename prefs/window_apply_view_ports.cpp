@@ -61,7 +61,7 @@ void KMO_LoggerApplyPort::setLogMode(int mode) {
 // ---- Menus, selection and sorting ----
 
 void KMO_WindowApplyViewPorts::setActionShown(const QString& id, bool shown) {
-  if (QAction* action = w.keyact.action_map.value(id)) {
+  if (QAction* action = w.keyact().action_map.value(id)) {
     action->setVisible(shown);
     action->setEnabled(shown);
   }
@@ -72,7 +72,7 @@ void KMO_WindowApplyViewPorts::changeMainScreenRetina() {
 }
 
 void KMO_WindowApplyViewPorts::setFolderRefreshSuppressed(bool suppressed) {
-  if (w.foldersData && w.foldersData->tree) w.foldersData->tree->setNoAutoRefresh(suppressed);
+  if (w.foldersData() && w.foldersData()->tree) w.foldersData()->tree->setNoAutoRefresh(suppressed);
 }
 
 void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
@@ -80,7 +80,7 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  w.pendingUpdates.fetchAndOrOrdered(0x10);
+  w.pendingUpdates().fetchAndOrOrdered(0x10);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {
@@ -95,23 +95,23 @@ void KMO_WindowApplyViewPorts::refreshSelectionCount() {
 }
 
 void KMO_WindowApplyViewPorts::setShiftClick(int rangeStart, bool expand) {
-  if (!w.thumbnailData) return;
-  w.thumbnailData->shiftClickRangeStart = uint32_t(rangeStart);
-  w.thumbnailData->shiftClickExpand = expand;
+  if (!w.thumbnailData()) return;
+  w.thumbnailData()->shiftClickRangeStart = uint32_t(rangeStart);
+  w.thumbnailData()->shiftClickExpand = expand;
 }
 
 KMO_PreviousXMPConfig KMO_WindowApplyViewPorts::rebuildXMPConfig() {
-  KMO_PreviousXMPConfig previous{w.xmpConfig.labelSets, w.xmpConfig.settingsString};
-  w.xmpConfig = makeXMPConfigFromSettings(w.prefs, w.xmpConfig.generation);
+  KMO_PreviousXMPConfig previous{w.xmpConfig().labelSets, w.xmpConfig().settingsString};
+  w.xmpConfig() = makeXMPConfigFromSettings(w.prefs(), w.xmpConfig().generation);
   return previous;
 }
 
 quint32 KMO_WindowApplyViewPorts::features() {
-  return w.featureSet;
+  return w.featureSet();
 }
 
 void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
-  w.featureSet = features;
+  w.featureSet() = features;
 }
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
@@ -121,7 +121,7 @@ void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
 }
 
 bool KMO_WindowApplyViewPorts::gridVisible() {
-  return w.gui.centralStack && w.gui.centralStack->currentIndex() == 1;
+  return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1;
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
@@ -134,13 +134,13 @@ void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {
-  if (!w.thumbnailData) return;
-  const ThumbnailSelectionMode mode = thumbnailSelectionMode(w.prefs);
-  w.thumbnailData->setupSelectionMode(mode.own, mode.immediate);
+  if (!w.thumbnailData()) return;
+  const ThumbnailSelectionMode mode = thumbnailSelectionMode(w.prefs());
+  w.thumbnailData()->setupSelectionMode(mode.own, mode.immediate);
 }
 
 void KMO_WindowApplyViewPorts::patchGridOverlayMenus() {
-  main_actions::patchGridOverlayMenus(w.keyact, overlayGridMenu(w.prefs));
+  main_actions::patchGridOverlayMenus(w.keyact(), overlayGridMenu(w.prefs()));
 }
 
 // ---- Style ----
@@ -155,34 +155,34 @@ void KMO_WindowApplyViewPorts::applyInterface(bool refitExif) {
 
 void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
   QFileIconProvider* provider = nullptr;
-  if (icons == KMO_FolderIconSet::Plain) provider = w.icons.get();
-  if (icons == KMO_FolderIconSet::White) provider = w.whiteIcons.get();
-  applyFolderIcons(provider, w.foldersData ? w.foldersData->tree : nullptr,
-                   w.gui.foldersWindow ? w.gui.foldersWindow->favoritePanel : nullptr);
+  if (icons == KMO_FolderIconSet::Plain) provider = w.icons();
+  if (icons == KMO_FolderIconSet::White) provider = w.whiteIcons();
+  applyFolderIcons(provider, w.foldersData() ? w.foldersData()->tree : nullptr,
+                   w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel : nullptr);
 }
 
 void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
   const KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr;
   if (!dialog) return;
   // The dialog's font before any dialog style changed it.
-  w.style.dialogStyle = makeDialogStyles(w.prefs.dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
-  if (w.gui.tips) w.gui.tips->applyDialogStyle(step, w.style.dialogStyle);
+  w.style().dialogStyle = makeDialogStyles(w.prefs().dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
+  if (w.gui().tips) w.gui().tips->applyDialogStyle(step, w.style().dialogStyle);
 }
 
 void KMO_WindowApplyViewPorts::styleIconColours(QString* icon, QString* font) {
   // An absent entry is added empty.
-  *icon = w.style.styleTable[QStringLiteral("filmstripIconColor")];
-  *font = w.style.styleTable[QStringLiteral("filmstripIconFontColor")];
+  *icon = w.style().styleTable[QStringLiteral("filmstripIconColor")];
+  *font = w.style().styleTable[QStringLiteral("filmstripIconFontColor")];
 }
 
 void KMO_WindowApplyViewPorts::listIconColours(QString* icon, QString* font) {
-  KMO_MetadataDecoder* decoder = w.thumbnailData ? w.thumbnailData->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
   *icon = decoder ? decoder->signColor : QString();
   *font = decoder ? decoder->fontColor : QString();
 }
 
 void KMO_WindowApplyViewPorts::setListIconColours(const QString& icon, const QString& font) {
-  KMO_MetadataDecoder* decoder = w.thumbnailData ? w.thumbnailData->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
   if (!decoder) return;
   decoder->signColor = icon;
   decoder->fontColor = font;
@@ -192,7 +192,7 @@ void KMO_WindowApplyViewPorts::setListIconColours(const QString& icon, const QSt
 // ---- Views ----
 
 int KMO_WindowApplyViewPorts::loadedImageChannels() {
-  return w.mainViewHoldsImage() && w.rawProcessor ? w.rawProcessor->identity.colors : 0;
+  return w.mainViewHoldsImage() && w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
 }
 
 void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {
@@ -200,15 +200,15 @@ void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {
 }
 
 void KMO_WindowApplyViewPorts::setManualWBPage(int page) {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->setEditMode(page);
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->setEditMode(page);
 }
 
 void KMO_WindowApplyViewPorts::setZoomAndPanWithinVisibleArea(bool on) {
-  if (KMO_View* view = w.gui.viewGrid ? w.gui.viewGrid->view(-1) : nullptr) view->panWithinVisibleArea = on;
+  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr) view->panWithinVisibleArea = on;
 }
 
 void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
-  if (KMO_View* view = w.gui.viewGrid ? w.gui.viewGrid->view(-1) : nullptr) view->wheel.interval = ms;
+  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr) view->wheel.interval = ms;
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
@@ -220,7 +220,7 @@ void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
-  if (KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) scene->setFocus(opacity, bits);
+  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) scene->setFocus(opacity, bits);
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
@@ -229,9 +229,9 @@ void KMO_WindowApplyViewPorts::setFPindicator() {
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
                                                float markOpacity) {
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene) return;
-  KMO_Scene_SharedBlock& block = w.gui.viewGrid->sharedBlock;
+  KMO_Scene_SharedBlock& block = w.gui().viewGrid->sharedBlock;
   block.backgroundGrey = backgroundGrey;
   block.edgeColorIndex = edgeColour;
   block.detailColorIndex = detailColour;
@@ -244,18 +244,18 @@ void KMO_WindowApplyViewPorts::setProcButtonsStyle() {
 }
 
 void KMO_WindowApplyViewPorts::setScrollbarsPolicy(int policy, int width) {
-  if (w.gui.viewGrid) w.gui.viewGrid->setScrollbarsPolicy(Qt::ScrollBarPolicy(policy), width);
+  if (w.gui().viewGrid) w.gui().viewGrid->setScrollbarsPolicy(Qt::ScrollBarPolicy(policy), width);
 }
 
 void KMO_WindowApplyViewPorts::showFilmstripForGrid() {
-  if (w.gui.filmstripWindow) w.gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
+  if (w.gui().filmstripWindow) w.gui().filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
 }
 
 void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
   if (hide)
-    w.gui.hideAllGrid(w.geometry());
+    w.gui().hideAllGrid(w.geometry());
   else
-    w.gui.restoreGridVisibility(w.geometry());
+    w.gui().restoreGridVisibility(w.geometry());
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
@@ -267,15 +267,15 @@ QString KMO_WindowApplyViewPorts::currentFile() {
 }
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
-  if (w.thumbnailData) w.thumbnailData->setFileActivationState(path, 1, false);
+  if (w.thumbnailData()) w.thumbnailData()->setFileActivationState(path, 1, false);
 }
 
 // ---- Metadata threads ----
 
 QString KMO_WindowApplyViewPorts::metadataFolder() {
   const QString current = w.currentFolderPath();
-  if (!current.isEmpty() || !w.openingRoad) return current;
-  return w.openingRoad->state().openedFolder;
+  if (!current.isEmpty() || !w.openingRoad()) return current;
+  return w.openingRoad()->state().openedFolder;
 }
 
 void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) {
@@ -283,7 +283,7 @@ void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) {
 }
 
 void KMO_WindowApplyViewPorts::startMetadataWorkers(int count) {
-  if (w.threadController) w.threadController->startThreads(THR_WORKER, count);
+  if (w.threadController()) w.threadController()->startThreads(THR_WORKER, count);
 }
 
 int KMO_WindowApplyViewPorts::idealThreadCount() {

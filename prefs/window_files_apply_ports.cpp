@@ -31,8 +31,8 @@
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {
-  if (w.rawProcessor) f(*w.rawProcessor);
-  if (w.gui.viewGrid && w.gui.viewGrid->rawProcessor) f(*w.gui.viewGrid->rawProcessor);
+  if (w.rawProcessor()) f(*w.rawProcessor());
+  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor) f(*w.gui().viewGrid->rawProcessor);
 }
 
 // ---- File types ----
@@ -43,24 +43,24 @@ void KMO_WindowFilesApplyPorts::initExtTable(const KMO_FileTypeTables& t) {
 }
 
 void KMO_WindowFilesApplyPorts::rebuildExtensionData() {
-  w.extInfo = buildFileExtData(w.prefs);
-  postFileNameCacheExtensions(w.fileNameCache, w.extInfo);
+  w.extInfo() = buildFileExtData(w.prefs());
+  postFileNameCacheExtensions(w.fileNameCache(), w.extInfo());
 }
 
 void KMO_WindowFilesApplyPorts::setDirRefresh(float period) {
-  if (w.fileNameCache) w.fileNameCache->setDirRefresh(period);
+  if (w.fileNameCache()) w.fileNameCache()->setDirRefresh(period);
 }
 
 unsigned KMO_WindowFilesApplyPorts::exchangePairingWord(unsigned word) {
-  return w.fileNameCache ? w.fileNameCache->joinFlags.exchange(word) : word;
+  return w.fileNameCache() ? w.fileNameCache()->joinFlags.exchange(word) : word;
 }
 
 void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
-  if (w.fileNameCache) QMetaObject::invokeMethod(w.fileNameCache, "fc_forcedClearCache", Qt::QueuedConnection);
+  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
-  w.copyMoveExtensions = parseAdditionalExtensions(text);
+  w.copyMoveExtensions() = parseAdditionalExtensions(text);
 }
 
 // ---- Thumbnails, menus and XMP controls ----
@@ -70,23 +70,23 @@ QString KMO_WindowFilesApplyPorts::currentFile() { return w.currentFilePath(); }
 bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() { return w.isGridWithoutRawRead(); }
 
 QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
-  return w.thumbnailData ? w.thumbnailData->selectedFileName(false) : QString();
+  return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
   w.fileOpsController()->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
-bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet & 1u; }
+bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet() & 1u; }
 
 bool KMO_WindowFilesApplyPorts::xmpWritable() { return w.cullingController()->xmpWritable(); }
 
 bool KMO_WindowFilesApplyPorts::gridVisible() {
-  return w.thumbnailData && w.thumbnailData->gridView && w.thumbnailData->gridView->isVisible();
+  return w.thumbnailData() && w.thumbnailData()->gridView && w.thumbnailData()->gridView->isVisible();
 }
 
 bool KMO_WindowFilesApplyPorts::imageLoaded() {
-  const KMO_RawProcessor* p = w.rawProcessor.get();
+  const KMO_RawProcessor* p = w.rawProcessor();
   return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
 }
 
@@ -101,14 +101,14 @@ void KMO_WindowFilesApplyPorts::disableRotationControls() { w.disableRotationCon
 void KMO_WindowFilesApplyPorts::disableXMPControls() { w.disableXMPControls(true); }
 
 void KMO_WindowFilesApplyPorts::setXMPPanelAvailable(bool available) {
-  main_actions::setActionEnabled(w.keyact, QStringLiteral("Window_XMP"), available);
-  if (!available && w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(false);
+  main_actions::setActionEnabled(w.keyact(), QStringLiteral("Window_XMP"), available);
+  if (!available && w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
 }
 
 void KMO_WindowFilesApplyPorts::setThumbnailDrag(bool on) {
-  if (!w.thumbnailData) return;
-  if (w.thumbnailData->filmstripView) w.thumbnailData->filmstripView->setDragEnabled(on);
-  if (w.thumbnailData->gridView) w.thumbnailData->gridView->setDragEnabled(on);
+  if (!w.thumbnailData()) return;
+  if (w.thumbnailData()->filmstripView) w.thumbnailData()->filmstripView->setDragEnabled(on);
+  if (w.thumbnailData()->gridView) w.thumbnailData()->gridView->setDragEnabled(on);
 }
 
 void KMO_WindowFilesApplyPorts::publishThumbnailOptions(int word) {
@@ -126,7 +126,7 @@ void KMO_WindowFilesApplyPorts::pushWriterRequest(int kind, const QString& folde
 }
 
 void KMO_WindowFilesApplyPorts::setClearThumbsDBEnabled(bool on) {
-  main_actions::setActionEnabled(w.keyact, QStringLiteral("ClearThumbsDB"), on);
+  main_actions::setActionEnabled(w.keyact(), QStringLiteral("ClearThumbsDB"), on);
 }
 
 void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p) {
@@ -142,12 +142,12 @@ void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
 }
 
 bool KMO_WindowFilesApplyPorts::sceneHasGPURaw() {
-  const KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  const KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   return scene && scene->GPURenderCaps() != 0;
 }
 
 void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
-  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene) return;
   if (on)
     scene->textureFlags |= TEXFLAG_SYNC_UPLOAD;
@@ -158,13 +158,13 @@ void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
 int KMO_WindowFilesApplyPorts::focusPeakingBits() { return w.displayController()->displayControls().focusPeaking(); }
 
 void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMode, int focusBits, int focusMode) {
-  if (w.gui.viewGrid) w.gui.viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
+  if (w.gui().viewGrid) w.gui().viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
 }
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.barLayoutPort().setupProcButtons();
   w.displayController()->setupPrimarySharpener();
-  if (w.gui.viewGrid) w.gui.viewGrid->setupUSMAll();
+  if (w.gui().viewGrid) w.gui().viewGrid->setupUSMAll();
   w.checkUSMPossible();
 }
 
@@ -180,7 +180,7 @@ void KMO_WindowFilesApplyPorts::setImageLimits(qint64 jpeg, qint64 png, qint64 t
 }
 
 void KMO_WindowFilesApplyPorts::setCacheRawMpixLimit(int mpix) {
-  if (w.rawCache) w.rawCache->setRawMpixLimit(mpix);
+  if (w.rawCache()) w.rawCache()->setRawMpixLimit(mpix);
 }
 
 void KMO_WindowFilesApplyPorts::publishImageSizeLimits(const ImageSizeLimits& s) {
@@ -194,10 +194,10 @@ void KMO_WindowFilesApplyPorts::setToneCurve(int index) {
   forBothProcessors([index](KMO_RawProcessor& p) { p.toneCurve = index; });
 }
 
-bool KMO_WindowFilesApplyPorts::rawLoaded() { return w.rawProcessor && w.rawProcessor->images[0].holdsData(); }
+bool KMO_WindowFilesApplyPorts::rawLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
 
 bool KMO_WindowFilesApplyPorts::rawShown() {
-  return w.openingRoad && w.openingRoad->state().currentImageIndex == 0;
+  return w.openingRoad() && w.openingRoad()->state().currentImageIndex == 0;
 }
 
 void KMO_WindowFilesApplyPorts::enableContrast(bool on) { w.displayController()->enableContrast(on); }
@@ -212,7 +212,7 @@ void KMO_WindowFilesApplyPorts::setLinearExposureReset(bool on) {
   forBothProcessors([on](KMO_RawProcessor& p) { p.linearExposureReset = on; });
 }
 
-float KMO_WindowFilesApplyPorts::boost() { return w.rawProcessor ? w.rawProcessor->toneShift : 0.0f; }
+float KMO_WindowFilesApplyPorts::boost() { return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f; }
 
 void KMO_WindowFilesApplyPorts::setBoost(float value) {
   forBothProcessors([value](KMO_RawProcessor& p) { p.toneShift = value; });
@@ -223,11 +223,11 @@ void KMO_WindowFilesApplyPorts::setColorMatrixSources(int bits) {
 }
 
 void KMO_WindowFilesApplyPorts::setColorProfile() {
-  if (w.rawProcessor) w.rawProcessor->setColorProfile(w.currentFilePath());
+  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.currentFilePath());
 }
 
 void KMO_WindowFilesApplyPorts::reprocessFile() {
-  if (w.rawProcessor) w.rawProcessor->reprocessFile();
+  if (w.rawProcessor()) w.rawProcessor()->reprocessFile();
 }
 
 void KMO_WindowFilesApplyPorts::refreshWBBar() { w.displayController()->setWBSB(true); }
@@ -237,5 +237,5 @@ void KMO_WindowFilesApplyPorts::setAutoExposureIsoCeiling(int iso) {
 }
 
 quint32 KMO_WindowFilesApplyPorts::colourFilterCode() {
-  return rawLoaded() ? w.rawProcessor->identity.filters : 0u;
+  return rawLoaded() ? w.rawProcessor()->identity.filters : 0u;
 }

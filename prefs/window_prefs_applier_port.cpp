@@ -31,7 +31,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/display_controller.h"
 
-KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs; }
+KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs(); }
 
 KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
@@ -46,17 +46,17 @@ void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
 void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.displayController()->setSystemProfileName(); }
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
-  if (w.gui.manualWBDialog && w.gui.manualWBDialog->isVisible()) {
-    w.gui.manualWBDialog->hide();
+  if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
+    w.gui().manualWBDialog->hide();
     w.displayController()->manualWBCancel();
   }
 }
 
 void KMO_WindowPrefsApplierPort::enableHideAll() {
-  if (QAction* hideAll = w.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
+  if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
 }
 
-int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode; }
+int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode(); }
 
 QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
   return w.foldersController()->systemVolumes();
@@ -86,22 +86,22 @@ int KMO_WindowPrefsApplierPort::runDialog() {
 }
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
-  const QString renderer = w.gui.viewGrid ? w.gui.viewGrid->caps.versionString : QString();
+  const QString renderer = w.gui().viewGrid ? w.gui().viewGrid->caps.versionString : QString();
   return KMO_LifecycleController::badGPU(renderer) || KMO_LifecycleController::badGraphicsModel();
 }
 
 bool KMO_WindowPrefsApplierPort::imageLoaded() {
-  const KMO_RawProcessor* p = w.rawProcessor.get();
+  const KMO_RawProcessor* p = w.rawProcessor();
   return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
 }
 
 void KMO_WindowPrefsApplierPort::flushRawCache() {
-  if (w.rawCache) w.rawCache->flushCache();
+  if (w.rawCache()) w.rawCache()->flushCache();
 }
 
 void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
-  if (!w.openingRoad) return;
-  KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad()) return;
+  KMO_OpeningState& state = w.openingRoad()->state();
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
   state.reopenPath = current.toLower();
@@ -109,7 +109,7 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
-  return w.thumbnailData ? w.thumbnailData->selectedFileName(true) : QString();
+  return w.thumbnailData() ? w.thumbnailData()->selectedFileName(true) : QString();
 }
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openingController()->openDroppedFile(path, 0, 1); }
@@ -117,11 +117,11 @@ void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openingContro
 void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
 
 void KMO_WindowPrefsApplierPort::clearStats() {
-  if (w.gui.statsWindow) w.gui.statsWindow->clearStats();
+  if (w.gui().statsWindow) w.gui().statsWindow->clearStats();
 }
 
 void KMO_WindowPrefsApplierPort::clearJpegCache() {
-  if (w.jpegCache) w.jpegCache->clearAll();
+  if (w.jpegCache()) w.jpegCache()->clearAll();
 }
 
 void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.reloadCurrentFolder_ex(true); }
@@ -136,7 +136,7 @@ void KMO_WindowPrefsApplierPort::resetShortcuts() { w.prefsController()->resetSh
 
 void KMO_WindowPrefsApplierPort::restyleInterface() {
   const QFont dialogFont = dialog().font();
-  w.style = runStyleFactory(w.prefs, w.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.style() = runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
   w.prefsController()->applyInterface(1);
 }
 

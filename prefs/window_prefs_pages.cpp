@@ -19,9 +19,9 @@ void kmo_answer_prefs_pages(KMO_MainWindow& w) {
   dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
     kmo_ext_flow_host_t host;
     host.prefs = &copy;
-    host.shortcuts = &w.keyact.shortcuts;
+    host.shortcuts = &w.keyact().shortcuts;
     host.parent = dialog;
-    host.styleSheet = programDialogStyle(w.style.styleTable);
+    host.styleSheet = programDialogStyle(w.style().styleTable);
     host.runDialog = w.fileOpsController()->externalProgramParts()->runDialog;
     return runRescanFlow(host);
   };

@@ -43,7 +43,7 @@ constexpr unsigned kLabelField = 4;
 // ---- Colour ----
 
 int KMO_WindowProcessingApplyPorts::internalProfile() {
-  return w.rawProcessor ? w.rawProcessor->outputColorSpace : 0;
+  return w.rawProcessor() ? w.rawProcessor()->outputColorSpace : 0;
 }
 
 // The processor applies a file's own profile while it processes the file
@@ -53,14 +53,14 @@ int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { w.lifecycleController()->setInternalRawProfile(index); }
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
-  const KMO_RawProcessor* p = w.rawProcessor.get();
+  const KMO_RawProcessor* p = w.rawProcessor();
   return p && !p->images[0].holdsData() && (p->images[1].holdsData() || p->images[2].holdsData());
 }
 
-bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor && w.rawProcessor->isXTrans(); }
+bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor() && w.rawProcessor()->isXTrans(); }
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
-  if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = on;
+  if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = on;
   w.lifecycleController()->publishDisplayColorManagement();
 }
 
@@ -69,10 +69,10 @@ bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
   return framebufferObjects();
 }
 
-bool KMO_WindowProcessingApplyPorts::framebufferObjects() { return w.gui.viewGrid && w.gui.viewGrid->caps.frameBuffers; }
+bool KMO_WindowProcessingApplyPorts::framebufferObjects() { return w.gui().viewGrid && w.gui().viewGrid->caps.frameBuffers; }
 
 void KMO_WindowProcessingApplyPorts::runAnisoTest() {
-  if (KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) scene->executeAnisoTest();
+  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) scene->executeAnisoTest();
 }
 
 void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int previousProfile, bool withProgress) {
@@ -103,9 +103,9 @@ void KMO_WindowProcessingApplyPorts::publishThumbnailConversion(const LAB2RGB_da
 }
 
 void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& data, bool cmykAsGray) {
-  if (w.jpegCache) w.jpegCache->setColorConversion(data, cmykAsGray);
-  if (w.rawProcessor) w.rawProcessor->labConversion = data;
-  if (w.gui.viewGrid && w.gui.viewGrid->rawProcessor) w.gui.viewGrid->rawProcessor->labConversion = data;
+  if (w.jpegCache()) w.jpegCache()->setColorConversion(data, cmykAsGray);
+  if (w.rawProcessor()) w.rawProcessor()->labConversion = data;
+  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor) w.gui().viewGrid->rawProcessor->labConversion = data;
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
@@ -121,16 +121,16 @@ int KMO_WindowProcessingApplyPorts::publishedThumbnailSpace() { return KMO_Runti
 
 void KMO_WindowProcessingApplyPorts::setThumbnailColorProfile(int index, const QByteArray& profile,
                                                               const QByteArray& display) {
-  if (w.thumbnailData && w.thumbnailData->decoder)
-    w.thumbnailData->decoder->setThumbnailColorProfile(index, profile, display);
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->setThumbnailColorProfile(index, profile, display);
 }
 
 void KMO_WindowProcessingApplyPorts::rememberFilmstripPosition() {
-  if (w.filmstripParts) w.filmstripParts->memory().rememberCurrentFilmstripPosition();
+  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
 }
 
 void KMO_WindowProcessingApplyPorts::restoreFilmstripPosition() {
-  if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
+  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
 }
 
 void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
@@ -142,41 +142,41 @@ void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.updateLabels(); }
 // ---- Caches ----
 
 void KMO_WindowProcessingApplyPorts::setThumbnailBudgetKB(int kib) {
-  if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->metadataCache().budgetKB = kib;
+  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().budgetKB = kib;
 }
 
 void KMO_WindowProcessingApplyPorts::setMetadataEntryLimit(int entries) {
-  if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->metadataCache().maxEntries = entries;
+  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().maxEntries = entries;
 }
 
 qint64 KMO_WindowProcessingApplyPorts::systemMemoryMiB() { return KMO_Prefs::systemMemory(); }
 
 void KMO_WindowProcessingApplyPorts::setRawCacheSize(int count) {
-  if (w.rawCache) w.rawCache->setCacheSize(count);
+  if (w.rawCache()) w.rawCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setRawThreading(int parallel) {
-  if (w.rawCache) w.rawCache->setThreading(parallel);
+  if (w.rawCache()) w.rawCache()->setThreading(parallel);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegCacheSize(int count) {
-  if (w.jpegCache) w.jpegCache->setCacheSize(count);
+  if (w.jpegCache()) w.jpegCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegThreading(int parallel) {
-  if (w.jpegCache) w.jpegCache->setThreading(parallel);
+  if (w.jpegCache()) w.jpegCache()->setThreading(parallel);
 }
 
-quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() { return w.rawCache ? w.rawCache->optionWord() : 0; }
+quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() { return w.rawCache() ? w.rawCache()->optionWord() : 0; }
 
 void KMO_WindowProcessingApplyPorts::setRawOptionWord(quint32 bits) {
-  if (w.rawCache) w.rawCache->setOptionWord(bits);
+  if (w.rawCache()) w.rawCache()->setOptionWord(bits);
 }
 
-bool KMO_WindowProcessingApplyPorts::disableRawAllowed() { return w.disableRawAllowed; }
+bool KMO_WindowProcessingApplyPorts::disableRawAllowed() { return w.disableRawAllowed(); }
 
 void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
-  if (w.rawCache) w.rawCache->setInternalJpegOpenMode(on);
+  if (w.rawCache()) w.rawCache()->setInternalJpegOpenMode(on);
 }
 
 // ---- Browse and file-operation actions ----
@@ -185,26 +185,26 @@ QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.currentFile
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return w.fileOpsController()->fileOpsWorkingFolder(); }
 
-int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost ? int(w.roadHost->browsingMode()) : 0; }
+int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
 
 bool KMO_WindowProcessingApplyPorts::undeleteEnabled() { return w.fileOpsController()->undeleteEnabled(); }
 
-quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet; }
+quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet(); }
 
 void KMO_WindowProcessingApplyPorts::setActionEnabled(const QString& id, bool enabled) {
-  if (QAction* a = w.keyact.action_map.value(id)) a->setEnabled(enabled);
+  if (QAction* a = w.keyact().action_map.value(id)) a->setEnabled(enabled);
 }
 
 void KMO_WindowProcessingApplyPorts::setActionVisible(const QString& id, bool visible) {
-  if (QAction* a = w.keyact.action_map.value(id)) a->setVisible(visible);
+  if (QAction* a = w.keyact().action_map.value(id)) a->setVisible(visible);
 }
 
 void KMO_WindowProcessingApplyPorts::setActionText(const QString& id, const QString& text) {
-  if (QAction* a = w.keyact.action_map.value(id)) a->setText(text);
+  if (QAction* a = w.keyact().action_map.value(id)) a->setText(text);
 }
 
 void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucent) {
-  const kmo_gui_t& g = w.gui;
+  const kmo_gui_t& g = w.gui();
   KMO_DockWidget* panels[] = {g.xmpWindow,   g.sortFilterWindow, g.exifWindow,   g.histogramWindow,
                               g.statsWindow, g.filmstripWindow,  g.foldersWindow};
   for (KMO_DockWidget* panel : panels) {
@@ -216,7 +216,7 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 
 // ---- XMP ----
 
-bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor && w.rawProcessor->images[0].holdsData(); }
+bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
 
 bool KMO_WindowProcessingApplyPorts::gridVisible() { return w.thumbnailsController()->gridShown(); }
 
@@ -224,10 +224,10 @@ void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { w.displayControl
 
 void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) { w.displayController()->writeFullXMP(mask); }
 
-QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig.xmpLabels(); }
+QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig().xmpLabels(); }
 
 void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool readOnly, const QStringList& labels) {
-  if (w.gui.xmpWindow) w.gui.xmpWindow->setToolTipsAndRatingButton(rejectButton, readOnly, labels);
+  if (w.gui().xmpWindow) w.gui().xmpWindow->setToolTipsAndRatingButton(rejectButton, readOnly, labels);
 }
 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
@@ -240,24 +240,24 @@ void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
 void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { w.barLayoutPort().setStatusBarVisibility(); }
 
 void KMO_WindowProcessingApplyPorts::showXMPPanel() {
-  if (w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(true);
+  if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(true);
 }
 
 void KMO_WindowProcessingApplyPorts::publishExifGps(bool shown, int dataSource) {
-  w.exifSettings.useGPS = shown;
-  w.exifSettings.gpsDataSource = dataSource;
-  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(w.exifSettings));
+  w.exifSettings().useGPS = shown;
+  w.exifSettings().gpsDataSource = dataSource;
+  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(w.exifSettings()));
 }
 
 void KMO_WindowProcessingApplyPorts::publishXMPConfig() {
-  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(w.xmpConfig));
+  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(w.xmpConfig()));
 }
 
 bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
-  if (path.isEmpty() || !w.rawProcessor) return false;
+  if (path.isEmpty() || !w.rawProcessor()) return false;
   XMPData record;
-  if (!w.cullingController()->getXMPData_uc(path, w.rawProcessor->xmpPacket, record, kLabelField)) return false;
+  if (!w.cullingController()->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField)) return false;
   *label = record.label;
   return true;
 }

@@ -27,16 +27,16 @@ namespace {
 class WindowMetadataProgress : public KMO_MetadataProgressPort {
  public:
   explicit WindowMetadataProgress(KMO_MainWindow& window) : w(window) {}
-  bool startupComplete() const override { return w.initialised > 0; }
+  bool startupComplete() const override { return w.initialised() > 0; }
   bool progressReady() const override {
-    return w.gui.sortFilterWindow && w.thumbnailData && w.thumbnailData->model && w.thumbnailData->decoder;
+    return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model && w.thumbnailData()->decoder;
   }
-  int fileCount() const override { return w.thumbnailData->model->fullList.size(); }
-  int metadataPending() const override { return w.thumbnailData->decoder->pendingMetadataJobs(); }
-  int thumbnailsPending() const override { return w.thumbnailData->decoder->pendingThumbnailJobs(); }
-  int thumbnailsRequested() const override { return w.thumbnailData->thumbnailsRequested; }
+  int fileCount() const override { return w.thumbnailData()->model->fullList.size(); }
+  int metadataPending() const override { return w.thumbnailData()->decoder->pendingMetadataJobs(); }
+  int thumbnailsPending() const override { return w.thumbnailData()->decoder->pendingThumbnailJobs(); }
+  int thumbnailsRequested() const override { return w.thumbnailData()->thumbnailsRequested; }
   void setProgressData(int files, int metadata, int requested, int thumbnails) override {
-    w.gui.sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
+    w.gui().sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
   }
 
  private:
@@ -65,7 +65,7 @@ void KMO_ThumbnailsController::releaseHosts() {
 }
 
 void KMO_ThumbnailsController::connectSignals() {
-  thumbnail_data_t* t = w.thumbnailData;
+  thumbnail_data_t* t = w.thumbnailData();
   if (!t) return;
   if (t->model)
     connect(t->model, &KMO_ThumbModel::selectionChanged, this,
@@ -75,7 +75,7 @@ void KMO_ThumbnailsController::connectSignals() {
             &KMO_ThumbnailsController::thumbnailSizeChangedManual);
   connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this,
           &KMO_ThumbnailsController::filmstripSizeChanged);
-  if (KMO_SortFilterPanel* sort = w.gui.sortFilterWindow) {
+  if (KMO_SortFilterPanel* sort = w.gui().sortFilterWindow) {
     connect(sort, &KMO_SortFilterPanel::filterOptionsChanged, this,
             &KMO_ThumbnailsController::filterOptionsChanged);
     connect(sort, &KMO_SortFilterPanel::editRequested, this, &KMO_ThumbnailsController::editDateRange);
@@ -108,9 +108,9 @@ void KMO_ThumbnailsController::recallCurrentFiltering() {
 // Opens the sort and filter panel on its name field, or closes the field
 // when it is open; the command's text says what it does next.
 void KMO_ThumbnailsController::turnFilenameFilter() {
-  KMO_SortFilterPanel* panel = w.gui.sortFilterWindow;
+  KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
   if (!panel) return;
-  QAction* command = w.keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
+  QAction* command = w.keyact().action_map.value(QStringLiteral("FolderFilterFilterByName"));
   if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
     panel->tfEditCanceled();
     if (command) command->setText(QStringLiteral("Filter files by name"));
@@ -140,14 +140,14 @@ void KMO_ThumbnailsController::recalculateStats(int frame) {
 
 QStringList KMO_ThumbnailsController::listedPaths() const {
   QStringList paths;
-  const KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (!model) return paths;
   for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
   return paths;
 }
 
 int KMO_ThumbnailsController::rowOfPath(const QString& path) const {
-  const KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (!model) return -1;
   const QModelIndex index = model->indexOfPath(path);
   return index.isValid() ? index.row() : -1;
@@ -173,7 +173,7 @@ void KMO_ThumbnailsController::filterOptionsChanged(unsigned oldOptions, unsigne
 
 void KMO_ThumbnailsController::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>,
                                                     QSet<QString>) {
-  if (filterHost_) filterHost_->pass.checkMarksChanged(w.gui.sortFilterWindow->getSortPanelOptions());
+  if (filterHost_) filterHost_->pass.checkMarksChanged(w.gui().sortFilterWindow->getSortPanelOptions());
 }
 
 // The controller's meta-object goes with its window-side code, so that

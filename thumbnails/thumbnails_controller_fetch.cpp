@@ -35,11 +35,11 @@ constexpr int kDialogWidthInW = 40;
 
 class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
  public:
-  explicit WindowThumbnailFetchPort(KMO_MainWindow& w) : w_(w), data_(*w.thumbnailData) {}
+  explicit WindowThumbnailFetchPort(KMO_MainWindow& w) : w_(w), data_(*w.thumbnailData()) {}
 
   int requestThumbnails() override {
     KMO_ThumbModel* model = data_.model;
-    databaseMode_ = prefInt(w_.prefs, pref_key::p_ThumbnailDatabaseUse) > 0;
+    databaseMode_ = prefInt(w_.prefs(), pref_key::p_ThumbnailDatabaseUse) > 0;
     if (databaseMode_) {
       range_ = QPoint(0, model->fullList.size() - 1);
     } else {
@@ -47,7 +47,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
       const quint64 perFile = std::max<quint64>(
           1, 4ull * quint64(std::max(0, a.width() * a.height()) + std::max(0, b.width() * b.height())));
       const quint64 count =
-          quint64(prefClamped(w_.prefs, pref_key::ThumbnailCacheSize2)) * kSeventyPercentOfMiB / 10 / perFile + 2;
+          quint64(prefClamped(w_.prefs(), pref_key::ThumbnailCacheSize2)) * kSeventyPercentOfMiB / 10 / perFile + 2;
       const QModelIndex active = data_.activeIndex();
       const qint64 activeRow = active.isValid() ? active.row() : 0;
       const qint64 start = std::max<qint64>(0, activeRow - qint64(count / 5) * 2);
@@ -111,8 +111,8 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 }  // namespace
 
 void KMO_ThumbnailsController::fetchAllThumbnails() {
-  if (!w.openingRoad || !w.thumbnailData || !w.thumbnailData->model || !w.thumbnailData->decoder) return;
-  const KMO_OpeningState& state = w.openingRoad->state();
+  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model || !w.thumbnailData()->decoder) return;
+  const KMO_OpeningState& state = w.openingRoad()->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;
   WindowThumbnailFetchPort port(w);
   KMO_ThumbnailFetch(fetchingAllThumbnails_).run(port);

@@ -72,13 +72,13 @@ void call(const F& f, A&&... args) {
 }  // namespace
 
 bool KMO_ThumbnailsController::gridShown() const {
-  return w.gui.gridContainer && w.gui.gridContainer->isVisible();
+  return w.gui().gridContainer && w.gui().gridContainer->isVisible();
 }
 
 bool KMO_ThumbnailsController::gridHidesFilmstrip() const {
-  KMO_Filmstrip* strip = w.gui.filmstripWindow;
+  KMO_Filmstrip* strip = w.gui().filmstripWindow;
   if (!strip) return false;
-  return kmo_gridHidesFilmstrip(prefInt(w.prefs, pref_key::GridHideFilmstripPanel), strip->isFloating(),
+  return kmo_gridHidesFilmstrip(prefInt(w.prefs(), pref_key::GridHideFilmstripPanel), strip->isFloating(),
                                 w.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
 }
 
@@ -86,13 +86,13 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
   if (!w.isVisible()) return;
   QWidget* focusBefore = QApplication::focusWidget();
   qDebug() << "switchGrid:" << grid << keepFile;
-  kmo_gui_t& gui = w.gui;
-  const kmo_keyact_t& keyact = w.keyact;
-  const KMO_Prefs& prefs = w.prefs;
-  thumbnail_data_t* thumbnailData = w.thumbnailData;
-  KMO_WindowRoadHost* roadHost = w.roadHost.get();
-  KMO_OpeningRoad* openingRoad = w.openingRoad.get();
-  KMO_RawProcessor* rawProcessor = w.rawProcessor.get();
+  kmo_gui_t& gui = w.gui();
+  const kmo_keyact_t& keyact = w.keyact();
+  const KMO_Prefs& prefs = w.prefs();
+  thumbnail_data_t* thumbnailData = w.thumbnailData();
+  KMO_WindowRoadHost* roadHost = w.roadHost();
+  KMO_OpeningRoad* openingRoad = w.openingRoad();
+  KMO_RawProcessor* rawProcessor = w.rawProcessor();
   QWidget* imageView = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
   QWidget* gridView = thumbnailData ? thumbnailData->gridView : nullptr;
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
@@ -141,8 +141,8 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
     if (focusBefore && focusBefore == imageView) focusTarget = gridView;
     call(services_.filmstripViewChanged, true);
     setButtonIcon(bar.gridButton, ":/svg/single-file.svg");
-    w.returnModes.removeAll(KMO_ReturnSingleImage);
-    const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes);
+    w.returnModes().removeAll(KMO_ReturnSingleImage);
+    const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes());
     w.setReturnCommand(back.enabled, back.text);
     if (actionChecked(keyact, "GridRawRead")) {
       if (prefInt(prefs, pref_key::GridRawHandling) <= 0 && scene) {
@@ -150,7 +150,7 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
         scene->update();
       }
       if (roadHost) {
-        if (w.featureSet & 1) {
+        if (w.featureSet() & 1) {
           if (roadHost->xmpWritable()) {
             roadHost->enableXMPControls();
             roadHost->enableRotationControls();
@@ -184,7 +184,7 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
     if (focusBefore && focusBefore == gridView) focusTarget = imageView;
     setButtonIcon(bar.gridButton, ":/svg/gridthumbs.svg");
     if (scene) scene->update();
-    kmo_pushReturnStep(w.returnModes, KMO_ReturnSingleImage);
+    kmo_pushReturnStep(w.returnModes(), KMO_ReturnSingleImage);
     const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
     w.setReturnCommand(back.enabled, back.text);
 
@@ -218,7 +218,7 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
     if (roadHost) roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
     if (gridHidesFilmstrip()) {
       gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
-      if (w.foldersData) w.foldersData->rescrollCurrent();
+      if (w.foldersData()) w.foldersData()->rescrollCurrent();
     }
     if (refresh) w.forceImageRefresh_ex(false);
   }
@@ -231,17 +231,17 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
 }
 
 void KMO_ThumbnailsController::alignZoomAfterGrid() {
-  KMO_View* view = w.gui.viewGrid ? w.gui.viewGrid->view(-1) : nullptr;
+  KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr;
   if (!view) return;
-  const int nextZoom = prefInt(w.prefs, pref_key::ImageZoomNextFile);
+  const int nextZoom = prefInt(w.prefs(), pref_key::ImageZoomNextFile);
   const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
   const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
   if (!fitScreen && !fitWidth) return;
   call(services_.setActionCheckedIfChanged, QStringLiteral("FitToScreen"), fitScreen);
-  if (QAction* a = action(w.keyact, "FitToWidth")) a->setChecked(fitWidth);
+  if (QAction* a = action(w.keyact(), "FitToWidth")) a->setChecked(fitWidth);
   for (const char* id : {"ActualPixels", "ToggleZoom"})
-    if (QAction* a = action(w.keyact, id)) a->setChecked(false);
-  if (w.gui.bottomBar.zoomRatio) w.gui.bottomBar.zoomRatio->setChecked(true);
+    if (QAction* a = action(w.keyact(), id)) a->setChecked(false);
+  if (w.gui().bottomBar.zoomRatio) w.gui().bottomBar.zoomRatio->setChecked(true);
   view->fitMode = fitScreen ? KMO_FIT_SCREEN : KMO_FIT_WIDTH;
   view->fitImageToScreenSize(view->size(), true);
 }
@@ -250,10 +250,10 @@ void KMO_ThumbnailsController::turnGrid() {
   if (!w.isVisible()) return;
   const QObject* from = sender();
   kmo_grid_toggle_t kind = KMO_ToggleAny;
-  if (from && from == action(w.keyact, "ToggleGridView")) kind = KMO_ToggleToGrid;
-  if (from && from == action(w.keyact, "ToggleSingleView")) kind = KMO_ToggleToSingle;
+  if (from && from == action(w.keyact(), "ToggleGridView")) kind = KMO_ToggleToGrid;
+  if (from && from == action(w.keyact(), "ToggleSingleView")) kind = KMO_ToggleToSingle;
   bool change = false;
-  const QStackedWidget* stack = w.gui.centralStack;
+  const QStackedWidget* stack = w.gui().centralStack;
   const bool stackOnImage = stack && stack->count() > 0 && stack->currentIndex() == kImagePage;
   const bool target = kmo_gridToggleTarget(kind, kind == KMO_ToggleAny ? !stackOnImage : gridShown(), change);
   if (change) switchGrid(target, false);
@@ -264,40 +264,40 @@ void KMO_ThumbnailsController::thumbActivated(const QString&) {
 }
 
 void KMO_ThumbnailsController::doubleClickOnView() {
-  const QString current = w.openingRoad ? w.openingRoad->state().currentFile : QString();
+  const QString current = w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
   if (current.isEmpty()) {
     call(services_.openFile);
     return;
   }
-  if (prefInt(w.prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
+  if (prefInt(w.prefs(), pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
 }
 
 void KMO_ThumbnailsController::switchGridRawRead() {
-  QAction* rawRead = action(w.keyact, "GridRawRead");
-  QPushButton* button = w.gui.histogramWindow ? w.gui.histogramWindow->statsButton : nullptr;
+  QAction* rawRead = action(w.keyact(), "GridRawRead");
+  QPushButton* button = w.gui().histogramWindow ? w.gui().histogramWindow->statsButton : nullptr;
   if (rawRead && button) {
     if (sender() == rawRead)
       button->setChecked(rawRead->isChecked());
     else
       rawRead->setChecked(button->isChecked());
   }
-  thumbnail_data_t* thumbnailData = w.thumbnailData;
+  thumbnail_data_t* thumbnailData = w.thumbnailData();
   if (!gridShown() || !rawRead || !thumbnailData) return;
   const int rows = thumbnailData->model ? thumbnailData->model->rowCount() : 0;
   if (rawRead->isChecked()) {
     const QString file = thumbnailData->selectedFileName(false);
-    auto current = [this] { return w.openingRoad ? w.openingRoad->state().currentFile : QString(); };
+    auto current = [this] { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); };
     if (file.isEmpty() || file.compare(current(), Qt::CaseInsensitive) == 0) return;
     if (!w.waitForProcessing(1, 30, QString(), false, false)) return;
     if (file.compare(current(), Qt::CaseInsensitive) == 0) {
-      if (w.openingRoad) w.openingRoad->lock().clearProcessingLocks_ex(false, false, true);
+      if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, true);
       return;
     }
     thumbnailData->setFileActivationState(file, 2, false);
     call(services_.openDroppedFile, file, 0, 16u);
   } else {
-    if (w.roadHost) w.roadHost->noFile(rows, true);
-    if (w.rawProcessor) w.rawProcessor->clearData();
-    if (w.roadHost) w.roadHost->setXMPFromGrid();
+    if (w.roadHost()) w.roadHost()->noFile(rows, true);
+    if (w.rawProcessor()) w.rawProcessor()->clearData();
+    if (w.roadHost()) w.roadHost()->setXMPFromGrid();
   }
 }

@@ -21,13 +21,13 @@
 namespace {
 
 void enableListAction(KMO_MainWindow& w, const QString& name, bool on) {
-  QAction* action = w.keyact.action_map.value(name);
+  QAction* action = w.keyact().action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
 // The row of a listed file, -1 when it is not listed.
 int listedRow(const KMO_MainWindow& w, const QString& path) {
-  const KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
   return index.isValid() ? index.row() : -1;
 }
@@ -37,13 +37,13 @@ int listedRow(const KMO_MainWindow& w, const QString& path) {
 // The caption is the label at the head of the thumbnail grid; a long text
 // is shortened in the middle to the visible page.
 void KMO_ThumbnailsController::setFolderCaption(const QString& text) {
-  QLabel* label = w.gui.gridHeaderLabel1;
+  QLabel* label = w.gui().gridHeaderLabel1;
   if (!label) return;
   if (text.isEmpty()) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = gridShown() ? w.gui.gridStack : w.gui.centralStack;
+  QStackedWidget* stack = gridShown() ? w.gui().gridStack : w.gui().centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
@@ -70,7 +70,7 @@ void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::expandFolder(const QString& folder) {
-  if (w.foldersData) w.foldersData->expandFolder(folder, true);
+  if (w.foldersData()) w.foldersData()->expandFolder(folder, true);
 }
 
 void KMO_ThumbnailsController::checkMultiwindowFiles() {
@@ -82,20 +82,20 @@ void KMO_ThumbnailsController::singleWindowMode() {
 }
 
 void KMO_ThumbnailsController::rememberFilmstripPosition() {
-  if (w.filmstripParts) w.filmstripParts->memory().rememberCurrentFilmstripPosition();
+  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
 }
 
 void KMO_ThumbnailsController::restoreFilmstripPosition() {
-  if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
+  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
 }
 
 void KMO_ThumbnailsController::forgetFilmstripPosition() {
-  if (w.filmstripParts) w.filmstripParts->memory().clear(true);
+  if (w.filmstripParts()) w.filmstripParts()->memory().clear(true);
 }
 
 QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
   const QString wanted = QFileInfo(folder).absoluteFilePath();
-  for (const QString& file : w.recentFiles) {
+  for (const QString& file : w.recentFiles()) {
     const QFileInfo info(file);
     if (info.absolutePath().compare(wanted, Qt::CaseInsensitive) == 0) return info.filePath();
   }
@@ -103,10 +103,10 @@ QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::selectListedFile(const QString& path) {
-  if (!w.filmstripParts) return;
+  if (!w.filmstripParts()) return;
   const int row = listedRow(w, path);
   if (row < 0) return;
-  KMO_FilmstripPositionMemory& memory = w.filmstripParts->memory();
+  KMO_FilmstripPositionMemory& memory = w.filmstripParts()->memory();
   memory.rememberCurrentFilmstripPosition2(row, path, QString());
   memory.restoreCurrentFilmstripPosition(true);
 }
@@ -117,11 +117,11 @@ void KMO_ThumbnailsController::positionChanged(int pos, int total) {
 
 void KMO_ThumbnailsController::offerFilterRestore(const QString& text) {
   enableListAction(w, QStringLiteral("FolderFilterToggle"), true);
-  if (QAction* toggle = w.keyact.action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
+  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
 }
 
 void KMO_ThumbnailsController::clearFilteringPanel() {
-  if (w.gui.sortFilterWindow) w.gui.sortFilterWindow->clearFiltering();
+  if (w.gui().sortFilterWindow) w.gui().sortFilterWindow->clearFiltering();
 }
 
 // The file-list receiver's calls on a rename delivery.

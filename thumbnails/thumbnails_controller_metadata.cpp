@@ -10,7 +10,7 @@
 
 namespace {
 
-KMO_MetadataDecoder* listDecoder(const KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->decoder : nullptr; }
+KMO_MetadataDecoder* listDecoder(const KMO_MainWindow& w) { return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr; }
 
 }  // namespace
 

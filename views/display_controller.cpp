@@ -14,9 +14,9 @@
 
 KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs,
                                              const kmo_keyact_t& keyact,
-                                             const std::unique_ptr<KMO_ZoomCommands>& zoomCommands,
+                                             std::function<KMO_ZoomCommands*()> zoomCommands,
                                              kmo_culling_service& culling, QObject* parent)
-    : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(zoomCommands), culling_(culling) {
+    : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(std::move(zoomCommands)), culling_(culling) {
   setObjectName(QStringLiteral("DisplayController"));
   colourMessage = [this](int icon, const QString& title, const QString& text) {
     showColourMessage(icon, title, text);
@@ -27,7 +27,7 @@ KMO_DisplayController::~KMO_DisplayController() = default;
 
 KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling) {
   auto* controller =
-      new KMO_DisplayController(window, window.prefs, window.keyact, window.zoomCommands, culling, &window);
+      new KMO_DisplayController(window, window.prefs(), window.keyact(), [&window] { return window.zoomCommands(); }, culling, &window);
   return controller;
 }
 
@@ -115,20 +115,20 @@ void KMO_DisplayController::rotateJPEG() { displayControls().rotateJPEG(displayH
 // Panels are hidden while the window closes: nothing is repainted then,
 // and the controls are not made for it.
 void KMO_DisplayController::panelVisibilityChanged() {
-  if (w_.initialised <= 0) return;
+  if (w_.initialised() <= 0) return;
   displayControls().panelVisibilityChanged();
 }
 
 // ---- The primary view ----
 
 bool KMO_DisplayController::repaintShownImage() {
-  if (!w_.rawProcessor || !w_.rawProcessor->holdsAnyImage()) return false;
-  if (w_.gui.viewGrid && w_.gui.viewGrid->scene(-1)) w_.gui.viewGrid->scene(-1)->update();
+  if (!w_.rawProcessor() || !w_.rawProcessor()->holdsAnyImage()) return false;
+  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1)) w_.gui().viewGrid->scene(-1)->update();
   return true;
 }
 
 void KMO_DisplayController::showOrientation(int orientation) {
-  KMO_ViewGrid* grid = w_.gui.viewGrid;
+  KMO_ViewGrid* grid = w_.gui().viewGrid;
   KMO_Scene* scene = grid ? grid->scene(-1) : nullptr;
   KMO_View* view = grid ? grid->view(-1) : nullptr;
   if (!scene || !view) return;

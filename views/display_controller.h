@@ -41,11 +41,11 @@ class KMO_DisplayController : public QObject,
   Q_OBJECT
 
  public:
-  // `zoomCommands` is the window's holder of the zoom commands, which a
-  // later construction step fills; a command finds it empty until then.
+  // `zoomCommands` finds the window's zoom commands, which a later
+  // construction step makes; a command finds none until then.
   // The controls' XMP writes go through `culling`.
   KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
-                        const std::unique_ptr<KMO_ZoomCommands>& zoomCommands, kmo_culling_service& culling,
+                        std::function<KMO_ZoomCommands*()> zoomCommands, kmo_culling_service& culling,
                         QObject* parent);
   ~KMO_DisplayController() override;
 
@@ -262,7 +262,7 @@ class KMO_DisplayController : public QObject,
   KMO_MainWindow& w_;
   const KMO_Prefs& prefs_;
   const kmo_keyact_t& keyact_;
-  const std::unique_ptr<KMO_ZoomCommands>& zoomCommands_;
+  std::function<KMO_ZoomCommands*()> zoomCommands_;
   kmo_culling_service& culling_;
   kmo_windows_service* copySettingsButtons_ = nullptr;
   std::unique_ptr<KMO_DisplayControlsHost> host_;

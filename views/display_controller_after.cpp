@@ -26,7 +26,7 @@
 namespace {
 
 const KMO_ThumbModel* shownListModel(const KMO_MainWindow& w) {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
 }
 
 QVariant shownRowData(const KMO_MainWindow& w, int row, int role) {
@@ -45,7 +45,7 @@ void KMO_DisplayController::updateHistogram() { w_.infoPanelsPort().updateHistog
 void KMO_DisplayController::updateStatsWindow() { w_.infoPanelsPort().updateStatsWindow(); }
 
 void KMO_DisplayController::clearStats() {
-  if (w_.gui.statsWindow) w_.gui.statsWindow->clearStats();
+  if (w_.gui().statsWindow) w_.gui().statsWindow->clearStats();
 }
 
 void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) { w_.setCurrentFile(path, flags); }
@@ -55,7 +55,7 @@ void KMO_DisplayController::rememberCurrentFile(const QString& path) {
 }
 
 void KMO_DisplayController::setCurrentFileInFilmstrip() {
-  if (w_.filmstripParts) w_.filmstripParts->centring().setCurrentFileInFilmstrip();
+  if (w_.filmstripParts()) w_.filmstripParts()->centring().setCurrentFileInFilmstrip();
 }
 
 void KMO_DisplayController::setXMPFromGrid() { w_.setXMPFromGrid(); }
@@ -79,7 +79,7 @@ void KMO_DisplayController::initXMPValues(int rating, int label, int rotation, c
 
 bool KMO_DisplayController::xmpWritable() const { return xmpWrites && xmpWrites(); }
 
-bool KMO_DisplayController::singleFileControls() const { return (w_.featureSet & 0x1) != 0; }
+bool KMO_DisplayController::singleFileControls() const { return (w_.featureSet() & 0x1) != 0; }
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.
@@ -110,9 +110,9 @@ void KMO_DisplayController::setGridControls() { w_.setGridControls(); }
 // The primary image window is repainted: its scene over the whole scene
 // rectangle, the view and its GL viewport. Nothing once closing has begun.
 void KMO_DisplayController::updateAll() {
-  if (w_.initialised < 0 || !w_.gui.viewGrid) return;
-  if (KMO_Scene* scene = w_.gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
-  if (KMO_View* view = w_.gui.viewGrid->view(-1)) {
+  if (w_.initialised() < 0 || !w_.gui().viewGrid) return;
+  if (KMO_Scene* scene = w_.gui().viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = w_.gui().viewGrid->view(-1)) {
     view->update();
     view->viewport()->update();
   }
@@ -127,7 +127,7 @@ void KMO_DisplayController::setStatusBarUpdates(bool on) {
 void KMO_DisplayController::updateStatusBar(float ms, int orientation) { w_.updateStatusBar(ms, orientation); }
 
 int KMO_DisplayController::infoLabelLength() const {
-  return w_.gui.bottomBar.exifData ? w_.gui.bottomBar.exifData->text().size() : 0;
+  return w_.gui().bottomBar.exifData ? w_.gui().bottomBar.exifData->text().size() : 0;
 }
 
 void KMO_DisplayController::updateExif(const QString& path) { w_.updateExif(path, QString()); }
@@ -165,6 +165,6 @@ bool KMO_DisplayController::rowMetadataFlag1000(int row) const {
 }
 
 void KMO_DisplayController::requestThumbnail(const QString& path, unsigned mask, unsigned queueFlags) {
-  KMO_MetadataDecoder* decoder = w_.thumbnailData ? w_.thumbnailData->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = w_.thumbnailData() ? w_.thumbnailData()->decoder : nullptr;
   if (decoder) decoder->decodeFiles({DualFileInfo(KMO_FileInfoEx(QFileInfo(path), false))}, mask, queueFlags);
 }

@@ -78,7 +78,7 @@ KMO_Scene* primaryScene(const kmo_gui_t& gui) {
 
 void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProfile,
                                                 QProgressDialog* progress) {
-  KMO_Scene* scene = primaryScene(w_.gui);
+  KMO_Scene* scene = primaryScene(w_.gui());
   const KMO_Prefs& prefs = prefs_;
   if (progress) {
     progress->setLabelText(QStringLiteral("Initializing color transform maps"));
@@ -123,7 +123,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
   if (prefInt(prefs, pref_key::LegacyColordataInit) < 1) {
     QList<profiles_item_t> items =
         kmo_gradingBuildList(regenerate, rawProfile, displayProfileData_, displayKey,
-                             w_.gui.viewGrid ? w_.gui.viewGrid->sharedBlock.colorTransform.get() : nullptr);
+                             w_.gui().viewGrid ? w_.gui().viewGrid->sharedBlock.colorTransform.get() : nullptr);
     qDebug() << "Modern build profiles for itemcount=" << items.size() << "regenerate=" << regenerate
              << "RAW profile ID" << rawProfile;
     kmo_loadOrBuildAll(items);
@@ -183,7 +183,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
 
 int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& displayKey,
                                                     const QByteArray& displayProfile) {
-  KMO_Scene* scene = primaryScene(w_.gui);
+  KMO_Scene* scene = primaryScene(w_.gui());
   if (!scene) return 1;
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
   profiles_item_t item;
@@ -198,7 +198,7 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
   kmo_initIccResources();
   const QByteArray icc = loadICMFile(space->icc);
   if (icc.size() < kSmallestProfile + 1) return 1;
-  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(w_.gui.viewGrid->sharedBlock.colorTransform.get(),
+  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(w_.gui().viewGrid->sharedBlock.colorTransform.get(),
                                                          displayProfile, index, icc, false)};
   if (!map) return 1;
   scene->setColorGradingMap(map.get(), space->key, true);
@@ -210,9 +210,9 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
 }
 
 int KMO_DisplayController::checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) {
-  KMO_Scene* scene = primaryScene(w_.gui);
+  KMO_Scene* scene = primaryScene(w_.gui());
   if (!scene) return 1;
-  KMO_Scene_SharedBlock& block = w_.gui.viewGrid->sharedBlock;
+  KMO_Scene_SharedBlock& block = w_.gui().viewGrid->sharedBlock;
   if (block.gradingTextures.contains(key)) {
     block.gradingUseTimes.insert(key, QDateTime::currentMSecsSinceEpoch());
     return 0;
@@ -243,12 +243,12 @@ void KMO_DisplayController::setSystemProfileName() {
 void KMO_DisplayController::showColourMessage(int icon, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, &w_);
   box.setTextFormat(Qt::RichText);
-  if (prefInt(prefs_, pref_key::DialogsFont) > 0) box.setStyleSheet(w_.style.dialogStyle);
+  if (prefInt(prefs_, pref_key::DialogsFont) > 0) box.setStyleSheet(w_.style().dialogStyle);
   box.exec();
 }
 
 void KMO_DisplayController::setupPrimarySharpener() {
-  KMO_Scene* scene = primaryScene(w_.gui);
+  KMO_Scene* scene = primaryScene(w_.gui());
   if (!scene || !scene->glInitialised || !scene->glWidget || !scene->caps || !scene->caps->frameBuffers)
     return;
   const KMO_Prefs& prefs = prefs_;
@@ -268,15 +268,15 @@ void KMO_DisplayController::warnAnisoFiltering() {
   qDebug() << "ANISO warn started";
   if (colourMessage)
     colourMessage(QMessageBox::Warning, QString::fromLatin1(kAnisoTitle), QString::fromLatin1(kAnisoText));
-  KMO_Scene* scene = primaryScene(w_.gui);
+  KMO_Scene* scene = primaryScene(w_.gui());
   if (scene) {
-    w_.gui.viewGrid->sharedBlock.gradingEnabled = false;
+    w_.gui().viewGrid->sharedBlock.gradingEnabled = false;
     scene->clearColorGradingMap(QString(), true);
   }
-  KMO_Prefs& prefs = w_.prefs;
+  KMO_Prefs& prefs = w_.prefs();
   prefs.setInt(pref_key::ColorManagement, 0);
   qDebug() << "ANISO warn: color management disabled";
-  KMO_RawProcessor* rawProcessor = w_.rawProcessor.get();
+  KMO_RawProcessor* rawProcessor = w_.rawProcessor();
   if (rawProcessor) rawProcessor->outputColorSpace = 0;
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
   w_.barLayoutPort().setupProcButtons();
@@ -291,7 +291,7 @@ void KMO_DisplayController::warnAnisoFiltering() {
     invalidate_scene_cache_map(*map);
   if (scene->floatTexture) scene->floatTexture->generation = 0;
   scene->texturesValid = false;
-  if (w_.openingRoad) w_.openingRoad->display().displayImage(false);
+  if (w_.openingRoad()) w_.openingRoad()->display().displayImage(false);
   turnUE();
   turnOE();
 }

@@ -48,8 +48,8 @@ QString KMO_DisplayController::wbMultiplierEVText(float multiplier) {
 }
 
 void KMO_DisplayController::setManualWBpos() {
-  KMO_SetManualWB* panel = w_.gui.manualWBDialog;
-  const kmo_bottom_bar_t& bb = w_.gui.bottomBar;
+  KMO_SetManualWB* panel = w_.gui().manualWBDialog;
+  const kmo_bottom_bar_t& bb = w_.gui().bottomBar;
   if (!panel || !panel->isVisible() || !bb.bar || !bb.wbTune || !bb.wbTuneButton) return;
   const QPoint origin = bb.bar->pos() + w_.pos() + bb.wbTune->pos() + bb.wbTuneButton->pos();
   int x = origin.x();

@@ -25,9 +25,9 @@
 #include "xmp/xmp_data.h"
 
 void KMO_DisplayController::writeRPPS(unsigned flags) {
-  KMO_RawProcessor* processor = w_.rawProcessor.get();
+  KMO_RawProcessor* processor = w_.rawProcessor();
   if (!processor || !processor->images[0].holdsData()) return;
-  const QString file = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
+  const QString file = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
   if (file.isEmpty()) return;
   const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(pref_key::RPPSTemplate));
   const bool plainRgb = processor->identity.colors == 3 &&
@@ -43,7 +43,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
 }
 
 void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
-  KMO_RawProcessor* processor = w_.rawProcessor.get();
+  KMO_RawProcessor* processor = w_.rawProcessor();
   if (!processor) return;
   kmo_full_xmp_state_t state;
   state.rawPresent = processor->images[0].holdsData();
@@ -52,10 +52,10 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
   const tonecurve_t& curve = toneCurves[std::clamp(processor->toneCurve, 0, tonecurve_count - 1)];
   state.contrast2012 = curve.xmpValueA;
   state.blacks2012 = curve.xmpValueB;
-  if (w_.gui.viewGrid && w_.gui.viewGrid->scene(-1)) state.orientation = w_.gui.viewGrid->scene(-1)->orientation;
-  if (w_.gui.xmpWindow) {
-    state.rating = w_.gui.xmpWindow->getRating();
-    state.label = w_.gui.xmpWindow->getLabel();
+  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1)) state.orientation = w_.gui().viewGrid->scene(-1)->orientation;
+  if (w_.gui().xmpWindow) {
+    state.rating = w_.gui().xmpWindow->getRating();
+    state.label = w_.gui().xmpWindow->getLabel();
   }
   state.colourCount = processor->identity.colors;
   if (state.colourCount >= 2) {

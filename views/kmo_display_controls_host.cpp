@@ -49,7 +49,7 @@ constexpr int kFlagsRole = 255;
 
 KMO_DisplaySender KMO_DisplayControlsHost::senderOf(const QObject* sender) const {
   if (!sender) return {};
-  for (auto it = w.keyact.action_map.cbegin(); it != w.keyact.action_map.cend(); ++it)
+  for (auto it = w.keyact().action_map.cbegin(); it != w.keyact().action_map.cend(); ++it)
     if (it.value() == sender) return KMO_DisplaySender::ofAction(it.key());
   const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
   for (int c = static_cast<int>(KMO_BarControl::USM); c <= static_cast<int>(KMO_BarControl::WBPresets); ++c) {
@@ -62,37 +62,37 @@ KMO_DisplaySender KMO_DisplayControlsHost::senderOf(const QObject* sender) const
 
 // ---- Actions ----
 
-bool KMO_DisplayControlsHost::exists(const QString& id) const { return w.keyact.action_map.value(id) != nullptr; }
+bool KMO_DisplayControlsHost::exists(const QString& id) const { return w.keyact().action_map.value(id) != nullptr; }
 
 bool KMO_DisplayControlsHost::checked(const QString& id) const {
-  QAction* a = w.keyact.action_map.value(id);
+  QAction* a = w.keyact().action_map.value(id);
   return a && a->isChecked();
 }
 
 bool KMO_DisplayControlsHost::enabled(const QString& id) const {
-  QAction* a = w.keyact.action_map.value(id);
+  QAction* a = w.keyact().action_map.value(id);
   return a && a->isEnabled();
 }
 
 void KMO_DisplayControlsHost::setChecked(const QString& id, bool on) {
   // Checking an action never runs its slot: the display controls connect
   // to triggered, not to toggled.
-  if (QAction* a = w.keyact.action_map.value(id)) a->setChecked(on);
+  if (QAction* a = w.keyact().action_map.value(id)) a->setChecked(on);
 }
 
 void KMO_DisplayControlsHost::setEnabled(const QString& id, bool on) {
-  main_actions::setActionEnabled(w.keyact, id, on);
+  main_actions::setActionEnabled(w.keyact(), id, on);
 }
 
 void KMO_DisplayControlsHost::setMenuEnabled(int place, bool on) {
-  if (QMenu* menu = w.keyact.submenus.value(place)) menu->setEnabled(on);
-  if (QAction* entry = w.keyact.submenu_actions.value(place)) entry->setEnabled(on);
+  if (QMenu* menu = w.keyact().submenus.value(place)) menu->setEnabled(on);
+  if (QAction* entry = w.keyact().submenu_actions.value(place)) entry->setEnabled(on);
 }
 
 // ---- Bottom bar ----
 
 QWidget* KMO_DisplayControlsHost::widget(KMO_BarControl c) const {
-  const kmo_bottom_bar_t& bb = w.gui.bottomBar;
+  const kmo_bottom_bar_t& bb = w.gui().bottomBar;
   switch (c) {
     case KMO_BarControl::USM: return bb.usm;
     case KMO_BarControl::FocusEdges: return bb.focusPeakEdges;
@@ -169,59 +169,59 @@ void KMO_DisplayControlsHost::setBold(KMO_BarControl c, bool bold) {
   auto* b = qobject_cast<KMO_BB_FixedTextButton*>(widget(c));
   if (!b) return;
   const QString name = bold ? QStringLiteral("bwButtonStyleBold") : QStringLiteral("bwButtonStyle");
-  b->setMyStyle(w.style.styleTable.value(name), w.fonts.bottomBarMetrics);
+  b->setMyStyle(w.style().styleTable.value(name), w.fonts().bottomBarMetrics);
 }
 
 void KMO_DisplayControlsHost::refitContrastGroup() {
-  if (w.gui.bottomBar.contrastCurve) w.gui.bottomBar.contrastCurve->recalcWidth(0);
+  if (w.gui().bottomBar.contrastCurve) w.gui().bottomBar.contrastCurve->recalcWidth(0);
 }
 
 void KMO_DisplayControlsHost::setWBButtonWidth(int mode, int colours) {
-  ::setWBButtonWidth(w.gui.bottomBar, mode, colours, w.fonts);
+  ::setWBButtonWidth(w.gui().bottomBar, mode, colours, w.fonts());
 }
 
 int KMO_DisplayControlsHost::textBehaviour() const {
-  return w.statusBarSettings.value(QStringLiteral("s_statusBarTextBehaviour")).toInt();
+  return w.statusBarSettings().value(QStringLiteral("s_statusBarTextBehaviour")).toInt();
 }
 
 int KMO_DisplayControlsHost::presetCount() const {
-  return w.gui.bottomBar.wbPresets ? w.gui.bottomBar.wbPresets->count() : 0;
+  return w.gui().bottomBar.wbPresets ? w.gui().bottomBar.wbPresets->count() : 0;
 }
 
-QString KMO_DisplayControlsHost::presetText(int i) const { return w.gui.bottomBar.wbPresets->itemText(i); }
+QString KMO_DisplayControlsHost::presetText(int i) const { return w.gui().bottomBar.wbPresets->itemText(i); }
 
 int KMO_DisplayControlsHost::presetFlags(int i) const {
-  return w.gui.bottomBar.wbPresets->itemData(i, kFlagsRole).toInt();
+  return w.gui().bottomBar.wbPresets->itemData(i, kFlagsRole).toInt();
 }
 
 void KMO_DisplayControlsHost::setPresetFlags(int i, int flags) {
-  QComboBox* combo = w.gui.bottomBar.wbPresets;
+  QComboBox* combo = w.gui().bottomBar.wbPresets;
   const QSignalBlocker block(combo);
   combo->setItemData(i, flags, kFlagsRole);
 }
 
 void KMO_DisplayControlsHost::setPresetText(int i, const QString& text) {
-  const QSignalBlocker block(w.gui.bottomBar.wbPresets);
-  w.gui.bottomBar.wbPresets->setItemText(i, text);
+  const QSignalBlocker block(w.gui().bottomBar.wbPresets);
+  w.gui().bottomBar.wbPresets->setItemText(i, text);
 }
 
 void KMO_DisplayControlsHost::appendPreset(const QString& text) {
-  const QSignalBlocker block(w.gui.bottomBar.wbPresets);
-  w.gui.bottomBar.wbPresets->addItem(QIcon(), text);
+  const QSignalBlocker block(w.gui().bottomBar.wbPresets);
+  w.gui().bottomBar.wbPresets->addItem(QIcon(), text);
 }
 
 void KMO_DisplayControlsHost::removeLastPreset() {
-  QComboBox* combo = w.gui.bottomBar.wbPresets;
+  QComboBox* combo = w.gui().bottomBar.wbPresets;
   const QSignalBlocker block(combo);
   combo->removeItem(combo->count() - 1);
 }
 
 int KMO_DisplayControlsHost::presetIndex() const {
-  return w.gui.bottomBar.wbPresets ? w.gui.bottomBar.wbPresets->currentIndex() : -1;
+  return w.gui().bottomBar.wbPresets ? w.gui().bottomBar.wbPresets->currentIndex() : -1;
 }
 
 void KMO_DisplayControlsHost::setPresetIndex(int i) {
-  QComboBox* combo = w.gui.bottomBar.wbPresets;
+  QComboBox* combo = w.gui().bottomBar.wbPresets;
   if (!combo) return;
   const QSignalBlocker block(combo);
   combo->setCurrentIndex(i);
@@ -230,13 +230,13 @@ void KMO_DisplayControlsHost::setPresetIndex(int i) {
 // ---- Scenes ----
 
 KMO_Scene* KMO_DisplayControlsHost::scene(int window) const {
-  return w.gui.viewGrid ? w.gui.viewGrid->scene(window) : nullptr;
+  return w.gui().viewGrid ? w.gui().viewGrid->scene(window) : nullptr;
 }
 
 bool KMO_DisplayControlsHost::hasPrimary() const { return scene(-1) != nullptr; }
 
 int KMO_DisplayControlsHost::shownSecondaryCount() const {
-  return w.gui.viewGrid ? static_cast<int>(std::min(w.gui.viewGrid->shownCount, 3u)) : 0;
+  return w.gui().viewGrid ? static_cast<int>(std::min(w.gui().viewGrid->shownCount, 3u)) : 0;
 }
 
 bool KMO_DisplayControlsHost::primaryImageShown() const { return scene(-1) && scene(-1)->imageShown; }
@@ -258,7 +258,7 @@ void KMO_DisplayControlsHost::setOverlayParams(int index, unsigned flag, int div
 }
 
 void KMO_DisplayControlsHost::selectShader(int resampleMode, int downsampleMode, int focusDisplay, int focusMode) {
-  if (w.gui.viewGrid) w.gui.viewGrid->selectShader(resampleMode, downsampleMode, focusDisplay, focusMode);
+  if (w.gui().viewGrid) w.gui().viewGrid->selectShader(resampleMode, downsampleMode, focusDisplay, focusMode);
 }
 
 void KMO_DisplayControlsHost::setFocus(float opacity, int display) {
@@ -306,62 +306,62 @@ int KMO_DisplayControlsHost::lastSharpeningSetting(int window) const {
 // ---- Processor ----
 
 bool KMO_DisplayControlsHost::holdsImage() const {
-  const KMO_RawProcessor* p = w.rawProcessor.get();
+  const KMO_RawProcessor* p = w.rawProcessor();
   return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
 }
 
 bool KMO_DisplayControlsHost::imagePresent(int index) const {
-  return w.rawProcessor && index >= 0 && index < 3 && w.rawProcessor->images[index].holdsData();
+  return w.rawProcessor() && index >= 0 && index < 3 && w.rawProcessor()->images[index].holdsData();
 }
 
 bool KMO_DisplayControlsHost::onDemand(int index) const {
-  return w.rawProcessor && index >= 0 && index < 3 && w.rawProcessor->images[index].keptCompressed();
+  return w.rawProcessor() && index >= 0 && index < 3 && w.rawProcessor()->images[index].keptCompressed();
 }
 
-bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) { return w.rawProcessor->unpackOnDemandImage(index); }
+bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) { return w.rawProcessor()->unpackOnDemandImage(index); }
 
 int KMO_DisplayControlsHost::getNextImageIndex(int from, bool preferExternal) const {
-  return w.rawProcessor->getNextImageIndex(from, preferExternal);
+  return w.rawProcessor()->getNextImageIndex(from, preferExternal);
 }
 
 float KMO_DisplayControlsHost::decodeScale(int index) const {
-  return index >= 0 && index < 3 ? w.rawProcessor->images[index].scale : 1.0f;
+  return index >= 0 && index < 3 ? w.rawProcessor()->images[index].scale : 1.0f;
 }
 
-void KMO_DisplayControlsHost::reprocessFile() { w.rawProcessor->reprocessFile(); }
+void KMO_DisplayControlsHost::reprocessFile() { w.rawProcessor()->reprocessFile(); }
 
-float KMO_DisplayControlsHost::boost() const { return w.rawProcessor ? w.rawProcessor->toneShift : 0.0f; }
+float KMO_DisplayControlsHost::boost() const { return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f; }
 
 void KMO_DisplayControlsHost::setBoost(float value) {
-  if (w.rawProcessor) w.rawProcessor->toneShift = value;
+  if (w.rawProcessor()) w.rawProcessor()->toneShift = value;
 }
 
 std::array<float, 4> KMO_DisplayControlsHost::openedOELevels(bool withExposure) const {
-  return w.rawProcessor->openedOELevels(withExposure);
+  return w.rawProcessor()->openedOELevels(withExposure);
 }
 
-std::array<float, 4> KMO_DisplayControlsHost::openedUELevels() const { return w.rawProcessor->openedUELevels(); }
+std::array<float, 4> KMO_DisplayControlsHost::openedUELevels() const { return w.rawProcessor()->openedUELevels(); }
 
-bool KMO_DisplayControlsHost::exposureCorrection() const { return w.rawProcessor->exposureCorrection; }
+bool KMO_DisplayControlsHost::exposureCorrection() const { return w.rawProcessor()->exposureCorrection; }
 
-void KMO_DisplayControlsHost::setExposureCorrection(bool on) { w.rawProcessor->exposureCorrection = on; }
+void KMO_DisplayControlsHost::setExposureCorrection(bool on) { w.rawProcessor()->exposureCorrection = on; }
 
-float KMO_DisplayControlsHost::autoExposure() const { return w.rawProcessor->exposureShift; }
+float KMO_DisplayControlsHost::autoExposure() const { return w.rawProcessor()->exposureShift; }
 
-float KMO_DisplayControlsHost::manualExposure() const { return w.rawProcessor->manualExposure; }
+float KMO_DisplayControlsHost::manualExposure() const { return w.rawProcessor()->manualExposure; }
 
-void KMO_DisplayControlsHost::setManualExposure(float ev) { w.rawProcessor->manualExposure = ev; }
+void KMO_DisplayControlsHost::setManualExposure(float ev) { w.rawProcessor()->manualExposure = ev; }
 
-bool KMO_DisplayControlsHost::baselineFlag() const { return w.rawProcessor->useBaselineExposure; }
+bool KMO_DisplayControlsHost::baselineFlag() const { return w.rawProcessor()->useBaselineExposure; }
 
-float KMO_DisplayControlsHost::fullBLE() const { return w.rawProcessor->getFullBLE(); }
+float KMO_DisplayControlsHost::fullBLE() const { return w.rawProcessor()->getFullBLE(); }
 
-int KMO_DisplayControlsHost::toneCurve() const { return w.rawProcessor ? w.rawProcessor->toneCurve : 0; }
+int KMO_DisplayControlsHost::toneCurve() const { return w.rawProcessor() ? w.rawProcessor()->toneCurve : 0; }
 
-void KMO_DisplayControlsHost::setToneCurve(int index) { w.rawProcessor->toneCurve = index; }
+void KMO_DisplayControlsHost::setToneCurve(int index) { w.rawProcessor()->toneCurve = index; }
 
 QString KMO_DisplayControlsHost::toneCurveName() const {
-  return w.rawProcessor ? w.rawProcessor->toneCurveName() : QString();
+  return w.rawProcessor() ? w.rawProcessor()->toneCurveName() : QString();
 }
 
 std::array<int, 2> KMO_DisplayControlsHost::crsContrastOf(int row) const {
@@ -373,129 +373,129 @@ float KMO_DisplayControlsHost::minExposureShift() const { return KMO_RawProcesso
 
 float KMO_DisplayControlsHost::maxExposureShift() const { return KMO_RawProcessor::kmo_max_exposure_shift; }
 
-int KMO_DisplayControlsHost::colours() const { return w.rawProcessor ? w.rawProcessor->identity.colors : 0; }
+int KMO_DisplayControlsHost::colours() const { return w.rawProcessor() ? w.rawProcessor()->identity.colors : 0; }
 
 QString KMO_DisplayControlsHost::colourDescription() const {
-  return w.rawProcessor ? QString::fromLatin1(w.rawProcessor->identity.color_desc, static_cast<int>(strnlen(w.rawProcessor->identity.color_desc, sizeof w.rawProcessor->identity.color_desc))) : QString();
+  return w.rawProcessor() ? QString::fromLatin1(w.rawProcessor()->identity.color_desc, static_cast<int>(strnlen(w.rawProcessor()->identity.color_desc, sizeof w.rawProcessor()->identity.color_desc))) : QString();
 }
 
-int KMO_DisplayControlsHost::wbIndex() const { return w.rawProcessor ? w.rawProcessor->wbIndex : 0; }
+int KMO_DisplayControlsHost::wbIndex() const { return w.rawProcessor() ? w.rawProcessor()->wbIndex : 0; }
 
-int KMO_DisplayControlsHost::wbTableSize() const { return w.rawProcessor ? w.rawProcessor->wbTable.size() : 0; }
+int KMO_DisplayControlsHost::wbTableSize() const { return w.rawProcessor() ? w.rawProcessor()->wbTable.size() : 0; }
 
 QString KMO_DisplayControlsHost::wbEntryName(int index) const {
-  return KMO_RawProcessor::index2wbname(w.rawProcessor->wbTable.at(index).code);
+  return KMO_RawProcessor::index2wbname(w.rawProcessor()->wbTable.at(index).code);
 }
 
 bool KMO_DisplayControlsHost::wbEntryUsable(int index) const {
-  return w.rawProcessor && index >= 0 && index < w.rawProcessor->wbTable.size() &&
-         w.rawProcessor->wbTable.at(index).multipliers.size() > 1;
+  return w.rawProcessor() && index >= 0 && index < w.rawProcessor()->wbTable.size() &&
+         w.rawProcessor()->wbTable.at(index).multipliers.size() > 1;
 }
 
 std::array<float, 4> KMO_DisplayControlsHost::currentMultipliers() const {
-  return w.rawProcessor ? w.rawProcessor->procData.wb : std::array<float, 4>{1, 1, 1, 1};
+  return w.rawProcessor() ? w.rawProcessor()->procData.wb : std::array<float, 4>{1, 1, 1, 1};
 }
 
-void KMO_DisplayControlsHost::setWBmode(int index, bool wrap) { w.rawProcessor->setWBmode(index, wrap); }
+void KMO_DisplayControlsHost::setWBmode(int index, bool wrap) { w.rawProcessor()->setWBmode(index, wrap); }
 
-void KMO_DisplayControlsHost::setCustomWBCoeffs(const QVector<float>& m) { w.rawProcessor->setCustomWBCoeffs(m); }
+void KMO_DisplayControlsHost::setCustomWBCoeffs(const QVector<float>& m) { w.rawProcessor()->setCustomWBCoeffs(m); }
 
 bool KMO_DisplayControlsHost::setCustomWB(QPointF point, int size) {
-  return w.rawProcessor->setCustomWB(point, size);
+  return w.rawProcessor()->setCustomWB(point, size);
 }
 
 void KMO_DisplayControlsHost::calcCCTandTint(int* temperature, int* tint) const {
-  w.rawProcessor->calcCCTandTint(temperature, tint);
+  w.rawProcessor()->calcCCTandTint(temperature, tint);
 }
 
 QVector<float> KMO_DisplayControlsHost::calcWBFromCCTandTint(int temperature, int tint) {
-  return ::calcWBFromCCTandTint(w.rawProcessor.get(), temperature, tint);
+  return ::calcWBFromCCTandTint(w.rawProcessor(), temperature, tint);
 }
 
-int KMO_DisplayControlsHost::findCameraAutoWBMode() const { return w.rawProcessor->findCameraAutoWBMode(); }
+int KMO_DisplayControlsHost::findCameraAutoWBMode() const { return w.rawProcessor()->findCameraAutoWBMode(); }
 
 // ---- Manual white-balance panel ----
 
-bool KMO_DisplayControlsHost::shown() const { return w.gui.manualWBDialog && w.gui.manualWBDialog->isVisible(); }
+bool KMO_DisplayControlsHost::shown() const { return w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible(); }
 
 void KMO_DisplayControlsHost::show() {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->show();
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->show();
 }
 
 void KMO_DisplayControlsHost::hide() {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->hide();
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->hide();
 }
 
 void KMO_DisplayControlsHost::place() { controller_.setManualWBpos(); }
 
 QVector<float> KMO_DisplayControlsHost::savedMultipliers() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->restoreMultipliers : QVector<float>();
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->restoreMultipliers : QVector<float>();
 }
 
 QVector<float> KMO_DisplayControlsHost::savedChannelCoefficients() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->channelMultipliers : QVector<float>();
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->channelMultipliers : QVector<float>();
 }
 
 QVector<float> KMO_DisplayControlsHost::workingCoefficients() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->multipliers : QVector<float>();
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->multipliers : QVector<float>();
 }
 
 int KMO_DisplayControlsHost::savedTableIndex() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->wbMode : 0;
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->wbMode : 0;
 }
 
-bool KMO_DisplayControlsHost::okAccepted() const { return w.gui.manualWBDialog && w.gui.manualWBDialog->accepted; }
+bool KMO_DisplayControlsHost::okAccepted() const { return w.gui().manualWBDialog && w.gui().manualWBDialog->accepted; }
 
 void KMO_DisplayControlsHost::clearOkAccepted() {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->accepted = false;
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->accepted = false;
 }
 
 bool KMO_DisplayControlsHost::userChanged() const {
-  return w.gui.manualWBDialog && w.gui.manualWBDialog->changedByUser;
+  return w.gui().manualWBDialog && w.gui().manualWBDialog->changedByUser;
 }
 
 void KMO_DisplayControlsHost::clearUserChanged() {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->changedByUser = false;
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->changedByUser = false;
 }
 
 double KMO_DisplayControlsHost::temperatureValue() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->temperatureValue() : 5500;
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->temperatureValue() : 5500;
 }
 
-double KMO_DisplayControlsHost::tintValue() const { return w.gui.manualWBDialog ? w.gui.manualWBDialog->tintValue() : 0; }
+double KMO_DisplayControlsHost::tintValue() const { return w.gui().manualWBDialog ? w.gui().manualWBDialog->tintValue() : 0; }
 
 void KMO_DisplayControlsHost::setStartValues(int temperature, int tint, const QVector<float>& m, int tableIndex) {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
+  if (w.gui().manualWBDialog) w.gui().manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
 }
 
 void KMO_DisplayControlsHost::setChannelData(const QString& description, int colours, const QVector<float>& m,
                                              int tableIndex) {
-  if (w.gui.manualWBDialog)
-    w.gui.manualWBDialog->setChannelData(description.toLatin1().constData(), colours, m, tableIndex);
+  if (w.gui().manualWBDialog)
+    w.gui().manualWBDialog->setChannelData(description.toLatin1().constData(), colours, m, tableIndex);
 }
 
 // ---- Window ----
 
-bool KMO_DisplayControlsHost::startupFinished() const { return w.initialised > 0; }
+bool KMO_DisplayControlsHost::startupFinished() const { return w.initialised() > 0; }
 
-bool KMO_DisplayControlsHost::gridMode() const { return w.gui.gridContainer && w.gui.gridContainer->isVisible(); }
+bool KMO_DisplayControlsHost::gridMode() const { return w.gui().gridContainer && w.gui().gridContainer->isVisible(); }
 
 bool KMO_DisplayControlsHost::openingInProgress() const {
-  return w.openingRoad && w.openingRoad->state().openingInProgress;
+  return w.openingRoad() && w.openingRoad()->state().openingInProgress;
 }
 
 void KMO_DisplayControlsHost::displayImage(bool noRepaint) {
-  if (w.openingRoad) w.openingRoad->display().displayImage(noRepaint);
+  if (w.openingRoad()) w.openingRoad()->display().displayImage(noRepaint);
 }
 
 void KMO_DisplayControlsHost::forceImageRefresh(bool force) {
   // Repaints through the viewport; the refresh modes above 1 force it.
-  if ((force || prefInt(w.prefs, pref_key::WindowRefreshMode) > 1) && w.gui.viewGrid && w.gui.viewGrid->view(-1))
-    w.gui.viewGrid->view(-1)->viewport()->repaint();
+  if ((force || prefInt(w.prefs(), pref_key::WindowRefreshMode) > 1) && w.gui().viewGrid && w.gui().viewGrid->view(-1))
+    w.gui().viewGrid->view(-1)->viewport()->repaint();
 }
 
 void KMO_DisplayControlsHost::updateAll() {
-  if (w.gui.viewGrid && w.gui.viewGrid->view(-1)) w.gui.viewGrid->view(-1)->viewport()->update();
+  if (w.gui().viewGrid && w.gui().viewGrid->view(-1)) w.gui().viewGrid->view(-1)->viewport()->update();
 }
 
 void KMO_DisplayControlsHost::updateStatsWindow() { w.infoPanelsPort().updateStatsWindow(); }
@@ -503,13 +503,13 @@ void KMO_DisplayControlsHost::updateStatsWindow() { w.infoPanelsPort().updateSta
 void KMO_DisplayControlsHost::updateHistogram() { w.infoPanelsPort().updateHistogram(); }
 
 void KMO_DisplayControlsHost::setHistogramShift(float ev) {
-  if (!w.gui.histogramWindow) return;
-  w.gui.histogramWindow->evShift = ev;
-  w.gui.histogramWindow->drawHistogram();
+  if (!w.gui().histogramWindow) return;
+  w.gui().histogramWindow->evShift = ev;
+  w.gui().histogramWindow->drawHistogram();
 }
 
 void KMO_DisplayControlsHost::setHistogramChannel(int mask) {
-  if (w.gui.histogramWindow) w.gui.histogramWindow->updateChannelMask(mask);
+  if (w.gui().histogramWindow) w.gui().histogramWindow->updateChannelMask(mask);
 }
 
 void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
@@ -521,7 +521,7 @@ void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
     });
     return;
   }
-  if (w.gui.viewGrid && w.gui.viewGrid->view(-1)) w.gui.viewGrid->view(-1)->viewport()->repaint();
+  if (w.gui().viewGrid && w.gui().viewGrid->view(-1)) w.gui().viewGrid->view(-1)->viewport()->repaint();
 }
 
 void KMO_DisplayControlsHost::beep() { QApplication::beep(); }
@@ -533,42 +533,42 @@ void KMO_DisplayControlsHost::enableCopySettingsButtons() {
 void KMO_DisplayControlsHost::log(const QString& text) { qDebug().noquote() << text; }
 
 int KMO_DisplayControlsHost::shownIndex() const {
-  return w.openingRoad ? w.openingRoad->state().currentImageIndex : -1;
+  return w.openingRoad() ? w.openingRoad()->state().currentImageIndex : -1;
 }
 
 int KMO_DisplayControlsHost::preferredIndex() const {
-  return w.openingRoad ? w.openingRoad->state().lastChosenImageIndex : -1;
+  return w.openingRoad() ? w.openingRoad()->state().lastChosenImageIndex : -1;
 }
 
 void KMO_DisplayControlsHost::setShownIndex(int index) {
-  if (!w.openingRoad) return;
-  w.openingRoad->state().currentImageIndex = index;
-  w.openingRoad->state().lastChosenImageIndex = index;
+  if (!w.openingRoad()) return;
+  w.openingRoad()->state().currentImageIndex = index;
+  w.openingRoad()->state().lastChosenImageIndex = index;
 }
 
 void KMO_DisplayControlsHost::rememberZoom(int index, float zoom) {
-  if (w.openingRoad) w.openingRoad->state().imageZoomByIndex.insert(index, zoom);
+  if (w.openingRoad()) w.openingRoad()->state().imageZoomByIndex.insert(index, zoom);
 }
 
 void KMO_DisplayControlsHost::fillPictureZoomInfo(pictureZoomInfo& info) {
-  if (w.zoomCommands) w.zoomCommands->fillPictureZoomInfo(info);
+  if (w.zoomCommands()) w.zoomCommands()->fillPictureZoomInfo(info);
 }
 
 void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
-  KMO_View* view = w.gui.viewGrid ? w.gui.viewGrid->view(-1) : nullptr;
+  KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr;
   KMO_Scene* s = scene(-1);
-  if (!view || !s || !w.zoomCommands) return;
+  if (!view || !s || !w.zoomCommands()) return;
   if (view->fitMode != 0) {
     view->fitImageToScreenSize(view->viewport()->size(), true);
   } else if (info.imageWidth > 0) {
     const double width = s->currentImageSize().width();
-    w.zoomCommands->setZoomAndPosition(info, static_cast<float>(info.zoom / (width / info.imageWidth)));
+    w.zoomCommands()->setZoomAndPosition(info, static_cast<float>(info.zoom / (width / info.imageWidth)));
   }
   updateAll();
   if (view->fitMode & 2)
-    w.zoomCommands->fitScreenSize_ex(true);
+    w.zoomCommands()->fitScreenSize_ex(true);
   else if (view->fitMode & 1)
-    w.zoomCommands->fitScreenWidth();
+    w.zoomCommands()->fitScreenWidth();
 }
 
 void KMO_DisplayControlsHost::updateImageSelectionButtons() { w.updateImageSelectionButtons(); }
@@ -582,7 +582,7 @@ void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoom
 void KMO_DisplayControlsHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 
 bool KMO_DisplayControlsHost::xmpWritable() const {
-  return prefInt(w.prefs, pref_key::UseXMP) > 0 && prefInt(w.prefs, pref_key::XMPReadonly) <= 0;
+  return prefInt(w.prefs(), pref_key::UseXMP) > 0 && prefInt(w.prefs(), pref_key::XMPReadonly) <= 0;
 }
 
 bool KMO_DisplayControlsHost::tryProcessingLock(int tryMs, const QString& message) {
@@ -590,7 +590,7 @@ bool KMO_DisplayControlsHost::tryProcessingLock(int tryMs, const QString& messag
 }
 
 void KMO_DisplayControlsHost::releaseProcessingLock() {
-  if (w.openingRoad) w.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
 }
 
 void KMO_DisplayControlsHost::setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) {

@@ -82,49 +82,49 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     const KMO_View* v = grid() ? grid()->view(-1) : nullptr;
     return v ? v->transform().m11() : 1.0;
   }
-  int shownImageIndex() const override { return w_.openingRoad ? w_.openingRoad->state().currentImageIndex : -1; }
-  QString currentFile() const override { return w_.openingRoad ? w_.openingRoad->state().currentFile : QString(); }
+  int shownImageIndex() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1; }
+  QString currentFile() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString(); }
   bool gridWithoutRawRead() const override { return w_.isGridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
-    return w_.thumbnailData ? w_.thumbnailData->selectedFileName(false) : QString();
+    return w_.thumbnailData() ? w_.thumbnailData()->selectedFileName(false) : QString();
   }
 
   bool imagePresent(int index) const override {
-    return w_.rawProcessor && index >= 0 && index < 3 && w_.rawProcessor->images[index].holdsData();
+    return w_.rawProcessor() && index >= 0 && index < 3 && w_.rawProcessor()->images[index].holdsData();
   }
   bool hasRawData() const override {
-    return w_.rawProcessor && (w_.rawProcessor->images[0].flags & (SUBIMAGE_DECODED | SUBIMAGE_EXISTS));
+    return w_.rawProcessor() && (w_.rawProcessor()->images[0].flags & (SUBIMAGE_DECODED | SUBIMAGE_EXISTS));
   }
-  raw_processing_preset_t primaryPreset() const override { return w_.rawProcessor->processingPreset(); }
-  float fullBLE() const override { return w_.rawProcessor->getFullBLE(); }
+  raw_processing_preset_t primaryPreset() const override { return w_.rawProcessor()->processingPreset(); }
+  float fullBLE() const override { return w_.rawProcessor()->getFullBLE(); }
   float effectiveExposure() const override { return controls().effectiveExposure(); }
-  void setExposure(float ev) override { w_.rawProcessor->manualExposure = ev; }
-  int toneCurve() const override { return w_.rawProcessor->toneCurve; }
-  void setToneCurve(int index) override { w_.rawProcessor->toneCurve = index; }
+  void setExposure(float ev) override { w_.rawProcessor()->manualExposure = ev; }
+  int toneCurve() const override { return w_.rawProcessor()->toneCurve; }
+  void setToneCurve(int index) override { w_.rawProcessor()->toneCurve = index; }
   int toneCurveIndex(const QString& name) const override { return KMO_RawProcessor::toneCurveIndex(name); }
   int toneCurveCount() const override { return tonecurve_count; }
   std::array<int, 2> crsContrastOf(int row) const override {
     const tonecurve_t& curve = toneCurves[std::clamp(row, 0, tonecurve_count - 1)];
     return {curve.xmpValueA, curve.xmpValueB};
   }
-  int colours() const override { return w_.rawProcessor->identity.colors; }
-  int wbnameToCWBIndex(const QString& name) const override { return w_.rawProcessor->wbnameToCWBIndex(name); }
+  int colours() const override { return w_.rawProcessor()->identity.colors; }
+  int wbnameToCWBIndex(const QString& name) const override { return w_.rawProcessor()->wbnameToCWBIndex(name); }
   float wbMatch(int index, const QVector<float>& coefficients) const override {
-    return w_.rawProcessor->WBMatch(index, coefficients);
+    return w_.rawProcessor()->WBMatch(index, coefficients);
   }
-  bool setCustomWB(const QVector<float>& coefficients) override { return w_.rawProcessor->setCustomWB(coefficients); }
+  bool setCustomWB(const QVector<float>& coefficients) override { return w_.rawProcessor()->setCustomWB(coefficients); }
   QVector<float> normalizedWbCoeffs() const override { return controls().normalizedWbCoeffs(); }
   void calcCCTandTint(int* temperature, int* tint) const override {
-    w_.rawProcessor->calcCCTandTint(temperature, tint);
+    w_.rawProcessor()->calcCCTandTint(temperature, tint);
   }
-  void reprocessFile() override { w_.rawProcessor->reprocessFile(); }
+  void reprocessFile() override { w_.rawProcessor()->reprocessFile(); }
 
   bool actionChecked(const QString& id) const override {
-    const QAction* a = w_.keyact.action_map.value(id);
+    const QAction* a = w_.keyact().action_map.value(id);
     return a && a->isChecked();
   }
   bool actionEnabled(const QString& id) const override {
-    const QAction* a = w_.keyact.action_map.value(id);
+    const QAction* a = w_.keyact().action_map.value(id);
     return a && a->isEnabled();
   }
   void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
@@ -134,10 +134,10 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void beep() override { QApplication::beep(); }
   bool shiftHeld() const override { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
   void setPendingPreset(const raw_processing_preset_t& preset) override {
-    if (w_.openingRoad) w_.openingRoad->state().pendingPreset = preset;
+    if (w_.openingRoad()) w_.openingRoad()->state().pendingPreset = preset;
   }
   void setRequestedImageIndex(int index) override {
-    if (w_.openingRoad) w_.openingRoad->state().requestedImageIndex = index;
+    if (w_.openingRoad()) w_.openingRoad()->state().requestedImageIndex = index;
   }
   void openDroppedFile(const QString& path, int row, unsigned flags) override {
     images_.openDroppedFile(path, row, flags);
@@ -146,22 +146,22 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void displayExposureValue() override { controls().displayExposureValue(); }
   void showContrastName() override { controls().contrastChange(0); }
   void displayImage() override {
-    if (w_.openingRoad) w_.openingRoad->display().displayImage(false);
+    if (w_.openingRoad()) w_.openingRoad()->display().displayImage(false);
   }
   void forceImageRefresh() override { w_.forceImageRefresh_ex(false); }
   void turnOE() override { controls().turnOE(); }
   void updateStatsWindow() override { w_.infoPanelsPort().updateStatsWindow(); }
   void setHistogramShift(float ev) override {
-    if (!w_.gui.histogramWindow) return;
-    w_.gui.histogramWindow->evShift = ev;
-    w_.gui.histogramWindow->drawHistogram();
+    if (!w_.gui().histogramWindow) return;
+    w_.gui().histogramWindow->evShift = ev;
+    w_.gui().histogramWindow->drawHistogram();
   }
   void writeRPPS(unsigned flags) override { display_.writeRPPS(flags); }
   bool waitForProcessing(int tries, int tryMs, const QString& message, bool beep, bool checkThumbQueue) override {
     return w_.waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
   }
   void clearProcessingLocks() override {
-    if (w_.openingRoad) w_.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+    if (w_.openingRoad()) w_.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
   }
   void setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) override {
     display_.writeDisplayXMP(record, flags);
@@ -169,7 +169,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
 
  private:
   KMO_DisplayControls& controls() const { return display_.displayControls(); }
-  KMO_ViewGrid* grid() const { return w_.gui.viewGrid; }
+  KMO_ViewGrid* grid() const { return w_.gui().viewGrid; }
   KMO_ViewTitle* title(int window) const {
     return grid() && window >= 0 && window <= 2 ? grid()->title(window) : nullptr;
   }
@@ -189,19 +189,19 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
 }  // namespace
 
 void KMO_WindowsController::copyToWindow(int window, bool thenNextFile) {
-  if (!w_.rawProcessor) return;
+  if (!w_.rawProcessor()) return;
   WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyToWindow(window, thenNextFile);
 }
 
 void KMO_WindowsController::copyFromOrSwapWithWindow(int window, const QString& name, bool swap) {
-  if (!w_.rawProcessor) return;
+  if (!w_.rawProcessor()) return;
   WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyFromOrSwapWithWindow(window, name, swap);
 }
 
 void KMO_WindowsController::copySettingsFromWindow(int window, unsigned mask) {
-  if (!w_.rawProcessor) return;
+  if (!w_.rawProcessor()) return;
   WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copySettingsFromWindow(window, mask);
 }

@@ -24,16 +24,16 @@ class WindowFilesHost : public KMO_WindowFilesHost {
  public:
   explicit WindowFilesHost(KMO_MainWindow& window) : w(window) {}
 
-  bool startupFinished() const override { return w.initialised > 0; }
+  bool startupFinished() const override { return w.initialised() > 0; }
   QString currentFile() const override {
-    return w.openingRoad ? w.openingRoad->state().currentFile : QString();
+    return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
   }
   bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
-    return w.thumbnailData ? w.thumbnailData->selectedFileName(false) : QString();
+    return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
   }
   QString secondaryFile(int window) const override {
-    const KMO_ViewTitle* title = w.gui.viewGrid ? w.gui.viewGrid->title(window) : nullptr;
+    const KMO_ViewTitle* title = w.gui().viewGrid ? w.gui().viewGrid->title(window) : nullptr;
     if (!title || !title->fileNameLabel) return QString();
     return title->fileNameLabel->property("_fullpath").toString();
   }
@@ -43,12 +43,12 @@ class WindowFilesHost : public KMO_WindowFilesHost {
     return model()->indexOfPath(path).data(TMR_SECOND_THUMBNAIL);
   }
   void clearSubwindow(int window) override {
-    if (w.gui.viewGrid) w.gui.viewGrid->clearSubwindow(window);
+    if (w.gui().viewGrid) w.gui().viewGrid->clearSubwindow(window);
   }
   void patchUrl(QUrl& url) override { macPatchUrl(url); }
 
  private:
-  const KMO_ThumbModel* model() const { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+  const KMO_ThumbModel* model() const { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
 
   KMO_MainWindow& w;
 };
@@ -73,7 +73,7 @@ KMO_WindowsController::~KMO_WindowsController() = default;
 
 KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display,
                                              kmo_image_service& images, kmo_file_list_service& fileList) {
-  auto* controller = new KMO_WindowsController(window, window.prefs, display, images, fileList, &window);
+  auto* controller = new KMO_WindowsController(window, window.prefs(), display, images, fileList, &window);
   return controller;
 }
 

@@ -29,30 +29,30 @@ class WindowPort final : public KMO_MultiwindowPort {
  public:
   WindowPort(KMO_MainWindow& w, KMO_WindowsController& windows) : w_(w), windows_(windows) {}
 
-  unsigned windowCount() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->shownCount : 0; }
+  unsigned windowCount() const override { return w_.gui().viewGrid ? w_.gui().viewGrid->shownCount : 0; }
   void setWindowCount(unsigned count, bool clearHidden) override {
-    if (w_.gui.viewGrid) w_.gui.viewGrid->setMultiWindowState(count, true, false, clearHidden);
+    if (w_.gui().viewGrid) w_.gui().viewGrid->setMultiWindowState(count, true, false, clearHidden);
   }
-  unsigned filePresentMask() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->filePresentMask() : 0; }
-  bool clearOnClose() const override { return prefInt(w_.prefs, pref_key::MultiWindowClearOnClose) > 0; }
+  unsigned filePresentMask() const override { return w_.gui().viewGrid ? w_.gui().viewGrid->filePresentMask() : 0; }
+  bool clearOnClose() const override { return prefInt(w_.prefs(), pref_key::MultiWindowClearOnClose) > 0; }
   void setLayoutButtons(bool twoChecked, bool fourChecked) override {
-    if (w_.gui.bottomBar.twoWindows) w_.gui.bottomBar.twoWindows->setChecked(twoChecked);
-    if (w_.gui.bottomBar.fourWindows) w_.gui.bottomBar.fourWindows->setChecked(fourChecked);
+    if (w_.gui().bottomBar.twoWindows) w_.gui().bottomBar.twoWindows->setChecked(twoChecked);
+    if (w_.gui().bottomBar.fourWindows) w_.gui().bottomBar.fourWindows->setChecked(fourChecked);
   }
   void setActionChecked(const QString& id, bool checked) override {
-    if (QAction* action = w_.keyact.action_map.value(id)) action->setChecked(checked);
+    if (QAction* action = w_.keyact().action_map.value(id)) action->setChecked(checked);
   }
   bool actionEnabled(const QString& id) const override {
-    const QAction* action = w_.keyact.action_map.value(id);
+    const QAction* action = w_.keyact().action_map.value(id);
     return action && action->isEnabled();
   }
   void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
   void setSubmenuEnabled(int place, bool enabled) override {
-    if (QMenu* menu = w_.keyact.submenus.value(place)) menu->setEnabled(enabled);
+    if (QMenu* menu = w_.keyact().submenus.value(place)) menu->setEnabled(enabled);
   }
   void setMultiwindowMenuEnabled(bool enabled) override {
     const int top = KMO_Shortcuts::topMenuTitles.indexOf(QStringLiteral("&Multi-window"));
-    if (top >= 0 && top < w_.keyact.top_menus.size()) w_.keyact.top_menus.at(top)->setEnabled(enabled);
+    if (top >= 0 && top < w_.keyact().top_menus.size()) w_.keyact().top_menus.at(top)->setEnabled(enabled);
   }
   int primaryFitMode() const override {
     const KMO_View* view = primaryView();
@@ -66,25 +66,25 @@ class WindowPort final : public KMO_MultiwindowPort {
   }
   void copyPrimaryToWindow(int window) override { windows_.copyToWindow(window, false); }
   bool primaryShowsRaw() const override {
-    return w_.openingRoad && std::clamp(w_.openingRoad->state().currentImageIndex, 0, 2) == 0;
+    return w_.openingRoad() && std::clamp(w_.openingRoad()->state().currentImageIndex, 0, 2) == 0;
   }
   multiwindow_preset_t primaryPreset() const override {
-    return w_.rawProcessor ? cameraOf(w_.rawProcessor->processingPreset()) : multiwindow_preset_t{};
+    return w_.rawProcessor() ? cameraOf(w_.rawProcessor()->processingPreset()) : multiwindow_preset_t{};
   }
   multiwindow_preset_t windowPreset(int window) const override {
-    const KMO_ViewTitle* title = w_.gui.viewGrid ? w_.gui.viewGrid->title(window) : nullptr;
+    const KMO_ViewTitle* title = w_.gui().viewGrid ? w_.gui().viewGrid->title(window) : nullptr;
     return title ? cameraOf(title->preset) : multiwindow_preset_t{};
   }
   void updatePresetButtons(bool showsRaw) override {
-    if (!w_.gui.viewGrid) return;
+    if (!w_.gui().viewGrid) return;
     const raw_processing_preset_t preset =
-        w_.rawProcessor ? w_.rawProcessor->processingPreset() : raw_processing_preset_t{};
+        w_.rawProcessor() ? w_.rawProcessor()->processingPreset() : raw_processing_preset_t{};
     for (int window = 0; window < 3; ++window)
-      if (KMO_ViewTitle* title = w_.gui.viewGrid->title(window)) title->updatePresetButton(showsRaw, preset);
+      if (KMO_ViewTitle* title = w_.gui().viewGrid->title(window)) title->updatePresetButton(showsRaw, preset);
   }
 
  private:
-  KMO_View* primaryView() const { return w_.gui.viewGrid ? w_.gui.viewGrid->view(-1) : nullptr; }
+  KMO_View* primaryView() const { return w_.gui().viewGrid ? w_.gui().viewGrid->view(-1) : nullptr; }
 
   KMO_MainWindow& w_;
   KMO_WindowsController& windows_;
@@ -172,13 +172,13 @@ void KMO_WindowsController::copySettingsWindow1() { copySettingsFromWindow(1, 25
 void KMO_WindowsController::copySettingsWindow2() { copySettingsFromWindow(2, 255); }
 
 void KMO_WindowsController::clearSubwindow0() {
-  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(0);
+  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(0);
 }
 
 void KMO_WindowsController::clearSubwindow1() {
-  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(1);
+  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(1);
 }
 
 void KMO_WindowsController::clearSubwindow2() {
-  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(2);
+  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(2);
 }

@@ -29,15 +29,15 @@ KMO_BrowseModesController::~KMO_BrowseModesController() = default;
 void KMO_BrowseModesController::connectSignals() {
   connect(&hotfolder_, &KMO_Hotfolder_controller::hotfolder_openHotfolderFile, this,
           &KMO_BrowseModesController::openHotfolderFile);
-  if (w.foldersData)
-    connect(w.foldersData, &folders_data_t::wantOpenWithSubfolders, this,
+  if (w.foldersData())
+    connect(w.foldersData(), &folders_data_t::wantOpenWithSubfolders, this,
             &KMO_BrowseModesController::openFolderWithSubfolders_ex);
 }
 
 // ---- the opening road's view ----
 
 browsingMode_t KMO_BrowseModesController::browsingMode() {
-  return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
+  return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;
 }
 
 bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& path, bool isFile,
@@ -49,7 +49,7 @@ bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& pat
 // ---- fixed file lists ----
 
 KMO_WindowBrowseLists* KMO_BrowseModesController::browseListParts() {
-  if (!browseListParts_ && w.openingRoad && w.roadHost)
+  if (!browseListParts_ && w.openingRoad() && w.roadHost())
     browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(w, *this);
   return browseListParts_.get();
 }

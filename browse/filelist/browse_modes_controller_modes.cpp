@@ -67,7 +67,7 @@ hotfolder_params_t KMO_BrowseModesController::mkHotfolderParams() {
 }
 
 void KMO_BrowseModesController::openHotfolderFile(DualFileInfoList files, uint) {
-  if (w.openingRoad) hotfolderModeParts().openBatch(files);
+  if (w.openingRoad()) hotfolderModeParts().openBatch(files);
 }
 
 void KMO_BrowseModesController::endBrowseModes() {

@@ -33,7 +33,7 @@ namespace {
 
 bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int folderLimit, int fileLimit) {
   KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w);
-  dialog.setStyleSheet(w.style.dialogStyle);
+  dialog.setStyleSheet(w.style().dialogStyle);
   dialog.askFolder = _getFolder;
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.chosenFolder();
@@ -70,25 +70,25 @@ void KMO_WindowBrowseLists::storeLastUsed(const QString& key, const QVariant& va
 }
 
 QString KMO_WindowBrowseLists::dialogStyleSheet() {
-  return prefInt(w.prefs, pref_key::DialogsFont) > 0 ? w.style.dialogStyle : QString();
+  return prefInt(w.prefs(), pref_key::DialogsFont) > 0 ? w.style().dialogStyle : QString();
 }
 
 QString KMO_WindowBrowseLists::currentFolder() {
-  return w.openingRoad ? w.openingRoad->state().currentFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
 }
 
 QString KMO_WindowBrowseLists::openedFolder() {
-  return w.openingRoad ? w.openingRoad->state().openedFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
 }
 
-const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
+const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo(); }
 
 void KMO_WindowBrowseLists::clearUndoHistory() {
   if (c.fileOps()) c.fileOps()->clearUndoStack();
 }
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
-  if (w.thumbnailData) w.thumbnailData->clearFiles();
+  if (w.thumbnailData()) w.thumbnailData()->clearFiles();
 }
 
 void KMO_WindowBrowseLists::emptyDisplayedList() {
@@ -96,7 +96,7 @@ void KMO_WindowBrowseLists::emptyDisplayedList() {
 }
 
 void KMO_WindowBrowseLists::setSomethingOpened() {
-  if (w.openingRoad) w.openingRoad->state().somethingOpened = true;
+  if (w.openingRoad()) w.openingRoad()->state().somethingOpened = true;
 }
 
 void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
@@ -109,11 +109,11 @@ bool KMO_WindowBrowseLists::waitForProcessing(int tries, int timeoutMs, const QS
   return w.waitForProcessing(tries, timeoutMs, message, false, false);
 }
 
-kmo_browsing_t& KMO_WindowBrowseLists::browsing() { return w.openingRoad->browsing(); }
+kmo_browsing_t& KMO_WindowBrowseLists::browsing() { return w.openingRoad()->browsing(); }
 
 void KMO_WindowBrowseLists::clearFolderTreeWatcher() {
-  if (w.foldersData && w.foldersData->tree && w.foldersData->tree->folderMonitor)
-    w.foldersData->tree->folderMonitor->clearAll();
+  if (w.foldersData() && w.foldersData()->tree && w.foldersData()->tree->folderMonitor)
+    w.foldersData()->tree->folderMonitor->clearAll();
 }
 
 void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QString& source, unsigned mode,
@@ -126,7 +126,7 @@ void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
 }
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
-  QAction* action = w.keyact.action_map.value(id);
+  QAction* action = w.keyact().action_map.value(id);
   return action && action->isEnabled();
 }
 

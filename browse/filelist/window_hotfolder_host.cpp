@@ -37,9 +37,9 @@ constexpr int kLockAttemptMs = 30;
 
 // ---- settings ----
 
-int KMO_WindowHotfolderHost::intPref(const QString& key, int def) { return w.prefs.ints.value(key, def); }
+int KMO_WindowHotfolderHost::intPref(const QString& key, int def) { return w.prefs().ints.value(key, def); }
 
-float KMO_WindowHotfolderHost::floatPref(const QString& key, float def) { return w.prefs.floats.value(key, def); }
+float KMO_WindowHotfolderHost::floatPref(const QString& key, float def) { return w.prefs().floats.value(key, def); }
 
 bool KMO_WindowHotfolderHost::lastUsedBool(const QString& key, bool def) {
   return KMO_Settings(kLastUsed).value(key, def).toBool();
@@ -59,32 +59,32 @@ void KMO_WindowHotfolderHost::storeLastUsedInt(const QString& key, int value) {
   KMO_Settings(kLastUsed).setValue(key, value);
 }
 
-QString KMO_WindowHotfolderHost::dialogStyleSheet() { return w.style.dialogStyle; }
+QString KMO_WindowHotfolderHost::dialogStyleSheet() { return w.style().dialogStyle; }
 
 extFileListInfo_t KMO_WindowHotfolderHost::buildFileExtData() { return w.windowServices().settings.buildFileExtData(); }
 
 // ---- browse state ----
 
-int KMO_WindowHotfolderHost::browsingMode() { return int(w.roadHost->browsingMode()); }
+int KMO_WindowHotfolderHost::browsingMode() { return int(w.roadHost()->browsingMode()); }
 
 void KMO_WindowHotfolderHost::setBrowsingMode(int mode) {
-  if (w.openingRoad) w.openingRoad->browsing().browsingMode = browsingMode_t(mode);
+  if (w.openingRoad()) w.openingRoad()->browsing().browsingMode = browsingMode_t(mode);
 }
 
 void KMO_WindowHotfolderHost::setCacheMode(int mode) {
-  if (w.fileNameCache) w.fileNameCache->cacheMode = mode;
+  if (w.fileNameCache()) w.fileNameCache()->cacheMode = mode;
 }
 
 QString KMO_WindowHotfolderHost::currentFolder() {
-  return w.openingRoad ? w.openingRoad->state().currentFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
 }
 
 QString KMO_WindowHotfolderHost::openedFolder() {
-  return w.openingRoad ? w.openingRoad->state().openedFolder : QString();
+  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
 }
 
 void KMO_WindowHotfolderHost::setHotfolderAction(bool checked, const QString& text) {
-  if (QAction* action = w.keyact.action_map.value(QStringLiteral("HotfolderMode"))) {
+  if (QAction* action = w.keyact().action_map.value(QStringLiteral("HotfolderMode"))) {
     action->setCheckable(true);
     action->setChecked(checked);
     action->setText(text);
@@ -92,7 +92,7 @@ void KMO_WindowHotfolderHost::setHotfolderAction(bool checked, const QString& te
 }
 
 void KMO_WindowHotfolderHost::showFeedback(const QString& text, int ms) {
-  KMO_XMP_Feedback* feedback = w.gui.xmpFeedback;
+  KMO_XMP_Feedback* feedback = w.gui().xmpFeedback;
   qDebug().noquote() << "Feedback:" << text;
   if (!feedback || !feedback->textLabel) return;
   feedback->textLabel->setText(text);
@@ -122,7 +122,7 @@ void KMO_WindowHotfolderHost::refreshCurrentDir() { emit w.filecache_refreshCurr
 // ---- opening a batch ----
 
 bool KMO_WindowHotfolderHost::fullscreenChecked() {
-  QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
+  QAction* action = w.keyact().action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();
 }
 
@@ -143,17 +143,17 @@ void KMO_WindowHotfolderHost::takeProcessingLock() {
 }
 
 void KMO_WindowHotfolderHost::clearThumbnailRequests() {
-  if (w.thumbnailData) w.thumbnailData->clearFiles();
+  if (w.thumbnailData()) w.thumbnailData()->clearFiles();
 }
 
-bool KMO_WindowHotfolderHost::gridShown() { return w.gui.centralStack && w.gui.centralStack->currentIndex() == 1; }
+bool KMO_WindowHotfolderHost::gridShown() { return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1; }
 
 void KMO_WindowHotfolderHost::pauseThumbnailFetcher() {
-  if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->fetchPaused = 1;
+  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->fetchPaused = 1;
 }
 
 void KMO_WindowHotfolderHost::markOpenStart() {
-  if (w.openingRoad) w.openingRoad->state().openStartTime = QDateTime::currentMSecsSinceEpoch() * 1000;
+  if (w.openingRoad()) w.openingRoad()->state().openStartTime = QDateTime::currentMSecsSinceEpoch() * 1000;
 }
 
 void KMO_WindowHotfolderHost::openInCache(const DualFileInfoList& files) {
@@ -163,27 +163,27 @@ void KMO_WindowHotfolderHost::openInCache(const DualFileInfoList& files) {
 // ---- the slideshow ----
 
 QAbstractItemModel* KMO_WindowHotfolderHost::thumbModel() {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
 }
 
 QModelIndex KMO_WindowHotfolderHost::filmstripIndex() {
-  return w.thumbnailData && w.thumbnailData->filmstripView ? w.thumbnailData->filmstripView->currentIndex()
+  return w.thumbnailData() && w.thumbnailData()->filmstripView ? w.thumbnailData()->filmstripView->currentIndex()
                                                            : QModelIndex();
 }
 
 QString KMO_WindowHotfolderHost::currentFile() {
-  return w.openingRoad ? w.openingRoad->state().currentFile : QString();
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
 }
 
 QModelIndex KMO_WindowHotfolderHost::indexOfPath(const QString& path) {
-  return w.thumbnailData && w.thumbnailData->model ? w.thumbnailData->model->indexOfPath(path) : QModelIndex();
+  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->indexOfPath(path) : QModelIndex();
 }
 
 bool KMO_WindowHotfolderHost::askParams(int& direction, int& fileLimit, int& delayMs) {
-  KMO_Slideshow_dialog* dialog = w.slideshowDialog;
+  KMO_Slideshow_dialog* dialog = w.slideshowDialog();
   if (!dialog) return false;
   dialog->setParams(direction, fileLimit, delayMs);
-  dialog->applyStyles(w.style.infoStyleTable, w.fonts.panelFontSize);
+  dialog->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
   w.setActionEnabled(QStringLiteral("HideAll"), false);
   const int result = dialog->runme(&w);
   w.setActionEnabled(QStringLiteral("HideAll"), true);

@@ -40,9 +40,9 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
   WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening, kmo_windows_service& windows)
       : w_(window), opening_(opening), windows_(windows) {}
 
-  int secondaryWindowCount() override { return int(w_.gui.viewGrid->shownCount); }
+  int secondaryWindowCount() override { return int(w_.gui().viewGrid->shownCount); }
   QString windowFile(int window) override {
-    const KMO_ViewTitle* title = w_.gui.viewGrid->title(window);
+    const KMO_ViewTitle* title = w_.gui().viewGrid->title(window);
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
   void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
@@ -63,7 +63,7 @@ struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
       : port(w, opening, windows),
-        road({primary, *w.rawCache, *w.jpegCache, *w.gui.viewGrid, *w.rawProcessor, w.windowServices().settings,
+        road({primary, *w.rawCache(), *w.jpegCache(), *w.gui().viewGrid, *w.rawProcessor(), w.windowServices().settings,
               w.windowServices().prompts, opening, port}) {
     road.display().multiwindowMenus = menus;
   }
@@ -102,13 +102,13 @@ void KMO_OpeningController::releaseRoad() {
 }
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
-  if (!paging_ && road_ && fileOps_ && w_.thumbnailData)
+  if (!paging_ && road_ && fileOps_ && w_.thumbnailData())
     paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *fileOps_);
   return paging_.get();
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
-  if (!road_ || !windows_ || !w_.gui.viewGrid || !w_.gui.viewGrid->rawProcessor || !w_.rawProcessor)
+  if (!road_ || !windows_ || !w_.gui().viewGrid || !w_.gui().viewGrid->rawProcessor || !w_.rawProcessor())
     return nullptr;
   if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
   return &secondary_->road;
@@ -143,14 +143,14 @@ constexpr int kFilmstripRestartMs = 100;
 
 }  // namespace
 
-bool KMO_OpeningController::thumbQueueHasPaths() { return w_.thumbnailData && !w_.thumbnailData->thumbq.isEmpty(); }
+bool KMO_OpeningController::thumbQueueHasPaths() { return w_.thumbnailData() && !w_.thumbnailData()->thumbq.isEmpty(); }
 
 void KMO_OpeningController::restoreCursor() {
   if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);
 }
 
 int KMO_OpeningController::startThumbQueue() {
-  return w_.thumbnailData && w_.thumbnailData->startThumbQueue() ? 1 : 0;
+  return w_.thumbnailData() && w_.thumbnailData()->startThumbQueue() ? 1 : 0;
 }
 
 // Bound to this controller, so a refresh still pending when the window
@@ -190,10 +190,10 @@ void KMO_OpeningController::connectFileNameCache(KMO_FileNameCache& cache) {
 // favourites and the folder tree's controller.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
-  const kmo_gui_t& gui = w_.gui;
+  const kmo_gui_t& gui = w_.gui();
   if (gui.filmstripWindow)
     connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
-  if (thumbnail_data_t* t = w_.thumbnailData) {
+  if (thumbnail_data_t* t = w_.thumbnailData()) {
     connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
     connect(t, &thumbnail_data_t::filePositionChanged, this, &C::positionChanged);
     for (KMO_ThumbView* view : {t->filmstripView, t->gridView}) {
@@ -222,7 +222,7 @@ void KMO_OpeningController::connectViewSignals() {
     connect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, this, &C::openThumbnailFolderAndFile);
     connect(favorites, &KMO_FavoriteFoldersView::sameClicked, this, &C::sameFavoriteClicked);
   }
-  if (folders_data_t* folders = w_.foldersData) {
+  if (folders_data_t* folders = w_.foldersData()) {
     connect(folders, &folders_data_t::currentFolderChanged, this, &C::openThumbnailFolder);
     connect(folders, &folders_data_t::currentFolderActivated, this, &C::openThumbnailFolderAndFile);
   }

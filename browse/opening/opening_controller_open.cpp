@@ -49,13 +49,13 @@ void KMO_OpeningController::setGPURendering(bool on) {
 // ---- drops ----
 
 void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
-  w_.folderOpenedSinceStart = true;
+  w_.folderOpenedSinceStart() = true;
   dropPreparedNeighbour();
   if (road_) road_->folders().openDroppedFolder(path, flags);
 }
 
 void KMO_OpeningController::openDroppedFile(const QString& path, int row, unsigned flags) {
-  w_.folderOpenedSinceStart = true;
+  w_.folderOpenedSinceStart() = true;
   if (road_) road_->opening().openDroppedFile(path, row, flags);
 }
 
@@ -68,10 +68,10 @@ void KMO_OpeningController::openDroppedFile2(const QString& path, int window) {
 // A file chosen in a thumbnail view: opened with the image-processing lock
 // held, prefetching on in the direction of the step from the shown file.
 void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, bool clearQueue) {
-  if (!road_ || !w_.filmstripParts) return;
+  if (!road_ || !w_.filmstripParts()) return;
   if (clearQueue) {
-    w_.thumbnailData->clearFiles();
-    w_.thumbnailData->blockThumbSignals(false);
+    w_.thumbnailData()->clearFiles();
+    w_.thumbnailData()->blockThumbSignals(false);
   }
   KMO_ProcessingLock& lock = road_->lock();
   if (!lock.waitForProcessing(
@@ -86,7 +86,7 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
   }
   int direction = 0;
   if (!state.currentFile.isEmpty()) {
-    const KMO_ThumbAreaAdapter& area = w_.filmstripParts->area();
+    const KMO_ThumbAreaAdapter& area = w_.filmstripParts()->area();
     direction = thumbOpenDirection(area.rowOfPath(state.currentFile), area.rowOfPath(path),
                                    thumbPrefetchReach(w_.windowServices().settings, state.prefetchStreak));
   }
@@ -97,19 +97,19 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
 // Opens the oldest file the thumbnail views queued once it has waited the
 // open delay, so that fast key repeat starts one decode, not one per step.
 void KMO_OpeningController::openFileQueuedByThumbView() {
-  if (w_.initialised <= 0 || !w_.thumbnailData) return;
-  const QString path = w_.thumbnailData->getFile(
-      thumbOpenDelayMs(w_.prefs.ints.value(pref_key::FilmstripFileOpenDelay, 0)));
+  if (w_.initialised() <= 0 || !w_.thumbnailData()) return;
+  const QString path = w_.thumbnailData()->getFile(
+      thumbOpenDelayMs(w_.prefs().ints.value(pref_key::FilmstripFileOpenDelay, 0)));
   if (!path.isEmpty()) openFileQueuedWithKnownName(path, false);
 }
 
 // The filmstrip parts are made right after the road and go with it.
 void KMO_OpeningController::filmstripViewChanged(bool doPrefetch) {
-  if (road_ && w_.filmstripParts) w_.filmstripParts->requests().filmstripViewChanged(doPrefetch);
+  if (road_ && w_.filmstripParts()) w_.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
 }
 
 void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
-  if (road_ && w_.filmstripParts) w_.filmstripParts->requests().filmGridResizeHandler(currentIndexRow);
+  if (road_ && w_.filmstripParts()) w_.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);
 }
 
 // ---- folder panel ----

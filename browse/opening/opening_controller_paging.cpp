@@ -74,7 +74,7 @@ void KMO_OpeningController::doPrefetch2(const QList<int>& rows, int currentRow, 
 }
 
 void KMO_OpeningController::runFilePrefetch(int frame) {
-  if (w_.initialised <= 0) return;
+  if (w_.initialised() <= 0) return;
   // Changed preferences or settings of the shown file free the neighbour
   // processed ahead with the old ones.
   if (road_) road_->neighbour().dropIfStale();
@@ -84,27 +84,27 @@ void KMO_OpeningController::runFilePrefetch(int frame) {
 int KMO_OpeningController::volumeType(const QString& path) {
   const int byScheme = driveTypeByScheme(path);
   if (byScheme >= 0) return byScheme;
-  if (!w_.foldersData || !w_.foldersData->tree) return KMO_DriveLocal;
-  return w_.foldersData->tree->getFolderVolume(path).driveType;
+  if (!w_.foldersData() || !w_.foldersData()->tree) return KMO_DriveLocal;
+  return w_.foldersData()->tree->getFolderVolume(path).driveType;
 }
 
 // ---- the image caches ----
 
 void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
-  if (w_.jpegCache)
-    QMetaObject::invokeMethod(w_.jpegCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
-  if (w_.rawCache)
-    QMetaObject::invokeMethod(w_.rawCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  if (w_.jpegCache())
+    QMetaObject::invokeMethod(w_.jpegCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  if (w_.rawCache())
+    QMetaObject::invokeMethod(w_.rawCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
 }
 
 void KMO_OpeningController::clearJpegCache() {
-  if (w_.jpegCache) QMetaObject::invokeMethod(w_.jpegCache.get(), "clearAll", Qt::QueuedConnection);
+  if (w_.jpegCache()) QMetaObject::invokeMethod(w_.jpegCache(), "clearAll", Qt::QueuedConnection);
 }
 
 int KMO_OpeningController::busyDecodes() {
   int busy = 0;
-  if (w_.rawCache) w_.rawCache->cacheContents(&busy);
-  if (w_.jpegCache) busy += w_.jpegCache->busyDecodes();
+  if (w_.rawCache()) w_.rawCache()->cacheContents(&busy);
+  if (w_.jpegCache()) busy += w_.jpegCache()->busyDecodes();
   return busy;
 }
 

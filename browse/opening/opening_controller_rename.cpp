@@ -25,28 +25,28 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
   explicit WindowRenamePassOn(KMO_MainWindow& window) : w(window) {}
 
   void decoderFilesRenamed(const rename_result_t& rename) override {
-    if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->filesRenamed(rename);
+    if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->filesRenamed(rename);
   }
   void jpegCacheRenamed(const rename_result_t& rename) override {
-    if (w.jpegCache) w.jpegCache->renameCacheItems(rename);
+    if (w.jpegCache()) w.jpegCache()->renameCacheItems(rename);
   }
   void rawCacheRenamed(const rename_result_t& rename) override {
-    if (w.rawCache) w.rawCache->renameCacheItems(rename);
+    if (w.rawCache()) w.rawCache()->renameCacheItems(rename);
   }
   void viewsRenamed(const rename_result_t& rename) override {
-    if (w.gui.viewGrid) w.gui.viewGrid->renameFiles(rename);
+    if (w.gui().viewGrid) w.gui().viewGrid->renameFiles(rename);
   }
-  QStringList recentFiles() override { return w.recentFiles; }
+  QStringList recentFiles() override { return w.recentFiles(); }
   void setRecentFile(int index, const QString& path, const QString& actionText) override {
-    if (index < w.recentFiles.size()) w.recentFiles[index] = path;
-    if (QAction* action = w.recentFileActions.value(index)) {
+    if (index < w.recentFiles().size()) w.recentFiles()[index] = path;
+    if (QAction* action = w.recentFileActions().value(index)) {
       action->setText(actionText);
       action->setData(path);
     }
   }
   bool thumbnailDatabaseInUse() override {
-    return prefInt(w.prefs, pref_key::p_ThumbnailDatabaseUse) > 0 &&
-           !prefText(w.prefs, pref_key::p_ThumbnailDatabasePath).isEmpty();
+    return prefInt(w.prefs(), pref_key::p_ThumbnailDatabaseUse) > 0 &&
+           !prefText(w.prefs(), pref_key::p_ThumbnailDatabasePath).isEmpty();
   }
   void queueDatabaseMove(const QString& oldPath, const QString& newPath) override {
     ThumbsDBCache_params request(TDB_MOVE);
@@ -56,8 +56,8 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
   }
   void setSelectionByPaths(const QStringList& paths) override {
-    if (w.thumbnailData && w.thumbnailData->model)
-      w.thumbnailData->model->setSelectionByPaths(paths, true, false);
+    if (w.thumbnailData() && w.thumbnailData()->model)
+      w.thumbnailData()->model->setSelectionByPaths(paths, true, false);
   }
 
  private:

@@ -26,7 +26,7 @@
 namespace {
 
 void enableAction(KMO_MainWindow& w, const QString& name, bool on) {
-  QAction* action = w.keyact.action_map.value(name);
+  QAction* action = w.keyact().action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
@@ -39,7 +39,7 @@ bool KMO_OpeningController::gridShown() { return w_.thumbnailsController()->grid
 void KMO_OpeningController::switchGrid(bool grid, bool keepFile) { w_.thumbnailsController()->switchGrid(grid, keepFile); }
 
 bool KMO_OpeningController::fullscreenChecked() {
-  QAction* action = w_.keyact.action_map.value(QStringLiteral("Fullscreen"));
+  QAction* action = w_.keyact().action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();
 }
 
@@ -49,7 +49,7 @@ void KMO_OpeningController::raiseWindow() {
 }
 
 void KMO_OpeningController::showFolderPanel() {
-  if (w_.gui.foldersWindow) w_.gui.foldersWindow->setManualVisible(true);
+  if (w_.gui().foldersWindow) w_.gui().foldersWindow->setManualVisible(true);
 }
 
 // Of the menu entries that follow the folder and the current file, only the
@@ -61,8 +61,8 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
   const browsingMode_t mode = road_ ? road_->browsing().browsingMode : BrowseFolder;
   enableAction(w_, QStringLiteral("HotfolderMode"),
                !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
-  if (w_.foldersData && mode != BrowseHotfolder)
-    w_.foldersData->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
+  if (w_.foldersData() && mode != BrowseHotfolder)
+    w_.foldersData()->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
   if (markOpenFolder) markOpenFolder(folder);
 }
 
@@ -74,7 +74,7 @@ void KMO_OpeningController::setMDFetcherThreads(const QString& path) { w_.setMDF
 
 // The processing lock's release resumes it (startThumbQueue).
 void KMO_OpeningController::pauseThumbnailFetcher() {
-  if (w_.thumbnailData && w_.thumbnailData->decoder) w_.thumbnailData->decoder->fetchPaused = 1;
+  if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->fetchPaused = 1;
 }
 
 // ---- the interface that follows an opened file ----
@@ -83,7 +83,7 @@ bool KMO_OpeningController::gridViewVisible() { return w_.thumbnailsController()
 
 bool KMO_OpeningController::isGridWithoutRawRead() { return w_.isGridWithoutRawRead(); }
 
-bool KMO_OpeningController::filmstripOnScreen() { return w_.filmstripParts && w_.filmstripParts->filmstripShown(); }
+bool KMO_OpeningController::filmstripOnScreen() { return w_.filmstripParts() && w_.filmstripParts()->filmstripShown(); }
 
 void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
 
@@ -103,7 +103,7 @@ void KMO_OpeningController::setXMPFromGrid() { w_.setXMPFromGrid(); }
 void KMO_OpeningController::noFile(int count, bool keepActivation) { w_.noFile(count, keepActivation); }
 
 void KMO_OpeningController::clearMainProcessorData() {
-  if (w_.rawProcessor) w_.rawProcessor->clearData();
+  if (w_.rawProcessor()) w_.rawProcessor()->clearData();
 }
 
 void KMO_OpeningController::unsupportedImage(const QString& text, const QString& name) {
@@ -117,11 +117,11 @@ void KMO_OpeningController::updateExif(const QString& name, const QString&) { w_
 void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
 
 bool KMO_OpeningController::histogramDisabled() {
-  return w_.gui.histogramWindow && w_.gui.histogramWindow->disabled && w_.gui.histogramWindow->showHint;
+  return w_.gui().histogramWindow && w_.gui().histogramWindow->disabled && w_.gui().histogramWindow->showHint;
 }
 
 void KMO_OpeningController::disableHistogram(bool hint) {
-  if (w_.gui.histogramWindow) w_.gui.histogramWindow->disableHistogram(hint);
+  if (w_.gui().histogramWindow) w_.gui().histogramWindow->disableHistogram(hint);
 }
 
 // The display controls follow the newly shown file.

@@ -38,7 +38,7 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road
       openByRow_(road.lock(), window.windowServices().settings, *this, log_),
       prefetch_(road.state().prefetchStreak, window.windowServices().settings, *this, *this, *this, log_),
       reload_(road.lock(), window.windowServices().settings, *this, log_),
-      benchmark_(window.benchmarkSettings, *this, clock_, log_) {
+      benchmark_(window.benchmarkSettings(), *this, clock_, log_) {
   benchmarkDialog = [this](unsigned settings, int& count, int& choice) {
     KMO_RunBenchmarkDialog dialog(settings, &w);
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -49,22 +49,22 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road
   summaryBox = [this](const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &w);
     box.setTextFormat(Qt::RichText);
-    if (w.prefs.ints.value(pref_key::DialogsFont, 0) > 0) box.setStyleSheet(w.style.dialogStyle);
+    if (w.prefs().ints.value(pref_key::DialogsFont, 0) > 0) box.setStyleSheet(w.style().dialogStyle);
     box.exec();
   };
 }
 
 // ---- rows ----
 
-int KMO_WindowPaging::rowCount() { return w.thumbnailData->model->rowCount(); }
+int KMO_WindowPaging::rowCount() { return w.thumbnailData()->model->rowCount(); }
 
 int KMO_WindowPaging::activeRow() {
-  const QModelIndex active = w.thumbnailData->activeIndex();
+  const QModelIndex active = w.thumbnailData()->activeIndex();
   return active.isValid() ? active.row() : -1;
 }
 
 QString KMO_WindowPaging::pathOfRow(int row) {
-  return w.thumbnailData->model->data(w.thumbnailData->model->index(row, 0), TMR_PATH).toString();
+  return w.thumbnailData()->model->data(w.thumbnailData()->model->index(row, 0), TMR_PATH).toString();
 }
 
 // ---- paging ----
@@ -72,7 +72,7 @@ QString KMO_WindowPaging::pathOfRow(int row) {
 QString KMO_WindowPaging::pagingFile() {
   const QString current = currentFile();
   if (!current.isEmpty() || !gridShown() || gridRawRead()) return current;
-  return w.thumbnailData->selectedFileName(false);
+  return w.thumbnailData()->selectedFileName(false);
 }
 
 void KMO_WindowPaging::invokeQueued(const char* slot) {
@@ -80,45 +80,45 @@ void KMO_WindowPaging::invokeQueued(const char* slot) {
 }
 
 void KMO_WindowPaging::setPositionText(const QString& text) {
-  if (KMO_BB_VariableTextButton* button = w.gui.bottomBar.filePosition) button->setText(text);
+  if (KMO_BB_VariableTextButton* button = w.gui().bottomBar.filePosition) button->setText(text);
 }
 
 void KMO_WindowPaging::setPositionEnabled(bool on) {
-  KMO_BB_VariableTextButton* button = w.gui.bottomBar.filePosition;
+  KMO_BB_VariableTextButton* button = w.gui().bottomBar.filePosition;
   if (button && button->isEnabled() != on) button->setEnabled(on);
 }
 
 void KMO_WindowPaging::setActionEnabled(const QString& name, bool on) { w.openingController()->setActionEnabled(name, on); }
 
 void KMO_WindowPaging::setPrevNextButtons(bool previous, bool next) {
-  if (w.gui.bottomBar.prevFile) w.gui.bottomBar.prevFile->setEnabled(previous);
-  if (w.gui.bottomBar.nextFile) w.gui.bottomBar.nextFile->setEnabled(next);
+  if (w.gui().bottomBar.prevFile) w.gui().bottomBar.prevFile->setEnabled(previous);
+  if (w.gui().bottomBar.nextFile) w.gui().bottomBar.nextFile->setEnabled(next);
 }
 
 QString KMO_WindowPaging::currentFile() { return road_.state().currentFile; }
 
-bool KMO_WindowPaging::largeJumps() { return (w.featureSet & FEATURE_LARGE_JUMPS) != 0; }
+bool KMO_WindowPaging::largeJumps() { return (w.featureSet() & FEATURE_LARGE_JUMPS) != 0; }
 
 void KMO_WindowPaging::goToFileByIndex(int row, int dir) { openByRow_.goToFileByIndex(row, dir); }
 
 // ---- opening by row ----
 
 bool KMO_WindowPaging::ownSelection(int row) {
-  return w.thumbnailData->model->data(w.thumbnailData->model->index(row, 0), TMR_OWN_SELECTION).toBool();
+  return w.thumbnailData()->model->data(w.thumbnailData()->model->index(row, 0), TMR_OWN_SELECTION).toBool();
 }
 
-void KMO_WindowPaging::clearFiles() { w.thumbnailData->clearFiles(); }
+void KMO_WindowPaging::clearFiles() { w.thumbnailData()->clearFiles(); }
 
-bool KMO_WindowPaging::gridShown() { return w.gui.centralStack && w.gui.centralStack->currentIndex() == 1; }
+bool KMO_WindowPaging::gridShown() { return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1; }
 
 void KMO_WindowPaging::moveGridCursor(int row) {
-  thumbnail_data_t& thumbs = *w.thumbnailData;
+  thumbnail_data_t& thumbs = *w.thumbnailData();
   thumbs.moveToFileByIndex(true, thumbs.model->index(row, 0), false, true);
   if (thumbs.gridView) thumbs.gridView->setFocus();
 }
 
 void KMO_WindowPaging::selectRow(int row) {
-  thumbnail_data_t& thumbs = *w.thumbnailData;
+  thumbnail_data_t& thumbs = *w.thumbnailData();
   const QModelIndex index = thumbs.model->index(row, 0);
   if (thumbs.selectionModel)
     thumbs.selectionModel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
@@ -133,7 +133,7 @@ void KMO_WindowPaging::openDroppedFile(const QString& path, int direction, unsig
 // ---- prefetch ----
 
 bool KMO_WindowPaging::rowFiles(int row, QString& path, QString& paired) {
-  const QModelIndex index = w.thumbnailData->model->index(row, 0);
+  const QModelIndex index = w.thumbnailData()->model->index(row, 0);
   if (!index.isValid()) return false;
   path = index.data(TMR_PATH).toString();
   paired = index.data(TMR_PAIRED_PATH).toString();
@@ -143,27 +143,27 @@ bool KMO_WindowPaging::rowFiles(int row, QString& path, QString& paired) {
 bool KMO_WindowPaging::cachesRunning() { return road_.state().cachesRunning; }
 
 QSet<QString> KMO_WindowPaging::rawContents(int* decoding) {
-  if (!w.rawCache) {
+  if (!w.rawCache()) {
     if (decoding) *decoding = 0;
     return {};
   }
-  return w.rawCache->cacheContents(decoding);
+  return w.rawCache()->cacheContents(decoding);
 }
 
 QSet<QString> KMO_WindowPaging::jpegContents(int* decoding) {
-  if (!w.jpegCache) {
+  if (!w.jpegCache()) {
     if (decoding) *decoding = 0;
     return {};
   }
-  return w.jpegCache->cacheContents(decoding);
+  return w.jpegCache()->cacheContents(decoding);
 }
 
 void KMO_WindowPaging::refreshRawLA(const QHash<QString, int>& distances) {
-  if (w.rawCache) w.rawCache->refreshLA(distances);
+  if (w.rawCache()) w.rawCache()->refreshLA(distances);
 }
 
 void KMO_WindowPaging::refreshJpegLA(const QHash<QString, int>& distances) {
-  if (w.jpegCache) w.jpegCache->refreshLA(distances);
+  if (w.jpegCache()) w.jpegCache()->refreshLA(distances);
 }
 
 void KMO_WindowPaging::prefetchRaw(const PrefetchItemList& items, int maxParallel) {
@@ -175,7 +175,7 @@ void KMO_WindowPaging::prefetchJpeg(const PrefetchItemList& items, int maxParall
 }
 
 int KMO_WindowPaging::activeMetadataWorkers() {
-  return w.threadController ? w.threadController->countActiveThreads(THR_WORKER) : 0;
+  return w.threadController() ? w.threadController()->countActiveThreads(THR_WORKER) : 0;
 }
 
 KMO_PrefetchFileKindPort::Kind KMO_WindowPaging::fileKind(const QString& path) {
@@ -191,19 +191,19 @@ bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.isRaw
 
 // ---- reload ----
 
-int KMO_WindowPaging::rowOfPath(const QString& path) { return w.thumbnailData->model->indexOfPath(path).row(); }
+int KMO_WindowPaging::rowOfPath(const QString& path) { return w.thumbnailData()->model->indexOfPath(path).row(); }
 
 QList<int> KMO_WindowPaging::checkedRows(const QSet<QString>& paths) {
-  return w.thumbnailData->model->checkedIndexList(paths);
+  return w.thumbnailData()->model->checkedIndexList(paths);
 }
 
-QList<int> KMO_WindowPaging::checkedRows() { return w.thumbnailData->model->checkedIndexList(); }
+QList<int> KMO_WindowPaging::checkedRows() { return w.thumbnailData()->model->checkedIndexList(); }
 
 QList<DualFileInfo> KMO_WindowPaging::itemsOfRows(const QList<int>& rows) {
   QList<DualFileInfo> items;
   const int count = rowCount();
   for (int row : rows)
-    if (row >= 0 && row < count) items.append(w.thumbnailData->model->itemAt(row).dualFileInfo());
+    if (row >= 0 && row < count) items.append(w.thumbnailData()->model->itemAt(row).dualFileInfo());
   return items;
 }
 
@@ -214,24 +214,24 @@ QList<DualFileInfo> KMO_WindowPaging::itemsOfPaths(const QStringList& paths) {
 }
 
 void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned mask, unsigned queueFlags) {
-  if (w.thumbnailData) w.thumbnailData->decoder->decodeFiles(items, mask, queueFlags);
+  if (w.thumbnailData()) w.thumbnailData()->decoder->decodeFiles(items, mask, queueFlags);
 }
 
-bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }
+bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0; }
 
 bool KMO_WindowPaging::multipleFileAction() { return fileOps_.multipleFileAction(); }
 
 kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return fileOps_.selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
-  if (QAction* action = w.keyact.action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();
+  if (QAction* action = w.keyact().action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();
   return false;
 }
 
-QString KMO_WindowPaging::gridActiveFile() { return w.thumbnailData->selectedFileName(false); }
+QString KMO_WindowPaging::gridActiveFile() { return w.thumbnailData()->selectedFileName(false); }
 
 void KMO_WindowPaging::setFileActivationState(const QString& path, int state, bool select) {
-  w.thumbnailData->setFileActivationState(path, state, select);
+  w.thumbnailData()->setFileActivationState(path, state, select);
 }
 
 // ---- benchmark ----

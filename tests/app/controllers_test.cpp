@@ -44,8 +44,8 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
   ASSERT_NE(opening, nullptr);
   EXPECT_EQ(window.commandTarget(kmo_controller_t::Opening), opening);
   EXPECT_EQ(opening->parent(), &window);
-  ASSERT_TRUE(window.openingRoad);
-  EXPECT_EQ(opening->road(), window.openingRoad.get());
+  ASSERT_TRUE(window.openingRoad());
+  EXPECT_EQ(opening->road(), window.openingRoad());
   EXPECT_NE(opening->pagingParts(), nullptr);
 }
 
@@ -55,8 +55,8 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   KMO_MainWindow window;
   QObject* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
-  EXPECT_EQ(window.failedConnections, 0);
-  const kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  EXPECT_EQ(window.failedConnections(), 0);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   const struct {
     QObject* sender;
     const char* signal;
@@ -65,8 +65,8 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
       {bb.openFile, SIGNAL(clicked(bool)), SLOT(openFile())},
       {bb.prevFile, SIGNAL(clicked(bool)), SLOT(prevFile())},
       {bb.nextFile, SIGNAL(clicked(bool)), SLOT(nextFile())},
-      {window.periodicTimeline.get(), SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
-      {window.filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), SLOT(openFileQueuedByThumbView())},
+      {window.periodicTimeline(), SIGNAL(frameChanged(int)), SLOT(runFilePrefetch(int))},
+      {window.filmstripOpenTimeline(), SIGNAL(frameChanged(int)), SLOT(openFileQueuedByThumbView())},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
@@ -83,18 +83,18 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   KMO_OpeningController* opening = window.openingController();
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
-  thumbnail_data_t* thumbs = window.thumbnailData;
-  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui.viewGrid && window.rawCache);
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.rawCache());
   EXPECT_TRUE(
       QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening,
                                   &C::filmGridResizeHandler));
-  EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
-  EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::processedFile, opening,
+  EXPECT_TRUE(QObject::disconnect(window.rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
                                   &C::openFileCorvidOnly));
-  EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::corvidBusy2, opening,
+  EXPECT_TRUE(QObject::disconnect(window.rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
                                   &C::retryCorvid2));
 }
 
@@ -108,8 +108,8 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(window.commandTarget(kmo_controller_t::Layout), layout);
   EXPECT_EQ(layout->parent(), &window);
-  EXPECT_EQ(window.failedConnections, 0);
-  const kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  EXPECT_EQ(window.failedConnections(), 0);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   QAction* editor = nullptr;
   for (QAction* entry : bb.settingsMenu->actions())
     if (entry->text() == QStringLiteral("Customize bottom bar")) editor = entry;
@@ -132,9 +132,9 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
     EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, layout, c.slot));
     EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, &window, nullptr));
   }
-  EXPECT_TRUE(QObject::disconnect(window.gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layout,
+  EXPECT_TRUE(QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layout,
                                   &KMO_LayoutController::filmsripVisibilityChanged));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData, &folders_data_t::foldersFilteringChanged, layout,
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::foldersFilteringChanged, layout,
                                   &KMO_LayoutController::foldersFilteringChanged));
 }
 
@@ -146,22 +146,22 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
   KMO_MainWindow window;
   KMO_ThumbnailsController* thumbs = window.thumbnailsController();
   KMO_DisplayController* display = window.displayController();
-  ASSERT_TRUE(thumbs && display && window.gui.bottomBar.gridButton && window.gui.histogramWindow);
+  ASSERT_TRUE(thumbs && display && window.gui().bottomBar.gridButton && window.gui().histogramWindow);
   for (const char* slot : {"turnGrid()", "switchGridRawRead()", "turnFilenameFilter()", "doubleClickOnView()",
                            "thumbActivated(QString)", "warnAnisoFiltering()"}) {
     SCOPED_TRACE(slot);
     EXPECT_LT(window.metaObject()->indexOfSlot(slot), 0);
   }
   EXPECT_TRUE(
-      QObject::disconnect(window.gui.bottomBar.gridButton, SIGNAL(clicked(bool)), thumbs, SLOT(turnGrid())));
+      QObject::disconnect(window.gui().bottomBar.gridButton, SIGNAL(clicked(bool)), thumbs, SLOT(turnGrid())));
   using T = KMO_ThumbnailsController;
-  EXPECT_TRUE(QObject::disconnect(window.gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
+  EXPECT_TRUE(QObject::disconnect(window.gui().histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
                                   &T::switchGridRawRead));
-  EXPECT_TRUE(QObject::disconnect(window.thumbnailData, &thumbnail_data_t::fileActivated, thumbs,
+  EXPECT_TRUE(QObject::disconnect(window.thumbnailData(), &thumbnail_data_t::fileActivated, thumbs,
                                   &T::thumbActivated));
-  EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
                                   &T::doubleClickOnView));
-  EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
+  EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
                                   &KMO_DisplayController::warnAnisoFiltering));
 }
 
@@ -175,14 +175,14 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   QStringList titles;
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
-  for (const QString& key : keys) window.prefs.setInt(key, 1);
-  emit window.gui.viewGrid->scene(-1)->ev_warn_aniso();
+  for (const QString& key : keys) window.prefs().setInt(key, 1);
+  emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
   EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
   for (const QString& key : keys) {
     SCOPED_TRACE(key.toStdString());
-    EXPECT_EQ(window.prefs.ints.value(key), 0);
+    EXPECT_EQ(window.prefs().ints.value(key), 0);
   }
-  EXPECT_FALSE(window.gui.viewGrid->sharedBlock.gradingEnabled);
+  EXPECT_FALSE(window.gui().viewGrid->sharedBlock.gradingEnabled);
 }
 
 // The controllers that reach each other get one another's services from
@@ -207,8 +207,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.initialised = 1;
-  window.thumbnailData->decoder->fetchPaused = 1;
+  window.initialised() = 1;
+  window.thumbnailData()->decoder->fetchPaused = 1;
   QStringList paths;
   for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
     paths << root.filePath(QLatin1String(name));
@@ -228,8 +228,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
 
   // A folder browsed with its subfolders heads the recent folders.
   emit window.browseModesController()->wantRememberFolder(root.path());
-  ASSERT_FALSE(window.recentFolders.isEmpty());
-  EXPECT_EQ(window.recentFolders.first(), root.path());
+  ASSERT_FALSE(window.recentFolders().isEmpty());
+  EXPECT_EQ(window.recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
                                   window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
 }

@@ -28,10 +28,10 @@ class CullingControllerWindow : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.cullingController());
-    window.initialised = 1;
-    window.thumbnailData->decoder->fetchPaused = 1;
-    window.prefs.ints[pref_key::UseXMP] = 1;
-    window.prefs.ints[pref_key::XMPReadonly] = 0;
+    window.initialised() = 1;
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    window.prefs().ints[pref_key::UseXMP] = 1;
+    window.prefs().ints[pref_key::XMPReadonly] = 0;
     folder = root.path();
   }
   QString touch(const QString& name) {
@@ -52,7 +52,7 @@ class CullingControllerWindow : public testing::Test {
 TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
   const QString shown = touch("a.dng"), listed = touch("b.dng");
   deliver({shown, listed});
-  window.openingRoad->state().currentFile = shown;
+  window.openingRoad()->state().currentFile = shown;
   ASSERT_TRUE(window.cullingController()->xmpWritable());
 
   // Every editor that opens is recorded and cancelled.

@@ -24,8 +24,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.readOnly);
-    window.prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
-    window.prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.prefs().ints[QStringLiteral("UseXMP")] = c.useXmp;
+    window.prefs().ints[QStringLiteral("XMPReadonly")] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
     EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
   }
@@ -33,8 +33,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   // The shown file goes to the top of the recent files.
   const QString shown = QStringLiteral("/photos/day1/a.dng");
   display.rememberCurrentFile(shown);
-  ASSERT_FALSE(window.recentFiles.isEmpty());
-  EXPECT_EQ(window.recentFiles.first(), shown);
+  ASSERT_FALSE(window.recentFiles().isEmpty());
+  EXPECT_EQ(window.recentFiles().first(), shown);
 }
 
 }  // namespace

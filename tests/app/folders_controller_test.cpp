@@ -31,8 +31,8 @@ class FoldersControllerTest : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_NE(window.foldersController(), nullptr);
-    window.initialised = 1;
-    window.thumbnailData->decoder->fetchPaused = 1;
+    window.initialised() = 1;
+    window.thumbnailData()->decoder->fetchPaused = 1;
   }
   QString touch(const QString& name) {
     const QString path = root.filePath(name);
@@ -74,10 +74,10 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
 TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList) {
   const QString gone = root.filePath("gone");
   const QString kept = root.path();
-  window.recentFolders = QStringList{gone, kept};
+  window.recentFolders() = QStringList{gone, kept};
   window.updateRecentFolderActions();
-  ASSERT_FALSE(window.recentFolderActions.isEmpty());
-  QAction* entry = window.recentFolderActions.first();
+  ASSERT_FALSE(window.recentFolderActions().isEmpty());
+  QAction* entry = window.recentFolderActions().first();
   ASSERT_EQ(entry->data().toString(), gone);
   QString shownText;
   QTimer boxCloser;
@@ -91,31 +91,31 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   boxCloser.start();
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
-  EXPECT_EQ(window.recentFolders, QStringList{kept});
+  EXPECT_EQ(window.recentFolders(), QStringList{kept});
 }
 
 TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
-  KMO_Folders* panel = window.gui.foldersWindow;
+  KMO_Folders* panel = window.gui().foldersWindow;
   ASSERT_NE(panel, nullptr);
   KMO_FoldersController* folders = window.foldersController();
   EXPECT_TRUE(QObject::disconnect(panel, &KMO_Folders::folderFilterClear, folders,
                                   &KMO_FoldersController::foldersFilteringReset));
   EXPECT_FALSE(QObject::disconnect(panel, &KMO_Folders::folderFilterClear, folders,
                                    &KMO_FoldersController::foldersFilteringReset));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData, &folders_data_t::drivesMounted, folders,
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, folders,
                                   &KMO_FoldersController::drivesMounted));
-  EXPECT_TRUE(QObject::disconnect(window.foldersData, &folders_data_t::unmountError, folders,
+  EXPECT_TRUE(QObject::disconnect(window.foldersData(), &folders_data_t::unmountError, folders,
                                   &KMO_FoldersController::unmountErrorHandler));
   // The window no longer answers them itself.
-  EXPECT_FALSE(QObject::disconnect(window.foldersData, &folders_data_t::drivesMounted, &window, nullptr));
+  EXPECT_FALSE(QObject::disconnect(window.foldersData(), &folders_data_t::drivesMounted, &window, nullptr));
 }
 
 // A raw decode holds its cache slot busy until its result is back on the
 // GUI thread; a folder rename must wait for it.
 TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
   KMO_FoldersController* folders = window.foldersController();
-  ASSERT_TRUE(window.rawCache);
-  KMO_CorvidMultiCache& cache = *window.rawCache;
+  ASSERT_TRUE(window.rawCache());
+  KMO_CorvidMultiCache& cache = *window.rawCache();
   const auto decoding = [&cache] {
     int busy = 0;
     cache.cacheContents(&busy);

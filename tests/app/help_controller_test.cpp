@@ -17,7 +17,7 @@ TEST(HelpControllerWiring, TheSplashLicenceLinkOpensTheAgreementThroughTheHelpCo
   ASSERT_FALSE(window.constructionFailed());
   EXPECT_EQ(window.commandTarget(kmo_controller_t::Help), &window.help());
   window.makeSplash(false, KMO_MainWindow::OpenGL21, true);
-  auto* splash = qobject_cast<KMO_splash*>(window.splash);
+  auto* splash = qobject_cast<KMO_splash*>(window.splash());
   ASSERT_NE(splash, nullptr);
   QStringList titles;
   QTimer closer;

@@ -36,7 +36,7 @@ QString closeWithLog(const QTemporaryDir& dir, qint32 useFile) {
   const QString path = dir.path() + QStringLiteral("/KMO_DebugLog.txt");
   {
     KMO_MainWindow window;
-    window.prefs.ints[pref_key::DebugLogUseFile] = useFile;
+    window.prefs().ints[pref_key::DebugLogUseFile] = useFile;
     logger_open_file(path, false);
     qDebug() << "a line of the run";
     window.close();
@@ -72,9 +72,9 @@ TEST(KMO_MainWindow, ClosingRecordsARunAndTheNextWindowCountsIt) {
   closeWithLog(dir, 0);
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   KMO_MainWindow next;
-  EXPECT_EQ(next.runStats.value(QStringLiteral("t")), 42);
-  EXPECT_EQ(next.runStats.value(QStringLiteral("d")), 1);
-  EXPECT_EQ(next.runStats.value(QStringLiteral("m")), 1);
+  EXPECT_EQ(next.runStats().value(QStringLiteral("t")), 42);
+  EXPECT_EQ(next.runStats().value(QStringLiteral("d")), 1);
+  EXPECT_EQ(next.runStats().value(QStringLiteral("m")), 1);
 }
 
 TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
@@ -108,8 +108,8 @@ TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   EXPECT_EQ(slideshow.timeline->duration(), 20000);
   EXPECT_EQ(slideshow.timeline->endFrame(), 399);
   EXPECT_EQ(slideshow.timeline->loopCount(), 0);
-  EXPECT_EQ(window.initialised, 0);
-  EXPECT_TRUE(window.disableRawAllowed);
+  EXPECT_EQ(window.initialised(), 0);
+  EXPECT_TRUE(window.disableRawAllowed());
 }
 
 TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
@@ -121,8 +121,8 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    EXPECT_EQ(window.disableRawAllowed, c.allowed) << c.arg;
-    window.prefs.ints[pref_key::DisableRawDecoding] = 1;
+    EXPECT_EQ(window.disableRawAllowed(), c.allowed) << c.arg;
+    window.prefs().ints[pref_key::DisableRawDecoding] = 1;
     EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }
 }
@@ -131,6 +131,6 @@ TEST(KMO_MainWindow, StartupPathIgnoresEmptyText) {
   KMO_MainWindow window;
   window.setStartupFile(QStringLiteral("/photos/a"));
   window.setStartupFile(QString());
-  EXPECT_EQ(window.startupPath, QStringLiteral("/photos/a"));
+  EXPECT_EQ(window.startupPath(), QStringLiteral("/photos/a"));
 }
 }  // namespace app_kmo_mainwindow_test

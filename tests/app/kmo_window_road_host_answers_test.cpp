@@ -44,11 +44,11 @@ class RoadHostAnswers : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    ASSERT_TRUE(window.roadHost);
-    window.initialised = 1;
-    window.thumbnailData->decoder->fetchPaused = 1;
-    window.prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
-    window.prefs.ints[pref_key::GridFolderBrowse] = 0;
+    ASSERT_TRUE(window.roadHost());
+    window.initialised() = 1;
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
+    window.prefs().ints[pref_key::GridFolderBrowse] = 0;
     for (const char* sub : {"shown", "other/_Rejected"}) ASSERT_TRUE(QDir(root.path()).mkpath(sub));
     shown = root.filePath("shown");
     other = root.filePath("other");
@@ -62,7 +62,7 @@ class RoadHostAnswers : public testing::Test {
     deliverNewList(window, folder, paths);
   }
   bool actionEnabled(const char* name) {
-    QAction* a = window.keyact.action_map.value(QString::fromLatin1(name));
+    QAction* a = window.keyact().action_map.value(QString::fromLatin1(name));
     return a && a->isEnabled();
   }
 
@@ -75,7 +75,7 @@ class RoadHostAnswers : public testing::Test {
 // "_Rejected" and the record names its old place.
 TEST_F(RoadHostAnswers, UndoOfARejectElsewhereOpensItsFolderAndRunsInOneCall) {
   deliver(shown, {touch(shown + "/a.dng")});
-  ASSERT_EQ(window.openingRoad->state().openedFolder, shown);
+  ASSERT_EQ(window.openingRoad()->state().openedFolder, shown);
   const QString before = other + "/b.dng";
   const QString rejected = touch(other + "/_Rejected/b.dng");
   touch(other + "/c.dng");
@@ -92,7 +92,7 @@ TEST_F(RoadHostAnswers, UndoOfARejectElsewhereOpensItsFolderAndRunsInOneCall) {
   // comes back through the road host.
   EXPECT_TRUE(kmo::test::waitFor([&] { return QFile::exists(before) && !QFile::exists(rejected); }, 30000));
   EXPECT_TRUE(kmo::test::waitFor([&] { return window.fileOpsController()->undoStack().isEmpty(); }, 30000));
-  EXPECT_EQ(window.openingRoad->state().openedFolder, other);
+  EXPECT_EQ(window.openingRoad()->state().openedFolder, other);
   EXPECT_FALSE(actionEnabled("UndoFileOp"));
 }
 
@@ -103,10 +103,10 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   item.path = shown + "/a.dng";
   record.items << item;
   window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
-  EXPECT_TRUE(window.fileListState.pendingUndo.restoresSelection());
-  EXPECT_EQ(window.fileListState.pendingUndo.files, QStringList({shown + "/a.dng"}));
+  EXPECT_TRUE(window.fileListState().pendingUndo.restoresSelection());
+  EXPECT_EQ(window.fileListState().pendingUndo.files, QStringList({shown + "/a.dng"}));
   window.filterHost()->dropUndoSelection();
-  EXPECT_FALSE(window.fileListState.pendingUndo.restoresSelection());
+  EXPECT_FALSE(window.fileListState().pendingUndo.restoresSelection());
   EXPECT_TRUE(window.fileOpsController()->undoStack().undoneRecord.isEmpty());
 }
 
@@ -120,7 +120,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   // Nothing is checked yet: there is nothing to deselect.
   EXPECT_FALSE(actionEnabled("DeSelectAll"));
 
-  KMO_BB_Button* star = window.gui.bottomBar.ratingButtons[3];
+  KMO_BB_Button* star = window.gui().bottomBar.ratingButtons[3];
   ASSERT_TRUE(star);
   window.cullingController()->bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
@@ -134,9 +134,9 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   ASSERT_TRUE(window.statsHost());
   const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
   deliver(shown, {a, b});
-  window.openingRoad->state().currentFile = a;
-  KMO_ThumbModel& model = *window.thumbnailData->model;
-  kmo_bottom_bar_t& bar = window.gui.bottomBar;
+  window.openingRoad()->state().currentFile = a;
+  KMO_ThumbModel& model = *window.thumbnailData()->model;
+  kmo_bottom_bar_t& bar = window.gui().bottomBar;
   ASSERT_TRUE(bar.selectedCount && bar.fileNameSelected);
 
   model.setSelectionByPaths({b}, true, false);
@@ -160,10 +160,10 @@ class StoppedClock : public KMO_ClockPort {
 // Renames, transfers and culling writes hold the periodic folder re-read
 // off before each group, for three refresh periods.
 TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
-  ASSERT_TRUE(window.fileNameCache);
+  ASSERT_TRUE(window.fileNameCache());
   StoppedClock clock;
-  window.refreshClock = &clock;
-  window.prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
+  window.refreshClock() = &clock;
+  window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   struct Host {
     const char* name;
     std::function<void()> postpone;
@@ -176,9 +176,9 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
     SCOPED_TRACE(h.name);
     clock.ms += 1000;
     h.postpone();
-    EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 6000);
+    EXPECT_EQ(window.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 6000);
   }
-  window.refreshClock = nullptr;
+  window.refreshClock() = nullptr;
 }
 
 }  // namespace kmo_window_road_host_answers_test

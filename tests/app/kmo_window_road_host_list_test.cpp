@@ -43,8 +43,8 @@ class RoadHostList : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised = 1;
-    thumbs = window.thumbnailData;
+    window.initialised() = 1;
+    thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
   }
 
@@ -69,7 +69,7 @@ class RoadHostList : public testing::Test {
     return names;
   }
 
-  QAction* action(const char* id) const { return window.keyact.action_map.value(QString::fromLatin1(id)); }
+  QAction* action(const char* id) const { return window.keyact().action_map.value(QString::fromLatin1(id)); }
 
   QTemporaryDir folder;
   KMO_MainWindow window;
@@ -78,13 +78,13 @@ class RoadHostList : public testing::Test {
 
 TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   KMO_FilesFilterPass& pass = window.filterHost()->pass;
-  ASSERT_EQ(&window.openingRoad->listState(), &window.fileListState);
-  ASSERT_EQ(&pass.lastSortOrder, &window.fileListState.sortOrder);
-  ASSERT_EQ(&pass.currentFilter, &window.fileListState.currentFilter);
+  ASSERT_EQ(&window.openingRoad()->listState(), &window.fileListState());
+  ASSERT_EQ(&pass.lastSortOrder, &window.fileListState().sortOrder);
+  ASSERT_EQ(&pass.currentFilter, &window.fileListState().currentFilter);
 
   // The order the panel shows and the pass applied.
-  window.gui.sortFilterWindow->setSortOrder(kReverseNameSort);
-  window.sortOrder = kReverseNameSort;
+  window.gui().sortFilterWindow->setSortOrder(kReverseNameSort);
+  window.sortOrder() = kReverseNameSort;
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   EXPECT_EQ(shown(), (QStringList{"c.dng", "b.dng", "a.dng"}));
   // A file added from outside: the refreshed list keeps the order.
@@ -106,22 +106,22 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   window.filterHost()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->recallCurrentFiltering();
   window.thumbnailsController()->doFilesFilter(5);
-  ASSERT_EQ(window.currentFilter.criteria, rejected.criteria);
+  ASSERT_EQ(window.currentFilter().criteria, rejected.criteria);
 
   deliver({"c.dng"}, fc_flags::NewList);
-  EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
-  EXPECT_EQ(window.fileListState.savedFilter.criteria, rejected.criteria);
+  EXPECT_TRUE(window.currentFilter().criteria.isEmpty());
+  EXPECT_EQ(window.fileListState().savedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(thumbs->folderStats.currentFilterSettings(QString(), false).criteria.isEmpty());
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
   window.thumbnailsController()->toggleFileFiltering();  // V
   window.thumbnailsController()->doFilesFilter(10);
-  EXPECT_EQ(window.currentFilter.criteria, rejected.criteria);
+  EXPECT_EQ(window.currentFilter().criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
   window.thumbnailsController()->toggleFileFiltering();
   window.thumbnailsController()->doFilesFilter(15);
-  EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
+  EXPECT_TRUE(window.currentFilter().criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->toggleFileFiltering();
@@ -148,14 +148,14 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   host.restorePosition(true);
   EXPECT_EQ(thumbs->thumbq.take(0), path("c.dng"));
 
-  window.fileListState.pendingUndo.type = 5;
+  window.fileListState().pendingUndo.type = 5;
   host.dropUndoSelection();
-  EXPECT_EQ(window.fileListState.pendingUndo.type, 0);
+  EXPECT_EQ(window.fileListState().pendingUndo.type, 0);
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   KMO_ThumbnailsController& host = *window.thumbnailsController();
-  window.recentFiles = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
+  window.recentFiles() = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
 
@@ -173,16 +173,16 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   // The caption, shortened in the middle to the visible page.
   const QString longFolder = QStringLiteral("/photos/") + QString(400, QLatin1Char('x')) + QStringLiteral("/day");
   host.setFolderCaption(longFolder);
-  const QString caption = window.gui.gridHeaderLabel1->text();
+  const QString caption = window.gui().gridHeaderLabel1->text();
   EXPECT_TRUE(caption.startsWith(QStringLiteral("/photos/")));
   EXPECT_TRUE(caption.endsWith(QStringLiteral("/day")));
   EXPECT_LT(caption.size(), longFolder.size());
   host.setFolderCaption(QString());
-  EXPECT_TRUE(window.gui.gridHeaderLabel1->text().isEmpty());
+  EXPECT_TRUE(window.gui().gridHeaderLabel1->text().isEmpty());
 
-  window.gui.foldersWindow->setManualVisible(false);
+  window.gui().foldersWindow->setManualVisible(false);
   window.openingController()->showFoldersPanel();
-  EXPECT_TRUE(window.gui.foldersWindow->manualVisible);
+  EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
   KMO_ThumbnailsController& thumbnails = *window.thumbnailsController();
@@ -196,14 +196,14 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   thumbs->decoder->fetchPaused = 0;
   window.openingController()->pauseThumbnailFetcher();
   EXPECT_EQ(thumbs->decoder->fetchPaused, 1u);
-  ASSERT_TRUE(window.openingRoad->lock().waitForProcessing(1, 30, QString(), false, false));
-  window.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+  ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 30, QString(), false, false));
+  window.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
   EXPECT_EQ(thumbs->decoder->fetchPaused, 0u);
 
   // The busy cursor of a large file is given back at the lock's release.
-  QWidget* viewport = window.gui.viewGrid->view(-1)->viewport();
+  QWidget* viewport = window.gui().viewGrid->view(-1)->viewport();
   viewport->setCursor(Qt::CrossCursor);
-  window.openingRoad->busyCursor().tempChangeCursor(Qt::WaitCursor);
+  window.openingRoad()->busyCursor().tempChangeCursor(Qt::WaitCursor);
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
   window.openingController()->restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
@@ -215,13 +215,13 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   window.show();
   deliver({"old.dng"}, fc_flags::NewList);
   window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
-  ASSERT_FALSE(window.gui.bottomBar.fileName->text().isEmpty());
+  ASSERT_FALSE(window.gui().bottomBar.fileName->text().isEmpty());
   deliver({}, fc_flags::NewList);
-  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 
   window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
   window.foldersController()->clearImage();
-  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 }
 
 TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {

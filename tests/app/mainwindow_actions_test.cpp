@@ -26,15 +26,15 @@ QByteArray slotSignature(const char* slot) {
 }
 
 QAction* action(const KMO_MainWindow& window, const char* id) {
-  return window.keyact.action_map.value(QString::fromLatin1(id), nullptr);
+  return window.keyact().action_map.value(QString::fromLatin1(id), nullptr);
 }
 
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
-  window.featureSet = quint32(makeFeaturesFromSettings(window.prefs));
+  window.featureSet() = quint32(makeFeaturesFromSettings(window.prefs()));
   window.hideUnusedMenuItems();
   window.patchMenus();
-  main_actions::resetShortcuts(window.keyact, window.featureSet);
+  main_actions::resetShortcuts(window.keyact(), window.featureSet());
 }
 
 TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfItsController) {
@@ -71,9 +71,9 @@ TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfItsControlle
 TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
   KMO_MainWindow window;
   int actions = 0;
-  for (QAction* a : window.keyact.action_map) actions += a ? 1 : 0;
+  for (QAction* a : window.keyact().action_map) actions += a ? 1 : 0;
   EXPECT_EQ(actions, 261);
-  EXPECT_EQ(window.failedConnections, 0);
+  EXPECT_EQ(window.failedConnections(), 0);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
     SCOPED_TRACE(row.actionId);
@@ -89,12 +89,12 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
     EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
-  ASSERT_EQ(window.recentFileActions.size(), 10);
-  ASSERT_EQ(window.recentFolderActions.size(), 10);
-  for (QAction* recent : window.recentFileActions)
+  ASSERT_EQ(window.recentFileActions().size(), 10);
+  ASSERT_EQ(window.recentFolderActions().size(), 10);
+  for (QAction* recent : window.recentFileActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
                                     &KMO_FoldersController::openRecentFile));
-  for (QAction* recent : window.recentFolderActions)
+  for (QAction* recent : window.recentFolderActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
                                     &KMO_FoldersController::openRecentFolder));
 }
@@ -104,7 +104,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
   const char* const jumps[] = {"Prev3File", "Prev2File", "Next2File", "Next3File"};
   for (int large : {0, 1, 0, 1}) {
     SCOPED_TRACE(large);
-    window.prefs.ints[pref_key::EnableLargeJumps] = large;
+    window.prefs().ints[pref_key::EnableLargeJumps] = large;
     applyFeatures(window);
     for (const char* id : jumps) {
       EXPECT_EQ(action(window, id)->isVisible(), large > 0) << id;
@@ -119,7 +119,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
                {33, true, true},  {1000000, true, true}, {-1, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.benchmark);
-    window.prefs.ints[pref_key::BenchmarkModeEnabled] = c.benchmark;
+    window.prefs().ints[pref_key::BenchmarkModeEnabled] = c.benchmark;
     applyFeatures(window);
     EXPECT_EQ(action(window, "BenchmarkRun")->isVisible(), c.run);
     EXPECT_EQ(action(window, "SaveFrame")->isVisible(), c.saveFrame);
@@ -128,28 +128,28 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
 
 TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   KMO_MainWindow window;
-  ASSERT_EQ(window.keyact.top_menus.size(), 8);
+  ASSERT_EQ(window.keyact().top_menus.size(), 8);
   // The default keys take Alt+F (filter files by name), Alt+V and Alt+M.
-  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("File"));
-  EXPECT_EQ(window.keyact.top_menus[1]->title(), QStringLiteral("View") + QChar(0x200C));
-  EXPECT_EQ(window.keyact.top_menus[2]->title(), QStringLiteral("&Adjust"));
+  EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
+  EXPECT_EQ(window.keyact().top_menus[1]->title(), QStringLiteral("View") + QChar(0x200C));
+  EXPECT_EQ(window.keyact().top_menus[2]->title(), QStringLiteral("&Adjust"));
   QList<KMO_UserEvent>& filterKeys =
-      window.keyact.shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
+      window.keyact().shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
   filterKeys.clear();
   window.patchMenus();
-  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("&File"));
-  window.keyact.shortcuts.items[QStringLiteral("OpenFile")].events.append(
+  EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("&File"));
+  window.keyact().shortcuts.items[QStringLiteral("OpenFile")].events.append(
       KMO_UserEvent(QStringLiteral("Key:Alt+F")));
   window.patchMenus();
-  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("File"));
+  EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
 
-  window.prefs.ints[pref_key::ManualExposureStep] = 3;
+  window.prefs().ints[pref_key::ManualExposureStep] = 3;
   window.patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
-    window.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
-    window.prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
+    window.prefs().strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
+    window.prefs().ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
   }
   window.updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
@@ -163,16 +163,16 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
 
 TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
-  window.xmpConfig.labelStyle = 2;
-  window.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+  window.xmpConfig().labelStyle = 2;
+  window.prefs().ints[pref_key::ShowXMPRejectButton] = 1;
   window.patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
-  const KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;
+  const KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;
   const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,
                                            Qt::MatchExactly | Qt::MatchRecursive);
   EXPECT_EQ(rows.size(), 1);
-  ASSERT_NE(window.gui.sortFilterWindow->proxy, nullptr);
-  EXPECT_TRUE(window.gui.sortFilterWindow->proxy->showReject);
+  ASSERT_NE(window.gui().sortFilterWindow->proxy, nullptr);
+  EXPECT_TRUE(window.gui().sortFilterWindow->proxy->showReject);
 }
 
 }  // namespace

@@ -28,19 +28,19 @@ QStringList cacheLines() {
 
 TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
   KMO_MainWindow window;
-  ASSERT_FALSE(window.cachesRunning);
+  ASSERT_FALSE(window.cachesRunning());
   LogCapture log;
   window.startAllCaches();
-  EXPECT_TRUE(window.cachesRunning);
-  EXPECT_EQ(window.filePrefetchActive, 1);
-  EXPECT_TRUE(window.openingRoad->state().cachesRunning);
+  EXPECT_TRUE(window.cachesRunning());
+  EXPECT_EQ(window.filePrefetchActive(), 1);
+  EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
   window.pauseAllCaches();
-  EXPECT_EQ(window.filePrefetchActive, 0);
+  EXPECT_EQ(window.filePrefetchActive(), 0);
   window.resumeAllCaches();
-  EXPECT_TRUE(window.openingRoad->state().cachesRunning);
+  EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
   window.stopAllCaches();
-  EXPECT_FALSE(window.cachesRunning);
-  EXPECT_FALSE(window.openingRoad->state().cachesRunning);
+  EXPECT_FALSE(window.cachesRunning());
+  EXPECT_FALSE(window.openingRoad()->state().cachesRunning);
   const QStringList lines = cacheLines();
   ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join('\n'));
   EXPECT_EQ(lines[0], "CACHECONTROL: Starting all caches");
@@ -51,36 +51,36 @@ TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
 
 TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   KMO_MainWindow window;
-  ASSERT_NE(window.threadController, nullptr);
-  window.prefs.ints[pref_key::VolumeSpecificSettingsEnable] = 1;
-  window.prefs.ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
-  window.prefs.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
-  window.prefs.ints[pref_key::ParallelPrefetchGeneric] = 3;
+  ASSERT_NE(window.threadController(), nullptr);
+  window.prefs().ints[pref_key::VolumeSpecificSettingsEnable] = 1;
+  window.prefs().ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
+  window.prefs().ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
+  window.prefs().ints[pref_key::ParallelPrefetchGeneric] = 3;
   KMO_VolumeSettings card;
   card.volume = QStringLiteral("/media/Card");
   card.override = true;
   card.filePrefetch = 2;
   card.thumbPrefetch = 1;
-  window.prefs.volumeSettings = {card};
+  window.prefs().volumeSettings = {card};
 
   window.setMDFetcherThreads(QStringLiteral("/data/photos"));
-  EXPECT_EQ(window.threadController->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
-  EXPECT_EQ(window.parallelPrefetchLimit, 3);
+  EXPECT_EQ(window.threadController()->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
+  EXPECT_EQ(window.parallelPrefetchLimit(), 3);
 
   LogCapture log;
   window.setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
-  EXPECT_EQ(window.threadController->requestedThreads(THR_WORKER), 1);
-  EXPECT_EQ(window.parallelPrefetchLimit, 2);
+  EXPECT_EQ(window.threadController()->requestedThreads(THR_WORKER), 1);
+  EXPECT_EQ(window.parallelPrefetchLimit(), 2);
   EXPECT_TRUE(LogCapture::contains("Applying custom limits for prefix \"/media/Card\" Reads 2 Metadata 1"));
   window.stopAllCaches();
 }
 
 TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesTheMessage) {
   KMO_MainWindow window;
-  QStackedWidget* pages = window.gui.viewGrid->container(-1)->pages;
+  QStackedWidget* pages = window.gui().viewGrid->container(-1)->pages;
   window.lifecycleController()->asleep();
   EXPECT_EQ(pages->currentIndex(), 0);
-  window.gui.showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
+  window.gui().showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
   ASSERT_EQ(pages->currentIndex(), 1);
   window.lifecycleController()->awake();
   EXPECT_EQ(pages->currentIndex(), 0);
@@ -89,7 +89,7 @@ TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesThe
 TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
   KMO_Settings().remove(QStringLiteral("LastUsed"));
   KMO_MainWindow window;
-  window.prefs.ints[pref_key::ExitOnSleep] = 1;
+  window.prefs().ints[pref_key::ExitOnSleep] = 1;
   window.lifecycleController()->asleep();
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
 }

@@ -46,7 +46,7 @@ TEST(MainWindowClosing, MaximisedWindowKeepsItsStateAndStoresItsNormalGeometry) 
   const QStringList flags = lastUsed.value(QStringLiteral("oxs_dockWidgetsVisibility")).toString().split(';');
   ASSERT_EQ(flags.size(), 8);
   EXPECT_EQ(flags.first(), QStringLiteral("1"));
-  EXPECT_EQ(lastUsed.value(QStringLiteral("multiWindowLock")).toUInt(), window.gui.viewGrid->lockedMask());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("multiWindowLock")).toUInt(), window.gui().viewGrid->lockedMask());
 }
 
 TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
@@ -54,7 +54,7 @@ TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
   window.show();
   settle();
   window.lifecycleController()->closeDockWindows();
-  const kmo_gui_t& gui = window.gui;
+  const kmo_gui_t& gui = window.gui();
   for (const void* panel : {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
                             static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
                             static_cast<const void*>(gui.histogramWindow),
@@ -71,9 +71,9 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
   }
   {
     KMO_MainWindow window;
-    ASSERT_TRUE(window.openingRoad);
+    ASSERT_TRUE(window.openingRoad());
     // An opening in progress: the processing lock is held.
-    ASSERT_TRUE(window.openingRoad->lock().waitForProcessing(1, 25, QString(), false, false));
+    ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 25, QString(), false, false));
     window.close();
     EXPECT_TRUE(log.contains(QStringLiteral("closeEvent: waiting for processing mutex")));
   }
@@ -100,11 +100,11 @@ TEST(MainWindowClosing, ExitCommandRunsTheClosingSequenceOnce) {
     KMO_MainWindow window;
     window.show();
     settle();
-    QAction* exit = window.keyact.action_map.value(QStringLiteral("ExitProgram"));
+    QAction* exit = window.keyact().action_map.value(QStringLiteral("ExitProgram"));
     ASSERT_NE(exit, nullptr);
     exit->trigger();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.initialised, -1);
+    EXPECT_EQ(window.initialised(), -1);
     window.close();
     exit->trigger();
   }
@@ -117,10 +117,10 @@ TEST(MainWindowClosing, ExitCommandRunsTheClosingSequenceOnce) {
 
 TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   KMO_MainWindow window;
-  window.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
-  window.prefs.ints[pref_key::OnScreenUSMMode] = 0;
-  window.prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
-  KMO_Sharpener& sharpener = window.gui.viewGrid->scene(-1)->sharpener;
+  window.prefs().ints[pref_key::OnScreenUSMEnable] = 1;
+  window.prefs().ints[pref_key::OnScreenUSMMode] = 0;
+  window.prefs().ints[pref_key::OnScreenUSM2Enable] = 1;
+  KMO_Sharpener& sharpener = window.gui().viewGrid->scene(-1)->sharpener;
   // A sharpener with both settings, as the GL set-up leaves it.
   sharpener.lastSettingIndex = 1;
   for (int state : {0, 1, -1}) {

@@ -91,7 +91,7 @@ class CurrentFileWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    ASSERT_TRUE(window.openingRoad);
+    ASSERT_TRUE(window.openingRoad());
     workingFolder = QDir::currentPath();
     ASSERT_TRUE(QDir(root.path()).mkpath("A"));
     ASSERT_TRUE(QDir(root.path()).mkpath("B"));
@@ -101,7 +101,7 @@ class CurrentFileWindow : public testing::Test {
   // setCurrentFile changes the process's working folder.
   void TearDown() override { QDir::setCurrent(workingFolder); }
 
-  KMO_OpeningState& state() { return window.openingRoad->state(); }
+  KMO_OpeningState& state() { return window.openingRoad()->state(); }
 
   QString makeFile(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
@@ -125,7 +125,7 @@ class CurrentFileWindow : public testing::Test {
 };
 
 TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
-  window.prefs.ints[pref_key::UndoClearOnFolderChange] = 1;
+  window.prefs().ints[pref_key::UndoClearOnFolderChange] = 1;
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
   window.setCurrentFile(a1, 0);
@@ -146,16 +146,16 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_EQ(state().currentFolder, folderB);
   EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
   // The folder tree's marked row moved with it.
-  ASSERT_TRUE(window.foldersData);
-  const auto marked = [&] { return window.foldersData->pathOf(window.foldersData->view->currentIndex()); };
+  ASSERT_TRUE(window.foldersData());
+  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
   EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
-  QAction* undo = window.keyact.action_map.value("UndoFileOp");
+  QAction* undo = window.keyact().action_map.value("UndoFileOp");
   ASSERT_TRUE(undo);
   EXPECT_FALSE(undo->isEnabled());
 
   // Kept when the preference is off.
-  window.prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
+  window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
@@ -169,68 +169,68 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
 
 TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedFile) {
   const QString a1 = makeFile(folderA, "a1.dng");
-  window.initialised = 0;
+  window.initialised() = 0;
   state().currentFile = a1;
   state().currentImageIndex = 1;
   window.noFile(0, false);
   EXPECT_EQ(state().currentFile, a1);
   EXPECT_EQ(state().currentImageIndex, 1);
 
-  window.initialised = 1;
+  window.initialised() = 1;
   state().currentFolder = folderA;
   window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
-  ASSERT_TRUE(window.gui.bottomBar.fileName);
-  EXPECT_EQ(window.gui.bottomBar.fileName->text(), "a1.dng");
+  ASSERT_TRUE(window.gui().bottomBar.fileName);
+  EXPECT_EQ(window.gui().bottomBar.fileName->text(), "a1.dng");
   EXPECT_EQ(window.windowTitle(), "a1.dng");
   // A kept activation with no selected grid file to name: the names of the
   // unloaded file go as well (a folder without files, say).
   window.noFile(0, true);
   EXPECT_TRUE(state().currentFile.isEmpty());
   EXPECT_EQ(state().currentImageIndex, -1);
-  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
 
   window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   window.noFile(0, false);
-  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
-  EXPECT_TRUE(window.gui.bottomBar.folderName->text().isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.folderName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
-  QAction* unload = window.keyact.action_map.value("UnloadFile");
+  QAction* unload = window.keyact().action_map.value("UnloadFile");
   ASSERT_TRUE(unload);
   EXPECT_FALSE(unload->isEnabled());
-  EXPECT_FALSE(window.keyact.action_map.value("OverExposure")->isEnabled());
+  EXPECT_FALSE(window.keyact().action_map.value("OverExposure")->isEnabled());
 }
 
 TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden) {
-  QAction* oe = window.keyact.action_map.value("OverExposure");
-  QAction* peak = window.keyact.action_map.value("FocusPeak");
+  QAction* oe = window.keyact().action_map.value("OverExposure");
+  QAction* peak = window.keyact().action_map.value("FocusPeak");
   ASSERT_TRUE(oe && peak);
   oe->setEnabled(true);
   peak->setEnabled(true);
-  window.gui.centralStack->setCurrentIndex(1);
+  window.gui().centralStack->setCurrentIndex(1);
   window.setGridControls();
   EXPECT_TRUE(oe->isEnabled());
   EXPECT_TRUE(peak->isEnabled());
 
   window.resize(1200, 800);
   window.show();
-  window.gui.centralStack->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
   pumpEvents(50);
   window.setGridControls();
   EXPECT_TRUE(oe->isEnabled());
 
-  window.gui.centralStack->setCurrentIndex(1);
+  window.gui().centralStack->setCurrentIndex(1);
   pumpEvents(50);
-  ASSERT_TRUE(window.gui.gridContainer->isVisible());
+  ASSERT_TRUE(window.gui().gridContainer->isVisible());
   window.setGridControls();
   EXPECT_FALSE(oe->isEnabled());
   EXPECT_FALSE(peak->isEnabled());
-  ASSERT_TRUE(window.gui.bottomBar.wbTuneButton);
-  EXPECT_EQ(window.gui.bottomBar.wbTuneButton->toolTip(), "White balance tune disabled: not a RAW image");
-  EXPECT_TRUE(window.gui.bottomBar.wbTuneButton->text().isEmpty());
+  ASSERT_TRUE(window.gui().bottomBar.wbTuneButton);
+  EXPECT_EQ(window.gui().bottomBar.wbTuneButton->toolTip(), "White balance tune disabled: not a RAW image");
+  EXPECT_TRUE(window.gui().bottomBar.wbTuneButton->text().isEmpty());
   // The zoom actions keep the state of the last image.
-  EXPECT_TRUE(window.keyact.action_map.value("ZoomIn")->isEnabled() ==
-              window.keyact.action_map.value("ZoomOut")->isEnabled());
+  EXPECT_TRUE(window.keyact().action_map.value("ZoomIn")->isEnabled() ==
+              window.keyact().action_map.value("ZoomOut")->isEnabled());
   window.hide();
 }
 
@@ -240,7 +240,7 @@ TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) 
   window.resize(1200, 800);
   window.show();
   pumpEvents(50);
-  KMO_ViewGrid& grid = *window.gui.viewGrid;
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
   QStackedWidget* pages = grid.container(-1)->pages;
   ASSERT_TRUE(pages);
   window.unsupportedImage(QStringLiteral("Unsupported file"), QString());
@@ -256,11 +256,11 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
   // No image: the raw-only controls off, focus peaking on.
   state().currentImageIndex = -1;
   window.setJPEGRAWACtions();
-  EXPECT_FALSE(window.keyact.action_map.value("OverExposure")->isEnabled());
-  EXPECT_FALSE(window.keyact.action_map.value("WhiteBalance")->isEnabled());
-  EXPECT_TRUE(window.keyact.action_map.value("FocusPeak")->isEnabled());
+  EXPECT_FALSE(window.keyact().action_map.value("OverExposure")->isEnabled());
+  EXPECT_FALSE(window.keyact().action_map.value("WhiteBalance")->isEnabled());
+  EXPECT_TRUE(window.keyact().action_map.value("FocusPeak")->isEnabled());
 
-  KMO_BB_VariableTextButton* indicator = window.gui.bottomBar.rotationAngle;
+  KMO_BB_VariableTextButton* indicator = window.gui().bottomBar.rotationAngle;
   ASSERT_TRUE(indicator);
   window.updateStatusBarRotation(6);
   EXPECT_EQ(indicator->text(), QStringLiteral("90") + QChar(0x00B0));
@@ -272,13 +272,13 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
   EXPECT_EQ(indicator->text(), "90F");
 
   window.updateTitleBarImageCounts(3, 7, 2);
-  EXPECT_EQ(window.gui.gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");
+  EXPECT_EQ(window.gui().gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");
   window.updateStatusBarSelectionStatus(true);
-  EXPECT_EQ(window.gui.bottomBar.fileNameSelected->text(), "Sel");
+  EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), "Sel");
 }
 
 TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
-  kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.ratingButtons[0] && bb.ratingButtons[6] && bb.labelButtons[0]);
   selectionStatsSame same;
   same.flags = 3;
@@ -314,8 +314,8 @@ TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
 TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   const QString file = makeFile(folderA, "a1.dng");
   state().currentFile = file;
-  KMO_BB_TwoWidthLabel* summary = window.gui.bottomBar.exifData;
-  ASSERT_TRUE(summary && window.thumbnailData && window.thumbnailData->decoder);
+  KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
+  ASSERT_TRUE(summary && window.thumbnailData() && window.thumbnailData()->decoder);
   summary->setText("before");
   window.updateExif(file, QString());
   pumpEvents(700);
@@ -325,7 +325,7 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   item->flags = 0x12;
   item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
   item->exif->display.values.insert("exifsummary", "1/250 f/8");
-  window.thumbnailData->decoder->metadataCache().put(file, item);
+  window.thumbnailData()->decoder->metadataCache().put(file, item);
   // The next retry finds the entry.
   QElapsedTimer retried;
   retried.start();
@@ -349,7 +349,7 @@ TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientatio
     item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
     item->exif->orientation = 6;
     item->exif->xmp.rating = 3;
-    window.thumbnailData->decoder->metadataCache().put(file, item);
+    window.thumbnailData()->decoder->metadataCache().put(file, item);
     const XMPData values = window.getXMPIntermediate(QModelIndex(), file);
     EXPECT_EQ(values.rating, c.rating) << c.flags;
     EXPECT_EQ(values.exifOrientation, c.orientation) << c.flags;
@@ -357,7 +357,7 @@ TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientatio
 }
 
 TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnlyOnChange) {
-  kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  kmo_bottom_bar_t& bb = window.gui().bottomBar;
   KMO_BB_Button* reject = bb.ratingButtons[0];
   KMO_BB_Button* star3 = bb.ratingButtons[4];
   ASSERT_TRUE(reject && star3 && bb.labelIndicator && bb.labelButtons[2]);
@@ -382,7 +382,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   EXPECT_EQ(checkedStars(), 0);
 
   // The reject button is hidden by default yet still follows the rating.
-  window.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+  window.prefs().ints[pref_key::ShowXMPRejectButton] = 0;
   window.cullingController()->setBottomBarRejectButton();
   EXPECT_TRUE(reject->isHidden());
   window.cullingController()->setBottomBarRatingButtons(-1, false);
@@ -395,7 +395,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   bb.labelIndicator->setToolTip(QString());
   window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty());
-  ++window.xmpConfig.generation;
+  ++window.xmpConfig().generation;
   window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().startsWith("XMP Label: "))
       << qPrintable(bb.labelIndicator->toolTip());
@@ -417,11 +417,11 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
 
   // With XMP off a click on a star reaches neither the panel nor the bar's
   // remembered rating.
-  ASSERT_TRUE(window.gui.xmpWindow);
-  window.prefs.ints[pref_key::UseXMP] = 0;
-  const int panelRating = window.gui.xmpWindow->shownRating;
+  ASSERT_TRUE(window.gui().xmpWindow);
+  window.prefs().ints[pref_key::UseXMP] = 0;
+  const int panelRating = window.gui().xmpWindow->shownRating;
   bb.ratingButtons[6]->click();
-  EXPECT_EQ(window.gui.xmpWindow->shownRating, panelRating);
+  EXPECT_EQ(window.gui().xmpWindow->shownRating, panelRating);
   EXPECT_EQ(bb.ratingButtons[1]->property("prevrating").toInt(), 24);
 }
 
@@ -443,7 +443,7 @@ TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
   image.fill(QColor(200, 100, 50));
   ASSERT_TRUE(image.save(jpg, "JPG"));
 
-  window.prefs.ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
+  window.prefs().ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
   // Mode 0 never asks the decoder.
   for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.isRaw(f, 0)) << qPrintable(f);
   // Mode 2 takes raw data of any candidate.

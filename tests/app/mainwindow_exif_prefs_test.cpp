@@ -18,9 +18,9 @@ namespace {
 class MainWindowExifPrefs : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(window.gui.exifWindow, nullptr);
-    window.prefs.ints[pref_key::UseGPSStatus] = 1;
-    window.prefs.ints[pref_key::GPSDataSource] = 2;
+    ASSERT_NE(window.gui().exifWindow, nullptr);
+    window.prefs().ints[pref_key::UseGPSStatus] = 1;
+    window.prefs().ints[pref_key::GPSDataSource] = 2;
   }
   // The editor answers `result` after setting its two boxes.
   void script(bool skipEmpty, bool rowLabels, int result) {
@@ -45,37 +45,37 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
   };
   for (const Case& c : {Case{false, 0, 3, 0}, Case{true, 1, 4, 2}}) {
     SCOPED_TRACE(c.showNames);
-    window.prefs.ints[pref_key::UseXMP] = c.useXMP;
+    window.prefs().ints[pref_key::UseXMP] = c.useXMP;
     const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
     script(false, c.rowLabels, 1);
     window.prefsController()->editExifPrefs();
     ASSERT_TRUE(opened);
-    EXPECT_EQ(window.exifSettings.showNames, c.showNames);
-    EXPECT_EQ(window.exifSettings.skipEmpty, 0);
-    EXPECT_EQ(window.gui.exifWindow->model.singleColumn, c.showNames == 3);
+    EXPECT_EQ(window.exifSettings().showNames, c.showNames);
+    EXPECT_EQ(window.exifSettings().skipEmpty, 0);
+    EXPECT_EQ(window.gui().exifWindow->model.singleColumn, c.showNames == 3);
     EXPECT_EQ(KMO_Settings("Prefs").value("ExifShowNames").toInt(), c.showNames);
 
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
     const ExifWindowSettings published = runtimeExifSettings();
     EXPECT_EQ(published.showNames, c.showNames);
-    EXPECT_EQ(published.checkedItems, window.exifSettings.checkedItems);
+    EXPECT_EQ(published.checkedItems, window.exifSettings().checkedItems);
     EXPECT_TRUE(published.useGPS);
     EXPECT_EQ(published.gpsDataSource, c.gpsSource) << "GPS source 0 while XMP is off";
   }
 }
 
 TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
-  const ExifWindowSettings before = window.exifSettings;
-  const bool single = window.gui.exifWindow->model.singleColumn;
+  const ExifWindowSettings before = window.exifSettings();
+  const bool single = window.gui().exifWindow->model.singleColumn;
   const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   script(before.skipEmpty == 0, before.showNames != 4, 0);
   window.prefsController()->editExifPrefs();
   ASSERT_TRUE(opened);
-  EXPECT_EQ(window.exifSettings.showNames, before.showNames);
-  EXPECT_EQ(window.exifSettings.skipEmpty, before.skipEmpty);
-  EXPECT_EQ(window.exifSettings.groupOrder, before.groupOrder);
-  EXPECT_EQ(window.exifSettings.checkedItems, before.checkedItems);
-  EXPECT_EQ(window.gui.exifWindow->model.singleColumn, single);
+  EXPECT_EQ(window.exifSettings().showNames, before.showNames);
+  EXPECT_EQ(window.exifSettings().skipEmpty, before.skipEmpty);
+  EXPECT_EQ(window.exifSettings().groupOrder, before.groupOrder);
+  EXPECT_EQ(window.exifSettings().checkedItems, before.checkedItems);
+  EXPECT_EQ(window.gui().exifWindow->model.singleColumn, single);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation);
 }
 

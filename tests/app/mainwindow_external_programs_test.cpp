@@ -34,19 +34,19 @@ class MainWindowExternalPrograms : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(window.thumbnailData && window.thumbnailData->model);
+    ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->model);
     window.fileOpsController()->externalProgramParts()->askEditMissingProgram = [this](int slot) {
       missingBoxes << slot;
       return false;
     };
     window.fileOpsController()->externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
-    window.prefs.ints[pref_key::RefreshFolderAfterProgramRun] = 1;
+    window.prefs().ints[pref_key::RefreshFolderAfterProgramRun] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
   void record() { previous = KMO_Launcher::setInstance(&launcher); }
-  QAction* action(const char* name) { return window.keyact.action_map.value(QString::fromLatin1(name)); }
+  QAction* action(const char* name) { return window.keyact().action_map.value(QString::fromLatin1(name)); }
   void checkFiles(const QStringList& files) {
-    KMO_ThumbModel* model = window.thumbnailData->model;
+    KMO_ThumbModel* model = window.thumbnailData()->model;
     QList<DualFileInfo> sortMissing, filterMissing;
     const dateRangeFilter ranges;
     model->setDataList(kmo::test::dualFiles(files), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
@@ -66,7 +66,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.prefs.strings["ExternalProg3"] = tool.fileName();
+  window.prefs().strings["ExternalProg3"] = tool.fileName();
   window.updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
@@ -102,13 +102,13 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
-  window.prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  window.prefs().strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
   window.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
-  window.prefs.strings["ExternalProg2"] = QString();
+  window.prefs().strings["ExternalProg2"] = QString();
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
   EXPECT_TRUE(launcher.starts.isEmpty());
@@ -130,7 +130,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   checkFiles(files);
-  window.prefs.strings["ExternalProg1"] = script.fileName();
+  window.prefs().strings["ExternalProg1"] = script.fileName();
   window.updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
@@ -145,7 +145,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   QStringList expected;
   for (const QString& f : files) expected << "[" + f + "]";
   EXPECT_EQ(QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts), expected);
-  EXPECT_FALSE(window.thumbnailData->model->selectionLocked);
+  EXPECT_FALSE(window.thumbnailData()->model->selectionLocked);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class MainWindowFileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(window.thumbnailData && window.openingRoad);
+    ASSERT_TRUE(window.thumbnailData() && window.openingRoad());
     QList<DualFileInfo> files;
     for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0003.CR2", "a_rather_long_file_name.CR2"}) {
       QFile f(dir.filePath(name));
@@ -43,43 +43,43 @@ class MainWindowFileCommands : public ::testing::Test {
     const dateRangeFilter ranges;
     model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
                          true);
-    window.openingRoad->state().currentFolder = dir.path();
-    window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
-    window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+    window.openingRoad()->state().currentFolder = dir.path();
+    window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
+    window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   }
-  KMO_ThumbModel* model() { return window.thumbnailData->model; }
-  QAction* action(const char* id) { return window.keyact.action_map.value(QString::fromLatin1(id)); }
+  KMO_ThumbModel* model() { return window.thumbnailData()->model; }
+  QAction* action(const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); }
 
   QTemporaryDir dir;
   KMO_MainWindow window;
 };
 
 TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
-  window.featureSet = 0x1E;  // the single-file keys act as batch
+  window.featureSet() = 0x1E;  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
-  window.openingRoad->state().currentFile = shown;
+  window.openingRoad()->state().currentFile = shown;
   window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0001.CR2 to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0001.CR2"));
-  EXPECT_TRUE(window.keyact.submenus[104]->isEnabled());
+  EXPECT_TRUE(window.keyact().submenus[104]->isEnabled());
 
-  window.openingRoad->state().currentFile.clear();
+  window.openingRoad()->state().currentFile.clear();
   window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
 }
 
 TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
-  window.featureSet = 0x1E;
+  window.featureSet() = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
-  window.openingRoad->state().currentFile = shown;
-  window.gui.centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
+  window.openingRoad()->state().currentFile = shown;
+  window.gui().centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
   model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
                                false);
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
-  EXPECT_EQ(window.keyact.submenus[104]->title(), QStringLiteral("Copy 3 files to"));
+  EXPECT_EQ(window.keyact().submenus[104]->title(), QStringLiteral("Copy 3 files to"));
   EXPECT_EQ(window.enabledXMPcount(QString()), 3);
   EXPECT_FALSE(window.hasXMPDoubles(QString()));
 }
@@ -87,18 +87,18 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
 // With the batch commands in their own menus the grid's title counts the
 // checked files and the bar marks the target file as checked.
 TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
-  window.featureSet = 0x1F;
+  window.featureSet() = 0x1F;
   const QString shown = dir.filePath("IMG_0001.CR2");
-  window.openingRoad->state().currentFile = shown;
+  window.openingRoad()->state().currentFile = shown;
   model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
                                false);
-  ASSERT_TRUE(window.gui.gridHeaderLabel2 && window.gui.bottomBar.fileNameSelected);
-  EXPECT_EQ(window.gui.gridHeaderLabel2->text(), QStringLiteral("4 files (3 selected)"));
-  EXPECT_EQ(window.gui.bottomBar.fileNameSelected->text(), QStringLiteral("Sel"));
+  ASSERT_TRUE(window.gui().gridHeaderLabel2 && window.gui().bottomBar.fileNameSelected);
+  EXPECT_EQ(window.gui().gridHeaderLabel2->text(), QStringLiteral("4 files (3 selected)"));
+  EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), QStringLiteral("Sel"));
 }
 
 TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
-  window.featureSet = 0x1;
+  window.featureSet() = 0x1;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
   // The batch actions themselves stay hidden: the window's menus were made
@@ -124,16 +124,16 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
 
   // The chosen entry is reported after the registry is back as it was.
   QHash<QString, bool> before;
-  for (auto it = window.keyact.action_map.cbegin(); it != window.keyact.action_map.cend(); ++it)
+  for (auto it = window.keyact().action_map.cbegin(); it != window.keyact().action_map.cend(); ++it)
     if (it.value()) before.insert(it.key(), it.value()->isEnabled());
   QStringList reported;
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
-  window.contextMenuExec = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
+  window.contextMenuExec() = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
   window.fileContextMenuEX(index, QPoint(), true, false, -2);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
-    EXPECT_EQ(window.keyact.action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
+    EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
 }
 
 }  // namespace

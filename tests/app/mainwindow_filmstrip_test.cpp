@@ -26,8 +26,8 @@ class FilmstripWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised = 1;
-    thumbs = window.thumbnailData;
+    window.initialised() = 1;
+    thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
     DualFileInfoList files;
     for (int i = 0; i < kFiles; ++i) {
@@ -38,7 +38,7 @@ class FilmstripWindow : public testing::Test {
     QList<DualFileInfo> sortMissing, filterMissing;
     thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
                                dateRangeFilter(), false, false);
-    window.gui.centralStack->setCurrentIndex(1);
+    window.gui().centralStack->setCurrentIndex(1);
     window.resize(1400, 900);
     window.show();
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();

@@ -44,11 +44,11 @@ class MainWindowFilterWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised = 1;
+    window.initialised() = 1;
     kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
                                      ratedRecord("/p/city.cr2", 0)});
   }
-  KMO_ThumbModel& model() { return *window.thumbnailData->model; }
+  KMO_ThumbModel& model() { return *window.thumbnailData()->model; }
 
   KMO_MainWindow window;
 };
@@ -59,22 +59,22 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
   window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
-  EXPECT_FALSE(window.currentFilter.isEmpty());
+  EXPECT_FALSE(window.currentFilter().isEmpty());
 
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
-  EXPECT_TRUE(window.currentFilter.isEmpty());
+  EXPECT_TRUE(window.currentFilter().isEmpty());
 }
 
 TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
-  KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
+  KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
-  ASSERT_NE(window.periodicTimeline, nullptr);
-  EXPECT_EQ(window.failedConnections, 0);
+  ASSERT_NE(window.periodicTimeline(), nullptr);
+  EXPECT_EQ(window.failedConnections(), 0);
   // A frame of the timeline as the running program gets it.
   const auto frame = [this](int f) {
-    QMetaObject::invokeMethod(window.periodicTimeline.get(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
+    QMetaObject::invokeMethod(window.periodicTimeline(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
   };
   emit panel->textFilterSet(QStringLiteral("b"), false);
   frame(5);
@@ -86,30 +86,30 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.pendingUpdates, &window.filterHost()->pass.pendingFilterWork);
-  EXPECT_EQ(&window.pendingUpdates, &window.fileListState.pendingWork);
+  EXPECT_EQ(&window.pendingUpdates(), &window.filterHost()->pass.pendingFilterWork);
+  EXPECT_EQ(&window.pendingUpdates(), &window.fileListState().pendingWork);
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change noted by the window's own slot is applied as well.
   window.filterChanged(0);
-  EXPECT_NE(window.pendingUpdates.loadAcquire(), 0u);
+  EXPECT_NE(window.pendingUpdates().loadAcquire(), 0u);
   window.thumbnailsController()->doFilesFilter(5);
-  EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
+  EXPECT_EQ(window.pendingUpdates().loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
-  window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
+  window.pendingUpdates().fetchAndOrOrdered(FFW_BATCH);
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
-  EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
-  window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
+  EXPECT_EQ(window.pendingUpdates().loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
+  window.pendingUpdates().fetchAndAndOrdered(~quint32(FFW_BATCH));
   window.thumbnailsController()->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }
 
 TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
-  KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;
+  KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;
   KMO_FolderStatsModel reference;
   reference.updateStat(model().getStat(reference.ranges()));
   const QList<uint> expected = totals(reference);
@@ -127,15 +127,15 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
 // The commands that fall back to the grid's selected file do so only while
 // the grid shows without its statistics read ("GridRawRead" unchecked).
 TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisticsSwitchIsOff) {
-  QAction* rawRead = window.keyact.action_map.value(QStringLiteral("GridRawRead"));
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
   ASSERT_NE(rawRead, nullptr);
   rawRead->setCheckable(true);
-  window.gui.centralStack->setCurrentIndex(1);
+  window.gui().centralStack->setCurrentIndex(1);
   for (bool checked : {false, true, false}) {
     rawRead->setChecked(checked);
     EXPECT_EQ(window.filterHost()->gridWithoutRawRead(), !checked) << checked;
   }
-  window.gui.centralStack->setCurrentIndex(0);
+  window.gui().centralStack->setCurrentIndex(0);
   EXPECT_FALSE(window.filterHost()->gridWithoutRawRead());
 }
 

@@ -52,7 +52,7 @@ class ShownWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised = 1;
+    window.initialised() = 1;
     window.resize(1200, 800);
     window.show();
     // The listed raw files are empty: when a slow run lets the filmstrip
@@ -67,12 +67,12 @@ class ShownWindow : public testing::Test {
   }
   void TearDown() override { KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0)); }
 
-  QAction* action(const char* id) const { return window.keyact.action_map.value(QLatin1String(id)); }
+  QAction* action(const char* id) const { return window.keyact().action_map.value(QLatin1String(id)); }
   QAction* back() const { return action("ReturnFromSingleFullscreen"); }
 
   // Lists `count` empty raw files in the thumbnail views; no metadata is read.
   void listFiles(int count) {
-    thumbnail_data_t* thumbs = window.thumbnailData;
+    thumbnail_data_t* thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
     DualFileInfoList files;
     for (int i = 0; i < count; ++i) {
@@ -98,7 +98,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
   window.thumbnailsController()->switchGrid(false, true);
-  EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
+  EXPECT_EQ(window.returnModes(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
@@ -107,7 +107,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnModes.isEmpty());
+  EXPECT_TRUE(window.returnModes().isEmpty());
   EXPECT_FALSE(back()->isEnabled());
 }
 
@@ -115,7 +115,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   window.thumbnailsController()->switchGrid(true, false);
   window.thumbnailsController()->switchGrid(false, true);
   window.layoutController()->fullScreen();
-  EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+  EXPECT_EQ(window.returnModes(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
@@ -124,7 +124,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
-  EXPECT_TRUE(window.returnModes.isEmpty());
+  EXPECT_TRUE(window.returnModes().isEmpty());
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
@@ -142,25 +142,25 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(back()->isEnabled());
-  EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.returnModes(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
   window.thumbnailsController()->switchGrid(true, false);
   window.thumbnailsController()->switchGrid(false, true);
-  window.gui.manualWBDialog->show();
+  window.gui().manualWBDialog->show();
   settle();
   window.layoutController()->returnFromSomething();
-  EXPECT_FALSE(window.gui.manualWBDialog->isVisible());
+  EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
   EXPECT_FALSE(window.thumbnailsController()->gridShown());
-  EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.returnModes(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to single image"));
   EXPECT_TRUE(action("GridRawRead")->isEnabled());
-  EXPECT_EQ(window.gui.centralStack->currentIndex(), 1);
+  EXPECT_EQ(window.gui().centralStack->currentIndex(), 1);
   {
     LogCapture log;
     action("ToggleGridView")->trigger();
@@ -168,7 +168,7 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   }
   action("ToggleFSGrid")->trigger();
   EXPECT_FALSE(window.thumbnailsController()->gridShown());
-  EXPECT_EQ(window.gui.centralStack->currentIndex(), 0);
+  EXPECT_EQ(window.gui().centralStack->currentIndex(), 0);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to image grid"));
   EXPECT_FALSE(action("GridRawRead")->isEnabled());
   action("ToggleFSGrid")->trigger();
@@ -176,10 +176,10 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
 }
 
 TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenceOne) {
-  KMO_Filmstrip* strip = window.gui.filmstripWindow;
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
   ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
   ASSERT_TRUE(strip->isVisible());
-  window.prefs.ints[pref_key::GridHideFilmstripPanel] = 1;
+  window.prefs().ints[pref_key::GridHideFilmstripPanel] = 1;
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
@@ -191,7 +191,7 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
   EXPECT_TRUE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
 
-  window.prefs.ints[pref_key::GridHideFilmstripPanel] = 2;
+  window.prefs().ints[pref_key::GridHideFilmstripPanel] = 2;
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
@@ -199,7 +199,7 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
 }
 
 TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
-  thumbnail_data_t* thumbs = window.thumbnailData;
+  thumbnail_data_t* thumbs = window.thumbnailData();
   thumbs->gridParams.showIcons = false;
   thumbs->filmstripParams.showIcons = false;
   window.thumbnailsController()->thumbnailSizeChanged();
@@ -224,10 +224,10 @@ TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
   const Case cases[] = {{800, 800, 820, false}, {800, 800, 831, true}, {1000, 900, 1001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newWidth);
-    window.lastHandledSize = QSize(c.lastFit, 600);
+    window.lastHandledSize() = QSize(c.lastFit, 600);
     QResizeEvent resize(QSize(c.newWidth, 600), QSize(c.oldWidth, 600));
     QCoreApplication::sendEvent(&window, &resize);
-    EXPECT_EQ(window.lastHandledSize.width(), c.refit ? c.newWidth : c.lastFit);
+    EXPECT_EQ(window.lastHandledSize().width(), c.refit ? c.newWidth : c.lastFit);
   }
 }
 
@@ -250,7 +250,7 @@ TEST_F(ShownWindow, FullScreenMarkFollowsAWindowCoveringItsScreen) {
 TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   double second = 1.0;
-  window.screenRatios = [&second] {
+  window.screenRatios() = [&second] {
     return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), 1.0}, {QRect(800, 0, 800, 600), second}};
   };
   struct Case {
@@ -272,31 +272,31 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
 }
 
 TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
-  KMO_View* view = window.gui.viewGrid->view(-1);
-  window.windowPixelRatio = [] { return 2.0; };
-  window.prefs.ints[pref_key::ZoomLogicalPixels] = 1;
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  window.windowPixelRatio() = [] { return 2.0; };
+  window.prefs().ints[pref_key::ZoomLogicalPixels] = 1;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
-  window.prefs.ints[pref_key::ZoomLogicalPixels] = 0;
+  window.prefs().ints[pref_key::ZoomLogicalPixels] = 0;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
-  EXPECT_FLOAT_EQ(window.zoomPixelScale, 2.0f);
-  window.windowPixelRatio = [] { return 2.2; };
+  EXPECT_FLOAT_EQ(window.zoomPixelScale(), 2.0f);
+  window.windowPixelRatio() = [] { return 2.2; };
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
 }
 
 TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
-  thumbnail_data_t* thumbs = window.thumbnailData;
+  thumbnail_data_t* thumbs = window.thumbnailData();
   listFiles(4);
   KMO_ThumbView* strip = thumbs->filmstripView;
   strip->setCurrentIndex(thumbs->model->index(2, 0));
-  ASSERT_TRUE(window.gui.filmstripWindow->isVisible());
+  ASSERT_TRUE(window.gui().filmstripWindow->isVisible());
 
   // The arrow and page keys go on to the filmstrip only when asked for.
   window.navigationKeysProcessing(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 2);
-  window.prefs.ints[pref_key::NavigationKeysProcessing] = 1;
+  window.prefs().ints[pref_key::NavigationKeysProcessing] = 1;
   window.navigationKeysProcessing(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.navigationKeysProcessing(Qt::Key_A);
@@ -306,7 +306,7 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   window.navigationKeysProcessing(Qt::Key_Right);
   window.thumbnailsController()->switchGrid(false, true);
   EXPECT_EQ(strip->currentIndex().row(), 1);
-  window.gui.filmstripWindow->setManualVisible(false);
+  window.gui().filmstripWindow->setManualVisible(false);
   settle();
   window.navigationKeysProcessing(Qt::Key_Right);
   EXPECT_EQ(strip->currentIndex().row(), 1);
@@ -316,8 +316,8 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
   listFiles(12);
   window.thumbnailsController()->switchGrid(true, false);
   settle();
-  thumb_params_t& params = window.thumbnailData->gridParams;
-  KMO_ThumbView* grid = window.thumbnailData->gridView;
+  thumb_params_t& params = window.thumbnailData()->gridParams;
+  KMO_ThumbView* grid = window.thumbnailData()->gridView;
   auto passes = [&](int count) {
     QList<int> margins;
     for (int i = 0; i < count; ++i) {
@@ -333,8 +333,8 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     settle();
     const QList<int> margins = passes(6);
     // A change of 4 pixels or less is left alone.
-    EXPECT_LE(std::abs(window.lastGridSize.width() - grid->width()), 4);
-    EXPECT_FALSE(window.gridResizeWanted);
+    EXPECT_LE(std::abs(window.lastGridSize().width() - grid->width()), 4);
+    EXPECT_FALSE(window.gridResizeWanted());
     // Fitted within two passes, unchanged after.
     for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
     EXPECT_GE(params.hMargin, 10);
@@ -344,10 +344,10 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
   const QRect before = window.geometry();
-  window.prefs.ints[pref_key::WindowRefreshMode] = 1;
+  window.prefs().ints[pref_key::WindowRefreshMode] = 1;
   window.forceImageRefresh_ex(false);
   EXPECT_EQ(window.geometry(), before);
-  window.prefs.ints[pref_key::WindowRefreshMode] = 2;
+  window.prefs().ints[pref_key::WindowRefreshMode] = 2;
   window.forceImageRefresh_ex(false);
   EXPECT_EQ(window.geometry().width(), before.width() - 1);
   settle();
@@ -362,14 +362,14 @@ TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
   EXPECT_FALSE(window.isMinimized());
   EXPECT_FALSE(action("Minimize")->isChecked());
 
-  KMO_FolderFilter* bar = window.gui.foldersWindow->folderFilter;
+  KMO_FolderFilter* bar = window.gui().foldersWindow->folderFilter;
   window.layoutController()->foldersFilteringChanged(true, QStringLiteral("/"));
-  EXPECT_TRUE(bar->isVisibleTo(window.gui.foldersWindow));
+  EXPECT_TRUE(bar->isVisibleTo(window.gui().foldersWindow));
   EXPECT_TRUE(bar->messageLabel->toolTip().isEmpty());
   EXPECT_TRUE(action("FilterCancel")->isEnabled());
   EXPECT_TRUE(action("FilterGoLevelUp")->isEnabled());
   window.layoutController()->foldersFilteringChanged(false, QString());
-  EXPECT_FALSE(bar->isVisibleTo(window.gui.foldersWindow));
+  EXPECT_FALSE(bar->isVisibleTo(window.gui().foldersWindow));
   EXPECT_FALSE(action("FilterCancel")->isEnabled());
 }
 

@@ -24,9 +24,9 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    ASSERT_TRUE(window.rawCache);
-    EXPECT_EQ(window.rawCache->optionWord(), window.corvidFlags());
-    EXPECT_EQ((window.rawCache->optionWord() & 0x10) != 0, c.rawDisabled);
+    ASSERT_TRUE(window.rawCache());
+    EXPECT_EQ(window.rawCache()->optionWord(), window.corvidFlags());
+    EXPECT_EQ((window.rawCache()->optionWord() & 0x10) != 0, c.rawDisabled);
   }
   KMO_Settings("Prefs").remove(pref_key::DisableRawDecoding);
 }
@@ -34,30 +34,30 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
 TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {
   KMO_MainWindow window(false);
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_TRUE(window.jpegCache && window.h265Engine && window.rawProcessor && window.openingRoad);
-  ASSERT_TRUE(window.threadController);
-  EXPECT_NE(window.threadController->firstThread(THR_WORKER), nullptr);
-  ASSERT_TRUE(window.fileNameCacheThread);
-  EXPECT_TRUE(window.fileNameCacheThread->isRunning());
-  EXPECT_EQ(window.fileNameCache->thread(), window.fileNameCacheThread);
+  EXPECT_TRUE(window.jpegCache() && window.h265Engine() && window.rawProcessor() && window.openingRoad());
+  ASSERT_TRUE(window.threadController());
+  EXPECT_NE(window.threadController()->firstThread(THR_WORKER), nullptr);
+  ASSERT_TRUE(window.fileNameCacheThread());
+  EXPECT_TRUE(window.fileNameCacheThread()->isRunning());
+  EXPECT_EQ(window.fileNameCache()->thread(), window.fileNameCacheThread());
   // Running: white balance, filmstrip opening, periodic work, update check.
-  for (QTimeLine* timeline : {window.animatedWBTimeline.get(), window.filmstripOpenTimeline.get(),
-                              window.periodicTimeline.get(), window.help().updateCheckTimeline()})
+  for (QTimeLine* timeline : {window.animatedWBTimeline(), window.filmstripOpenTimeline(),
+                              window.periodicTimeline(), window.help().updateCheckTimeline()})
     EXPECT_EQ(timeline->state(), QTimeLine::Running);
-  EXPECT_EQ(window.periodicTimeline->endFrame(), 101);
-  EXPECT_EQ(window.animatedWBTimeline->endFrame(), 51);
+  EXPECT_EQ(window.periodicTimeline()->endFrame(), 101);
+  EXPECT_EQ(window.animatedWBTimeline()->endFrame(), 51);
   EXPECT_EQ(window.help().updateCheckTimeline()->duration(), 6000000);
 }
 
 TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
-  KMO_MainWindow::failCreationForTest = QStringLiteral("H.265 engine");
+  KMO_MainWindow::failCreationForTest(QStringLiteral("H.265 engine"));
   {
     KMO_MainWindow window(false);
     EXPECT_TRUE(window.constructionFailed());
-    EXPECT_TRUE(window.rawCache);
-    EXPECT_FALSE(window.jpegCache);
-    EXPECT_EQ(window.fileNameCacheThread, nullptr);
-    EXPECT_FALSE(window.periodicTimeline && window.periodicTimeline->state() == QTimeLine::Running);
+    EXPECT_TRUE(window.rawCache());
+    EXPECT_FALSE(window.jpegCache());
+    EXPECT_EQ(window.fileNameCacheThread(), nullptr);
+    EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
   }
-  KMO_MainWindow::failCreationForTest.clear();
+  KMO_MainWindow::failCreationForTest(QString());
 }

@@ -20,33 +20,33 @@ namespace {
 
 TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   KMO_MainWindow window;
-  ASSERT_NE(window.gui.histogramWindow, nullptr);
-  ASSERT_NE(window.gui.statsWindow, nullptr);
-  ASSERT_NE(window.gui.xmpWindow, nullptr);
-  ASSERT_NE(window.gui.manualWBDialog, nullptr);
-  window.prefs.ints[pref_key::InterfaceColor] = 1;
+  ASSERT_NE(window.gui().histogramWindow, nullptr);
+  ASSERT_NE(window.gui().statsWindow, nullptr);
+  ASSERT_NE(window.gui().xmpWindow, nullptr);
+  ASSERT_NE(window.gui().manualWBDialog, nullptr);
+  window.prefs().ints[pref_key::InterfaceColor] = 1;
 
   // Background 210, contrast 5, interface colour 5: a light grey of 210.
   window.prefsController()->changeInterface({210, 5, 5});
-  const QHash<QString, QString> info = window.style.infoStyleTable;
+  const QHash<QString, QString> info = window.style().infoStyleTable;
   const QColor light(210, 210, 210);
-  EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), light);
-  EXPECT_EQ(window.gui.statsWindow->colorMap.value('F'), light);
+  EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), light);
+  EXPECT_EQ(window.gui().statsWindow->colorMap.value('F'), light);
   // No statistics are shown: the table wears the new theme's dimmed sheet.
-  EXPECT_EQ(window.gui.statsWindow->statsView->styleSheet(), info.value("statsTableDim"));
-  EXPECT_EQ(window.gui.xmpWindow->ratingButtons.at(2)->styleSheet(), info.value("st_xmpRatingButtonStyle"));
-  const QString size = QString::number(window.fonts.bottomBarFontSize);
-  EXPECT_EQ(window.gui.manualWBDialog->styleSheet(),
+  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(), info.value("statsTableDim"));
+  EXPECT_EQ(window.gui().xmpWindow->ratingButtons.at(2)->styleSheet(), info.value("st_xmpRatingButtonStyle"));
+  const QString size = QString::number(window.fonts().bottomBarFontSize);
+  EXPECT_EQ(window.gui().manualWBDialog->styleSheet(),
             QString(info.value("DialogdialogStyle")).replace("%1", size).replace("%2", "6"));
-  EXPECT_EQ(window.gui.manualWBDialog->temperatureSpin->styleSheet(),
+  EXPECT_EQ(window.gui().manualWBDialog->temperatureSpin->styleSheet(),
             QString(info.value("DialogspinboxStyle")).replace("%1", size));
-  EXPECT_EQ(window.prefs.ints.value(pref_key::InterfaceColor), 1) << "a preview keeps no value";
+  EXPECT_EQ(window.prefs().ints.value(pref_key::InterfaceColor), 1) << "a preview keeps no value";
 
   // Back to a dark interface: the colours follow again.
   window.prefsController()->changeInterface({32, 5, 1});
-  EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
-  EXPECT_EQ(window.gui.statsWindow->statsView->styleSheet(), window.style.infoStyleTable.value("statsTableDim"));
-  EXPECT_NE(window.style.infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
+  EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
+  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(), window.style().infoStyleTable.value("statsTableDim"));
+  EXPECT_NE(window.style().infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
   window.close();
 }
 

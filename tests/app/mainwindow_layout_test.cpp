@@ -44,60 +44,60 @@ TEST(MainWindowLayout, SevenPanelsDockInTheirAreasAndBothStacksStartOnTheirFirst
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(window.dockWidgetArea(dock), panel.area);
   }
-  EXPECT_EQ(window.centralWidget(), window.gui.centralStack);
-  EXPECT_EQ(window.gui.centralStack->currentWidget(), window.gui.viewGrid);
-  EXPECT_EQ(window.gui.centralStack->widget(1)->objectName(), QStringLiteral("gridContainer"));
-  EXPECT_EQ(window.gui.gridStack->currentIndex(), 0);
-  EXPECT_EQ(window.gui.gridStack->currentWidget(), static_cast<QWidget*>(window.thumbnailData->gridView));
+  EXPECT_EQ(window.centralWidget(), window.gui().centralStack);
+  EXPECT_EQ(window.gui().centralStack->currentWidget(), window.gui().viewGrid);
+  EXPECT_EQ(window.gui().centralStack->widget(1)->objectName(), QStringLiteral("gridContainer"));
+  EXPECT_EQ(window.gui().gridStack->currentIndex(), 0);
+  EXPECT_EQ(window.gui().gridStack->currentWidget(), static_cast<QWidget*>(window.thumbnailData()->gridView));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelmora"));
-  EXPECT_EQ(window.failedConnections, 0);
+  EXPECT_EQ(window.failedConnections(), 0);
 }
 
 TEST(MainWindowLayout, AFailedConnectionByNameIsCounted) {
   KMO_MainWindow window;
-  const int before = window.failedConnections;
-  EXPECT_FALSE(window.connectByName(window.gui.viewGrid, SIGNAL(noSuchSignal()), window.openingController(),
+  const int before = window.failedConnections();
+  EXPECT_FALSE(window.connectByName(window.gui().viewGrid, SIGNAL(noSuchSignal()), window.openingController(),
                                     SLOT(nextFile())));
-  EXPECT_EQ(window.failedConnections, before + 1);
+  EXPECT_EQ(window.failedConnections(), before + 1);
 }
 
 TEST(MainWindowLayout, EmptyInterfaceStateGivesThreeStatisticsLinesAndNoFilterToRecall) {
   KMO_MainWindow window;
-  EXPECT_EQ(window.gui.statsWindow->tableLines, 3);
-  EXPECT_TRUE(window.gui.statsWindow->colorAction->isChecked());
-  EXPECT_EQ(window.gui.sortFilterWindow->getSortPanelOptions(), 3u);
-  EXPECT_TRUE(window.filesFilter.isEmpty());
-  QAction* recall = window.keyact.action_map.value(QStringLiteral("FolderFilterRecall"));
+  EXPECT_EQ(window.gui().statsWindow->tableLines, 3);
+  EXPECT_TRUE(window.gui().statsWindow->colorAction->isChecked());
+  EXPECT_EQ(window.gui().sortFilterWindow->getSortPanelOptions(), 3u);
+  EXPECT_TRUE(window.filesFilter().isEmpty());
+  QAction* recall = window.keyact().action_map.value(QStringLiteral("FolderFilterRecall"));
   ASSERT_NE(recall, nullptr);
   EXPECT_FALSE(recall->isEnabled());
-  EXPECT_EQ(window.thumbnailData->gridParams.hMargin, 10);
-  EXPECT_EQ(window.gui.foldersWindow->favoritePanel->folderList(), QStringList{KMO_MainWindow::getHomeDir()});
+  EXPECT_EQ(window.thumbnailData()->gridParams.hMargin, 10);
+  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{KMO_MainWindow::getHomeDir()});
 }
 
 TEST(MainWindowLayout, StoredFilterMakesItsRecallAvailable) {
   setLastUsed("FilesFilter", QStringLiteral("513;x;2"));
   setLastUsed("favoriteFoldersList", QStringList());
   KMO_MainWindow window;
-  EXPECT_EQ(window.filesFilter.criteria.value(2), QSet<quint32>{513});
-  EXPECT_EQ(window.filesFilter.criteria.value(0), (QSet<quint32>{0, 2}));
-  EXPECT_TRUE(window.keyact.action_map.value(QStringLiteral("FolderFilterRecall"))->isEnabled());
-  EXPECT_TRUE(window.gui.foldersWindow->favoritePanel->folderList().isEmpty());
+  EXPECT_EQ(window.filesFilter().criteria.value(2), QSet<quint32>{513});
+  EXPECT_EQ(window.filesFilter().criteria.value(0), (QSet<quint32>{0, 2}));
+  EXPECT_TRUE(window.keyact().action_map.value(QStringLiteral("FolderFilterRecall"))->isEnabled());
+  EXPECT_TRUE(window.gui().foldersWindow->favoritePanel->folderList().isEmpty());
 }
 
 TEST(MainWindowLayout, SimpleFolderHandlingHidesTheFolderTreeFilterAndTheSubfolderRefresh) {
   setPref("SimpleFoldersHandling", 1);
   KMO_MainWindow window;
-  QAction* submenu = window.keyact.submenu_actions.value(112);
+  QAction* submenu = window.keyact().submenu_actions.value(112);
   ASSERT_NE(submenu, nullptr);
   EXPECT_FALSE(submenu->isVisible());
   EXPECT_FALSE(submenu->isEnabled());
-  EXPECT_FALSE(window.keyact.action_map.value(QStringLiteral("RefreshSubfolderTree"))->isVisible());
+  EXPECT_FALSE(window.keyact().action_map.value(QStringLiteral("RefreshSubfolderTree"))->isVisible());
 }
 
 TEST(MainWindowLayout, FullFolderHandlingKeepsTheFolderTreeFilterAndTheSubfolderRefresh) {
   KMO_MainWindow window;
-  EXPECT_TRUE(window.keyact.submenu_actions.value(112)->isVisible());
-  EXPECT_TRUE(window.keyact.action_map.value(QStringLiteral("RefreshSubfolderTree"))->isVisible());
+  EXPECT_TRUE(window.keyact().submenu_actions.value(112)->isVisible());
+  EXPECT_TRUE(window.keyact().action_map.value(QStringLiteral("RefreshSubfolderTree"))->isVisible());
 }
 
 TEST(MainWindowLayout, InitialLockMaskFollowsTheStartPreference) {
@@ -115,7 +115,7 @@ TEST(MainWindowLayout, InitialLockMaskFollowsTheStartPreference) {
       KMO_Settings("LastUsed").remove(QStringLiteral("multiWindowLock"));
     KMO_MainWindow window;
     // The grid keeps one lock per secondary window.
-    EXPECT_EQ(window.gui.viewGrid->lockedMask(), c.mask & 7u);
+    EXPECT_EQ(window.gui().viewGrid->lockedMask(), c.mask & 7u);
   }
 }
 
@@ -128,13 +128,13 @@ TEST(MainWindowLayout, ManualWhiteBalanceDialogShowsThePageOfTheEditMode) {
     SCOPED_TRACE(c.mode);
     setPref("ManualWBEditMode", c.mode);
     KMO_MainWindow window;
-    EXPECT_EQ(window.gui.manualWBDialog->pages->currentIndex(), c.page);
+    EXPECT_EQ(window.gui().manualWBDialog->pages->currentIndex(), c.page);
   }
 }
 
 TEST(MainWindowLayout, StoredOpacitiesReachThePanels) {
   setLastUsed("oxs_dockWidgetsOpacity", QStringLiteral("1000;500;1000;1000;1000;1000;1000;250"));
   KMO_MainWindow window;
-  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.5f);
-  EXPECT_FLOAT_EQ(window.gui.sortFilterWindow->floatOpacity, 0.25f);
+  EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.5f);
+  EXPECT_FLOAT_EQ(window.gui().sortFilterWindow->floatOpacity, 0.25f);
 }

@@ -44,8 +44,8 @@ class PanelState : public testing::Test {
     window.show();
     settle();
   }
-  QVector<KMO_DockWidget*> panels() const { return window.gui.persistencePanels(); }
-  QAction* action(const char* id) { return window.keyact.action_map.value(QLatin1String(id)); }
+  QVector<KMO_DockWidget*> panels() const { return window.gui().persistencePanels(); }
+  QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
   // Which panels carry the hide-all cause, in persistence order.
   QVector<bool> hiddenByHideAll() const {
     QVector<bool> out;
@@ -63,43 +63,43 @@ class PanelState : public testing::Test {
 
 TEST_F(PanelState, OpacityAndWishesAreStoredTruncatedAndReadBackFromShortAndEarlierLists) {
   KMO_Settings lastUsed("LastUsed");
-  window.gui.xmpWindow->setOpacity(0.9995f);
-  window.gui.exifWindow->setOpacity(0.7f);
-  window.gui.statsWindow->setManualVisible(false);
-  window.gui.storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  window.gui.storeVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"));
+  window.gui().xmpWindow->setOpacity(0.9995f);
+  window.gui().exifWindow->setOpacity(0.7f);
+  window.gui().statsWindow->setManualVisible(false);
+  window.gui().storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.gui().storeVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"));
   EXPECT_EQ(lastUsed.value(QStringLiteral("oxs_dockWidgetsOpacity")).toString(), "1000;999;700;1000;1000;1000;1000;1000");
   EXPECT_EQ(lastUsed.value(QStringLiteral("oxs_dockWidgetsVisibility")).toString(), "1;1;1;1;0;1;1;1");
 
   // A short text with an item that is no number.
   lastUsed.setValue(QStringLiteral("oxs_dockWidgetsOpacity"), "1000;500;x");
   lastUsed.setValue(QStringLiteral("oxs_dockWidgetsVisibility"), "1;0;;1");
-  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  window.gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), true);
-  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.5f);
-  EXPECT_FLOAT_EQ(window.gui.exifWindow->floatOpacity, 0.0f);
-  EXPECT_FLOAT_EQ(window.gui.histogramWindow->floatOpacity, 1.0f);
-  EXPECT_FALSE(window.gui.xmpWindow->manualVisible);
-  EXPECT_TRUE(window.gui.exifWindow->manualVisible) << "an empty item";
-  EXPECT_TRUE(window.gui.statsWindow->manualVisible) << "past the end of the list";
-  EXPECT_FALSE(window.gui.foldersWindow->manualVisible) << "folders hidden at start";
+  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), true);
+  EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.5f);
+  EXPECT_FLOAT_EQ(window.gui().exifWindow->floatOpacity, 0.0f);
+  EXPECT_FLOAT_EQ(window.gui().histogramWindow->floatOpacity, 1.0f);
+  EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
+  EXPECT_TRUE(window.gui().exifWindow->manualVisible) << "an empty item";
+  EXPECT_TRUE(window.gui().statsWindow->manualVisible) << "past the end of the list";
+  EXPECT_FALSE(window.gui().foldersWindow->manualVisible) << "folders hidden at start";
 
   // The earlier list form wins over the text; storing the text again
   // removes it, so that what was stored last is what is read.
   lastUsed.setValue(QStringLiteral("dockWidgetsOpacity"), QVariantList{1.0, 0.25});
-  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.25f);
-  window.gui.xmpWindow->setOpacity(0.8f);
-  window.gui.storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.25f);
+  window.gui().xmpWindow->setOpacity(0.8f);
+  window.gui().storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   EXPECT_FALSE(lastUsed.contains(QStringLiteral("dockWidgetsOpacity")));
-  window.gui.xmpWindow->setOpacity(1.0f);
-  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.8f);
+  window.gui().xmpWindow->setOpacity(1.0f);
+  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.8f);
 }
 
 TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
-  KMO_DockWidget* inside = window.gui.histogramWindow;
-  KMO_DockWidget* outside = window.gui.exifWindow;
+  KMO_DockWidget* inside = window.gui().histogramWindow;
+  KMO_DockWidget* outside = window.gui().exifWindow;
   floatAt(inside, QRect(200, 200, 200, 200));
   floatAt(outside, QRect(1200, 100, 200, 200));
   ASSERT_TRUE(inside->isFloating());
@@ -114,7 +114,7 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
                {2, {true, false, false, true, true, true, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    window.prefs.ints[pref_key::DoNotHideOutsideWindows] = c.mode;
+    window.prefs().ints[pref_key::DoNotHideOutsideWindows] = c.mode;
     hideAll->setChecked(true);
     window.layoutController()->hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), c.hidden);
@@ -126,9 +126,9 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
 }
 
 TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
-  floatAt(window.gui.histogramWindow, QRect(200, 200, 200, 200));
-  floatAt(window.gui.filmstripWindow, QRect(1200, 100, 300, 200));
-  window.gui.statsWindow->setManualVisible(false);
+  floatAt(window.gui().histogramWindow, QRect(200, 200, 200, 200));
+  floatAt(window.gui().filmstripWindow, QRect(1200, 100, 300, 200));
+  window.gui().statsWindow->setManualVisible(false);
   action("HideAll")->setChecked(true);
   window.layoutController()->hideAllWindows();
 
@@ -140,15 +140,15 @@ TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
     EXPECT_FALSE(panel->isFloating());
     EXPECT_EQ(panel->hideCauses, 0u);
   }
-  EXPECT_TRUE(window.gui.statsWindow->manualVisible);
-  EXPECT_EQ(window.dockWidgetArea(window.gui.histogramWindow), Qt::RightDockWidgetArea);
-  EXPECT_EQ(window.dockWidgetArea(window.gui.filmstripWindow), Qt::BottomDockWidgetArea);
-  EXPECT_EQ(window.dockWidgetArea(window.gui.foldersWindow), Qt::LeftDockWidgetArea);
-  EXPECT_EQ(window.dockWidgetArea(window.gui.sortFilterWindow), Qt::RightDockWidgetArea);
+  EXPECT_TRUE(window.gui().statsWindow->manualVisible);
+  EXPECT_EQ(window.dockWidgetArea(window.gui().histogramWindow), Qt::RightDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui().filmstripWindow), Qt::BottomDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui().foldersWindow), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui().sortFilterWindow), Qt::RightDockWidgetArea);
 }
 
 TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {
-  kmo_gui_t& gui = window.gui;
+  kmo_gui_t& gui = window.gui();
   QStackedWidget* pages = gui.viewGrid->container(-1)->pages;
   const QString longText(400, QLatin1Char('W'));
   for (int area : {0, 1}) {
@@ -174,7 +174,7 @@ TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {
 TEST_F(PanelState, FileNameFilterCommandAlternates) {
   QAction* command = action("FolderFilterFilterByName");
   ASSERT_NE(command, nullptr);
-  KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
+  KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   panel->setManualVisible(false);
   window.thumbnailsController()->turnFilenameFilter();
   settle();
@@ -196,17 +196,17 @@ class FixedClock : public KMO_ClockPort {
 };
 
 TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
-  ASSERT_NE(window.fileNameCache, nullptr);
+  ASSERT_NE(window.fileNameCache(), nullptr);
   FixedClock clock;
   clock.ms = (qint64(1) << 32) + 1234;
-  window.refreshClock = &clock;
-  window.prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
+  window.refreshClock() = &clock;
+  window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
   window.supressFolderRefresh();
-  EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 7500);
-  if (window.foldersData && window.foldersData->tree) {
-    EXPECT_EQ(window.foldersData->tree->noRefreshUntilMs.load(), clock.ms + 7500);
+  EXPECT_EQ(window.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
+  if (window.foldersData() && window.foldersData()->tree) {
+    EXPECT_EQ(window.foldersData()->tree->noRefreshUntilMs.load(), clock.ms + 7500);
   }
-  window.refreshClock = nullptr;
+  window.refreshClock() = nullptr;
 }
 
 }  // namespace

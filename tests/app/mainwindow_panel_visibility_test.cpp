@@ -44,11 +44,11 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
   window->resize(1000, 700);
   window->show();
   settle();
-  window->initialised = 1;
-  window->rawProcessor->images[2].flags |= SUBIMAGE_DECODED;
-  window->prefs.ints[pref_key::WindowRefreshMode] = 0;
-  window->gui.viewGrid->view(-1)->viewport()->installEventFilter(&counter);
-  window->gui.histogramWindow->show();
+  window->initialised() = 1;
+  window->rawProcessor()->images[2].flags |= SUBIMAGE_DECODED;
+  window->prefs().ints[pref_key::WindowRefreshMode] = 0;
+  window->gui().viewGrid->view(-1)->viewport()->installEventFilter(&counter);
+  window->gui().histogramWindow->show();
   settle();
   return window;
 }
@@ -58,7 +58,7 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
 TEST(PanelVisibility, HidingOrShowingAPanelRepaintsTheImageAtOnce) {
   PaintCounter counter;
   std::unique_ptr<KMO_MainWindow> window = windowWithImage(counter);
-  KMO_DockWidget* panel = window->gui.histogramWindow;
+  KMO_DockWidget* panel = window->gui().histogramWindow;
   ASSERT_TRUE(panel->isVisible());
   counter.paints = 0;
   panel->hide();
@@ -71,10 +71,10 @@ TEST(PanelVisibility, HidingOrShowingAPanelRepaintsTheImageAtOnce) {
 TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   PaintCounter counter;
   std::unique_ptr<KMO_MainWindow> window = windowWithImage(counter);
-  ASSERT_TRUE(window->gui.histogramWindow->isVisible());
+  ASSERT_TRUE(window->gui().histogramWindow->isVisible());
   // The closing sequence marks the window as going before it takes the
   // panels out.
-  window->initialised = -1;
+  window->initialised() = -1;
   counter.paints = 0;
   window->lifecycleController()->closeDockWindows();
   EXPECT_EQ(counter.paints, 0);
@@ -83,8 +83,8 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   // after the window's own members are gone.
   PaintCounter second;
   window = windowWithImage(second);
-  ASSERT_TRUE(window->gui.foldersWindow);
-  window->gui.foldersWindow->show();
+  ASSERT_TRUE(window->gui().foldersWindow);
+  window->gui().foldersWindow->show();
   settle();
   window.reset();
 }
@@ -95,9 +95,9 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
 TEST(PanelVisibility, FilmstripCommandTogglesOnceFromItsActionItsButtonAndAfterTheCloseButton) {
   PaintCounter counter;
   std::unique_ptr<KMO_MainWindow> window = windowWithImage(counter);
-  KMO_DockWidget* strip = window->gui.filmstripWindow;
-  QAction* toggle = window->keyact.action_map.value(QStringLiteral("Window_Filmstrip"));
-  ASSERT_TRUE(strip && toggle && window->gui.bottomBar.filmstrip);
+  KMO_DockWidget* strip = window->gui().filmstripWindow;
+  QAction* toggle = window->keyact().action_map.value(QStringLiteral("Window_Filmstrip"));
+  ASSERT_TRUE(strip && toggle && window->gui().bottomBar.filmstrip);
   strip->show();
   settle();
   ASSERT_TRUE(strip->isVisible());
@@ -109,12 +109,12 @@ TEST(PanelVisibility, FilmstripCommandTogglesOnceFromItsActionItsButtonAndAfterT
   } steps[] = {
       {"action hides", [&] { toggle->trigger(); }, false},
       {"action shows", [&] { toggle->trigger(); }, true},
-      {"button hides", [&] { window->gui.bottomBar.filmstrip->click(); }, false},
-      {"button shows", [&] { window->gui.bottomBar.filmstrip->click(); }, true},
+      {"button hides", [&] { window->gui().bottomBar.filmstrip->click(); }, false},
+      {"button shows", [&] { window->gui().bottomBar.filmstrip->click(); }, true},
       {"close button hides", [&] { strip->closeButton->click(); }, false},
       {"action brings it back", [&] { toggle->trigger(); }, true},
       {"close button again", [&] { strip->closeButton->click(); }, false},
-      {"button brings it back", [&] { window->gui.bottomBar.filmstrip->click(); }, true},
+      {"button brings it back", [&] { window->gui().bottomBar.filmstrip->click(); }, true},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);

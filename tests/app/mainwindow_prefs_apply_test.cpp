@@ -30,9 +30,9 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
     KMO_MainWindow window;
     const KMO_XMPWConfig published = runtimeXMPConfig();
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), 1);
-    EXPECT_EQ(published.generation, window.xmpConfig.generation);
+    EXPECT_EQ(published.generation, window.xmpConfig().generation);
     EXPECT_EQ(published.labelStyle, 2);
-    EXPECT_EQ(published.xmpLabels(), window.xmpConfig.xmpLabels());
+    EXPECT_EQ(published.xmpLabels(), window.xmpConfig().xmpLabels());
     EXPECT_EQ(published.labelToValue(QStringLiteral("Good to Use")), 3);
     EXPECT_EQ(published.labelToValue(QStringLiteral("Blue")), 4);
   }
@@ -42,11 +42,11 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
 TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  ASSERT_NE(window.gui.viewGrid, nullptr);
-  window.prefs.setInt(pref_key::DebugLog, 1);
-  window.prefs.setInt(pref_key::IgnoreDashesOnFileSort, 0);
+  ASSERT_NE(window.gui().viewGrid, nullptr);
+  window.prefs().setInt(pref_key::DebugLog, 1);
+  window.prefs().setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
-  window.pendingUpdates.storeRelaxed(0);
+  window.pendingUpdates().storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
@@ -59,17 +59,17 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   });
   window.prefsController()->showPreferencesSection(-1);
 
-  KMO_View* view = window.gui.viewGrid->view(-1);
+  KMO_View* view = window.gui().viewGrid->view(-1);
   EXPECT_EQ(view->wheel.interval, 150);
   EXPECT_TRUE(view->panWithinVisibleArea);
   for (const char* id : {"DebugLog", "DebugLogFile"}) {
-    const QAction* action = window.keyact.action_map.value(QLatin1String(id));
+    const QAction* action = window.keyact().action_map.value(QLatin1String(id));
     ASSERT_NE(action, nullptr) << id;
     EXPECT_FALSE(action->isVisible()) << id;
     EXPECT_FALSE(action->isEnabled()) << id;
   }
   EXPECT_EQ(KMO_Collator::ignoreDashFlag, 1);
-  EXPECT_NE(window.pendingUpdates.loadAcquire() & 0x10u, 0u);
+  EXPECT_NE(window.pendingUpdates().loadAcquire() & 0x10u, 0u);
 
   KMO_Collator::ignoreDashFlag = dashFlag;
   KMO_Settings("Prefs").remove(QString());
@@ -78,15 +78,15 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
 TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAgain) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  window.prefs.setInt(pref_key::RawCacheSize2, 6);
-  window.prefs.setInt(pref_key::ExtProgCheckStart, 0);
-  window.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
+  window.prefs().setInt(pref_key::RawCacheSize2, 6);
+  window.prefs().setInt(pref_key::ExtProgCheckStart, 0);
+  window.prefs().setInt(pref_key::GlobalFoldersCheckStart, 0);
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   const int exifGeneration = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   const int readerGeneration = KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS);
   const int thumbGeneration = KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS);
-  window.prefs.setInt(pref_key::HQThumbnails, 0);
-  window.prefs.setInt(pref_key::ThumbnailsAutoBright, 0);
+  window.prefs().setInt(pref_key::HQThumbnails, 0);
+  window.prefs().setInt(pref_key::ThumbnailsAutoBright, 0);
   LogCapture log;
   // The dialog's copy is edited while it runs, then accepted.
   QTimer::singleShot(0, &window, [&window] {
@@ -106,7 +106,7 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), xmpGeneration + 1);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), exifGeneration + 1);
   EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2);
-  EXPECT_EQ(runtimeXMPConfig().generation, window.xmpConfig.generation);
+  EXPECT_EQ(runtimeXMPConfig().generation, window.xmpConfig().generation);
   // The thumbnail readers' option words come with new generations too.
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), readerGeneration);
   EXPECT_GT(KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS), thumbGeneration);

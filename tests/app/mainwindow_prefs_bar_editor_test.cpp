@@ -18,7 +18,7 @@ namespace {
 TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  const int before = window.statusBarSettings.value("sb_zoom").toInt();
+  const int before = window.statusBarSettings().value("sb_zoom").toInt();
   const int wanted = before == 2 ? 0 : 2;
   QWidget* editorParent = nullptr;
   bool seen = false;
@@ -33,7 +33,7 @@ TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce
   window.prefsController()->dialog()->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(editorParent, &window);
-  EXPECT_EQ(window.statusBarSettings.value("sb_zoom").toInt(), wanted);
+  EXPECT_EQ(window.statusBarSettings().value("sb_zoom").toInt(), wanted);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
     parent = shown.parentWidget();
     return 0;  // cancelled: nothing changes
   };
-  dialog->prefs = window.prefs;
+  dialog->prefs = window.prefs();
   dialog->initControls();
   const QString before = dialog->page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text();
   dialog->page<KMO_PrefsPageExternalEditors>()->pbRescanApps->click();
@@ -65,8 +65,8 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   fake.addDisk("sdb", true, {"sdb1"});
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   KMO_MainWindow window;
-  ASSERT_TRUE(window.foldersData && window.foldersData->tree);
-  KMO_FileSystemTree& tree = *window.foldersData->tree;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
   KMO_WindowPrefsApplierPort port(window);

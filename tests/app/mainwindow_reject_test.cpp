@@ -32,8 +32,8 @@ class MainWindowReject : public ::testing::Test {
     };
   }
   void setWorkingFolder(const QString& folder) {
-    ASSERT_TRUE(window.openingRoad);
-    window.openingRoad->state().currentFolder = folder;
+    ASSERT_TRUE(window.openingRoad());
+    window.openingRoad()->state().currentFolder = folder;
   }
 
   KMO_MainWindow window;
@@ -43,11 +43,11 @@ class MainWindowReject : public ::testing::Test {
 };
 
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
-  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
-  window.prefs.strings[pref_key::GlobalTrashFolderName] = QString();
+  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 1;
+  window.prefs().strings[pref_key::GlobalTrashFolderName] = QString();
   window.fileOpsController()->deleteCurrentFile();
-  window.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
-  window.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  window.prefs().ints[pref_key::UseSelectedSubfolder] = 0;
+  window.prefs().strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
   window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
@@ -55,8 +55,8 @@ TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
 
 TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   QTemporaryDir dir;
-  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
-  window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
+  window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
   EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
@@ -70,11 +70,11 @@ TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
 }
 
 TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
-  QAction* action = window.keyact.action_map.value(QStringLiteral("ClearRejected"));
+  QAction* action = window.keyact().action_map.value(QStringLiteral("ClearRejected"));
   ASSERT_NE(action, nullptr);
   action->setEnabled(true);
-  window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
-  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
   setWorkingFolder(QString());
   window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
@@ -83,13 +83,13 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
 
 TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   QTemporaryDir src, dst;
-  window.prefs.ints[pref_key::DropToFoldersMode] = 1;
-  window.prefs.ints[pref_key::RememberDropTargets] = 1;
-  window.recentFolders = QStringList{"/a", "/b"};
+  window.prefs().ints[pref_key::DropToFoldersMode] = 1;
+  window.prefs().ints[pref_key::RememberDropTargets] = 1;
+  window.recentFolders() = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
-  EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.recentFolders(), QStringList({"/a", "/b"}));
 
   // Several files the list does not hold are never dropped: nothing is
   // asked and nothing recorded.
@@ -99,7 +99,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
-  EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.recentFolders(), QStringList({"/a", "/b"}));
 
   window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
@@ -109,15 +109,15 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
 // drop handling of the file operations.
 TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
   QTemporaryDir src, dst;
-  window.prefs.ints[pref_key::DropToFoldersMode] = 1;
+  window.prefs().ints[pref_key::DropToFoldersMode] = 1;
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
-  ASSERT_NE(window.gui.foldersWindow, nullptr);
-  KMO_FavoriteFoldersView* favorites = window.gui.foldersWindow->favoritePanel->view;
+  ASSERT_NE(window.gui().foldersWindow, nullptr);
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
   emit favorites->filesDropped(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
-  ASSERT_NE(window.foldersData, nullptr);
-  if (window.foldersData->tree) {
-    emit window.foldersData->view->filesDropped(dst.path(), one);
+  ASSERT_NE(window.foldersData(), nullptr);
+  if (window.foldersData()->tree) {
+    emit window.foldersData()->view->filesDropped(dst.path(), one);
     EXPECT_EQ(questions.size(), 2);
   }
 }

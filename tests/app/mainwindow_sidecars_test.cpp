@@ -39,17 +39,17 @@ class SidecarWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    ASSERT_TRUE(window.openingRoad && window.roadHost);
+    ASSERT_TRUE(window.openingRoad() && window.roadHost());
     ASSERT_TRUE(dir.isValid());
     image = dir.filePath("IMG_1.dng");
     QFile f(image);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    window.openingRoad->state().currentFile = image;
+    window.openingRoad()->state().currentFile = image;
     // A failed write shows in the expectations, not in a modal box.
-    window.prefs.ints[pref_key::DisplayXMPErrors] = 0;
+    window.prefs().ints[pref_key::DisplayXMPErrors] = 0;
   }
   void TearDown() override {
-    if (window.rawProcessor) window.rawProcessor->images[0].flags = 0;
+    if (window.rawProcessor()) window.rawProcessor()->images[0].flags = 0;
   }
   QString sidecar() const { return dir.filePath("IMG_1.xmp"); }
   QByteArray sidecarText() const {
@@ -64,7 +64,7 @@ class SidecarWindow : public testing::Test {
   // The processor answers as if the raw data of the file were held: three
   // colours, white balance 2 : 1 : 1.5.
   void holdRawData() {
-    KMO_RawProcessor& p = *window.rawProcessor;
+    KMO_RawProcessor& p = *window.rawProcessor();
     p.images[0].flags = SUBIMAGE_DECODED;
     p.identity.colors = 3;
     std::strcpy(p.identity.color_desc, "RGBG");

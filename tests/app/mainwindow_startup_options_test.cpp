@@ -45,7 +45,7 @@ class MainWindowStartupOptions : public ::testing::Test {
     KMO_Settings("Prefs").remove(pref_key::GlobalFoldersCheckStart);
   }
 
-  bool checked(const char* id) const { return window.keyact.action_map.value(QLatin1String(id))->isChecked(); }
+  bool checked(const char* id) const { return window.keyact().action_map.value(QLatin1String(id))->isChecked(); }
 
   std::shared_ptr<FakeQuestion> answer(KMO_GlobalFoldersQuestion::Answer a) {
     auto question = std::make_shared<FakeQuestion>(a);
@@ -67,8 +67,8 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
     lastUsed.setValue("UEShow", false);
     lastUsed.setValue("GridRawRead", true);
   }
-  window.keyact.action_map.value("ScreenSharpening")->setChecked(true);
-  window.keyact.action_map.value("UnderExposure")->setChecked(true);
+  window.keyact().action_map.value("ScreenSharpening")->setChecked(true);
+  window.keyact().action_map.value("UnderExposure")->setChecked(true);
   KMO_Settings lastUsed("LastUsed");
   window.lifecycleController()->restoreViewSettings(lastUsed);
   EXPECT_EQ(window.displayController()->displayControls().focusPeaking(), 4);
@@ -79,56 +79,56 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   EXPECT_FALSE(checked("ScreenSharpening"));
   EXPECT_TRUE(checked("OverExposure"));
   EXPECT_FALSE(checked("UnderExposure"));
-  EXPECT_TRUE(window.gui.histogramWindow->statsButton->isChecked());
+  EXPECT_TRUE(window.gui().histogramWindow->statsButton->isChecked());
 }
 
 TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.nef"));
-  window.prefs.setInt(pref_key::StartupOptionsV2, 4);
-  window.recentFiles = QStringList{file};
-  window.recentFolders = QStringList{dir.path().toUpper()};
+  window.prefs().setInt(pref_key::StartupOptionsV2, 4);
+  window.recentFiles() = QStringList{file};
+  window.recentFolders() = QStringList{dir.path().toUpper()};
   window.updateRecentFileActions();
   window.updateRecentFolderActions();
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
-  EXPECT_EQ(window.startupPath, file);
+  EXPECT_EQ(window.startupPath(), file);
 
-  window.recentFolders = QStringList{dir.path() + QStringLiteral("/other")};
+  window.recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
   window.updateRecentFolderActions();
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());  // already set
-  EXPECT_EQ(window.startupPath, file);
-  window.startupPath.clear();
+  EXPECT_EQ(window.startupPath(), file);
+  window.startupPath().clear();
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
-  EXPECT_EQ(window.startupPath, dir.path() + QStringLiteral("/other"));
+  EXPECT_EQ(window.startupPath(), dir.path() + QStringLiteral("/other"));
 
-  window.startupPath.clear();
-  window.prefs.setInt(pref_key::StartupOptionsV2, 0);
+  window.startupPath().clear();
+  window.prefs().setInt(pref_key::StartupOptionsV2, 0);
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());
-  EXPECT_TRUE(window.startupPath.isEmpty());
+  EXPECT_TRUE(window.startupPath().isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
-  window.prefs.strings[pref_key::GlobalTrashFolderName] = QString();
+  window.prefs().setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.prefs().strings[pref_key::GlobalTrashFolderName] = QString();
   window.lifecycleController()->checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
-  window.prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
-  window.prefs.setInt(pref_key::DialogsFont, 1);
-  window.style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
+  window.prefs().setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.prefs().strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
+  window.prefs().setInt(pref_key::DialogsFont, 1);
+  window.style().dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
   window.lifecycleController()->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
-  EXPECT_EQ(question->asked[0].styleSheet, window.style.dialogStyle);
+  EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
   EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
   EXPECT_TRUE(question->asked[0].text.startsWith(
       QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
                      "<b>/no/such/folder</b></ul>")));
-  EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 0);
+  EXPECT_EQ(window.prefs().ints.value(pref_key::GlobalFoldersCheckStart), 0);
   EXPECT_EQ(KMO_Settings("Prefs").value(pref_key::GlobalFoldersCheckStart).toInt(), 0);
 }
 
@@ -146,16 +146,16 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto question = answer(KMO_GlobalFoldersQuestion::Edit);
-    window.prefs.setInt(pref_key::StartupOptionsV2, c.startOption);
-    window.prefs.strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
-    window.prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
-    window.prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
+    window.prefs().setInt(pref_key::StartupOptionsV2, c.startOption);
+    window.prefs().strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
+    window.prefs().setInt(pref_key::CopyMoveSelectorStart, 4);
+    window.prefs().strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
     window.lifecycleController()->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
     EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
-    EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 1);
+    EXPECT_EQ(window.prefs().ints.value(pref_key::GlobalFoldersCheckStart), 1);
   }
 }
 

@@ -12,8 +12,8 @@
 
 TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   KMO_MainWindow window;
-  window.prefs.ints[pref_key::StartupLogging] = 1;
-  window.prefs.ints[pref_key::DebugLogUseFile] = 0;
+  window.prefs().ints[pref_key::StartupLogging] = 1;
+  window.prefs().ints[pref_key::DebugLogUseFile] = 0;
   window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   window.show();
   LogCapture log;
@@ -21,7 +21,7 @@ TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   QTimer::singleShot(0, &window, [&window] { window.close(); });
   window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
   kmo::test::settle(300);
-  EXPECT_EQ(window.initialised, -1);
+  EXPECT_EQ(window.initialised(), -1);
   EXPECT_TRUE(log.contains(QStringLiteral("STARTUP: ProgramInit started")));
   for (const char* later : {"STARTUP: OpenGL init started", "STARTUP: Final steps", "STARTUP COMPLETED in",
                             "Starting full mdecoder threads:"}) {
@@ -37,11 +37,11 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   // The processor check reads the features the entry point fills.
   KMO_LifecycleController::initCPU();
   KMO_MainWindow window;
-  window.prefs.ints[pref_key::StartupLogging] = 1;
-  window.prefs.ints[pref_key::DebugLogUseFile] = 0;
-  window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
-  window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
-  window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  window.prefs().ints[pref_key::StartupLogging] = 1;
+  window.prefs().ints[pref_key::DebugLogUseFile] = 0;
+  window.prefs().ints[pref_key::ProgramsSearchDate] = 1;
+  window.prefs().ints[pref_key::ExtProgCheckStart] = 0;
+  window.prefs().ints[pref_key::GlobalFoldersCheckStart] = 0;
   window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   QString shown, title;
   window.lifecycleController()->startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {
@@ -53,7 +53,7 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   LogCapture log;
   window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
   kmo::test::settle(300);
-  EXPECT_NE(window.initialised, 1);
+  EXPECT_NE(window.initialised(), 1);
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context validity: false")));
   EXPECT_EQ(shown, QStringLiteral("No OpenGL context could be made for the image view"));
   EXPECT_EQ(title, QStringLiteral("Kelmora: OpenGL compile error"));

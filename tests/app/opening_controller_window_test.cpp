@@ -22,14 +22,14 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
-  ASSERT_TRUE(window.foldersData && window.openingRoad);
+  ASSERT_TRUE(window.foldersData() && window.openingRoad());
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
   const QString folder = QDir(root.path()).absolutePath();
-  QAction* hotfolder = window.keyact.action_map.value(QStringLiteral("HotfolderMode"));
+  QAction* hotfolder = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_TRUE(hotfolder);
   KMO_OpeningController& opening = *window.openingController();
-  bool& nonFolderBrowsing = window.foldersData->view->nonFolderBrowsing;
+  bool& nonFolderBrowsing = window.foldersData()->view->nonFolderBrowsing;
 
   // The tree's mode before the change; hot-folder mode leaves it as it was.
   const struct {
@@ -43,18 +43,18 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " " << qPrintable(c.folder));
-    window.openingRoad->browsing().browsingMode = c.mode;
+    window.openingRoad()->browsing().browsingMode = c.mode;
     nonFolderBrowsing = c.treeBefore;
     hotfolder->setEnabled(!c.hotfolderEnabled);
     opening.currentFolderChanged(c.folder);
     EXPECT_EQ(hotfolder->isEnabled(), c.hotfolderEnabled);
     EXPECT_EQ(nonFolderBrowsing, c.treeAfter);
   }
-  window.openingRoad->browsing().browsingMode = BrowseFolder;
+  window.openingRoad()->browsing().browsingMode = BrowseFolder;
 
   // The folder is marked in the folder tree through the folders controller.
   opening.currentFolderChanged(folder);
-  const auto marked = [&] { return window.foldersData->pathOf(window.foldersData->view->currentIndex()); };
+  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folder; }, 10000)) << qPrintable(marked());
 }
 

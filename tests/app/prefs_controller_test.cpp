@@ -51,7 +51,7 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
   KMO_MainWindow window;
   KMO_PrefsController* prefs = window.prefsController();
   ASSERT_NE(prefs, nullptr);
-  EXPECT_EQ(window.failedConnections, 0);
+  EXPECT_EQ(window.failedConnections(), 0);
   const struct {
     const char* text;
     const char* slot;
@@ -59,14 +59,14 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
                  {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor())}};
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.text);
-    QAction* item = prefsMenuEntry(window.gui.bottomBar.settingsMenu, QLatin1String(entry.text));
+    QAction* item = prefsMenuEntry(window.gui().bottomBar.settingsMenu, QLatin1String(entry.text));
     ASSERT_NE(item, nullptr);
     EXPECT_LT(window.metaObject()->indexOfSlot(entry.slot + 1), 0);
     EXPECT_TRUE(QObject::disconnect(item, SIGNAL(triggered()), prefs, entry.slot));
     EXPECT_FALSE(QObject::disconnect(item, SIGNAL(triggered()), prefs, nullptr));
   }
-  ASSERT_NE(window.gui.exifWindow, nullptr);
-  QAction* exif = prefsMenuEntry(window.gui.exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
+  ASSERT_NE(window.gui().exifWindow, nullptr);
+  QAction* exif = prefsMenuEntry(window.gui().exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
   ASSERT_NE(exif, nullptr);
   EXPECT_TRUE(QObject::disconnect(exif, &QAction::triggered, prefs, nullptr));
 }
@@ -83,11 +83,11 @@ TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
     service->selectPreferencesSection(section);
     EXPECT_EQ(dialog->sectionList->currentRow(), section);
   }
-  window.prefs.setInt(pref_key::DialogsFont, 0);
+  window.prefs().setInt(pref_key::DialogsFont, 0);
   EXPECT_EQ(service->realDialogFont(), QFontInfo(dialog->font()).pointSize());
-  window.prefs.setInt(pref_key::DialogsFont, 3);
-  ASSERT_GT(window.prefs.dialogsFont(-1), 0);
-  EXPECT_EQ(service->realDialogFont(), window.prefs.dialogsFont(-1));
+  window.prefs().setInt(pref_key::DialogsFont, 3);
+  ASSERT_GT(window.prefs().dialogsFont(-1), 0);
+  EXPECT_EQ(service->realDialogFont(), window.prefs().dialogsFont(-1));
 }
 
 // The dialog is answered with only "Recently opened files" checked: that
@@ -98,12 +98,12 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
   top.sync();
   KMO_MainWindow window;
-  window.recentFiles = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
-  window.recentFolders = QStringList{QStringLiteral("/photos")};
+  window.recentFiles() = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  window.recentFolders() = QStringList{QStringLiteral("/photos")};
   window.updateRecentFileActions();
   window.updateRecentFolderActions();
-  ASSERT_FALSE(window.recentFileActions.isEmpty());
-  ASSERT_TRUE(window.recentFileActions.first()->isVisible());
+  ASSERT_FALSE(window.recentFileActions().isEmpty());
+  ASSERT_TRUE(window.recentFileActions().first()->isVisible());
 
   bool answered = false;
   QTimer answer;
@@ -119,9 +119,9 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   answer.stop();
 
   ASSERT_TRUE(answered);
-  EXPECT_TRUE(window.recentFiles.isEmpty());
-  for (const QAction* action : window.recentFileActions) EXPECT_FALSE(action->isVisible());
-  EXPECT_EQ(window.recentFolders, QStringList{QStringLiteral("/photos")});
+  EXPECT_TRUE(window.recentFiles().isEmpty());
+  for (const QAction* action : window.recentFileActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.recentFolders(), QStringList{QStringLiteral("/photos")});
   KMO_Settings stored;
   EXPECT_TRUE(stored.value(QStringLiteral("recentFileList")).toStringList().isEmpty());
   EXPECT_EQ(stored.value(QStringLiteral("recentFolderList")).toStringList(), QStringList{QStringLiteral("/photos")});

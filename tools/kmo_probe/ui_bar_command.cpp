@@ -138,7 +138,7 @@ int runUiBar(const Args& args) {
 
     printf("window %d\n", window.width());
     printf("bar %d\n", window.statusBar()->width());
-    for (QWidget* item : window.gui.bottomBar.items())
+    for (QWidget* item : window.gui().bottomBar.items())
       printf("item %s %s %d\n", qPrintable(item->objectName()), item->isVisible() ? "shown" : "hidden",
              item->width());
     if (!options.shot.isEmpty()) {

@@ -38,12 +38,12 @@ QString escaped(const QString& text) {
 // entry it is.
 QHash<const QAction*, QString> actionNames(const KMO_MainWindow& window) {
   QHash<const QAction*, QString> names;
-  for (auto it = window.keyact.action_map.cbegin(); it != window.keyact.action_map.cend(); ++it)
+  for (auto it = window.keyact().action_map.cbegin(); it != window.keyact().action_map.cend(); ++it)
     if (it.value()) names.insert(it.value(), it.key());
-  for (int i = 0; i < window.recentFileActions.size(); ++i)
-    names.insert(window.recentFileActions.at(i), QStringLiteral("recent-file-%1").arg(i));
-  for (int i = 0; i < window.recentFolderActions.size(); ++i)
-    names.insert(window.recentFolderActions.at(i), QStringLiteral("recent-folder-%1").arg(i));
+  for (int i = 0; i < window.recentFileActions().size(); ++i)
+    names.insert(window.recentFileActions().at(i), QStringLiteral("recent-file-%1").arg(i));
+  for (int i = 0; i < window.recentFolderActions().size(); ++i)
+    names.insert(window.recentFolderActions().at(i), QStringLiteral("recent-folder-%1").arg(i));
   return names;
 }
 

@@ -83,17 +83,17 @@ int runUiContextMenu(const Args& args) {
   OffscreenApplication app;
   registerEntryMetaTypes();
   KMO_MainWindow window(false);
-  if (window.constructionFailed() || !window.thumbnailData || !window.openingRoad) {
+  if (window.constructionFailed() || !window.thumbnailData() || !window.openingRoad()) {
     fprintf(stderr, "kmo_probe ui --context-menu: the main window could not be built\n");
     return 1;
   }
-  KMO_ThumbModel* model = window.thumbnailData->model;
+  KMO_ThumbModel* model = window.thumbnailData()->model;
   const QList<DualFileInfo> files = folderFiles(file);
   QList<DualFileInfo> sortMissing, filterMissing;
   const dateRangeFilter ranges;
   model->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
                      true);
-  window.openingRoad->state().currentFolder = file.absolutePath();
+  window.openingRoad()->state().currentFolder = file.absolutePath();
   const QModelIndex index = model->indexOfPath(file.absoluteFilePath());
   if (!index.isValid()) {
     fprintf(stderr, "kmo_probe ui --context-menu: %s is not listed\n", qPrintable(options.file));

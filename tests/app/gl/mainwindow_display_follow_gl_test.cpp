@@ -57,33 +57,33 @@ class FollowWindow : public testing::Test {
       ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
     }
     // Each file opens at its automatic exposure correction.
-    window.prefs.ints[pref_key::ExpCorrFileOpen] = 1;
+    window.prefs().ints[pref_key::ExpCorrFileOpen] = 1;
     ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
   }
   bool shownIdle(const QString& name) {
-    return window.openingRoad->state().currentFile.endsWith(name) && !window.openingRoad->lock().isHeld();
+    return window.openingRoad()->state().currentFile.endsWith(name) && !window.openingRoad()->lock().isHeld();
   }
   void showSecond() {
-    ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
+    ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
     window.openingController()->goToFileByIndex(1, 1);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   }
   // The focus-peaking kinds of the display shader the primary scene uses.
   int shaderFocusBits() {
-    const KMO_Scene* scene = window.gui.viewGrid->scene(-1);
+    const KMO_Scene* scene = window.gui().viewGrid->scene(-1);
     return scene->shaders.at(scene->currentShader)->modeBits & 14;
   }
   QStringList presetTexts() {
     QStringList texts;
-    for (int i = 0; i < window.gui.bottomBar.wbPresets->count(); ++i)
-      texts << window.gui.bottomBar.wbPresets->itemText(i);
+    for (int i = 0; i < window.gui().bottomBar.wbPresets->count(); ++i)
+      texts << window.gui().bottomBar.wbPresets->itemText(i);
     return texts;
   }
   QStringList tableNames() {
     QStringList names;
-    for (const wb_item_t& entry : window.rawProcessor->wbTable)
+    for (const wb_item_t& entry : window.rawProcessor()->wbTable)
       names << KMO_RawProcessor::index2wbname(entry.code);
     return names;
   }
@@ -95,21 +95,21 @@ class FollowWindow : public testing::Test {
 
 TEST_F(FollowWindow, EachFileBringsItsReadoutAndPresetsAndTakesTheFeedbackAway) {
   openFolder();
-  const QString first = window.gui.bottomBar.exposureValue->text();
+  const QString first = window.gui().bottomBar.exposureValue->text();
   EXPECT_TRUE(first.endsWith(QLatin1String(" EV"))) << first.toStdString();
   EXPECT_EQ(presetTexts(), tableNames());
-  EXPECT_EQ(window.gui.bottomBar.wbPresets->currentIndex(), window.rawProcessor->wbIndex);
+  EXPECT_EQ(window.gui().bottomBar.wbPresets->currentIndex(), window.rawProcessor()->wbIndex);
 
-  window.gui.xmpFeedback->show();
+  window.gui().xmpFeedback->show();
   showSecond();
-  EXPECT_FALSE(window.gui.xmpFeedback->isVisible());
-  EXPECT_NE(window.gui.bottomBar.exposureValue->text(), first);
+  EXPECT_FALSE(window.gui().xmpFeedback->isVisible());
+  EXPECT_NE(window.gui().bottomBar.exposureValue->text(), first);
   EXPECT_EQ(presetTexts(), tableNames());
 }
 
 TEST_F(FollowWindow, FocusPeakingIsDrawnOnTheNextFileAndAfterAWhiteBalanceChange) {
   openFolder();
-  QAction* peaking = window.keyact.action_map.value(QStringLiteral("FocusPeak"));
+  QAction* peaking = window.keyact().action_map.value(QStringLiteral("FocusPeak"));
   peaking->setEnabled(true);
   peaking->trigger();
   ASSERT_EQ(window.displayController()->displayControls().focusPeaking(), 2);
@@ -133,31 +133,31 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     // Construction publishes the XMP configuration; the start-up after it
     // leaves that configuration alone.
     const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
-    window.prefs.ints[pref_key::ColorManagement] = colourManagement;
-    window.prefs.ints[pref_key::RAWInternalProfile] = 1;
+    window.prefs().ints[pref_key::ColorManagement] = colourManagement;
+    window.prefs().ints[pref_key::RAWInternalProfile] = 1;
     // Nothing asks or searches: no duplicate-key question, no program
     // search, no folder check.
-    window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
-    window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
-    window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+    window.prefs().ints[pref_key::ProgramsSearchDate] = 1;
+    window.prefs().ints[pref_key::ExtProgCheckStart] = 0;
+    window.prefs().ints[pref_key::GlobalFoldersCheckStart] = 0;
     window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
     window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
     // The completion step then only starts the metadata workers.
-    window.folderOpenedSinceStart = true;
+    window.folderOpenedSinceStart() = true;
     window.resize(1000, 700);
     window.show();
     kmo::test::settle(200);
     window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
-    ASSERT_EQ(window.initialised, 1);
+    ASSERT_EQ(window.initialised(), 1);
     kmo::test::settle(300);
 
     const int space = colourManagement > 0 ? 1 : 0;
-    EXPECT_EQ(window.rawProcessor->outputColorSpace, space);
-    EXPECT_EQ(window.gui.viewGrid->rawProcessor->outputColorSpace, space);
-    const int limit = std::clamp(window.gui.viewGrid->caps.maxTextureSize, 128, 65536);
-    EXPECT_EQ(window.rawProcessor->maxTileSide, limit);
-    EXPECT_EQ(window.gui.viewGrid->rawProcessor->maxTileSide, limit);
-    EXPECT_EQ(window.rawProcessor->sliceMemory.sliceSize, std::min(1024, limit));
+    EXPECT_EQ(window.rawProcessor()->outputColorSpace, space);
+    EXPECT_EQ(window.gui().viewGrid->rawProcessor->outputColorSpace, space);
+    const int limit = std::clamp(window.gui().viewGrid->caps.maxTextureSize, 128, 65536);
+    EXPECT_EQ(window.rawProcessor()->maxTileSide, limit);
+    EXPECT_EQ(window.gui().viewGrid->rawProcessor->maxTileSide, limit);
+    EXPECT_EQ(window.rawProcessor()->sliceMemory.sliceSize, std::min(1024, limit));
 
     // Published under a key of its own: the XMP configuration stays.
     EXPECT_EQ(KMO_RuntimeConfig::generation(GP_DISPLAY_COLOR_MANAGEMENT), displayGeneration + 1);

@@ -60,11 +60,11 @@ class PagingWindow : public testing::Test {
     ASSERT_EQ(model().rowCount(), files);
   }
 
-  KMO_OpeningState& state() { return window.openingRoad->state(); }
-  KMO_ThumbModel& model() { return *window.thumbnailData->model; }
+  KMO_OpeningState& state() { return window.openingRoad()->state(); }
+  KMO_ThumbModel& model() { return *window.thumbnailData()->model; }
   // The file is shown and the road has let go of the lock.
   bool shownIdle(const QString& name) {
-    return state().currentFile.endsWith(name) && !window.openingRoad->lock().isHeld();
+    return state().currentFile.endsWith(name) && !window.openingRoad()->lock().isHeld();
   }
   void answerBenchmark(int count, int choice) {
     window.openingController()->pagingParts()->benchmarkDialog = [=](unsigned, int& c, int& ch) {
@@ -86,7 +86,7 @@ class PagingWindow : public testing::Test {
     return end;
   }
 
-  KMO_MainDisplayAdapter& display() { return window.openingRoad->display(); }
+  KMO_MainDisplayAdapter& display() { return window.openingRoad()->display(); }
   // The idle step after the shown file's display processed `name` ahead.
   bool prepared(const QString& name) { return display().preparedFile().endsWith(name); }
 
@@ -105,7 +105,7 @@ bool frameDrawnAfter(const QString& opened) {
 TEST_F(PagingWindow, NextFileShownIsDrawn) {
   openFolder(2);
   LogCapture::clear();
-  ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
+  ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
   window.openingController()->goToFileByIndex(1, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
@@ -126,13 +126,13 @@ TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   RecordProperty("msPerFile", m.captured(2).toStdString());
   std::printf("paging baseline: %s ms per file over 49 files\n", qPrintable(m.captured(2)));
   EXPECT_TRUE(shownIdle(QStringLiteral("50.dng")));
-  EXPECT_EQ(window.benchmarkSettings, 0x10000u | 49u);
+  EXPECT_EQ(window.benchmarkSettings(), 0x10000u | 49u);
 }
 
 TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
   openFolder(8);
   // A move by row is made with the lock held, as paging holds it.
-  ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
+  ASSERT_TRUE(window.openingRoad()->lock().verbose_mutex_trylock(0, false));
   window.openingController()->goToFileByIndex(3, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("04.dng")); }, 60000));
   answerBenchmark(10, 0);
@@ -153,7 +153,7 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   EXPECT_TRUE(shownIdle(QStringLiteral("01.dng")));
 
   // Decoding again rather than taking the cached decode.
-  window.prefs.ints[pref_key::FlushCacheOnFolderRefresh] = 1;
+  window.prefs().ints[pref_key::FlushCacheOnFolderRefresh] = 1;
   LogCapture::clear();
   window.openingController()->reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
@@ -179,9 +179,9 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before + 1);
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
-  const kmo::test::Shown ahead = kmo::test::shownOf(*window.rawProcessor);
+  const kmo::test::Shown ahead = kmo::test::shownOf(*window.rawProcessor());
   const int indexAhead = state().currentImageIndex;
-  const int orientationAhead = window.gui.viewGrid->scene(-1)->orientation;
+  const int orientationAhead = window.gui().viewGrid->scene(-1)->orientation;
   const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
   EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(opened); }, 5000));
 
@@ -189,14 +189,14 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   // 02.dng is processed on the key this time.
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("03.dng")); }, 60000));
-  window.openingRoad->neighbour().drop();
+  window.openingRoad()->neighbour().drop();
   const int shows = display().preparedShows();
   window.openingController()->prevFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), shows);
-  kmo::test::shownOf(*window.rawProcessor).expectEqual(ahead);
+  kmo::test::shownOf(*window.rawProcessor()).expectEqual(ahead);
   EXPECT_EQ(state().currentImageIndex, indexAhead);
-  EXPECT_EQ(window.gui.viewGrid->scene(-1)->orientation, orientationAhead);
+  EXPECT_EQ(window.gui().viewGrid->scene(-1)->orientation, orientationAhead);
 }
 
 // A setting changed after the preparation leaves the next file to be
@@ -205,13 +205,13 @@ TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
   openFolder(2);
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
   const int before = display().preparedShows();
-  window.prefs.ints[pref_key::ToneCurveType] = 1;
-  window.openingRoad->neighbour().dropIfStale();
+  window.prefs().ints[pref_key::ToneCurveType] = 1;
+  window.openingRoad()->neighbour().dropIfStale();
   EXPECT_TRUE(display().preparedFile().isEmpty());
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
-  EXPECT_EQ(window.rawProcessor->toneCurve, 1);
+  EXPECT_EQ(window.rawProcessor()->toneCurve, 1);
 }
 
 // A setting changed while the prepared file is still held is caught by the
@@ -220,11 +220,11 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
   openFolder(2);
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
   const int before = display().preparedShows();
-  window.prefs.ints[pref_key::ToneCurveType] = 1;
+  window.prefs().ints[pref_key::ToneCurveType] = 1;
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
-  EXPECT_EQ(window.rawProcessor->toneCurve, 1);
+  EXPECT_EQ(window.rawProcessor()->toneCurve, 1);
 }
 
 // What may make the file processed ahead another file's, or its settings
@@ -246,7 +246,7 @@ TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
-    window.openingRoad->neighbour().afterDisplay(1);
+    window.openingRoad()->neighbour().afterDisplay(1);
     ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
     c.act();
     EXPECT_TRUE(display().preparedFile().isEmpty());

@@ -79,9 +79,9 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   ASSERT_FALSE(window.constructionFailed());
   window.resize(1200, 800);
   window.show();
-  if (window.splash) window.splash->hide();
+  if (window.splash()) window.splash()->hide();
   kmo::test::settle(200);
-  KMO_ViewGrid& grid = *window.gui.viewGrid;
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
   KMO_Scene* scene = grid.scene(-1);
   ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
   // The grading map, the filtering test, the sharpener and the colour maps
@@ -92,11 +92,11 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   window.displayController()->makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
   window.displayController()->setFP();
-  window.initialised = 1;
+  window.initialised() = 1;
   const QString opened = QStringLiteral("Opened ") + file;
   window.openingController()->openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {
-    return window.openingRoad->state().currentFile == file && !window.openingRoad->lock().isHeld() &&
+    return window.openingRoad()->state().currentFile == file && !window.openingRoad()->lock().isHeld() &&
            frameDrawnAfter(opened);
   };
   ASSERT_TRUE(waitFor(shown, 60000)) << qPrintable(LogCapture::lines().join('\n'));
@@ -109,7 +109,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   EXPECT_GE(colours.size(), 3);
   // The shown raw data may be sharpened on screen: the sharpener is ready
   // and the view fits its buffers.
-  QAction* sharpening = window.keyact.action_map.value(QStringLiteral("ScreenSharpening"));
+  QAction* sharpening = window.keyact().action_map.value(QStringLiteral("ScreenSharpening"));
   ASSERT_TRUE(sharpening);
   ASSERT_NE(scene->sharpener.sharpenProgram, nullptr);
   EXPECT_TRUE(sharpening->isEnabled());

@@ -15,12 +15,12 @@ inline ::testing::AssertionResult showWithGL(KMO_MainWindow& window) {
   window.resize(1200, 800);
   window.show();
   settle(200);
-  KMO_ViewGrid& grid = *window.gui.viewGrid;
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
   const QStringList errors =
       grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window);
   if (!errors.isEmpty()) return ::testing::AssertionFailure() << qPrintable(errors.join('\n'));
   grid.selectShader(1, 1, 0, 6);
-  window.initialised = 1;
+  window.initialised() = 1;
   return ::testing::AssertionSuccess();
 }
 

@@ -28,7 +28,7 @@ void closeWhenStarted(int delayMs) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       auto* window = qobject_cast<KMO_MainWindow*>(widget);
       if (!window) continue;
-      if (window->isVisible() && window->initialised > 0) {
+      if (window->isVisible() && window->initialised() > 0) {
         window->close();
         return;
       }
@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) {
       closeAfterMs = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--fail-creation") == 0 && i + 1 < argc) {
-      KMO_MainWindow::failCreationForTest = QString::fromUtf8(argv[++i]);
+      KMO_MainWindow::failCreationForTest(QString::fromUtf8(argv[++i]));
     } else {
       args.push_back(argv[i]);
     }

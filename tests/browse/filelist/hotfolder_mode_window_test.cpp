@@ -20,13 +20,13 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
   KMO_Settings("LastUsed").setValue(QStringLiteral("DisableHotfolderWarning"), true);
   QTemporaryDir folder;
   KMO_MainWindow window;
-  ASSERT_TRUE(window.openingRoad && window.fileNameCache && window.browseModesController());
+  ASSERT_TRUE(window.openingRoad() && window.fileNameCache() && window.browseModesController());
   KMO_BrowseModesController& browse = *window.browseModesController();
-  window.openingRoad->state().currentFolder = folder.path();
+  window.openingRoad()->state().currentFolder = folder.path();
   browse.hotfolderMode();
-  EXPECT_EQ(window.fileNameCache->cacheMode.load(), 4);
-  EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseHotfolder);
-  QAction* action = window.keyact.action_map.value(QStringLiteral("HotfolderMode"));
+  EXPECT_EQ(window.fileNameCache()->cacheMode.load(), 4);
+  EXPECT_EQ(window.openingRoad()->browsing().browsingMode, BrowseHotfolder);
+  QAction* action = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_NE(action, nullptr);
   EXPECT_TRUE(action->isChecked());
   EXPECT_EQ(action->text(), QStringLiteral("Stop Hotfolder mode"));
@@ -34,8 +34,8 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
       << "the worker's first listing is done";
 
   browse.hotfolderMode();
-  EXPECT_EQ(window.fileNameCache->cacheMode.load(), 0);
-  EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseFolder);
+  EXPECT_EQ(window.fileNameCache()->cacheMode.load(), 0);
+  EXPECT_EQ(window.openingRoad()->browsing().browsingMode, BrowseFolder);
   EXPECT_FALSE(action->isChecked());
   EXPECT_FALSE(browse.hotfolder().isActive());
 

@@ -1,0 +1,20 @@
+#pragma once
+// The composition root: makes each feature controller with the objects and
+// services it works through, and registers it under its id so that the
+// action table's rows reach its slots.
+#include "mainwindow/kmo_composition.h"
+
+class KMO_MainWindow;
+
+namespace composition {
+// The preferences controller, made with the preferences dialog.
+bool composePrefs(KMO_MainWindow& w, kmo_controllers_t& c);
+// The other controllers, once the window-wide objects exist.
+bool composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c);
+
+bool makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
+}  // namespace composition
