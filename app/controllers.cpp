@@ -38,7 +38,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.displayController = makeDisplayController(w, *c.cullingController);
   c.windowsController = makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
   c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch([&w, &c](bool on) { c.openingController->setGPURendering(on); });
+  c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
   c.browseModesController->connectServices(*c.fileOpsController);
   c.thumbnailsController->connectServices(*c.displayController);
@@ -78,18 +78,18 @@ bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   help.shortcuts = &w.keyact().shortcuts;
   help.runStats = &w.runStats();
   help.dialogStyle = &w.style().dialogStyle;
-  help.featureSet = [&w, &c] { return w.featureSet(); };
+  help.featureSet = [&w] { return w.featureSet(); };
   help.documentsFolder = [] { return KMO_LifecycleController::PDFsAndScriptsDir(); };
-  help.splash = [&w, &c](bool make) {
+  help.splash = [&w](bool make) {
     if (make) w.makeSplash(false, w.graphicsMode(), true);
     return w.splash();
   };
-  help.tips = [&w, &c] { return w.gui().tips; };
-  help.started = [&w, &c] { return w.initialised() > 0; };
+  help.tips = [&w] { return w.gui().tips; };
+  help.started = [&w] { return w.initialised() > 0; };
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [&w, &c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
+  help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
   return true;

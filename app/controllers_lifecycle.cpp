@@ -58,23 +58,23 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
 
 bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_LifecycleController::services_t life;
-  life.singleWindow = [&w, &c] { c.windowsController->setMultiwindowMode(0, false); };
-  life.focusPeaking = [&w, &c] { return c.displayController->displayControls().focusPeaking(); };
-  life.applyFocusPeaking = [&w, &c] { c.displayController->setFP(); };
-  life.checkExternalPrograms = [&w, &c](bool search) {
+  life.singleWindow = [&c] { c.windowsController->setMultiwindowMode(0, false); };
+  life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
+  life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
+  life.checkExternalPrograms = [&c](bool search) {
     QMetaObject::invokeMethod(c.fileOpsController, search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
                               Qt::QueuedConnection);
   };
-  life.setGPURendering = [&w, &c](bool possible) { c.openingController->setGPURendering(possible); };
-  life.openFolder = [&w, &c](const QString& path, int flags) { c.openingController->openDroppedFolder(path, flags); };
-  life.openFile = [&w, &c](const QString& path, int row, unsigned flags) {
+  life.setGPURendering = [&c](bool possible) { c.openingController->setGPURendering(possible); };
+  life.openFolder = [&c](const QString& path, int flags) { c.openingController->openDroppedFolder(path, flags); };
+  life.openFile = [&c](const QString& path, int row, unsigned flags) {
     c.openingController->openDroppedFile(path, row, flags);
   };
-  life.foldersOpened = [&w, &c] { c.foldersController->foldersOpened(); };
-  life.showWhatsNew = [&w, &c] { c.helpController->showWhatsNew(); };
-  life.showTips = [&w, &c] { c.helpController->showTips(); };
-  life.stopUpdateCheck = [&w, &c] { c.helpController->stopUpdateCheck(); };
-  life.endBrowseModes = [&w, &c] { c.browseModesController->endBrowseModes(); };
+  life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };
+  life.showWhatsNew = [&c] { c.helpController->showWhatsNew(); };
+  life.showTips = [&c] { c.helpController->showTips(); };
+  life.stopUpdateCheck = [&c] { c.helpController->stopUpdateCheck(); };
+  life.endBrowseModes = [&c] { c.browseModesController->endBrowseModes(); };
   life.viewSettings = std::make_shared<WindowViewSettings>(w, *c.displayController);
   c.lifecycleController = new KMO_LifecycleController(w, std::move(life), &w);
   return true;

@@ -18,33 +18,33 @@
 
 bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_PrefsController::services_t services;
-  services.displayImage = [&w, &c] { c.displayController->displayHost()->displayImage(false); };
-  services.forceImageRefresh = [&w, &c] { c.displayController->displayHost()->forceImageRefresh(false); };
-  services.enableCopySettingsButtons = [&w, &c] { c.windowsController->enableCopySettingsButtons(); };
-  services.turnExposureMarks = [&w, &c] {
+  services.displayImage = [&c] { c.displayController->displayHost()->displayImage(false); };
+  services.forceImageRefresh = [&c] { c.displayController->displayHost()->forceImageRefresh(false); };
+  services.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
+  services.turnExposureMarks = [&c] {
     c.displayController->turnUE();
     c.displayController->turnOE();
   };
-  services.updateInformationPanels = [&w, &c] {
+  services.updateInformationPanels = [&w] {
     w.infoPanelsPort().updateHistogram();
     w.infoPanelsPort().updateStatsWindow();
   };
-  services.thumbnailSizesChanged = [&w, &c] {
+  services.thumbnailSizesChanged = [&c] {
     if (!c.thumbnailsController) return;
     c.thumbnailsController->filmstripSizeChanged();
     c.thumbnailsController->thumbnailSizeChanged();
   };
-  services.clearRecentFiles = [&w, &c] {
+  services.clearRecentFiles = [&w] {
     w.recentFiles().clear();
     w.updateRecentFileActions();
   };
-  services.clearRecentFolders = [&w, &c] {
+  services.clearRecentFolders = [&w] {
     w.recentFolders().clear();
     w.updateRecentFolderActions();
   };
-  services.loadRecentCopyToFolders = [&w, &c] { c.foldersController->loadRecentCopyToFolders(); };
-  services.loadRecentMoveToFolders = [&w, &c] { c.foldersController->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [&w, &c] {
+  services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
+  services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
+  services.clearRenameHistory = [&w] {
     if (w.renameDialog()) w.renameDialog()->historyBox->clear();
   };
   c.prefsController = new KMO_PrefsController(w, std::move(services));

@@ -17,17 +17,17 @@
 
 bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;
-  s.enableMultiWindowControls = [&w, &c](bool on) { c.windowsController->enableMultiWindowControls(on); };
-  s.leaveMultiWindowMode = [&w, &c] { c.windowsController->setMultiwindowMode(0, false); };
-  s.enableCopySettingsButtons = [&w, &c] { c.windowsController->enableCopySettingsButtons(); };
-  s.clearXMPButtonsCache = [&w, &c] { c.cullingController->clearXMPButtonsCache(); };
-  s.filmstripViewChanged = [&w, &c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
-  s.openDroppedFile = [&w, &c](const QString& path, int row, unsigned flags) {
+  s.enableMultiWindowControls = [&c](bool on) { c.windowsController->enableMultiWindowControls(on); };
+  s.leaveMultiWindowMode = [&c] { c.windowsController->setMultiwindowMode(0, false); };
+  s.enableCopySettingsButtons = [&c] { c.windowsController->enableCopySettingsButtons(); };
+  s.clearXMPButtonsCache = [&c] { c.cullingController->clearXMPButtonsCache(); };
+  s.filmstripViewChanged = [&c](bool prefetch) { c.openingController->filmstripViewChanged(prefetch); };
+  s.openDroppedFile = [&c](const QString& path, int row, unsigned flags) {
     c.openingController->openDroppedFile(path, row, flags);
   };
-  s.openFile = [&w, &c] { c.openingController->openFile(); };
-  s.writeFullXMP = [&w, &c](unsigned flags) { c.displayController->writeFullXMP(flags); };
-  s.setActionCheckedIfChanged = [&w, &c](const QString& id, bool checked) {
+  s.openFile = [&c] { c.openingController->openFile(); };
+  s.writeFullXMP = [&c](unsigned flags) { c.displayController->writeFullXMP(flags); };
+  s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {
     c.displayController->setActionCheckedIfChanged(id, checked);
   };
   c.thumbnailsController = new KMO_ThumbnailsController(w, *c.openingController, std::move(s));

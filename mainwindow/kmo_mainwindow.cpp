@@ -1,5 +1,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
 
 #include <QCloseEvent>
@@ -47,8 +48,8 @@ kmo_composition_t& composition() {
 }
 }  // namespace
 
-KMO_MainWindow::Private::Private() = default;
-KMO_MainWindow::Private::~Private() = default;
+KMO_MainWindowPrivate::KMO_MainWindowPrivate() = default;
+KMO_MainWindowPrivate::~KMO_MainWindowPrivate() = default;
 
 void KMO_MainWindow::failCreationForTest(const QString& what) { failingCreation() = what; }
 
@@ -56,86 +57,13 @@ void KMO_MainWindow::setComposition(const kmo_composition_t& calls) { compositio
 
 bool KMO_MainWindow::constructionFailed() const { return d->constructionFailed_; }
 
-// The construction, one step after the other; later steps use the objects
-// of earlier ones.
-const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = {
-    &KMO_MainWindow::initLoggingThread,
-    &KMO_MainWindow::initFolderWatcher,
-    &KMO_MainWindow::initRawSwitch,
-    &KMO_MainWindow::initMargins,
-    &KMO_MainWindow::initFileIcons,
-    &KMO_MainWindow::logMemorySize,
-    &KMO_MainWindow::initTitle,
-    &KMO_MainWindow::initPrefs,
-    &KMO_MainWindow::initSplash,
-    &KMO_MainWindow::initFileTypes,
-    &KMO_MainWindow::openLastUsed,
-    &KMO_MainWindow::initFoldersData,
-    &KMO_MainWindow::initExtInfo,
-    &KMO_MainWindow::initPrefsDialog,
-    &KMO_MainWindow::initStyle,
-    &KMO_MainWindow::initCopyMoveExtensions,
-    &KMO_MainWindow::showSplash,
-    &KMO_MainWindow::initXMPConfig,
-    &KMO_MainWindow::initExifSettings,
-    &KMO_MainWindow::initAVX2,
-    &KMO_MainWindow::initThreadController,
-    &KMO_MainWindow::initRawCache,
-    &KMO_MainWindow::initRawProcessor,
-    &KMO_MainWindow::initShortcuts,
-    &KMO_MainWindow::initDesktop,
-    &KMO_MainWindow::initPrefsDialogStartValue,
-    &KMO_MainWindow::startMetadataWorker,
-    &KMO_MainWindow::initThumbnailData,
-    &KMO_MainWindow::connectPrefsDialog,
-    &KMO_MainWindow::initControllers,
-    &KMO_MainWindow::initActionsAndMenus,
-    &KMO_MainWindow::hideFolderTreeFilter,
-    &KMO_MainWindow::initMainWindowLayout,
-    &KMO_MainWindow::initSubWindows,
-    &KMO_MainWindow::patchLabels,
-    &KMO_MainWindow::initSpecialKeys,
-    &KMO_MainWindow::initRightClickMenu,
-    &KMO_MainWindow::connectInterface,
-    &KMO_MainWindow::initStatusBar,
-    &KMO_MainWindow::initWBControlsStep,
-    &KMO_MainWindow::connectBottomBar,
-    &KMO_MainWindow::initNoFileState,
-    &KMO_MainWindow::initTimelines,
-    &KMO_MainWindow::restoreInterfaceState,
-    &KMO_MainWindow::initFilterHosts,
-    &KMO_MainWindow::openThumbnailDatabase,
-    &KMO_MainWindow::restoreThumbnailDisplay,
-    &KMO_MainWindow::publishThumbnailOptions,
-    &KMO_MainWindow::restoreFolderPanelState,
-    &KMO_MainWindow::initH265Engine,
-    &KMO_MainWindow::initJpegCache,
-    &KMO_MainWindow::migrateFileArrivalDelay,
-    &KMO_MainWindow::initFileNameCache,
-    &KMO_MainWindow::connectSystem,
-    &KMO_MainWindow::initUpdateCheck,
-    &KMO_MainWindow::applyInterfaceStep,
-    &KMO_MainWindow::placeWindow,
-    &KMO_MainWindow::finishConstruction,
-};
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
                                QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), d(std::make_unique<Private>()) {
+    : QMainWindow(parent, flags), d(std::make_unique<KMO_MainWindowPrivate>()) {
   d->graphicsMode = graphicsMode;
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
-  for (construction_step_t step : constructionSteps) {
-    bool ok = false;
-    try {
-      ok = (this->*step)();
-    } catch (const std::exception& e) {
-      qCritical() << "Start-up failed:" << e.what();
-    }
-    if (!ok) {
-      d->constructionFailed_ = true;
-      break;
-    }
-  }
+  d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
   d->constructionArgs_.argv = nullptr;
 }
@@ -183,15 +111,15 @@ QString KMO_MainWindow::senderObjectName() const {
   return from ? from->objectName() : QString();
 }
 
-bool KMO_MainWindow::initControllers() {
-  return composition().makeFeatures && composition().makeFeatures(*this, d->controllers);
+bool KMO_WindowConstruction::initControllers() {
+  return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
 }
 
-bool KMO_MainWindow::makePrefsController() {
-  return composition().makePrefs && composition().makePrefs(*this, d->controllers);
+bool KMO_WindowConstruction::makePrefsController() {
+  return composition().makePrefs && composition().makePrefs(*q, d->controllers);
 }
 
-bool KMO_MainWindow::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
+bool KMO_WindowConstruction::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
 
 KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
   return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->filterHost() : nullptr;

@@ -88,6 +88,8 @@ struct kmo_screen_ratio_t;
 struct kmo_window_services_t;
 struct selectionStatsSame;
 
+class KMO_MainWindowPrivate;
+
 class KMO_MainWindow : public QMainWindow {
   Q_OBJECT
   // The start-up state the drop labels read: 0 or less until start-up has finished.
@@ -387,40 +389,10 @@ class KMO_MainWindow : public QMainWindow {
   QMenu* createPopupMenu() override;
 
  private:
-  struct Private;
+
   friend class KMO_WindowConstruction;
-  std::unique_ptr<Private> d;
-  // The construction steps, in order, and what they call.
-  using construction_step_t = bool (KMO_MainWindow::*)();
-  static const construction_step_t constructionSteps[];
-  bool initLoggingThread(), initFolderWatcher(), initRawSwitch(), initMargins(), initFileIcons(), logMemorySize(),
-      initTitle(), initPrefs(), initSplash(), initFileTypes(), openLastUsed(), initFoldersData(), initExtInfo(),
-      initPrefsDialog(), initStyle(), initCopyMoveExtensions(), showSplash(), initXMPConfig(), initExifSettings(),
-      initAVX2(), initThreadController(), initRawCache(), initRawProcessor(), initShortcuts(), initDesktop(),
-      initPrefsDialogStartValue(), startMetadataWorker(), initThumbnailData(), connectPrefsDialog(),
-      initControllers(), initActionsAndMenus(), hideFolderTreeFilter(), initMainWindowLayout(), initSubWindows(),
-      patchLabels(), initSpecialKeys(), initRightClickMenu(), connectInterface(), initStatusBar(),
-      initWBControlsStep(), connectBottomBar(), initNoFileState(), initTimelines(), restoreInterfaceState(),
-      initFilterHosts(), openThumbnailDatabase(), restoreThumbnailDisplay(), publishThumbnailOptions(),
-      restoreFolderPanelState(), initH265Engine(), initJpegCache(), migrateFileArrivalDelay(), initFileNameCache(),
-      connectSystem(), initUpdateCheck(), applyInterfaceStep(), placeWindow(), finishConstruction(),
-      makeFilmstripParts(), makeOpeningRoad(), makePrefsController();
-  void connectJpegCache();
-  void connectRawCache();
-  void connectFileNameCacheRequests();
+  std::unique_ptr<KMO_MainWindowPrivate> d;
   void startupLog(const char* line) const;
-  void createMainWindow();
-  void createSubWindows();
-  void createMenus();
-  void initWBControls();
-  void connectInterfaceSignals();
-  void connectFolderPanelSignals();
-  void createFoldersPanel(KMO_Settings& lastUsed);
-  void restoreFavorites(KMO_Settings& lastUsed);
-  void connectBottomBarSignals();
-  void initInterfaceState(KMO_Settings& lastUsed);
-  void initThumbnailDisplay(KMO_Settings& lastUsed);
-  void initFolderPanelState(KMO_Settings& lastUsed);
   void requestExifOf(const QString& file);
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.

@@ -21,9 +21,9 @@
 #include "mainwindow/kmo_composition.h"
 #include "mainwindow/kmo_mainwindow.h"
 
-struct KMO_MainWindow::Private {
-  Private();
-  ~Private();
+struct KMO_MainWindowPrivate {
+  KMO_MainWindowPrivate();
+  ~KMO_MainWindowPrivate();
 
   // What the construction steps need from the constructor's arguments.
   struct construction_args_t {
@@ -69,7 +69,7 @@ struct KMO_MainWindow::Private {
   quint32 loadReport = 0;
   std::unique_ptr<KMO_FileIcons> icons;
   std::unique_ptr<KMO_FileIcons> whiteIcons;
-  int graphicsMode = OpenGL21;
+  int graphicsMode = KMO_MainWindow::OpenGL21;
   float zoomPixelScale = 1.0f;
   // The displayed list's state: one record that the opening road's list
   // receiver and the filtering pass share, so a new or refreshed list keeps

@@ -6,6 +6,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "folders/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "widgets/action_states.h"
@@ -55,8 +56,8 @@ bool KMO_MainWindow::reachesCommand(kmo_controller_t id, const char* slot) const
   return target && target->metaObject()->indexOfSlot(slotSignature(slot).constData()) >= 0;
 }
 
-void KMO_MainWindow::createMenus() {
-  main_actions::createMenus(d->keyact, this, d->recentFileActions, d->recentFolderActions);
+void KMO_WindowConstruction::createMenus() {
+  main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
 }
 
 void KMO_MainWindow::hideUnusedMenuItems() {

@@ -7,28 +7,29 @@
 #include "app/base/start_geometry.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
-bool KMO_MainWindow::placeWindow() {
+bool KMO_WindowConstruction::placeWindow() {
   StartGeometryInput in;
   const QVariant saved = d->lastUsed_->value(QStringLiteral("MainWinNormalGeometry"));
   in.saved = saved.canConvert<QRect>() ? saved.toRect() : QRect();
   for (int i = 0; i < d->desktop->screenCount(); ++i) in.screens << d->desktop->availableGeometry(i);
   in.maximizedMarker = d->lastUsed_->value(QStringLiteral("MainWindowMaximized"), 0).toInt();
-  const QRect available = d->desktop->availableGeometry(this);
+  const QRect available = d->desktop->availableGeometry(q);
   in.availableWidth = available.width();
   in.availableHeight = available.height();
   in.startupLogging = prefInt(d->prefs, pref_key::StartupLogging) > 0;
 
   const StartGeometry chosen = chooseStartGeometry(in);
   for (const QString& line : chosen.log) qDebug().noquote() << line;
-  setGeometry(chosen.geometry);
+  q->setGeometry(chosen.geometry);
   if (chosen.useSaved) d->startGeometry = chosen.geometry;
-  const StartGeometryFix fix = startGeometryFix(chosen, geometry());
+  const StartGeometryFix fix = startGeometryFix(chosen, q->geometry());
   for (const QString& line : fix.log) qDebug().noquote() << line;
-  if (fix.move) move(fix.topLeft);
-  if (fix.resize) resize(fix.size);
+  if (fix.move) q->move(fix.topLeft);
+  if (fix.resize) q->resize(fix.size);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
@@ -63,31 +64,31 @@ LAB2RGB_data_t colourConversion(const KMO_Prefs& prefs) {
 
 }  // namespace
 
-bool KMO_MainWindow::initThreadController() {
-  d->threadController = new KMO_ThreadController(QThread::idealThreadCount(), this);
-  return made(d->threadController, "metadata thread controller") &&
-         made(d->threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
-         made(d->threadController->firstThread(THR_RECEIVER), "metadata result receiver");
+bool KMO_WindowConstruction::initThreadController() {
+  d->threadController = new KMO_ThreadController(QThread::idealThreadCount(), q);
+  return q->made(d->threadController, "metadata thread controller") &&
+         q->made(d->threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
+         q->made(d->threadController->firstThread(THR_RECEIVER), "metadata result receiver");
 }
 
-bool KMO_MainWindow::initRawCache() {
+bool KMO_WindowConstruction::initRawCache() {
   const qint64 memory = KMO_Prefs::systemMemory();
   const int slotCount = rawCacheSlots(d->prefs, memory);
   const int threads = parallel_prefetch_generic_count(slotCount, d->prefs);
   qDebug() << "RAW cache size:" << slotCount << "Max Prefetch threads:" << threads;
-  d->rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(d->prefs, pref_key::MaxRAWMpix), corvidFlags(),
+  d->rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(d->prefs, pref_key::MaxRAWMpix), q->corvidFlags(),
                                                     customCameraList(), coolscanGamma(d->prefs));
-  if (!made(d->rawCache.get(), "raw-image cache")) return false;
+  if (!q->made(d->rawCache.get(), "raw-image cache")) return false;
   d->rawCache->setInternalJpegOpenMode(prefInt(d->prefs, pref_key::InternalJpegOpenMode) > 0);
   const QString vendorOptions = prefText(d->prefs, pref_key::DNGVendorOptions);
   if (!vendorOptions.isEmpty()) d->rawCache->setVendorDNGOptions(vendorOptions);
-  startupLog("STARTUP: raw decoder engine started");
+  q->startupLog("STARTUP: raw decoder engine started");
   return true;
 }
 
-bool KMO_MainWindow::initRawProcessor() {
+bool KMO_WindowConstruction::initRawProcessor() {
   d->rawProcessor = std::make_unique<KMO_RawProcessor>(&d->prefs);
-  if (!made(d->rawProcessor.get(), "main raw processor")) return false;
+  if (!q->made(d->rawProcessor.get(), "main raw processor")) return false;
   KMO_RawProcessor& processor = *d->rawProcessor;
   processor.toneCurve = toneCurveIndex(d->prefs, tonecurve_count);
   processor.aeMaxIso = prefClamped(d->prefs, pref_key::AutoExposureMaxEffectiveISO);
@@ -103,22 +104,22 @@ bool KMO_MainWindow::initRawProcessor() {
     KMO_RawProcessor::kmo_min_exposure_shift = range->min;
     KMO_RawProcessor::kmo_max_exposure_shift = range->max;
   }
-  startupLog("STARTUP: raw processing engine created");
+  q->startupLog("STARTUP: raw processing engine created");
   return true;
 }
 
-bool KMO_MainWindow::startMetadataWorker() {
+bool KMO_WindowConstruction::startMetadataWorker() {
   d->threadController->startThreads(THR_WORKER, 1);
-  if (!made(d->threadController->firstThread(THR_WORKER), "metadata worker")) return false;
-  startupLog("STARTUP: Single metadata fetcher thread started");
+  if (!q->made(d->threadController->firstThread(THR_WORKER), "metadata worker")) return false;
+  q->startupLog("STARTUP: Single metadata fetcher thread started");
   return true;
 }
 
-bool KMO_MainWindow::initThumbnailData() {
+bool KMO_WindowConstruction::initThumbnailData() {
   const ThumbnailControllerParams params = thumbnailControllerParams(d->prefs);
   d->thumbnailData = new thumbnail_data_t(params.options, uint(params.shiftClickStart), uint(params.shiftClickExpand),
-                                       params.print, d->threadController, &d->keyact.shortcuts, this);
-  if (!made(d->thumbnailData, "thumbnail controller") || !made(d->thumbnailData->decoder, "metadata decoder")) return false;
+                                       params.print, d->threadController, &d->keyact.shortcuts, q);
+  if (!q->made(d->thumbnailData, "thumbnail controller") || !q->made(d->thumbnailData->decoder, "metadata decoder")) return false;
   KMO_RuntimeConfig::instance().set(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(d->exifSettings));
   const ImageSizeLimits sizes = imageSizeLimits(d->prefs);
   set_image_size_limits(sizes.pngPreviewMpix, sizes.pngMpix, sizes.tiffPreviewMpix, sizes.tiffMpix,
@@ -126,7 +127,7 @@ bool KMO_MainWindow::initThumbnailData() {
   return true;
 }
 
-bool KMO_MainWindow::openThumbnailDatabase() {
+bool KMO_WindowConstruction::openThumbnailDatabase() {
   const bool use = prefInt(d->prefs, pref_key::p_ThumbnailDatabaseUse) > 0;
   const QString folder = use ? prefText(d->prefs, pref_key::p_ThumbnailDatabasePath) : QString();
   KMO_ThumbDBWriterThread::pushToQueue(
@@ -137,7 +138,7 @@ bool KMO_MainWindow::openThumbnailDatabase() {
   return true;
 }
 
-bool KMO_MainWindow::publishThumbnailOptions() {
+bool KMO_WindowConstruction::publishThumbnailOptions() {
   KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(thumbnailHandlingWord(d->prefs)));
   const bool drag = prefInt(d->prefs, pref_key::ThumbnailDragEnabled) > 0;
   d->thumbnailData->gridView->setDragEnabled(drag);
@@ -146,40 +147,40 @@ bool KMO_MainWindow::publishThumbnailOptions() {
   return true;
 }
 
-bool KMO_MainWindow::initH265Engine() {
+bool KMO_WindowConstruction::initH265Engine() {
   const H265PoolSizes pools = h265PoolSizes(d->prefs, QThread::idealThreadCount());
   d->h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
                                                  pools.pool3Size, pools.startThreshold);
-  return made(d->h265Engine.get(), "H.265 engine");
+  return q->made(d->h265Engine.get(), "H.265 engine");
 }
 
-bool KMO_MainWindow::initJpegCache() {
+bool KMO_WindowConstruction::initJpegCache() {
   const int slotCount = jpegCacheSlots(d->prefs, KMO_Prefs::systemMemory());
   d->jpegCache = std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, d->prefs), slotCount);
-  if (!made(d->jpegCache.get(), "non-RAW image cache")) return false;
+  if (!q->made(d->jpegCache.get(), "non-RAW image cache")) return false;
   connectJpegCache();
   d->jpegCache->setColorConversion(colourConversion(d->prefs), prefInt(d->prefs, pref_key::TIFFCMYKasGray) > 0);
   d->rawProcessor->labConversion = colourConversion(d->prefs);
-  startupLog("STARTUP: JPEG cache started");
+  q->startupLog("STARTUP: JPEG cache started");
   return true;
 }
 
-bool KMO_MainWindow::migrateFileArrivalDelay() {
+bool KMO_WindowConstruction::migrateFileArrivalDelay() {
   ::migrateFileArrivalDelay(d->prefs);
   return true;
 }
 
-bool KMO_MainWindow::initFileNameCache() {
+bool KMO_WindowConstruction::initFileNameCache() {
   d->fileNameCache = new KMO_FileNameCache(::buildFileExtData(d->prefs), directoryRefreshPeriod(d->prefs),
                                         fileArrivalDelay(d->prefs));
-  if (!made(d->fileNameCache, "file-name cache")) return false;
+  if (!q->made(d->fileNameCache, "file-name cache")) return false;
   const unsigned joinMode = fileJoinFlags(d->prefs);
   if (joinMode != d->fileNameCache->joinFlags.load()) {
     d->fileNameCache->joinFlags = joinMode;
     d->fileNameCache->fc_forcedClearCache();
   }
   d->fileNameCacheThread = new QThread;
-  if (!made(d->fileNameCacheThread, "file-name cache thread")) {
+  if (!q->made(d->fileNameCacheThread, "file-name cache thread")) {
     delete d->fileNameCache;
     d->fileNameCache = nullptr;
     delete d->fileNameCacheThread;
@@ -188,24 +189,23 @@ bool KMO_MainWindow::initFileNameCache() {
   }
   d->fileNameCacheThread->setObjectName(QStringLiteral("FileNameCache"));
   d->fileNameCache->moveToThread(d->fileNameCacheThread);
-  connectFileNameCache();
+  q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();
-  connect(d->gui.viewGrid->view(-1), SIGNAL(ev_Resized()), d->controllers.displayController, SLOT(updateSBzoomAndCursor()));
+  q->connect(d->gui.viewGrid->view(-1), SIGNAL(ev_Resized()), d->controllers.displayController, SLOT(updateSBzoomAndCursor()));
   connectFileNameCacheRequests();
   return makeOpeningRoad();
 }
 
-bool KMO_MainWindow::makeOpeningRoad() {
-  d->roadHost = std::make_unique<KMO_WindowRoadHost>(*this);
-  KMO_WindowRoadHost& h = *d->roadHost;
+bool KMO_WindowConstruction::makeOpeningRoad() {
+  d->roadHost = std::make_unique<KMO_WindowRoadHost>(*q);
   // The zoom commands see the primary view and the bottom bar's zoom item
   // through the display controller.
   d->zoomCommands = std::make_unique<KMO_ZoomCommands>(&d->prefs, d->gui.viewGrid, d->controllers.displayController);
   const KMO_OpeningRoadObjects objects{*d->rawCache,     *d->jpegCache,     *d->fileNameCache, *d->thumbnailData,
                                        *d->rawProcessor, *d->gui.viewGrid, *d->zoomCommands};
   // The special browse modes are the browse-modes controller's, made before.
-  if (!made(d->controllers.browseModesController, "browse modes controller")) return false;
+  if (!q->made(d->controllers.browseModesController, "browse modes controller")) return false;
   KMO_BrowseModePort& browse = *d->controllers.browseModesController;
   // The settings and extension tables come from the preferences store, the
   // prompts from the window's prompts object. The opening controller
@@ -216,7 +216,7 @@ bool KMO_MainWindow::makeOpeningRoad() {
   // controller the window's and the metadata decoder's side of a delivered
   // list; the display
   // controller the end of a display.
-  kmo_window_services_t& services = windowServices();
+  kmo_window_services_t& services = q->windowServices();
   KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *d->controllers.openingController;
   KMO_FoldersController& folders = *d->controllers.foldersController;
@@ -226,54 +226,54 @@ bool KMO_MainWindow::makeOpeningRoad() {
                                  c,        c,               c,        c,      thumbnails, thumbnails, c,
                                  displayCtl,  &c,              nullptr,  &d->fileListState};
   c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
-  c.fileMenu = [this](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+  c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&displayCtl](bool keep) { displayCtl.setWBSB(keep); };
   KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
   list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
-  list.checkMultiwindowFiles = [this] { d->controllers.windowsController->checkMultiwindowFiles(); };
-  list.singleWindowMode = [this] { d->controllers.windowsController->setMultiwindowMode(0, false); };
+  list.checkMultiwindowFiles = [d = d] { d->controllers.windowsController->checkMultiwindowFiles(); };
+  list.singleWindowMode = [d = d] { d->controllers.windowsController->setMultiwindowMode(0, false); };
   list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
   list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
   list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
     c.rewriteRenamedSelection(checkedBefore, rename);
   };
-  list.restoreUndoSelection = [this] {
+  list.restoreUndoSelection = [d = d] {
     d->controllers.fileOpsController->restoreUndoSelectionActive(d->controllers.fileOpsController->undoStack().undoneRecord);
   };
-  list.undoLastOp = [this] { d->controllers.fileOpsController->undoLastOp(); };
+  list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
-  displayCtl.xmpWrites = [this] { return d->controllers.cullingController->xmpWritable(); };
-  displayCtl.ratingLabelOn = [this] { d->controllers.cullingController->bottomBarRatingLabelEnable(true, false); };
+  displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
+  displayCtl.ratingLabelOn = [d = d] { d->controllers.cullingController->bottomBarRatingLabelEnable(true, false); };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
-  if (!made(d->openingRoad.get(), "opening road")) return false;
+  if (!q->made(d->openingRoad.get(), "opening road")) return false;
   c.setRoad(d->openingRoad.get());
-  c.multiwindowMenus = [this] { d->controllers.windowsController->setupMultiwindowMenus(); };
-  d->openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
+  c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
+  d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
     return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
   };
-  d->openingRoad->display().copySettingsButtons = [this] { d->controllers.windowsController->enableCopySettingsButtons(); };
-  d->openingRoad->display().usmCheck = [this] { checkUSMPossible(); };
+  d->openingRoad->display().copySettingsButtons = [d = d] { d->controllers.windowsController->enableCopySettingsButtons(); };
+  d->openingRoad->display().usmCheck = [q = q] { q->checkUSMPossible(); };
   // Each display draws the focus peaking the controls show and refreshes
   // the exposure readout; a new file also refreshes the white-balance
   // presets and takes the rating and label feedback away.
   KMO_MainDisplayAdapter& display = d->openingRoad->display();
-  display.focusPeaking = [this] { return d->controllers.displayController->displayControls().focusPeaking(); };
-  display.exposureReadout = [this] { d->controllers.displayController->displayExposureValue(); };
-  display.wbPresetList = [this] { d->controllers.displayController->updateWBControls(); };
-  display.feedbackOverlayHide = [this] {
+  display.focusPeaking = [d = d] { return d->controllers.displayController->displayControls().focusPeaking(); };
+  display.exposureReadout = [d = d] { d->controllers.displayController->displayExposureValue(); };
+  display.wbPresetList = [d = d] { d->controllers.displayController->updateWBControls(); };
+  display.feedbackOverlayHide = [d = d] {
     if (d->gui.xmpFeedback && d->gui.xmpFeedback->isVisible()) d->gui.xmpFeedback->hide();
   };
-  display.information = [this](const QString& title, const QString& text, bool styled) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+  display.information = [q = q, d = d](const QString& title, const QString& text, bool styled) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, q);
     if (styled) box.setStyleSheet(d->style.dialogStyle);
     box.exec();
   };
   return makeFilmstripParts();
 }
 
-bool KMO_MainWindow::makeFilmstripParts() {
-  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*this, windowServices().settings);
-  return made(d->filmstripParts.get(), "filmstrip requests");
+bool KMO_WindowConstruction::makeFilmstripParts() {
+  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*q, q->windowServices().settings);
+  return q->made(d->filmstripParts.get(), "filmstrip requests");
 }

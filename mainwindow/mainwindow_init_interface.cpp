@@ -13,6 +13,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "folders/base/file_watcher_pool.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_data.h"
@@ -43,57 +44,57 @@ constexpr int kFolderTreeFilterPlace = 112;
 
 }  // namespace
 
-bool KMO_MainWindow::initFolderWatcher() {
-  d->folderWatcher = new_file_watcher(_FWPool, this);
-  if (!made(d->folderWatcher, "folder watcher")) return false;
+bool KMO_WindowConstruction::initFolderWatcher() {
+  d->folderWatcher = new_file_watcher(_FWPool, q);
+  if (!q->made(d->folderWatcher, "folder watcher")) return false;
   return true;
 }
 
-bool KMO_MainWindow::initFileIcons() {
+bool KMO_WindowConstruction::initFileIcons() {
   d->icons = std::make_unique<KMO_FileIcons>(QString());
   d->whiteIcons = std::make_unique<KMO_FileIcons>(QStringLiteral("-white"));
-  return made(d->icons.get(), "file icons") && made(d->whiteIcons.get(), "light file icons");
+  return q->made(d->icons.get(), "file icons") && q->made(d->whiteIcons.get(), "light file icons");
 }
 
-bool KMO_MainWindow::initSplash() {
+bool KMO_WindowConstruction::initSplash() {
   if (d->constructionArgs_.noCommandLine && prefInt(d->prefs, pref_key::DisableSplashScreen) < 1)
-    makeSplash(d->constructionArgs_.startupLogging, d->graphicsMode, false);
+    q->makeSplash(d->constructionArgs_.startupLogging, d->graphicsMode, false);
   return true;
 }
 
-bool KMO_MainWindow::initFoldersData() {
+bool KMO_WindowConstruction::initFoldersData() {
   d->foldersData = new folders_data_t(prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0,
                                    prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
-                                   prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(d->prefs, pref_key::ExtraDebug) > 0, this);
-  if (!made(d->foldersData, "folder panel controller")) return false;
-  startupLog("STARTUP: folders inited");
+                                   prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(d->prefs, pref_key::ExtraDebug) > 0, q);
+  if (!q->made(d->foldersData, "folder panel controller")) return false;
+  q->startupLog("STARTUP: folders inited");
   if (d->foldersData->tree && !prefText(d->prefs, pref_key::DisableFolderPaths).isEmpty())
     d->foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(d->prefs));
   return true;
 }
 
-bool KMO_MainWindow::initPrefsDialog() {
-  if (!makePrefsController() || !made(d->controllers.prefsController->makeDialog(), "preferences dialog")) return false;
-  startupLog("STARTUP: Prefs dialog created");
+bool KMO_WindowConstruction::initPrefsDialog() {
+  if (!makePrefsController() || !q->made(d->controllers.prefsController->makeDialog(), "preferences dialog")) return false;
+  q->startupLog("STARTUP: Prefs dialog created");
   return true;
 }
 
-bool KMO_MainWindow::initStyle() {
+bool KMO_WindowConstruction::initStyle() {
   d->controllers.prefsController->runStyleFactory();
-  startupLog("STARTUP: style inited");
+  q->startupLog("STARTUP: style inited");
   return true;
 }
 
-bool KMO_MainWindow::showSplash() {
+bool KMO_WindowConstruction::showSplash() {
   if (d->constructionArgs_.noCommandLine && d->splash && prefInt(d->prefs, pref_key::DisableSplashScreen) < 1 &&
       !(d->loadReport & 0x1000)) {
     d->splash->show();
-    startupLog("STARTUP: splash displayed");
+    q->startupLog("STARTUP: splash displayed");
   }
   return true;
 }
 
-bool KMO_MainWindow::initXMPConfig() {
+bool KMO_WindowConstruction::initXMPConfig() {
   d->xmpConfig = makeXMPConfigFromSettings(d->prefs, 1);
   // The metadata readers map label texts to label numbers with the label
   // style and texts of this configuration: without it every label reads
@@ -102,28 +103,28 @@ bool KMO_MainWindow::initXMPConfig() {
   return true;
 }
 
-bool KMO_MainWindow::initPrefsDialogStartValue() {
+bool KMO_WindowConstruction::initPrefsDialogStartValue() {
   d->controllers.prefsController->initDialogStartValue();
   return true;
 }
 
-bool KMO_MainWindow::connectPrefsDialog() {
+bool KMO_WindowConstruction::connectPrefsDialog() {
   d->controllers.prefsController->connectDialog();
-  startupLog("STARTUP: Metadata decoders started");
+  q->startupLog("STARTUP: Metadata decoders started");
   return true;
 }
 
-bool KMO_MainWindow::initActionsAndMenus() {
-  createActions();
-  startupLog("STARTUP: Action created");
+bool KMO_WindowConstruction::initActionsAndMenus() {
+  q->createActions();
+  q->startupLog("STARTUP: Action created");
   createMenus();
-  startupLog("STARTUP: Menus created");
-  hideUnusedMenuItems();
-  patchMenus();
+  q->startupLog("STARTUP: Menus created");
+  q->hideUnusedMenuItems();
+  q->patchMenus();
   return true;
 }
 
-bool KMO_MainWindow::hideFolderTreeFilter() {
+bool KMO_WindowConstruction::hideFolderTreeFilter() {
   if (prefInt(d->prefs, pref_key::SimpleFoldersHandling) < 1) return true;
   if (QAction* submenu = d->keyact.submenu_actions.value(kFolderTreeFilterPlace)) {
     submenu->setEnabled(false);
@@ -132,30 +133,30 @@ bool KMO_MainWindow::hideFolderTreeFilter() {
   return true;
 }
 
-bool KMO_MainWindow::initMainWindowLayout() {
+bool KMO_WindowConstruction::initMainWindowLayout() {
   createMainWindow();
-  if (!made(d->gui.viewGrid, "view grid")) return false;
+  if (!q->made(d->gui.viewGrid, "view grid")) return false;
   d->gui.viewGrid->setLockedMask(lockedViewMask(d->prefs, *d->lastUsed_));
-  startupLog("STARTUP: Mainwindow created");
+  q->startupLog("STARTUP: Mainwindow created");
   return true;
 }
 
-bool KMO_MainWindow::initSubWindows() {
+bool KMO_WindowConstruction::initSubWindows() {
   createSubWindows();
-  startupLog("STARTUP: Dock widgets created");
+  q->startupLog("STARTUP: Dock widgets created");
   return true;
 }
 
-bool KMO_MainWindow::patchLabels() {
+bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
-  patchXMPLabels();
-  updateLabels();
-  patchExposureLabels();
-  startupLog("STARTUP: Menu labels patched");
+  q->patchXMPLabels();
+  q->updateLabels();
+  q->patchExposureLabels();
+  q->startupLog("STARTUP: Menu labels patched");
   return true;
 }
 
-bool KMO_MainWindow::initSpecialKeys() {
+bool KMO_WindowConstruction::initSpecialKeys() {
   d->thumbnailData->gridView->setSpecialKeys(d->keyact.action_map);
   d->thumbnailData->filmstripView->setSpecialKeys(d->keyact.action_map);
   d->gui.viewGrid->view(-1)->setSpecialKeys(d->keyact.action_map);
@@ -166,7 +167,7 @@ bool KMO_MainWindow::initSpecialKeys() {
   return true;
 }
 
-bool KMO_MainWindow::initRightClickMenu() {
+bool KMO_WindowConstruction::initRightClickMenu() {
   KMO_UserEvent rightClick;
   rightClick.type = KMO_UserEvent::Mouse;
   rightClick.mouse.button = Qt::RightButton;
@@ -175,60 +176,60 @@ bool KMO_MainWindow::initRightClickMenu() {
   return true;
 }
 
-bool KMO_MainWindow::connectInterface() {
+bool KMO_WindowConstruction::connectInterface() {
   connectInterfaceSignals();
-  startupLog("STARTUP: GUI signals connected");
+  q->startupLog("STARTUP: GUI signals connected");
   return true;
 }
 
-bool KMO_MainWindow::initStatusBar() {
+bool KMO_WindowConstruction::initStatusBar() {
   d->controllers.layoutController->initStatusBarSettings();
   d->controllers.layoutController->makeStatusBar();
-  startupLog("STARTUP: Statusbar inited");
+  q->startupLog("STARTUP: Statusbar inited");
   return true;
 }
 
-bool KMO_MainWindow::initWBControlsStep() {
+bool KMO_WindowConstruction::initWBControlsStep() {
   d->controllers.displayController->contrastChange(0);
   d->controllers.displayController->enableContrast(false);
   d->controllers.cullingController->setBottomBarRejectButton();
   initWBControls();
-  startupLog("STARTUP: WB controls inited");
+  q->startupLog("STARTUP: WB controls inited");
   return true;
 }
 
-bool KMO_MainWindow::connectBottomBar() {
+bool KMO_WindowConstruction::connectBottomBar() {
   connectBottomBarSignals();
-  startupLog("STARTUP: Statusbar signals connected");
+  q->startupLog("STARTUP: Statusbar signals connected");
   return true;
 }
 
-bool KMO_MainWindow::initNoFileState() {
-  initActionStates();
+bool KMO_WindowConstruction::initNoFileState() {
+  q->initActionStates();
   return true;
 }
 
-bool KMO_MainWindow::restoreInterfaceState() {
+bool KMO_WindowConstruction::restoreInterfaceState() {
   initInterfaceState(*d->lastUsed_);
-  return made(d->subfolderDialog, "subfolder dialog") && made(d->slideshowDialog, "slideshow dialog") &&
-         made(d->renameDialog, "rename dialog");
+  return q->made(d->subfolderDialog, "subfolder dialog") && q->made(d->slideshowDialog, "slideshow dialog") &&
+         q->made(d->renameDialog, "rename dialog");
 }
 
-bool KMO_MainWindow::restoreThumbnailDisplay() {
+bool KMO_WindowConstruction::restoreThumbnailDisplay() {
   initThumbnailDisplay(*d->lastUsed_);
-  startupLog("STARTUP: Thumbnails display inited from settings");
+  q->startupLog("STARTUP: Thumbnails display inited from settings");
   return true;
 }
 
-bool KMO_MainWindow::restoreFolderPanelState() {
+bool KMO_WindowConstruction::restoreFolderPanelState() {
   initFolderPanelState(*d->lastUsed_);
-  startupLog("STARTUP: Folders window parameters setup completed");
+  q->startupLog("STARTUP: Folders window parameters setup completed");
   return true;
 }
 
-bool KMO_MainWindow::applyInterfaceStep() {
+bool KMO_WindowConstruction::applyInterfaceStep() {
   d->controllers.prefsController->applyInterface(false);
-  startupLog("STARTUP: Interface settings applied");
+  q->startupLog("STARTUP: Interface settings applied");
   const ThumbnailSelectionMode mode = thumbnailSelectionMode(d->prefs);
   d->thumbnailData->setupSelectionMode(mode.own, mode.immediate);
   return true;

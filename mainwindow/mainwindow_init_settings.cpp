@@ -13,6 +13,7 @@
 #include "mainwindow/kmo_loggingthread.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "folders/base/kmo_collator.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -24,15 +25,15 @@ bool above0(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key
 
 }  // namespace
 
-bool KMO_MainWindow::initLoggingThread() {
+bool KMO_WindowConstruction::initLoggingThread() {
   KMO_Logger::startThread();
   d->loggingThread = KMO_Logger::thread;
-  if (!made(d->loggingThread, "logging thread")) return false;
+  if (!q->made(d->loggingThread, "logging thread")) return false;
   if (d->constructionArgs_.startupLogging) qDebug() << "STARTUP: Main window and splash created";
   return true;
 }
 
-bool KMO_MainWindow::initRawSwitch() {
+bool KMO_WindowConstruction::initRawSwitch() {
   d->disableRawAllowed = true;
   for (int i = 1; i < d->constructionArgs_.argc && d->constructionArgs_.argv; ++i)
     if (QString::fromUtf8(d->constructionArgs_.argv[i]).compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0)
@@ -40,32 +41,32 @@ bool KMO_MainWindow::initRawSwitch() {
   return true;
 }
 
-bool KMO_MainWindow::initMargins() {
-  setContentsMargins(0, 0, 0, 0);
-  if (layout()) layout()->setContentsMargins(0, 0, 0, 0);
-  setCursor(Qt::ArrowCursor);
+bool KMO_WindowConstruction::initMargins() {
+  q->setContentsMargins(0, 0, 0, 0);
+  if (q->layout()) q->layout()->setContentsMargins(0, 0, 0, 0);
+  q->setCursor(Qt::ArrowCursor);
   return true;
 }
 
-bool KMO_MainWindow::logMemorySize() {
+bool KMO_WindowConstruction::logMemorySize() {
   qDebug() << "Physical memory (MiB):" << KMO_Prefs::systemMemory() << "X64";
   return true;
 }
 
-bool KMO_MainWindow::initTitle() {
-  setWindowTitle(QStringLiteral("Kelmora"));
-  setMinimumSize(400, 300);
+bool KMO_WindowConstruction::initTitle() {
+  q->setWindowTitle(QStringLiteral("Kelmora"));
+  q->setMinimumSize(400, 300);
   return true;
 }
 
-bool KMO_MainWindow::initPrefs() {
+bool KMO_WindowConstruction::initPrefs() {
   d->loadReport = d->prefs.loadPrefs();
-  startupLog("STARTUP: Preferences loaded");
+  q->startupLog("STARTUP: Preferences loaded");
   qDebug() << "Color management:" << prefClamped(d->prefs, pref_key::ColorManagement);
   return true;
 }
 
-bool KMO_MainWindow::initFileTypes() {
+bool KMO_WindowConstruction::initFileTypes() {
   KMO_Collator::ignoreDashFlag = prefClamped(d->prefs, pref_key::IgnoreDashesOnFileSort);
   d->featureSet = quint32(makeFeaturesFromSettings(d->prefs));
   file_type_detector::initExtTable(above0(d->prefs, "analyzeRGBFileContent"), above0(d->prefs, "TIFFSupport"),
@@ -76,45 +77,45 @@ bool KMO_MainWindow::initFileTypes() {
   return true;
 }
 
-bool KMO_MainWindow::openLastUsed() {
+bool KMO_WindowConstruction::openLastUsed() {
   d->lastUsed_ = std::make_unique<KMO_Settings>("LastUsed");
-  return made(d->lastUsed_.get(), "interface-state store");
+  return q->made(d->lastUsed_.get(), "interface-state store");
 }
 
-bool KMO_MainWindow::initExtInfo() {
+bool KMO_WindowConstruction::initExtInfo() {
   d->extInfo = ::buildFileExtData(d->prefs);
   return true;
 }
 
-bool KMO_MainWindow::initCopyMoveExtensions() {
+bool KMO_WindowConstruction::initCopyMoveExtensions() {
   d->copyMoveExtensions = parseAdditionalExtensions(prefText(d->prefs, pref_key::AdditoinalCopyMoveExts));
   return true;
 }
 
-bool KMO_MainWindow::initExifSettings() {
+bool KMO_WindowConstruction::initExifSettings() {
   d->exifSettings.load();
   d->exifSettings.useGPS = above0(d->prefs, "UseGPSStatus");
   d->exifSettings.gpsDataSource = above0(d->prefs, "UseXMP") ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
   return true;
 }
 
-bool KMO_MainWindow::initAVX2() {
+bool KMO_WindowConstruction::initAVX2() {
   KMO_LifecycleController::setAVX2Switch(prefClamped(d->prefs, pref_key::UseAVX2));
-  startupLog("STARTUP: exif settings loaded");
+  q->startupLog("STARTUP: exif settings loaded");
   return true;
 }
 
-bool KMO_MainWindow::initShortcuts() {
+bool KMO_WindowConstruction::initShortcuts() {
   KMO_Settings store;
   d->keyact.shortcuts.restoreFromSettings(store);
   d->keyact.shortcuts.reindexActions();
-  startupLog("STARTUP: shortcuts restored and reindexed");
+  q->startupLog("STARTUP: shortcuts restored and reindexed");
   return true;
 }
 
-bool KMO_MainWindow::initDesktop() {
+bool KMO_WindowConstruction::initDesktop() {
   d->desktop = QApplication::desktop();
-  if (!made(d->desktop, "desktop query")) return false;
-  startupLog("STARTUP: Desktop queried");
+  if (!q->made(d->desktop, "desktop query")) return false;
+  q->startupLog("STARTUP: Desktop queried");
   return true;
 }

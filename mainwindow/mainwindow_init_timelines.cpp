@@ -6,6 +6,7 @@
 #include "app/base/timeline_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "help/help_controller.h"
 #include "views/display_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -23,9 +24,9 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 
 }  // namespace
 
-bool KMO_MainWindow::initTimelines() {
+bool KMO_WindowConstruction::initTimelines() {
   d->animatedWBTimeline = loopingTimeline(10000, 51);
-  connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController, SLOT(setAnimatedWB()));
+  q->connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController, SLOT(setAnimatedWB()));
   d->animatedWBTimeline->start();
 
   d->periodicTimeline = loopingTimeline(10000, 101);
@@ -33,26 +34,26 @@ bool KMO_MainWindow::initTimelines() {
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
   // The idle prefetch pass and the thumbnail views' delayed open are the
   // opening controller's.
-  QObject* opening = commandTarget(kmo_controller_t::Opening);
-  connectByName(d->periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
+  QObject* opening = q->commandTarget(kmo_controller_t::Opening);
+  q->connectByName(d->periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
 
   d->filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(d->prefs));
-  connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
+  q->connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
   d->filmstripOpenTimeline->start();
 
-  startupLog("STARTUP: Internal timers started");
+  q->startupLog("STARTUP: Internal timers started");
   return true;
 }
 
-bool KMO_MainWindow::initUpdateCheck() {
+bool KMO_WindowConstruction::initUpdateCheck() {
   d->controllers.helpController->startUpdateCheck(d->lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
-  startupLog("STARTUP: secondary timers started");
+  q->startupLog("STARTUP: secondary timers started");
   return true;
 }
 
-bool KMO_MainWindow::finishConstruction() {
+bool KMO_WindowConstruction::finishConstruction() {
   d->periodicTimeline->start();
-  readRunStats();
-  startupLog("STARTUP: Main window created");
+  q->readRunStats();
+  q->startupLog("STARTUP: Main window created");
   return true;
 }

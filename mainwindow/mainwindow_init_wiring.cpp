@@ -7,6 +7,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "mainwindow/power_notifier.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -21,10 +22,10 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 
 }  // namespace
 
-void KMO_MainWindow::connectJpegCache() {
+void KMO_WindowConstruction::connectJpegCache() {
   KMO_JpegCache* cache = d->jpegCache.get();
   d->controllers.openingController->connectJpegCache(*cache);
-  connect(this, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
+  q->connect(q, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
 }
 
 void KMO_MainWindow::connectFileNameCache() {
@@ -37,32 +38,32 @@ void KMO_MainWindow::connectFileNameCache() {
   connect(d->fileNameCacheThread, SIGNAL(finished()), d->fileNameCacheThread, SLOT(deleteLater()));
 }
 
-void KMO_MainWindow::connectRawCache() {
+void KMO_WindowConstruction::connectRawCache() {
   d->controllers.openingController->connectRawCache(*d->rawCache);
 }
 
-void KMO_MainWindow::connectFileNameCacheRequests() {
+void KMO_WindowConstruction::connectFileNameCacheRequests() {
   KMO_FileNameCache* cache = d->fileNameCache;
-  connect(this, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
-  connect(this, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
-  connect(this, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir, queued);
-  connect(this, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed, queued);
-  connect(this, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
-  connect(this, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile, queued);
-  connect(this, &KMO_MainWindow::filecache_openHotfolderFile, cache, &KMO_FileNameCache::fc_openHotfolderFile,
+  q->connect(q, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
+  q->connect(q, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
+  q->connect(q, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir, queued);
+  q->connect(q, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed, queued);
+  q->connect(q, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
+  q->connect(q, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile, queued);
+  q->connect(q, &KMO_MainWindow::filecache_openHotfolderFile, cache, &KMO_FileNameCache::fc_openHotfolderFile,
           queued);
-  connect(this, &KMO_MainWindow::filecache_openFolder, cache, &KMO_FileNameCache::fc_openFolder, queued);
-  connect(this, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList, queued);
-  connect(this, &KMO_MainWindow::filecache_queryFolder, cache, &KMO_FileNameCache::fc_queryFolder, queued);
-  connect(this, &KMO_MainWindow::filecache_queryFolderForUndo, cache, &KMO_FileNameCache::fc_queryFolderForUndo,
+  q->connect(q, &KMO_MainWindow::filecache_openFolder, cache, &KMO_FileNameCache::fc_openFolder, queued);
+  q->connect(q, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList, queued);
+  q->connect(q, &KMO_MainWindow::filecache_queryFolder, cache, &KMO_FileNameCache::fc_queryFolder, queued);
+  q->connect(q, &KMO_MainWindow::filecache_queryFolderForUndo, cache, &KMO_FileNameCache::fc_queryFolderForUndo,
           queued);
 }
 
-bool KMO_MainWindow::connectSystem() {
+bool KMO_WindowConstruction::connectSystem() {
   d->powerNotifier = PowerNotifier::getInstance();
-  if (!made(d->powerNotifier, "sleep and wake notifier")) return false;
-  connect(d->powerNotifier, SIGNAL(SystemSleep()), d->controllers.lifecycleController, SLOT(asleep()));
-  connect(d->powerNotifier, SIGNAL(SystemWake()), d->controllers.lifecycleController, SLOT(awake()));
-  startupLog("STARTUP: Filename cache started and connected to state machine");
+  if (!q->made(d->powerNotifier, "sleep and wake notifier")) return false;
+  q->connect(d->powerNotifier, SIGNAL(SystemSleep()), d->controllers.lifecycleController, SLOT(asleep()));
+  q->connect(d->powerNotifier, SIGNAL(SystemWake()), d->controllers.lifecycleController, SLOT(awake()));
+  q->startupLog("STARTUP: Filename cache started and connected to state machine");
   return true;
 }

@@ -15,6 +15,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "browse/opening/opening_controller.h"
 #include "widgets/settings_bytes.h"
 #include "mainwindow/sort_filter_state.h"
@@ -64,14 +65,14 @@ void KMO_MainWindow::initActionStates() {
   d->controllers.openingController->positionChanged(-1, -1);
 }
 
-void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
+void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   {
     KMO_Settings top;
     d->recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
     d->recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
   }
-  updateRecentFileActions();
-  updateRecentFolderActions();
+  q->updateRecentFileActions();
+  q->updateRecentFolderActions();
   d->controllers.foldersController->loadRecentCopyToFolders();
   d->controllers.foldersController->loadRecentMoveToFolders();
 
@@ -84,11 +85,11 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   if (!d->filesFilter.isEmpty()) main_actions::setActionEnabled(d->keyact, QStringLiteral("FolderFilterRecall"), true);
   d->thumbnailData->folderStats.deserializeDataRanges(lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 
-  d->subfolderDialog = new KMO_subfolderDialog(this);
+  d->subfolderDialog = new KMO_subfolderDialog(q);
   d->subfolderDialog->setCompleterEnabled(lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
   d->subfolderDialog->clearFields();
-  d->slideshowDialog = new KMO_Slideshow_dialog(this);
-  d->renameDialog = new KMO_RenameDialog(this);
+  d->slideshowDialog = new KMO_Slideshow_dialog(q);
+  d->renameDialog = new KMO_RenameDialog(q);
   d->renameDialog->setupParams(lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList(),
                             lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(),
                             lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(),
@@ -106,8 +107,8 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   stats->setLines(lastUsed.value(QStringLiteral("StatsWindowLines"), 3).toInt());
 }
 
-void KMO_MainWindow::initThumbnailDisplay(KMO_Settings& lastUsed) {
-  const int height = availableHeight(this);
+void KMO_WindowConstruction::initThumbnailDisplay(KMO_Settings& lastUsed) {
+  const int height = availableHeight(q);
   d->thumbnailData->gridView->macDragOffset = dragOffset(d->prefs);
   thumb_params_t& grid = d->thumbnailData->gridParams;
   grid.initFromSettings(lastUsed, height < 1000 ? 200 : 300, QStringLiteral("Grid"), 1, 1);
@@ -117,7 +118,7 @@ void KMO_MainWindow::initThumbnailDisplay(KMO_Settings& lastUsed) {
                                                   0, 0);
 }
 
-void KMO_MainWindow::initFolderPanelState(KMO_Settings& lastUsed) {
+void KMO_WindowConstruction::initFolderPanelState(KMO_Settings& lastUsed) {
   KMO_Folders* panel = d->gui.foldersWindow;
   if (d->foldersData->tree) {
     const folder_panel_options_t options = folder_panel_options_t::fromSettings(lastUsed);
@@ -132,7 +133,7 @@ void KMO_MainWindow::initFolderPanelState(KMO_Settings& lastUsed) {
   if (lastUsed.contains(lockedKey) && lastUsed.value(lockedKey).toInt() > 0)
     d->gui.histogramWindow->setLockedHeight(lastUsed.value(lockedKey).toInt());
 
-  const XmpTextLines lines = xmpTextLines(lastUsed, availableHeight(this));
+  const XmpTextLines lines = xmpTextLines(lastUsed, availableHeight(q));
   d->gui.xmpWindow->setTitleLines(std::clamp(lines.title, 0, 3));
   d->gui.xmpWindow->setDescriptionLines(std::clamp(lines.description, 0, 3));
 }

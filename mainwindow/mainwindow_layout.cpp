@@ -14,6 +14,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "help/help_controller.h"
 #include "widgets/kmo_splash.h"
@@ -56,8 +57,8 @@ void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
   if (auto* window = qobject_cast<KMO_splash*>(d->splash)) window->setpix(palette);
 }
 
-void KMO_MainWindow::createMainWindow() {
-  d->gui.centralStack = new QStackedWidget(this);
+void KMO_WindowConstruction::createMainWindow() {
+  d->gui.centralStack = new QStackedWidget(q);
   d->gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(d->prefs, pref_key::MultiWindowOrder)), ::KMO_GraphicsMode(d->graphicsMode),
                                   &d->keyact.shortcuts, &d->prefs, d->gui.centralStack);
   d->gui.centralStack->addWidget(d->gui.viewGrid);
@@ -96,27 +97,27 @@ void KMO_MainWindow::createMainWindow() {
   d->gui.centralStack->addWidget(d->gui.gridContainer);
   d->gui.gridStack->setCurrentIndex(0);
   d->gui.centralStack->setCurrentIndex(0);
-  setCentralWidget(d->gui.centralStack);
-  setAcceptDrops(true);
+  q->setCentralWidget(d->gui.centralStack);
+  q->setAcceptDrops(true);
   if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
   KMO_View* primary = d->gui.viewGrid->view(-1);
   d->gui.viewGrid->setWindowPort(&d->controllers.windowsController->windowFiles());
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
-  connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
-  connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
+  q->connect(primary, &KMO_View::ev_KeyCaught, q, &KMO_MainWindow::navigationKeysProcessing);
+  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
+  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q, &KMO_MainWindow::singleFileContextMenu);
+  q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::doubleClickOnView);
-  connect(primary, &KMO_View::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController, &KMO_DisplayController::setCustomWB);
-  connect(primary, &KMO_View::ev_fileContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, d->controllers.displayController,
+  q->connect(primary, &KMO_View::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
+  q->connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController, &KMO_DisplayController::setCustomWB);
+  q->connect(primary, &KMO_View::ev_fileContextMenu, q, &KMO_MainWindow::singleFileContextMenu);
+  q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, d->controllers.displayController,
           &KMO_DisplayController::warnAnisoFiltering);
 }
 
-void KMO_MainWindow::initWBControls() {
+void KMO_WindowConstruction::initWBControls() {
   QComboBox* list = d->gui.bottomBar.wbPresets;
   if (!d->rawProcessor || !list || list->count() > 0) return;
   for (const wb_item_t& entry : d->rawProcessor->wbTable) list->addItem(KMO_RawProcessor::index2wbname(entry.code));
@@ -124,5 +125,5 @@ void KMO_MainWindow::initWBControls() {
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
-  connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController, &KMO_DisplayController::setWB);
+  q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController, &KMO_DisplayController::setWB);
 }

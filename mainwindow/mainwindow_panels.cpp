@@ -13,6 +13,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_exif_window.h"
@@ -54,31 +55,31 @@ void extendFilmstripMenu(KMO_DockWidget* panel, const thumb_params_t& params) {
 
 }  // namespace
 
-void KMO_MainWindow::createSubWindows() {
+void KMO_WindowConstruction::createSubWindows() {
   KMO_Settings lastUsed("LastUsed");
-  const auto action = [this](const char* name) { return d->keyact.action_map.value(QLatin1String(name)); };
+  const auto action = [d = d](const char* name) { return d->keyact.action_map.value(QLatin1String(name)); };
 
-  d->gui.histogramWindow = dock(this,
+  d->gui.histogramWindow = dock(q,
                              new KMO_HistogramWindow(d->style.infoStyleTable, d->fonts, action("Window_Histogram"),
-                                                     d->style.histogramColors, this),
+                                                     d->style.histogramColors, q),
                              "Window_Histogram", Qt::RightDockWidgetArea);
-  d->gui.statsWindow = dock(this, new KMO_StatsWindow(d->style.infoStyleTable, d->fonts, action("Window_Stats"),
-                                             d->style.statsColors, this),
+  d->gui.statsWindow = dock(q, new KMO_StatsWindow(d->style.infoStyleTable, d->fonts, action("Window_Stats"),
+                                             d->style.statsColors, q),
                          "Window_Stats", Qt::RightDockWidgetArea);
-  d->gui.filmstripWindow = dock(this,
+  d->gui.filmstripWindow = dock(q,
                              new KMO_Filmstrip(d->style.styleTable, prefClamped(d->prefs, pref_key::ScrollBarsHeight), d->fonts,
-                                               d->thumbnailData->filmstripView, action("Window_Filmstrip"), this),
+                                               d->thumbnailData->filmstripView, action("Window_Filmstrip"), q),
                              "Window_Filmstrip", Qt::BottomDockWidgetArea);
   extendFilmstripMenu(d->gui.filmstripWindow, d->thumbnailData->filmstripParams);
-  d->gui.xmpWindow = dock(this,
+  d->gui.xmpWindow = dock(q,
                        new KMO_GI_XMPWindow(d->style.infoStyleTable, d->fonts, action("Window_XMP"), d->xmpConfig.xmpLabels(),
                                             prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0,
-                                            prefInt(d->prefs, pref_key::XMPReadonly) > 0, 1, 3, this),
+                                            prefInt(d->prefs, pref_key::XMPReadonly) > 0, 1, 3, q),
                        "Window_XMP", Qt::RightDockWidgetArea);
-  d->gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(d->style.infoStyleTable, d->fonts, action("Window_SortFilter"), this),
+  d->gui.sortFilterWindow = dock(q, new KMO_SortFilterPanel(d->style.infoStyleTable, d->fonts, action("Window_SortFilter"), q),
                               "Window_SortFilter", Qt::RightDockWidgetArea);
   createFoldersPanel(lastUsed);
-  d->gui.exifWindow = dock(this, new KMO_ExifWindow(d->style.infoStyleTable, d->fonts, action("Window_EXIF"), this), "Window_EXIF",
+  d->gui.exifWindow = dock(q, new KMO_ExifWindow(d->style.infoStyleTable, d->fonts, action("Window_EXIF"), q), "Window_EXIF",
                         Qt::LeftDockWidgetArea);
   d->gui.exifWindow->alwaysShowOptions = true;
   d->gui.exifWindow->optionsMenu->addSeparator();
@@ -99,33 +100,33 @@ void KMO_MainWindow::createSubWindows() {
   }
   restoreFavorites(lastUsed);
 
-  d->gui.manualWBDialog = new KMO_SetManualWB(d->style.styleTable, this);
+  d->gui.manualWBDialog = new KMO_SetManualWB(d->style.styleTable, q);
   d->gui.manualWBDialog->setEditMode(std::min(prefClamped(d->prefs, pref_key::ManualWBEditMode), 1));
-  d->gui.xmpFeedback = new KMO_XMP_Feedback(this);
-  d->gui.dateRangeEdit = new KMO_DateRangeEdit(this);
-  startupLog("STARTUP: Subwindows created");
+  d->gui.xmpFeedback = new KMO_XMP_Feedback(q);
+  d->gui.dateRangeEdit = new KMO_DateRangeEdit(q);
+  q->startupLog("STARTUP: Subwindows created");
   d->gui.tips = new KMO_Tips(prefInt(d->prefs, pref_key::TipsShowAtStartup) > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
-                          prefClamped(d->prefs, pref_key::DialogsFont), d->style.dialogStyle, this);
+                          prefClamped(d->prefs, pref_key::DialogsFont), d->style.dialogStyle, q);
   d->gui.tips->documentFolder = KMO_LifecycleController::PDFsAndScriptsDir().path();
-  connect(d->gui.tips, &KMO_Tips::closing, d->controllers.helpController, &KMO_HelpController::tipsClosed);
-  startupLog("STARTUP: Tips created and loaded");
+  q->connect(d->gui.tips, &KMO_Tips::closing, d->controllers.helpController, &KMO_HelpController::tipsClosed);
+  q->startupLog("STARTUP: Tips created and loaded");
 }
 
-void KMO_MainWindow::createFoldersPanel(KMO_Settings& lastUsed) {
+void KMO_WindowConstruction::createFoldersPanel(KMO_Settings& lastUsed) {
   Q_UNUSED(lastUsed);
   d->gui.foldersWindow =
-      dock(this,
+      dock(q,
            new KMO_Folders(d->style.infoStyleTable, d->fonts, d->foldersData->view,
                            d->keyact.action_map.value(QStringLiteral("Window_Folders")),
-                           prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0, this),
+                           prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0, q),
            "Window_Folders", Qt::LeftDockWidgetArea);
   d->gui.foldersWindow->favouritesAction = d->keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
-  d->gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());
+  d->gui.foldersWindow->favoritePanel->setHomeFolder(q->getHomeDir());
   // Icon size and indentation follow the panel font from the start.
   d->gui.foldersWindow->applyStyle(d->style.infoStyleTable, d->style.menuStyle, d->fonts, 0);
 }
 
-void KMO_MainWindow::restoreFavorites(KMO_Settings& lastUsed) {
+void KMO_WindowConstruction::restoreFavorites(KMO_Settings& lastUsed) {
   KMO_Folders* folders = d->gui.foldersWindow;
   const bool visible = lastUsed.value(QStringLiteral("favoriteFoldersVisible"), true).toBool();
   folders->favoritePanel->setVisible(visible);
@@ -133,5 +134,5 @@ void KMO_MainWindow::restoreFavorites(KMO_Settings& lastUsed) {
   if (folders->favouritesAction) folders->favouritesAction->setChecked(visible);
   const QString listKey = QStringLiteral("favoriteFoldersList");
   folders->favoritePanel->setFolderlist(lastUsed.contains(listKey) ? lastUsed.value(listKey).toStringList()
-                                                                   : QStringList{getHomeDir()});
+                                                                   : QStringList{q->getHomeDir()});
 }

@@ -8,6 +8,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_construction.h"
 #include "folders/folders_controller.h"
 #include "fileops/fileops_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -57,50 +58,50 @@ QList<KMO_ThumbView*> thumbViews(const thumbnail_data_t* t) { return {t->filmstr
 
 }  // namespace
 
-void KMO_MainWindow::connectInterfaceSignals() {
+void KMO_WindowConstruction::connectInterfaceSignals() {
   const QList<KMO_DockWidget*> panels = {d->gui.xmpWindow,       d->gui.sortFilterWindow, d->gui.exifWindow,
                                          d->gui.histogramWindow, d->gui.statsWindow,      d->gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
-    connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController, &KMO_DisplayController::panelVisibilityChanged);
+    q->connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController, &KMO_DisplayController::panelVisibilityChanged);
   d->controllers.cullingController->connectSignals();
-  connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, d->controllers.thumbnailsController,
+  q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::switchGridRawRead);
-  connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
+  q->connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
           &KMO_LayoutController::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = d->thumbnailData;
-  connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
+  q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
           &KMO_ThumbnailsController::thumbActivated);
-  connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
-  connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(t->filmstripView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmStripResizeForwarder);
+  q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
+  q->connect(t, &thumbnail_data_t::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
+  q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
   for (KMO_ThumbView* view : thumbViews(t))
-    connect(view, &KMO_ThumbView::fileContextMenuRequest, this, &KMO_MainWindow::fileContextMenu);
-  connect(t->gridView, &KMO_ThumbView::ev_needResize, this, &KMO_MainWindow::gridWantResize);
+    q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q, &KMO_MainWindow::fileContextMenu);
+  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, q, &KMO_MainWindow::gridWantResize);
 
   KMO_ViewGrid* grid = d->gui.viewGrid;
   KMO_WindowsController* windows = d->controllers.windowsController;
-  connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
-  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
-  connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
-  connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
-  connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
+  q->connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
+  q->connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
+  q->connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
+  q->connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
+  q->connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
-  connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionCountChanged);
-  connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::statsNeedsUpdate);
-  connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::metadataChanged);
-  connect(model, &KMO_ThumbModel::mayNeedScroll, this, &KMO_MainWindow::scrollGridIfNeeded);
-  connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, this, &KMO_MainWindow::filterChanged);
-  connect(this, &KMO_MainWindow::fileContextMenuActivated, this, &KMO_MainWindow::contextMenuActivated,
+  q->connect(model, &KMO_ThumbModel::selectionChanged, q, &KMO_MainWindow::selectionCountChanged);
+  q->connect(model, &KMO_ThumbModel::datalistChanged, q, &KMO_MainWindow::statsNeedsUpdate);
+  q->connect(model, &KMO_ThumbModel::datalistChanged, q, &KMO_MainWindow::metadataChanged);
+  q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
+  q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, q, &KMO_MainWindow::filterChanged);
+  q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q, &KMO_MainWindow::contextMenuActivated,
           Qt::QueuedConnection);
 
   KMO_SortFilterPanel* sort = d->gui.sortFilterWindow;
   sort->setDataModel(&t->folderStats);
-  connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, this, &KMO_MainWindow::thumbCacheRefresh_ex);
-  connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, this, &KMO_MainWindow::cancelMetadataRead);
-  connect(sort, &KMO_SortFilterPanel::sortOrderChanged, this, &KMO_MainWindow::sortOrderChanged);
-  connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, this,
+  q->connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, q, &KMO_MainWindow::thumbCacheRefresh_ex);
+  q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, q, &KMO_MainWindow::cancelMetadataRead);
+  q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, q, &KMO_MainWindow::sortOrderChanged);
+  q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q,
           &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectSignals();
@@ -111,10 +112,10 @@ void KMO_MainWindow::connectInterfaceSignals() {
   d->controllers.openingController->connectViewSignals();
 }
 
-void KMO_MainWindow::connectBottomBarSignals() {
+void KMO_WindowConstruction::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
-    connectByName(c.sender, c.signal, commandTarget(c.controller), c.slot);
+    q->connectByName(c.sender, c.signal, q->commandTarget(c.controller), c.slot);
 
   const struct {
     const char* text;
@@ -126,33 +127,33 @@ void KMO_MainWindow::connectBottomBarSignals() {
   for (const auto& entry : entries) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));
     item->setShortcut(QKeySequence());
-    connectByName(item, SIGNAL(triggered()), commandTarget(entry.controller), entry.slot);
+    q->connectByName(item, SIGNAL(triggered()), q->commandTarget(entry.controller), entry.slot);
   }
   KMO_DisplayController* display = d->controllers.displayController;
-  connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
-  connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
-  connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
+  q->connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
+  q->connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
+  q->connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
 
-  connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
-  connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
-  connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
 }
 
-void KMO_MainWindow::connectFolderPanelSignals() {
+void KMO_WindowConstruction::connectFolderPanelSignals() {
   KMO_Folders* panel = d->gui.foldersWindow;
   folders_data_t* folders = d->foldersData;
-  connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
-  connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
+  q->connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
+  q->connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
   // The panel's switches reach a folder tree only; the plain folder model has none.
   if (KMO_FileSystemTree* tree = folders->tree) {
-    connect(panel, &KMO_Folders::showAllChanged, tree, &KMO_FileSystemTree::setAllFiles);
-    connect(panel, &KMO_Folders::useNaturalSortChanged, tree, &KMO_FileSystemTree::setNaturalSort);
-    connect(panel, &KMO_Folders::useReverseSortChanged, tree, &KMO_FileSystemTree::setReverseSort);
-    connect(panel, &KMO_Folders::showIconsChanged, tree, &KMO_FileSystemTree::setShowIcons);
-    connect(panel, &KMO_Folders::folderMonitoringChanged, tree, &KMO_FileSystemTree::setMonitoring);
-    connect(panel, &KMO_Folders::enableFolderEditChanged, tree, &KMO_FileSystemTree::setEditEnabled);
-    connect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled);
-    connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
+    q->connect(panel, &KMO_Folders::showAllChanged, tree, &KMO_FileSystemTree::setAllFiles);
+    q->connect(panel, &KMO_Folders::useNaturalSortChanged, tree, &KMO_FileSystemTree::setNaturalSort);
+    q->connect(panel, &KMO_Folders::useReverseSortChanged, tree, &KMO_FileSystemTree::setReverseSort);
+    q->connect(panel, &KMO_Folders::showIconsChanged, tree, &KMO_FileSystemTree::setShowIcons);
+    q->connect(panel, &KMO_Folders::folderMonitoringChanged, tree, &KMO_FileSystemTree::setMonitoring);
+    q->connect(panel, &KMO_Folders::enableFolderEditChanged, tree, &KMO_FileSystemTree::setEditEnabled);
+    q->connect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled);
+    q->connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
   }
   KMO_FavoritePanel* favorites = panel->favoritePanel;
   // Drops onto folders, and the tree's folder removal, renaming, reveal and
@@ -161,7 +162,7 @@ void KMO_MainWindow::connectFolderPanelSignals() {
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
-  connect(folders, &folders_data_t::foldersFilteringChanged, d->controllers.layoutController,
+  q->connect(folders, &folders_data_t::foldersFilteringChanged, d->controllers.layoutController,
           &KMO_LayoutController::foldersFilteringChanged);
   d->controllers.foldersController->connectFolderPanel(panel, folders);
 }

@@ -1,0 +1,86 @@
+// The window's construction: the steps run in order, each making one part
+// of the window on the parts of the steps before it.
+#include "mainwindow/window_construction.h"
+
+#include <QDebug>
+
+#include <exception>
+
+// The construction, one step after the other; later steps use the objects
+// of earlier ones.
+const KMO_WindowConstruction::step_t KMO_WindowConstruction::steps[] = {
+    &KMO_WindowConstruction::initLoggingThread,
+    &KMO_WindowConstruction::initFolderWatcher,
+    &KMO_WindowConstruction::initRawSwitch,
+    &KMO_WindowConstruction::initMargins,
+    &KMO_WindowConstruction::initFileIcons,
+    &KMO_WindowConstruction::logMemorySize,
+    &KMO_WindowConstruction::initTitle,
+    &KMO_WindowConstruction::initPrefs,
+    &KMO_WindowConstruction::initSplash,
+    &KMO_WindowConstruction::initFileTypes,
+    &KMO_WindowConstruction::openLastUsed,
+    &KMO_WindowConstruction::initFoldersData,
+    &KMO_WindowConstruction::initExtInfo,
+    &KMO_WindowConstruction::initPrefsDialog,
+    &KMO_WindowConstruction::initStyle,
+    &KMO_WindowConstruction::initCopyMoveExtensions,
+    &KMO_WindowConstruction::showSplash,
+    &KMO_WindowConstruction::initXMPConfig,
+    &KMO_WindowConstruction::initExifSettings,
+    &KMO_WindowConstruction::initAVX2,
+    &KMO_WindowConstruction::initThreadController,
+    &KMO_WindowConstruction::initRawCache,
+    &KMO_WindowConstruction::initRawProcessor,
+    &KMO_WindowConstruction::initShortcuts,
+    &KMO_WindowConstruction::initDesktop,
+    &KMO_WindowConstruction::initPrefsDialogStartValue,
+    &KMO_WindowConstruction::startMetadataWorker,
+    &KMO_WindowConstruction::initThumbnailData,
+    &KMO_WindowConstruction::connectPrefsDialog,
+    &KMO_WindowConstruction::initControllers,
+    &KMO_WindowConstruction::initActionsAndMenus,
+    &KMO_WindowConstruction::hideFolderTreeFilter,
+    &KMO_WindowConstruction::initMainWindowLayout,
+    &KMO_WindowConstruction::initSubWindows,
+    &KMO_WindowConstruction::patchLabels,
+    &KMO_WindowConstruction::initSpecialKeys,
+    &KMO_WindowConstruction::initRightClickMenu,
+    &KMO_WindowConstruction::connectInterface,
+    &KMO_WindowConstruction::initStatusBar,
+    &KMO_WindowConstruction::initWBControlsStep,
+    &KMO_WindowConstruction::connectBottomBar,
+    &KMO_WindowConstruction::initNoFileState,
+    &KMO_WindowConstruction::initTimelines,
+    &KMO_WindowConstruction::restoreInterfaceState,
+    &KMO_WindowConstruction::initFilterHosts,
+    &KMO_WindowConstruction::openThumbnailDatabase,
+    &KMO_WindowConstruction::restoreThumbnailDisplay,
+    &KMO_WindowConstruction::publishThumbnailOptions,
+    &KMO_WindowConstruction::restoreFolderPanelState,
+    &KMO_WindowConstruction::initH265Engine,
+    &KMO_WindowConstruction::initJpegCache,
+    &KMO_WindowConstruction::migrateFileArrivalDelay,
+    &KMO_WindowConstruction::initFileNameCache,
+    &KMO_WindowConstruction::connectSystem,
+    &KMO_WindowConstruction::initUpdateCheck,
+    &KMO_WindowConstruction::applyInterfaceStep,
+    &KMO_WindowConstruction::placeWindow,
+    &KMO_WindowConstruction::finishConstruction,
+};
+
+KMO_WindowConstruction::KMO_WindowConstruction(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}
+
+bool KMO_WindowConstruction::run() {
+  for (step_t step : steps) {
+    bool ok = false;
+    try {
+      ok = (this->*step)();
+    } catch (const std::exception& e) {
+      qCritical() << "Start-up failed:" << e.what();
+    }
+    if (!ok) return false;
+  }
+  return true;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The window's construction: one step after the other, each making one part
+// of the window (settings, caches, processors, panels, controllers, their
+// connections) on the parts of the steps before it. Made and run once by
+// the window's constructor; what its steps connect reaches the window
+// through the window and its state, never through this object.
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+
+class KMO_WindowConstruction {
+ public:
+  KMO_WindowConstruction(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
+  // Runs the steps in order; false when one could not make its object, and
+  // the steps after it are not run.
+  bool run();
+
+ private:
+  using step_t = bool (KMO_WindowConstruction::*)();
+  static const step_t steps[];
+
+  // The steps, in their order (mainwindow_init_*.cpp and the topic files).
+  bool initLoggingThread();
+  bool initFolderWatcher();
+  bool initRawSwitch();
+  bool initMargins();
+  bool initFileIcons();
+  bool logMemorySize();
+  bool initTitle();
+  bool initPrefs();
+  bool initSplash();
+  bool initFileTypes();
+  bool openLastUsed();
+  bool initFoldersData();
+  bool initExtInfo();
+  bool initPrefsDialog();
+  bool initStyle();
+  bool initCopyMoveExtensions();
+  bool showSplash();
+  bool initXMPConfig();
+  bool initExifSettings();
+  bool initAVX2();
+  bool initThreadController();
+  bool initRawCache();
+  bool initRawProcessor();
+  bool initShortcuts();
+  bool initDesktop();
+  bool initPrefsDialogStartValue();
+  bool startMetadataWorker();
+  bool initThumbnailData();
+  bool connectPrefsDialog();
+  bool initControllers();
+  bool initActionsAndMenus();
+  bool hideFolderTreeFilter();
+  bool initMainWindowLayout();
+  bool initSubWindows();
+  bool patchLabels();
+  bool initSpecialKeys();
+  bool initRightClickMenu();
+  bool connectInterface();
+  bool initStatusBar();
+  bool initWBControlsStep();
+  bool connectBottomBar();
+  bool initNoFileState();
+  bool initTimelines();
+  bool restoreInterfaceState();
+  bool initFilterHosts();
+  bool openThumbnailDatabase();
+  bool restoreThumbnailDisplay();
+  bool publishThumbnailOptions();
+  bool restoreFolderPanelState();
+  bool initH265Engine();
+  bool initJpegCache();
+  bool migrateFileArrivalDelay();
+  bool initFileNameCache();
+  bool connectSystem();
+  bool initUpdateCheck();
+  bool applyInterfaceStep();
+  bool placeWindow();
+  bool finishConstruction();
+
+  // What the steps call.
+  bool makeFilmstripParts();
+  // The opening road over the caches, the file-name cache, the thumbnail
+  // controller, the main processor and the view grid.
+  bool makeOpeningRoad();
+  bool makePrefsController();
+  // Connections of the caches and the file-name cache.
+  void connectJpegCache();
+  void connectRawCache();
+  void connectFileNameCacheRequests();
+  // The central stack with the view grid and the thumbnail-grid area.
+  void createMainWindow();
+  // The seven side panels and the dialogs kept for the run.
+  void createSubWindows();
+  void createMenus();
+  // The bottom bar's white-balance list from the raw processor's table.
+  void initWBControls();
+  // Panels, views, models and folder controller to the window.
+  void connectInterfaceSignals();
+  void connectFolderPanelSignals();
+  // The folders panel with its favourites, and the favourites' folder list.
+  void createFoldersPanel(KMO_Settings& lastUsed);
+  void restoreFavorites(KMO_Settings& lastUsed);
+  // The bottom-bar buttons, its settings-menu entries and the manual
+  // white-balance dialog.
+  void connectBottomBarSignals();
+  // Recent lists, the panels' remembered choices and the dialogs of the run.
+  void initInterfaceState(KMO_Settings& lastUsed);
+  // The grid's and the filmstrip's thumbnail display parameters.
+  void initThumbnailDisplay(KMO_Settings& lastUsed);
+  // The folders panel's options, folder icons, histogram height and the XMP
+  // panel's text lines.
+  void initFolderPanelState(KMO_Settings& lastUsed);
+
+  KMO_MainWindow* const q;
+  KMO_MainWindowPrivate* const d;
+};
