@@ -7,6 +7,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/status_texts.h"
 #include "fileops/fileops_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
@@ -122,7 +123,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
+      if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
@@ -135,7 +136,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
   const bool batchBit = w_.featureSet() & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
+  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
@@ -158,7 +159,7 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
   const int xmpCount = w_.enabledXMPcount(current);
   const bool doubles = w_.hasXMPDoubles(current);
-  if (w_.roadHost()) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
+  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(current));
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 

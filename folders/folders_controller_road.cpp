@@ -6,6 +6,7 @@
 #include <QModelIndex>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/status_texts.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
@@ -21,7 +22,7 @@ void KMO_FoldersController::refreshFolderInTree(const QString& path) {
 
 void KMO_FoldersController::selectFolderInTree(const QString& path) { markOpenFolder(path); }
 
-void KMO_FoldersController::updateStatusBarFoldername(const QString& path) { w.updateStatusBarFoldername(path); }
+void KMO_FoldersController::updateStatusBarFoldername(const QString& path) { w.statusTexts().updateStatusBarFoldername(path); }
 
 // The opening road's call when another folder is opened.
 void KMO_FoldersController::clearUndoIfNeeded(const QString& path) {

@@ -23,6 +23,7 @@
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "widgets/settings_bytes.h"
@@ -180,7 +181,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
     if (QAction* xmp = w.keyact().action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
   }
-  w.disableSingleFileProcessingActions();
+  w.imageControls().disableSingleFileProcessingActions();
   qDebug() << "Another geometry check" << w.normalGeometry();
   return true;
 }
@@ -378,7 +379,7 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     w.foldersData()->blockSignals(false);
   }
   w.initialised() = 1;
-  w.checkUSMPossible();
+  w.imageControls().checkUSMPossible();
   services_.setGPURendering(GPURenderingPossible());
   w.changeMainScreenRetina();
   return true;

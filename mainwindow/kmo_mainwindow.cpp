@@ -62,6 +62,8 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
                                QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), d(std::make_unique<KMO_MainWindowPrivate>()) {
   d->graphicsMode = graphicsMode;
+  d->imageControls = std::make_unique<KMO_ImageControls>(*this, *d);
+  d->statusTexts = std::make_unique<KMO_StatusTexts>(*this, *d);
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();

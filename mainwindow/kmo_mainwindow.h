@@ -89,6 +89,8 @@ struct kmo_window_services_t;
 struct selectionStatsSame;
 
 class KMO_MainWindowPrivate;
+class KMO_ImageControls;
+class KMO_StatusTexts;
 
 class KMO_MainWindow : public QMainWindow {
   Q_OBJECT
@@ -211,6 +213,8 @@ class KMO_MainWindow : public QMainWindow {
   std::function<qreal()>& windowPixelRatio() const;
   std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
 
+  KMO_StatusTexts& statusTexts() const;
+  KMO_ImageControls& imageControls() const;
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
   KMO_HelpController& help() const;
@@ -246,7 +250,6 @@ class KMO_MainWindow : public QMainWindow {
   void applyThumbnailPixelRatio(double ratio);
   void setInternalRawProfile(int index);
   void publishDisplayColorManagement();
-  void checkUSMPossible();
 
   // ---- Actions and menus ----
   void initActionStates();
@@ -302,25 +305,7 @@ class KMO_MainWindow : public QMainWindow {
   void setXMPFromGrid();
   void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description);
   XMPData getXMPIntermediate(const QModelIndex& index, const QString& path);
-  void updateStatusBarRotation(int angle);
-  void updateStatusBarRotationBatch(bool batch);
-  void updateStatusBarRotationDisplay();
-  void updateStatusBar(float processingMs, int angle);
-  void updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same);
-  void updateImageSelectionButtons();
-  void updateTitleBarImageCounts(int shown, int total, int selected);
-  void updateStatusBarSelectionStatus(bool checked);
-  void updateStatusBarFoldername(const QString& folder);
-  void updateStatusBarFilename(bool clear, const QString& name);
-  bool isGridWithoutRawRead();
-  void setGridControls();
-  void disableRotationControls();
-  void enableRotationControls();
-  void enableSingleFileProcessingActions();
-  void disableSingleFileProcessingActions();
-  void setJPEGRAWACtions();
   bool isRaw(const QString& path, int mode);
-  void changeChannelControls();
   void forceImageRefresh_ex(bool force);
   // The batch commands of the checked files and the batch XMP tests.
   void _selectionChanged(int count);
@@ -397,6 +382,4 @@ class KMO_MainWindow : public QMainWindow {
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.
   void releaseComponents(bool processingLockHeld);
-  bool gridOnScreen() const;
-  void applyImageSelectionButtons(const struct kmo_image_selection_t& state);
 };

@@ -96,3 +96,5 @@ KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->con
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
+KMO_StatusTexts& KMO_MainWindow::statusTexts() const { return *d->statusTexts; }
+KMO_ImageControls& KMO_MainWindow::imageControls() const { return *d->imageControls; }

@@ -20,6 +20,8 @@
 
 #include "mainwindow/kmo_composition.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/status_texts.h"
 
 struct KMO_MainWindowPrivate {
   KMO_MainWindowPrivate();
@@ -131,6 +133,8 @@ struct KMO_MainWindowPrivate {
   int failedConnections = 0;
   // The command targets by controller id; the window's own entry stays null.
   std::array<QObject*, kControllerCount> controllers_{};
+  std::unique_ptr<KMO_StatusTexts> statusTexts;
+  std::unique_ptr<KMO_ImageControls> imageControls;
   // The feature controllers, made by the composition root.
   kmo_controllers_t controllers;
   // The settings and prompts services, made on first use.

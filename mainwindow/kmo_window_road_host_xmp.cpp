@@ -12,7 +12,7 @@ void KMO_WindowRoadHost::enableXMPControls() { w.enableXMPControls(); }
 
 void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) { w.disableXMPControls(!xmpEnabled); }
 
-void KMO_WindowRoadHost::enableRotationControls() { w.enableRotationControls(); }
+void KMO_WindowRoadHost::enableRotationControls() { w.imageControls().enableRotationControls(); }
 
-void KMO_WindowRoadHost::disableRotationControls() { w.disableRotationControls(); }
+void KMO_WindowRoadHost::disableRotationControls() { w.imageControls().disableRotationControls(); }
 

@@ -79,7 +79,7 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
       state->prefetchStreak = 0;
     }
     state->currentFile.clear();
-    const QString name = kmo_targetFileName(QString(), isGridWithoutRawRead(),
+    const QString name = kmo_targetFileName(QString(), imageControls().isGridWithoutRawRead(),
                                             d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty = !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
     if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
@@ -114,7 +114,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   setCurrentFile(QString(), 3);
   if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
 
-  const bool gridShown = gridOnScreen();
+  const bool gridShown = imageControls().gridOnScreen();
   QAction* gridRawRead = d->keyact.action_map.value(QStringLiteral("GridRawRead"));
   const bool activeValid = d->thumbnailData && d->thumbnailData->activeIndex().isValid();
   if (d->gui.histogramWindow)
@@ -132,12 +132,12 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   cullingController()->setBottomBarRatingButtons(0, true);
   cullingController()->checkRatingActions(-2);
   cullingController()->checkLabelActions(-2);
-  disableSingleFileProcessingActions();
+  imageControls().disableSingleFileProcessingActions();
 
-  applyImageSelectionButtons(kmo_noFileImageButtons());
+  statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
   if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
-  const QString name = kmo_targetFileName(state->currentFile, isGridWithoutRawRead(),
+  const QString name = kmo_targetFileName(state->currentFile, imageControls().isGridWithoutRawRead(),
                                           d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
   const QModelIndex row =
       d->thumbnailData && d->thumbnailData->model ? d->thumbnailData->model->indexOfPath(name) : QModelIndex();
@@ -146,7 +146,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
-  if (!keepActive || name.isEmpty()) updateStatusBarFilename(true, QString());
+  if (!keepActive || name.isEmpty()) statusTexts().updateStatusBarFilename(true, QString());
   d->controllers.displayController->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
@@ -163,10 +163,10 @@ void KMO_MainWindow::unsupportedImage(QString message, QString) {
   initXMPValues(0, 0, 0, QString(), QString());
   cullingController()->checkRatingActions(-2);
   cullingController()->checkLabelActions(-2);
-  disableSingleFileProcessingActions();
-  if ((d->featureSet & 1) || !gridOnScreen()) {
+  imageControls().disableSingleFileProcessingActions();
+  if ((d->featureSet & 1) || !imageControls().gridOnScreen()) {
     disableXMPControls(true);
-    disableRotationControls();
+    imageControls().disableRotationControls();
   }
 }
 
@@ -218,7 +218,7 @@ void KMO_MainWindow::restoreViewPosition() {
 void KMO_MainWindow::setXMPFromGrid() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
-  if (file.isEmpty() && isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (file.isEmpty() && imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
   if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
   const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
   if (!index.isValid()) return;
@@ -229,17 +229,17 @@ void KMO_MainWindow::setXMPFromGrid() {
   if (d->featureSet & 1) {
     if (locked) {
       disableXMPControls(true);
-      disableRotationControls();
+      imageControls().disableRotationControls();
     }
     if (blocked || !cullingController()->xmpWritable()) {
       disableXMPControls(false);
       if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
-        enableRotationControls();
+        imageControls().enableRotationControls();
       else
-        disableRotationControls();
+        imageControls().disableRotationControls();
     } else {
       enableXMPControls();
-      enableRotationControls();
+      imageControls().enableRotationControls();
     }
   }
   if (locked) {
@@ -251,7 +251,7 @@ void KMO_MainWindow::setXMPFromGrid() {
 }
 
 void KMO_MainWindow::refreshCurrentGridFile() {
-  if (gridOnScreen()) setXMPFromGrid();
+  if (imageControls().gridOnScreen()) setXMPFromGrid();
 }
 
 void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QString& title,
@@ -269,7 +269,7 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
     panel->updateLabels();
   }
   if (rotation >= 0) {
-    updateStatusBarRotation(rotation);
+    statusTexts().updateStatusBarRotation(rotation);
     if (d->gui.bottomBar.rotateLeft) d->gui.bottomBar.rotateLeft->setEnabled(true);
     if (d->gui.bottomBar.rotateRight) d->gui.bottomBar.rotateRight->setEnabled(true);
   }

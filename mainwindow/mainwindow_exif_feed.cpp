@@ -13,6 +13,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -124,7 +125,7 @@ void KMO_MainWindow::requestExifOf(const QString& file) {
 
 void KMO_MainWindow::timedUpdateExif() {
   QString file = currentFilePath();
-  if (isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
   updateExif(file, QString());
 }
 
@@ -172,7 +173,7 @@ bool KMO_MainWindow::isRaw(const QString& path, int mode) {
   return kmo_probeIsRaw(facts, mode, prefInt(d->prefs, pref_key::NonBayerTIFFIsNotRAW));
 }
 
-void KMO_MainWindow::changeChannelControls() {
+void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   const bool textBehaviour = d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
@@ -182,15 +183,15 @@ void KMO_MainWindow::changeChannelControls() {
       bb.wbPresets->setCurrentIndex(0);
       bb.wbPresets->setEnabled(false);
     }
-    setActionEnabled(QStringLiteral("WhiteBalance"), false);
+    q->setActionEnabled(QStringLiteral("WhiteBalance"), false);
     d->controllers.displayController->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
       d->controllers.displayController->setActionCheckedIfChanged(QString::fromLatin1(id), false);
     if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
-    for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), false);
-    setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
-    setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
+    for (const char* id : kChannelActions) q->setActionEnabled(QString::fromLatin1(id), false);
+    q->setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
+    q->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
     for (int i = 0; i < 4; ++i)
       if (QWidget* b = bb.channelButtons[i]) {
         b->setEnabled(false);
@@ -199,12 +200,12 @@ void KMO_MainWindow::changeChannelControls() {
     if (bb.channelSelector) bb.channelSelector->recalcSelected(textBehaviour ? 15u : 8u);
     return;
   }
-  setActionEnabled(QStringLiteral("WhiteBalance"), true);
+  q->setActionEnabled(QStringLiteral("WhiteBalance"), true);
   if (bb.wbPresets) bb.wbPresets->setEnabled(true);
   if (channels) channels->setEnabled(true);
-  for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), true);
-  setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
-  setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
+  for (const char* id : kChannelActions) q->setActionEnabled(QString::fromLatin1(id), true);
+  q->setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
+  q->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
   for (QWidget* b : bb.channelButtons)
     if (b) {
       b->setEnabled(true);
@@ -220,7 +221,7 @@ void KMO_MainWindow::changeChannelControls() {
   }
 }
 
-void KMO_MainWindow::checkUSMPossible() {
+void KMO_ImageControls::checkUSMPossible() {
   if (!d->initialised || !d->gui.viewGrid) return;
   KMO_Scene* scene = d->gui.viewGrid->scene(-1);
   KMO_View* view = d->gui.viewGrid->view(-1);
@@ -231,10 +232,10 @@ void KMO_MainWindow::checkUSMPossible() {
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_usm_state_t usm =
-      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
+      kmo_usmState(ready, pixels, largest, q->mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
   if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
     d->gui.bottomBar.usm->setEnabled(usm.enabled());
-  setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
+  q->setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
   scene->sharpener.enabled = usm.enabled();
   d->gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(d->prefs, pref_key::SharpenRawOnly) > 0);
 }

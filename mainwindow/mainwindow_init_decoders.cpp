@@ -254,7 +254,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
   };
   d->openingRoad->display().copySettingsButtons = [d = d] { d->controllers.windowsController->enableCopySettingsButtons(); };
-  d->openingRoad->display().usmCheck = [q = q] { q->checkUSMPossible(); };
+  d->openingRoad->display().usmCheck = [q = q] { q->imageControls().checkUSMPossible(); };
   // Each display draws the focus peaking the controls show and refreshes
   // the exposure readout; a new file also refreshes the white-balance
   // presets and takes the rating and label feedback away.

@@ -90,9 +90,9 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
-  updateStatusBarSelectionStatus(fileSelected(target));
+  statusTexts().updateStatusBarSelectionStatus(fileSelected(target));
   if (KMO_ThumbModel* model = thumbModel())
-    updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
+    statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
   in.xmpWritable = cullingController()->xmpWritable();

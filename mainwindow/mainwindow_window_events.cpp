@@ -60,7 +60,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
   changeMainScreenRetina();
-  checkUSMPossible();
+  imageControls().checkUSMPossible();
 }
 
 void KMO_MainWindow::showEvent(QShowEvent* event) {

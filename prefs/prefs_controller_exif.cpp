@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
@@ -35,7 +36,7 @@ void KMO_PrefsController::editExifPrefs() {
   if (w.gui().exifWindow) w.gui().exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
 
   QString path = w.currentFilePath();
-  if (path.isEmpty() && w.isGridWithoutRawRead() && w.thumbnailData())
+  if (path.isEmpty() && w.imageControls().isGridWithoutRawRead() && w.thumbnailData())
     path = w.thumbnailData()->selectedFileName(false);
   w.updateExif(path, QString());
 

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
 #include "browse/opening/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
@@ -67,7 +68,7 @@ void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
 
 QString KMO_WindowFilesApplyPorts::currentFile() { return w.currentFilePath(); }
 
-bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() { return w.isGridWithoutRawRead(); }
+bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() { return w.imageControls().isGridWithoutRawRead(); }
 
 QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
   return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
@@ -94,9 +95,9 @@ void KMO_WindowFilesApplyPorts::enableXMPControls() { w.enableXMPControls(); }
 
 void KMO_WindowFilesApplyPorts::setXMPFromGrid() { w.setXMPFromGrid(); }
 
-void KMO_WindowFilesApplyPorts::enableRotationControls() { w.enableRotationControls(); }
+void KMO_WindowFilesApplyPorts::enableRotationControls() { w.imageControls().enableRotationControls(); }
 
-void KMO_WindowFilesApplyPorts::disableRotationControls() { w.disableRotationControls(); }
+void KMO_WindowFilesApplyPorts::disableRotationControls() { w.imageControls().disableRotationControls(); }
 
 void KMO_WindowFilesApplyPorts::disableXMPControls() { w.disableXMPControls(true); }
 
@@ -165,7 +166,7 @@ void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.barLayoutPort().setupProcButtons();
   w.displayController()->setupPrimarySharpener();
   if (w.gui().viewGrid) w.gui().viewGrid->setupUSMAll();
-  w.checkUSMPossible();
+  w.imageControls().checkUSMPossible();
 }
 
 // ---- Raw processors ----

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/folder_caption.h"
@@ -63,7 +64,7 @@ void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
 
 void KMO_ThumbnailsController::noFile(int count, bool keepActivation) { w.noFile(count, keepActivation); }
 
-bool KMO_ThumbnailsController::gridWithoutRawRead() const { return w.isGridWithoutRawRead(); }
+bool KMO_ThumbnailsController::gridWithoutRawRead() const { return w.imageControls().isGridWithoutRawRead(); }
 
 void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
   if (listHooks.rememberFolder) listHooks.rememberFolder(folder);

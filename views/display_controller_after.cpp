@@ -7,6 +7,8 @@
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/status_texts.h"
 #include "mainwindow/base/layout_ports.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_centring.h"
@@ -38,7 +40,7 @@ QVariant shownRowData(const KMO_MainWindow& w, int row, int role) {
 
 void KMO_DisplayController::setZoomRatioButtonChecked(bool on) { setZoomRatioChecked(on); }
 
-void KMO_DisplayController::enableSingleFileProcessingActions() { w_.enableSingleFileProcessingActions(); }
+void KMO_DisplayController::enableSingleFileProcessingActions() { w_.imageControls().enableSingleFileProcessingActions(); }
 
 void KMO_DisplayController::updateHistogram() { w_.infoPanelsPort().updateHistogram(); }
 
@@ -87,9 +89,9 @@ void KMO_DisplayController::enableXMPControls() { w_.enableXMPControls(); }
 
 void KMO_DisplayController::disableXMPControls(bool xmpEnabled) { w_.disableXMPControls(!xmpEnabled); }
 
-void KMO_DisplayController::enableRotationControls() { w_.enableRotationControls(); }
+void KMO_DisplayController::enableRotationControls() { w_.imageControls().enableRotationControls(); }
 
-void KMO_DisplayController::disableRotationControls() { w_.disableRotationControls(); }
+void KMO_DisplayController::disableRotationControls() { w_.imageControls().disableRotationControls(); }
 
 void KMO_DisplayController::restoreViewPosition() { w_.restoreViewPosition(); }
 
@@ -97,15 +99,15 @@ void KMO_DisplayController::forceImageRefresh() { w_.forceImageRefresh_ex(false)
 
 void KMO_DisplayController::unsupportedImage(const QString& text) { w_.unsupportedImage(text, QString()); }
 
-void KMO_DisplayController::changeChannelControls() { w_.changeChannelControls(); }
+void KMO_DisplayController::changeChannelControls() { w_.imageControls().changeChannelControls(); }
 
-void KMO_DisplayController::setJPEGRAWActions() { w_.setJPEGRAWACtions(); }
+void KMO_DisplayController::setJPEGRAWActions() { w_.imageControls().setJPEGRAWACtions(); }
 
 void KMO_DisplayController::contrastChange0() { contrastChange(0); }
 
 bool KMO_DisplayController::gridVisible() const { return w_.thumbnailsController()->gridShown(); }
 
-void KMO_DisplayController::setGridControls() { w_.setGridControls(); }
+void KMO_DisplayController::setGridControls() { w_.imageControls().setGridControls(); }
 
 // The primary image window is repainted: its scene over the whole scene
 // rectangle, the view and its GL viewport. Nothing once closing has begun.
@@ -124,7 +126,7 @@ void KMO_DisplayController::setStatusBarUpdates(bool on) {
   if (QStatusBar* bar = w_.statusBar()) bar->setUpdatesEnabled(on);
 }
 
-void KMO_DisplayController::updateStatusBar(float ms, int orientation) { w_.updateStatusBar(ms, orientation); }
+void KMO_DisplayController::updateStatusBar(float ms, int orientation) { w_.statusTexts().updateStatusBar(ms, orientation); }
 
 int KMO_DisplayController::infoLabelLength() const {
   return w_.gui().bottomBar.exifData ? w_.gui().bottomBar.exifData->text().size() : 0;
@@ -139,10 +141,10 @@ void KMO_DisplayController::processEventsBriefly() {
 bool KMO_DisplayController::fileSelected(const QString& path) const { return w_.fileSelected(path); }
 
 void KMO_DisplayController::updateStatusBarSelectionStatus(bool selected) {
-  w_.updateStatusBarSelectionStatus(selected);
+  w_.statusTexts().updateStatusBarSelectionStatus(selected);
 }
 
-void KMO_DisplayController::updateStatusBarFilename() { w_.updateStatusBarFilename(false, QString()); }
+void KMO_DisplayController::updateStatusBarFilename() { w_.statusTexts().updateStatusBarFilename(false, QString()); }
 
 void KMO_DisplayController::setStatusBarVisibility() { w_.barLayoutPort().setStatusBarVisibility(); }
 

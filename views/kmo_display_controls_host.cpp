@@ -14,6 +14,8 @@
 #include <cstring>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/status_texts.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -571,15 +573,15 @@ void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
     w.zoomCommands()->fitScreenWidth();
 }
 
-void KMO_DisplayControlsHost::updateImageSelectionButtons() { w.updateImageSelectionButtons(); }
+void KMO_DisplayControlsHost::updateImageSelectionButtons() { w.statusTexts().updateImageSelectionButtons(); }
 
-void KMO_DisplayControlsHost::updateStatusBarFilename() { w.updateStatusBarFilename(false, QString()); }
+void KMO_DisplayControlsHost::updateStatusBarFilename() { w.statusTexts().updateStatusBarFilename(false, QString()); }
 
-void KMO_DisplayControlsHost::setGridControls() { w.setGridControls(); }
+void KMO_DisplayControlsHost::setGridControls() { w.imageControls().setGridControls(); }
 
 void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoomAndCursor(); }
 
-void KMO_DisplayControlsHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
+void KMO_DisplayControlsHost::setJPEGRAWActions() { w.imageControls().setJPEGRAWACtions(); }
 
 bool KMO_DisplayControlsHost::xmpWritable() const {
   return prefInt(w.prefs(), pref_key::UseXMP) > 0 && prefInt(w.prefs(), pref_key::XMPReadonly) <= 0;

@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -84,7 +85,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   int shownImageIndex() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1; }
   QString currentFile() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString(); }
-  bool gridWithoutRawRead() const override { return w_.isGridWithoutRawRead(); }
+  bool gridWithoutRawRead() const override { return w_.imageControls().isGridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
     return w_.thumbnailData() ? w_.thumbnailData()->selectedFileName(false) : QString();
   }

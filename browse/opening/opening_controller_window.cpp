@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/status_texts.h"
 #include "mainwindow/base/layout_ports.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
@@ -81,7 +83,7 @@ void KMO_OpeningController::pauseThumbnailFetcher() {
 
 bool KMO_OpeningController::gridViewVisible() { return w_.thumbnailsController()->gridShown(); }
 
-bool KMO_OpeningController::isGridWithoutRawRead() { return w_.isGridWithoutRawRead(); }
+bool KMO_OpeningController::isGridWithoutRawRead() { return w_.imageControls().isGridWithoutRawRead(); }
 
 bool KMO_OpeningController::filmstripOnScreen() { return w_.filmstripParts() && w_.filmstripParts()->filmstripShown(); }
 
@@ -129,14 +131,14 @@ void KMO_OpeningController::setWBSB(bool keep) {
   if (displayFollowsFile) displayFollowsFile(keep);
 }
 
-void KMO_OpeningController::updateStatusBar(float ms, int orientation) { w_.updateStatusBar(ms, orientation); }
+void KMO_OpeningController::updateStatusBar(float ms, int orientation) { w_.statusTexts().updateStatusBar(ms, orientation); }
 
 void KMO_OpeningController::updateStatusBarSelectionStatus(bool selected) {
-  w_.updateStatusBarSelectionStatus(selected);
+  w_.statusTexts().updateStatusBarSelectionStatus(selected);
 }
 
 void KMO_OpeningController::updateStatusBarFilename(bool clear, const QString& name) {
-  w_.updateStatusBarFilename(clear, name);
+  w_.statusTexts().updateStatusBarFilename(clear, name);
 }
 
 // Paging with "WindowRefreshMode" below 1 holds the bar's repaints back

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/status_texts.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
@@ -214,12 +215,12 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
 TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   window.show();
   deliver({"old.dng"}, fc_flags::NewList);
-  window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("old.dng"));
   ASSERT_FALSE(window.gui().bottomBar.fileName->text().isEmpty());
   deliver({}, fc_flags::NewList);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 
-  window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("old.dng"));
   window.foldersController()->clearImage();
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
 }

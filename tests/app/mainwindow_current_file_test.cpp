@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/status_texts.h"
 #include "folders/folders_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -178,7 +180,7 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
 
   window.initialised() = 1;
   state().currentFolder = folderA;
-  window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   ASSERT_TRUE(window.gui().bottomBar.fileName);
   EXPECT_EQ(window.gui().bottomBar.fileName->text(), "a1.dng");
   EXPECT_EQ(window.windowTitle(), "a1.dng");
@@ -190,7 +192,7 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
 
-  window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   window.noFile(0, false);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_TRUE(window.gui().bottomBar.folderName->text().isEmpty());
@@ -208,7 +210,7 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   oe->setEnabled(true);
   peak->setEnabled(true);
   window.gui().centralStack->setCurrentIndex(1);
-  window.setGridControls();
+  window.imageControls().setGridControls();
   EXPECT_TRUE(oe->isEnabled());
   EXPECT_TRUE(peak->isEnabled());
 
@@ -216,13 +218,13 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   window.show();
   window.gui().centralStack->setCurrentIndex(0);
   pumpEvents(50);
-  window.setGridControls();
+  window.imageControls().setGridControls();
   EXPECT_TRUE(oe->isEnabled());
 
   window.gui().centralStack->setCurrentIndex(1);
   pumpEvents(50);
   ASSERT_TRUE(window.gui().gridContainer->isVisible());
-  window.setGridControls();
+  window.imageControls().setGridControls();
   EXPECT_FALSE(oe->isEnabled());
   EXPECT_FALSE(peak->isEnabled());
   ASSERT_TRUE(window.gui().bottomBar.wbTuneButton);
@@ -255,25 +257,25 @@ TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) 
 TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
   // No image: the raw-only controls off, focus peaking on.
   state().currentImageIndex = -1;
-  window.setJPEGRAWACtions();
+  window.imageControls().setJPEGRAWACtions();
   EXPECT_FALSE(window.keyact().action_map.value("OverExposure")->isEnabled());
   EXPECT_FALSE(window.keyact().action_map.value("WhiteBalance")->isEnabled());
   EXPECT_TRUE(window.keyact().action_map.value("FocusPeak")->isEnabled());
 
   KMO_BB_VariableTextButton* indicator = window.gui().bottomBar.rotationAngle;
   ASSERT_TRUE(indicator);
-  window.updateStatusBarRotation(6);
+  window.statusTexts().updateStatusBarRotation(6);
   EXPECT_EQ(indicator->text(), QStringLiteral("90") + QChar(0x00B0));
-  window.updateStatusBar(-1.0f, 5);
+  window.statusTexts().updateStatusBar(-1.0f, 5);
   EXPECT_EQ(indicator->text(), "90F");
-  window.updateStatusBarRotationBatch(true);
+  window.statusTexts().updateStatusBarRotationBatch(true);
   EXPECT_EQ(indicator->text(), "---");
-  window.updateStatusBarRotationBatch(false);
+  window.statusTexts().updateStatusBarRotationBatch(false);
   EXPECT_EQ(indicator->text(), "90F");
 
-  window.updateTitleBarImageCounts(3, 7, 2);
+  window.statusTexts().updateTitleBarImageCounts(3, 7, 2);
   EXPECT_EQ(window.gui().gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");
-  window.updateStatusBarSelectionStatus(true);
+  window.statusTexts().updateStatusBarSelectionStatus(true);
   EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), "Sel");
 }
 
@@ -284,7 +286,7 @@ TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
   same.flags = 3;
   same.rating = 3;
   same.label = 2;
-  window.updateStatusBarRatingLabelBatch(true, same);
+  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 1);
   EXPECT_EQ(bb.ratingButtons[4]->icon().cacheKey(), bb.boldAsteriskIcon.cacheKey());
   EXPECT_EQ(bb.ratingButtons[5]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
@@ -294,17 +296,17 @@ TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
   // Marks that a repeated styling pass would overwrite.
   bb.ratingButtons[4]->setIcon(QIcon());
   bb.labelButtons[2]->setProperty("bmode", 7);
-  window.updateStatusBarRatingLabelBatch(true, same);
+  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
   EXPECT_TRUE(bb.ratingButtons[4]->icon().isNull());
   EXPECT_EQ(bb.labelButtons[2]->property("bmode").toInt(), 7);
 
   // All rejected: plain asterisks and the reject button's second mode.
   same.rating = -1;
-  window.updateStatusBarRatingLabelBatch(true, same);
+  window.statusTexts().updateStatusBarRatingLabelBatch(true, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 2);
   EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
 
-  window.updateStatusBarRatingLabelBatch(false, same);
+  window.statusTexts().updateStatusBarRatingLabelBatch(false, same);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);
   EXPECT_EQ(bb.ratingButtons[0]->property("rvalue").toInt(), -3);
   EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.starIcon.cacheKey());

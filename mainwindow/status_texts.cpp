@@ -11,6 +11,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/status_texts.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -51,19 +52,19 @@ KMO_ViewTitle* primaryTitle(const kmo_gui_t& gui) { return gui.viewGrid ? gui.vi
 
 }  // namespace
 
-void KMO_MainWindow::updateStatusBarRotation(int angle) {
+void KMO_StatusTexts::updateStatusBarRotation(int angle) {
   if (!d->gui.bottomBar.rotationAngle) return;
   d->gui.bottomBar.rotationAngle->setProperty("angle", angle);
   updateStatusBarRotationDisplay();
 }
 
-void KMO_MainWindow::updateStatusBarRotationBatch(bool batch) {
+void KMO_StatusTexts::updateStatusBarRotationBatch(bool batch) {
   if (!d->gui.bottomBar.rotationAngle) return;
   d->gui.bottomBar.rotationAngle->setProperty("batchmode", batch);
   updateStatusBarRotationDisplay();
 }
 
-void KMO_MainWindow::updateStatusBarRotationDisplay() {
+void KMO_StatusTexts::updateStatusBarRotationDisplay() {
   KMO_BB_VariableTextButton* indicator = d->gui.bottomBar.rotationAngle;
   if (!indicator) return;
   const kmo_indicator_text_t t =
@@ -72,14 +73,14 @@ void KMO_MainWindow::updateStatusBarRotationDisplay() {
   indicator->setText(t.text);
 }
 
-void KMO_MainWindow::updateStatusBar(float processingMs, int angle) {
+void KMO_StatusTexts::updateStatusBar(float processingMs, int angle) {
   bool changes = false;
   const QString text = kmo_loadTimeText(processingMs, &changes);
   if (changes) setLabelText(d->gui.bottomBar.loadTime, text);
   if (angle >= 0) updateStatusBarRotation(angle);
 }
 
-void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same) {
+void KMO_StatusTexts::updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same) {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_BB_Button* reject = bb.ratingButtons[0];
   KMO_BB_Button* clearLabel = bb.labelButtons[0];
@@ -155,7 +156,7 @@ void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selection
   }
 }
 
-void KMO_MainWindow::applyImageSelectionButtons(const kmo_image_selection_t& state) {
+void KMO_StatusTexts::applyImageSelectionButtons(const kmo_image_selection_t& state) {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_BB_FixedTextButton* buttons[3] = {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg};
   for (int i = 0; i < 3; ++i) {
@@ -170,10 +171,10 @@ void KMO_MainWindow::applyImageSelectionButtons(const kmo_image_selection_t& sta
   }
 }
 
-void KMO_MainWindow::updateImageSelectionButtons() {
+void KMO_StatusTexts::updateImageSelectionButtons() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_ViewTitle* title = primaryTitle(d->gui);
-  if (currentFilePath().isEmpty()) {
+  if (q->currentFilePath().isEmpty()) {
     for (KMO_BB_FixedTextButton* b : {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg})
       if (b) {
         b->setEnabled(false);
@@ -194,36 +195,36 @@ void KMO_MainWindow::updateImageSelectionButtons() {
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));
 }
 
-void KMO_MainWindow::updateTitleBarImageCounts(int shown, int total, int selected) {
+void KMO_StatusTexts::updateTitleBarImageCounts(int shown, int total, int selected) {
   setLabelText(d->gui.gridHeaderLabel2, kmo_gridTitleCounts(shown, total, selected));
 }
 
-void KMO_MainWindow::updateStatusBarSelectionStatus(bool checked) {
+void KMO_StatusTexts::updateStatusBarSelectionStatus(bool checked) {
   setLabelText(d->gui.bottomBar.fileNameSelected, checked ? QStringLiteral("Sel") : QString());
 }
 
-void KMO_MainWindow::updateStatusBarFoldername(const QString& folder) { setElided(d->gui.bottomBar.folderName, folder); }
+void KMO_StatusTexts::updateStatusBarFoldername(const QString& folder) { setElided(d->gui.bottomBar.folderName, folder); }
 
-void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
+void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_ViewTitle* title = primaryTitle(d->gui);
   KMO_RawProcessor* p = d->rawProcessor.get();
   const bool anyReady = p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
   if (!name.isEmpty()) {
-    setWindowTitle(name);
+    q->setWindowTitle(name);
     if (title) title->setFilename0(name);
-    setWindowFilePath(name);
+    q->setWindowFilePath(name);
     setElided(bb.fileName, name);
-    setElided(bb.folderName, currentFolderPath());
+    setElided(bb.folderName, q->currentFolderPath());
     setLabelText(bb.imageSize, QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   } else if (!clear && anyReady) {
     const int index = std::clamp(d->openingRoad ? d->openingRoad->state().currentImageIndex : 0, 0, 2);
     const SubImage_data& image = p->images[index];
     const QFileInfo info(image.name);
-    setWindowTitle(info.fileName());
+    q->setWindowTitle(info.fileName());
     if (title) title->setFilename0(info.fileName());
-    setWindowFilePath(image.name);
+    q->setWindowFilePath(image.name);
     setElided(bb.fileName, info.fileName());
     setElided(bb.folderName, info.absolutePath());
     const int width = int(image.sliced.descr.width);
@@ -235,9 +236,9 @@ void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
     setLabelText(bb.fileName, QString());
     setLabelText(bb.folderName, QString());
     setLabelText(bb.imageSize, QString());
-    setWindowTitle(QStringLiteral("Kelmora"));
+    q->setWindowTitle(QStringLiteral("Kelmora"));
     if (title) title->setFilename0(QString());
-    setWindowFilePath(QString());
+    q->setWindowFilePath(QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   }
   if (bb.zoomRatio && bb.zoomRatio->isEnabled()) bb.zoomRatio->setEnabled(false);
@@ -245,3 +246,4 @@ void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
+KMO_StatusTexts::KMO_StatusTexts(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}

@@ -10,6 +10,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -59,13 +60,13 @@ bool isActionChecked(const kmo_keyact_t& keyact, const char* id) {
 
 }  // namespace
 
-bool KMO_MainWindow::gridOnScreen() const { return d->gui.gridContainer && d->gui.gridContainer->isVisible(); }
+bool KMO_ImageControls::gridOnScreen() const { return d->gui.gridContainer && d->gui.gridContainer->isVisible(); }
 
-bool KMO_MainWindow::isGridWithoutRawRead() {
+bool KMO_ImageControls::isGridWithoutRawRead() {
   return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && isActionChecked(d->keyact, "GridRawRead"));
 }
 
-void KMO_MainWindow::disableSingleFileProcessingActions() {
+void KMO_ImageControls::disableSingleFileProcessingActions() {
   main_actions::disableSingleFileProcessingActions(d->keyact);
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (QAbstractButton* button : bb.channelButtons) setWidgetEnabled(button, false);
@@ -75,13 +76,13 @@ void KMO_MainWindow::disableSingleFileProcessingActions() {
   d->controllers.displayController->enableContrast(false);
 }
 
-void KMO_MainWindow::enableSingleFileProcessingActions() {
+void KMO_ImageControls::enableSingleFileProcessingActions() {
   main_actions::enableSingleFileProcessingActions(d->keyact);
   for (QAbstractButton* button : d->gui.bottomBar.channelButtons)
     if (button && !button->isEnabled()) button->setEnabled(true);
 }
 
-void KMO_MainWindow::setJPEGRAWACtions() {
+void KMO_ImageControls::setJPEGRAWACtions() {
   kmo_image_kind_inputs_t in;
   in.shownIndex = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   // Raw data is only shown through the raw processor.
@@ -95,7 +96,7 @@ void KMO_MainWindow::setJPEGRAWACtions() {
     in.anyImagePresent = p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData();
   }
   const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
-  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) setActionEnabled(it.key(), it.value());
+  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) q->setActionEnabled(it.key(), it.value());
   for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(d->keyact, it.key(), it.value());
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
@@ -113,8 +114,8 @@ void KMO_MainWindow::setJPEGRAWACtions() {
   d->controllers.displayController->enableContrast(c.contrast);
 }
 
-void KMO_MainWindow::setGridControls() {
-  if (!isVisible() || !gridOnScreen()) return;
+void KMO_ImageControls::setGridControls() {
+  if (!q->isVisible() || !gridOnScreen()) return;
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   if (bb.zoomRatio) {
     bb.zoomRatio->setText(QString());
@@ -122,7 +123,7 @@ void KMO_MainWindow::setGridControls() {
   }
   setWidgetEnabled(bb.zoomIn, false);
   setWidgetEnabled(bb.zoomOut, false);
-  for (const QString& id : kmo_gridDisabledActions()) setActionEnabled(id, false);
+  for (const QString& id : kmo_gridDisabledActions()) q->setActionEnabled(id, false);
   for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(d->keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
   d->controllers.displayController->disableExposureButtons(true);
@@ -133,16 +134,16 @@ void KMO_MainWindow::setGridControls() {
     bb.wbTuneButton->setToolTip(QStringLiteral("White balance tune disabled: not a RAW image"));
   }
   if (d->gui.manualWBDialog) d->gui.manualWBDialog->hide();
-  setActionEnabled(QStringLiteral("HideAll"), true);
+  q->setActionEnabled(QStringLiteral("HideAll"), true);
 }
 
-void KMO_MainWindow::disableRotationControls() {
+void KMO_ImageControls::disableRotationControls() {
   setWidgetEnabled(d->gui.bottomBar.rotateLeft, false);
   setWidgetEnabled(d->gui.bottomBar.rotateRight, false);
   main_actions::disableRotationControls(d->keyact);
 }
 
-void KMO_MainWindow::enableRotationControls() {
+void KMO_ImageControls::enableRotationControls() {
   setWidgetEnabled(d->gui.bottomBar.rotateLeft, true);
   setWidgetEnabled(d->gui.bottomBar.rotateRight, true);
   main_actions::enableRotationControls(d->keyact);
@@ -158,7 +159,7 @@ void KMO_MainWindow::enableXMPControls() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   const bool showReject = prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0;
   const KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
-  const bool shown = (scene && scene->imageShown) || gridOnScreen();
+  const bool shown = (scene && scene->imageShown) || imageControls().gridOnScreen();
   if (shown) {
     if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(true, false);
     cullingController()->bottomBarRatingLabelEnable(true, false);
@@ -171,6 +172,8 @@ void KMO_MainWindow::enableXMPControls() {
 
 // ---- the opening road's calls ----
 
-bool KMO_WindowRoadHost::isGridWithoutRawRead() { return w.isGridWithoutRawRead(); }
+bool KMO_WindowRoadHost::isGridWithoutRawRead() { return w.imageControls().isGridWithoutRawRead(); }
 
-void KMO_WindowRoadHost::setGridControls() { w.setGridControls(); }
+void KMO_WindowRoadHost::setGridControls() { w.imageControls().setGridControls(); }
+
+KMO_ImageControls::KMO_ImageControls(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
