@@ -11,6 +11,7 @@
 #include <QSettings>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -155,7 +156,7 @@ namespace {
 void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
   const QString current = currentFileOf(w);
   if (current.isEmpty()) return;
-  if (!move) w.clearPager();
+  if (!move) w.caches().clearPager();
   const QString title = move ? QStringLiteral("Select folder to move %1 to") : QStringLiteral("Select folder to copy %1 to");
   const QString folder = c.selectFolderForCopyMove(title.arg(QFileInfo(current).fileName()),
                                                    actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"),

@@ -10,6 +10,7 @@
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
@@ -108,7 +109,7 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone) w_.supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone) w_.caches().supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
   if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)

@@ -23,6 +23,7 @@
 #include "prefs/base/prefs_dialog_service.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "services/kmo_image_service.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -144,12 +145,12 @@ bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
 }
 
 bool KMO_WindowCopyMove::takeLock() {
-  return window_.waitForProcessing(1, 25, QStringLiteral("copyOrMoveFilesTo: File processing in progress, could not copy files"),
+  return window_.caches().waitForProcessing(1, 25, QStringLiteral("copyOrMoveFilesTo: File processing in progress, could not copy files"),
                                    true, false);
 }
 
 bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
-  return window_.waitForProcessing(1, 25, busyText, true, false);
+  return window_.caches().waitForProcessing(1, 25, busyText, true, false);
 }
 
 void KMO_WindowCopyMove::releaseLock() {
@@ -278,7 +279,7 @@ void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
   if (window_.foldersData() && window_.foldersData()->tree) window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
-void KMO_WindowCopyMove::suppressFolderRefresh() { window_.supressFolderRefresh(); }
+void KMO_WindowCopyMove::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
 
 void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
 
@@ -288,10 +289,10 @@ void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressSho
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
                                         const QStringList& processed, const QString& singleFile) {
-  if (!jpegCacheList.isEmpty() && window_.jpegCache())
-    QMetaObject::invokeMethod(window_.jpegCache(), "clearJpegCacheList", Qt::QueuedConnection,
+  if (!jpegCacheList.isEmpty() && window_.caches().jpegCache())
+    QMetaObject::invokeMethod(window_.caches().jpegCache(), "clearJpegCacheList", Qt::QueuedConnection,
                               Q_ARG(QStringList, jpegCacheList));
-  if (!rawCacheList.isEmpty() && window_.rawCache()) window_.rawCache()->clearCacheList(rawCacheList);
+  if (!rawCacheList.isEmpty() && window_.caches().rawCache()) window_.caches().rawCache()->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || !window_.filterHost()) return;
   QString current = window_.filterHost()->currentFile();

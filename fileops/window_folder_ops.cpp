@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -45,11 +46,11 @@ void KMO_WindowFolderOps::addTreeWatches(const QStringList& paths) {
 }
 
 QStringList KMO_WindowFolderOps::windowWatches() {
-  return w.folderWatcher() ? w.folderWatcher()->directories() + w.folderWatcher()->files() : QStringList();
+  return w.caches().folderWatcher() ? w.caches().folderWatcher()->directories() + w.caches().folderWatcher()->files() : QStringList();
 }
 
 void KMO_WindowFolderOps::removeWindowWatches(const QStringList& paths) {
-  if (w.folderWatcher()) w.folderWatcher()->removePaths(paths);
+  if (w.caches().folderWatcher()) w.caches().folderWatcher()->removePaths(paths);
 }
 
 bool KMO_WindowFolderOps::removeFolder(const QModelIndex& index) { return tree() && tree()->rmdir(index); }
@@ -60,9 +61,9 @@ bool KMO_WindowFolderOps::retryRename(const QModelIndex& index, const QVariant& 
   return t->fileSystemModel()->setData(t->mapToSource(index), value, role);
 }
 
-void KMO_WindowFolderOps::pauseAllCaches() { w.pauseAllCaches(); }
+void KMO_WindowFolderOps::pauseAllCaches() { w.caches().pauseAllCaches(); }
 
-void KMO_WindowFolderOps::resumeAllCaches() { w.resumeAllCaches(); }
+void KMO_WindowFolderOps::resumeAllCaches() { w.caches().resumeAllCaches(); }
 
 int KMO_WindowFolderOps::processingThreads() {
   return folders_.currentProcessingThreads();
@@ -143,7 +144,7 @@ void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const Q
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,
                                                      const QString& working) {
   // The cache lives on its own thread.
-  if (w.fileNameCache())
-    QMetaObject::invokeMethod(w.fileNameCache(), "fc_currentFolderRenamed", Qt::QueuedConnection,
+  if (w.caches().fileNameCache())
+    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_currentFolderRenamed", Qt::QueuedConnection,
                               Q_ARG(QString, oldPath), Q_ARG(QString, newPath), Q_ARG(QString, working));
 }

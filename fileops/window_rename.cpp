@@ -19,6 +19,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "fileops/fileops_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -135,7 +136,7 @@ void KMO_WindowRename::folderMonitorPaused(bool paused) {
 }
 
 bool KMO_WindowRename::takeLock(const QString& busyText) {
-  return window_.waitForProcessing(1, 25, busyText, true, false);
+  return window_.caches().waitForProcessing(1, 25, busyText, true, false);
 }
 
 bool KMO_WindowRename::specialBrowseMode() {
@@ -275,7 +276,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
 
 void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
-void KMO_WindowRename::suppressFolderRefresh() { window_.supressFolderRefresh(); }
+void KMO_WindowRename::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
   controller_.storeUndo(record);

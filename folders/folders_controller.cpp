@@ -9,6 +9,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
@@ -46,10 +47,10 @@ KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_f
 KMO_FoldersController::~KMO_FoldersController() = default;
 
 void KMO_FoldersController::connectSignals() {
-  if (!w.folderWatcher()) return;
-  connect(w.folderWatcher(), &QFileSystemWatcher::directoryChanged, this,
+  if (!w.caches().folderWatcher()) return;
+  connect(w.caches().folderWatcher(), &QFileSystemWatcher::directoryChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
-  connect(w.folderWatcher(), &QFileSystemWatcher::fileChanged, this,
+  connect(w.caches().folderWatcher(), &QFileSystemWatcher::fileChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
 }
 
@@ -131,9 +132,9 @@ void KMO_FoldersController::installFilesMonitor(QString folder) {
   const bool watch = filesMonitorWanted(volume.driveType, folder, folderMonitorPrefs(prefs));
   qDebug() << (watch ? "Installing files monitor for" : "DO NOT INSTALL files monitor for") << folder
            << int(volume.driveType);
-  if (w.folderWatcher()) {
-    w.folderWatcher()->clearAll();
-    if (watch && !folder.isEmpty()) w.folderWatcher()->addPath(folder);
+  if (w.caches().folderWatcher()) {
+    w.caches().folderWatcher()->clearAll();
+    if (watch && !folder.isEmpty()) w.caches().folderWatcher()->addPath(folder);
   }
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForNotFolder(volume.path);
 }
@@ -151,7 +152,7 @@ void KMO_FoldersController::installFolderMonitor(const QString& folder) {
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
-  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
+  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
 }
 
 void KMO_FoldersController::refreshFolderTree() {
@@ -167,7 +168,7 @@ void KMO_FoldersController::refreshSubfolderTree() {
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {
-  w.reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
+  w.caches().reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
 }
 
 void KMO_FoldersController::foldersOpened() {
@@ -178,7 +179,7 @@ void KMO_FoldersController::foldersOpened() {
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
   if (!w.foldersData() || !w.foldersData()->tree) return 0;
-  const int busy = w.threadController() ? w.threadController()->countActiveThreads(THR_WORKER) : 0;
+  const int busy = w.caches().threadController() ? w.caches().threadController()->countActiveThreads(THR_WORKER) : 0;
   return busy + services_.images.busyDecodes();
 }
 
@@ -194,7 +195,7 @@ void KMO_FoldersController::addCurrentFolderToFavorites() {
 }
 
 bool KMO_FoldersController::takeProcessingLock() {
-  return w.waitForProcessing(
+  return w.caches().waitForProcessing(
       5, 5, QStringLiteral("addFolderToFavorites: File open in progress, folder add operation canceled"),
       true, false);
 }

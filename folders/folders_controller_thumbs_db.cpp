@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/thumbs_db_clearing.h"
@@ -73,7 +74,7 @@ void KMO_FoldersController::clearThumbsDBSizeChanged() {
 
 void KMO_FoldersController::clearThumbsDB(bool vacuum) {
   if (!thumbsDatabaseInUse(prefs)) return;
-  thread_control_t* writer = w.threadController() ? w.threadController()->firstThread(THR_DB_WRITER) : nullptr;
+  thread_control_t* writer = w.caches().threadController() ? w.caches().threadController()->firstThread(THR_DB_WRITER) : nullptr;
   KMO_ThumbsDBClearIO io(writer, &w);
   ::clearThumbsDB(io, prefs.strings.value(pref_key::p_ThumbnailDatabasePath), vacuum);
 }

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -101,9 +102,9 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   services_.images.clearJpegCache();
-  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
-  if (w.folderWatcher()) w.folderWatcher()->clearAll();
-  w.stopAllCaches();
+  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
+  if (w.caches().folderWatcher()) w.caches().folderWatcher()->clearAll();
+  w.caches().stopAllCaches();
   if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
   if (w.rawProcessor()) w.rawProcessor()->clearData();
   w.noFile(0, false);

@@ -11,6 +11,7 @@
 
 #include "vocab/kmo_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_filter_host.h"
@@ -85,16 +86,16 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   }
   w.initialised() = -1;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-  w.stopAllCaches();
+  w.caches().stopAllCaches();
   if (w.thumbnailData()) {
     w.thumbnailData()->closing = true;
     stopTimeline(w.thumbnailData()->cleanupTimeline);
     if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->stopDbCleanupTimer();
   }
   if (w.foldersData()) w.foldersData()->stop();
-  if (w.threadController()) w.threadController()->exitThreads(kAllThreadKinds);
+  if (w.caches().threadController()) w.caches().threadController()->exitThreads(kAllThreadKinds);
   stopTimeline(w.animatedWBTimeline());
-  if (w.fileNameCache()) stopTimeline(w.fileNameCache()->timeline());
+  if (w.caches().fileNameCache()) stopTimeline(w.caches().fileNameCache()->timeline());
   if (w.foldersData()) w.foldersData()->blockSignals(true);
   stopTimeline(w.filmstripOpenTimeline());
   stopTimeline(w.periodicTimeline());
@@ -104,14 +105,14 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   if (w.slideshowDialog()) w.slideshowDialog()->reject();
   if (w.subfolderDialog()) w.subfolderDialog()->reject();
   services_.endBrowseModes();
-  if (w.jpegCache()) w.jpegCache()->stopProcessing();
-  if (w.h265Engine()) w.h265Engine()->breakAll();
-  if (w.jpegCache()) w.jpegCache()->stopReceiver();
+  if (w.caches().jpegCache()) w.caches().jpegCache()->stopProcessing();
+  if (w.caches().h265Engine()) w.caches().h265Engine()->breakAll();
+  if (w.caches().jpegCache()) w.caches().jpegCache()->stopReceiver();
   // The close goes on either way; the answer only tells the destructor
   // whether an opening may still be using the caches.
-  processingLockAtClose_ = w.waitForProcessing(kLockTries, kLockAttemptMs,
+  processingLockAtClose_ = w.caches().waitForProcessing(kLockTries, kLockAttemptMs,
                                              QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
-  w.clearPager();
+  w.caches().clearPager();
   saveProgramState();
   w.statusBar()->show();
   w.layoutController()->clearStatusBar();
@@ -128,7 +129,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
     KMO_Settings store;
     run_stats::recordClose(store, run_stats::today());
   }
-  if (w.h265Engine()) w.h265Engine()->terminateAll(kH265EndMs);
+  if (w.caches().h265Engine()) w.caches().h265Engine()->terminateAll(kH265EndMs);
   event->accept();
   QCoreApplication::exit(0);
 }

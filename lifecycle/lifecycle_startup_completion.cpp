@@ -16,6 +16,7 @@
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
@@ -51,7 +52,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   }
   const int workers = metadataWorkerCount(prefInt(w.prefs(), pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
-  if (w.threadController()) w.threadController()->startThreads(THR_WORKER, workers);
+  if (w.caches().threadController()) w.caches().threadController()->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 

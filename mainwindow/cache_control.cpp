@@ -2,16 +2,17 @@
 // road keeps.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
-bool KMO_MainWindow::waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
+bool KMO_WindowCaches::waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
                                        bool checkThumbQueue) {
   // Without the road nothing can hold the lock.
   if (!d->openingRoad) return true;
   return d->openingRoad->lock().waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);
 }
 
-void KMO_MainWindow::clearPager() {
+void KMO_WindowCaches::clearPager() {
   if (d->openingRoad) d->openingRoad->lock().clearPager();
 }

@@ -89,6 +89,7 @@ struct kmo_window_services_t;
 struct selectionStatsSame;
 
 class KMO_MainWindowPrivate;
+class KMO_WindowCaches;
 class KMO_ImageControls;
 class KMO_StatusTexts;
 
@@ -137,13 +138,6 @@ class KMO_MainWindow : public QMainWindow {
   int startupState() const;
   int graphicsMode() const;
   KMO_RawProcessor* rawProcessor() const;
-  KMO_CorvidMultiCache* rawCache() const;
-  KMO_JpegCache* jpegCache() const;
-  KMO_H265_Engine* h265Engine() const;
-  QThread* fileNameCacheThread() const;
-  KMO_FileNameCache* fileNameCache() const;
-  KMO_ThreadController* threadController() const;
-  KMO_FileWatcher* folderWatcher() const;
   thumbnail_data_t* thumbnailData() const;
   // The thumbnail model of the list shown; null before the thumbnails exist.
   KMO_ThumbModel* thumbModel() const;
@@ -181,10 +175,6 @@ class KMO_MainWindow : public QMainWindow {
   QList<QAction*>& recentFolderActions() const;
   QString& startupPath() const;
   bool& folderOpenedSinceStart() const;
-  bool& cachesRunning() const;
-  // 1 while the background caches run; how many files they read at once.
-  int& filePrefetchActive() const;
-  int& parallelPrefetchLimit() const;
   quint32& loadReport() const;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32& benchmarkSettings() const;
@@ -206,15 +196,13 @@ class KMO_MainWindow : public QMainWindow {
   int& rememberedImageIndex() const;
   // Connections by name that could not be made (zero in a sound build).
   int& failedConnections() const;
-  // Replaceable by tests: the clock the folder-refresh pause reads, the
-  // screens' and the window's pixel ratios, the context menu's modal loop.
-  KMO_ClockPort*& refreshClock() const;
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
   std::function<qreal()>& windowPixelRatio() const;
   std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
 
   KMO_StatusTexts& statusTexts() const;
   KMO_ImageControls& imageControls() const;
+  KMO_WindowCaches& caches() const;
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
   KMO_HelpController& help() const;
@@ -275,18 +263,6 @@ class KMO_MainWindow : public QMainWindow {
   void setReturnCommand(bool enabled, const QString& text);
   QString senderObjectName() const;
 
-  // ---- Cache control ----
-  void startAllCaches();
-  void stopAllCaches();
-  void pauseAllCaches();
-  void resumeAllCaches();
-  void reloadCurrentFolder_ex(bool flush);
-  void setMDFetcherThreads(const QString& folder);
-  void supressFolderRefresh();
-  void clearPager();
-  // Takes the image-processing lock in `tries` attempts of `timeoutMs`,
-  // letting events run between them; answers whether it got it.
-  bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
 
   // ---- The current file, its panels, status texts and controls ----
   QString currentFilePath() const;

@@ -2,6 +2,7 @@
 // accessors answer them.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_caches.h"
 
 #include <QTimeLine>
 
@@ -29,13 +30,13 @@ int& KMO_MainWindow::initialised() const { return d->initialised; }
 int KMO_MainWindow::startupState() const { return d->initialised; }
 int KMO_MainWindow::graphicsMode() const { return d->graphicsMode; }
 KMO_RawProcessor* KMO_MainWindow::rawProcessor() const { return d->rawProcessor.get(); }
-KMO_CorvidMultiCache* KMO_MainWindow::rawCache() const { return d->rawCache.get(); }
-KMO_JpegCache* KMO_MainWindow::jpegCache() const { return d->jpegCache.get(); }
-KMO_H265_Engine* KMO_MainWindow::h265Engine() const { return d->h265Engine.get(); }
-QThread* KMO_MainWindow::fileNameCacheThread() const { return d->fileNameCacheThread; }
-KMO_FileNameCache* KMO_MainWindow::fileNameCache() const { return d->fileNameCache; }
-KMO_ThreadController* KMO_MainWindow::threadController() const { return d->threadController; }
-KMO_FileWatcher* KMO_MainWindow::folderWatcher() const { return d->folderWatcher; }
+KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
+KMO_JpegCache* KMO_WindowCaches::jpegCache() const { return d->jpegCache.get(); }
+KMO_H265_Engine* KMO_WindowCaches::h265Engine() const { return d->h265Engine.get(); }
+QThread* KMO_WindowCaches::fileNameCacheThread() const { return d->fileNameCacheThread; }
+KMO_FileNameCache* KMO_WindowCaches::fileNameCache() const { return d->fileNameCache; }
+KMO_ThreadController* KMO_WindowCaches::threadController() const { return d->threadController; }
+KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatcher; }
 thumbnail_data_t* KMO_MainWindow::thumbnailData() const { return d->thumbnailData; }
 folders_data_t* KMO_MainWindow::foldersData() const { return d->foldersData; }
 KMO_FileIcons* KMO_MainWindow::icons() const { return d->icons.get(); }
@@ -64,9 +65,9 @@ QList<QAction*>& KMO_MainWindow::recentFileActions() const { return d->recentFil
 QList<QAction*>& KMO_MainWindow::recentFolderActions() const { return d->recentFolderActions; }
 QString& KMO_MainWindow::startupPath() const { return d->startupPath; }
 bool& KMO_MainWindow::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
-bool& KMO_MainWindow::cachesRunning() const { return d->cachesRunning; }
-int& KMO_MainWindow::filePrefetchActive() const { return d->filePrefetchActive; }
-int& KMO_MainWindow::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
+bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
+int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
+int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
 quint32& KMO_MainWindow::loadReport() const { return d->loadReport; }
 quint32& KMO_MainWindow::benchmarkSettings() const { return d->benchmarkSettings; }
 bool& KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
@@ -80,7 +81,7 @@ QList<int>& KMO_MainWindow::returnModes() const { return d->returnModes; }
 qint64& KMO_MainWindow::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_MainWindow::rememberedImageIndex() const { return d->rememberedImageIndex; }
 int& KMO_MainWindow::failedConnections() const { return d->failedConnections; }
-KMO_ClockPort*& KMO_MainWindow::refreshClock() const { return d->refreshClock; }
+KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }
 std::function<qreal()>& KMO_MainWindow::windowPixelRatio() const { return d->windowPixelRatio; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_MainWindow::contextMenuExec() const { return d->contextMenuExec; }
@@ -98,3 +99,4 @@ KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->contr
 KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
 KMO_StatusTexts& KMO_MainWindow::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_MainWindow::imageControls() const { return *d->imageControls; }
+KMO_WindowCaches& KMO_MainWindow::caches() const { return *d->caches; }

@@ -9,6 +9,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -39,7 +40,7 @@ void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) 
     found.value()->activate(QAction::Trigger);
 }
 
-void KMO_MainWindow::supressFolderRefresh() {
+void KMO_WindowCaches::supressFolderRefresh() {
   KMO_SystemClock systemClock;
   const KMO_ClockPort& clock = d->refreshClock ? *d->refreshClock : systemClock;
   const qint64 until =

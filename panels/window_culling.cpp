@@ -16,6 +16,7 @@
 
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
@@ -129,7 +130,7 @@ bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mas
 }
 
 // The sidecar about to be written must not make the folder read again.
-void KMO_WindowCulling::suppressFolderRefresh() { window_.supressFolderRefresh(); }
+void KMO_WindowCulling::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
 
 QString KMO_WindowCulling::currentFile() {
   return window_.openingRoad() ? window_.openingRoad()->state().currentFile : QString();
@@ -193,7 +194,7 @@ void KMO_WindowCulling::lockChecks(bool locked) {
 }
 
 bool KMO_WindowCulling::takeLock(const QString& busyText, bool checkThumbQueue, int timeoutMs) {
-  return window_.waitForProcessing(1, timeoutMs, busyText, true, checkThumbQueue);
+  return window_.caches().waitForProcessing(1, timeoutMs, busyText, true, checkThumbQueue);
 }
 
 void KMO_WindowCulling::releaseLock(bool clearPager) {

@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -279,11 +280,11 @@ QString KMO_WindowApplyViewPorts::metadataFolder() {
 }
 
 void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) {
-  w.setMDFetcherThreads(folder);
+  w.caches().setMDFetcherThreads(folder);
 }
 
 void KMO_WindowApplyViewPorts::startMetadataWorkers(int count) {
-  if (w.threadController()) w.threadController()->startThreads(THR_WORKER, count);
+  if (w.caches().threadController()) w.caches().threadController()->startThreads(THR_WORKER, count);
 }
 
 int KMO_WindowApplyViewPorts::idealThreadCount() {

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "browse/opening/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -45,19 +46,19 @@ void KMO_WindowFilesApplyPorts::initExtTable(const KMO_FileTypeTables& t) {
 
 void KMO_WindowFilesApplyPorts::rebuildExtensionData() {
   w.extInfo() = buildFileExtData(w.prefs());
-  postFileNameCacheExtensions(w.fileNameCache(), w.extInfo());
+  postFileNameCacheExtensions(w.caches().fileNameCache(), w.extInfo());
 }
 
 void KMO_WindowFilesApplyPorts::setDirRefresh(float period) {
-  if (w.fileNameCache()) w.fileNameCache()->setDirRefresh(period);
+  if (w.caches().fileNameCache()) w.caches().fileNameCache()->setDirRefresh(period);
 }
 
 unsigned KMO_WindowFilesApplyPorts::exchangePairingWord(unsigned word) {
-  return w.fileNameCache() ? w.fileNameCache()->joinFlags.exchange(word) : word;
+  return w.caches().fileNameCache() ? w.caches().fileNameCache()->joinFlags.exchange(word) : word;
 }
 
 void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
-  if (w.fileNameCache()) QMetaObject::invokeMethod(w.fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
+  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
@@ -181,7 +182,7 @@ void KMO_WindowFilesApplyPorts::setImageLimits(qint64 jpeg, qint64 png, qint64 t
 }
 
 void KMO_WindowFilesApplyPorts::setCacheRawMpixLimit(int mpix) {
-  if (w.rawCache()) w.rawCache()->setRawMpixLimit(mpix);
+  if (w.caches().rawCache()) w.caches().rawCache()->setRawMpixLimit(mpix);
 }
 
 void KMO_WindowFilesApplyPorts::publishImageSizeLimits(const ImageSizeLimits& s) {

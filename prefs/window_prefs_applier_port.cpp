@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -96,7 +97,7 @@ bool KMO_WindowPrefsApplierPort::imageLoaded() {
 }
 
 void KMO_WindowPrefsApplierPort::flushRawCache() {
-  if (w.rawCache()) w.rawCache()->flushCache();
+  if (w.caches().rawCache()) w.caches().rawCache()->flushCache();
 }
 
 void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
@@ -121,10 +122,10 @@ void KMO_WindowPrefsApplierPort::clearStats() {
 }
 
 void KMO_WindowPrefsApplierPort::clearJpegCache() {
-  if (w.jpegCache()) w.jpegCache()->clearAll();
+  if (w.caches().jpegCache()) w.caches().jpegCache()->clearAll();
 }
 
-void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.reloadCurrentFolder_ex(true); }
+void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.caches().reloadCurrentFolder_ex(true); }
 
 void KMO_WindowPrefsApplierPort::refreshWBBar() { w.displayController()->setWBSB(true); }
 

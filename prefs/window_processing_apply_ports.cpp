@@ -7,6 +7,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
@@ -103,7 +104,7 @@ void KMO_WindowProcessingApplyPorts::publishThumbnailConversion(const LAB2RGB_da
 }
 
 void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& data, bool cmykAsGray) {
-  if (w.jpegCache()) w.jpegCache()->setColorConversion(data, cmykAsGray);
+  if (w.caches().jpegCache()) w.caches().jpegCache()->setColorConversion(data, cmykAsGray);
   if (w.rawProcessor()) w.rawProcessor()->labConversion = data;
   if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor) w.gui().viewGrid->rawProcessor->labConversion = data;
 }
@@ -152,31 +153,31 @@ void KMO_WindowProcessingApplyPorts::setMetadataEntryLimit(int entries) {
 qint64 KMO_WindowProcessingApplyPorts::systemMemoryMiB() { return KMO_Prefs::systemMemory(); }
 
 void KMO_WindowProcessingApplyPorts::setRawCacheSize(int count) {
-  if (w.rawCache()) w.rawCache()->setCacheSize(count);
+  if (w.caches().rawCache()) w.caches().rawCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setRawThreading(int parallel) {
-  if (w.rawCache()) w.rawCache()->setThreading(parallel);
+  if (w.caches().rawCache()) w.caches().rawCache()->setThreading(parallel);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegCacheSize(int count) {
-  if (w.jpegCache()) w.jpegCache()->setCacheSize(count);
+  if (w.caches().jpegCache()) w.caches().jpegCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegThreading(int parallel) {
-  if (w.jpegCache()) w.jpegCache()->setThreading(parallel);
+  if (w.caches().jpegCache()) w.caches().jpegCache()->setThreading(parallel);
 }
 
-quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() { return w.rawCache() ? w.rawCache()->optionWord() : 0; }
+quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() { return w.caches().rawCache() ? w.caches().rawCache()->optionWord() : 0; }
 
 void KMO_WindowProcessingApplyPorts::setRawOptionWord(quint32 bits) {
-  if (w.rawCache()) w.rawCache()->setOptionWord(bits);
+  if (w.caches().rawCache()) w.caches().rawCache()->setOptionWord(bits);
 }
 
 bool KMO_WindowProcessingApplyPorts::disableRawAllowed() { return w.disableRawAllowed(); }
 
 void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
-  if (w.rawCache()) w.rawCache()->setInternalJpegOpenMode(on);
+  if (w.caches().rawCache()) w.caches().rawCache()->setInternalJpegOpenMode(on);
 }
 
 // ---- Browse and file-operation actions ----

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -288,7 +289,7 @@ void KMO_ThumbnailsController::switchGridRawRead() {
     const QString file = thumbnailData->selectedFileName(false);
     auto current = [this] { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); };
     if (file.isEmpty() || file.compare(current(), Qt::CaseInsensitive) == 0) return;
-    if (!w.waitForProcessing(1, 30, QString(), false, false)) return;
+    if (!w.caches().waitForProcessing(1, 30, QString(), false, false)) return;
     if (file.compare(current(), Qt::CaseInsensitive) == 0) {
       if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, true);
       return;

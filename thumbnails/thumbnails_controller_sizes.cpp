@@ -10,6 +10,7 @@
 #include "services/kmo_image_service.h"
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/grid_fit.h"
@@ -33,7 +34,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   thumb_params_t& strip = w.thumbnailData()->filmstripParams;
   if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
   decoder.clearQueues();
-  if (w.threadController()) w.threadController()->stopThreads(THR_WORKER);
+  if (w.caches().threadController()) w.caches().threadController()->stopThreads(THR_WORKER);
   const kmo_thumb_size_pair_t pair =
       kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
                         kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
@@ -51,7 +52,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
   strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
   if (gridShown() && w.thumbnailData()->gridView) w.thumbnailData()->gridView->shrinkMe();
-  if (w.threadController()) w.threadController()->resumeThreads(THR_WORKER);
+  if (w.caches().threadController()) w.caches().threadController()->resumeThreads(THR_WORKER);
   // The filmstrip dock takes the height of a whole cell, captions included.
   if (w.gui().filmstripWindow) w.gui().filmstripWindow->setParams(strip.itemSize());
   const bool rows = w.thumbnailData()->model && w.thumbnailData()->model->rowCount() > 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -38,7 +39,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
     const QVector<float> wb = normalized_wb_coeffs(*processor);
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
-  w_.supressFolderRefresh();
+  w_.caches().supressFolderRefresh();
   __setRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
 }
 

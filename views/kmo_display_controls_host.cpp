@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -588,7 +589,7 @@ bool KMO_DisplayControlsHost::xmpWritable() const {
 }
 
 bool KMO_DisplayControlsHost::tryProcessingLock(int tryMs, const QString& message) {
-  return w.waitForProcessing(1, tryMs, message, true, true);
+  return w.caches().waitForProcessing(1, tryMs, message, true, true);
 }
 
 void KMO_DisplayControlsHost::releaseProcessingLock() {

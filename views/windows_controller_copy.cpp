@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -159,7 +160,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   void writeRPPS(unsigned flags) override { display_.writeRPPS(flags); }
   bool waitForProcessing(int tries, int tryMs, const QString& message, bool beep, bool checkThumbQueue) override {
-    return w_.waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
+    return w_.caches().waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
   }
   void clearProcessingLocks() override {
     if (w_.openingRoad()) w_.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);

@@ -10,6 +10,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "services/kmo_image_service.h"
@@ -99,14 +100,14 @@ void KMO_WindowBrowseLists::setSomethingOpened() {
   if (w.openingRoad()) w.openingRoad()->state().somethingOpened = true;
 }
 
-void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
+void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.caches().setMDFetcherThreads(path); }
 
-void KMO_WindowBrowseLists::startAllCaches() { w.startAllCaches(); }
+void KMO_WindowBrowseLists::startAllCaches() { w.caches().startAllCaches(); }
 
-void KMO_WindowBrowseLists::clearPager() { w.clearPager(); }
+void KMO_WindowBrowseLists::clearPager() { w.caches().clearPager(); }
 
 bool KMO_WindowBrowseLists::waitForProcessing(int tries, int timeoutMs, const QString& message) {
-  return w.waitForProcessing(tries, timeoutMs, message, false, false);
+  return w.caches().waitForProcessing(tries, timeoutMs, message, false, false);
 }
 
 kmo_browsing_t& KMO_WindowBrowseLists::browsing() { return w.openingRoad()->browsing(); }

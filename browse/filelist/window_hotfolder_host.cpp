@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_services.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -72,7 +73,7 @@ void KMO_WindowHotfolderHost::setBrowsingMode(int mode) {
 }
 
 void KMO_WindowHotfolderHost::setCacheMode(int mode) {
-  if (w.fileNameCache()) w.fileNameCache()->cacheMode = mode;
+  if (w.caches().fileNameCache()) w.caches().fileNameCache()->cacheMode = mode;
 }
 
 QString KMO_WindowHotfolderHost::currentFolder() {
@@ -131,14 +132,14 @@ void KMO_WindowHotfolderHost::raiseWindow() {
   w.raise();
 }
 
-void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
+void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) { w.caches().setMDFetcherThreads(path); }
 
-void KMO_WindowHotfolderHost::startAllCaches() { w.startAllCaches(); }
+void KMO_WindowHotfolderHost::startAllCaches() { w.caches().startAllCaches(); }
 
-void KMO_WindowHotfolderHost::clearPager() { w.clearPager(); }
+void KMO_WindowHotfolderHost::clearPager() { w.caches().clearPager(); }
 
 void KMO_WindowHotfolderHost::takeProcessingLock() {
-  w.waitForProcessing(kLockTries, kLockAttemptMs, QStringLiteral("openHotfolderFile: waiting for processing mutex"),
+  w.caches().waitForProcessing(kLockTries, kLockAttemptMs, QStringLiteral("openHotfolderFile: waiting for processing mutex"),
                       false, false);
 }
 

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -63,7 +64,7 @@ struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
       : port(w, opening, windows),
-        road({primary, *w.rawCache(), *w.jpegCache(), *w.gui().viewGrid, *w.rawProcessor(), w.windowServices().settings,
+        road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(), w.windowServices().settings,
               w.windowServices().prompts, opening, port}) {
     road.display().multiwindowMenus = menus;
   }

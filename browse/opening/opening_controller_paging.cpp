@@ -3,6 +3,7 @@
 // position display, the neighbour prefetch, the reload of the shown file
 // and the benchmark runs. Each hands its arguments to the paging parts.
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -91,20 +92,20 @@ int KMO_OpeningController::volumeType(const QString& path) {
 // ---- the image caches ----
 
 void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
-  if (w_.jpegCache())
-    QMetaObject::invokeMethod(w_.jpegCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
-  if (w_.rawCache())
-    QMetaObject::invokeMethod(w_.rawCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  if (w_.caches().jpegCache())
+    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  if (w_.caches().rawCache())
+    QMetaObject::invokeMethod(w_.caches().rawCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
 }
 
 void KMO_OpeningController::clearJpegCache() {
-  if (w_.jpegCache()) QMetaObject::invokeMethod(w_.jpegCache(), "clearAll", Qt::QueuedConnection);
+  if (w_.caches().jpegCache()) QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearAll", Qt::QueuedConnection);
 }
 
 int KMO_OpeningController::busyDecodes() {
   int busy = 0;
-  if (w_.rawCache()) w_.rawCache()->cacheContents(&busy);
-  if (w_.jpegCache()) busy += w_.jpegCache()->busyDecodes();
+  if (w_.caches().rawCache()) w_.caches().rawCache()->cacheContents(&busy);
+  if (w_.caches().jpegCache()) busy += w_.caches().jpegCache()->busyDecodes();
   return busy;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/base/rename_pass_on.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -28,10 +29,10 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->filesRenamed(rename);
   }
   void jpegCacheRenamed(const rename_result_t& rename) override {
-    if (w.jpegCache()) w.jpegCache()->renameCacheItems(rename);
+    if (w.caches().jpegCache()) w.caches().jpegCache()->renameCacheItems(rename);
   }
   void rawCacheRenamed(const rename_result_t& rename) override {
-    if (w.rawCache()) w.rawCache()->renameCacheItems(rename);
+    if (w.caches().rawCache()) w.caches().rawCache()->renameCacheItems(rename);
   }
   void viewsRenamed(const rename_result_t& rename) override {
     if (w.gui().viewGrid) w.gui().viewGrid->renameFiles(rename);

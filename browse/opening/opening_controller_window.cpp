@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
 #include "mainwindow/base/layout_ports.h"
@@ -70,9 +71,9 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
 
 void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
 
-void KMO_OpeningController::startAllCaches() { w_.startAllCaches(); }
+void KMO_OpeningController::startAllCaches() { w_.caches().startAllCaches(); }
 
-void KMO_OpeningController::setMDFetcherThreads(const QString& path) { w_.setMDFetcherThreads(path); }
+void KMO_OpeningController::setMDFetcherThreads(const QString& path) { w_.caches().setMDFetcherThreads(path); }
 
 // The processing lock's release resumes it (startThumbQueue).
 void KMO_OpeningController::pauseThumbnailFetcher() {

@@ -8,6 +8,7 @@
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_services.h"
 #include "browse/opening/base/kmo_open_by_path.h"
@@ -143,27 +144,27 @@ bool KMO_WindowPaging::rowFiles(int row, QString& path, QString& paired) {
 bool KMO_WindowPaging::cachesRunning() { return road_.state().cachesRunning; }
 
 QSet<QString> KMO_WindowPaging::rawContents(int* decoding) {
-  if (!w.rawCache()) {
+  if (!w.caches().rawCache()) {
     if (decoding) *decoding = 0;
     return {};
   }
-  return w.rawCache()->cacheContents(decoding);
+  return w.caches().rawCache()->cacheContents(decoding);
 }
 
 QSet<QString> KMO_WindowPaging::jpegContents(int* decoding) {
-  if (!w.jpegCache()) {
+  if (!w.caches().jpegCache()) {
     if (decoding) *decoding = 0;
     return {};
   }
-  return w.jpegCache()->cacheContents(decoding);
+  return w.caches().jpegCache()->cacheContents(decoding);
 }
 
 void KMO_WindowPaging::refreshRawLA(const QHash<QString, int>& distances) {
-  if (w.rawCache()) w.rawCache()->refreshLA(distances);
+  if (w.caches().rawCache()) w.caches().rawCache()->refreshLA(distances);
 }
 
 void KMO_WindowPaging::refreshJpegLA(const QHash<QString, int>& distances) {
-  if (w.jpegCache()) w.jpegCache()->refreshLA(distances);
+  if (w.caches().jpegCache()) w.caches().jpegCache()->refreshLA(distances);
 }
 
 void KMO_WindowPaging::prefetchRaw(const PrefetchItemList& items, int maxParallel) {
@@ -175,7 +176,7 @@ void KMO_WindowPaging::prefetchJpeg(const PrefetchItemList& items, int maxParall
 }
 
 int KMO_WindowPaging::activeMetadataWorkers() {
-  return w.threadController() ? w.threadController()->countActiveThreads(THR_WORKER) : 0;
+  return w.caches().threadController() ? w.caches().threadController()->countActiveThreads(THR_WORKER) : 0;
 }
 
 KMO_PrefetchFileKindPort::Kind KMO_WindowPaging::fileKind(const QString& path) {

@@ -10,6 +10,7 @@
 #include <QTimeLine>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -84,7 +85,7 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   ASSERT_NE(opening, nullptr);
   using C = KMO_OpeningController;
   thumbnail_data_t* thumbs = window.thumbnailData();
-  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.rawCache());
+  ASSERT_TRUE(thumbs && thumbs->gridView && window.gui().viewGrid && window.caches().rawCache());
   EXPECT_TRUE(
       QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
@@ -92,9 +93,9 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
                                   &C::filmGridResizeHandler));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
-  EXPECT_TRUE(QObject::disconnect(window.rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
+  EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
                                   &C::openFileCorvidOnly));
-  EXPECT_TRUE(QObject::disconnect(window.rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
+  EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
                                   &C::retryCorvid2));
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -114,8 +115,8 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
 // GUI thread; a folder rename must wait for it.
 TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
   KMO_FoldersController* folders = window.foldersController();
-  ASSERT_TRUE(window.rawCache());
-  KMO_CorvidMultiCache& cache = *window.rawCache();
+  ASSERT_TRUE(window.caches().rawCache());
+  KMO_CorvidMultiCache& cache = *window.caches().rawCache();
   const auto decoding = [&cache] {
     int busy = 0;
     cache.cacheContents(&busy);

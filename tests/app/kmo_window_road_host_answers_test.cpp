@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
@@ -160,9 +161,9 @@ class StoppedClock : public KMO_ClockPort {
 // Renames, transfers and culling writes hold the periodic folder re-read
 // off before each group, for three refresh periods.
 TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
-  ASSERT_TRUE(window.fileNameCache());
+  ASSERT_TRUE(window.caches().fileNameCache());
   StoppedClock clock;
-  window.refreshClock() = &clock;
+  window.caches().refreshClock() = &clock;
   window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   struct Host {
     const char* name;
@@ -176,9 +177,9 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
     SCOPED_TRACE(h.name);
     clock.ms += 1000;
     h.postpone();
-    EXPECT_EQ(window.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 6000);
+    EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), clock.ms + 6000);
   }
-  window.refreshClock() = nullptr;
+  window.caches().refreshClock() = nullptr;
 }
 
 }  // namespace kmo_window_road_host_answers_test

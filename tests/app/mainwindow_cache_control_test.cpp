@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -28,18 +29,18 @@ QStringList cacheLines() {
 
 TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
   KMO_MainWindow window;
-  ASSERT_FALSE(window.cachesRunning());
+  ASSERT_FALSE(window.caches().cachesRunning());
   LogCapture log;
-  window.startAllCaches();
-  EXPECT_TRUE(window.cachesRunning());
-  EXPECT_EQ(window.filePrefetchActive(), 1);
+  window.caches().startAllCaches();
+  EXPECT_TRUE(window.caches().cachesRunning());
+  EXPECT_EQ(window.caches().filePrefetchActive(), 1);
   EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
-  window.pauseAllCaches();
-  EXPECT_EQ(window.filePrefetchActive(), 0);
-  window.resumeAllCaches();
+  window.caches().pauseAllCaches();
+  EXPECT_EQ(window.caches().filePrefetchActive(), 0);
+  window.caches().resumeAllCaches();
   EXPECT_TRUE(window.openingRoad()->state().cachesRunning);
-  window.stopAllCaches();
-  EXPECT_FALSE(window.cachesRunning());
+  window.caches().stopAllCaches();
+  EXPECT_FALSE(window.caches().cachesRunning());
   EXPECT_FALSE(window.openingRoad()->state().cachesRunning);
   const QStringList lines = cacheLines();
   ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join('\n'));
@@ -51,7 +52,7 @@ TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
 
 TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   KMO_MainWindow window;
-  ASSERT_NE(window.threadController(), nullptr);
+  ASSERT_NE(window.caches().threadController(), nullptr);
   window.prefs().ints[pref_key::VolumeSpecificSettingsEnable] = 1;
   window.prefs().ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
   window.prefs().ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
@@ -63,16 +64,16 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   card.thumbPrefetch = 1;
   window.prefs().volumeSettings = {card};
 
-  window.setMDFetcherThreads(QStringLiteral("/data/photos"));
-  EXPECT_EQ(window.threadController()->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
-  EXPECT_EQ(window.parallelPrefetchLimit(), 3);
+  window.caches().setMDFetcherThreads(QStringLiteral("/data/photos"));
+  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
+  EXPECT_EQ(window.caches().parallelPrefetchLimit(), 3);
 
   LogCapture log;
-  window.setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
-  EXPECT_EQ(window.threadController()->requestedThreads(THR_WORKER), 1);
-  EXPECT_EQ(window.parallelPrefetchLimit(), 2);
+  window.caches().setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
+  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), 1);
+  EXPECT_EQ(window.caches().parallelPrefetchLimit(), 2);
   EXPECT_TRUE(LogCapture::contains("Applying custom limits for prefix \"/media/Card\" Reads 2 Metadata 1"));
-  window.stopAllCaches();
+  window.caches().stopAllCaches();
 }
 
 TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesTheMessage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "help/help_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -24,9 +25,9 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
     QByteArray program("kelmora"), arg(c.arg);
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
-    ASSERT_TRUE(window.rawCache());
-    EXPECT_EQ(window.rawCache()->optionWord(), window.corvidFlags());
-    EXPECT_EQ((window.rawCache()->optionWord() & 0x10) != 0, c.rawDisabled);
+    ASSERT_TRUE(window.caches().rawCache());
+    EXPECT_EQ(window.caches().rawCache()->optionWord(), window.corvidFlags());
+    EXPECT_EQ((window.caches().rawCache()->optionWord() & 0x10) != 0, c.rawDisabled);
   }
   KMO_Settings("Prefs").remove(pref_key::DisableRawDecoding);
 }
@@ -34,12 +35,12 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
 TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {
   KMO_MainWindow window(false);
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_TRUE(window.jpegCache() && window.h265Engine() && window.rawProcessor() && window.openingRoad());
-  ASSERT_TRUE(window.threadController());
-  EXPECT_NE(window.threadController()->firstThread(THR_WORKER), nullptr);
-  ASSERT_TRUE(window.fileNameCacheThread());
-  EXPECT_TRUE(window.fileNameCacheThread()->isRunning());
-  EXPECT_EQ(window.fileNameCache()->thread(), window.fileNameCacheThread());
+  EXPECT_TRUE(window.caches().jpegCache() && window.caches().h265Engine() && window.rawProcessor() && window.openingRoad());
+  ASSERT_TRUE(window.caches().threadController());
+  EXPECT_NE(window.caches().threadController()->firstThread(THR_WORKER), nullptr);
+  ASSERT_TRUE(window.caches().fileNameCacheThread());
+  EXPECT_TRUE(window.caches().fileNameCacheThread()->isRunning());
+  EXPECT_EQ(window.caches().fileNameCache()->thread(), window.caches().fileNameCacheThread());
   // Running: white balance, filmstrip opening, periodic work, update check.
   for (QTimeLine* timeline : {window.animatedWBTimeline(), window.filmstripOpenTimeline(),
                               window.periodicTimeline(), window.help().updateCheckTimeline()})
@@ -54,9 +55,9 @@ TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUn
   {
     KMO_MainWindow window(false);
     EXPECT_TRUE(window.constructionFailed());
-    EXPECT_TRUE(window.rawCache());
-    EXPECT_FALSE(window.jpegCache());
-    EXPECT_EQ(window.fileNameCacheThread(), nullptr);
+    EXPECT_TRUE(window.caches().rawCache());
+    EXPECT_FALSE(window.caches().jpegCache());
+    EXPECT_EQ(window.caches().fileNameCacheThread(), nullptr);
     EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
   }
   KMO_MainWindow::failCreationForTest(QString());

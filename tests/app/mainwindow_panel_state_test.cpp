@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "mainwindow/layout_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
@@ -196,17 +197,17 @@ class FixedClock : public KMO_ClockPort {
 };
 
 TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
-  ASSERT_NE(window.fileNameCache(), nullptr);
+  ASSERT_NE(window.caches().fileNameCache(), nullptr);
   FixedClock clock;
   clock.ms = (qint64(1) << 32) + 1234;
-  window.refreshClock() = &clock;
+  window.caches().refreshClock() = &clock;
   window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
-  window.supressFolderRefresh();
-  EXPECT_EQ(window.fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
+  window.caches().supressFolderRefresh();
+  EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
   if (window.foldersData() && window.foldersData()->tree) {
     EXPECT_EQ(window.foldersData()->tree->noRefreshUntilMs.load(), clock.ms + 7500);
   }
-  window.refreshClock() = nullptr;
+  window.caches().refreshClock() = nullptr;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "browse/opening/opening_controller.h"
@@ -132,7 +133,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   // Colour management is on again and the picture is the same to the level.
   EXPECT_TRUE(grid.sharedBlock.gradingEnabled);
   EXPECT_EQ(largestDifference(before, after), 0);
-  window.stopAllCaches();
+  window.caches().stopAllCaches();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_caches.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
@@ -37,33 +38,33 @@ class WindowCachePort : public KMO_CachesPort {
   explicit WindowCachePort(KMO_MainWindow& w) : w_(w) {}
 
   void resumeWorkers() override {
-    if (w_.threadController()) w_.threadController()->resumeThreads(THR_WORKER);
+    if (w_.caches().threadController()) w_.caches().threadController()->resumeThreads(THR_WORKER);
   }
   void pauseWorkers() override {
-    if (w_.threadController()) w_.threadController()->pauseThreads(THR_WORKER);
+    if (w_.caches().threadController()) w_.caches().threadController()->pauseThreads(THR_WORKER);
   }
   void stopWorkers() override {
-    if (w_.threadController()) w_.threadController()->stopThreads(THR_WORKER);
+    if (w_.caches().threadController()) w_.caches().threadController()->stopThreads(THR_WORKER);
   }
-  int workerCount() override { return w_.threadController() ? w_.threadController()->requestedThreads(THR_WORKER) : 0; }
+  int workerCount() override { return w_.caches().threadController() ? w_.caches().threadController()->requestedThreads(THR_WORKER) : 0; }
   void clearMetadataQueues() override {
     if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
   }
   void startJpegCache() override {
-    if (w_.jpegCache()) w_.jpegCache()->startProcessing();
+    if (w_.caches().jpegCache()) w_.caches().jpegCache()->startProcessing();
   }
   void stopJpegCache() override {
-    if (w_.jpegCache()) w_.jpegCache()->stopProcessing();
+    if (w_.caches().jpegCache()) w_.caches().jpegCache()->stopProcessing();
   }
   void startRawCache() override {
-    if (w_.rawCache()) w_.rawCache()->startProcessing();
+    if (w_.caches().rawCache()) w_.caches().rawCache()->startProcessing();
   }
   void stopRawCache() override {
-    if (w_.rawCache()) w_.rawCache()->stopProcessing();
+    if (w_.caches().rawCache()) w_.caches().rawCache()->stopProcessing();
   }
   void setRunning(bool running) override {
-    w_.cachesRunning() = running;
-    w_.filePrefetchActive() = running ? 1 : 0;
+    w_.caches().cachesRunning() = running;
+    w_.caches().filePrefetchActive() = running ? 1 : 0;
     if (w_.openingRoad()) w_.openingRoad()->state().cachesRunning = running;
   }
 
@@ -79,31 +80,31 @@ QString workingFolder(KMO_MainWindow& w) {
 
 }  // namespace
 
-void KMO_MainWindow::startAllCaches() {
-  WindowCachePort port(*this);
+void KMO_WindowCaches::startAllCaches() {
+  WindowCachePort port(*q);
   KMO_CacheControl(port, d->cachesRunningMutex).start();
 }
 
-void KMO_MainWindow::stopAllCaches() {
-  WindowCachePort port(*this);
+void KMO_WindowCaches::stopAllCaches() {
+  WindowCachePort port(*q);
   KMO_CacheControl(port, d->cachesRunningMutex).stop();
 }
 
-void KMO_MainWindow::pauseAllCaches() {
-  WindowCachePort port(*this);
+void KMO_WindowCaches::pauseAllCaches() {
+  WindowCachePort port(*q);
   KMO_CacheControl(port, d->cachesRunningMutex).pause();
 }
 
-void KMO_MainWindow::resumeAllCaches() {
-  WindowCachePort port(*this);
+void KMO_WindowCaches::resumeAllCaches() {
+  WindowCachePort port(*q);
   KMO_CacheControl(port, d->cachesRunningMutex).resume();
 }
 
-void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
+void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
   for (const KMO_VolumeSettings& v : d->prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
-  const fetcher_pref_t pref = [this](const char* key) { return d->prefs.ints.value(QString::fromLatin1(key)); };
-  const fetcher_drive_t drive = [this, &folder] { return d->controllers.openingController->volumeType(folder); };
+  const fetcher_pref_t pref = [q = q, d = d](const char* key) { return d->prefs.ints.value(QString::fromLatin1(key)); };
+  const fetcher_drive_t drive = [q = q, d = d, &folder] { return d->controllers.openingController->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
     qDebug() << "Applying custom limits for prefix" << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName)
@@ -117,16 +118,16 @@ void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
     parts->prefetch().setVolumeCap(d->parallelPrefetchLimit);
 }
 
-void KMO_MainWindow::reloadCurrentFolder_ex(bool flush) {
+void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
   qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
-  const QString folder = workingFolder(*this);
+  const QString folder = workingFolder(*q);
   if (d->foldersData && d->foldersData->tree && !folder.isEmpty()) d->foldersData->tree->refreshFolder(folder);
   file_type_detector::clearFileTypeCache();
   if (flush) {
     if (d->jpegCache) d->jpegCache->clearAll();
     if (d->rawCache) d->rawCache->clearForVolume(folder);
   }
-  thumbCacheRefresh_ex(kReloadRefreshFlags);
+  q->thumbCacheRefresh_ex(kReloadRefreshFlags);
 }
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
@@ -160,3 +161,5 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
   // The refreshed list's visible thumbnails are asked for again.
   if (d->openingRoad && d->controllers.openingController) d->controllers.openingController->scheduleFilmstripViewTimer(100);
 }
+
+KMO_WindowCaches::KMO_WindowCaches(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
