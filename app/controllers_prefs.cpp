@@ -6,6 +6,7 @@
 
 #include "app/composition_root.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
 #include "prefs/prefs_controller.h"
@@ -35,12 +36,12 @@ bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
     c.thumbnailsController->thumbnailSizeChanged();
   };
   services.clearRecentFiles = [&w] {
-    w.recentFiles().clear();
-    w.updateRecentFileActions();
+    w.actions().recentFiles().clear();
+    w.actions().updateRecentFileActions();
   };
   services.clearRecentFolders = [&w] {
-    w.recentFolders().clear();
-    w.updateRecentFolderActions();
+    w.actions().recentFolders().clear();
+    w.actions().updateRecentFolderActions();
   };
   services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
   services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };

@@ -10,6 +10,7 @@
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/base/exe_path_expander.h"
@@ -63,7 +64,7 @@ kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {
   host.editPreferences = [&w] { editExternalPrograms(w); };
   host.saveAndRelabel = [&w] {
     w.prefs().savePrefs();
-    w.updateLabels();
+    w.actions().updateLabels();
   };
   host.today = QDate::currentDate().toJulianDay();
   return host;

@@ -19,6 +19,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/batch_rule.h"
 #include "fileops/base/clear_rejected.h"
@@ -248,11 +249,11 @@ class WindowDropHost : public KMO_DropHost {
     return c.rejectParts()->askDrop(question);
   }
   void rememberFolder(const QString& folder, int position) override {
-    QStringList& list = w.recentFolders();
+    QStringList& list = w.actions().recentFolders();
     list.removeAll(folder);
     list.insert(std::min(std::max(position, 0), int(list.size())), folder);
     while (list.size() > kRecentFolders) list.removeLast();
-    w.updateRecentFolderActions();
+    w.actions().updateRecentFolderActions();
   }
   void updateRecentCopyToFolders(const QString& folder) override { c.folders().updateRecentCopyToFolders(folder); }
   void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -26,7 +27,7 @@ void KMO_FileOpsController::storeUndo(const KMO_Undo_record& record) {
 }
 
 void KMO_FileOpsController::setUndoTitles(int count, const KMO_Undo_record& record) {
-  w_.setActionEnabled(QStringLiteral("UndoFileOp"), count > 0);
+  w_.actions().setActionEnabled(QStringLiteral("UndoFileOp"), count > 0);
   if (QAction* action = w_.keyact().action_map.value(QStringLiteral("UndoFileOp")))
     action->setText(kmo_undo_action_text(count, record));
 }

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -81,9 +82,9 @@ void KMO_WindowFolderOps::showBox(box_icon_t icon, const QString& title, const Q
   box.exec();
 }
 
-QStringList& KMO_WindowFolderOps::recentFolders() { return w.recentFolders(); }
+QStringList& KMO_WindowFolderOps::recentFolders() { return w.actions().recentFolders(); }
 
-QStringList& KMO_WindowFolderOps::recentFiles() { return w.recentFiles(); }
+QStringList& KMO_WindowFolderOps::recentFiles() { return w.actions().recentFiles(); }
 
 QStringList KMO_WindowFolderOps::storedList(const QString& key) { return KMO_Settings().value(key).toStringList(); }
 
@@ -106,8 +107,8 @@ void KMO_WindowFolderOps::listsChanged() {
     const QString working = currentFolder().isEmpty() ? listFolder() : currentFolder();
     w.gui().foldersWindow->favoritePanel->currentFolderChanged(working);
   }
-  w.updateRecentFileActions();
-  w.updateRecentFolderActions();
+  w.actions().updateRecentFileActions();
+  w.actions().updateRecentFolderActions();
   folders_.loadRecentCopyToFolders();
   folders_.loadRecentMoveToFolders();
 }

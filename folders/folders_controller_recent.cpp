@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_controller.h"
@@ -94,19 +95,19 @@ void KMO_FoldersController::updateRecentCopyToFolders(const QString& folder) {
 // ---- the recent lists' port ----
 
 QStringList& KMO_FoldersController::recentFiles() {
-  return w.recentFiles();
+  return w.actions().recentFiles();
 }
 
 QStringList& KMO_FoldersController::recentFolders() {
-  return w.recentFolders();
+  return w.actions().recentFolders();
 }
 
 void KMO_FoldersController::updateRecentFileActions() {
-  w.updateRecentFileActions();
+  w.actions().updateRecentFileActions();
 }
 
 void KMO_FoldersController::updateRecentFolderActions() {
-  w.updateRecentFolderActions();
+  w.actions().updateRecentFolderActions();
 }
 
 int KMO_FoldersController::browsingMode() {

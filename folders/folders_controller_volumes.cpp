@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
@@ -113,7 +114,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
     w.openingRoad()->state().currentFolder.clear();
     w.openingRoad()->state().prefetchStreak = 0;
   }
-  w.initActionStates();
+  w.actions().initActionStates();
   KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
   if (w.foldersData()) w.foldersData()->setRootFolder(true);

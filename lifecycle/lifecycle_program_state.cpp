@@ -9,6 +9,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/program_state.h"
@@ -106,8 +107,8 @@ void KMO_LifecycleController::saveProgramState() {
   program_state_t s;
   s.allPanelsHidden = isChecked(w.keyact(), "HideAll");
   s.gridMode = w.gui().gridContainer && w.gui().gridContainer->isVisible();
-  s.recentFiles = w.recentFiles();
-  s.recentFolders = w.recentFolders();
+  s.recentFiles = w.actions().recentFiles();
+  s.recentFolders = w.actions().recentFolders();
   s.fullScreen = w.isFullScreen();
   s.maximized = w.isMaximized();
   s.dockLayout = w.saveState(kDockStateVersion);

@@ -12,6 +12,7 @@
 #include "app/base/view_settings.h"
 #include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "prefs/prefs_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "folders/folders_data.h"
@@ -43,8 +44,8 @@ bool KMO_LifecycleController::execStartupOptions() {
   StartupChoiceInput in;
   in.option = prefClamped(w.prefs(), pref_key::StartupOptionsV2);
   in.startupFolder = prefText(w.prefs(), pref_key::StartupFolder);
-  in.recentFile = firstActionPath(w.recentFileActions());
-  in.recentFolder = firstActionPath(w.recentFolderActions());
+  in.recentFile = firstActionPath(w.actions().recentFileActions());
+  in.recentFolder = firstActionPath(w.actions().recentFolderActions());
   in.refuseSlowMedia = prefInt(w.prefs(), pref_key::DisableSlowStartupMedia) > 0;
   if (w.foldersData() && w.foldersData()->tree) {
     const KMO_FileSystemTree* tree = w.foldersData()->tree;

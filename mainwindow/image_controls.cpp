@@ -96,7 +96,7 @@ void KMO_ImageControls::setJPEGRAWACtions() {
     in.anyImagePresent = p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData();
   }
   const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
-  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) q->setActionEnabled(it.key(), it.value());
+  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) q->actions().setActionEnabled(it.key(), it.value());
   for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(d->keyact, it.key(), it.value());
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
@@ -123,7 +123,7 @@ void KMO_ImageControls::setGridControls() {
   }
   setWidgetEnabled(bb.zoomIn, false);
   setWidgetEnabled(bb.zoomOut, false);
-  for (const QString& id : kmo_gridDisabledActions()) q->setActionEnabled(id, false);
+  for (const QString& id : kmo_gridDisabledActions()) q->actions().setActionEnabled(id, false);
   for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(d->keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
   d->controllers.displayController->disableExposureButtons(true);
@@ -134,7 +134,7 @@ void KMO_ImageControls::setGridControls() {
     bb.wbTuneButton->setToolTip(QStringLiteral("White balance tune disabled: not a RAW image"));
   }
   if (d->gui.manualWBDialog) d->gui.manualWBDialog->hide();
-  q->setActionEnabled(QStringLiteral("HideAll"), true);
+  q->actions().setActionEnabled(QStringLiteral("HideAll"), true);
 }
 
 void KMO_ImageControls::disableRotationControls() {

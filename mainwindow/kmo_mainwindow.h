@@ -89,6 +89,7 @@ struct kmo_window_services_t;
 struct selectionStatsSame;
 
 class KMO_MainWindowPrivate;
+class KMO_WindowActions;
 class KMO_WindowCaches;
 class KMO_ImageControls;
 class KMO_StatusTexts;
@@ -168,11 +169,6 @@ class KMO_MainWindow : public QMainWindow {
   // The file filter restored from the last run.
   filterSettings& filesFilter() const;
   bool& statsUpdateNeeded() const;
-  // Recent files and folders, newest first, and their submenu entries.
-  QStringList& recentFiles() const;
-  QStringList& recentFolders() const;
-  QList<QAction*>& recentFileActions() const;
-  QList<QAction*>& recentFolderActions() const;
   QString& startupPath() const;
   bool& folderOpenedSinceStart() const;
   quint32& loadReport() const;
@@ -203,6 +199,7 @@ class KMO_MainWindow : public QMainWindow {
   KMO_StatusTexts& statusTexts() const;
   KMO_ImageControls& imageControls() const;
   KMO_WindowCaches& caches() const;
+  KMO_WindowActions& actions() const;
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
   KMO_HelpController& help() const;
@@ -239,19 +236,6 @@ class KMO_MainWindow : public QMainWindow {
   void setInternalRawProfile(int index);
   void publishDisplayColorManagement();
 
-  // ---- Actions and menus ----
-  void initActionStates();
-  void createActions();
-  void hideUnusedMenuItems();
-  void patchMenus();
-  void patchExposureLabels();
-  void patchXMPLabels();
-  void updateLabels();
-  void updateRecentFileActions();
-  void updateRecentFolderActions();
-  // Changes the action of `id` only when it exists and its state differs.
-  void setActionEnabled(const QString& id, bool enabled);
-  void setSubmenuEnabled(int code, bool enabled);
   // The object answering controller `id`'s commands (null while not made),
   // its registration, and whether an action reaches a slot of that name.
   QObject* commandTarget(kmo_controller_t id) const;

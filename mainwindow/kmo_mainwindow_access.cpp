@@ -2,6 +2,7 @@
 // accessors answer them.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 
 #include <QTimeLine>
@@ -59,10 +60,10 @@ filterSettings& KMO_MainWindow::currentFilter() const { return d->currentFilter;
 QAtomicInteger<quint32>& KMO_MainWindow::pendingUpdates() const { return d->pendingUpdates; }
 filterSettings& KMO_MainWindow::filesFilter() const { return d->filesFilter; }
 bool& KMO_MainWindow::statsUpdateNeeded() const { return d->statsUpdateNeeded; }
-QStringList& KMO_MainWindow::recentFiles() const { return d->recentFiles; }
-QStringList& KMO_MainWindow::recentFolders() const { return d->recentFolders; }
-QList<QAction*>& KMO_MainWindow::recentFileActions() const { return d->recentFileActions; }
-QList<QAction*>& KMO_MainWindow::recentFolderActions() const { return d->recentFolderActions; }
+QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
+QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
+QList<QAction*>& KMO_WindowActions::recentFileActions() const { return d->recentFileActions; }
+QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->recentFolderActions; }
 QString& KMO_MainWindow::startupPath() const { return d->startupPath; }
 bool& KMO_MainWindow::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
@@ -100,3 +101,4 @@ KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->control
 KMO_StatusTexts& KMO_MainWindow::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_MainWindow::imageControls() const { return *d->imageControls; }
 KMO_WindowCaches& KMO_MainWindow::caches() const { return *d->caches; }
+KMO_WindowActions& KMO_MainWindow::actions() const { return *d->actions; }

@@ -3,6 +3,7 @@
 // external programs.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "widgets/action_texts.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -10,18 +11,18 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
-void KMO_MainWindow::patchMenus() {
+void KMO_WindowActions::patchMenus() {
   main_actions::patchMenus(d->keyact, d->prefs);
 }
 
-void KMO_MainWindow::patchExposureLabels() {
+void KMO_WindowActions::patchExposureLabels() {
   main_actions::patchExposureLabels(d->keyact, d->prefs);
 }
 
 // The label names also head the statistics rows of the sort and filter
 // panel, whose "Reject" row shows even without rejected files while the
 // reject rating is offered.
-void KMO_MainWindow::patchXMPLabels() {
+void KMO_WindowActions::patchXMPLabels() {
   const QStringList names = main_actions::patchXMPLabels(d->keyact, d->xmpConfig.xmpLabels());
   if (names.isEmpty()) return;
   if (d->thumbnailData) d->thumbnailData->folderStats.setXMPLabels(names);
@@ -31,6 +32,6 @@ void KMO_MainWindow::patchXMPLabels() {
   }
 }
 
-void KMO_MainWindow::updateLabels() {
+void KMO_WindowActions::updateLabels() {
   main_actions::updateLabels(d->keyact, d->prefs);
 }

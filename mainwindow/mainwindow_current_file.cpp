@@ -142,7 +142,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   const QModelIndex row =
       d->thumbnailData && d->thumbnailData->model ? d->thumbnailData->model->indexOfPath(name) : QModelIndex();
   d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
-  setActionEnabled(QStringLiteral("UnloadFile"), false);
+  actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).

@@ -183,15 +183,15 @@ void KMO_ImageControls::changeChannelControls() {
       bb.wbPresets->setCurrentIndex(0);
       bb.wbPresets->setEnabled(false);
     }
-    q->setActionEnabled(QStringLiteral("WhiteBalance"), false);
+    q->actions().setActionEnabled(QStringLiteral("WhiteBalance"), false);
     d->controllers.displayController->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
       d->controllers.displayController->setActionCheckedIfChanged(QString::fromLatin1(id), false);
     if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
-    for (const char* id : kChannelActions) q->setActionEnabled(QString::fromLatin1(id), false);
-    q->setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
-    q->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
+    for (const char* id : kChannelActions) q->actions().setActionEnabled(QString::fromLatin1(id), false);
+    q->actions().setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
+    q->actions().setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
     for (int i = 0; i < 4; ++i)
       if (QWidget* b = bb.channelButtons[i]) {
         b->setEnabled(false);
@@ -200,12 +200,12 @@ void KMO_ImageControls::changeChannelControls() {
     if (bb.channelSelector) bb.channelSelector->recalcSelected(textBehaviour ? 15u : 8u);
     return;
   }
-  q->setActionEnabled(QStringLiteral("WhiteBalance"), true);
+  q->actions().setActionEnabled(QStringLiteral("WhiteBalance"), true);
   if (bb.wbPresets) bb.wbPresets->setEnabled(true);
   if (channels) channels->setEnabled(true);
-  for (const char* id : kChannelActions) q->setActionEnabled(QString::fromLatin1(id), true);
-  q->setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
-  q->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
+  for (const char* id : kChannelActions) q->actions().setActionEnabled(QString::fromLatin1(id), true);
+  q->actions().setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
+  q->actions().setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
   for (QWidget* b : bb.channelButtons)
     if (b) {
       b->setEnabled(true);
@@ -235,7 +235,7 @@ void KMO_ImageControls::checkUSMPossible() {
       kmo_usmState(ready, pixels, largest, q->mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
   if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
     d->gui.bottomBar.usm->setEnabled(usm.enabled());
-  q->setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
+  q->actions().setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
   scene->sharpener.enabled = usm.enabled();
   d->gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(d->prefs, pref_key::SharpenRawOnly) > 0);
 }

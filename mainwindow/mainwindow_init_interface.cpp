@@ -115,12 +115,12 @@ bool KMO_WindowConstruction::connectPrefsDialog() {
 }
 
 bool KMO_WindowConstruction::initActionsAndMenus() {
-  q->createActions();
+  q->actions().createActions();
   q->startupLog("STARTUP: Action created");
   createMenus();
   q->startupLog("STARTUP: Menus created");
-  q->hideUnusedMenuItems();
-  q->patchMenus();
+  q->actions().hideUnusedMenuItems();
+  q->actions().patchMenus();
   return true;
 }
 
@@ -149,9 +149,9 @@ bool KMO_WindowConstruction::initSubWindows() {
 
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
-  q->patchXMPLabels();
-  q->updateLabels();
-  q->patchExposureLabels();
+  q->actions().patchXMPLabels();
+  q->actions().updateLabels();
+  q->actions().patchExposureLabels();
   q->startupLog("STARTUP: Menu labels patched");
   return true;
 }
@@ -205,7 +205,7 @@ bool KMO_WindowConstruction::connectBottomBar() {
 }
 
 bool KMO_WindowConstruction::initNoFileState() {
-  q->initActionStates();
+  q->actions().initActionStates();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_construction.h"
 #include "browse/opening/opening_controller.h"
 #include "widgets/settings_bytes.h"
@@ -58,10 +59,10 @@ void restoreMoveAfter(const QVector<QAction*>& actions, bool moveAfterSet, int i
 
 }  // namespace
 
-void KMO_MainWindow::initActionStates() {
+void KMO_WindowActions::initActionStates() {
   main_actions::applyNoFileActionStates(d->keyact, d->prefs, d->featureSet, selectedSubfolderName(d->prefs),
                                         trashFolderName(d->prefs), useGlobalTrashFolder(d->prefs));
-  selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
+  q->selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
   d->controllers.openingController->positionChanged(-1, -1);
 }
 
@@ -71,8 +72,8 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
     d->recentFiles = top.value(QStringLiteral("recentFileList")).toStringList();
     d->recentFolders = top.value(QStringLiteral("recentFolderList")).toStringList();
   }
-  q->updateRecentFileActions();
-  q->updateRecentFolderActions();
+  q->actions().updateRecentFileActions();
+  q->actions().updateRecentFolderActions();
   d->controllers.foldersController->loadRecentCopyToFolders();
   d->controllers.foldersController->loadRecentMoveToFolders();
 

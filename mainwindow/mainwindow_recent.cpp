@@ -1,10 +1,11 @@
 // The entries of the recent-files and recent-folders submenus.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "widgets/action_states.h"
 
-void KMO_MainWindow::updateRecentFileActions() { main_actions::updateRecentActions(d->recentFileActions, d->recentFiles); }
+void KMO_WindowActions::updateRecentFileActions() { main_actions::updateRecentActions(d->recentFileActions, d->recentFiles); }
 
-void KMO_MainWindow::updateRecentFolderActions() {
+void KMO_WindowActions::updateRecentFolderActions() {
   main_actions::updateRecentActions(d->recentFolderActions, d->recentFolders);
 }

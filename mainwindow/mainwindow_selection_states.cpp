@@ -7,6 +7,7 @@
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -69,7 +70,7 @@ bool KMO_MainWindow::hasXMPDoubles(const QString& target) {
   return batch_xmp::hasDoubles(batchXmpInputs(*this, target));
 }
 
-void KMO_MainWindow::setSubmenuEnabled(int code, bool enabled) {
+void KMO_WindowActions::setSubmenuEnabled(int code, bool enabled) {
   main_actions::setSubmenuEnabled(d->keyact, code, enabled);
 }
 

@@ -57,7 +57,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     const QScreen* on = screen();
     if (QAction* check = d->keyact.action_map.value(QStringLiteral("Fullscreen")))
       check->setChecked(on && geometry() == on->geometry());
-    setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
+    actions().setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
   }
   changeMainScreenRetina();
   imageControls().checkUSMPossible();

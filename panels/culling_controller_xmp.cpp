@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -146,8 +147,8 @@ void KMO_CullingController::checkRatingActions(int rating) {
   for (const char* id : kRatingActions) display_->setActionCheckedIfChanged(QLatin1String(id), false);
   if (rating != 0 && rating >= -1 && rating <= 5)
     display_->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
-  w_.setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
-  w_.setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
+  w_.actions().setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
+  w_.actions().setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
 }
 
 void KMO_CullingController::checkLabelActions(int label) {

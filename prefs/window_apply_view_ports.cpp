@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -116,8 +117,8 @@ void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
 }
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
-  w.hideUnusedMenuItems();
-  w.patchMenus();
+  w.actions().hideUnusedMenuItems();
+  w.actions().patchMenus();
   w.prefsController()->resetShortcuts();
 }
 

@@ -7,6 +7,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "fileops/fileops_controller.h"
@@ -138,7 +139,7 @@ void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
   w.openingController()->filmstripViewChanged(true);
 }
 
-void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.updateLabels(); }
+void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.actions().updateLabels(); }
 
 // ---- Caches ----
 
@@ -234,8 +235,8 @@ void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
   w.cullingController()->setBottomBarRejectButton();
   w.cullingController()->setBottomLabelEditorColorAndTooltip();
-  w.patchXMPLabels();
-  w.patchExposureLabels();
+  w.actions().patchXMPLabels();
+  w.actions().patchExposureLabels();
 }
 
 void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { w.barLayoutPort().setStatusBarVisibility(); }

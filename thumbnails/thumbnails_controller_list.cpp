@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -96,7 +97,7 @@ void KMO_ThumbnailsController::forgetFilmstripPosition() {
 
 QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
   const QString wanted = QFileInfo(folder).absoluteFilePath();
-  for (const QString& file : w.recentFiles()) {
+  for (const QString& file : w.actions().recentFiles()) {
     const QFileInfo info(file);
     if (info.absolutePath().compare(wanted, Qt::CaseInsensitive) == 0) return info.filePath();
   }

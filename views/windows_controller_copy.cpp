@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -129,7 +130,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     const QAction* a = w_.keyact().action_map.value(id);
     return a && a->isEnabled();
   }
-  void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
+  void setActionEnabled(const QString& id, bool enabled) override { w_.actions().setActionEnabled(id, enabled); }
   void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
   void nextFile() override { images_.nextFile(); }
   bool listed(const QString& path) const override { return fileList_.rowOfPath(path) >= 0; }

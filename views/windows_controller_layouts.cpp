@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -46,7 +47,7 @@ class WindowPort final : public KMO_MultiwindowPort {
     const QAction* action = w_.keyact().action_map.value(id);
     return action && action->isEnabled();
   }
-  void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
+  void setActionEnabled(const QString& id, bool enabled) override { w_.actions().setActionEnabled(id, enabled); }
   void setSubmenuEnabled(int place, bool enabled) override {
     if (QMenu* menu = w_.keyact().submenus.value(place)) menu->setEnabled(enabled);
   }

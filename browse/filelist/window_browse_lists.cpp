@@ -10,6 +10,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
@@ -131,7 +132,7 @@ bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
   return action && action->isEnabled();
 }
 
-void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) { w.setActionEnabled(id, enabled); }
+void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) { w.actions().setActionEnabled(id, enabled); }
 
 bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
   std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, &w, dialogStyleSheet()));

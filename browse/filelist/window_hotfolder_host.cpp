@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_services.h"
 #include "browse/opening/opening_controller.h"
@@ -185,9 +186,9 @@ bool KMO_WindowHotfolderHost::askParams(int& direction, int& fileLimit, int& del
   if (!dialog) return false;
   dialog->setParams(direction, fileLimit, delayMs);
   dialog->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
-  w.setActionEnabled(QStringLiteral("HideAll"), false);
+  w.actions().setActionEnabled(QStringLiteral("HideAll"), false);
   const int result = dialog->runme(&w);
-  w.setActionEnabled(QStringLiteral("HideAll"), true);
+  w.actions().setActionEnabled(QStringLiteral("HideAll"), true);
   if (result != QDialog::Accepted) return false;
   dialog->getParams(direction, fileLimit, delayMs);
   return true;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "browse/opening/base/rename_pass_on.h"
 #include "browse/opening/opening_controller.h"
@@ -37,10 +38,10 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
   void viewsRenamed(const rename_result_t& rename) override {
     if (w.gui().viewGrid) w.gui().viewGrid->renameFiles(rename);
   }
-  QStringList recentFiles() override { return w.recentFiles(); }
+  QStringList recentFiles() override { return w.actions().recentFiles(); }
   void setRecentFile(int index, const QString& path, const QString& actionText) override {
-    if (index < w.recentFiles().size()) w.recentFiles()[index] = path;
-    if (QAction* action = w.recentFileActions().value(index)) {
+    if (index < w.actions().recentFiles().size()) w.actions().recentFiles()[index] = path;
+    if (QAction* action = w.actions().recentFileActions().value(index)) {
       action->setText(actionText);
       action->setData(path);
     }

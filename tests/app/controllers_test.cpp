@@ -10,6 +10,7 @@
 #include <QTimeLine>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
@@ -229,8 +230,8 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
 
   // A folder browsed with its subfolders heads the recent folders.
   emit window.browseModesController()->wantRememberFolder(root.path());
-  ASSERT_FALSE(window.recentFolders().isEmpty());
-  EXPECT_EQ(window.recentFolders().first(), root.path());
+  ASSERT_FALSE(window.actions().recentFolders().isEmpty());
+  EXPECT_EQ(window.actions().recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
                                   window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "panels/culling_controller.h"
 #include "views/display_controller.h"
 
@@ -33,8 +34,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   // The shown file goes to the top of the recent files.
   const QString shown = QStringLiteral("/photos/day1/a.dng");
   display.rememberCurrentFile(shown);
-  ASSERT_FALSE(window.recentFiles().isEmpty());
-  EXPECT_EQ(window.recentFiles().first(), shown);
+  ASSERT_FALSE(window.actions().recentFiles().isEmpty());
+  EXPECT_EQ(window.actions().recentFiles().first(), shown);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
@@ -75,10 +76,10 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
 TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList) {
   const QString gone = root.filePath("gone");
   const QString kept = root.path();
-  window.recentFolders() = QStringList{gone, kept};
-  window.updateRecentFolderActions();
-  ASSERT_FALSE(window.recentFolderActions().isEmpty());
-  QAction* entry = window.recentFolderActions().first();
+  window.actions().recentFolders() = QStringList{gone, kept};
+  window.actions().updateRecentFolderActions();
+  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
+  QAction* entry = window.actions().recentFolderActions().first();
   ASSERT_EQ(entry->data().toString(), gone);
   QString shownText;
   QTimer boxCloser;
@@ -92,7 +93,7 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   boxCloser.start();
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
-  EXPECT_EQ(window.recentFolders(), QStringList{kept});
+  EXPECT_EQ(window.actions().recentFolders(), QStringList{kept});
 }
 
 TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {

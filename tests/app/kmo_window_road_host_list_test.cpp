@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/status_texts.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/opening_controller.h"
@@ -156,7 +157,7 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   KMO_ThumbnailsController& host = *window.thumbnailsController();
-  window.recentFiles() = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
+  window.actions().recentFiles() = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
 

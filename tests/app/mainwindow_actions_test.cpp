@@ -9,6 +9,7 @@
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "folders/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
 #include "widgets/main_actions.h"
@@ -32,8 +33,8 @@ QAction* action(const KMO_MainWindow& window, const char* id) {
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
   window.featureSet() = quint32(makeFeaturesFromSettings(window.prefs()));
-  window.hideUnusedMenuItems();
-  window.patchMenus();
+  window.actions().hideUnusedMenuItems();
+  window.actions().patchMenus();
   main_actions::resetShortcuts(window.keyact(), window.featureSet());
 }
 
@@ -89,12 +90,12 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
     EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
-  ASSERT_EQ(window.recentFileActions().size(), 10);
-  ASSERT_EQ(window.recentFolderActions().size(), 10);
-  for (QAction* recent : window.recentFileActions())
+  ASSERT_EQ(window.actions().recentFileActions().size(), 10);
+  ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
+  for (QAction* recent : window.actions().recentFileActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
                                     &KMO_FoldersController::openRecentFile));
-  for (QAction* recent : window.recentFolderActions())
+  for (QAction* recent : window.actions().recentFolderActions())
     EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
                                     &KMO_FoldersController::openRecentFolder));
 }
@@ -136,22 +137,22 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   QList<KMO_UserEvent>& filterKeys =
       window.keyact().shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
   filterKeys.clear();
-  window.patchMenus();
+  window.actions().patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("&File"));
   window.keyact().shortcuts.items[QStringLiteral("OpenFile")].events.append(
       KMO_UserEvent(QStringLiteral("Key:Alt+F")));
-  window.patchMenus();
+  window.actions().patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
 
   window.prefs().ints[pref_key::ManualExposureStep] = 3;
-  window.patchExposureLabels();
+  window.actions().patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
     window.prefs().strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
     window.prefs().ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
   }
-  window.updateLabels();
+  window.actions().updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
   EXPECT_FALSE(action(window, "ExternalCustomize")->isEnabled());
   EXPECT_TRUE(action(window, "ExternalBatchCustomize")->isVisible());
@@ -165,7 +166,7 @@ TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
   window.xmpConfig().labelStyle = 2;
   window.prefs().ints[pref_key::ShowXMPRejectButton] = 1;
-  window.patchXMPLabels();
+  window.actions().patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
   const KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;
   const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,

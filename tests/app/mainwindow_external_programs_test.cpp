@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
@@ -67,7 +68,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.prefs().strings["ExternalProg3"] = tool.fileName();
-  window.updateLabels();
+  window.actions().updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
   ASSERT_TRUE(single && batch);
@@ -103,7 +104,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
   window.prefs().strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
-  window.updateLabels();
+  window.actions().updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
@@ -131,7 +132,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   }
   checkFiles(files);
   window.prefs().strings["ExternalProg1"] = script.fileName();
-  window.updateLabels();
+  window.actions().updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
   ASSERT_TRUE(batch->isEnabled());

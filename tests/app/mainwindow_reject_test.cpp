@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/fileops_controller.h"
@@ -85,11 +86,11 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   QTemporaryDir src, dst;
   window.prefs().ints[pref_key::DropToFoldersMode] = 1;
   window.prefs().ints[pref_key::RememberDropTargets] = 1;
-  window.recentFolders() = QStringList{"/a", "/b"};
+  window.actions().recentFolders() = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
-  EXPECT_EQ(window.recentFolders(), QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
 
   // Several files the list does not hold are never dropped: nothing is
   // asked and nothing recorded.
@@ -99,7 +100,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
-  EXPECT_EQ(window.recentFolders(), QStringList({"/a", "/b"}));
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({"/a", "/b"}));
 
   window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));

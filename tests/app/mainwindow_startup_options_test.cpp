@@ -15,6 +15,7 @@
 
 #include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "prefs/prefs_controller.h"
 #include "views/display_controller.h"
@@ -86,15 +87,15 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.nef"));
   window.prefs().setInt(pref_key::StartupOptionsV2, 4);
-  window.recentFiles() = QStringList{file};
-  window.recentFolders() = QStringList{dir.path().toUpper()};
-  window.updateRecentFileActions();
-  window.updateRecentFolderActions();
+  window.actions().recentFiles() = QStringList{file};
+  window.actions().recentFolders() = QStringList{dir.path().toUpper()};
+  window.actions().updateRecentFileActions();
+  window.actions().updateRecentFolderActions();
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
   EXPECT_EQ(window.startupPath(), file);
 
-  window.recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
-  window.updateRecentFolderActions();
+  window.actions().recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
+  window.actions().updateRecentFolderActions();
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());  // already set
   EXPECT_EQ(window.startupPath(), file);
   window.startupPath().clear();

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -98,12 +99,12 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
   top.sync();
   KMO_MainWindow window;
-  window.recentFiles() = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
-  window.recentFolders() = QStringList{QStringLiteral("/photos")};
-  window.updateRecentFileActions();
-  window.updateRecentFolderActions();
-  ASSERT_FALSE(window.recentFileActions().isEmpty());
-  ASSERT_TRUE(window.recentFileActions().first()->isVisible());
+  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/photos")};
+  window.actions().updateRecentFileActions();
+  window.actions().updateRecentFolderActions();
+  ASSERT_FALSE(window.actions().recentFileActions().isEmpty());
+  ASSERT_TRUE(window.actions().recentFileActions().first()->isVisible());
 
   bool answered = false;
   QTimer answer;
@@ -119,9 +120,9 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   answer.stop();
 
   ASSERT_TRUE(answered);
-  EXPECT_TRUE(window.recentFiles().isEmpty());
-  for (const QAction* action : window.recentFileActions()) EXPECT_FALSE(action->isVisible());
-  EXPECT_EQ(window.recentFolders(), QStringList{QStringLiteral("/photos")});
+  EXPECT_TRUE(window.actions().recentFiles().isEmpty());
+  for (const QAction* action : window.actions().recentFileActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.actions().recentFolders(), QStringList{QStringLiteral("/photos")});
   KMO_Settings stored;
   EXPECT_TRUE(stored.value(QStringLiteral("recentFileList")).toStringList().isEmpty());
   EXPECT_EQ(stored.value(QStringLiteral("recentFolderList")).toStringList(), QStringList{QStringLiteral("/photos")});

@@ -16,6 +16,7 @@
 
 #include "mainwindow/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
 
@@ -40,10 +41,10 @@ QHash<const QAction*, QString> actionNames(const KMO_MainWindow& window) {
   QHash<const QAction*, QString> names;
   for (auto it = window.keyact().action_map.cbegin(); it != window.keyact().action_map.cend(); ++it)
     if (it.value()) names.insert(it.value(), it.key());
-  for (int i = 0; i < window.recentFileActions().size(); ++i)
-    names.insert(window.recentFileActions().at(i), QStringLiteral("recent-file-%1").arg(i));
-  for (int i = 0; i < window.recentFolderActions().size(); ++i)
-    names.insert(window.recentFolderActions().at(i), QStringLiteral("recent-folder-%1").arg(i));
+  for (int i = 0; i < window.actions().recentFileActions().size(); ++i)
+    names.insert(window.actions().recentFileActions().at(i), QStringLiteral("recent-file-%1").arg(i));
+  for (int i = 0; i < window.actions().recentFolderActions().size(); ++i)
+    names.insert(window.actions().recentFolderActions().at(i), QStringLiteral("recent-folder-%1").arg(i));
   return names;
 }
 

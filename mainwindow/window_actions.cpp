@@ -6,6 +6,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/window_actions.h"
 #include "mainwindow/window_construction.h"
 #include "folders/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -22,19 +23,19 @@ QByteArray slotSignature(const char* slot) {
 
 }  // namespace
 
-void KMO_MainWindow::createActions() {
-  main_actions::createActions(d->keyact, this, d->featureSet);
-  d->recentFileActions = main_actions::createRecentActions(this);
-  d->recentFolderActions = main_actions::createRecentActions(this);
+void KMO_WindowActions::createActions() {
+  main_actions::createActions(d->keyact, q, d->featureSet);
+  d->recentFileActions = main_actions::createRecentActions(q);
+  d->recentFolderActions = main_actions::createRecentActions(q);
   for (QAction* action : d->recentFileActions)
-    connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFile);
+    q->connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFile);
   for (QAction* action : d->recentFolderActions)
-    connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFolder);
+    q->connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFolder);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
     QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
     if (!action) continue;
-    connectByName(action, SIGNAL(triggered()), commandTarget(row.controller),
+    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(row.controller),
                   ("1" + slotSignature(row.slot)).constData());
   }
   main_actions::applyDocumentActions(d->keyact, KMO_LifecycleController::PDFsAndScriptsDir());
@@ -60,10 +61,12 @@ void KMO_WindowConstruction::createMenus() {
   main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
 }
 
-void KMO_MainWindow::hideUnusedMenuItems() {
+void KMO_WindowActions::hideUnusedMenuItems() {
   main_actions::hideUnusedMenuItems(d->keyact, d->featureSet);
 }
 
-void KMO_MainWindow::setActionEnabled(const QString& id, bool enabled) {
+void KMO_WindowActions::setActionEnabled(const QString& id, bool enabled) {
   main_actions::setActionEnabled(d->keyact, id, enabled);
 }
+
+KMO_WindowActions::KMO_WindowActions(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}

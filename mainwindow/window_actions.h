@@ -1,0 +1,35 @@
+#pragma once
+// The window's actions and menus: the action registry's entries, their texts
+// that follow the preferences and the user's keys, the recent-files and
+// recent-folders submenus, and the enabled states of a window without a file.
+#include "mainwindow/kmo_mainwindow.h"
+
+class KMO_MainWindowPrivate;
+
+class KMO_WindowActions {
+ public:
+  KMO_WindowActions(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
+
+  // Recent files and folders, newest first, and their submenu entries.
+  QStringList& recentFiles() const;
+  QStringList& recentFolders() const;
+  QList<QAction*>& recentFileActions() const;
+  QList<QAction*>& recentFolderActions() const;
+  // ---- Actions and menus ----
+  void initActionStates();
+  void createActions();
+  void hideUnusedMenuItems();
+  void patchMenus();
+  void patchExposureLabels();
+  void patchXMPLabels();
+  void updateLabels();
+  void updateRecentFileActions();
+  void updateRecentFolderActions();
+  // Changes the action of `id` only when it exists and its state differs.
+  void setActionEnabled(const QString& id, bool enabled);
+  void setSubmenuEnabled(int code, bool enabled);
+
+ private:
+  KMO_MainWindow* const q;
+  KMO_MainWindowPrivate* const d;
+};
