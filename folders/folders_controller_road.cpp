@@ -6,6 +6,7 @@
 #include <QModelIndex>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/status_texts.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
@@ -36,7 +37,7 @@ void KMO_FoldersController::emptyDisplayedList() {
 
 void KMO_FoldersController::clearImage() {
   if (w.rawProcessor()) w.rawProcessor()->clearData();
-  w.noFile(0, false);
+  w.shownFile().noFile(0, false);
 }
 
 bool KMO_FoldersController::hasFolderTree() const { return w.foldersData() && w.foldersData()->tree; }

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -108,7 +109,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   w.caches().stopAllCaches();
   if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
   if (w.rawProcessor()) w.rawProcessor()->clearData();
-  w.noFile(0, false);
+  w.shownFile().noFile(0, false);
   if (w.openingRoad()) {
     w.openingRoad()->state().currentFile.clear();
     w.openingRoad()->state().currentFolder.clear();

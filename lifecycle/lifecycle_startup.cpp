@@ -23,6 +23,7 @@
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
@@ -360,7 +361,7 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     startupLog("STARTUP: View settings restored");
   }
   if (prefInt(w.prefs(), pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
-    w.rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
+    w.shownFile().rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
     w.benchmarkSettings() = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {

@@ -16,6 +16,7 @@
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -93,7 +94,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
 
   const QString path = w.startupPath();
   w.startupPath().clear();
-  w.openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
+  w.shownFile().openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
     if (prefInt(w.prefs(), pref_key::GridFolderBrowse) > 0) w.thumbnailsController()->switchGrid(true, false);

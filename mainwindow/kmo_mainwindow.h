@@ -89,6 +89,7 @@ struct kmo_window_services_t;
 struct selectionStatsSame;
 
 class KMO_MainWindowPrivate;
+class KMO_ShownFile;
 class KMO_WindowActions;
 class KMO_WindowCaches;
 class KMO_ImageControls;
@@ -186,10 +187,6 @@ class KMO_MainWindow : public QMainWindow {
   // What the return command undoes, last first: 0 full screen, 1 a single
   // image opened from the grid.
   QList<int>& returnModes() const;
-  // Wall-clock start of the current opening (ms since the epoch).
-  qint64& openingTimeStamp() const;
-  // The image index remembered from the last run (-1 none).
-  int& rememberedImageIndex() const;
   // Connections by name that could not be made (zero in a sound build).
   int& failedConnections() const;
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
@@ -200,6 +197,7 @@ class KMO_MainWindow : public QMainWindow {
   KMO_ImageControls& imageControls() const;
   KMO_WindowCaches& caches() const;
   KMO_WindowActions& actions() const;
+  KMO_ShownFile& shownFile() const;
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
   KMO_HelpController& help() const;
@@ -248,24 +246,6 @@ class KMO_MainWindow : public QMainWindow {
   QString senderObjectName() const;
 
 
-  // ---- The current file, its panels, status texts and controls ----
-  QString currentFilePath() const;
-  QString currentFolderPath() const;
-  void setCurrentFolder(const QString& folder);
-  void setCurrentFile(const QString& path, unsigned flags);
-  void noFile(int mode, bool keepActive);
-  void unsupportedImage(QString message, QString detail);
-  void updateExif(const QString& path, const QString& pairedPath);
-  void clearExifDisplay();
-  void setMessageText(const QString& html);
-  void disableMessage();
-  void runVisualFeedback(int ms);
-  void rememberViewPosition();
-  void restoreViewPosition();
-  void setXMPFromGrid();
-  void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description);
-  XMPData getXMPIntermediate(const QModelIndex& index, const QString& path);
-  bool isRaw(const QString& path, int mode);
   void forceImageRefresh_ex(bool force);
   // The batch commands of the checked files and the batch XMP tests.
   void _selectionChanged(int count);
@@ -338,7 +318,6 @@ class KMO_MainWindow : public QMainWindow {
   friend class KMO_WindowConstruction;
   std::unique_ptr<KMO_MainWindowPrivate> d;
   void startupLog(const char* line) const;
-  void requestExifOf(const QString& file);
   // Ends the timelines and background threads and releases the caches in
   // dependency order; run once, by the destructor.
   void releaseComponents(bool processingLockHeld);

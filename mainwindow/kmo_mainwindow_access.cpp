@@ -2,6 +2,7 @@
 // accessors answer them.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 
@@ -79,8 +80,8 @@ QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
 QSize& KMO_MainWindow::lastGridSize() const { return d->lastGridSize; }
 bool& KMO_MainWindow::gridResizeWanted() const { return d->gridResizeWanted; }
 QList<int>& KMO_MainWindow::returnModes() const { return d->returnModes; }
-qint64& KMO_MainWindow::openingTimeStamp() const { return d->openingTimeStamp; }
-int& KMO_MainWindow::rememberedImageIndex() const { return d->rememberedImageIndex; }
+qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
+int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 int& KMO_MainWindow::failedConnections() const { return d->failedConnections; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }
@@ -102,3 +103,4 @@ KMO_StatusTexts& KMO_MainWindow::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_MainWindow::imageControls() const { return *d->imageControls; }
 KMO_WindowCaches& KMO_MainWindow::caches() const { return *d->caches; }
 KMO_WindowActions& KMO_MainWindow::actions() const { return *d->actions; }
+KMO_ShownFile& KMO_MainWindow::shownFile() const { return *d->shownFile; }

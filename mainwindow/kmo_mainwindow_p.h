@@ -20,6 +20,7 @@
 
 #include "mainwindow/kmo_composition.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
@@ -139,6 +140,7 @@ struct KMO_MainWindowPrivate {
   std::unique_ptr<KMO_ImageControls> imageControls;
   std::unique_ptr<KMO_WindowCaches> caches;
   std::unique_ptr<KMO_WindowActions> actions;
+  std::unique_ptr<KMO_ShownFile> shownFile;
   // The feature controllers, made by the composition root.
   kmo_controllers_t controllers;
   // The settings and prompts services, made on first use.

@@ -150,11 +150,11 @@ void KMO_WindowFilterHost::dropUndoSelection() {
   w.fileOpsController()->undoStack().undoneRecord = KMO_Undo_record();
 }
 
-void KMO_WindowFilterHost::setMessageText(const QString& text) { w.setMessageText(text); }
+void KMO_WindowFilterHost::setMessageText(const QString& text) { w.shownFile().setMessageText(text); }
 
-void KMO_WindowFilterHost::disableMessage() { w.disableMessage(); }
+void KMO_WindowFilterHost::disableMessage() { w.shownFile().disableMessage(); }
 
-void KMO_WindowFilterHost::noFile() { w.noFile(0, false); }
+void KMO_WindowFilterHost::noFile() { w.shownFile().noFile(0, false); }
 
 void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags,
                                                  const QSet<QString>& added, const QSet<QString>& removed) {
@@ -189,7 +189,7 @@ void KMO_WindowFilterHost::runVisualFeedback(int ms) {
   if (!w.gui().xmpFeedback) return;
   w.gui().xmpFeedback->textLabel->setText(feedbackText);
   w.gui().xmpFeedback->adjustSize();
-  w.runVisualFeedback(ms);
+  w.shownFile().runVisualFeedback(ms);
 }
 
 void KMO_WindowFilterHost::loadEditor(unsigned code, int from, int to, int mode) {

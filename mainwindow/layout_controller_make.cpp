@@ -44,9 +44,9 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
     if (!w.openingRoad()) return;
     const KMO_OpeningState& state = w.openingRoad()->state();
     if (!state.currentFolder.isEmpty())
-      w.setCurrentFolder(state.currentFolder);
+      w.shownFile().setCurrentFolder(state.currentFolder);
     else if (!state.openedFolder.isEmpty())
-      w.setCurrentFolder(state.openedFolder);
+      w.shownFile().setCurrentFolder(state.openedFolder);
   };
   s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
   s.showNoLabel = [&w] {

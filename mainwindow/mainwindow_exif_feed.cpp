@@ -13,6 +13,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -67,7 +68,7 @@ KMO_MetadataCache* metadataCacheOf(thumbnail_data_t* t) {
 
 }  // namespace
 
-void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePath) {
+void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath) {
   KMO_RawProcessor* p = d->rawProcessor.get();
   const QString file = kmo_exifLookupFile(path, alternatePath, p ? p->images[0].flags : 0);
   ExifDisplayTable table;
@@ -76,7 +77,7 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
     const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
     if (!entry || !entry->exif) {
       requestExifOf(file);
-      QTimer::singleShot(kExifRetryMs, this, &KMO_MainWindow::timedUpdateExif);
+      QTimer::singleShot(kExifRetryMs, q, &KMO_MainWindow::timedUpdateExif);
       return;
     }
     table = entry->exif->display;
@@ -112,7 +113,7 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
 // with both hidden nobody asks for the shown file's, and the panel would wait
 // for it for ever. The decoder takes the request once: repeated while it is
 // queued, it is refused.
-void KMO_MainWindow::requestExifOf(const QString& file) {
+void KMO_ShownFile::requestExifOf(const QString& file) {
   if (!d->thumbnailData || !d->thumbnailData->decoder) return;
   DualFileInfo entry;
   if (d->thumbnailData->model) {
@@ -124,12 +125,12 @@ void KMO_MainWindow::requestExifOf(const QString& file) {
 }
 
 void KMO_MainWindow::timedUpdateExif() {
-  QString file = currentFilePath();
+  QString file = shownFile().currentFilePath();
   if (imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
-  updateExif(file, QString());
+  shownFile().updateExif(file, QString());
 }
 
-XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QString& path) {
+XMPData KMO_ShownFile::getXMPIntermediate(const QModelIndex& index, const QString& path) {
   XMPData result;
   QString file = path;
   if (file.isEmpty() && index.isValid()) file = index.data(TMR_PATH).toString();
@@ -156,7 +157,7 @@ XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QStri
   return result;
 }
 
-bool KMO_MainWindow::isRaw(const QString& path, int mode) {
+bool KMO_ShownFile::isRaw(const QString& path, int mode) {
   if (mode == 0) return false;
   const QFileInfo info(path);
   kmo_raw_probe_facts_t facts;

@@ -9,6 +9,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
@@ -49,7 +50,7 @@ void KMO_WindowCaches::supressFolderRefresh() {
   if (d->fileNameCache) d->fileNameCache->noRefreshUntilMs.exchange(until);
 }
 
-void KMO_MainWindow::runVisualFeedback(int ms) {
+void KMO_ShownFile::runVisualFeedback(int ms) {
   KMO_XMP_Feedback* overlay = d->gui.xmpFeedback;
   if (!overlay) return;
   QWidget* page = nullptr;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
@@ -35,10 +36,10 @@ void KMO_PrefsController::editExifPrefs() {
   exif.save();
   if (w.gui().exifWindow) w.gui().exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
 
-  QString path = w.currentFilePath();
+  QString path = w.shownFile().currentFilePath();
   if (path.isEmpty() && w.imageControls().isGridWithoutRawRead() && w.thumbnailData())
     path = w.thumbnailData()->selectedFileName(false);
-  w.updateExif(path, QString());
+  w.shownFile().updateExif(path, QString());
 
   exif.useGPS = prefClamped(w.prefs(), pref_key::UseGPSStatus) > 0;
   exif.gpsDataSource =

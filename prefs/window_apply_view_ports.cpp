@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -127,7 +128,7 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.fileOpsController()->fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
+  w.fileOpsController()->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
@@ -265,7 +266,7 @@ void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {
-  return w.currentFilePath();
+  return w.shownFile().currentFilePath();
 }
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
@@ -275,7 +276,7 @@ void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
 // ---- Metadata threads ----
 
 QString KMO_WindowApplyViewPorts::metadataFolder() {
-  const QString current = w.currentFolderPath();
+  const QString current = w.shownFile().currentFolderPath();
   if (!current.isEmpty() || !w.openingRoad()) return current;
   return w.openingRoad()->state().openedFolder;
 }

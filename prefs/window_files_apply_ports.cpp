@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "browse/opening/opening_controller.h"
@@ -67,7 +68,7 @@ void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
 
 // ---- Thumbnails, menus and XMP controls ----
 
-QString KMO_WindowFilesApplyPorts::currentFile() { return w.currentFilePath(); }
+QString KMO_WindowFilesApplyPorts::currentFile() { return w.shownFile().currentFilePath(); }
 
 bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() { return w.imageControls().isGridWithoutRawRead(); }
 
@@ -94,7 +95,7 @@ bool KMO_WindowFilesApplyPorts::imageLoaded() {
 
 void KMO_WindowFilesApplyPorts::enableXMPControls() { w.enableXMPControls(); }
 
-void KMO_WindowFilesApplyPorts::setXMPFromGrid() { w.setXMPFromGrid(); }
+void KMO_WindowFilesApplyPorts::setXMPFromGrid() { w.shownFile().setXMPFromGrid(); }
 
 void KMO_WindowFilesApplyPorts::enableRotationControls() { w.imageControls().enableRotationControls(); }
 
@@ -225,7 +226,7 @@ void KMO_WindowFilesApplyPorts::setColorMatrixSources(int bits) {
 }
 
 void KMO_WindowFilesApplyPorts::setColorProfile() {
-  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.currentFilePath());
+  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.shownFile().currentFilePath());
 }
 
 void KMO_WindowFilesApplyPorts::reprocessFile() {

@@ -7,6 +7,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -183,7 +184,7 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 
 // ---- Browse and file-operation actions ----
 
-QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.currentFilePath(); }
+QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.shownFile().currentFilePath(); }
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return w.fileOpsController()->fileOpsWorkingFolder(); }
 

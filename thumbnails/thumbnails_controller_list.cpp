@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_window_filmstrip.h"
@@ -50,9 +51,9 @@ void KMO_ThumbnailsController::setFolderCaption(const QString& text) {
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
 
-void KMO_ThumbnailsController::setMessageText(const QString& html) { w.setMessageText(html); }
+void KMO_ThumbnailsController::setMessageText(const QString& html) { w.shownFile().setMessageText(html); }
 
-void KMO_ThumbnailsController::disableMessage() { w.disableMessage(); }
+void KMO_ThumbnailsController::disableMessage() { w.shownFile().disableMessage(); }
 
 // The selection commands act on the listed files: none while the list is
 // empty. Deselect All comes back with the first checked file, not with the
@@ -63,7 +64,7 @@ void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
   if (!on) enableListAction(w, QStringLiteral("DeSelectAll"), false);
 }
 
-void KMO_ThumbnailsController::noFile(int count, bool keepActivation) { w.noFile(count, keepActivation); }
+void KMO_ThumbnailsController::noFile(int count, bool keepActivation) { w.shownFile().noFile(count, keepActivation); }
 
 bool KMO_ThumbnailsController::gridWithoutRawRead() const { return w.imageControls().isGridWithoutRawRead(); }
 

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
 #include "mainwindow/base/layout_ports.h"
@@ -50,7 +51,7 @@ void KMO_DisplayController::clearStats() {
   if (w_.gui().statsWindow) w_.gui().statsWindow->clearStats();
 }
 
-void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) { w_.setCurrentFile(path, flags); }
+void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) { w_.shownFile().setCurrentFile(path, flags); }
 
 void KMO_DisplayController::rememberCurrentFile(const QString& path) {
   if (recentFile) recentFile(path);
@@ -60,7 +61,7 @@ void KMO_DisplayController::setCurrentFileInFilmstrip() {
   if (w_.filmstripParts()) w_.filmstripParts()->centring().setCurrentFileInFilmstrip();
 }
 
-void KMO_DisplayController::setXMPFromGrid() { w_.setXMPFromGrid(); }
+void KMO_DisplayController::setXMPFromGrid() { w_.shownFile().setXMPFromGrid(); }
 
 // A shown file whose XMP is in use: its values can be set when XMP writing
 // is on, whichever files the keys act on.
@@ -76,7 +77,7 @@ void KMO_DisplayController::enableBottomBarRatingLabel() {
 // just opened.
 void KMO_DisplayController::initXMPValues(int rating, int label, int rotation, const QString& title,
                                           const QString& description) {
-  w_.initXMPValues(rating, label, rotation, title, description);
+  w_.shownFile().initXMPValues(rating, label, rotation, title, description);
 }
 
 bool KMO_DisplayController::xmpWritable() const { return xmpWrites && xmpWrites(); }
@@ -93,11 +94,11 @@ void KMO_DisplayController::enableRotationControls() { w_.imageControls().enable
 
 void KMO_DisplayController::disableRotationControls() { w_.imageControls().disableRotationControls(); }
 
-void KMO_DisplayController::restoreViewPosition() { w_.restoreViewPosition(); }
+void KMO_DisplayController::restoreViewPosition() { w_.shownFile().restoreViewPosition(); }
 
 void KMO_DisplayController::forceImageRefresh() { w_.forceImageRefresh_ex(false); }
 
-void KMO_DisplayController::unsupportedImage(const QString& text) { w_.unsupportedImage(text, QString()); }
+void KMO_DisplayController::unsupportedImage(const QString& text) { w_.shownFile().unsupportedImage(text, QString()); }
 
 void KMO_DisplayController::changeChannelControls() { w_.imageControls().changeChannelControls(); }
 
@@ -132,7 +133,7 @@ int KMO_DisplayController::infoLabelLength() const {
   return w_.gui().bottomBar.exifData ? w_.gui().bottomBar.exifData->text().size() : 0;
 }
 
-void KMO_DisplayController::updateExif(const QString& path) { w_.updateExif(path, QString()); }
+void KMO_DisplayController::updateExif(const QString& path) { w_.shownFile().updateExif(path, QString()); }
 
 void KMO_DisplayController::processEventsBriefly() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);

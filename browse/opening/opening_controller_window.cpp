@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
@@ -35,7 +36,7 @@ void enableAction(KMO_MainWindow& w, const QString& name, bool on) {
 
 }  // namespace
 
-void KMO_OpeningController::setCurrentFolder(const QString& folder) { w_.setCurrentFolder(folder); }
+void KMO_OpeningController::setCurrentFolder(const QString& folder) { w_.shownFile().setCurrentFolder(folder); }
 
 bool KMO_OpeningController::gridShown() { return w_.thumbnailsController()->gridShown(); }
 
@@ -90,32 +91,32 @@ bool KMO_OpeningController::filmstripOnScreen() { return w_.filmstripParts() && 
 
 void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
 
-bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) { return w_.isRaw(path, tiffMode); }
+bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) { return w_.shownFile().isRaw(path, tiffMode); }
 
 bool KMO_OpeningController::fileSelected(const QString& path) const { return w_.fileSelected(path); }
 
-void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) { w_.setCurrentFile(path, flags); }
+void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) { w_.shownFile().setCurrentFile(path, flags); }
 
 void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                              unsigned flags) {
   if (fileMenu) fileMenu(opts, path, noFiles, count, flags);
 }
 
-void KMO_OpeningController::setXMPFromGrid() { w_.setXMPFromGrid(); }
+void KMO_OpeningController::setXMPFromGrid() { w_.shownFile().setXMPFromGrid(); }
 
-void KMO_OpeningController::noFile(int count, bool keepActivation) { w_.noFile(count, keepActivation); }
+void KMO_OpeningController::noFile(int count, bool keepActivation) { w_.shownFile().noFile(count, keepActivation); }
 
 void KMO_OpeningController::clearMainProcessorData() {
   if (w_.rawProcessor()) w_.rawProcessor()->clearData();
 }
 
 void KMO_OpeningController::unsupportedImage(const QString& text, const QString& name) {
-  w_.unsupportedImage(text, name);
+  w_.shownFile().unsupportedImage(text, name);
 }
 
-void KMO_OpeningController::clearExifDisplay() { w_.clearExifDisplay(); }
+void KMO_OpeningController::clearExifDisplay() { w_.shownFile().clearExifDisplay(); }
 
-void KMO_OpeningController::updateExif(const QString& name, const QString&) { w_.updateExif(name, QString()); }
+void KMO_OpeningController::updateExif(const QString& name, const QString&) { w_.shownFile().updateExif(name, QString()); }
 
 void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
 

@@ -8,6 +8,7 @@
 
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_services.h"
@@ -188,7 +189,7 @@ KMO_PrefetchFileKindPort::Kind KMO_WindowPaging::fileKind(const QString& path) {
   return Other;
 }
 
-bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.isRaw(path, tiffMode); }
+bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.shownFile().isRaw(path, tiffMode); }
 
 // ---- reload ----
 

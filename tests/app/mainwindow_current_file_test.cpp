@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
 #include "folders/folders_controller.h"
@@ -130,21 +131,21 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   window.prefs().ints[pref_key::UndoClearOnFolderChange] = 1;
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
-  window.setCurrentFile(a1, 0);
+  window.shownFile().setCurrentFile(a1, 0);
   EXPECT_EQ(state().currentFile, a1);
   EXPECT_EQ(state().currentFolder, folderA);
   EXPECT_EQ(QDir::currentPath(), QDir(folderA).canonicalPath());
 
   pushUndoFor(a1);
   // The same folder, in other letter case, changes nothing.
-  window.setCurrentFile(makeFile(folderA, "a2.dng"), 0);
+  window.shownFile().setCurrentFile(makeFile(folderA, "a2.dng"), 0);
   EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
   state().currentFolder = folderA.toUpper();
-  window.setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
+  window.shownFile().setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA.toUpper());
   state().currentFolder = folderA;
 
-  window.setCurrentFile(makeFile(folderB, "b1.dng"), 0);
+  window.shownFile().setCurrentFile(makeFile(folderB, "b1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderB);
   EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
   // The folder tree's marked row moved with it.
@@ -159,12 +160,12 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   // Kept when the preference is off.
   window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
-  window.setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
+  window.shownFile().setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
   EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
 
   // No file: the name is gone, and with an empty list the folder too.
-  window.setCurrentFile(QString(), 3);
+  window.shownFile().setCurrentFile(QString(), 3);
   EXPECT_TRUE(state().currentFile.isEmpty());
   EXPECT_TRUE(state().currentFolder.isEmpty());
 }
@@ -174,7 +175,7 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
   window.initialised() = 0;
   state().currentFile = a1;
   state().currentImageIndex = 1;
-  window.noFile(0, false);
+  window.shownFile().noFile(0, false);
   EXPECT_EQ(state().currentFile, a1);
   EXPECT_EQ(state().currentImageIndex, 1);
 
@@ -186,14 +187,14 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
   EXPECT_EQ(window.windowTitle(), "a1.dng");
   // A kept activation with no selected grid file to name: the names of the
   // unloaded file go as well (a folder without files, say).
-  window.noFile(0, true);
+  window.shownFile().noFile(0, true);
   EXPECT_TRUE(state().currentFile.isEmpty());
   EXPECT_EQ(state().currentImageIndex, -1);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
 
   window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
-  window.noFile(0, false);
+  window.shownFile().noFile(0, false);
   EXPECT_TRUE(window.gui().bottomBar.fileName->text().isEmpty());
   EXPECT_TRUE(window.gui().bottomBar.folderName->text().isEmpty());
   EXPECT_EQ(window.windowTitle(), "Kelmora");
@@ -245,7 +246,7 @@ TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) 
   KMO_ViewGrid& grid = *window.gui().viewGrid;
   QStackedWidget* pages = grid.container(-1)->pages;
   ASSERT_TRUE(pages);
-  window.unsupportedImage(QStringLiteral("Unsupported file"), QString());
+  window.shownFile().unsupportedImage(QStringLiteral("Unsupported file"), QString());
   EXPECT_EQ(grid.messageLabel->text(), QStringLiteral("Unsupported file"));
   EXPECT_EQ(pages->currentIndex(), 1);
   grid.hideMessage();
@@ -319,7 +320,7 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   KMO_BB_TwoWidthLabel* summary = window.gui().bottomBar.exifData;
   ASSERT_TRUE(summary && window.thumbnailData() && window.thumbnailData()->decoder);
   summary->setText("before");
-  window.updateExif(file, QString());
+  window.shownFile().updateExif(file, QString());
   pumpEvents(700);
   EXPECT_EQ(summary->text(), "before");
 
@@ -352,7 +353,7 @@ TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientatio
     item->exif->orientation = 6;
     item->exif->xmp.rating = 3;
     window.thumbnailData()->decoder->metadataCache().put(file, item);
-    const XMPData values = window.getXMPIntermediate(QModelIndex(), file);
+    const XMPData values = window.shownFile().getXMPIntermediate(QModelIndex(), file);
     EXPECT_EQ(values.rating, c.rating) << c.flags;
     EXPECT_EQ(values.exifOrientation, c.orientation) << c.flags;
   }
@@ -447,18 +448,18 @@ TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
 
   window.prefs().ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
   // Mode 0 never asks the decoder.
-  for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.isRaw(f, 0)) << qPrintable(f);
+  for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.shownFile().isRaw(f, 0)) << qPrintable(f);
   // Mode 2 takes raw data of any candidate.
-  EXPECT_TRUE(window.isRaw(dng, 2));
-  EXPECT_TRUE(window.isRaw(rawTif, 2));
-  EXPECT_FALSE(window.isRaw(tif, 2));
-  EXPECT_FALSE(window.isRaw(jpg, 2));
+  EXPECT_TRUE(window.shownFile().isRaw(dng, 2));
+  EXPECT_TRUE(window.shownFile().isRaw(rawTif, 2));
+  EXPECT_FALSE(window.shownFile().isRaw(tif, 2));
+  EXPECT_FALSE(window.shownFile().isRaw(jpg, 2));
   // Mode 1 also needs the maker in the known-raw-TIFF table, which does
   // not list the test pattern's maker.
-  EXPECT_FALSE(window.isRaw(dng, 1));
-  EXPECT_FALSE(window.isRaw(rawTif, 1));
-  EXPECT_FALSE(window.isRaw(tif, 1));
-  EXPECT_FALSE(window.isRaw(jpg, 1));
+  EXPECT_FALSE(window.shownFile().isRaw(dng, 1));
+  EXPECT_FALSE(window.shownFile().isRaw(rawTif, 1));
+  EXPECT_FALSE(window.shownFile().isRaw(tif, 1));
+  EXPECT_FALSE(window.shownFile().isRaw(jpg, 1));
 }
 
 }  // namespace

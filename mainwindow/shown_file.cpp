@@ -15,6 +15,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/shown_file.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -51,14 +52,14 @@ KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad() ? &w.
 
 }  // namespace
 
-QString KMO_MainWindow::currentFilePath() const { return d->openingRoad ? d->openingRoad->state().currentFile : QString(); }
+QString KMO_ShownFile::currentFilePath() const { return d->openingRoad ? d->openingRoad->state().currentFile : QString(); }
 
-QString KMO_MainWindow::currentFolderPath() const {
+QString KMO_ShownFile::currentFolderPath() const {
   return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
 }
 
-void KMO_MainWindow::setCurrentFolder(const QString& folder) {
-  KMO_OpeningState* state = openingState(*this);
+void KMO_ShownFile::setCurrentFolder(const QString& folder) {
+  KMO_OpeningState* state = openingState(*q);
   if (!state) return;
   const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
@@ -70,8 +71,8 @@ void KMO_MainWindow::setCurrentFolder(const QString& folder) {
   if (!manyFolders) d->controllers.fileOpsController->clearUndoIfNeeded(folder);
 }
 
-void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
-  KMO_OpeningState* state = openingState(*this);
+void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
+  KMO_OpeningState* state = openingState(*q);
   if (!state) return;
   if (path.isEmpty()) {
     if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
@@ -79,7 +80,7 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
       state->prefetchStreak = 0;
     }
     state->currentFile.clear();
-    const QString name = kmo_targetFileName(QString(), imageControls().isGridWithoutRawRead(),
+    const QString name = kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
                                             d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty = !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
     if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
@@ -97,9 +98,9 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
   if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }
 
-void KMO_MainWindow::noFile(int mode, bool keepActive) {
+void KMO_ShownFile::noFile(int mode, bool keepActive) {
   if (d->initialised <= 0) return;
-  KMO_OpeningState* state = openingState(*this);
+  KMO_OpeningState* state = openingState(*q);
   if (!state) return;
   if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad && d->controllers.openingController)
     d->controllers.openingController->scheduleFilmstripViewTimer(kFilmstripRestartMs);
@@ -114,7 +115,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   setCurrentFile(QString(), 3);
   if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
 
-  const bool gridShown = imageControls().gridOnScreen();
+  const bool gridShown = q->imageControls().gridOnScreen();
   QAction* gridRawRead = d->keyact.action_map.value(QStringLiteral("GridRawRead"));
   const bool activeValid = d->thumbnailData && d->thumbnailData->activeIndex().isValid();
   if (d->gui.histogramWindow)
@@ -128,30 +129,30 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
     panel->descriptionText.clear();
     panel->updateLabels();
   }
-  cullingController()->setBottomBarLabel(0, false);
-  cullingController()->setBottomBarRatingButtons(0, true);
-  cullingController()->checkRatingActions(-2);
-  cullingController()->checkLabelActions(-2);
-  imageControls().disableSingleFileProcessingActions();
+  q->cullingController()->setBottomBarLabel(0, false);
+  q->cullingController()->setBottomBarRatingButtons(0, true);
+  q->cullingController()->checkRatingActions(-2);
+  q->cullingController()->checkLabelActions(-2);
+  q->imageControls().disableSingleFileProcessingActions();
 
-  statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
+  q->statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
   if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
-  const QString name = kmo_targetFileName(state->currentFile, imageControls().isGridWithoutRawRead(),
+  const QString name = kmo_targetFileName(state->currentFile, q->imageControls().isGridWithoutRawRead(),
                                           d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
   const QModelIndex row =
       d->thumbnailData && d->thumbnailData->model ? d->thumbnailData->model->indexOfPath(name) : QModelIndex();
   d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
-  actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
+  q->actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
-  if (!keepActive || name.isEmpty()) statusTexts().updateStatusBarFilename(true, QString());
+  if (!keepActive || name.isEmpty()) q->statusTexts().updateStatusBarFilename(true, QString());
   d->controllers.displayController->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
 
-void KMO_MainWindow::unsupportedImage(QString message, QString) {
+void KMO_ShownFile::unsupportedImage(QString message, QString) {
   if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
   qDebug() << "Unsupported image:" << message;
   d->gui.showMessage(message, kImageMessageArea, d->fonts.panelFontSize, false);
@@ -159,23 +160,23 @@ void KMO_MainWindow::unsupportedImage(QString message, QString) {
   if (d->gui.histogramWindow) d->gui.histogramWindow->disableHistogram(false);
   if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
   if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, true);
-  cullingController()->bottomBarRatingLabelEnable(false, true);
+  q->cullingController()->bottomBarRatingLabelEnable(false, true);
   initXMPValues(0, 0, 0, QString(), QString());
-  cullingController()->checkRatingActions(-2);
-  cullingController()->checkLabelActions(-2);
-  imageControls().disableSingleFileProcessingActions();
-  if ((d->featureSet & 1) || !imageControls().gridOnScreen()) {
-    disableXMPControls(true);
-    imageControls().disableRotationControls();
+  q->cullingController()->checkRatingActions(-2);
+  q->cullingController()->checkLabelActions(-2);
+  q->imageControls().disableSingleFileProcessingActions();
+  if ((d->featureSet & 1) || !q->imageControls().gridOnScreen()) {
+    q->disableXMPControls(true);
+    q->imageControls().disableRotationControls();
   }
 }
 
-void KMO_MainWindow::clearExifDisplay() {
+void KMO_ShownFile::clearExifDisplay() {
   if (d->gui.bottomBar.exifData) d->gui.bottomBar.exifData->setText(QString());
   if (d->gui.exifWindow) d->gui.exifWindow->clearExif();
 }
 
-void KMO_MainWindow::setMessageText(const QString& html) {
+void KMO_ShownFile::setMessageText(const QString& html) {
   KMO_Filmstrip* strip = d->gui.filmstripWindow;
   if (strip && strip->shownByUser() && strip->isVisible() && strip->width() > 2 * strip->height() &&
       strip->messageLabel && strip->stack) {
@@ -191,7 +192,7 @@ void KMO_MainWindow::setMessageText(const QString& html) {
   d->gui.showMessage(html, kThumbnailMessageArea, d->fonts.panelFontSize, false);
 }
 
-void KMO_MainWindow::disableMessage() {
+void KMO_ShownFile::disableMessage() {
   if (KMO_Filmstrip* strip = d->gui.filmstripWindow) {
     if (strip->messageLabel) strip->messageLabel->clear();
     if (strip->stack) strip->stack->setCurrentIndex(0);
@@ -199,7 +200,7 @@ void KMO_MainWindow::disableMessage() {
   d->gui.hideMessage(kThumbnailMessageArea);
 }
 
-void KMO_MainWindow::rememberViewPosition() {
+void KMO_ShownFile::rememberViewPosition() {
   KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return;
   const QPointF centre = scene->viewCenter();
@@ -207,7 +208,7 @@ void KMO_MainWindow::rememberViewPosition() {
   d->gui.rememberedViewCenter[1] = centre.y();
 }
 
-void KMO_MainWindow::restoreViewPosition() {
+void KMO_ShownFile::restoreViewPosition() {
   KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
   const double x = d->gui.rememberedViewCenter[0];
   const double y = d->gui.rememberedViewCenter[1];
@@ -215,10 +216,10 @@ void KMO_MainWindow::restoreViewPosition() {
   d->gui.rememberedViewCenter[0] = d->gui.rememberedViewCenter[1] = -1.0;
 }
 
-void KMO_MainWindow::setXMPFromGrid() {
+void KMO_ShownFile::setXMPFromGrid() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
-  if (file.isEmpty() && imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (file.isEmpty() && q->imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
   if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
   const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
   if (!index.isValid()) return;
@@ -228,18 +229,18 @@ void KMO_MainWindow::setXMPFromGrid() {
   const bool blocked = index.data(TMR_XMP_OFF).toBool();
   if (d->featureSet & 1) {
     if (locked) {
-      disableXMPControls(true);
-      imageControls().disableRotationControls();
+      q->disableXMPControls(true);
+      q->imageControls().disableRotationControls();
     }
-    if (blocked || !cullingController()->xmpWritable()) {
-      disableXMPControls(false);
+    if (blocked || !q->cullingController()->xmpWritable()) {
+      q->disableXMPControls(false);
       if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
-        imageControls().enableRotationControls();
+        q->imageControls().enableRotationControls();
       else
-        imageControls().disableRotationControls();
+        q->imageControls().disableRotationControls();
     } else {
-      enableXMPControls();
-      imageControls().enableRotationControls();
+      q->enableXMPControls();
+      q->imageControls().enableRotationControls();
     }
   }
   if (locked) {
@@ -251,25 +252,25 @@ void KMO_MainWindow::setXMPFromGrid() {
 }
 
 void KMO_MainWindow::refreshCurrentGridFile() {
-  if (imageControls().gridOnScreen()) setXMPFromGrid();
+  if (imageControls().gridOnScreen()) shownFile().setXMPFromGrid();
 }
 
-void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QString& title,
+void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QString& title,
                                    const QString& description) {
   KMO_GI_XMPWindow* panel = d->gui.xmpWindow;
   if (panel) panel->setRating(rating, false);
-  cullingController()->setBottomBarRatingButtons(rating, false);
-  cullingController()->checkRatingActions(rating);
-  cullingController()->checkLabelActions(label);
+  q->cullingController()->setBottomBarRatingButtons(rating, false);
+  q->cullingController()->checkRatingActions(rating);
+  q->cullingController()->checkLabelActions(label);
   if (panel) panel->setLabel(label, false);
-  cullingController()->setBottomBarLabel(label, false);
+  q->cullingController()->setBottomBarLabel(label, false);
   if (panel) {
     panel->titleText = title;
     panel->descriptionText = description;
     panel->updateLabels();
   }
   if (rotation >= 0) {
-    statusTexts().updateStatusBarRotation(rotation);
+    q->statusTexts().updateStatusBarRotation(rotation);
     if (d->gui.bottomBar.rotateLeft) d->gui.bottomBar.rotateLeft->setEnabled(true);
     if (d->gui.bottomBar.rotateRight) d->gui.bottomBar.rotateRight->setEnabled(true);
   }
@@ -277,5 +278,6 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
 
 // ---- the opening road's calls ----
 
-void KMO_WindowRoadHost::setXMPFromGrid() { w.setXMPFromGrid(); }
+void KMO_WindowRoadHost::setXMPFromGrid() { w.shownFile().setXMPFromGrid(); }
 
+KMO_ShownFile::KMO_ShownFile(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
