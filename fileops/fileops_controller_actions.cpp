@@ -7,6 +7,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/status_texts.h"
 #include "fileops/fileops_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -66,7 +67,7 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const
   in.path = path;
   in.currentFolder = c.fileOpsWorkingFolder();
   in.browsingMode = w.roadHost() ? int(w.roadHost()->browsingMode()) : 0;
-  in.rejectedFolderName = w.rejectedFolderName();
+  in.rejectedFolderName = w.selectionStates().rejectedFolderName();
   in.trashFolderName = trashFolderName(w.prefs());
   in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs());
   in.selectedSubfolderName = selectedSubfolderName(w.prefs());
@@ -84,7 +85,7 @@ int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
   if (w.prefs().ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
-      !w.fileSelected(current))
+      !w.selectionStates().fileSelected(current))
     ++n;
   return n;
 }
@@ -112,7 +113,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
   KMO_ThumbModel* model = w_.thumbModel();
   if (w_.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
-      w_._selectionChanged(count);
+      w_.selectionStates()._selectionChanged(count);
     } else if (opts == MMO_CurrentFileChanged) {
       const bool xmpBlocked = xmpOffInList(w_, path) || (flags & 3) == 3;
       _setFileOpActions(path, noFiles, xmpBlocked);
@@ -123,11 +124,11 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(current));
+      if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
-    const bool noFile = w_.mainViewHoldsImage() ? false : current.isEmpty();
+    const bool noFile = w_.selectionStates().mainViewHoldsImage() ? false : current.isEmpty();
     _setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
   }
@@ -136,7 +137,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
   const bool batchBit = w_.featureSet() & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
+  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
@@ -157,9 +158,9 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
 
 void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
-  const int xmpCount = w_.enabledXMPcount(current);
-  const bool doubles = w_.hasXMPDoubles(current);
-  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.fileSelected(current));
+  const int xmpCount = w_.selectionStates().enabledXMPcount(current);
+  const bool doubles = w_.selectionStates().hasXMPDoubles(current);
+  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 

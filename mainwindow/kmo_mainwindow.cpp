@@ -62,6 +62,7 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
                                QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), d(std::make_unique<KMO_MainWindowPrivate>()) {
   d->graphicsMode = graphicsMode;
+  d->selectionStates = std::make_unique<KMO_SelectionStates>(*this, *d);
   d->shownFile = std::make_unique<KMO_ShownFile>(*this, *d);
   d->actions = std::make_unique<KMO_WindowActions>(*this, *d);
   d->caches = std::make_unique<KMO_WindowCaches>(*this, *d);

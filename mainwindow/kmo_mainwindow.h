@@ -89,6 +89,7 @@ struct kmo_window_services_t;
 struct selectionStatsSame;
 
 class KMO_MainWindowPrivate;
+class KMO_SelectionStates;
 class KMO_ShownFile;
 class KMO_WindowActions;
 class KMO_WindowCaches;
@@ -191,13 +192,13 @@ class KMO_MainWindow : public QMainWindow {
   int& failedConnections() const;
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
   std::function<qreal()>& windowPixelRatio() const;
-  std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
 
   KMO_StatusTexts& statusTexts() const;
   KMO_ImageControls& imageControls() const;
   KMO_WindowCaches& caches() const;
   KMO_WindowActions& actions() const;
   KMO_ShownFile& shownFile() const;
+  KMO_SelectionStates& selectionStates() const;
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
   KMO_HelpController& help() const;
@@ -247,17 +248,6 @@ class KMO_MainWindow : public QMainWindow {
 
 
   void forceImageRefresh_ex(bool force);
-  // The batch commands of the checked files and the batch XMP tests.
-  void _selectionChanged(int count);
-  int enabledXMPcount(const QString& target);
-  bool hasXMPDoubles(const QString& target);
-  QString rejectedFolderName();
-  bool fileSelected(const QString& path);
-  bool mainViewHoldsImage() const;
-  // The file context menu of a thumbnail-list row, and its entries.
-  void fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle, bool fromSecondary,
-                         int windowNumber);
-  kmo_context_menu_t contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary, int windowNumber);
 
  signals:
   // To the caches and the file-name cache, all queued.

@@ -2,6 +2,7 @@
 // accessors answer them.
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
@@ -86,7 +87,7 @@ int& KMO_MainWindow::failedConnections() const { return d->failedConnections; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }
 std::function<qreal()>& KMO_MainWindow::windowPixelRatio() const { return d->windowPixelRatio; }
-std::function<QAction*(QMenu&, const QPoint&)>& KMO_MainWindow::contextMenuExec() const { return d->contextMenuExec; }
+std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }
 KMO_HelpController& KMO_MainWindow::help() const { return *d->controllers.helpController; }
 KMO_BrowseModesController* KMO_MainWindow::browseModesController() const { return d->controllers.browseModesController; }
@@ -104,3 +105,4 @@ KMO_ImageControls& KMO_MainWindow::imageControls() const { return *d->imageContr
 KMO_WindowCaches& KMO_MainWindow::caches() const { return *d->caches; }
 KMO_WindowActions& KMO_MainWindow::actions() const { return *d->actions; }
 KMO_ShownFile& KMO_MainWindow::shownFile() const { return *d->shownFile; }
+KMO_SelectionStates& KMO_MainWindow::selectionStates() const { return *d->selectionStates; }

@@ -20,6 +20,7 @@
 
 #include "mainwindow/kmo_composition.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
@@ -141,6 +142,7 @@ struct KMO_MainWindowPrivate {
   std::unique_ptr<KMO_WindowCaches> caches;
   std::unique_ptr<KMO_WindowActions> actions;
   std::unique_ptr<KMO_ShownFile> shownFile;
+  std::unique_ptr<KMO_SelectionStates> selectionStates;
   // The feature controllers, made by the composition root.
   kmo_controllers_t controllers;
   // The settings and prompts services, made on first use.

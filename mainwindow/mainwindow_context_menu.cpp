@@ -11,6 +11,7 @@
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/selection_states.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "fileops/fileops_controller.h"
@@ -92,7 +93,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
 
 void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) {
   const bool forceSingle = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
-  fileContextMenuEX(index, globalPosition, forceSingle, false, -2);
+  selectionStates().fileContextMenuEX(index, globalPosition, forceSingle, false, -2);
 }
 
 void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosition) {
@@ -108,12 +109,12 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
   if (path.isEmpty()) return;
   const QModelIndex index = model->indexOfPath(path);
   if (!index.isValid()) return;
-  fileContextMenuEX(index, globalPosition, true, window >= 0, window < 0 ? -1 : window);
+  selectionStates().fileContextMenuEX(index, globalPosition, true, window >= 0, window < 0 ? -1 : window);
 }
 
-kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool forceSingle,
+kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                   bool fromSecondary, int windowNumber) {
-  KMO_ThumbModel* model = thumbModel();
+  KMO_ThumbModel* model = q->thumbModel();
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
   r.path = index.data(TMR_PATH).toString();
@@ -133,7 +134,7 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.gridShown = d->gui.centralStack && d->gui.centralStack->currentIndex() == 1;
   r.mainViewVisible = d->gui.viewGrid && d->gui.viewGrid->view(-1) && d->gui.viewGrid->view(-1)->isVisible();
   r.imageInMainView = mainViewHoldsImage();
-  r.xmpWritable = cullingController()->xmpWritable();
+  r.xmpWritable = q->cullingController()->xmpWritable();
   const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
   if (batch) {
     r.xmpDoubles = hasXMPDoubles(QString());
@@ -150,13 +151,13 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   return menu;
 }
 
-void KMO_MainWindow::fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle,
+void KMO_SelectionStates::fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle,
                                        bool fromSecondary, int windowNumber) {
   const kmo_context_menu_t menu = contextMenuFor(index, forceSingle, fromSecondary, windowNumber);
   if (!menu.shown) return;
   const kmo_context_choice_t choice =
       context_menu::run(d->keyact, menu, d->style.menuStyle, globalPos, d->contextMenuExec);
-  if (choice.chosen) emit fileContextMenuActivated(choice.action, choice.file, choice.extra);
+  if (choice.chosen) emit q->fileContextMenuActivated(choice.action, choice.file, choice.extra);
 }
 
 // The signal's strings are the action id, the target path and the extra.

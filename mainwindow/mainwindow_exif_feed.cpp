@@ -233,7 +233,7 @@ void KMO_ImageControls::checkUSMPossible() {
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_usm_state_t usm =
-      kmo_usmState(ready, pixels, largest, q->mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
+      kmo_usmState(ready, pixels, largest, q->selectionStates().mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
   if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
     d->gui.bottomBar.usm->setEnabled(usm.enabled());
   q->actions().setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());

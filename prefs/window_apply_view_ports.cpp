@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
@@ -195,7 +196,7 @@ void KMO_WindowApplyViewPorts::setListIconColours(const QString& icon, const QSt
 // ---- Views ----
 
 int KMO_WindowApplyViewPorts::loadedImageChannels() {
-  return w.mainViewHoldsImage() && w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
+  return w.selectionStates().mainViewHoldsImage() && w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
 }
 
 void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
@@ -139,7 +140,7 @@ void KMO_DisplayController::processEventsBriefly() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
 }
 
-bool KMO_DisplayController::fileSelected(const QString& path) const { return w_.fileSelected(path); }
+bool KMO_DisplayController::fileSelected(const QString& path) const { return w_.selectionStates().fileSelected(path); }
 
 void KMO_DisplayController::updateStatusBarSelectionStatus(bool selected) {
   w_.statusTexts().updateStatusBarSelectionStatus(selected);

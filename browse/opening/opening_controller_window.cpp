@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/image_controls.h"
@@ -93,7 +94,7 @@ void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
 
 bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) { return w_.shownFile().isRaw(path, tiffMode); }
 
-bool KMO_OpeningController::fileSelected(const QString& path) const { return w_.fileSelected(path); }
+bool KMO_OpeningController::fileSelected(const QString& path) const { return w_.selectionStates().fileSelected(path); }
 
 void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) { w_.shownFile().setCurrentFile(path, flags); }
 

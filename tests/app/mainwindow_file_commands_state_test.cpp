@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
@@ -80,8 +81,8 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
   EXPECT_EQ(window.keyact().submenus[104]->title(), QStringLiteral("Copy 3 files to"));
-  EXPECT_EQ(window.enabledXMPcount(QString()), 3);
-  EXPECT_FALSE(window.hasXMPDoubles(QString()));
+  EXPECT_EQ(window.selectionStates().enabledXMPcount(QString()), 3);
+  EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
 }
 
 // With the batch commands in their own menus the grid's title counts the
@@ -113,14 +114,14 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   const QString first = dir.filePath("IMG_0001.CR2");
   model()->setSelectionByPaths({first, dir.filePath("IMG_0002.CR2")}, true, false);
   const QModelIndex index = model()->indexOfPath(first);
-  kmo_context_menu_t menu = window.contextMenuFor(index, false, false, -2);
+  kmo_context_menu_t menu = window.selectionStates().contextMenuFor(index, false, false, -2);
   EXPECT_TRUE(menu.batch);
   EXPECT_TRUE(menu.target.isEmpty());
   EXPECT_EQ(menu.entries.first().text, QStringLiteral("Process 2 selected files:"));
-  menu = window.contextMenuFor(index, true, false, -2);
+  menu = window.selectionStates().contextMenuFor(index, true, false, -2);
   EXPECT_FALSE(menu.batch);
   EXPECT_EQ(menu.target, first);
-  EXPECT_FALSE(window.contextMenuFor(QModelIndex(), false, false, -2).shown);
+  EXPECT_FALSE(window.selectionStates().contextMenuFor(QModelIndex(), false, false, -2).shown);
 
   // The chosen entry is reported after the registry is back as it was.
   QHash<QString, bool> before;
@@ -129,8 +130,8 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   QStringList reported;
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
-  window.contextMenuExec() = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
-  window.fileContextMenuEX(index, QPoint(), true, false, -2);
+  window.selectionStates().contextMenuExec() = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
+  window.selectionStates().fileContextMenuEX(index, QPoint(), true, false, -2);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());

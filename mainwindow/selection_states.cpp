@@ -7,6 +7,7 @@
 #include "app/base/folder_names.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/selection_states.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
@@ -62,41 +63,41 @@ void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAG
   d->controllers.fileOpsController->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 
-int KMO_MainWindow::enabledXMPcount(const QString& target) {
-  return batch_xmp::enabledCount(batchXmpInputs(*this, target));
+int KMO_SelectionStates::enabledXMPcount(const QString& target) {
+  return batch_xmp::enabledCount(batchXmpInputs(*q, target));
 }
 
-bool KMO_MainWindow::hasXMPDoubles(const QString& target) {
-  return batch_xmp::hasDoubles(batchXmpInputs(*this, target));
+bool KMO_SelectionStates::hasXMPDoubles(const QString& target) {
+  return batch_xmp::hasDoubles(batchXmpInputs(*q, target));
 }
 
 void KMO_WindowActions::setSubmenuEnabled(int code, bool enabled) {
   main_actions::setSubmenuEnabled(d->keyact, code, enabled);
 }
 
-QString KMO_MainWindow::rejectedFolderName() {
+QString KMO_SelectionStates::rejectedFolderName() {
   if (d->prefs.ints.value(pref_key::UseGlobalTrashFolder, 0) > 0)
     return QStringLiteral("_Rejected global folder");
   return prefs_string_value(d->prefs, pref_key::LocalTrashFolderName);
 }
 
-bool KMO_MainWindow::fileSelected(const QString& path) {
-  KMO_ThumbModel* model = thumbModel();
+bool KMO_SelectionStates::fileSelected(const QString& path) {
+  KMO_ThumbModel* model = q->thumbModel();
   return model && model->fileSelected(path);
 }
 
-void KMO_MainWindow::_selectionChanged(int count) {
+void KMO_SelectionStates::_selectionChanged(int count) {
   const QString target = d->controllers.fileOpsController->fileOpsSingleTarget();
   batch_action_inputs_t in;
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
-  statusTexts().updateStatusBarSelectionStatus(fileSelected(target));
-  if (KMO_ThumbModel* model = thumbModel())
-    statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
+  q->statusTexts().updateStatusBarSelectionStatus(fileSelected(target));
+  if (KMO_ThumbModel* model = q->thumbModel())
+    q->statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
-  in.xmpWritable = cullingController()->xmpWritable();
+  in.xmpWritable = q->cullingController()->xmpWritable();
   const int mode = d->roadHost ? int(d->roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
   in.undeleteEnabled = d->controllers.fileOpsController->undeleteEnabled();
@@ -109,6 +110,8 @@ void KMO_MainWindow::_selectionChanged(int count) {
   main_actions::selectionActionStates(d->keyact, in);
 }
 
-bool KMO_MainWindow::mainViewHoldsImage() const {
+bool KMO_SelectionStates::mainViewHoldsImage() const {
   return d->rawProcessor && d->rawProcessor->holdsDecodedImage();
 }
+
+KMO_SelectionStates::KMO_SelectionStates(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
