@@ -11,6 +11,7 @@
 
 #include "vocab/kmo_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_logger.h"
 #include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"

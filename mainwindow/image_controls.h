@@ -10,17 +10,22 @@ class KMO_ImageControls {
  public:
   KMO_ImageControls(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
 
-  void checkUSMPossible();
+  // The thumbnail grid is on screen; in it, raw data is read only when the
+  // grid's raw switch is on.
+  bool gridOnScreen() const;
   bool isGridWithoutRawRead();
   void setGridControls();
-  void disableRotationControls();
-  void enableRotationControls();
+  // The single-image actions, on while an image is shown.
   void enableSingleFileProcessingActions();
   void disableSingleFileProcessingActions();
+  void disableRotationControls();
+  void enableRotationControls();
+  // The raw/JPEG switches and the channel controls that follow the kind of
+  // the shown image.
   void setJPEGRAWACtions();
   void changeChannelControls();
-  bool gridOnScreen() const;
-
+  // The on-screen sharpening controls as far as the graphics allow.
+  void checkUSMPossible();
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

@@ -7,13 +7,9 @@
 #include <QAtomicInteger>
 #include <QFileInfoList>
 #include <QHash>
-#include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QModelIndex>
-#include <QPoint>
 #include <QSet>
-#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -22,10 +18,8 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "decode/corvid_data_wrapper.h"
 #include "exif/exif_window_settings.h"
 #include "mainwindow/base/kmo_controller_id.h"
-#include "mainwindow/kmo_logger.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/filter_settings.h"
@@ -38,10 +32,17 @@
 #include "widgets/kmo_gui.h"
 #include "xmp/kmo_xmpw_config.h"
 
+// The window's state, and the topic objects beside it that answer for
+// parts of it (mainwindow/).
+class KMO_MainWindowPrivate;
+class KMO_ImageControls;
+class KMO_SelectionStates;
+class KMO_ShownFile;
+class KMO_StatusTexts;
+class KMO_WindowActions;
+class KMO_WindowCaches;
+// The feature controllers.
 class KMO_BrowseModesController;
-class KMO_ClockPort;
-class KMO_MetadataRW;
-class PowerNotifier;
 class KMO_CullingController;
 class KMO_DisplayController;
 class KMO_FileOpsController;
@@ -51,28 +52,14 @@ class KMO_LayoutController;
 class KMO_LifecycleController;
 class KMO_OpeningController;
 class KMO_PrefsController;
-class KMO_Settings;
 class KMO_ThumbnailsController;
 class KMO_WindowsController;
-class QAction;
-class QCloseEvent;
-class QMenu;
-class QMoveEvent;
-class QPalette;
-class QResizeEvent;
-class QShowEvent;
-class QThread;
-class KMO_CorvidMultiCache;
+// The window-wide objects.
 class KMO_FileIcons;
-class KMO_FileNameCache;
-class KMO_FileWatcher;
-class KMO_H265_Engine;
-class KMO_JpegCache;
 class KMO_OpeningRoad;
 class KMO_RawProcessor;
 class KMO_RenameDialog;
 class KMO_Slideshow_dialog;
-class KMO_ThreadController;
 class KMO_WindowFilmstrip;
 class KMO_WindowRoadHost;
 class KMO_ZoomCommands;
@@ -81,20 +68,9 @@ class QDesktopWidget;
 class QTimeLine;
 class folders_data_t;
 class thumbnail_data_t;
-struct XMPData;
 struct kmo_composition_t;
-struct kmo_context_menu_t;
 struct kmo_screen_ratio_t;
 struct kmo_window_services_t;
-struct selectionStatsSame;
-
-class KMO_MainWindowPrivate;
-class KMO_SelectionStates;
-class KMO_ShownFile;
-class KMO_WindowActions;
-class KMO_WindowCaches;
-class KMO_ImageControls;
-class KMO_StatusTexts;
 
 class KMO_MainWindow : public QMainWindow {
   Q_OBJECT
@@ -190,9 +166,12 @@ class KMO_MainWindow : public QMainWindow {
   QList<int>& returnModes() const;
   // Connections by name that could not be made (zero in a sound build).
   int& failedConnections() const;
+  // The screens with their device pixel ratios, and the window's own ratio;
+  // empty functions ask the desktop. Tests replace them.
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
   std::function<qreal()>& windowPixelRatio() const;
 
+  // ---- The topic objects beside the window ----
   KMO_StatusTexts& statusTexts() const;
   KMO_ImageControls& imageControls() const;
   KMO_WindowCaches& caches() const;
@@ -245,8 +224,8 @@ class KMO_MainWindow : public QMainWindow {
   void connectFileNameCache();
   void setReturnCommand(bool enabled, const QString& text);
   QString senderObjectName() const;
-
-
+  // Repaints the image: at once in full screen or maximised, else by
+  // narrowing the window by a pixel and restoring it.
   void forceImageRefresh_ex(bool force);
 
  signals:
@@ -304,7 +283,6 @@ class KMO_MainWindow : public QMainWindow {
   QMenu* createPopupMenu() override;
 
  private:
-
   friend class KMO_WindowConstruction;
   std::unique_ptr<KMO_MainWindowPrivate> d;
   void startupLog(const char* line) const;

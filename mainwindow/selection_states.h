@@ -5,24 +5,32 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_MainWindowPrivate;
+class QAction;
+class QMenu;
+struct kmo_context_menu_t;
 
 class KMO_SelectionStates {
  public:
   KMO_SelectionStates(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
 
-  std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
-  // The batch commands of the checked files and the batch XMP tests.
+  // The batch commands of the checked files while the single-file keys act
+  // on the current file only, and the batch XMP tests.
   void _selectionChanged(int count);
   int enabledXMPcount(const QString& target);
   bool hasXMPDoubles(const QString& target);
   QString rejectedFolderName();
   bool fileSelected(const QString& path);
+  // Whether the main view's raw processor holds any of its three images.
   bool mainViewHoldsImage() const;
-  // The file context menu of a thumbnail-list row, and its entries.
+  // The file context menu of a thumbnail-list row: built, shown at the
+  // pointer, and its chosen entry queued to the window's handler.
   void fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle, bool fromSecondary,
                          int windowNumber);
+  // The entries of that menu without showing it; no entries for an invalid index.
   kmo_context_menu_t contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary, int windowNumber);
-
+  // Opens a built menu and answers the chosen entry (null for none); tests
+  // replace it. Unset: the menu's own modal loop.
+  std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

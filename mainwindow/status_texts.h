@@ -5,23 +5,29 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_MainWindowPrivate;
+struct kmo_image_selection_t;
+struct selectionStatsSame;
 
 class KMO_StatusTexts {
  public:
   KMO_StatusTexts(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
 
+  // The rotation shown for the file, or the batch marker while several
+  // files are checked.
   void updateStatusBarRotation(int angle);
   void updateStatusBarRotationBatch(bool batch);
   void updateStatusBarRotationDisplay();
+  // The processing time and rotation of the image just shown.
   void updateStatusBar(float processingMs, int angle);
+  // The rating and label buttons while several files are checked.
   void updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same);
+  // The image-selection buttons with their letters, states and width.
   void updateImageSelectionButtons();
+  void applyImageSelectionButtons(const kmo_image_selection_t& state);
   void updateTitleBarImageCounts(int shown, int total, int selected);
   void updateStatusBarSelectionStatus(bool checked);
   void updateStatusBarFoldername(const QString& folder);
   void updateStatusBarFilename(bool clear, const QString& name);
-  void applyImageSelectionButtons(const struct kmo_image_selection_t& state);
-
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

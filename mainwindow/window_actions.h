@@ -5,30 +5,35 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_MainWindowPrivate;
+class QAction;
 
 class KMO_WindowActions {
  public:
   KMO_WindowActions(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
 
-  // Recent files and folders, newest first, and their submenu entries.
+  // The recent files and folders, newest first, and their submenu entries.
   QStringList& recentFiles() const;
   QStringList& recentFolders() const;
   QList<QAction*>& recentFileActions() const;
   QList<QAction*>& recentFolderActions() const;
-  // ---- Actions and menus ----
-  void initActionStates();
+  void updateRecentFileActions();
+  void updateRecentFolderActions();
+  // The action registry: one action per action-table row that has one, the
+  // recent-list entries, the connections of the actions to their
+  // controllers' slots, the channel group and the document entries.
   void createActions();
+  // The feature-gated entries shown or hidden by the feature set.
   void hideUnusedMenuItems();
+  // The actions of a window without a file.
+  void initActionStates();
+  // Texts that follow the preferences and the user's keys.
   void patchMenus();
   void patchExposureLabels();
   void patchXMPLabels();
   void updateLabels();
-  void updateRecentFileActions();
-  void updateRecentFolderActions();
   // Changes the action of `id` only when it exists and its state differs.
   void setActionEnabled(const QString& id, bool enabled);
   void setSubmenuEnabled(int code, bool enabled);
-
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

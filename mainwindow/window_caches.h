@@ -6,6 +6,14 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_MainWindowPrivate;
+class KMO_ClockPort;
+class KMO_CorvidMultiCache;
+class KMO_FileNameCache;
+class KMO_FileWatcher;
+class KMO_H265_Engine;
+class KMO_JpegCache;
+class KMO_ThreadController;
+class QThread;
 
 class KMO_WindowCaches {
  public:
@@ -14,30 +22,41 @@ class KMO_WindowCaches {
   KMO_CorvidMultiCache* rawCache() const;
   KMO_JpegCache* jpegCache() const;
   KMO_H265_Engine* h265Engine() const;
+  // The file-name cache and its thread; both delete themselves once the
+  // thread has finished.
   QThread* fileNameCacheThread() const;
   KMO_FileNameCache* fileNameCache() const;
   KMO_ThreadController* threadController() const;
   KMO_FileWatcher* folderWatcher() const;
   bool& cachesRunning() const;
-  // 1 while the background caches run; how many files they read at once.
+  // 1 while the background caches run, 0 otherwise; read by the file prefetch.
   int& filePrefetchActive() const;
+  // How many files the image caches may read at once for the folder shown.
   int& parallelPrefetchLimit() const;
-  // Replaceable by tests: the clock the folder-refresh pause reads, the
-  // screens' and the window's pixel ratios, the context menu's modal loop.
+  // The clock supressFolderRefresh reads; the system clock when null.
   KMO_ClockPort*& refreshClock() const;
-  // ---- Cache control ----
+
+  // Resumes the metadata workers and starts both image caches; stops them
+  // under the cache-control lock.
   void startAllCaches();
   void stopAllCaches();
+  // Background reading paused and resumed around a folder rename.
   void pauseAllCaches();
   void resumeAllCaches();
+  // Lists the shown folder again; `flush` drops its cached images and
+  // metadata first.
   void reloadCurrentFolder_ex(bool flush);
+  // Sets how many metadata workers run and how many files are read in
+  // parallel for the volume of `folder`, the folder about to be opened.
   void setMDFetcherThreads(const QString& folder);
+  // Keeps the folder tree and the file-name cache from refreshing while the
+  // program itself writes into the folder.
   void supressFolderRefresh();
+  // Empties the paging queue.
   void clearPager();
-  // Takes the image-processing lock in `tries` attempts of `timeoutMs`,
-  // letting events run between them; answers whether it got it.
+  // Tries to take the image-processing lock in `tries` attempts of
+  // `timeoutMs`, letting events run between them; answers whether it got it.
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
-
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;
