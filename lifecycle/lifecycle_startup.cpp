@@ -189,7 +189,11 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
 
 bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
   if (lastUsed.value(QStringLiteral("MainWindowFullscreen")).toBool()) {
-    QMetaObject::invokeMethod(&w, "fullScreen_startup", Qt::QueuedConnection);
+    // Once the window is shown: full screen, then the remembered state.
+    QTimer::singleShot(0, this, [this] {
+      w.layoutController()->fullScreen();
+      restoreStateSlot();
+    });
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
     w.showMaximized();
     QTimer::singleShot(300, w.layoutController(), &KMO_LayoutController::setStatusBarVisibility);

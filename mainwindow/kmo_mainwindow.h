@@ -255,7 +255,6 @@ class KMO_MainWindow : public QMainWindow {
   void cancelMetadataRead();
   void sortOrderChanged(unsigned order);
   void filmstripViewRefreshAfterCacheCleanup();
-  void runStatusBarEdit();
   void refreshCurrentGridFile();
   void mouseEventFromView(const QString& action, const QPoint& position);
   void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
@@ -265,7 +264,6 @@ class KMO_MainWindow : public QMainWindow {
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
   void thumbCacheRefresh_ex(unsigned flags);
-  void fullScreen_startup();
   void updateAll();
   void disableXMPControls(bool clear);
   void enableXMPControls();

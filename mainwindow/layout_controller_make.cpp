@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -60,7 +62,11 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
   s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
   s.effectiveExposure = [&w] { return w.displayController()->displayControls().effectiveExposure(); };
-  return new KMO_LayoutController(std::move(s), &w);
+  auto* layout = new KMO_LayoutController(std::move(s), &w);
+  // The preferences' "Edit bottom bar items" runs the bar's editor.
+  if (KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr)
+    QObject::connect(dialog, &KMO_Prefs_Dialog::bottomBarEditorWanted, layout, &KMO_LayoutController::runStatusBarEdit);
+  return layout;
 }
 
 KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *d->controllers.layoutController; }

@@ -105,14 +105,6 @@ void KMO_MainWindow::updateAll() {
 
 void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
 
-// The interface page of the preferences asks the window for the bottom
-// bar's editor by name; the layout controller runs it.
-void KMO_MainWindow::runStatusBarEdit() { d->controllers.layoutController->runStatusBarEdit(); }
-
-void KMO_MainWindow::fullScreen_startup() {
-  d->controllers.layoutController->fullScreen();
-  d->controllers.lifecycleController->restoreStateSlot();
-}
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {
   if (d->controllers.thumbnailsController->gridShown() || !kmo_isNavigationKey(key)) return;

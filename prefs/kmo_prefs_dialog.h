@@ -121,6 +121,9 @@ class KMO_Prefs_Dialog : public QDialog {
 
  signals:
   void interfaceChanged(QList<int> values);
+  // The Interface page's "Edit bottom bar items": the window's bar editor
+  // is asked to run.
+  void bottomBarEditorWanted();
 
  public slots:
   void buttonBoxClicked(QAbstractButton* button);

@@ -227,13 +227,10 @@ void KMO_PrefsPageInterface::manualScaleEnablerNotSlot() {
   sbInterfaceScaleValue->setVisible(scaling && comboInterfaceScaleMode->currentIndex() == 1);
 }
 
-// The editor belongs to the main window, which applies and stores the bar's
-// layout at once when the editor is accepted; the dialog only asks for it,
-// and does nothing without such a parent.
-void KMO_PrefsPageInterface::runBottombarEditor() {
-  if (QWidget* owner = dialog.parentWidget())
-    QMetaObject::invokeMethod(owner, "runStatusBarEdit", Qt::DirectConnection);
-}
+// The editor belongs to the window's layout, which applies and stores the
+// bar's layout at once when the editor is accepted; the dialog only asks
+// for it.
+void KMO_PrefsPageInterface::runBottombarEditor() { emit dialog.bottomBarEditorWanted(); }
 
 void KMO_PrefsPageInterface::opening() {
   connectInterfaceControls(true);

@@ -125,7 +125,7 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
       {bb.fullScreen, SIGNAL(clicked(bool)), SLOT(fullScreen()), false},
       {bb.hidePanels, SIGNAL(clicked(bool)), SLOT(hideAllWindows()), false},
       {bb.filmstrip, SIGNAL(clicked(bool)), SLOT(filmstripOnOff()), false},
-      {editor, SIGNAL(triggered()), SLOT(runStatusBarEdit()), true},
+      {editor, SIGNAL(triggered()), SLOT(runStatusBarEdit()), false},
   };
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);

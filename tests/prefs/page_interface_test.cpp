@@ -21,6 +21,7 @@
 #include "prefs/pages/page_zoom_grid_selection.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -241,24 +242,12 @@ TEST(InterfacePages, ScalingControlsShowByTheScalingChoiceAndTheNoteByAUserChang
   EXPECT_FALSE(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote->isHidden());
 }
 
-// Stands for the main window, whose slot runs the bottom-bar editor.
-class EditorOwner : public QWidget {
-  Q_OBJECT
- public:
-  int runs = 0;
- public slots:
-  void runStatusBarEdit() { ++runs; }
-};
-
-TEST(InterfacePages, EditBottomBarItemsRunsTheWindowsBarEditor) {
-  EditorOwner owner;
-  auto* dialog = new KMO_Prefs_Dialog(&owner);
-  EXPECT_EQ(dialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->text(), "Edit bottom bar items");
-  dialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
-  EXPECT_EQ(owner.runs, 1);
-
-  KMO_Prefs_Dialog alone(nullptr);
-  alone.page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();  // no window: nothing to run
+TEST(InterfacePages, EditBottomBarItemsAsksForTheBarEditor) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  QSignalSpy wanted(&dialog, &KMO_Prefs_Dialog::bottomBarEditorWanted);
+  EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->bottomBarEditorButton->text(), "Edit bottom bar items");
+  dialog.page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
+  EXPECT_EQ(wanted.count(), 1);
 }
 
 TEST(InterfacePages, ThePreviewCarriesTheNineValuesInOrder) {
@@ -440,6 +429,3 @@ TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
 }
 
 }  // namespace
-
-#include "page_interface_test.moc"
-#include "vocab/pref_keys.h"
