@@ -6,7 +6,8 @@
 #include "mainwindow/kmo_prompts.h"
 
 struct kmo_window_services_t {
-  kmo_window_services_t(const KMO_Prefs& prefs, QWidget* window) : settings(prefs), prompts(window) {}
+  kmo_window_services_t(const KMO_Prefs& prefs, const kmo_interface_style_t& style, QWidget* window)
+      : settings(prefs), prompts(window, prefs, style) {}
 
   KMO_PrefsSettings settings;
   KMO_Prompts prompts;
