@@ -20,6 +20,7 @@
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "exif/exif_window_settings.h"
 #include "mainwindow/base/kmo_controller_id.h"
+#include "mainwindow/kmo_composition.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/filter_settings.h"
@@ -41,19 +42,6 @@ class KMO_ShownFile;
 class KMO_StatusTexts;
 class KMO_WindowActions;
 class KMO_WindowCaches;
-// The feature controllers.
-class KMO_BrowseModesController;
-class KMO_CullingController;
-class KMO_DisplayController;
-class KMO_FileOpsController;
-class KMO_FoldersController;
-class KMO_HelpController;
-class KMO_LayoutController;
-class KMO_LifecycleController;
-class KMO_OpeningController;
-class KMO_PrefsController;
-class KMO_ThumbnailsController;
-class KMO_WindowsController;
 // The window-wide objects.
 class KMO_FileIcons;
 class KMO_OpeningRoad;
@@ -68,7 +56,6 @@ class QDesktopWidget;
 class QTimeLine;
 class folders_data_t;
 class thumbnail_data_t;
-struct kmo_composition_t;
 struct kmo_screen_ratio_t;
 struct kmo_window_services_t;
 

@@ -19,30 +19,19 @@
 #include <memory>
 
 #include "decode/corvid_data_wrapper.h"
-#include "mainwindow/kmo_composition.h"
 #include "mainwindow/kmo_logger.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
+#include "mainwindow/status_texts.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/status_texts.h"
 
-class KMO_ClockPort;
-class KMO_CorvidMultiCache;
-class KMO_FileNameCache;
-class KMO_FileWatcher;
-class KMO_H265_Engine;
-class KMO_JpegCache;
 class KMO_LoggingThread;
 class KMO_MetadataRW;
 class KMO_Settings;
-class KMO_ThreadController;
 class PowerNotifier;
-class QAction;
-class QMenu;
-class QThread;
 
 struct KMO_MainWindowPrivate {
   KMO_MainWindowPrivate();
