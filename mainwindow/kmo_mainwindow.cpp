@@ -41,11 +41,6 @@ QString& failingCreation() {
   static QString what;
   return what;
 }
-// The composition root's calls, set once by the program.
-kmo_composition_t& composition() {
-  static kmo_composition_t calls;
-  return calls;
-}
 }  // namespace
 
 KMO_MainWindowPrivate::KMO_MainWindowPrivate() = default;
@@ -53,10 +48,7 @@ KMO_MainWindowPrivate::~KMO_MainWindowPrivate() = default;
 
 void KMO_MainWindow::failCreationForTest(const QString& what) { failingCreation() = what; }
 
-void KMO_MainWindow::setComposition(const kmo_composition_t& calls) { composition() = calls; }
-
 bool KMO_MainWindow::constructionFailed() const { return d->constructionFailed_; }
-
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
                                QWidget* parent, Qt::WindowFlags flags)
@@ -116,16 +108,6 @@ QString KMO_MainWindow::senderObjectName() const {
   const QObject* from = sender();
   return from ? from->objectName() : QString();
 }
-
-bool KMO_WindowConstruction::initControllers() {
-  return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
-}
-
-bool KMO_WindowConstruction::makePrefsController() {
-  return composition().makePrefs && composition().makePrefs(*q, d->controllers);
-}
-
-bool KMO_WindowConstruction::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
 
 KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {
   return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->filterHost() : nullptr;

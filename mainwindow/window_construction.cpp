@@ -6,6 +6,18 @@
 
 #include <exception>
 
+#include "thumbnails/thumbnails_controller.h"
+
+namespace {
+// The composition root's calls, set once by the program.
+kmo_composition_t& composition() {
+  static kmo_composition_t calls;
+  return calls;
+}
+}  // namespace
+
+void KMO_MainWindow::setComposition(const kmo_composition_t& calls) { composition() = calls; }
+
 // The construction, one step after the other; later steps use the objects
 // of earlier ones.
 const KMO_WindowConstruction::step_t KMO_WindowConstruction::steps[] = {
@@ -84,3 +96,13 @@ bool KMO_WindowConstruction::run() {
   }
   return true;
 }
+
+bool KMO_WindowConstruction::makePrefsController() {
+  return composition().makePrefs && composition().makePrefs(*q, d->controllers);
+}
+
+bool KMO_WindowConstruction::initControllers() {
+  return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
+}
+
+bool KMO_WindowConstruction::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
