@@ -35,10 +35,11 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.cullingController =
       new KMO_CullingController(w, *c.openingController, *c.foldersController, *c.thumbnailsController);
   c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController, *c.cullingController);
-  c.displayController = makeDisplayController(w, *c.cullingController);
+  c.displayController = makeDisplayController(w, *c.cullingController, *c.thumbnailsController);
   c.windowsController = makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
   c.displayController->setCopySettingsButtons(c.windowsController);
-  c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); });
+  c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
+                                             [&c] { return c.lifecycleController->GPURenderingPossible(); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
   c.browseModesController->connectServices(*c.fileOpsController);
   c.thumbnailsController->connectServices(*c.displayController);

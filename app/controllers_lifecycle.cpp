@@ -13,6 +13,7 @@
 #include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
+#include "mainwindow/layout_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -76,6 +77,15 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.stopUpdateCheck = [&c] { c.helpController->stopUpdateCheck(); };
   life.endBrowseModes = [&c] { c.browseModesController->endBrowseModes(); };
   life.viewSettings = std::make_shared<WindowViewSettings>(w, *c.displayController);
+  life.display = c.displayController;
+  life.fileList = c.thumbnailsController;
+  // The layout controller is made after this one.
+  life.clearStatusBar = [&c] { c.layoutController->clearStatusBar(); };
+  life.fullScreen = [&c] { c.layoutController->fullScreen(); };
+  life.hideAllWindows = [&c] { c.layoutController->hideAllWindows(); };
+  life.foldersFilteringChanged = [&c](bool on, const QString& path) {
+    c.layoutController->foldersFilteringChanged(on, path);
+  };
   c.lifecycleController = new KMO_LifecycleController(w, std::move(life), &w);
   return true;
 }

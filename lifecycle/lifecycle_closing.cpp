@@ -19,7 +19,6 @@
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "mainwindow/run_statistics.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -46,7 +45,6 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
-#include "mainwindow/layout_controller.h"
 
 namespace {
 
@@ -116,7 +114,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   w.caches().clearPager();
   saveProgramState();
   w.statusBar()->show();
-  w.layoutController()->clearStatusBar();
+  services_.clearStatusBar();
   closeDockWindows();
 
   const qint32 useFile = w.prefs().ints.value(pref_key::DebugLogUseFile);

@@ -19,6 +19,8 @@ class KMO_ViewSettingsTarget;
 class QCloseEvent;
 class QDir;
 class QProgressDialog;
+class kmo_display_service;
+class kmo_file_list_service;
 
 class KMO_LifecycleController : public QObject {
   Q_OBJECT
@@ -60,6 +62,16 @@ class KMO_LifecycleController : public QObject {
     std::function<void()> endBrowseModes;
     // The display controls the restored view settings go through.
     std::shared_ptr<KMO_ViewSettingsTarget> viewSettings;
+    // The display's colour management and sharpener, and the thumbnail
+    // grid; set, and outliving the controller.
+    kmo_display_service* display = nullptr;
+    kmo_file_list_service* fileList = nullptr;
+    // The layout: the bottom bar's items taken out at close, full screen,
+    // the hide-all command and the folder tree's limit to `path`.
+    std::function<void()> clearStatusBar;
+    std::function<void()> fullScreen;
+    std::function<void()> hideAllWindows;
+    std::function<void(bool on, const QString& path)> foldersFilteringChanged;
   };
 
   KMO_LifecycleController(KMO_MainWindow& window, services_t services, QObject* parent = nullptr);

@@ -10,8 +10,7 @@
 #include "app/base/shader_record.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
+#include "services/kmo_display_service.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "render/kmo_scene.h"
@@ -69,10 +68,10 @@ void KMO_LifecycleController::restoreGLAfterSleep() {
   if (prefInt(w.prefs(), pref_key::ColorManagement) > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 ||
       prefInt(w.prefs(), pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0) w.displayController()->setupPrimarySharpener();
+  if (prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
   w.gui().viewGrid->setMultiWindowState(w.gui().viewGrid->shownCount, false, true, false);
   if (prefInt(w.prefs(), pref_key::ColorManagement) > 0) {
-    w.displayController()->makeDisplayProfiles(true, -1, nullptr);
+    services_.display->makeDisplayProfiles(true, -1, nullptr);
     ++w.gui().viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.

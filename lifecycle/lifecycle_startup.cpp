@@ -26,19 +26,19 @@
 #include "mainwindow/shown_file.h"
 #include "mainwindow/image_controls.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "views/display_controller.h"
 #include "widgets/settings_bytes.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
-#include "mainwindow/layout_controller.h"
+#include "mainwindow/base/layout_ports.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/base/prefs_dialog_service.h"
+#include "services/kmo_display_service.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/grading_maps.h"
@@ -159,7 +159,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
-      w.prefsController()->showKeyboardEditor();
+      w.prefsService()->showKeyboardEditor();
     if (w.initialised() < 0) return false;
   }
 
@@ -177,7 +177,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     cache.maxEntries = prefClamped(w.prefs(), pref_key::MetadataCacheSize);
   }
   if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
-  w.layoutController()->setStatusBarVisibility();
+  w.barLayoutPort().setStatusBarVisibility();
   if (prefInt(w.prefs(), pref_key::UseXMP) < 1) {
     if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
     if (QAction* xmp = w.keyact().action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
@@ -191,12 +191,12 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
   if (lastUsed.value(QStringLiteral("MainWindowFullscreen")).toBool()) {
     // Once the window is shown: full screen, then the remembered state.
     QTimer::singleShot(0, this, [this] {
-      w.layoutController()->fullScreen();
+      services_.fullScreen();
       restoreStateSlot();
     });
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
     w.showMaximized();
-    QTimer::singleShot(300, w.layoutController(), &KMO_LayoutController::setStatusBarVisibility);
+    QTimer::singleShot(300, this, [this] { w.barLayoutPort().setStatusBarVisibility(); });
     QTimer::singleShot(400, this, &KMO_LifecycleController::restoreStateSlot);
   } else {
     w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
@@ -260,7 +260,8 @@ bool KMO_LifecycleController::startupOpenGL() {
   w.gui().viewGrid->selectShader(prefClamped(w.prefs(), pref_key::ResampleMode), prefClamped(w.prefs(), pref_key::DownsampleMode),
                              services_.focusPeaking(), prefClamped(w.prefs(), pref_key::FPMode));
   w.prefs().setInt(pref_key::FPMode, prefInt(w.prefs(), pref_key::FPMode) & scene->getShaderCaps());
-  if (KMO_Prefs_Dialog* prefsDialog = w.prefsController() ? w.prefsController()->dialog() : nullptr) {
+  KMO_PrefsDialogService* preferences = w.prefsService();
+  if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui().viewGrid->caps.frameBuffers,
                                  w.gui().viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
@@ -294,7 +295,7 @@ void KMO_LifecycleController::startupColorManagement() {
   } else {
     qDebug() << "Entering color management setup";
     setInternalRawProfile(prefClamped(w.prefs(), pref_key::RAWInternalProfile));
-    w.displayController()->makeDisplayProfiles(true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    services_.display->makeDisplayProfiles(true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
@@ -306,11 +307,11 @@ void KMO_LifecycleController::startupColorManagement() {
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-    const QByteArray source = thumbnailProfile >= 2 && space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
+    const QByteArray source = thumbnailProfile >= 2 && space ? services_.display->profileFileData(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (w.thumbnailData() && w.thumbnailData()->decoder && !w.displayController()->displayProfileData().isEmpty())
-      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source, w.displayController()->displayProfileData());
+    if (w.thumbnailData() && w.thumbnailData()->decoder && !services_.display->displayProfileData().isEmpty())
+      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source, services_.display->displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -328,9 +329,9 @@ void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
 void KMO_LifecycleController::publishDisplayColorManagement() {
   const bool managed = w.gui().viewGrid ? w.gui().viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
-  if (managed && !w.displayController()->displayProfileData().isEmpty()) {
-    item.bytes = w.displayController()->displayProfileData();
-    item.text = kmo_displayKey(w.displayController()->displayProfileData());
+  if (managed && !services_.display->displayProfileData().isEmpty()) {
+    item.bytes = services_.display->displayProfileData();
+    item.text = kmo_displayKey(services_.display->displayProfileData());
   }
   KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
 }
@@ -341,7 +342,7 @@ void KMO_LifecycleController::setInternalRawProfile(int index) {
 }
 
 bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
-  w.layoutController()->setupProcButtons();
+  w.barLayoutPort().setupProcButtons();
   if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash())) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
@@ -370,14 +371,14 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     w.benchmarkSettings() = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
-    w.layoutController()->hideAllWindows();
+    services_.hideAllWindows();
   }
   if (w.foldersData()) {
     if (prefInt(w.prefs(), pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
         w.foldersData()->restrictFoldersTree(filter);
-        w.layoutController()->foldersFilteringChanged(true, filter);
+        services_.foldersFilteringChanged(true, filter);
       }
     }
     w.foldersData()->setRootFolder(true);

@@ -19,8 +19,7 @@
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
+#include "services/kmo_file_list_service.h"
 #include "widgets/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
@@ -87,7 +86,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
     }
     openFoldersPanel();
     if (w.startupPath().isEmpty()) {
-      w.thumbnailsController()->switchGrid(grid, true);
+      services_.fileList->switchGrid(grid, true);
       return;
     }
   }
@@ -97,7 +96,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   w.shownFile().openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(w.prefs(), pref_key::GridFolderBrowse) > 0) w.thumbnailsController()->switchGrid(true, false);
+    if (prefInt(w.prefs(), pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
     services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     services_.openFile(path, -3, 7);

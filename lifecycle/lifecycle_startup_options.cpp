@@ -13,7 +13,7 @@
 #include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_actions.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/base/prefs_dialog_service.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
@@ -72,11 +72,14 @@ int KMO_LifecycleController::checkGlobalFolders() {
       w.prefs().setInt(pref_key::GlobalFoldersCheckStart, 0);
       w.prefs().savePrefs();
       break;
-    case KMO_GlobalFoldersQuestion::Edit:
-      w.prefsController()->selectPreferencesSection(records.first().section);
-      // The dialog opens once the check has returned.
-      QMetaObject::invokeMethod(w.prefsController(), "showPreferences", Qt::QueuedConnection);
+    case KMO_GlobalFoldersQuestion::Edit: {
+      KMO_PrefsDialogService* preferences = w.prefsService();
+      preferences->selectPreferencesSection(records.first().section);
+      // The dialog opens, on the selected section, once the check has
+      // returned.
+      QMetaObject::invokeMethod(this, [preferences] { preferences->showPreferencesSection(-1); }, Qt::QueuedConnection);
       break;
+    }
     case KMO_GlobalFoldersQuestion::Ignore:
       break;
   }

@@ -52,7 +52,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
 
   // The preferences dialog, made once by makeDialog; a child of the window.
   KMO_Prefs_Dialog* makeDialog();
-  KMO_Prefs_Dialog* dialog() const { return dialog_; }
+  KMO_Prefs_Dialog* dialog() const override { return dialog_; }
   // The dialog's start value of "Simple folders handling" and the answers
   // its pages ask of the running program (drive types, program rescans).
   void initDialogStartValue();
@@ -91,7 +91,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   // Commands of the action table and of the menus.
   void showPreferences();
   void showPreferencesEP();
-  void showKeyboardEditor();
+  void showKeyboardEditor() override;
   void runCleanRecentLists();
   // The EXIF panel's "EXIF Display Preferences".
   void editExifPrefs();

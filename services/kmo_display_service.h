@@ -3,9 +3,11 @@
 // the controls themselves, the sidecar writes that follow their changes,
 // the checked state of the display menus' actions, the bottom bar's zoom
 // display with the view's cursor, and the primary view's repaints.
+#include <QByteArray>
 #include <QString>
 
 class KMO_DisplayControls;
+class QProgressDialog;
 struct kmo_display_xmp_t;
 
 class kmo_display_service {
@@ -28,4 +30,12 @@ class kmo_display_service {
   // The primary scene takes `orientation` and its frame; the image is
   // fitted to the view, the zoom display follows and the view repaints.
   virtual void showOrientation(int orientation) = 0;
+  // Finds the display profile and installs the processing profiles' grading maps.
+  virtual void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) = 0;
+  // The display's ICC profile data; empty while none is known.
+  virtual const QByteArray& displayProfileData() const = 0;
+  // The whole content of an ICC profile file; empty when it cannot be read.
+  virtual QByteArray profileFileData(const QString& path) const = 0;
+  // Sets up the primary scene's on-screen sharpener from the preferences.
+  virtual void setupPrimarySharpener() = 0;
 };

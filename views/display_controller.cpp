@@ -15,8 +15,15 @@
 KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs,
                                              const kmo_keyact_t& keyact,
                                              std::function<KMO_ZoomCommands*()> zoomCommands,
-                                             kmo_culling_service& culling, QObject* parent)
-    : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(std::move(zoomCommands)), culling_(culling) {
+                                             kmo_culling_service& culling, kmo_file_list_service& fileList,
+                                             QObject* parent)
+    : QObject(parent),
+      w_(window),
+      prefs_(prefs),
+      keyact_(keyact),
+      zoomCommands_(std::move(zoomCommands)),
+      culling_(culling),
+      fileList_(fileList) {
   setObjectName(QStringLiteral("DisplayController"));
   colourMessage = [this](int icon, const QString& title, const QString& text) {
     showColourMessage(icon, title, text);
@@ -25,9 +32,10 @@ KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_P
 
 KMO_DisplayController::~KMO_DisplayController() = default;
 
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling) {
-  auto* controller =
-      new KMO_DisplayController(window, window.prefs(), window.keyact(), [&window] { return window.zoomCommands(); }, culling, &window);
+KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList) {
+  auto* controller = new KMO_DisplayController(window, window.prefs(), window.keyact(),
+                                               [&window] { return window.zoomCommands(); }, culling, fileList, &window);
   return controller;
 }
 

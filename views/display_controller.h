@@ -31,6 +31,7 @@ class KMO_RawProcessor;
 class KMO_ZoomCommands;
 class QProgressDialog;
 class kmo_culling_service;
+class kmo_file_list_service;
 class kmo_windows_service;
 struct kmo_keyact_t;
 
@@ -43,10 +44,11 @@ class KMO_DisplayController : public QObject,
  public:
   // `zoomCommands` finds the window's zoom commands, which a later
   // construction step makes; a command finds none until then.
-  // The controls' XMP writes go through `culling`.
+  // The controls' XMP writes go through `culling`; whether the grid is
+  // shown comes from `fileList`.
   KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
                         std::function<KMO_ZoomCommands*()> zoomCommands, kmo_culling_service& culling,
-                        QObject* parent);
+                        kmo_file_list_service& fileList, QObject* parent);
   ~KMO_DisplayController() override;
 
   // The side-by-side windows' buttons that follow the primary preset.
@@ -105,16 +107,17 @@ class KMO_DisplayController : public QObject,
   // processing profiles: all of them with `regenerate`, else the working
   // space's. `changedProfile` (-1 none) names a processing profile whose map
   // is released first.
-  void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress);
+  void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) override;
   // The map of an image's embedded profile `key`; 0 installed (already or
   // now), 1 failed.
   int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
   // The whole content of a file, or empty when it cannot be read.
   static QByteArray loadICMFile(const QString& path);
+  QByteArray profileFileData(const QString& path) const override { return loadICMFile(path); }
   // Describes the system display profile for the preferences.
   void setSystemProfileName();
   // The display's ICC profile data (empty while none is known).
-  const QByteArray& displayProfileData() const { return displayProfileData_; }
+  const QByteArray& displayProfileData() const override { return displayProfileData_; }
   // What names the display profile in messages: "System-wide Monitor
   // profile", the manual profile's path or "sRGB assumed for display".
   const QString& displayProfileLabel() const { return displayProfileLabel_; }
@@ -127,10 +130,13 @@ class KMO_DisplayController : public QObject,
   void showColourMessage(int icon, const QString& title, const QString& text);
   // Sets up the primary scene's on-screen sharpener from the preferences;
   // nothing without frame buffers.
-  void setupPrimarySharpener();
-  // Switches the opening road's GPU rendering on or off; handed over by the
-  // composition root.
-  void setGPURenderingSwitch(std::function<void(bool on)> turn) { setGPURendering_ = std::move(turn); }
+  void setupPrimarySharpener() override;
+  // Switches the opening road's GPU rendering on or off, as `possible`
+  // answers whether it may be on; handed over by the composition root.
+  void setGPURenderingSwitch(std::function<void(bool on)> turn, std::function<bool()> possible) {
+    setGPURendering_ = std::move(turn);
+    gpuRenderingPossible_ = std::move(possible);
+  }
   // The zoom commands' view of the primary image and the bottom bar's
   // zoom item.
   bool shownImageScale(float* scale) const override;
@@ -264,6 +270,7 @@ class KMO_DisplayController : public QObject,
   const kmo_keyact_t& keyact_;
   std::function<KMO_ZoomCommands*()> zoomCommands_;
   kmo_culling_service& culling_;
+  kmo_file_list_service& fileList_;
   kmo_windows_service* copySettingsButtons_ = nullptr;
   std::unique_ptr<KMO_DisplayControlsHost> host_;
   std::unique_ptr<KMO_DisplayControls> controls_;
@@ -271,10 +278,12 @@ class KMO_DisplayController : public QObject,
   QString displayProfileLabel_;
   QString systemProfileName_;
   std::function<void(bool on)> setGPURendering_;
+  std::function<bool()> gpuRenderingPossible_;
   // The grading-map files being written; waited for when the controller goes.
   std::shared_ptr<KMO_GradingMapSaves> gradingMapSaves_;
 };
 
 // Makes the display controller of `window` with what it works through and
 // registers it as the answer to the display commands.
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling);
+KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList);

@@ -20,7 +20,7 @@
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "services/kmo_file_list_service.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -107,7 +107,7 @@ void KMO_DisplayController::setJPEGRAWActions() { w_.imageControls().setJPEGRAWA
 
 void KMO_DisplayController::contrastChange0() { contrastChange(0); }
 
-bool KMO_DisplayController::gridVisible() const { return w_.thumbnailsController()->gridShown(); }
+bool KMO_DisplayController::gridVisible() const { return fileList_.gridShown(); }
 
 void KMO_DisplayController::setGridControls() { w_.imageControls().setGridControls(); }
 

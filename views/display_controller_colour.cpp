@@ -34,9 +34,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/layout_ports.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/base/prefs_dialog_service.h"
 
 namespace {
 
@@ -235,7 +234,8 @@ QByteArray KMO_DisplayController::loadICMFile(const QString& path) {
 
 void KMO_DisplayController::setSystemProfileName() {
   systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&w_));
-  KMO_Prefs_Dialog* dialog = w_.prefsController() ? w_.prefsController()->dialog() : nullptr;
+  KMO_PrefsDialogService* preferences = w_.prefsService();
+  KMO_Prefs_Dialog* dialog = preferences ? preferences->dialog() : nullptr;
   auto* page = dialog ? dialog->page<KMO_PrefsPageColourManagement>() : nullptr;
   if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName_);
 }
@@ -281,7 +281,7 @@ void KMO_DisplayController::warnAnisoFiltering() {
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
   w_.barLayoutPort().setupProcButtons();
   prefs.setInt(pref_key::GPUProcessing2, 0);
-  if (setGPURendering_) setGPURendering_(w_.lifecycleController()->GPURenderingPossible());
+  if (setGPURendering_) setGPURendering_(gpuRenderingPossible_());
 
   if (!rawProcessor || !scene) return;
   if (!rawProcessor->holdsDecodedImage()) return;
