@@ -1,4 +1,3 @@
-#include "folders/folders_controller.h"
 #include "prefs/window_apply_view_ports.h"
 
 #include <QAction>
@@ -13,10 +12,8 @@
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
@@ -41,8 +38,11 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_config_from_settings.h"
-#include "views/display_controller.h"
 #include "mainwindow/base/layout_ports.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
 
 // ---- Logger ----
 
@@ -129,12 +129,12 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.fileOpsController()->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
+  kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
-  w.foldersController()->loadRecentCopyToFolders();
-  w.foldersController()->loadRecentMoveToFolders();
+  kmo_prefs_features(w).folders->loadRecentCopyToFolders();
+  kmo_prefs_features(w).folders->loadRecentMoveToFolders();
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {
@@ -216,11 +216,11 @@ void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
-  return w.displayController()->displayControls().focusPeaking();
+  return kmo_prefs_features(w).display->displayControls().focusPeaking();
 }
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
-  w.displayController()->displayControls().setFocusPeaking(bits);
+  kmo_prefs_features(w).display->displayControls().setFocusPeaking(bits);
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
@@ -228,7 +228,7 @@ void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
-  w.displayController()->setFPindicator();
+  kmo_prefs_features(w).display->setFPindicator();
 }
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
@@ -263,7 +263,7 @@ void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
-  w.thumbnailsController()->switchGrid(grid, keepFile);
+  kmo_prefs_features(w).fileList->switchGrid(grid, keepFile);
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {

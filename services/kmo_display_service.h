@@ -3,10 +3,12 @@
 // the controls themselves, the sidecar writes that follow their changes,
 // the checked state of the display menus' actions, the bottom bar's zoom
 // display with the view's cursor, and the primary view's repaints.
+#include <QByteArray>
 #include <QString>
 
 class KMO_DisplayControls;
 struct kmo_display_xmp_t;
+class QProgressDialog;
 
 class kmo_display_service {
  public:
@@ -28,4 +30,25 @@ class kmo_display_service {
   // The primary scene takes `orientation` and its frame; the image is
   // fitted to the view, the zoom display follows and the view repaints.
   virtual void showOrientation(int orientation) = 0;
+  // The focus-peaking indicator of the bottom bar follows the controls.
+  virtual void setFPindicator() = 0;
+  // The primary view's sharpener made again from the preferences.
+  virtual void setupPrimarySharpener() = 0;
+  // The contrast control on or off, and a contrast step (0 resets it).
+  virtual void enableContrast(bool on) = 0;
+  virtual void contrastChange(int step) = 0;
+  // The white-balance part of the bottom bar follows the shown image.
+  virtual void setWBSB(bool keepPanel) = 0;
+  // The display profile shown in the interface follows the system's.
+  virtual void setSystemProfileName() = 0;
+  // Leaves the manual white-balance picking.
+  virtual void manualWBCancel() = 0;
+  // The display profiles built again, with an optional progress dialog.
+  virtual void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) = 0;
+  // The data of the display profile in use.
+  virtual const QByteArray& displayProfileData() const = 0;
+  // The whole XMP record of the display controls written with the given flags.
+  virtual void writeFullXMP(unsigned flags) = 0;
+  // The bytes of an ICC profile file; empty when it cannot be read.
+  virtual QByteArray iccFileData(const QString& path) = 0;
 };

@@ -17,6 +17,11 @@ class kmo_file_list_service {
   // The statistics panel's counts recounted.
   virtual void recalculateStats(int frame) = 0;
 
+  // Whether the thumbnail grid fills the central area.
+  virtual bool gridShown() const = 0;
+  // The central area switched to the grid or to the single image.
+  virtual void switchGrid(bool grid, bool keepFile) = 0;
+
  protected:
   ~kmo_file_list_service() = default;
 };

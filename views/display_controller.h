@@ -67,7 +67,7 @@ class KMO_DisplayController : public QObject,
   void setOverlayGridByIndex(int index);
   void turnUSMEX(int state);
   void setActionCheckedIfChanged(const QString& id, bool checked) override;
-  void setFPindicator();
+  void setFPindicator() override;
   bool repaintShownImage() override;
   void showOrientation(int orientation) override;
   int minUSMState();
@@ -83,8 +83,8 @@ class KMO_DisplayController : public QObject,
   void displayImageExposureChanged(bool store);
   void saveExposureToXMP(bool zero);
   void saveContrastToXMP();
-  void enableContrast(bool on);
-  void contrastChange(int step);
+  void enableContrast(bool on) override;
+  void contrastChange(int step) override;
 
   // White balance.
   void setWBModeLogic(int index, bool wrap, bool keepPanel, bool writeXMP);
@@ -105,16 +105,17 @@ class KMO_DisplayController : public QObject,
   // processing profiles: all of them with `regenerate`, else the working
   // space's. `changedProfile` (-1 none) names a processing profile whose map
   // is released first.
-  void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress);
+  void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) override;
   // The map of an image's embedded profile `key`; 0 installed (already or
   // now), 1 failed.
   int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
   // The whole content of a file, or empty when it cannot be read.
   static QByteArray loadICMFile(const QString& path);
+  QByteArray iccFileData(const QString& path) override { return loadICMFile(path); }
   // Describes the system display profile for the preferences.
-  void setSystemProfileName();
+  void setSystemProfileName() override;
   // The display's ICC profile data (empty while none is known).
-  const QByteArray& displayProfileData() const { return displayProfileData_; }
+  const QByteArray& displayProfileData() const override { return displayProfileData_; }
   // What names the display profile in messages: "System-wide Monitor
   // profile", the manual profile's path or "sRGB assumed for display".
   const QString& displayProfileLabel() const { return displayProfileLabel_; }
@@ -127,7 +128,7 @@ class KMO_DisplayController : public QObject,
   void showColourMessage(int icon, const QString& title, const QString& text);
   // Sets up the primary scene's on-screen sharpener from the preferences;
   // nothing without frame buffers.
-  void setupPrimarySharpener();
+  void setupPrimarySharpener() override;
   // Switches the opening road's GPU rendering on or off; handed over by the
   // composition root.
   void setGPURenderingSwitch(std::function<void(bool on)> turn) { setGPURendering_ = std::move(turn); }
@@ -242,7 +243,7 @@ class KMO_DisplayController : public QObject,
   // The manual white-balance panel.
   void rememberWBByCCTandTint(int temperature, int tint, int mode, QVector<float>& multipliers);
   void manualWBOK();
-  void manualWBCancel();
+  void manualWBCancel() override;
 
   // The white-balance preview timer's frames.
   void setAnimatedWB();
