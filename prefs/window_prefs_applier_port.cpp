@@ -5,15 +5,15 @@
 #include <QStackedWidget>
 #include <QTableView>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
 #include "app/base/graphics_checks.h"
 #include "app/base/platform_model.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "widgets/debug_log_path.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
@@ -25,29 +25,33 @@
 #include "prefs/window_files_apply_ports.h"
 #include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
-#include "thumbnails/thumbnail_data.h"
-#include "views/kmo_view_grid.h"
 #include "services/kmo_browse_modes_service.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_ops_service.h"
-#include "folders/base/kmo_prefix_list.h"
 #include "services/kmo_folders_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_lifecycle_service.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "widgets/debug_log_path.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs(); }
 
 KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
 void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes) browse->turnHotfolderOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnHotfolderOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes) browse->turnSlideshowOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnSlideshowOff(onlyIfActive);
 }
 
-void KMO_WindowPrefsApplierPort::setSystemProfileName() { kmo_prefs_features(w).display->setSystemProfileName(); }
+void KMO_WindowPrefsApplierPort::setSystemProfileName() {
+  kmo_prefs_features(w).display->setSystemProfileName();
+}
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
   if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
@@ -116,7 +120,9 @@ QString KMO_WindowPrefsApplierPort::selectedFileName() {
   return w.thumbnailData() ? w.thumbnailData()->selectedFileName(true) : QString();
 }
 
-void KMO_WindowPrefsApplierPort::openFile(const QString& path) { kmo_prefs_features(w).images->openDroppedFile(path, 0, 1); }
+void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
+  kmo_prefs_features(w).images->openDroppedFile(path, 0, 1);
+}
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
 
@@ -130,7 +136,9 @@ void KMO_WindowPrefsApplierPort::clearJpegCache() {
 
 void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.caches().reloadCurrentFolder_ex(true); }
 
-void KMO_WindowPrefsApplierPort::refreshWBBar() { kmo_prefs_features(w).display->setWBSB(true); }
+void KMO_WindowPrefsApplierPort::refreshWBBar() {
+  kmo_prefs_features(w).display->setWBSB(true);
+}
 
 void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
 
@@ -144,9 +152,13 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
   w.prefsController()->applyInterface(1);
 }
 
-void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { kmo_prefs_features(w).fileOps->checkExternalProgramsPresenceEx(true); }
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() {
+  kmo_prefs_features(w).fileOps->checkExternalProgramsPresenceEx(true);
+}
 
-void KMO_WindowPrefsApplierPort::checkGlobalFolders() { kmo_prefs_features(w).lifecycle->checkGlobalFolders(); }
+void KMO_WindowPrefsApplierPort::checkGlobalFolders() {
+  kmo_prefs_features(w).lifecycle->checkGlobalFolders();
+}
 
 // ---- Logging, view, selection, menus and interface ----
 

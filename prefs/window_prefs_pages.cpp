@@ -1,7 +1,7 @@
 #include "prefs/window_prefs_pages.h"
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/external_program_flows.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"

@@ -4,39 +4,39 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-#include "vocab/kmo_prefs.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
-#include "thumbnails/kmo_filmstrip.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/prefs_controller.h"
 #include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
-#include "thumbnails/thumbnail_data.h"
-#include "views/kmo_view_grid.h"
-#include "xmp/xmp_data.h"
-#include "mainwindow/base/layout_ports.h"
-#include "prefs/prefs_controller.h"
 #include "services/kmo_culling_service.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_lifecycle_service.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "xmp/xmp_data.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 // and keeps no index of it: no file counts as bringing its own space.
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
-void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { kmo_prefs_features(w).lifecycle->setInternalRawProfile(index); }
+void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) {
+  kmo_prefs_features(w).lifecycle->setInternalRawProfile(index);
+}
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
   const KMO_RawProcessor* p = w.rawProcessor();
@@ -187,11 +189,15 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 
 QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.shownFile().currentFilePath(); }
 
-QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return kmo_prefs_features(w).fileOps->fileOpsWorkingFolder(); }
+QString KMO_WindowProcessingApplyPorts::currentFolderPath() {
+  return kmo_prefs_features(w).fileOps->fileOpsWorkingFolder();
+}
 
 int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
 
-bool KMO_WindowProcessingApplyPorts::undeleteEnabled() { return kmo_prefs_features(w).fileOps->undeleteEnabled(); }
+bool KMO_WindowProcessingApplyPorts::undeleteEnabled() {
+  return kmo_prefs_features(w).fileOps->undeleteEnabled();
+}
 
 quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet(); }
 
@@ -222,11 +228,17 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 
 bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
 
-bool KMO_WindowProcessingApplyPorts::gridVisible() { return kmo_prefs_features(w).fileList->gridShown(); }
+bool KMO_WindowProcessingApplyPorts::gridVisible() {
+  return kmo_prefs_features(w).fileList->gridShown();
+}
 
-void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { kmo_prefs_features(w).display->writeRPPS(mask); }
+void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) {
+  kmo_prefs_features(w).display->writeRPPS(mask);
+}
 
-void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) { kmo_prefs_features(w).display->writeFullXMP(mask); }
+void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) {
+  kmo_prefs_features(w).display->writeFullXMP(mask);
+}
 
 QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig().xmpLabels(); }
 
@@ -261,7 +273,8 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
   if (path.isEmpty() || !w.rawProcessor()) return false;
   XMPData record;
-  if (!kmo_prefs_features(w).culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField)) return false;
+  if (!kmo_prefs_features(w).culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField))
+    return false;
   *label = record.label;
   return true;
 }

@@ -23,7 +23,8 @@ class kmo_culling_service {
   virtual bool undoBatchRotate(const KMO_Undo_record& record) = 0;
   virtual bool undoBatchIPTC(const KMO_Undo_record& record) = 0;
   // Reads the XMP fields `mask` names of `path`, the embedded packet first.
-  virtual bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask) = 0;
+  virtual bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
+                             unsigned mask) = 0;
   // The bottom bar's reject button and label editor follow the preferences.
   virtual void setBottomBarRejectButton() = 0;
   virtual void setBottomLabelEditorColorAndTooltip() = 0;

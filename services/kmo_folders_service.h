@@ -3,8 +3,8 @@
 // and copy and move targets, the caches' clearing for a volume, the busy
 // workers a folder rename waits for, and checking every listed file. The
 // folders controller implements it.
-#include <QString>
 #include <QList>
+#include <QString>
 
 struct KMO_InstalledVolumeInfo;
 

@@ -12,7 +12,6 @@
 #include <iterator>
 #include <utility>
 
-
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
