@@ -80,6 +80,10 @@ KMO_WindowExternalPrograms* KMO_FileOpsController::externalProgramParts() {
   return externalProgramParts_.get();
 }
 
+std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_FileOpsController::externalProgramsDialogRun() {
+  return externalProgramParts()->runDialog;
+}
+
 KMO_UndoStack& KMO_FileOpsController::undoStack() {
   if (!undoStack_) undoStack_.reset(new KMO_UndoStack);
   return *undoStack_;

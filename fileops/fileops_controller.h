@@ -64,7 +64,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   // The folder the reject, selected, undelete and clearing commands work
   // against: the current file's folder, else the folder open in the
   // thumbnail list; empty when neither is known.
-  QString fileOpsWorkingFolder();
+  QString fileOpsWorkingFolder() override;
   // The target of a single-file command: the current file, or in the grid
   // without raw reading the active thumbnail; empty for none.
   QString fileOpsSingleTarget();
@@ -125,7 +125,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   void batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) override;
   // Whether the working folder is a local reject folder, and the folder
   // undelete moves its files back into (empty when it cannot).
-  bool undeleteEnabled();
+  bool undeleteEnabled() override;
   QString undeleteFolderName();
   // The boxes and questions of these commands, over function objects tests
   // replace.
@@ -162,17 +162,19 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
                                  const QString& actionId, const QString& fileName) override;
   // The missing-programs check; `fromPreferences` after the preferences
   // dialog has closed.
-  void checkExternalProgramsPresenceEx(bool fromPreferences);
+  void checkExternalProgramsPresenceEx(bool fromPreferences) override;
   // Shows a folder, or a file in its folder, in the desktop's file manager.
   void openFileInFileManager(const QString& path) override;
   // The boxes and the table dialog's run of these commands.
   KMO_WindowExternalPrograms* externalProgramParts();
+  // The table dialog's run of the rescan, as the boxes hold it now.
+  std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun() override;
 
   // ---- The file-operation entries of the menus (fileops_controller_actions.cpp) ----
   // For the current file or for the targeted files. `opts` is a
   // KMO_MenuMultiplexorOpts: 1 the current file changed, 2 the checked files
   // changed; `flags` bit 1 says that bit 2 states whether XMP is blocked.
-  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags);
+  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
   void _setFileOpActions(const QString& path, bool noFile, bool xmpBlocked);
   void _selectionChangedCommonKeys(int count);
 

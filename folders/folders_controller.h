@@ -105,7 +105,7 @@ class KMO_FoldersController : public QObject,
   // Every mounted volume in the volume system's order, with the kind of
   // drive that volumeType gives for it; the per-volume settings table of
   // the preferences is filled from it each time the dialog opens.
-  QList<KMO_InstalledVolumeInfo> systemVolumes();
+  QList<KMO_InstalledVolumeInfo> systemVolumes() override;
 
   // The recent lists: files shown, folders visited (position 0 first, 1
   // second), and the copy and move target rows, whose actions' data are the

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "services/kmo_lifecycle_service.h"
+
 class KMO_GlobalFoldersQuestion;
 class KMO_MainWindow;
 class KMO_Settings;
@@ -22,7 +24,7 @@ class QProgressDialog;
 class kmo_display_service;
 class kmo_file_list_service;
 
-class KMO_LifecycleController : public QObject {
+class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   Q_OBJECT
 
  public:
@@ -97,7 +99,7 @@ class KMO_LifecycleController : public QObject {
 
   // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
   // textures on the main scene's context and "GpuMemoryUsage" above 1.
-  bool GPURenderingPossible();
+  bool GPURenderingPossible() override;
   // The folder with the application's documents and scripts: the installed
   // data folder, or the override when one is set (tests).
   static QDir PDFsAndScriptsDir();
@@ -105,9 +107,9 @@ class KMO_LifecycleController : public QObject {
 
   // The working space of raw data for both raw processors: an index of the
   // output colour spaces, 0 (sRGB) without colour management.
-  void setInternalRawProfile(int index);
+  void setInternalRawProfile(int index) override;
   // Publishes the display's colour management for the worker threads.
-  void publishDisplayColorManagement();
+  void publishDisplayColorManagement() override;
 
   // Applies the display state of the last run that `settings` (opened on
   // "LastUsed") holds; an absent key leaves that part of the display as it is.
@@ -148,7 +150,7 @@ class KMO_LifecycleController : public QObject {
   void restorePanelsSlot2();
   // Reports the configured global folders that are missing or unusable and
   // offers to edit the preferences, to go on, or to switch the check off.
-  int checkGlobalFolders();
+  int checkGlobalFolders() override;
   // The system's sleep and wake, and the application's state changes.
   void asleep();
   void awake();

@@ -57,7 +57,7 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   bool xmpWritable() override;
   int setCFXMPData(const QString& path, XMPData& record, unsigned flags) override;
   bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
-  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask);
+  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask) override;
   void patchOldExposure(XMPData& data);
   bool checkExistentFile(const QString& title, const QString& text, const QString& path, bool& warnAgain);
   void warnXMPWrite(const QString& path, bool& warnAgain);
@@ -94,13 +94,13 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   // The rating buttons show `rating` (-1 rejected, 0 none).
   void setBottomBarRatingButtons(int rating, bool force);
   // The reject button shows when "ShowXMPRejectButton" is on.
-  void setBottomBarRejectButton();
+  void setBottomBarRejectButton() override;
   // The rating, reject and label buttons enabled or disabled, with `clear`
   // also unchecked.
   void bottomBarRatingLabelEnable(bool enable, bool clear);
   // The label indicator and label buttons.
   void setBottomBarLabel(int label, bool force);
-  void setBottomLabelEditorColorAndTooltip();
+  void setBottomLabelEditorColorAndTooltip() override;
   // Forgets the rating and label the bar and the XMP panel last showed, so
   // that the next show sets them anew.
   void clearXMPButtonsCache();

@@ -28,6 +28,10 @@ KMO_PrefsController::KMO_PrefsController(KMO_MainWindow& window, services_t serv
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
+const KMO_PrefsController::features_t& kmo_prefs_features(KMO_MainWindow& window) {
+  return window.prefsController()->features();
+}
+
 KMO_Prefs_Dialog* KMO_PrefsController::makeDialog() {
   if (!dialog_) dialog_ = new KMO_Prefs_Dialog(&w);
   return dialog_;

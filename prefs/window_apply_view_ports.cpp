@@ -1,4 +1,3 @@
-#include "folders/folders_controller.h"
 #include "prefs/window_apply_view_ports.h"
 
 #include <QAction>
@@ -7,23 +6,20 @@
 
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/base/kmo_collator.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_file_icons.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
-#include "folders/base/kmo_collator.h"
-#include "folders/folders_data.h"
-#include "folders/kmo_file_icons.h"
-#include "folders/kmo_filesystemtree.h"
-#include "folders/kmo_folders.h"
-#include "widgets/action_texts.h"
-#include "widgets/kmo_tips.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
@@ -34,15 +30,19 @@
 #include "prefs/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "widgets/action_texts.h"
+#include "widgets/kmo_tips.h"
 #include "xmp/xmp_config_from_settings.h"
-#include "views/display_controller.h"
-#include "mainwindow/base/layout_ports.h"
 
 // ---- Logger ----
 
@@ -129,12 +129,12 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.fileOpsController()->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
+  kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
-  w.foldersController()->loadRecentCopyToFolders();
-  w.foldersController()->loadRecentMoveToFolders();
+  kmo_prefs_features(w).folders->loadRecentCopyToFolders();
+  kmo_prefs_features(w).folders->loadRecentMoveToFolders();
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {
@@ -216,11 +216,11 @@ void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
-  return w.displayController()->displayControls().focusPeaking();
+  return kmo_prefs_features(w).display->displayControls().focusPeaking();
 }
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
-  w.displayController()->displayControls().setFocusPeaking(bits);
+  kmo_prefs_features(w).display->displayControls().setFocusPeaking(bits);
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
@@ -228,7 +228,7 @@ void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
-  w.displayController()->setFPindicator();
+  kmo_prefs_features(w).display->setFPindicator();
 }
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
@@ -263,7 +263,7 @@ void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
-  w.thumbnailsController()->switchGrid(grid, keepFile);
+  kmo_prefs_features(w).fileList->switchGrid(grid, keepFile);
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {

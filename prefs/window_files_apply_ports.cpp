@@ -2,35 +2,36 @@
 
 #include <QAction>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/image_controls.h"
-#include "browse/opening/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "fileops/fileops_controller.h"
-#include "widgets/action_states.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "prefs/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_base.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_lifecycle_service.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
-#include "views/display_controller.h"
-#include "mainwindow/base/layout_ports.h"
+#include "widgets/action_states.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {
@@ -77,12 +78,14 @@ QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
-  w.fileOpsController()->fileMenuSetupOps(1, currentName, false, -1, 0);
+  kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet() & 1u; }
 
-bool KMO_WindowFilesApplyPorts::xmpWritable() { return w.cullingController()->xmpWritable(); }
+bool KMO_WindowFilesApplyPorts::xmpWritable() {
+  return kmo_prefs_features(w).culling->xmpWritable();
+}
 
 bool KMO_WindowFilesApplyPorts::gridVisible() {
   return w.thumbnailData() && w.thumbnailData()->gridView && w.thumbnailData()->gridView->isVisible();
@@ -138,10 +141,12 @@ void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p
 
 // ---- GPU and display ----
 
-bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() { return w.lifecycleController()->GPURenderingPossible(); }
+bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() {
+  return kmo_prefs_features(w).lifecycle->GPURenderingPossible();
+}
 
 void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
-  w.openingController()->setGPURendering(on);
+  kmo_prefs_features(w).images->setGPURendering(on);
 }
 
 bool KMO_WindowFilesApplyPorts::sceneHasGPURaw() {
@@ -158,7 +163,9 @@ void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
     scene->textureFlags &= ~unsigned(TEXFLAG_SYNC_UPLOAD);
 }
 
-int KMO_WindowFilesApplyPorts::focusPeakingBits() { return w.displayController()->displayControls().focusPeaking(); }
+int KMO_WindowFilesApplyPorts::focusPeakingBits() {
+  return kmo_prefs_features(w).display->displayControls().focusPeaking();
+}
 
 void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMode, int focusBits, int focusMode) {
   if (w.gui().viewGrid) w.gui().viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
@@ -166,7 +173,7 @@ void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMod
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.barLayoutPort().setupProcButtons();
-  w.displayController()->setupPrimarySharpener();
+  kmo_prefs_features(w).display->setupPrimarySharpener();
   if (w.gui().viewGrid) w.gui().viewGrid->setupUSMAll();
   w.imageControls().checkUSMPossible();
 }
@@ -203,9 +210,13 @@ bool KMO_WindowFilesApplyPorts::rawShown() {
   return w.openingRoad() && w.openingRoad()->state().currentImageIndex == 0;
 }
 
-void KMO_WindowFilesApplyPorts::enableContrast(bool on) { w.displayController()->enableContrast(on); }
+void KMO_WindowFilesApplyPorts::enableContrast(bool on) {
+  kmo_prefs_features(w).display->enableContrast(on);
+}
 
-void KMO_WindowFilesApplyPorts::resetContrast() { w.displayController()->contrastChange(0); }
+void KMO_WindowFilesApplyPorts::resetContrast() {
+  kmo_prefs_features(w).display->contrastChange(0);
+}
 
 void KMO_WindowFilesApplyPorts::setBaselineExposure(bool on) {
   forBothProcessors([on](KMO_RawProcessor& p) { p.useBaselineExposure = on; });
@@ -233,7 +244,9 @@ void KMO_WindowFilesApplyPorts::reprocessFile() {
   if (w.rawProcessor()) w.rawProcessor()->reprocessFile();
 }
 
-void KMO_WindowFilesApplyPorts::refreshWBBar() { w.displayController()->setWBSB(true); }
+void KMO_WindowFilesApplyPorts::refreshWBBar() {
+  kmo_prefs_features(w).display->setWBSB(true);
+}
 
 void KMO_WindowFilesApplyPorts::setAutoExposureIsoCeiling(int iso) {
   forBothProcessors([iso](KMO_RawProcessor& p) { p.aeMaxIso = iso; });

@@ -1,4 +1,3 @@
-#include "folders/folders_controller.h"
 #include "prefs/window_prefs_applier_port.h"
 
 #include <QAction>
@@ -6,17 +5,15 @@
 #include <QStackedWidget>
 #include <QTableView>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "app/base/graphics_checks.h"
+#include "app/base/platform_model.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "fileops/fileops_controller.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "widgets/debug_log_path.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
@@ -28,28 +25,38 @@
 #include "prefs/window_files_apply_ports.h"
 #include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_lifecycle_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
-#include "views/display_controller.h"
+#include "widgets/debug_log_path.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs(); }
 
 KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
 void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
-  if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnHotfolderOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnHotfolderOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
-  if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnSlideshowOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnSlideshowOff(onlyIfActive);
 }
 
-void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.displayController()->setSystemProfileName(); }
+void KMO_WindowPrefsApplierPort::setSystemProfileName() {
+  kmo_prefs_features(w).display->setSystemProfileName();
+}
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
   if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
     w.gui().manualWBDialog->hide();
-    w.displayController()->manualWBCancel();
+    kmo_prefs_features(w).display->manualWBCancel();
   }
 }
 
@@ -60,7 +67,7 @@ void KMO_WindowPrefsApplierPort::enableHideAll() {
 int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode(); }
 
 QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
-  return w.foldersController()->systemVolumes();
+  return kmo_prefs_features(w).folders->systemVolumes();
 }
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return dialog().prefs; }
@@ -88,7 +95,7 @@ int KMO_WindowPrefsApplierPort::runDialog() {
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
   const QString renderer = w.gui().viewGrid ? w.gui().viewGrid->caps.versionString : QString();
-  return KMO_LifecycleController::badGPU(renderer) || KMO_LifecycleController::badGraphicsModel();
+  return badGPUDescription(renderer) || badGraphicsModelId(platformModelId());
 }
 
 bool KMO_WindowPrefsApplierPort::imageLoaded() {
@@ -106,14 +113,16 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
   state.reopenPath = current.toLower();
-  w.openingController()->openDroppedFile(current, 0, 1);
+  kmo_prefs_features(w).images->openDroppedFile(current, 0, 1);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
   return w.thumbnailData() ? w.thumbnailData()->selectedFileName(true) : QString();
 }
 
-void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openingController()->openDroppedFile(path, 0, 1); }
+void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
+  kmo_prefs_features(w).images->openDroppedFile(path, 0, 1);
+}
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
 
@@ -127,7 +136,9 @@ void KMO_WindowPrefsApplierPort::clearJpegCache() {
 
 void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.caches().reloadCurrentFolder_ex(true); }
 
-void KMO_WindowPrefsApplierPort::refreshWBBar() { w.displayController()->setWBSB(true); }
+void KMO_WindowPrefsApplierPort::refreshWBBar() {
+  kmo_prefs_features(w).display->setWBSB(true);
+}
 
 void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
 
@@ -141,9 +152,13 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
   w.prefsController()->applyInterface(1);
 }
 
-void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.fileOpsController()->checkExternalProgramsPresenceEx(true); }
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() {
+  kmo_prefs_features(w).fileOps->checkExternalProgramsPresenceEx(true);
+}
 
-void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.lifecycleController()->checkGlobalFolders(); }
+void KMO_WindowPrefsApplierPort::checkGlobalFolders() {
+  kmo_prefs_features(w).lifecycle->checkGlobalFolders();
+}
 
 // ---- Logging, view, selection, menus and interface ----
 

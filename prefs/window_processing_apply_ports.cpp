@@ -4,38 +4,39 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-#include "panels/culling_controller.h"
-#include "vocab/kmo_prefs.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "fileops/fileops_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
-#include "thumbnails/kmo_filmstrip.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/prefs_controller.h"
 #include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_lifecycle_service.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_data.h"
-#include "views/display_controller.h"
-#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 // and keeps no index of it: no file counts as bringing its own space.
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
-void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { w.lifecycleController()->setInternalRawProfile(index); }
+void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) {
+  kmo_prefs_features(w).lifecycle->setInternalRawProfile(index);
+}
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
   const KMO_RawProcessor* p = w.rawProcessor();
@@ -64,7 +67,7 @@ bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor() && w.r
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
   if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = on;
-  w.lifecycleController()->publishDisplayColorManagement();
+  kmo_prefs_features(w).lifecycle->publishDisplayColorManagement();
 }
 
 bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
@@ -80,7 +83,7 @@ void KMO_WindowProcessingApplyPorts::runAnisoTest() {
 
 void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int previousProfile, bool withProgress) {
   if (!withProgress) {
-    w.displayController()->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
+    kmo_prefs_features(w).display->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
     return;
   }
   auto* progress = new QProgressDialog(QStringLiteral("Regenerating color transform maps"), QStringLiteral("Cancel"), 0,
@@ -89,7 +92,7 @@ void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int pr
   progress->setCancelButton(nullptr);
   progress->setMinimumWidth(350);
   progress->show();
-  w.displayController()->makeDisplayProfiles(rebuildAll, previousProfile, progress);
+  kmo_prefs_features(w).display->makeDisplayProfiles(rebuildAll, previousProfile, progress);
   delete progress;
 }
 
@@ -112,12 +115,12 @@ void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& da
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
-  return w.displayController()->displayProfileData();
+  return kmo_prefs_features(w).display->displayProfileData();
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::outputSpaceProfile(int index) {
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-  return space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
+  return space ? kmo_prefs_features(w).display->profileFileData(space->icc) : QByteArray();
 }
 
 int KMO_WindowProcessingApplyPorts::publishedThumbnailSpace() { return KMO_RuntimeConfig::intValue(GP_PROFILE_KIND); }
@@ -137,7 +140,7 @@ void KMO_WindowProcessingApplyPorts::restoreFilmstripPosition() {
 }
 
 void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
-  w.openingController()->filmstripViewChanged(true);
+  kmo_prefs_features(w).images->filmstripViewChanged(true);
 }
 
 void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.actions().updateLabels(); }
@@ -186,11 +189,15 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 
 QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.shownFile().currentFilePath(); }
 
-QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return w.fileOpsController()->fileOpsWorkingFolder(); }
+QString KMO_WindowProcessingApplyPorts::currentFolderPath() {
+  return kmo_prefs_features(w).fileOps->fileOpsWorkingFolder();
+}
 
 int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
 
-bool KMO_WindowProcessingApplyPorts::undeleteEnabled() { return w.fileOpsController()->undeleteEnabled(); }
+bool KMO_WindowProcessingApplyPorts::undeleteEnabled() {
+  return kmo_prefs_features(w).fileOps->undeleteEnabled();
+}
 
 quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet(); }
 
@@ -221,11 +228,17 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 
 bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
 
-bool KMO_WindowProcessingApplyPorts::gridVisible() { return w.thumbnailsController()->gridShown(); }
+bool KMO_WindowProcessingApplyPorts::gridVisible() {
+  return kmo_prefs_features(w).fileList->gridShown();
+}
 
-void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { w.displayController()->writeRPPS(mask); }
+void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) {
+  kmo_prefs_features(w).display->writeRPPS(mask);
+}
 
-void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) { w.displayController()->writeFullXMP(mask); }
+void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) {
+  kmo_prefs_features(w).display->writeFullXMP(mask);
+}
 
 QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig().xmpLabels(); }
 
@@ -234,8 +247,8 @@ void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool 
 }
 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
-  w.cullingController()->setBottomBarRejectButton();
-  w.cullingController()->setBottomLabelEditorColorAndTooltip();
+  kmo_prefs_features(w).culling->setBottomBarRejectButton();
+  kmo_prefs_features(w).culling->setBottomLabelEditorColorAndTooltip();
   w.actions().patchXMPLabels();
   w.actions().patchExposureLabels();
 }
@@ -260,7 +273,8 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
   if (path.isEmpty() || !w.rawProcessor()) return false;
   XMPData record;
-  if (!w.cullingController()->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField)) return false;
+  if (!kmo_prefs_features(w).culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField))
+    return false;
   *label = record.label;
   return true;
 }
@@ -268,5 +282,5 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
 void KMO_WindowProcessingApplyPorts::writeCurrentLabel(int label) {
   XMPData record;
   record.label = label;
-  w.cullingController()->setCFXMPData(QString(), record, kLabelField);
+  kmo_prefs_features(w).culling->setCFXMPData(QString(), record, kLabelField);
 }

@@ -13,6 +13,10 @@ class kmo_browse_modes_service {
   // `doRefresh` empties the shown list first.
   virtual void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh) = 0;
 
+  // The hot folder and the slide show end (`onlyIfActive`: only when on).
+  virtual void turnHotfolderOff(bool onlyIfActive) = 0;
+  virtual void turnSlideshowOff(bool onlyIfActive) = 0;
+
  protected:
   ~kmo_browse_modes_service() = default;
 };

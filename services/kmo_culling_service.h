@@ -6,6 +6,7 @@
 
 struct KMO_Undo_record;
 struct XMPData;
+class QByteArray;
 
 class kmo_culling_service {
  public:
@@ -21,4 +22,10 @@ class kmo_culling_service {
   virtual bool undoBatchLabelOrRating(const KMO_Undo_record& record) = 0;
   virtual bool undoBatchRotate(const KMO_Undo_record& record) = 0;
   virtual bool undoBatchIPTC(const KMO_Undo_record& record) = 0;
+  // Reads the XMP fields `mask` names of `path`, the embedded packet first.
+  virtual bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
+                             unsigned mask) = 0;
+  // The bottom bar's reject button and label editor follow the preferences.
+  virtual void setBottomBarRejectButton() = 0;
+  virtual void setBottomLabelEditorColorAndTooltip() = 0;
 };

@@ -30,12 +30,25 @@ class kmo_display_service {
   // The primary scene takes `orientation` and its frame; the image is
   // fitted to the view, the zoom display follows and the view repaints.
   virtual void showOrientation(int orientation) = 0;
-  // Finds the display profile and installs the processing profiles' grading maps.
+  // The focus-peaking indicator of the bottom bar follows the controls.
+  virtual void setFPindicator() = 0;
+  // The primary view's sharpener made again from the preferences.
+  virtual void setupPrimarySharpener() = 0;
+  // The contrast control on or off, and a contrast step (0 resets it).
+  virtual void enableContrast(bool on) = 0;
+  virtual void contrastChange(int step) = 0;
+  // The white-balance part of the bottom bar follows the shown image.
+  virtual void setWBSB(bool keepPanel) = 0;
+  // The display profile shown in the interface follows the system's.
+  virtual void setSystemProfileName() = 0;
+  // Leaves the manual white-balance picking.
+  virtual void manualWBCancel() = 0;
+  // The display profiles built again, with an optional progress dialog.
   virtual void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) = 0;
-  // The display's ICC profile data; empty while none is known.
+  // The data of the display profile in use.
   virtual const QByteArray& displayProfileData() const = 0;
+  // The whole XMP record of the display controls written with the given flags.
+  virtual void writeFullXMP(unsigned flags) = 0;
   // The whole content of an ICC profile file; empty when it cannot be read.
   virtual QByteArray profileFileData(const QString& path) const = 0;
-  // Sets up the primary scene's on-screen sharpener from the preferences.
-  virtual void setupPrimarySharpener() = 0;
 };

@@ -4,9 +4,12 @@
 // pushed onto, the folder tree's refresh and the file manager's reveal.
 #include <QString>
 
+#include <functional>
+
 class QModelIndex;
 struct KMO_Undo_record;
 struct kmo_filelist_t;
+class KMO_ExternalProgsDialog;
 
 class kmo_file_ops_service {
  public:
@@ -25,4 +28,16 @@ class kmo_file_ops_service {
   virtual void wantRefreshFolder(const QModelIndex& index) = 0;
   // Shows a folder, or a file in its folder, in the desktop's file manager.
   virtual void openFileInFileManager(const QString& path) = 0;
+  // The file-operation entries of the menus follow the current file or the
+  // checked files (`opts` as KMO_MenuMultiplexorOpts).
+  virtual void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) = 0;
+  // The missing-programs check; `fromPreferences` after the preferences
+  // dialog has closed.
+  virtual void checkExternalProgramsPresenceEx(bool fromPreferences) = 0;
+  // The table dialog's run of the external programs' rescan.
+  virtual std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun() = 0;
+  // The folder the reject, selected and undelete commands work against.
+  virtual QString fileOpsWorkingFolder() = 0;
+  // Whether the undelete command can act.
+  virtual bool undeleteEnabled() = 0;
 };

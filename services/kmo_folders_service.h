@@ -3,7 +3,10 @@
 // and copy and move targets, the caches' clearing for a volume, the busy
 // workers a folder rename waits for, and checking every listed file. The
 // folders controller implements it.
+#include <QList>
 #include <QString>
+
+struct KMO_InstalledVolumeInfo;
 
 class kmo_folders_service {
  public:
@@ -23,6 +26,9 @@ class kmo_folders_service {
   virtual int currentProcessingThreads() = 0;
   // The "SelectAll" command: every listed file checked.
   virtual void selectAllFiles() = 0;
+
+  // Every mounted volume with the kind of drive it is.
+  virtual QList<KMO_InstalledVolumeInfo> systemVolumes() = 0;
 
  protected:
   ~kmo_folders_service() = default;

@@ -32,6 +32,9 @@ class kmo_image_service {
   // The raw decodes and JPEG reads the caches are running now.
   virtual int busyDecodes() = 0;
 
+  // The views' GPU processing on or off.
+  virtual void setGPURendering(bool on) = 0;
+
  protected:
   ~kmo_image_service() = default;
 };

@@ -69,7 +69,7 @@ class KMO_DisplayController : public QObject,
   void setOverlayGridByIndex(int index);
   void turnUSMEX(int state);
   void setActionCheckedIfChanged(const QString& id, bool checked) override;
-  void setFPindicator();
+  void setFPindicator() override;
   bool repaintShownImage() override;
   void showOrientation(int orientation) override;
   int minUSMState();
@@ -85,8 +85,8 @@ class KMO_DisplayController : public QObject,
   void displayImageExposureChanged(bool store);
   void saveExposureToXMP(bool zero);
   void saveContrastToXMP();
-  void enableContrast(bool on);
-  void contrastChange(int step);
+  void enableContrast(bool on) override;
+  void contrastChange(int step) override;
 
   // White balance.
   void setWBModeLogic(int index, bool wrap, bool keepPanel, bool writeXMP);
@@ -115,7 +115,7 @@ class KMO_DisplayController : public QObject,
   static QByteArray loadICMFile(const QString& path);
   QByteArray profileFileData(const QString& path) const override { return loadICMFile(path); }
   // Describes the system display profile for the preferences.
-  void setSystemProfileName();
+  void setSystemProfileName() override;
   // The display's ICC profile data (empty while none is known).
   const QByteArray& displayProfileData() const override { return displayProfileData_; }
   // What names the display profile in messages: "System-wide Monitor
@@ -248,7 +248,7 @@ class KMO_DisplayController : public QObject,
   // The manual white-balance panel.
   void rememberWBByCCTandTint(int temperature, int tint, int mode, QVector<float>& multipliers);
   void manualWBOK();
-  void manualWBCancel();
+  void manualWBCancel() override;
 
   // The white-balance preview timer's frames.
   void setAnimatedWB();

@@ -212,7 +212,7 @@ class KMO_OpeningController : public QObject,
   void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
   void runBenchmark();
   // The views' GPU processing on or off.
-  void setGPURendering(bool on);
+  void setGPURendering(bool on) override;
 
   // Folders and files dropped on the views and panels.
   void openDroppedFolder(const QString& path, int flags) override;

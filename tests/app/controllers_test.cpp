@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QTimeLine>
 
+#include <iterator>
+#include <utility>
+
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
@@ -30,6 +33,8 @@
 #include "views/kmo_view.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "folders/folders_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "prefs/prefs_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
@@ -199,6 +204,29 @@ TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
   EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
   EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
   EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
+}
+
+// Applying the preferences reaches every feature it starts through the
+// services the composition root hands the preferences controller.
+TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const KMO_PrefsController::features_t& f = window.prefsController()->features();
+  const std::pair<const void*, const void*> handed[] = {
+      {f.images, static_cast<kmo_image_service*>(window.openingController())},
+      {f.fileOps, static_cast<kmo_file_ops_service*>(window.fileOpsController())},
+      {f.folders, static_cast<kmo_folders_service*>(window.foldersController())},
+      {f.display, static_cast<kmo_display_service*>(window.displayController())},
+      {f.culling, static_cast<kmo_culling_service*>(window.cullingController())},
+      {f.browseModes, static_cast<kmo_browse_modes_service*>(window.browseModesController())},
+      {f.fileList, static_cast<kmo_file_list_service*>(window.thumbnailsController())},
+      {f.lifecycle, static_cast<kmo_lifecycle_service*>(window.lifecycleController())},
+  };
+  for (size_t i = 0; i < std::size(handed); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(handed[i].first, nullptr);
+    EXPECT_EQ(handed[i].first, handed[i].second);
+  }
 }
 
 // The services the composition root hands over reach the controllers that
