@@ -25,4 +25,6 @@ class kmo_file_ops_service {
   virtual void wantRefreshFolder(const QModelIndex& index) = 0;
   // Shows a folder, or a file in its folder, in the desktop's file manager.
   virtual void openFileInFileManager(const QString& path) = 0;
+  // Empties the undo stack when opening `folder` calls for it.
+  virtual void clearUndoIfNeeded(const QString& folder) = 0;
 };

@@ -72,11 +72,11 @@ class KMO_ThumbnailsController : public QObject,
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
 
   // Grid mode: the thumbnail grid fills the central area.
-  bool gridShown() const;
+  bool gridShown() const override;
   // Switches the central area to the grid or to the single image; the
   // commands, the bottom bar, the panels and the focus follow. Leaving the
   // grid without `keepFile` shows the grid's active file.
-  void switchGrid(bool grid, bool keepFile);
+  void switchGrid(bool grid, bool keepFile) override;
 
   // The thumbnail model's check marks, the thumbnail parameters and the
   // sort and filter panel reach this controller; made once they exist.
