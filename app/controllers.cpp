@@ -34,16 +34,17 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   if (!makeFoldersController(w, c)) return false;
   c.cullingController =
       new KMO_CullingController(w, *c.openingController, *c.foldersController, *c.thumbnailsController);
-  c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController, *c.cullingController);
+  c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController,
+                                              *c.cullingController, *c.thumbnailsController);
   c.displayController = makeDisplayController(w, *c.cullingController, *c.thumbnailsController);
   c.windowsController = makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
   c.displayController->setCopySettingsButtons(c.windowsController);
   c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
                                              [&c] { return c.lifecycleController->GPURenderingPossible(); });
   c.cullingController->connectServices(*c.fileOpsController, *c.displayController);
-  c.browseModesController->connectServices(*c.fileOpsController);
+  c.browseModesController->connectServices(*c.fileOpsController, *c.thumbnailsController);
   c.thumbnailsController->connectServices(*c.displayController);
-  c.openingController->connectServices(*c.fileOpsController, *c.windowsController);
+  c.openingController->connectServices(*c.fileOpsController, *c.windowsController, *c.thumbnailsController);
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.

@@ -27,13 +27,20 @@
 #include "vocab/pref_keys.h"
 
 KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
-                                             kmo_folders_service& folders, kmo_culling_service& culling) {
-  return new KMO_FileOpsController(window, images, folders, culling);
+                                             kmo_folders_service& folders, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList) {
+  return new KMO_FileOpsController(window, images, folders, culling, fileList);
 }
 
 KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images,
-                                             kmo_folders_service& folders, kmo_culling_service& culling)
-    : QObject(&window), w_(window), images_(images), folders_(folders), culling_(culling) {
+                                             kmo_folders_service& folders, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList)
+    : QObject(&window),
+      w_(window),
+      images_(images),
+      folders_(folders),
+      culling_(culling),
+      fileList_(fileList) {
   setObjectName(QStringLiteral("FileOpsController"));
 }
 

@@ -22,6 +22,7 @@
 
 class KMO_FavoriteFoldersView;
 class KMO_MainWindow;
+class kmo_file_list_service;
 class kmo_folders_service;
 class kmo_image_service;
 class KMO_UndoStack;
@@ -43,9 +44,10 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   // folder tree, actions and caches; a child of the window.
   // `images` pages on after a move; `folders` keeps the recent copy and
   // move targets and answers the folder operations; `culling` undoes XMP
-  // batches and tells the menus the XMP state.
+  // batches and tells the menus the XMP state; `fileList` enables the list
+  // commands with the menus.
   KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders,
-                        kmo_culling_service& culling);
+                        kmo_culling_service& culling, kmo_file_list_service& fileList);
   ~KMO_FileOpsController() override;
 
   // Connects the folder tree's and the favourites' requests (drops, folder
@@ -76,7 +78,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   void storeUndo(const KMO_Undo_record& record) override;
   void setUndoTitles(int count, const KMO_Undo_record& record);
   void restoreUndoSelectionActive(const KMO_Undo_record& record);
-  void clearUndoIfNeeded(const QString& folder);
+  void clearUndoIfNeeded(const QString& folder) override;
   // Empties the stack and the kept record and disables the undo action.
   void clearUndoStack() override;
   // The stack with the record kept for an undone copy or move.
@@ -235,6 +237,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   kmo_image_service& images_;
   kmo_folders_service& folders_;
   kmo_culling_service& culling_;
+  kmo_file_list_service& fileList_;
   std::unique_ptr<KMO_UndoStack> undoStack_;
   std::unique_ptr<KMO_WindowCopyMove> copyMoveParts_;
   std::unique_ptr<KMO_WindowReject> rejectParts_;
@@ -245,4 +248,5 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
 
 // The composition root's call: the controller, made as a child of the window.
 KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
-                                             kmo_folders_service& folders, kmo_culling_service& culling);
+                                             kmo_folders_service& folders, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList);

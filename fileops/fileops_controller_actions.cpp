@@ -15,10 +15,10 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
@@ -132,7 +132,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     _setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
   }
-  if (w_.roadHost()) w_.thumbnailsController()->enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.roadHost()) fileList_.enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {

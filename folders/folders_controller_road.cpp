@@ -8,12 +8,12 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/status_texts.h"
-#include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
 
 bool KMO_FoldersController::initialised() const { return kmo_folders_parts_t::initialised > 0; }
 
@@ -27,12 +27,11 @@ void KMO_FoldersController::updateStatusBarFoldername(const QString& path) { w.s
 
 // The opening road's call when another folder is opened.
 void KMO_FoldersController::clearUndoIfNeeded(const QString& path) {
-  w.fileOpsController()->clearUndoIfNeeded(path);
+  if (fileOps_) fileOps_->clearUndoIfNeeded(path);
 }
 
 void KMO_FoldersController::emptyDisplayedList() {
-  if (KMO_OpeningController* opening = w.openingController())
-    opening->getFileList(DualFileInfoList(), QString(), 0, QString(), rename_result_t(), QStringList());
+  services_.images.clearFileList();
 }
 
 void KMO_FoldersController::clearImage() {

@@ -40,4 +40,6 @@ class kmo_file_ops_service {
   virtual QString fileOpsWorkingFolder() = 0;
   // Whether the undelete command can act.
   virtual bool undeleteEnabled() = 0;
+  // Empties the undo stack when opening `folder` calls for it.
+  virtual void clearUndoIfNeeded(const QString& folder) = 0;
 };

@@ -25,6 +25,7 @@ class KMO_MainWindow;
 class KMO_SlideshowRunner;
 class KMO_WindowBrowseLists;
 class KMO_WindowHotfolderHost;
+class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_image_service;
 
@@ -37,10 +38,15 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   // the window. `images` opens the files the modes page to and empties the
   // shown list.
   KMO_BrowseModesController(KMO_MainWindow& window, kmo_image_service& images);
-  // The file operations a new file list empties the undo stack of; handed
-  // over once they are made.
-  void connectServices(kmo_file_ops_service& fileOps) { fileOps_ = &fileOps; }
+  // The file operations a new file list empties the undo stack of, and the
+  // list shown whose caption hot-folder mode sets; handed over once they
+  // are made.
+  void connectServices(kmo_file_ops_service& fileOps, kmo_file_list_service& fileList) {
+    fileOps_ = &fileOps;
+    fileList_ = &fileList;
+  }
   kmo_file_ops_service* fileOps() const { return fileOps_; }
+  kmo_file_list_service* fileList() const { return fileList_; }
   ~KMO_BrowseModesController() override;
 
   // The hot folder's batches and the folder panel's request to open a
@@ -112,6 +118,7 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   KMO_MainWindow& w;
   kmo_image_service& images_;
   kmo_file_ops_service* fileOps_ = nullptr;
+  kmo_file_list_service* fileList_ = nullptr;
   KMO_Hotfolder_controller hotfolder_;
   kmo_slideshow_t slideshowState_;
   std::unique_ptr<KMO_WindowBrowseLists> browseListParts_;

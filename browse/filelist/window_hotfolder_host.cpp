@@ -11,11 +11,9 @@
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_caches.h"
 #include "mainwindow/kmo_window_services.h"
-#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "services/kmo_image_service.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
@@ -24,6 +22,7 @@
 #include "widgets/kmo_slideshow_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
@@ -107,7 +106,9 @@ void KMO_WindowHotfolderHost::showFeedback(const QString& text, int ms) {
   });
 }
 
-void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.thumbnailsController()->setFolderCaption(text); }
+void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) {
+  if (kmo_file_list_service* list = c.fileList()) list->setFolderCaption(text);
+}
 
 void KMO_WindowHotfolderHost::turnSlideshowOff(bool onlyIfActive) { c.turnSlideshowOff(onlyIfActive); }
 

@@ -85,9 +85,11 @@ KMO_OpeningController::~KMO_OpeningController() {
   releaseRoad();
 }
 
-void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows) {
+void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
+                                            kmo_file_list_service& fileList) {
   fileOps_ = &fileOps;
   windows_ = &windows;
+  fileList_ = &fileList;
 }
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
@@ -104,7 +106,7 @@ void KMO_OpeningController::releaseRoad() {
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
   if (!paging_ && road_ && fileOps_ && w_.thumbnailData())
-    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *fileOps_);
+    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *this, *fileOps_);
   return paging_.get();
 }
 

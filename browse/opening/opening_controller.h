@@ -42,6 +42,7 @@ class KMO_MainWindow;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class KMO_WindowPaging;
+class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_windows_service;
 
@@ -70,11 +71,12 @@ class KMO_OpeningController : public QObject,
   // Ends the secondary road and the paging parts and lets go of the road,
   // before the window ends the road and the caches they use.
   void releaseRoad();
-  // The file operations (the batch targets of paging's commands) and the
-  // side-by-side windows (the copies into them), which are made after this
-  // controller; the composition root hands them over before any command
-  // runs.
-  void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows);
+  // The file operations (the batch targets of paging's commands), the
+  // side-by-side windows (the copies into them) and the list shown (the
+  // grid's switch), which are made after this controller; the composition
+  // root hands them over before any command runs.
+  void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
+                       kmo_file_list_service& fileList);
 
   // The controller's own connections: the caches' answers, the file-name
   // cache's deliveries, and the views', panels' and folder panel's
@@ -268,6 +270,7 @@ class KMO_OpeningController : public QObject,
   KMO_MainWindow& w_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
+  kmo_file_list_service* fileList_ = nullptr;
   KMO_OpeningRoad* road_ = nullptr;
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;

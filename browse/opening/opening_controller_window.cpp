@@ -15,7 +15,6 @@
 #include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
 #include "mainwindow/base/layout_ports.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -26,6 +25,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace {
@@ -39,9 +39,11 @@ void enableAction(KMO_MainWindow& w, const QString& name, bool on) {
 
 void KMO_OpeningController::setCurrentFolder(const QString& folder) { w_.shownFile().setCurrentFolder(folder); }
 
-bool KMO_OpeningController::gridShown() { return w_.thumbnailsController()->gridShown(); }
+bool KMO_OpeningController::gridShown() { return fileList_ && fileList_->gridShown(); }
 
-void KMO_OpeningController::switchGrid(bool grid, bool keepFile) { w_.thumbnailsController()->switchGrid(grid, keepFile); }
+void KMO_OpeningController::switchGrid(bool grid, bool keepFile) {
+  if (fileList_) fileList_->switchGrid(grid, keepFile);
+}
 
 bool KMO_OpeningController::fullscreenChecked() {
   QAction* action = w_.keyact().action_map.value(QStringLiteral("Fullscreen"));
@@ -84,7 +86,7 @@ void KMO_OpeningController::pauseThumbnailFetcher() {
 
 // ---- the interface that follows an opened file ----
 
-bool KMO_OpeningController::gridViewVisible() { return w_.thumbnailsController()->gridShown(); }
+bool KMO_OpeningController::gridViewVisible() { return fileList_ && fileList_->gridShown(); }
 
 bool KMO_OpeningController::isGridWithoutRawRead() { return w_.imageControls().isGridWithoutRawRead(); }
 

@@ -14,6 +14,7 @@
 #include "mainwindow/kmo_window_services.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -31,10 +32,11 @@
 #include "vocab/pref_keys.h"
 
 KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
-                                   kmo_file_ops_service& fileOps)
+                                   KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps)
     : w(window),
       road_(road),
       commands_(commands),
+      interface_(roadInterface),
       fileOps_(fileOps),
       paging_(road.lock(), window.windowServices().settings, *this, *this, *this, log_),
       openByRow_(road.lock(), window.windowServices().settings, *this, log_),
@@ -90,7 +92,9 @@ void KMO_WindowPaging::setPositionEnabled(bool on) {
   if (button && button->isEnabled() != on) button->setEnabled(on);
 }
 
-void KMO_WindowPaging::setActionEnabled(const QString& name, bool on) { w.openingController()->setActionEnabled(name, on); }
+void KMO_WindowPaging::setActionEnabled(const QString& name, bool on) {
+  interface_.setActionEnabled(name, on);
+}
 
 void KMO_WindowPaging::setPrevNextButtons(bool previous, bool next) {
   if (w.gui().bottomBar.prevFile) w.gui().bottomBar.prevFile->setEnabled(previous);

@@ -23,6 +23,7 @@
 
 class KMO_MainWindow;
 class KMO_OpeningRoad;
+class KMO_RoadInterfacePort;
 class QObject;
 class kmo_file_ops_service;
 
@@ -36,8 +37,10 @@ class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_ReloadPort,
                          public KMO_BenchmarkPort {
  public:
-  // `fileOps` names the checked files a paging command acts on.
-  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands, kmo_file_ops_service& fileOps);
+  // `fileOps` names the checked files a paging command acts on;
+  // `roadInterface` enables and disables the paging commands.
+  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
+                   KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
 
@@ -113,6 +116,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
   KMO_MainWindow& w;
   KMO_OpeningRoad& road_;
   QObject& commands_;
+  KMO_RoadInterfacePort& interface_;
   kmo_file_ops_service& fileOps_;
   KMO_DebugLog log_;
   KMO_SystemClock clock_;

@@ -3,8 +3,10 @@
 // timelines, views and caches.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QFile>
+#include <QLabel>
 #include <QMetaObject>
 #include <QTemporaryDir>
 #include <QTimeLine>
@@ -32,6 +34,7 @@
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "browse/filelist/window_hotfolder_host.h"
 #include "folders/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "prefs/prefs_controller.h"
@@ -262,6 +265,49 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   EXPECT_EQ(window.actions().recentFolders().first(), root.path());
   EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
                                   window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
+}
+
+// The grid switch, the caption over the grid and the emptied list reach the
+// thumbnails and opening controllers through the services the composition
+// root hands the opening controller, the hot-folder host and the folders
+// controller.
+TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
+  QTemporaryDir root;
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  KMO_OpeningController* opening = window.openingController();
+  KMO_BrowseModesController* modes = window.browseModesController();
+  ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);
+  EXPECT_EQ(modes->fileList(), static_cast<kmo_file_list_service*>(thumbs));
+  // The grid switches only in a shown window.
+  window.initialised() = 1;
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  window.resize(1200, 800);
+  window.show();
+  QCoreApplication::processEvents();
+
+  for (const bool grid : {true, false, true}) {
+    SCOPED_TRACE(grid);
+    opening->switchGrid(grid, false);
+    EXPECT_EQ(thumbs->gridShown(), grid);
+    EXPECT_EQ(opening->gridShown(), grid);
+    EXPECT_EQ(opening->gridViewVisible(), grid);
+  }
+
+  KMO_WindowHotfolderHost host(window, *modes);
+  host.setFolderCaption(QStringLiteral("/photos/day"));
+  EXPECT_EQ(window.gui().gridHeaderLabel1->text(), QStringLiteral("/photos/day"));
+  host.setFolderCaption(QString());
+  EXPECT_TRUE(window.gui().gridHeaderLabel1->text().isEmpty());
+
+  const QString path = root.filePath(QStringLiteral("a.dng"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  deliverNewList(window, root.path(), {path});
+  ASSERT_EQ(thumbs->listedPaths(), QStringList{path});
+  window.foldersController()->emptyDisplayedList();
+  EXPECT_TRUE(thumbs->listedPaths().isEmpty());
 }
 
 }  // namespace
