@@ -5,17 +5,17 @@
 
 #include <utility>
 
-#include "app/kmo_app.h"
-#include "mainwindow/kmo_logger.h"
-#include "mainwindow/kmo_loggingthread.h"
 #include "app/composition_root.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "app/kmo_app.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_logger.h"
+#include "mainwindow/kmo_loggingthread.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
 #include "prefs/prefs_controller.h"
@@ -37,7 +37,8 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController,
                                               *c.cullingController, *c.thumbnailsController);
   c.displayController = makeDisplayController(w, *c.cullingController, *c.thumbnailsController);
-  c.windowsController = makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
+  c.windowsController =
+      makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
   c.displayController->setCopySettingsButtons(c.windowsController);
   c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
                                              [&c] { return c.lifecycleController->GPURenderingPossible(); });
@@ -48,10 +49,11 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.foldersController->connectServices(*c.fileOpsController, *c.windowsController);
   // What the browse modes and the thumbnails ask of the folders feature,
   // which is made after them.
-  QObject::connect(c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
-          [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
+  QObject::connect(
+      c.browseModesController, &KMO_BrowseModesController::wantRememberFolder, c.foldersController,
+      [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
   QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
-          &KMO_FoldersController::clearThumbsDBSizeChanged);
+                   &KMO_FoldersController::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, c)) return false;
   // What applying the preferences and the dialog's pages start in the
   // other features.
@@ -61,10 +63,14 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.layoutController = makeLayoutController(w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
-      {kmo_controller_t::Opening, c.openingController},         {kmo_controller_t::Help, c.helpController},
-      {kmo_controller_t::Folders, c.foldersController},         {kmo_controller_t::Culling, c.cullingController},
-      {kmo_controller_t::FileOps, c.fileOpsController},         {kmo_controller_t::Display, c.displayController},
-      {kmo_controller_t::Windows, c.windowsController},         {kmo_controller_t::BrowseModes, c.browseModesController},
+      {kmo_controller_t::Opening, c.openingController},
+      {kmo_controller_t::Help, c.helpController},
+      {kmo_controller_t::Folders, c.foldersController},
+      {kmo_controller_t::Culling, c.cullingController},
+      {kmo_controller_t::FileOps, c.fileOpsController},
+      {kmo_controller_t::Display, c.displayController},
+      {kmo_controller_t::Windows, c.windowsController},
+      {kmo_controller_t::BrowseModes, c.browseModesController},
       {kmo_controller_t::Thumbnails, c.thumbnailsController},
       {kmo_controller_t::Lifecycle, c.lifecycleController},
       {kmo_controller_t::Layout, c.layoutController},

@@ -2,9 +2,9 @@
 // window and the file operations and connected to the hot-folder
 // watch and the folder panel.
 #include "app/composition_root.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 bool composition::makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.browseModesController = new KMO_BrowseModesController(w, *c.openingController);

@@ -7,14 +7,14 @@
 
 #include "app/base/view_settings.h"
 #include "app/composition_root.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
-#include "mainwindow/layout_controller.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
@@ -63,11 +63,14 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
   life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
   life.checkExternalPrograms = [&c](bool search) {
-    QMetaObject::invokeMethod(c.fileOpsController, search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
+    QMetaObject::invokeMethod(c.fileOpsController,
+                              search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
                               Qt::QueuedConnection);
   };
   life.setGPURendering = [&c](bool possible) { c.openingController->setGPURendering(possible); };
-  life.openFolder = [&c](const QString& path, int flags) { c.openingController->openDroppedFolder(path, flags); };
+  life.openFolder = [&c](const QString& path, int flags) {
+    c.openingController->openDroppedFolder(path, flags);
+  };
   life.openFile = [&c](const QString& path, int row, unsigned flags) {
     c.openingController->openDroppedFile(path, row, flags);
   };

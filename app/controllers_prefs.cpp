@@ -5,10 +5,10 @@
 #include <QComboBox>
 
 #include "app/composition_root.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
@@ -51,4 +51,3 @@ bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.prefsController = new KMO_PrefsController(w, std::move(services));
   return w.made(c.prefsController, "preferences controller");
 }
-

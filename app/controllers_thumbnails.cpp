@@ -3,10 +3,10 @@
 // connections are made once the thumbnail views, the sort and filter panel
 // and the periodic timeline exist.
 #include "app/composition_root.h"
+#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
-#include "browse/opening/opening_controller.h"
 #include "panels/culling_controller.h"
 // The thumbnails controller in the composition root, made over the window;
 // its connections are made once the thumbnail views, the sort and filter
@@ -33,6 +33,3 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t&
   c.thumbnailsController = new KMO_ThumbnailsController(w, *c.openingController, std::move(s));
   return true;
 }
-
-
-

@@ -6,15 +6,15 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/status_texts.h"
-#include "fileops/fileops_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "fileops/fileops_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "mainwindow/selection_states.h"
+#include "mainwindow/status_texts.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
@@ -124,7 +124,8 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
+      if (w_.roadHost())
+        w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
@@ -137,7 +138,8 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
   const bool batchBit = w_.featureSet() & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(fileOpsSingleTarget()));
+  if (w_.roadHost())
+    w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
@@ -160,7 +162,8 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
   const int xmpCount = w_.selectionStates().enabledXMPcount(current);
   const bool doubles = w_.selectionStates().hasXMPDoubles(current);
-  if (w_.roadHost()) w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
+  if (w_.roadHost())
+    w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 
@@ -187,7 +190,8 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(true, count, !xmpOk, same);
   for (int slot = 1; slot <= 10; ++slot) {
     QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
-    if (program && program->isVisible() && w_.prefs().ints.value(external_program_batch_support_key(slot), 0) < 1)
+    if (program && program->isVisible() &&
+        w_.prefs().ints.value(external_program_batch_support_key(slot), 0) < 1)
       program->setEnabled(false);
   }
 }

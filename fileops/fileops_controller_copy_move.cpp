@@ -10,9 +10,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -22,13 +19,16 @@
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/window_caches.h"
 #include "services/kmo_folders_service.h"
-#include "widgets/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_subfolder_dialog.h"
 
 namespace {
 
@@ -76,7 +76,9 @@ bool senderFolder(QObject* sender, QString& folder) {
 }
 
 // Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) { return (w.featureSet() & 4) && c.multipleFileAction(nullptr); }
+bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) {
+  return (w.featureSet() & 4) && c.multipleFileAction(nullptr);
+}
 
 }  // namespace
 
@@ -392,7 +394,8 @@ void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const
 }
 
 void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
-  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs(), pref_key::SummaryFileOperations), progressShown);
+  const file_op_summary_t summary =
+      fileOpSummaryTexts(record, prefInt(w_.prefs(), pref_key::SummaryFileOperations), progressShown);
   if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 

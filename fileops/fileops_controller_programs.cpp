@@ -9,15 +9,15 @@
 #include <QTimer>
 
 #include "app/base/action_features.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "fileops/fileops_controller.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
 #include "fileops/external_program_flows.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -110,17 +110,20 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone) w_.caches().supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone)
+    w_.caches().supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
   if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)
-    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this, SLOT(forceRefreshCurrentFolder()));
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this,
+                       SLOT(forceRefreshCurrentFolder()));
 }
 
 void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
                                                       bool multipleFiles, const QString& actionId,
                                                       const QString& fileName) {
-  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact().action_map.value(actionId), fileName);
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact().action_map.value(actionId),
+                            fileName);
 }
 
 void KMO_FileOpsController::forceRefreshCurrentFolder() { emit w_.filecache_softRefresh(); }

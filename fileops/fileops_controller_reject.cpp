@@ -18,8 +18,6 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/batch_rule.h"
 #include "fileops/base/clear_rejected.h"
@@ -29,11 +27,13 @@
 #include "fileops/base/rejected_census.h"
 #include "fileops/clear_rejected_warn.h"
 #include "fileops/fileops_controller.h"
-#include "services/kmo_folders_service.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
+#include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
@@ -47,7 +47,8 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed
   kmo_fixed_folder_request_t request;
   request.kind = kind;
   request.workingFolder = c.fileOpsWorkingFolder();
-  request.name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
+  request.name =
+      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
   request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs());
   const kmo_fixed_folder_result_t result = makeFixedFolder(request);
   if (!result.box.isEmpty()) {

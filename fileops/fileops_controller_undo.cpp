@@ -5,8 +5,6 @@
 #include <QDebug>
 #include <QFileInfo>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -14,6 +12,8 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/fileops_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "services/kmo_culling_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -66,7 +66,8 @@ void KMO_FileOpsController::undoLastOp() {
   const QString shown = fileOpsWorkingFolder();
   const undo_dispatch_t decision = decideUndo(&record, shown, mode & (BrowseSubfolders | BrowseFixedList));
   if (decision.step == undo_dispatch_t::OpenFolderFirst) {
-    if (w_.openingRoad()) w_.openingRoad()->folders().openThumbnailFolderForPossibleUndo(decision.folder, true);
+    if (w_.openingRoad())
+      w_.openingRoad()->folders().openThumbnailFolderForPossibleUndo(decision.folder, true);
     return;
   }
   bool done = true;

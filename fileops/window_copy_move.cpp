@@ -19,36 +19,36 @@
 #include <cstdlib>
 
 #include "app/base/folder_names.h"
-#include "fileops/fileops_controller.h"
-#include "prefs/base/prefs_dialog_service.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "services/kmo_image_service.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "vocab/file_attributes.h"
-#include "vocab/kmo_file_io.h"
+#include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "vocab/kmo_undo_record.h"
-#include "fileops/base/group_transfer.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_ask_file_overwrite.h"
 #include "fileops/kmo_move_warning.h"
+#include "fileops/window_model_rows.h"
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "widgets/kmo_subfolder_dialog.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "fileops/window_model_rows.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/window_caches.h"
+#include "prefs/base/prefs_dialog_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/file_attributes.h"
+#include "vocab/kmo_file_io.h"
+#include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
@@ -127,7 +127,9 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsContro
 
 KMO_WindowCopyMove::~KMO_WindowCopyMove() { delete progress_.data(); }
 
-int KMO_WindowCopyMove::pref(const char* key) { return prefInt(window_.prefs(), key); }
+int KMO_WindowCopyMove::pref(const char* key) {
+  return prefInt(window_.prefs(), key);
+}
 
 void KMO_WindowCopyMove::log(const QString& line) { qDebug().noquote() << line; }
 
@@ -145,8 +147,9 @@ bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
 }
 
 bool KMO_WindowCopyMove::takeLock() {
-  return window_.caches().waitForProcessing(1, 25, QStringLiteral("copyOrMoveFilesTo: File processing in progress, could not copy files"),
-                                   true, false);
+  return window_.caches().waitForProcessing(
+      1, 25, QStringLiteral("copyOrMoveFilesTo: File processing in progress, could not copy files"), true,
+      false);
 }
 
 bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
@@ -210,11 +213,17 @@ QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
   return file2additionalSuff(path, window_.copyMoveExtensions());
 }
 
-QString KMO_WindowCopyMove::xmpSidecar(const QString& path) { return _getXMPFileForRaw(path, window_.xmpConfig().flags); }
+QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
+  return _getXMPFileForRaw(path, window_.xmpConfig().flags);
+}
 
-QString KMO_WindowCopyMove::rejectedFolderName() { return trashFolderName(window_.prefs()); }
+QString KMO_WindowCopyMove::rejectedFolderName() {
+  return trashFolderName(window_.prefs());
+}
 
-bool KMO_WindowCopyMove::useGlobalTrashFolder() { return ::useGlobalTrashFolder(window_.prefs()); }
+bool KMO_WindowCopyMove::useGlobalTrashFolder() {
+  return ::useGlobalTrashFolder(window_.prefs());
+}
 
 bool KMO_WindowCopyMove::ask(kmo_cm_box kind, const QString& title, const QString& text) {
   return askBox(kind, title, text);
@@ -276,10 +285,13 @@ int KMO_WindowCopyMove::random() { return std::rand(); }
 void KMO_WindowCopyMove::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
-  if (window_.foldersData() && window_.foldersData()->tree) window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData() && window_.foldersData()->tree)
+    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
-void KMO_WindowCopyMove::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
+void KMO_WindowCopyMove::suppressFolderRefresh() {
+  window_.caches().supressFolderRefresh();
+}
 
 void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
 
@@ -292,7 +304,8 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
   if (!jpegCacheList.isEmpty() && window_.caches().jpegCache())
     QMetaObject::invokeMethod(window_.caches().jpegCache(), "clearJpegCacheList", Qt::QueuedConnection,
                               Q_ARG(QStringList, jpegCacheList));
-  if (!rawCacheList.isEmpty() && window_.caches().rawCache()) window_.caches().rawCache()->clearCacheList(rawCacheList);
+  if (!rawCacheList.isEmpty() && window_.caches().rawCache())
+    window_.caches().rawCache()->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || !window_.filterHost()) return;
   QString current = window_.filterHost()->currentFile();
@@ -300,7 +313,8 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
     current = window_.thumbnailData()->selectedFileName(false);
   const QModelIndex next = model->removeFilesFromList(current.isEmpty() ? singleFile : current, processed);
   if (!next.isValid()) return;
-  if (window_.thumbnailData()->isStandardSelectionMode()) window_.thumbnailData()->thumbIndexChanged(next, true);
+  if (window_.thumbnailData()->isStandardSelectionMode())
+    window_.thumbnailData()->thumbIndexChanged(next, true);
   if (window_.filterHost()->gridVisible()) {
     log(QStringLiteral("copyOrMoveFilesTo/Grid adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
     window_.thumbnailData()->moveToFileByIndex(true, next, true, false);

@@ -6,31 +6,35 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
-#include "services/kmo_folders_service.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemmodel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
-KMO_FileSystemTree* KMO_WindowFolderOps::tree() const { return w.foldersData() ? w.foldersData()->tree : nullptr; }
+KMO_FileSystemTree* KMO_WindowFolderOps::tree() const {
+  return w.foldersData() ? w.foldersData()->tree : nullptr;
+}
 
 bool KMO_WindowFolderOps::hasTree() { return tree() != nullptr; }
 
-int KMO_WindowFolderOps::intPref(const QString& key) { return w.prefs().ints.value(key, 0); }
+int KMO_WindowFolderOps::intPref(const QString& key) {
+  return w.prefs().ints.value(key, 0);
+}
 
 QString KMO_WindowFolderOps::pathOf(const QModelIndex& index) {
   return tree() ? tree()->filePath(index) : QString();
@@ -47,7 +51,9 @@ void KMO_WindowFolderOps::addTreeWatches(const QStringList& paths) {
 }
 
 QStringList KMO_WindowFolderOps::windowWatches() {
-  return w.caches().folderWatcher() ? w.caches().folderWatcher()->directories() + w.caches().folderWatcher()->files() : QStringList();
+  return w.caches().folderWatcher()
+             ? w.caches().folderWatcher()->directories() + w.caches().folderWatcher()->files()
+             : QStringList();
 }
 
 void KMO_WindowFolderOps::removeWindowWatches(const QStringList& paths) {
@@ -62,9 +68,13 @@ bool KMO_WindowFolderOps::retryRename(const QModelIndex& index, const QVariant& 
   return t->fileSystemModel()->setData(t->mapToSource(index), value, role);
 }
 
-void KMO_WindowFolderOps::pauseAllCaches() { w.caches().pauseAllCaches(); }
+void KMO_WindowFolderOps::pauseAllCaches() {
+  w.caches().pauseAllCaches();
+}
 
-void KMO_WindowFolderOps::resumeAllCaches() { w.caches().resumeAllCaches(); }
+void KMO_WindowFolderOps::resumeAllCaches() {
+  w.caches().resumeAllCaches();
+}
 
 int KMO_WindowFolderOps::processingThreads() {
   return folders_.currentProcessingThreads();
@@ -82,9 +92,13 @@ void KMO_WindowFolderOps::showBox(box_icon_t icon, const QString& title, const Q
   box.exec();
 }
 
-QStringList& KMO_WindowFolderOps::recentFolders() { return w.actions().recentFolders(); }
+QStringList& KMO_WindowFolderOps::recentFolders() {
+  return w.actions().recentFolders();
+}
 
-QStringList& KMO_WindowFolderOps::recentFiles() { return w.actions().recentFiles(); }
+QStringList& KMO_WindowFolderOps::recentFiles() {
+  return w.actions().recentFiles();
+}
 
 QStringList KMO_WindowFolderOps::storedList(const QString& key) { return KMO_Settings().value(key).toStringList(); }
 
@@ -118,16 +132,21 @@ void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) {
 }
 
 void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->folderRenamed(oldPath, newPath);
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->folderRenamed(oldPath, newPath);
 }
 
-QString KMO_WindowFolderOps::currentFile() { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); }
+QString KMO_WindowFolderOps::currentFile() {
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+}
 
 QString KMO_WindowFolderOps::currentFolder() {
   return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
 }
 
-QString KMO_WindowFolderOps::listFolder() { return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString(); }
+QString KMO_WindowFolderOps::listFolder() {
+  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
+}
 
 void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folder, const QString& listFolder) {
   if (!w.openingRoad()) return;
@@ -139,7 +158,8 @@ void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folde
 }
 
 void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData() && w.thumbnailData()->model) w.thumbnailData()->model->replaceFolders(oldPath, newPath);
+  if (w.thumbnailData() && w.thumbnailData()->model)
+    w.thumbnailData()->model->replaceFolders(oldPath, newPath);
 }
 
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,

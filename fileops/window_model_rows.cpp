@@ -14,7 +14,9 @@ QString rowText(KMO_MainWindow& w, int row, int role) {
 
 }  // namespace
 
-KMO_ThumbModel* windowThumbModel(KMO_MainWindow& w) { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
+KMO_ThumbModel* windowThumbModel(KMO_MainWindow& w) {
+  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+}
 
 QString windowRowPath(KMO_MainWindow& w, int row) { return rowText(w, row, TMR_PATH); }
 

@@ -15,31 +15,31 @@
 
 #include <atomic>
 
-#include "prefs/base/prefs_dialog_service.h"
-#include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "fileops/fileops_controller.h"
-#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "vocab/rename_result.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_rename_dialog.h"
+#include "fileops/window_model_rows.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
+#include "prefs/base/prefs_dialog_service.h"
 #include "thumbnails/base/file_info_data.h"
-#include "fileops/window_model_rows.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "vocab/rename_result.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
@@ -276,7 +276,9 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
 
 void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
-void KMO_WindowRename::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
+void KMO_WindowRename::suppressFolderRefresh() {
+  window_.caches().supressFolderRefresh();
+}
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
   controller_.storeUndo(record);

@@ -8,8 +8,6 @@
 #include <QDebug>
 #include <QMetaObject>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
@@ -21,11 +19,13 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "services/kmo_file_ops_service.h"
-#include "vocab/pref_keys.h"
 #include "services/kmo_image_service.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ void KMO_FoldersController::installFolderMonitor(const QString& folder) {
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
-  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
+  if (w.caches().fileNameCache())
+    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
 }
 
 void KMO_FoldersController::refreshFolderTree() {
@@ -179,7 +180,8 @@ void KMO_FoldersController::foldersOpened() {
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
   if (!w.foldersData() || !w.foldersData()->tree) return 0;
-  const int busy = w.caches().threadController() ? w.caches().threadController()->countActiveThreads(THR_WORKER) : 0;
+  const int busy =
+      w.caches().threadController() ? w.caches().threadController()->countActiveThreads(THR_WORKER) : 0;
   return busy + services_.images.busyDecodes();
 }
 

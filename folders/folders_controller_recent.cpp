@@ -3,14 +3,14 @@
 #include <QAction>
 #include <QMessageBox>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_controller.h"
 #include "folders/recent_target_actions.h"
-#include "vocab/kmo_settings.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "services/kmo_image_service.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QModelIndex>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/status_texts.h"
 #include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/status_texts.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
@@ -23,7 +23,9 @@ void KMO_FoldersController::refreshFolderInTree(const QString& path) {
 
 void KMO_FoldersController::selectFolderInTree(const QString& path) { markOpenFolder(path); }
 
-void KMO_FoldersController::updateStatusBarFoldername(const QString& path) { w.statusTexts().updateStatusBarFoldername(path); }
+void KMO_FoldersController::updateStatusBarFoldername(const QString& path) {
+  w.statusTexts().updateStatusBarFoldername(path);
+}
 
 // The opening road's call when another folder is opened.
 void KMO_FoldersController::clearUndoIfNeeded(const QString& path) {
@@ -39,7 +41,9 @@ void KMO_FoldersController::clearImage() {
   w.shownFile().noFile(0, false);
 }
 
-bool KMO_FoldersController::hasFolderTree() const { return w.foldersData() && w.foldersData()->tree; }
+bool KMO_FoldersController::hasFolderTree() const {
+  return w.foldersData() && w.foldersData()->tree;
+}
 
 // The window's slot that started the opening names the panel it came from.
 QString KMO_FoldersController::senderName() const { return w.senderObjectName(); }

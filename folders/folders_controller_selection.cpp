@@ -89,7 +89,8 @@ void KMO_FoldersController::setSelectionBusy(bool busy) {
 }
 
 QStringList KMO_FoldersController::checkedFiles() {
-  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->checkedFilesList() : QStringList();
+  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->checkedFilesList()
+                                                       : QStringList();
 }
 
 QString KMO_FoldersController::pairedFile(const QString& path) {
@@ -163,7 +164,8 @@ void KMO_FoldersController::suspendFilterForLoad() {
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
   w.currentFilter() = filterSettings();
-  w.thumbnailData()->folderStats.setFilterSettings(filterSettings(), w.thumbnailData()->model->checkedCount() > 0);
+  w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
+                                                   w.thumbnailData()->model->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));

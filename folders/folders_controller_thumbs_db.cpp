@@ -9,14 +9,14 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/thumbs_db_clearing.h"
 #include "folders/folders_controller.h"
 #include "folders/frame_saving.h"
 #include "folders/thumbs_db_clear_io.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -74,7 +74,8 @@ void KMO_FoldersController::clearThumbsDBSizeChanged() {
 
 void KMO_FoldersController::clearThumbsDB(bool vacuum) {
   if (!thumbsDatabaseInUse(prefs)) return;
-  thread_control_t* writer = w.caches().threadController() ? w.caches().threadController()->firstThread(THR_DB_WRITER) : nullptr;
+  thread_control_t* writer =
+      w.caches().threadController() ? w.caches().threadController()->firstThread(THR_DB_WRITER) : nullptr;
   KMO_ThumbsDBClearIO io(writer, &w);
   ::clearThumbsDB(io, prefs.strings.value(pref_key::p_ThumbnailDatabasePath), vacuum);
 }

@@ -6,31 +6,31 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
-#include "services/kmo_windows_service.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
-#include "services/kmo_browse_modes_service.h"
-#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   services_.images.clearJpegCache();
-  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
+  if (w.caches().fileNameCache())
+    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
   if (w.caches().folderWatcher()) w.caches().folderWatcher()->clearAll();
   w.caches().stopAllCaches();
   if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
@@ -170,7 +171,8 @@ void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
 }
 
 void KMO_FoldersController::clearMetadataForVolume(const QString& volume) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().clearForVolume(volume);
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->metadataCache().clearForVolume(volume);
 }
 
 void KMO_FoldersController::clearTreeMonitorForFolder(const QString& volume) {

@@ -9,17 +9,6 @@
 #include <QThread>
 #include <QTimeLine>
 
-#include "vocab/kmo_settings.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_logger.h"
-#include "mainwindow/window_caches.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
-#include "mainwindow/run_statistics.h"
-#include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -27,24 +16,35 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_logger.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "mainwindow/run_statistics.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_date_range_edit.h"
-#include "panels/kmo_exif_window.h"
 #include "panels/kmo_dock_widget.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "processing/raw_processor.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
-#include "panels/kmo_set_manual_wb.h"
-#include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 
 namespace {
 
@@ -109,8 +109,8 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   if (w.caches().jpegCache()) w.caches().jpegCache()->stopReceiver();
   // The close goes on either way; the answer only tells the destructor
   // whether an opening may still be using the caches.
-  processingLockAtClose_ = w.caches().waitForProcessing(kLockTries, kLockAttemptMs,
-                                             QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
+  processingLockAtClose_ = w.caches().waitForProcessing(
+      kLockTries, kLockAttemptMs, QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
   w.caches().clearPager();
   saveProgramState();
   w.statusBar()->show();
@@ -141,4 +141,3 @@ void KMO_LifecycleController::closeDockWindows() {
   closePanel(w, w.gui().histogramWindow);
   closePanel(w, w.gui().filmstripWindow);
 }
-

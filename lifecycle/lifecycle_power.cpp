@@ -8,15 +8,15 @@
 #include <QOpenGLWidget>
 
 #include "app/base/shader_record.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "services/kmo_display_service.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "views/kmo_view_grid.h"
-#include "vocab/pref_values.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image
@@ -59,14 +59,15 @@ void KMO_LifecycleController::awake() {
 void KMO_LifecycleController::restoreGLAfterSleep() {
   KMO_Scene* scene = w.gui().viewGrid->scene(-1);
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2), prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
-  scene->initGL(true, record.mask, w.gui().viewGrid->funcs, false, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0, 0, false,
-                nullptr, nullptr, &w);
+      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2),
+                         prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
+  scene->initGL(true, record.mask, w.gui().viewGrid->funcs, false,
+                prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0, 0, false, nullptr, nullptr, &w);
   // What the start-up adds after the GL set-up: the identity grading map and
   // the texture-filtering test, so that the image is drawn as before.
   scene->setColorGradingMap(w.gui().viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
-  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 ||
-      prefInt(w.prefs(), pref_key::GPUProcessing2) > 0)
+  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0 ||
+      prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs(), pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
   if (prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
   w.gui().viewGrid->setMultiWindowState(w.gui().viewGrid->shownCount, false, true, false);

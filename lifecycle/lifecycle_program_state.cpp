@@ -6,23 +6,19 @@
 #include <QDir>
 #include <QSplitter>
 
-#include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/program_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "panels/kmo_exif_window.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "widgets/kmo_subfolder_dialog.h"
-#include "widgets/kmo_tips.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/program_state.h"
+#include "mainwindow/window_actions.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
@@ -32,7 +28,11 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_subfolder_dialog.h"
+#include "widgets/kmo_tips.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ void KMO_LifecycleController::saveProgramState() {
   s.normalGeometry = w.normalGeometry();
 
   const KMO_Folders* folders = w.gui().foldersWindow;
-  if (folders) s.foldersPanel = foldersPanelState(*folders, w.foldersData() ? w.foldersData()->tree : nullptr);
+  if (folders)
+    s.foldersPanel = foldersPanelState(*folders, w.foldersData() ? w.foldersData()->tree : nullptr);
   if (w.thumbnailData()) {
     if (w.gui().filmstripWindow) s.filmstrip = thumbnailViewState(w.thumbnailData()->filmstripParams);
     s.grid = thumbnailViewState(w.thumbnailData()->gridParams);

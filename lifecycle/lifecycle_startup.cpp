@@ -22,34 +22,34 @@
 #include "app/base/shader_record.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/image_controls.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "widgets/settings_bytes.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
-#include "widgets/kmo_scroll_dialog.h"
-#include "widgets/kmo_splash.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "prefs/base/prefs_dialog_service.h"
-#include "services/kmo_display_service.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/grading_maps.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/feature_detector.h"
 #include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_splash.h"
+#include "widgets/settings_bytes.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ bool KMO_LifecycleController::startupDiagnostics() {
 
 bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
   services_.singleWindow();
-  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(w.prefs(), pref_key::WheelScrollLines));
+  if (KMO_App::_instance)
+    QApplication::setWheelScrollLines(prefClamped(w.prefs(), pref_key::WheelScrollLines));
 
   if (w.thumbnailData() && w.thumbnailData()->decoder) {
     KMO_MetadataDecoder& decoder = *w.thumbnailData()->decoder;
@@ -163,11 +164,13 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     if (w.initialised() < 0) return false;
   }
 
-  w.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(w.prefs(), pref_key::DisableFoldersOnStart) > 0);
+  w.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"),
+                         prefInt(w.prefs(), pref_key::DisableFoldersOnStart) > 0);
   w.evaluateScreenRetina();
   if (w.desktop()) {
     connect(w.desktop(), &QDesktopWidget::resized, this, [this](int) { w.evaluateScreenRetina(); });
-    connect(w.desktop(), &QDesktopWidget::screenCountChanged, this, [this](int) { w.evaluateScreenRetina(); });
+    connect(w.desktop(), &QDesktopWidget::screenCountChanged, this,
+            [this](int) { w.evaluateScreenRetina(); });
     connect(w.desktop(), &QDesktopWidget::workAreaResized, this, [this](int) { w.evaluateScreenRetina(); });
   }
   if (w.thumbnailData() && w.thumbnailData()->decoder) {
@@ -176,7 +179,8 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     cache.budgetKB = prefClamped(w.prefs(), pref_key::ThumbnailCacheSize2) * 1024;
     cache.maxEntries = prefClamped(w.prefs(), pref_key::MetadataCacheSize);
   }
-  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
+  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
+    qDebug() << "running setStatusBarVisibility() at program init";
   w.barLayoutPort().setStatusBarVisibility();
   if (prefInt(w.prefs(), pref_key::UseXMP) < 1) {
     if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
@@ -201,7 +205,8 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
   } else {
     w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
     if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
-      w.gui().foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+      w.gui().foldersWindow->splitter->restoreState(
+          readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
     QTimer::singleShot(200, this, &KMO_LifecycleController::restorePanelsSlot);
   }
   return startupProcessEvents(1);
@@ -246,19 +251,21 @@ bool KMO_LifecycleController::startupOpenGL() {
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2), prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
+      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2),
+                         prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
   startupProgress_ = nullptr;
-  const QStringList errors =
-      scene->initGL(true, record.mask, w.gui().viewGrid->funcs, true, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0,
-                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash(), &w);
+  const QStringList errors = scene->initGL(
+      true, record.mask, w.gui().viewGrid->funcs, true, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0,
+      progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash(), &w);
   const unsigned failed = scene->getShaderMask();
   if (shouldWriteShaderRecord(record, failed)) {
     w.prefs().setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, w.graphicsMode()));
     w.prefs().setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
     w.prefs().savePrefs();
   }
-  w.gui().viewGrid->selectShader(prefClamped(w.prefs(), pref_key::ResampleMode), prefClamped(w.prefs(), pref_key::DownsampleMode),
-                             services_.focusPeaking(), prefClamped(w.prefs(), pref_key::FPMode));
+  w.gui().viewGrid->selectShader(prefClamped(w.prefs(), pref_key::ResampleMode),
+                                 prefClamped(w.prefs(), pref_key::DownsampleMode), services_.focusPeaking(),
+                                 prefClamped(w.prefs(), pref_key::FPMode));
   w.prefs().setInt(pref_key::FPMode, prefInt(w.prefs(), pref_key::FPMode) & scene->getShaderCaps());
   KMO_PrefsDialogService* preferences = w.prefsService();
   if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
@@ -266,12 +273,14 @@ bool KMO_LifecycleController::startupOpenGL() {
                                  w.gui().viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
                                                                     w.gui().viewGrid->caps.extensionFlags);
-    prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL, w.gui().viewGrid->caps.floatTextures);
+    prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL,
+                                     w.gui().viewGrid->caps.floatTextures);
   }
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui().viewGrid->caps.versionString);
   for (const pref_value_t& value :
-       firstRunGpuDefaults(w.loadReport(), prefInt(w.prefs(), pref_key::ResampleAdvancedLimit), w.graphicsMode(), isFC16(), good))
+       firstRunGpuDefaults(w.loadReport(), prefInt(w.prefs(), pref_key::ResampleAdvancedLimit),
+                           w.graphicsMode(), isFC16(), good))
     w.prefs().setInt(QString::fromLatin1(value.key), value.value);
   if ((badGPU(w.gui().viewGrid->caps.versionString) || badGraphicsModel()) &&
       prefInt(w.prefs(), pref_key::GPUCompatibilityOverride) < 1) {
@@ -295,11 +304,13 @@ void KMO_LifecycleController::startupColorManagement() {
   } else {
     qDebug() << "Entering color management setup";
     setInternalRawProfile(prefClamped(w.prefs(), pref_key::RAWInternalProfile));
-    services_.display->makeDisplayProfiles(true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    services_.display->makeDisplayProfiles(
+        true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
-  if (scene && (colorManagement > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs(), pref_key::GPUProcessing2) > 0))
+  if (scene && (colorManagement > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 ||
+                prefInt(w.prefs(), pref_key::GPUProcessing2) > 0))
     scene->executeAnisoTest();
 
   const qint32 thumbnailProfile = prefInt(w.prefs(), pref_key::CMProfileForThumbnails);
@@ -307,11 +318,13 @@ void KMO_LifecycleController::startupColorManagement() {
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-    const QByteArray source = thumbnailProfile >= 2 && space ? services_.display->profileFileData(space->icc) : QByteArray();
+    const QByteArray source =
+        thumbnailProfile >= 2 && space ? services_.display->profileFileData(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
     if (w.thumbnailData() && w.thumbnailData()->decoder && !services_.display->displayProfileData().isEmpty())
-      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source, services_.display->displayProfileData());
+      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source,
+                                                           services_.display->displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -337,7 +350,8 @@ void KMO_LifecycleController::publishDisplayColorManagement() {
 }
 
 void KMO_LifecycleController::setInternalRawProfile(int index) {
-  for (KMO_RawProcessor* processor : {w.rawProcessor(), w.gui().viewGrid ? w.gui().viewGrid->rawProcessor.get() : nullptr})
+  for (KMO_RawProcessor* processor :
+       {w.rawProcessor(), w.gui().viewGrid ? w.gui().viewGrid->rawProcessor.get() : nullptr})
     if (processor) processor->outputColorSpace = index;
 }
 
@@ -365,11 +379,13 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     restoreViewSettings(lastUsed);
     startupLog("STARTUP: View settings restored");
   }
-  if (prefInt(w.prefs(), pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
+  if (prefInt(w.prefs(), pref_key::DefaultFileView) < 1 &&
+      lastUsed.contains(QStringLiteral("lastImageIndex")))
     w.shownFile().rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
     w.benchmarkSettings() = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
-  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
+  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() &&
+      prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
     services_.hideAllWindows();
   }

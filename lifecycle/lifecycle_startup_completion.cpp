@@ -12,24 +12,24 @@
 #include <QThread>
 #include <QTimer>
 
-#include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
+#include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/shown_file.h"
 #include "mainwindow/window_caches.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "services/kmo_file_list_service.h"
-#include "widgets/settings_bytes.h"
-#include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
-#include "widgets/kmo_tips.h"
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_tips.h"
+#include "widgets/settings_bytes.h"
 
 QString KMO_LifecycleController::pdfsAndScriptsDirOverride;
 
@@ -46,23 +46,27 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   qDebug() << "FINAL Color management:" << prefClamped(w.prefs(), pref_key::ColorManagement);
   if (w.gui().foldersWindow && w.gui().foldersWindow->shownByUser() && w.gui().foldersWindow->isVisible())
     services_.foldersOpened();
-  if (w.gui().gridContainer && w.gui().gridContainer->isVisible() && w.thumbnailData() && w.thumbnailData()->gridView) {
+  if (w.gui().gridContainer && w.gui().gridContainer->isVisible() && w.thumbnailData() &&
+      w.thumbnailData()->gridView) {
     w.activateWindow();
     w.thumbnailData()->gridView->setFocus(Qt::OtherFocusReason);
   }
-  const int workers = metadataWorkerCount(prefInt(w.prefs(), pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
+  const int workers = metadataWorkerCount(prefInt(w.prefs(), pref_key::ThumbnailPrefetchThreads2),
+                                          QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
   if (w.caches().threadController()) w.caches().threadController()->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 
   KMO_Settings lastUsed("LastUsed");
-  const bool grid = startInGrid(prefInt(w.prefs(), pref_key::StartInGridMode), prefInt(w.prefs(), pref_key::RememberGridMode),
+  const bool grid = startInGrid(prefInt(w.prefs(), pref_key::StartInGridMode),
+                                prefInt(w.prefs(), pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
   if (w.folderOpenedSinceStart()) return;
 
-  const bool foldersWanted = prefInt(w.prefs(), pref_key::DisableFoldersOnStart) < 1 && prefInt(w.prefs(), pref_key::OpenFoldersIfNoFilePassed) > 0;
+  const bool foldersWanted = prefInt(w.prefs(), pref_key::DisableFoldersOnStart) < 1 &&
+                             prefInt(w.prefs(), pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
     if (!foldersWanted || !w.gui().foldersWindow) return;
     w.gui().foldersWindow->setManualVisible(true);
@@ -70,7 +74,8 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   };
   if (w.startupPath().isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
-    switch (startupNotice(w.loadReport(), w.gui().tips != nullptr, prefInt(w.prefs(), pref_key::TipsShowAtStartup), tipsWasOpened)) {
+    switch (startupNotice(w.loadReport(), w.gui().tips != nullptr,
+                          prefInt(w.prefs(), pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
         services_.showWhatsNew();
         break;
@@ -116,7 +121,8 @@ void KMO_LifecycleController::restoreStateSlot() {
   KMO_Settings lastUsed("LastUsed");
   w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
   if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
-    w.gui().foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+    w.gui().foldersWindow->splitter->restoreState(
+        readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
   QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot);
 }
 
@@ -136,7 +142,8 @@ void KMO_LifecycleController::restorePanelsSlot2() {
 }
 
 bool KMO_LifecycleController::GPURenderingPossible() {
-  if (prefInt(w.prefs(), pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs(), pref_key::GpuMemoryUsage) <= 1) return false;
+  if (prefInt(w.prefs(), pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs(), pref_key::GpuMemoryUsage) <= 1)
+    return false;
   return w.gui().viewGrid && w.gui().viewGrid->caps.floatTextures;
 }
 

@@ -10,17 +10,17 @@
 #include "app/base/global_folders.h"
 #include "app/base/startup_choice.h"
 #include "app/base/view_settings.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "lifecycle/global_folders_question.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_actions.h"
 #include "prefs/base/prefs_dialog_service.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ int KMO_LifecycleController::checkGlobalFolders() {
       preferences->selectPreferencesSection(records.first().section);
       // The dialog opens, on the selected section, once the check has
       // returned.
-      QMetaObject::invokeMethod(this, [preferences] { preferences->showPreferencesSection(-1); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [preferences] { preferences->showPreferencesSection(-1); }, Qt::QueuedConnection);
       break;
     }
     case KMO_GlobalFoldersQuestion::Ignore:

@@ -1,13 +1,13 @@
 // The main window's side of the image-processing lock that the opening
 // road keeps.
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_caches.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/kmo_processing_lock.h"
 
 bool KMO_WindowCaches::waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
-                                       bool checkThumbQueue) {
+                                         bool checkThumbQueue) {
   // Without the road nothing can hold the lock.
   if (!d->openingRoad) return true;
   return d->openingRoad->lock().waitForProcessing(tries, timeoutMs, message, beep, checkThumbQueue);

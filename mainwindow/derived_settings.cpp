@@ -3,4 +3,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 
-quint32 KMO_MainWindow::corvidFlags() const { return ::corvidFlags(d->prefs, d->disableRawAllowed); }
+quint32 KMO_MainWindow::corvidFlags() const {
+  return ::corvidFlags(d->prefs, d->disableRawAllowed);
+}

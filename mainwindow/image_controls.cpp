@@ -8,14 +8,13 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "widgets/action_states.h"
 #include "mainwindow/base/image_kind_controls.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -25,10 +24,11 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_view_grid.h"
-#include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/action_states.h"
 
 namespace {
 
@@ -60,10 +60,13 @@ bool isActionChecked(const kmo_keyact_t& keyact, const char* id) {
 
 }  // namespace
 
-bool KMO_ImageControls::gridOnScreen() const { return d->gui.gridContainer && d->gui.gridContainer->isVisible(); }
+bool KMO_ImageControls::gridOnScreen() const {
+  return d->gui.gridContainer && d->gui.gridContainer->isVisible();
+}
 
 bool KMO_ImageControls::isGridWithoutRawRead() {
-  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && isActionChecked(d->keyact, "GridRawRead"));
+  return kmo_isGridWithoutRawRead(gridOnScreen(),
+                                  gridOnScreen() && isActionChecked(d->keyact, "GridRawRead"));
 }
 
 void KMO_ImageControls::disableSingleFileProcessingActions() {
@@ -96,8 +99,10 @@ void KMO_ImageControls::setJPEGRAWACtions() {
     in.anyImagePresent = p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData();
   }
   const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
-  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) q->actions().setActionEnabled(it.key(), it.value());
-  for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(d->keyact, it.key(), it.value());
+  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
+    q->actions().setActionEnabled(it.key(), it.value());
+  for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it)
+    setSubmenuOnly(d->keyact, it.key(), it.value());
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
     setWidgetEnabled(imageKindButton(bb, it.key()), it.value());
@@ -167,13 +172,19 @@ void KMO_MainWindow::enableXMPControls() {
     return;
   }
   if (d->keyact.top_menus.size() > 6) d->keyact.top_menus.at(6)->setEnabled(true);
-  if (QAction* reject = d->keyact.action_map.value(QStringLiteral("XMPRReject"))) reject->setVisible(showReject);
+  if (QAction* reject = d->keyact.action_map.value(QStringLiteral("XMPRReject")))
+    reject->setVisible(showReject);
 }
 
 // ---- the opening road's calls ----
 
-bool KMO_WindowRoadHost::isGridWithoutRawRead() { return w.imageControls().isGridWithoutRawRead(); }
+bool KMO_WindowRoadHost::isGridWithoutRawRead() {
+  return w.imageControls().isGridWithoutRawRead();
+}
 
-void KMO_WindowRoadHost::setGridControls() { w.imageControls().setGridControls(); }
+void KMO_WindowRoadHost::setGridControls() {
+  w.imageControls().setGridControls();
+}
 
-KMO_ImageControls::KMO_ImageControls(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
+KMO_ImageControls::KMO_ImageControls(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}

@@ -26,6 +26,7 @@ class KMO_ImageControls {
   void changeChannelControls();
   // The on-screen sharpening controls as far as the graphics allow.
   void checkUSMPossible();
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

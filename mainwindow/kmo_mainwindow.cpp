@@ -12,27 +12,27 @@
 #include <exception>
 #include <iterator>
 
-#include "vocab/kmo_settings.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
-#include "browse/opening/opening_controller.h"
-#include "help/help_controller.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "panels/kmo_dock_widget.h"
-#include "mainwindow/kmo_window_services.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_file_icons.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "metadata/kmo_thread_controller.h"
-#include "processing/raw_processor.h"
-#include "views/zoom_commands.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "panels/kmo_dock_widget.h"
 #include "prefs/prefs_controller.h"
+#include "processing/raw_processor.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/zoom_commands.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -46,12 +46,16 @@ QString& failingCreation() {
 KMO_MainWindowPrivate::KMO_MainWindowPrivate() = default;
 KMO_MainWindowPrivate::~KMO_MainWindowPrivate() = default;
 
-void KMO_MainWindow::failCreationForTest(const QString& what) { failingCreation() = what; }
+void KMO_MainWindow::failCreationForTest(const QString& what) {
+  failingCreation() = what;
+}
 
-bool KMO_MainWindow::constructionFailed() const { return d->constructionFailed_; }
+bool KMO_MainWindow::constructionFailed() const {
+  return d->constructionFailed_;
+}
 
-KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
-                               QWidget* parent, Qt::WindowFlags flags)
+KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
+                               char** argv, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), d(std::make_unique<KMO_MainWindowPrivate>()) {
   d->graphicsMode = graphicsMode;
   d->selectionStates = std::make_unique<KMO_SelectionStates>(*this, *d);
@@ -77,8 +81,9 @@ KMO_MainWindow::~KMO_MainWindow() {
   }
   // The controllers are child objects and still here; a window whose
   // construction stopped early may have none of them.
-  releaseComponents(d->controllers.lifecycleController ? d->controllers.lifecycleController->processingLockAtClose()
-                                                     : true);
+  releaseComponents(d->controllers.lifecycleController
+                        ? d->controllers.lifecycleController->processingLockAtClose()
+                        : true);
 }
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {
@@ -117,4 +122,6 @@ KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
   return d->controllers.thumbnailsController ? d->controllers.thumbnailsController->statsHost() : nullptr;
 }
 
-KMO_PrefsDialogService* KMO_MainWindow::prefsService() const { return d->controllers.prefsController; }
+KMO_PrefsDialogService* KMO_MainWindow::prefsService() const {
+  return d->controllers.prefsController;
+}

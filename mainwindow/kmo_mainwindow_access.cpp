@@ -19,6 +19,8 @@
 #include "processing/raw_processor.h"
 #include "views/zoom_commands.h"
 
+// One accessor a line.
+// clang-format off
 kmo_gui_t& KMO_MainWindow::gui() const { return d->gui; }
 KMO_Prefs& KMO_MainWindow::prefs() const { return d->prefs; }
 kmo_keyact_t& KMO_MainWindow::keyact() const { return d->keyact; }
@@ -106,3 +108,4 @@ KMO_WindowCaches& KMO_MainWindow::caches() const { return *d->caches; }
 KMO_WindowActions& KMO_MainWindow::actions() const { return *d->actions; }
 KMO_ShownFile& KMO_MainWindow::shownFile() const { return *d->shownFile; }
 KMO_SelectionStates& KMO_MainWindow::selectionStates() const { return *d->selectionStates; }
+// clang-format on

@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "decode/corvid_data_wrapper.h"
-#include "mainwindow/kmo_logger.h"
 #include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"

@@ -25,7 +25,9 @@ KMO_WindowFilmstrip::KMO_WindowFilmstrip(KMO_MainWindow& window, KMO_SettingsPor
 
 KMO_WindowFilmstrip::~KMO_WindowFilmstrip() = default;
 
-bool KMO_WindowFilmstrip::startupComplete() const { return w.initialised() > 0; }
+bool KMO_WindowFilmstrip::startupComplete() const {
+  return w.initialised() > 0;
+}
 
 bool KMO_WindowFilmstrip::filmstripShown() const {
   const KMO_Filmstrip* dock = w.gui().filmstripWindow;

@@ -69,7 +69,9 @@ void KMO_WindowFilterHost::editDateRange(unsigned code, const QPoint& globalPosi
   ::editDateRange(code, globalPosition, w.thumbnailData()->folderStats, *this);
 }
 
-bool KMO_WindowFilterHost::startupComplete() const { return w.initialised() > 0; }
+bool KMO_WindowFilterHost::startupComplete() const {
+  return w.initialised() > 0;
+}
 
 int KMO_WindowFilterHost::preference(const QString& name, int fallback) const {
   return w.prefs().ints.value(name, fallback);
@@ -79,7 +81,9 @@ int KMO_WindowFilterHost::browsingMode() const {
   return w.openingRoad() ? int(w.openingRoad()->browsing().browsingMode) : int(BrowseFolder);
 }
 
-unsigned KMO_WindowFilterHost::panelSortOrder() const { return w.gui().sortFilterWindow->getSortOrder(); }
+unsigned KMO_WindowFilterHost::panelSortOrder() const {
+  return w.gui().sortFilterWindow->getSortOrder();
+}
 
 void KMO_WindowFilterHost::setRememberEnabled(bool enabled) {
   main_actions::setActionEnabled(w.keyact(), QStringLiteral("FolderFilterRemember"), enabled);
@@ -87,7 +91,8 @@ void KMO_WindowFilterHost::setRememberEnabled(bool enabled) {
 
 void KMO_WindowFilterHost::setToggleAction(bool enabled, const QString& text) {
   main_actions::setActionEnabled(w.keyact(), QStringLiteral("FolderFilterToggle"), enabled);
-  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
+  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle")))
+    toggle->setText(text);
 }
 
 void KMO_WindowFilterHost::setRecallEnabled(bool enabled) {
@@ -98,24 +103,34 @@ void KMO_WindowFilterHost::blockSelectionSignals() {
   if (w.thumbnailData()->selectionModel) w.thumbnailData()->selectionModel->blockSignals(true);
 }
 
-void KMO_WindowFilterHost::unlockSelectionSignals() { w.thumbnailData()->unlockSelectionSignals(true, false); }
+void KMO_WindowFilterHost::unlockSelectionSignals() {
+  w.thumbnailData()->unlockSelectionSignals(true, false);
+}
 
-void KMO_WindowFilterHost::setControllerSignalsBlocked(bool blocked) { w.thumbnailData()->blockSignals(blocked); }
+void KMO_WindowFilterHost::setControllerSignalsBlocked(bool blocked) {
+  w.thumbnailData()->blockSignals(blocked);
+}
 
-bool KMO_WindowFilterHost::isStandardSelectionMode() const { return w.thumbnailData()->isStandardSelectionMode(); }
+bool KMO_WindowFilterHost::isStandardSelectionMode() const {
+  return w.thumbnailData()->isStandardSelectionMode();
+}
 
 int KMO_WindowFilterHost::activeRow() const {
   const QModelIndex index = w.thumbnailData()->activeIndex();
   return index.isValid() ? index.row() : -1;
 }
 
-void KMO_WindowFilterHost::clearActiveFile() { w.thumbnailData()->setFileActivationState(QString(), 0, false); }
+void KMO_WindowFilterHost::clearActiveFile() {
+  w.thumbnailData()->setFileActivationState(QString(), 0, false);
+}
 
 QString KMO_WindowFilterHost::currentFile() const {
   return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
 }
 
-bool KMO_WindowFilterHost::gridVisible() const { return w.gui().centralStack->currentIndex() == 1; }
+bool KMO_WindowFilterHost::gridVisible() const {
+  return w.gui().centralStack->currentIndex() == 1;
+}
 
 // "GridRawRead" is the grid's statistics switch (an action the user checks),
 // not a preference.
@@ -124,15 +139,18 @@ bool KMO_WindowFilterHost::gridWithoutRawRead() const {
   return gridVisible() && !(rawRead && rawRead->isChecked());
 }
 
-QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData()->selectedFileName(false); }
+QString KMO_WindowFilterHost::gridSelectedFile() const {
+  return w.thumbnailData()->selectedFileName(false);
+}
 
 unsigned KMO_WindowFilterHost::rememberPosition() {
   return w.filmstripParts() ? w.filmstripParts()->memory().rememberCurrentFilmstripPosition() : 0;
 }
 
 unsigned KMO_WindowFilterHost::rememberPositionAround(int activeRow, const QString& current, const QString& next) {
-  return w.filmstripParts() ? w.filmstripParts()->memory().rememberCurrentFilmstripPosition2(activeRow, current, next)
-                          : 0;
+  return w.filmstripParts()
+             ? w.filmstripParts()->memory().rememberCurrentFilmstripPosition2(activeRow, current, next)
+             : 0;
 }
 
 void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
@@ -150,11 +168,17 @@ void KMO_WindowFilterHost::dropUndoSelection() {
   w.fileOpsController()->undoStack().undoneRecord = KMO_Undo_record();
 }
 
-void KMO_WindowFilterHost::setMessageText(const QString& text) { w.shownFile().setMessageText(text); }
+void KMO_WindowFilterHost::setMessageText(const QString& text) {
+  w.shownFile().setMessageText(text);
+}
 
-void KMO_WindowFilterHost::disableMessage() { w.shownFile().disableMessage(); }
+void KMO_WindowFilterHost::disableMessage() {
+  w.shownFile().disableMessage();
+}
 
-void KMO_WindowFilterHost::noFile() { w.shownFile().noFile(0, false); }
+void KMO_WindowFilterHost::noFile() {
+  w.shownFile().noFile(0, false);
+}
 
 void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags,
                                                  const QSet<QString>& added, const QSet<QString>& removed) {
@@ -169,7 +193,8 @@ void KMO_WindowFilterHost::recalculateStats() {
 }
 
 void KMO_WindowFilterHost::requestMetadata(const QList<DualFileInfo>& files) {
-  if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->decodeFiles(files, MDQ_MASK_METADATA, kFilterFetchQueue);
+  if (w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->decodeFiles(files, MDQ_MASK_METADATA, kFilterFetchQueue);
 }
 
 void KMO_WindowFilterHost::clearMetadataQueue() {
@@ -197,7 +222,9 @@ void KMO_WindowFilterHost::loadEditor(unsigned code, int from, int to, int mode)
   w.gui().dateRangeEdit->show();
 }
 
-QSize KMO_WindowFilterHost::editorSize() const { return w.gui().dateRangeEdit->size(); }
+QSize KMO_WindowFilterHost::editorSize() const {
+  return w.gui().dateRangeEdit->size();
+}
 
 int KMO_WindowFilterHost::fontHeight() const { return QFontMetrics(w.font()).height(); }
 

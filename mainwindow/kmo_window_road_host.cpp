@@ -12,5 +12,6 @@ void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool no
   w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
-void KMO_WindowRoadHost::noFile(int count, bool keepActivation) { w.shownFile().noFile(count, keepActivation); }
-
+void KMO_WindowRoadHost::noFile(int count, bool keepActivation) {
+  w.shownFile().noFile(count, keepActivation);
+}

@@ -12,7 +12,10 @@ void KMO_WindowRoadHost::enableXMPControls() { w.enableXMPControls(); }
 
 void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) { w.disableXMPControls(!xmpEnabled); }
 
-void KMO_WindowRoadHost::enableRotationControls() { w.imageControls().enableRotationControls(); }
+void KMO_WindowRoadHost::enableRotationControls() {
+  w.imageControls().enableRotationControls();
+}
 
-void KMO_WindowRoadHost::disableRotationControls() { w.imageControls().disableRotationControls(); }
-
+void KMO_WindowRoadHost::disableRotationControls() {
+  w.imageControls().disableRotationControls();
+}

@@ -24,7 +24,9 @@ void KMO_WindowStatsHost::selectionChanged(int flags, const QSet<QString>& added
   calculateSelectionStats(selection, *this, flags, added, removed, true);
 }
 
-bool KMO_WindowStatsHost::startupComplete() const { return w.initialised() > 0; }
+bool KMO_WindowStatsHost::startupComplete() const {
+  return w.initialised() > 0;
+}
 
 bool KMO_WindowStatsHost::takeStatsDirty() {
   // Both the window's slot and the filtering pass mark the statistics
@@ -45,7 +47,9 @@ QSet<QString> KMO_WindowStatsHost::checkedPaths() const {
   return model.checkSet;
 }
 
-int KMO_WindowStatsHost::checkedCount() const { return w.thumbnailData()->model->checkedCount(); }
+int KMO_WindowStatsHost::checkedCount() const {
+  return w.thumbnailData()->model->checkedCount();
+}
 
 void KMO_WindowStatsHost::refreshStatsPanel() {
   KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
@@ -65,7 +69,8 @@ int KMO_WindowStatsHost::preference(const QString& name, int fallback) const {
 }
 
 void KMO_WindowStatsHost::requestMetadata(const QList<DualFileInfo>& files) {
-  if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->decodeFiles(files, SELSTAT_FETCH_MASK, SELSTAT_FETCH_QUEUE);
+  if (w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->decodeFiles(files, SELSTAT_FETCH_MASK, SELSTAT_FETCH_QUEUE);
 }
 
 bool KMO_WindowStatsHost::isChecked(const QString& path) const {

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <utility>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/display_controller.h"
@@ -65,10 +65,15 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   auto* layout = new KMO_LayoutController(std::move(s), &w);
   // The preferences' "Edit bottom bar items" runs the bar's editor.
   if (KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr)
-    QObject::connect(dialog, &KMO_Prefs_Dialog::bottomBarEditorWanted, layout, &KMO_LayoutController::runStatusBarEdit);
+    QObject::connect(dialog, &KMO_Prefs_Dialog::bottomBarEditorWanted, layout,
+                     &KMO_LayoutController::runStatusBarEdit);
   return layout;
 }
 
-KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *d->controllers.layoutController; }
+KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const {
+  return *d->controllers.layoutController;
+}
 
-KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const { return *d->controllers.layoutController; }
+KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
+  return *d->controllers.layoutController;
+}

@@ -4,12 +4,12 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_actions.h"
-#include "widgets/action_texts.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/action_texts.h"
 
 void KMO_WindowActions::patchMenus() {
   main_actions::patchMenus(d->keyact, d->prefs);

@@ -9,17 +9,16 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/selection_states.h"
 #include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "fileops/fileops_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/context_menu_dispatch.h"
 #include "mainwindow/base/context_menu_model.h"
-#include "widgets/context_menu_widget.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/selection_states.h"
 #include "panels/culling_controller.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -29,6 +28,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "vocab/pref_keys.h"
+#include "widgets/context_menu_widget.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
 }
 
 kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
-                                                  bool fromSecondary, int windowNumber) {
+                                                       bool fromSecondary, int windowNumber) {
   KMO_ThumbModel* model = q->thumbModel();
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
@@ -151,8 +151,8 @@ kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index,
   return menu;
 }
 
-void KMO_SelectionStates::fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle,
-                                       bool fromSecondary, int windowNumber) {
+void KMO_SelectionStates::fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos,
+                                            bool forceSingle, bool fromSecondary, int windowNumber) {
   const kmo_context_menu_t menu = contextMenuFor(index, forceSingle, fromSecondary, windowNumber);
   if (!menu.shown) return;
   const kmo_context_choice_t choice =

@@ -11,11 +11,6 @@
 
 #include <atomic>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_gps_table.h"
@@ -23,6 +18,11 @@
 #include "mainwindow/base/exif_image_choice.h"
 #include "mainwindow/base/image_kind_controls.h"
 #include "mainwindow/base/raw_probe_rule.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/shown_file.h"
 #include "metadata/capture_date_text.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -40,13 +40,13 @@
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "xmp/xmp_data.h"
-#include "views/display_controller.h"
-#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -93,11 +93,13 @@ void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath
     if (!(facts[0].flags & 1) && !(facts[1].flags & 1) && !(facts[2].flags & 1)) return;
     const kmo_exif_image_choice_t choice = kmo_chooseExifImages(facts);
     EXIFInfo merged;
-    if (choice.gps >= 0) merged = mergeGPSToExif(p->imageMeta[choice.gps].exif, corvid_gps_info_t{},
-                                                 d->exifSettings.gpsDataSource);
-    table = _formatGPSTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
-                            choice.gps >= 0 ? &merged : nullptr, d->exifSettings.items, d->exifSettings.lookup,
-                            d->exifSettings.prefixes, d->exifSettings.suffixes, d->exifSettings.useGPS);
+    if (choice.gps >= 0)
+      merged =
+          mergeGPSToExif(p->imageMeta[choice.gps].exif, corvid_gps_info_t{}, d->exifSettings.gpsDataSource);
+    table =
+        _formatGPSTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
+                        choice.gps >= 0 ? &merged : nullptr, d->exifSettings.items, d->exifSettings.lookup,
+                        d->exifSettings.prefixes, d->exifSettings.suffixes, d->exifSettings.useGPS);
   }
   if (table.values.isEmpty()) {
     clearExifDisplay();
@@ -105,8 +107,10 @@ void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath
   }
   const ExifPanelRows rows = exifPanelRows(table, d->exifSettings);
   qDebug() << "EXIF panel shows" << rows.rows.size() << "rows";
-  if (d->gui.exifWindow) d->gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
-  if (d->gui.bottomBar.exifData) d->gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
+  if (d->gui.exifWindow)
+    d->gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
+  if (d->gui.bottomBar.exifData)
+    d->gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
 }
 
 // The filmstrip and the grid ask for the metadata of the rows they show;
@@ -126,7 +130,8 @@ void KMO_ShownFile::requestExifOf(const QString& file) {
 
 void KMO_MainWindow::timedUpdateExif() {
   QString file = shownFile().currentFilePath();
-  if (imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (imageControls().isGridWithoutRawRead() && d->thumbnailData)
+    file = d->thumbnailData->selectedFileName(false);
   shownFile().updateExif(file, QString());
 }
 
@@ -143,7 +148,8 @@ XMPData KMO_ShownFile::getXMPIntermediate(const QModelIndex& index, const QStrin
     return result;
   }
   // Not read yet: read it here, once, and keep it for everybody else.
-  KMO_MetadataRW* reader = d->thumbnailData && d->thumbnailData->decoder ? d->thumbnailData->decoder->reader() : nullptr;
+  KMO_MetadataRW* reader =
+      d->thumbnailData && d->thumbnailData->decoder ? d->thumbnailData->decoder->reader() : nullptr;
   if (!reader) return result;
   MetadataQueueItem job;
   job.flags = MDQ_MASK_METADATA;
@@ -176,7 +182,8 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
 
 void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  const bool textBehaviour = d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
+  const bool textBehaviour =
+      d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
   if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {
@@ -188,7 +195,8 @@ void KMO_ImageControls::changeChannelControls() {
     d->controllers.displayController->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
       d->controllers.displayController->setActionCheckedIfChanged(QString::fromLatin1(id), false);
-    if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
+    if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr)
+      scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
     for (const char* id : kChannelActions) q->actions().setActionEnabled(QString::fromLatin1(id), false);
     q->actions().setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
@@ -232,8 +240,8 @@ void KMO_ImageControls::checkUSMPossible() {
   const bool ready = caps.frameBuffers && scene->glInitialised && scene->sharpener.sharpenProgram;
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
-  const kmo_usm_state_t usm =
-      kmo_usmState(ready, pixels, largest, q->selectionStates().mainViewHoldsImage(), shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
+  const kmo_usm_state_t usm = kmo_usmState(ready, pixels, largest, q->selectionStates().mainViewHoldsImage(),
+                                           shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
   if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
     d->gui.bottomBar.usm->setEnabled(usm.enabled());
   q->actions().setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());

@@ -4,53 +4,52 @@
 #include <QMessageBox>
 #include <QThread>
 
-#include "vocab/cache_sizes.h"
 #include "app/base/custom_cameras.h"
 #include "app/base/interface_state.h"
-#include "vocab/pref_values.h"
 #include "app/base/raw_processor_settings.h"
 #include "app/base/thumbnail_settings.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_construction.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
-#include "fileops/base/kmo_undo_stack.h"
-#include "fileops/fileops_controller.h"
-#include "panels/culling_controller.h"
-#include "folders/folders_controller.h"
-#include "views/display_controller.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thread_control.h"
 #include "metadata/thumbs_db_cache_params.h"
-#include "widgets/action_states.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/kmo_view.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
-#include "views/kmo_view_grid.h"
-#include "views/zoom_commands.h"
 #include "views/display_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "views/windows_controller.h"
+#include "views/zoom_commands.h"
+#include "vocab/cache_sizes.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/action_states.h"
 
 namespace {
 
@@ -76,8 +75,9 @@ bool KMO_WindowConstruction::initRawCache() {
   const int slotCount = rawCacheSlots(d->prefs, memory);
   const int threads = parallel_prefetch_generic_count(slotCount, d->prefs);
   qDebug() << "RAW cache size:" << slotCount << "Max Prefetch threads:" << threads;
-  d->rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(d->prefs, pref_key::MaxRAWMpix), q->corvidFlags(),
-                                                    customCameraList(), coolscanGamma(d->prefs));
+  d->rawCache =
+      std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(d->prefs, pref_key::MaxRAWMpix),
+                                             q->corvidFlags(), customCameraList(), coolscanGamma(d->prefs));
   if (!q->made(d->rawCache.get(), "raw-image cache")) return false;
   d->rawCache->setInternalJpegOpenMode(prefInt(d->prefs, pref_key::InternalJpegOpenMode) > 0);
   const QString vendorOptions = prefText(d->prefs, pref_key::DNGVendorOptions);
@@ -100,7 +100,8 @@ bool KMO_WindowConstruction::initRawProcessor() {
   processor.altMatrixMask = colorMatrixBits(d->prefs);
   processor.useBaselineExposure = prefInt(d->prefs, pref_key::UseAdobeBLE) > 0;
   processor.linearExposureReset = prefInt(d->prefs, pref_key::LinearModeExposureReset) > 0;
-  if (const std::optional<ExposureRange> range = parseExposureRange(prefText(d->prefs, pref_key::ExposureAdjustmentRange))) {
+  if (const std::optional<ExposureRange> range =
+          parseExposureRange(prefText(d->prefs, pref_key::ExposureAdjustmentRange))) {
     KMO_RawProcessor::kmo_min_exposure_shift = range->min;
     KMO_RawProcessor::kmo_max_exposure_shift = range->max;
   }
@@ -117,9 +118,12 @@ bool KMO_WindowConstruction::startMetadataWorker() {
 
 bool KMO_WindowConstruction::initThumbnailData() {
   const ThumbnailControllerParams params = thumbnailControllerParams(d->prefs);
-  d->thumbnailData = new thumbnail_data_t(params.options, uint(params.shiftClickStart), uint(params.shiftClickExpand),
-                                       params.print, d->threadController, &d->keyact.shortcuts, q);
-  if (!q->made(d->thumbnailData, "thumbnail controller") || !q->made(d->thumbnailData->decoder, "metadata decoder")) return false;
+  d->thumbnailData =
+      new thumbnail_data_t(params.options, uint(params.shiftClickStart), uint(params.shiftClickExpand),
+                           params.print, d->threadController, &d->keyact.shortcuts, q);
+  if (!q->made(d->thumbnailData, "thumbnail controller") ||
+      !q->made(d->thumbnailData->decoder, "metadata decoder"))
+    return false;
   KMO_RuntimeConfig::instance().set(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(d->exifSettings));
   const ImageSizeLimits sizes = imageSizeLimits(d->prefs);
   set_image_size_limits(sizes.pngPreviewMpix, sizes.pngMpix, sizes.tiffPreviewMpix, sizes.tiffMpix,
@@ -131,7 +135,9 @@ bool KMO_WindowConstruction::openThumbnailDatabase() {
   const bool use = prefInt(d->prefs, pref_key::p_ThumbnailDatabaseUse) > 0;
   const QString folder = use ? prefText(d->prefs, pref_key::p_ThumbnailDatabasePath) : QString();
   KMO_ThumbDBWriterThread::pushToQueue(
-      ThumbsDBCache_params(kOpenDatabaseRequest, folder, prefClamped(d->prefs, pref_key::ThumbnailDatabaseSize)), true, 1);
+      ThumbsDBCache_params(kOpenDatabaseRequest, folder,
+                           prefClamped(d->prefs, pref_key::ThumbnailDatabaseSize)),
+      true, 1);
   main_actions::setActionEnabled(d->keyact, QStringLiteral("ClearThumbsDB"), use);
   const ThumbnailDbParams db = thumbnailDbParams(d->prefs);
   set_thumbnail_db_params(db.use, db.smallThumbs, db.compression, db.minProcMs, db.filesProcessing);
@@ -150,16 +156,18 @@ bool KMO_WindowConstruction::publishThumbnailOptions() {
 bool KMO_WindowConstruction::initH265Engine() {
   const H265PoolSizes pools = h265PoolSizes(d->prefs, QThread::idealThreadCount());
   d->h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
-                                                 pools.pool3Size, pools.startThreshold);
+                                                    pools.pool3Size, pools.startThreshold);
   return q->made(d->h265Engine.get(), "H.265 engine");
 }
 
 bool KMO_WindowConstruction::initJpegCache() {
   const int slotCount = jpegCacheSlots(d->prefs, KMO_Prefs::systemMemory());
-  d->jpegCache = std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, d->prefs), slotCount);
+  d->jpegCache =
+      std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, d->prefs), slotCount);
   if (!q->made(d->jpegCache.get(), "non-RAW image cache")) return false;
   connectJpegCache();
-  d->jpegCache->setColorConversion(colourConversion(d->prefs), prefInt(d->prefs, pref_key::TIFFCMYKasGray) > 0);
+  d->jpegCache->setColorConversion(colourConversion(d->prefs),
+                                   prefInt(d->prefs, pref_key::TIFFCMYKasGray) > 0);
   d->rawProcessor->labConversion = colourConversion(d->prefs);
   q->startupLog("STARTUP: JPEG cache started");
   return true;
@@ -172,7 +180,7 @@ bool KMO_WindowConstruction::migrateFileArrivalDelay() {
 
 bool KMO_WindowConstruction::initFileNameCache() {
   d->fileNameCache = new KMO_FileNameCache(::buildFileExtData(d->prefs), directoryRefreshPeriod(d->prefs),
-                                        fileArrivalDelay(d->prefs));
+                                           fileArrivalDelay(d->prefs));
   if (!q->made(d->fileNameCache, "file-name cache")) return false;
   const unsigned joinMode = fileJoinFlags(d->prefs);
   if (joinMode != d->fileNameCache->joinFlags.load()) {
@@ -192,7 +200,8 @@ bool KMO_WindowConstruction::initFileNameCache() {
   q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();
-  q->connect(d->gui.viewGrid->view(-1), SIGNAL(ev_Resized()), d->controllers.displayController, SLOT(updateSBzoomAndCursor()));
+  q->connect(d->gui.viewGrid->view(-1), SIGNAL(ev_Resized()), d->controllers.displayController,
+             SLOT(updateSBzoomAndCursor()));
   connectFileNameCacheRequests();
   return makeOpeningRoad();
 }
@@ -201,9 +210,11 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->roadHost = std::make_unique<KMO_WindowRoadHost>(*q);
   // The zoom commands see the primary view and the bottom bar's zoom item
   // through the display controller.
-  d->zoomCommands = std::make_unique<KMO_ZoomCommands>(&d->prefs, d->gui.viewGrid, d->controllers.displayController);
-  const KMO_OpeningRoadObjects objects{*d->rawCache,     *d->jpegCache,     *d->fileNameCache, *d->thumbnailData,
-                                       *d->rawProcessor, *d->gui.viewGrid, *d->zoomCommands};
+  d->zoomCommands =
+      std::make_unique<KMO_ZoomCommands>(&d->prefs, d->gui.viewGrid, d->controllers.displayController);
+  const KMO_OpeningRoadObjects objects{*d->rawCache,      *d->jpegCache,    *d->fileNameCache,
+                                       *d->thumbnailData, *d->rawProcessor, *d->gui.viewGrid,
+                                       *d->zoomCommands};
   // The special browse modes are the browse-modes controller's, made before.
   if (!q->made(d->controllers.browseModesController, "browse modes controller")) return false;
   KMO_BrowseModePort& browse = *d->controllers.browseModesController;
@@ -222,9 +233,15 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   KMO_FoldersController& folders = *d->controllers.foldersController;
   KMO_ThumbnailsController& thumbnails = *d->controllers.thumbnailsController;
   KMO_DisplayController& displayCtl = *d->controllers.displayController;
-  const KMO_OpeningRoadHost host{settings, services.prompts, settings, browse, c, folders,    c,
-                                 c,        c,               c,        c,      thumbnails, thumbnails, c,
-                                 displayCtl,  &c,              nullptr,  &d->fileListState};
+  const KMO_OpeningRoadHost host{settings,   services.prompts,
+                                 settings,   browse,
+                                 c,          folders,
+                                 c,          c,
+                                 c,          c,
+                                 c,          thumbnails,
+                                 thumbnails, c,
+                                 displayCtl, &c,
+                                 nullptr,    &d->fileListState};
   c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
@@ -240,12 +257,15 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
     c.rewriteRenamedSelection(checkedBefore, rename);
   };
   list.restoreUndoSelection = [d = d] {
-    d->controllers.fileOpsController->restoreUndoSelectionActive(d->controllers.fileOpsController->undoStack().undoneRecord);
+    d->controllers.fileOpsController->restoreUndoSelectionActive(
+        d->controllers.fileOpsController->undoStack().undoneRecord);
   };
   list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
   displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
-  displayCtl.ratingLabelOn = [d = d] { d->controllers.cullingController->bottomBarRatingLabelEnable(true, false); };
+  displayCtl.ratingLabelOn = [d = d] {
+    d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);
+  };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;
   c.setRoad(d->openingRoad.get());
@@ -253,13 +273,17 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {
     return d->controllers.displayController->checkOrCreateProfile(name, icc, grey);
   };
-  d->openingRoad->display().copySettingsButtons = [d = d] { d->controllers.windowsController->enableCopySettingsButtons(); };
+  d->openingRoad->display().copySettingsButtons = [d = d] {
+    d->controllers.windowsController->enableCopySettingsButtons();
+  };
   d->openingRoad->display().usmCheck = [q = q] { q->imageControls().checkUSMPossible(); };
   // Each display draws the focus peaking the controls show and refreshes
   // the exposure readout; a new file also refreshes the white-balance
   // presets and takes the rating and label feedback away.
   KMO_MainDisplayAdapter& display = d->openingRoad->display();
-  display.focusPeaking = [d = d] { return d->controllers.displayController->displayControls().focusPeaking(); };
+  display.focusPeaking = [d = d] {
+    return d->controllers.displayController->displayControls().focusPeaking();
+  };
   display.exposureReadout = [d = d] { d->controllers.displayController->displayExposureValue(); };
   display.wbPresetList = [d = d] { d->controllers.displayController->updateWBControls(); };
   display.feedbackOverlayHide = [d = d] {

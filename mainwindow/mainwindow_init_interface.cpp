@@ -11,31 +11,31 @@
 #include "app/base/interface_state.h"
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_construction.h"
 #include "folders/base/file_watcher_pool.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
-#include "widgets/action_states.h"
-#include "widgets/action_texts.h"
-#include "widgets/main_actions.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/layout_controller.h"
+#include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/culling_controller.h"
 #include "prefs/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
-#include "xmp/xmp_config_from_settings.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
-#include "mainwindow/layout_controller.h"
+#include "vocab/pref_values.h"
+#include "widgets/action_states.h"
+#include "widgets/action_texts.h"
+#include "widgets/main_actions.h"
+#include "xmp/xmp_config_from_settings.h"
 
 namespace {
 
@@ -64,8 +64,9 @@ bool KMO_WindowConstruction::initSplash() {
 
 bool KMO_WindowConstruction::initFoldersData() {
   d->foldersData = new folders_data_t(prefInt(d->prefs, pref_key::SimpleFoldersHandling) > 0,
-                                   prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
-                                   prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(d->prefs, pref_key::ExtraDebug) > 0, q);
+                                      prefClamped(d->prefs, pref_key::FolderAsyncDriveQueryThreads),
+                                      prefInt(d->prefs, pref_key::FoldersAutoRefresh) < 1,
+                                      prefInt(d->prefs, pref_key::ExtraDebug) > 0, q);
   if (!q->made(d->foldersData, "folder panel controller")) return false;
   q->startupLog("STARTUP: folders inited");
   if (d->foldersData->tree && !prefText(d->prefs, pref_key::DisableFolderPaths).isEmpty())
@@ -74,7 +75,8 @@ bool KMO_WindowConstruction::initFoldersData() {
 }
 
 bool KMO_WindowConstruction::initPrefsDialog() {
-  if (!makePrefsController() || !q->made(d->controllers.prefsController->makeDialog(), "preferences dialog")) return false;
+  if (!makePrefsController() || !q->made(d->controllers.prefsController->makeDialog(), "preferences dialog"))
+    return false;
   q->startupLog("STARTUP: Prefs dialog created");
   return true;
 }
@@ -86,8 +88,8 @@ bool KMO_WindowConstruction::initStyle() {
 }
 
 bool KMO_WindowConstruction::showSplash() {
-  if (d->constructionArgs_.noCommandLine && d->splash && prefInt(d->prefs, pref_key::DisableSplashScreen) < 1 &&
-      !(d->loadReport & 0x1000)) {
+  if (d->constructionArgs_.noCommandLine && d->splash &&
+      prefInt(d->prefs, pref_key::DisableSplashScreen) < 1 && !(d->loadReport & 0x1000)) {
     d->splash->show();
     q->startupLog("STARTUP: splash displayed");
   }
@@ -162,8 +164,9 @@ bool KMO_WindowConstruction::initSpecialKeys() {
   d->gui.viewGrid->view(-1)->setSpecialKeys(d->keyact.action_map);
   const bool noScrollbars = prefInt(d->prefs, pref_key::UseScrollbarsInSingleView2) < 1;
   d->gui.viewGrid->setScrollbarsPolicy(noScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded,
-                                    prefClamped(d->prefs, pref_key::ScrollBarsWidth));
-  for (int window = 0; window < 3; ++window) d->gui.viewGrid->view(window)->setSpecialKeys(d->keyact.action_map);
+                                       prefClamped(d->prefs, pref_key::ScrollBarsWidth));
+  for (int window = 0; window < 3; ++window)
+    d->gui.viewGrid->view(window)->setSpecialKeys(d->keyact.action_map);
   return true;
 }
 
@@ -171,8 +174,10 @@ bool KMO_WindowConstruction::initRightClickMenu() {
   KMO_UserEvent rightClick;
   rightClick.type = KMO_UserEvent::Mouse;
   rightClick.mouse.button = Qt::RightButton;
-  const bool contextMenu = d->keyact.shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
-  for (int window = -1; window < 3; ++window) d->gui.viewGrid->view(window)->rightClickContextMenu = contextMenu;
+  const bool contextMenu =
+      d->keyact.shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
+  for (int window = -1; window < 3; ++window)
+    d->gui.viewGrid->view(window)->rightClickContextMenu = contextMenu;
   return true;
 }
 

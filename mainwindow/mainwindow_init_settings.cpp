@@ -7,17 +7,17 @@
 #include <QSettings>
 
 #include "app/base/action_features.h"
-#include "vocab/file_type_detector.h"
-#include "vocab/pref_values.h"
-#include "vocab/kmo_settings.h"
+#include "browse/filelist/base/file_ext_tables.h"
+#include "folders/base/kmo_collator.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_loggingthread.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_construction.h"
-#include "browse/filelist/base/file_ext_tables.h"
-#include "folders/base/kmo_collator.h"
-#include "lifecycle/lifecycle_controller.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ bool KMO_WindowConstruction::initLoggingThread() {
 bool KMO_WindowConstruction::initRawSwitch() {
   d->disableRawAllowed = true;
   for (int i = 1; i < d->constructionArgs_.argc && d->constructionArgs_.argv; ++i)
-    if (QString::fromUtf8(d->constructionArgs_.argv[i]).compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0)
+    if (QString::fromUtf8(d->constructionArgs_.argv[i])
+            .compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0)
       d->disableRawAllowed = false;
   return true;
 }
@@ -95,7 +96,8 @@ bool KMO_WindowConstruction::initCopyMoveExtensions() {
 bool KMO_WindowConstruction::initExifSettings() {
   d->exifSettings.load();
   d->exifSettings.useGPS = above0(d->prefs, "UseGPSStatus");
-  d->exifSettings.gpsDataSource = above0(d->prefs, "UseXMP") ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
+  d->exifSettings.gpsDataSource =
+      above0(d->prefs, "UseXMP") ? prefClamped(d->prefs, pref_key::GPSDataSource) : 0;
   return true;
 }
 

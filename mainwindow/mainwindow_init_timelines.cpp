@@ -4,12 +4,12 @@
 #include <QTimeLine>
 
 #include "app/base/timeline_settings.h"
+#include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_construction.h"
-#include "help/help_controller.h"
-#include "views/display_controller.h"
 #include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -26,19 +26,22 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 
 bool KMO_WindowConstruction::initTimelines() {
   d->animatedWBTimeline = loopingTimeline(10000, 51);
-  q->connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController, SLOT(setAnimatedWB()));
+  q->connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController,
+                   SLOT(setAnimatedWB()));
   d->animatedWBTimeline->start();
 
   d->periodicTimeline = loopingTimeline(10000, 101);
   // The thumbnail list's passes run before the file prefetch on each frame.
-  if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
+  if (d->controllers.thumbnailsController)
+    d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
   // The idle prefetch pass and the thumbnail views' delayed open are the
   // opening controller's.
   QObject* opening = q->commandTarget(kmo_controller_t::Opening);
   q->connectByName(d->periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
 
   d->filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(d->prefs));
-  q->connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
+  q->connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening,
+                   SLOT(openFileQueuedByThumbView()));
   d->filmstripOpenTimeline->start();
 
   q->startupLog("STARTUP: Internal timers started");
@@ -46,7 +49,8 @@ bool KMO_WindowConstruction::initTimelines() {
 }
 
 bool KMO_WindowConstruction::initUpdateCheck() {
-  d->controllers.helpController->startUpdateCheck(d->lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
+  d->controllers.helpController->startUpdateCheck(
+      d->lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
   q->startupLog("STARTUP: secondary timers started");
   return true;
 }

@@ -5,16 +5,16 @@
 #include <QDebug>
 #include <QThread>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_construction.h"
-#include "mainwindow/power_notifier.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_controller.h"
-#include "browse/opening/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/power_notifier.h"
+#include "mainwindow/window_construction.h"
 
 namespace {
 
@@ -44,19 +44,25 @@ void KMO_WindowConstruction::connectRawCache() {
 
 void KMO_WindowConstruction::connectFileNameCacheRequests() {
   KMO_FileNameCache* cache = d->fileNameCache;
-  q->connect(q, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
-  q->connect(q, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
-  q->connect(q, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir, queued);
-  q->connect(q, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed, queued);
+  q->connect(q, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(),
+             &KMO_CorvidMultiCache::prefetchFile3, queued);
+  q->connect(q, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2,
+             queued);
+  q->connect(q, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir,
+             queued);
+  q->connect(q, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed,
+             queued);
   q->connect(q, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
-  q->connect(q, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile, queued);
+  q->connect(q, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile,
+             queued);
   q->connect(q, &KMO_MainWindow::filecache_openHotfolderFile, cache, &KMO_FileNameCache::fc_openHotfolderFile,
-          queued);
+             queued);
   q->connect(q, &KMO_MainWindow::filecache_openFolder, cache, &KMO_FileNameCache::fc_openFolder, queued);
-  q->connect(q, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList, queued);
+  q->connect(q, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList,
+             queued);
   q->connect(q, &KMO_MainWindow::filecache_queryFolder, cache, &KMO_FileNameCache::fc_queryFolder, queued);
-  q->connect(q, &KMO_MainWindow::filecache_queryFolderForUndo, cache, &KMO_FileNameCache::fc_queryFolderForUndo,
-          queued);
+  q->connect(q, &KMO_MainWindow::filecache_queryFolderForUndo, cache,
+             &KMO_FileNameCache::fc_queryFolderForUndo, queued);
 }
 
 bool KMO_WindowConstruction::connectSystem() {

@@ -10,32 +10,32 @@
 
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
-#include "folders/folders_controller.h"
-#include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_construction.h"
 #include "browse/opening/opening_controller.h"
-#include "widgets/settings_bytes.h"
-#include "mainwindow/sort_filter_state.h"
-#include "panels/kmo_exif_window.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/base/folder_panel_options.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
-#include "widgets/action_states.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/sort_filter_state.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_construction.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/folder_icons.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/action_states.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
+#include "widgets/settings_bytes.h"
 
 namespace {
 
@@ -77,26 +77,30 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   d->controllers.foldersController->loadRecentCopyToFolders();
   d->controllers.foldersController->loadRecentMoveToFolders();
 
-  restoreMoveAfter(d->gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
+  restoreMoveAfter(d->gui.xmpWindow->moveAfterActions,
+                   lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());
   d->gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
   d->gui.exifWindow->setSingleColumn(d->exifSettings.showNames != 4);
 
   d->filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
-  if (!d->filesFilter.isEmpty()) main_actions::setActionEnabled(d->keyact, QStringLiteral("FolderFilterRecall"), true);
-  d->thumbnailData->folderStats.deserializeDataRanges(lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
+  if (!d->filesFilter.isEmpty())
+    main_actions::setActionEnabled(d->keyact, QStringLiteral("FolderFilterRecall"), true);
+  d->thumbnailData->folderStats.deserializeDataRanges(
+      lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 
   d->subfolderDialog = new KMO_subfolderDialog(q);
-  d->subfolderDialog->setCompleterEnabled(lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
+  d->subfolderDialog->setCompleterEnabled(
+      lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
   d->subfolderDialog->clearFields();
   d->slideshowDialog = new KMO_Slideshow_dialog(q);
   d->renameDialog = new KMO_RenameDialog(q);
   d->renameDialog->setupParams(lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList(),
-                            lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(),
-                            lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(),
-                            lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool(),
-                            lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
-                            lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
+                               lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(),
+                               lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(),
+                               lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool(),
+                               lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
+                               lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
 
   d->sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
 
@@ -115,8 +119,8 @@ void KMO_WindowConstruction::initThumbnailDisplay(KMO_Settings& lastUsed) {
   grid.initFromSettings(lastUsed, height < 1000 ? 200 : 300, QStringLiteral("Grid"), 1, 1);
   grid.displayIconAction->setVisible(false);
   grid.hMargin = gridHMargin(lastUsed.value(QStringLiteral("GridHMargin"), 10).toInt(), grid.thumbnailWidth);
-  d->thumbnailData->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150, QStringLiteral("Filmstrip"),
-                                                  0, 0);
+  d->thumbnailData->filmstripParams.initFromSettings(lastUsed, height < 1000 ? 100 : 150,
+                                                     QStringLiteral("Filmstrip"), 0, 0);
 }
 
 void KMO_WindowConstruction::initFolderPanelState(KMO_Settings& lastUsed) {
@@ -127,7 +131,8 @@ void KMO_WindowConstruction::initFolderPanelState(KMO_Settings& lastUsed) {
     d->foldersData->applyOptions(options);
   }
   if (prefInt(d->prefs, pref_key::UseBuiltinFoldersIcons) > 0)
-    applyFolderIcons(folderIconProvider(d->prefs, d->icons.get(), d->whiteIcons.get()), d->foldersData->tree, panel->favoritePanel);
+    applyFolderIcons(folderIconProvider(d->prefs, d->icons.get(), d->whiteIcons.get()), d->foldersData->tree,
+                     panel->favoritePanel);
   panel->extraScrollRows = prefClamped(d->prefs, pref_key::FolderScrollExtraLines);
 
   const QString lockedKey = QStringLiteral("LockedHistogramHeight");

@@ -11,25 +11,25 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "vocab/pref_values.h"
+#include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_construction.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "help/help_controller.h"
-#include "widgets/kmo_splash.h"
 #include "panels/kmo_bb_combo.h"
+#include "panels/kmo_dnd_label.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_dnd_label.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/window_files.h"
-#include "views/display_controller.h"
 #include "views/windows_controller.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_splash.h"
 
 namespace {
 
@@ -59,8 +59,9 @@ void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
 
 void KMO_WindowConstruction::createMainWindow() {
   d->gui.centralStack = new QStackedWidget(q);
-  d->gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(d->prefs, pref_key::MultiWindowOrder)), ::KMO_GraphicsMode(d->graphicsMode),
-                                  &d->keyact.shortcuts, &d->prefs, d->gui.centralStack);
+  d->gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(d->prefs, pref_key::MultiWindowOrder)),
+                                     ::KMO_GraphicsMode(d->graphicsMode), &d->keyact.shortcuts, &d->prefs,
+                                     d->gui.centralStack);
   d->gui.centralStack->addWidget(d->gui.viewGrid);
 
   d->gui.gridContainer = new QWidget(d->gui.centralStack);
@@ -107,23 +108,27 @@ void KMO_WindowConstruction::createMainWindow() {
   // there whether the other navigation keys go on to the filmstrip.
   q->connect(primary, &KMO_View::ev_KeyCaught, q, &KMO_MainWindow::navigationKeysProcessing);
   q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
-  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q, &KMO_MainWindow::singleFileContextMenu);
+  q->connect(d->gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, q,
+             &KMO_MainWindow::singleFileContextMenu);
   q->connect(primary, &KMO_View::ev_doubleclick, d->controllers.thumbnailsController,
-          &KMO_ThumbnailsController::doubleClickOnView);
+             &KMO_ThumbnailsController::doubleClickOnView);
   q->connect(primary, &KMO_View::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
-  q->connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController, &KMO_DisplayController::setCustomWB);
+  q->connect(primary, &KMO_View::ev_CustomWB, d->controllers.displayController,
+             &KMO_DisplayController::setCustomWB);
   q->connect(primary, &KMO_View::ev_fileContextMenu, q, &KMO_MainWindow::singleFileContextMenu);
   q->connect(d->gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, d->controllers.displayController,
-          &KMO_DisplayController::warnAnisoFiltering);
+             &KMO_DisplayController::warnAnisoFiltering);
 }
 
 void KMO_WindowConstruction::initWBControls() {
   QComboBox* list = d->gui.bottomBar.wbPresets;
   if (!d->rawProcessor || !list || list->count() > 0) return;
-  for (const wb_item_t& entry : d->rawProcessor->wbTable) list->addItem(KMO_RawProcessor::index2wbname(entry.code));
+  for (const wb_item_t& entry : d->rawProcessor->wbTable)
+    list->addItem(KMO_RawProcessor::index2wbname(entry.code));
   list->setCurrentIndex(d->rawProcessor->wbIndex);
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
-  q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController, &KMO_DisplayController::setWB);
+  q->connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), d->controllers.displayController,
+             &KMO_DisplayController::setWB);
 }

@@ -3,9 +3,9 @@
 // refresh slots in the pending-update mask.
 #include <QDebug>
 
+#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
-#include "browse/opening/opening_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -13,7 +13,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-void KMO_MainWindow::filmStripResizeForwarder(int) { d->controllers.openingController->filmstripViewChanged(true); }
+void KMO_MainWindow::filmStripResizeForwarder(int) {
+  d->controllers.openingController->filmstripViewChanged(true);
+}
 
 void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
   if (flags & 0x8) d->statsUpdateNeeded = true;
@@ -31,16 +33,22 @@ void KMO_MainWindow::scrollGridIfNeeded() {
   d->thumbnailData->gridView->scrollTo(current);
 }
 
-void KMO_MainWindow::filterChanged(unsigned bits) { d->pendingUpdates.fetchAndOrOrdered(bits | 0x8); }
+void KMO_MainWindow::filterChanged(unsigned bits) {
+  d->pendingUpdates.fetchAndOrOrdered(bits | 0x8);
+}
 
-void KMO_MainWindow::gridWantResize() { d->gridResizeWanted = true; }
+void KMO_MainWindow::gridWantResize() {
+  d->gridResizeWanted = true;
+}
 
 void KMO_MainWindow::cancelMetadataRead() {
   d->pendingUpdates.fetchAndOrOrdered(0x20);
   if (d->thumbnailData && d->thumbnailData->decoder) d->thumbnailData->decoder->clearMDQ();
 }
 
-void KMO_MainWindow::sortOrderChanged(unsigned) { d->pendingUpdates.fetchAndOrOrdered(0x10); }
+void KMO_MainWindow::sortOrderChanged(unsigned) {
+  d->pendingUpdates.fetchAndOrOrdered(0x10);
+}
 
 void KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup() {
   qDebug() << "Re-fetching cleaned out thumbnail cache items";

@@ -7,10 +7,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -20,6 +16,10 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/folder_refresh_deadline.h"
 #include "mainwindow/base/kmo_clock_port.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -28,7 +28,6 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
-
 
 void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
   QAction* action = d->keyact.key_actions.value(keyText);

@@ -4,7 +4,9 @@
 #include "mainwindow/window_actions.h"
 #include "widgets/action_states.h"
 
-void KMO_WindowActions::updateRecentFileActions() { main_actions::updateRecentActions(d->recentFileActions, d->recentFiles); }
+void KMO_WindowActions::updateRecentFileActions() {
+  main_actions::updateRecentActions(d->recentFileActions, d->recentFiles);
+}
 
 void KMO_WindowActions::updateRecentFolderActions() {
   main_actions::updateRecentActions(d->recentFolderActions, d->recentFolders);

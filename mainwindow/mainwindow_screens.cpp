@@ -6,12 +6,12 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "browse/opening/opening_controller.h"
+#include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
-#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
-#include "browse/opening/base/filmstrip_position_memory.h"
-#include "mainwindow/base/window_events.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -20,11 +20,11 @@
 #include "processing/raw_processor.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "vocab/pref_values.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 
@@ -73,6 +73,8 @@ void KMO_MainWindow::changeMainScreenRetina() {
   d->zoomPixelScale = float(ratio);
   if (d->gui.viewGrid)
     for (int window = -1; window < 3; ++window)
-      if (KMO_View* view = d->gui.viewGrid->view(window)) view->pixelRatio = float(kmo_viewRatioFactor(ratio));
-  if ((d->rawProcessor && d->rawProcessor->holdsAnyImage())) d->controllers.displayController->updateSBzoomAndCursor();
+      if (KMO_View* view = d->gui.viewGrid->view(window))
+        view->pixelRatio = float(kmo_viewRatioFactor(ratio));
+  if ((d->rawProcessor && d->rawProcessor->holdsAnyImage()))
+    d->controllers.displayController->updateSBzoomAndCursor();
 }

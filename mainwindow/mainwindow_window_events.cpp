@@ -10,26 +10,26 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/layout_controller.h"
 #include "mainwindow/base/window_events.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/layout_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "vocab/pref_values.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
@@ -105,14 +105,14 @@ void KMO_MainWindow::updateAll() {
 
 void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
 
-
 void KMO_MainWindow::navigationKeysProcessing(int key) {
   if (d->controllers.thumbnailsController->gridShown() || !kmo_isNavigationKey(key)) return;
   // Home and End go to the first and the last file wherever the keyboard
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.
   if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? d->controllers.openingController->firstFile() : d->controllers.openingController->lastFile();
+    key == Qt::Key_Home ? d->controllers.openingController->firstFile()
+                        : d->controllers.openingController->lastFile();
     return;
   }
   if (prefInt(d->prefs, pref_key::NavigationKeysProcessing) <= 0) return;

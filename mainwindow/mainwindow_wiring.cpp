@@ -6,41 +6,41 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_construction.h"
-#include "folders/folders_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "metadata/kmo_metadata_decoder.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/window_construction.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/culling_controller.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_exif_window.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar_wiring.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
-#include "panels/kmo_dnd_label.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/windows_controller.h"
-#include "browse/opening/opening_controller.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
@@ -59,19 +59,21 @@ QList<KMO_ThumbView*> thumbViews(const thumbnail_data_t* t) { return {t->filmstr
 }  // namespace
 
 void KMO_WindowConstruction::connectInterfaceSignals() {
-  const QList<KMO_DockWidget*> panels = {d->gui.xmpWindow,       d->gui.sortFilterWindow, d->gui.exifWindow,
-                                         d->gui.histogramWindow, d->gui.statsWindow,      d->gui.foldersWindow};
+  const QList<KMO_DockWidget*> panels = {d->gui.xmpWindow,   d->gui.sortFilterWindow,
+                                         d->gui.exifWindow,  d->gui.histogramWindow,
+                                         d->gui.statsWindow, d->gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
-    q->connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController, &KMO_DisplayController::panelVisibilityChanged);
+    q->connect(panel, &KMO_DockWidget::visibilityChanged, d->controllers.displayController,
+               &KMO_DisplayController::panelVisibilityChanged);
   d->controllers.cullingController->connectSignals();
-  q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, d->controllers.thumbnailsController,
-          &KMO_ThumbnailsController::switchGridRawRead);
+  q->connect(d->gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch,
+             d->controllers.thumbnailsController, &KMO_ThumbnailsController::switchGridRawRead);
   q->connect(d->gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, d->controllers.layoutController,
-          &KMO_LayoutController::filmsripVisibilityChanged);
+             &KMO_LayoutController::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = d->thumbnailData;
   q->connect(t, &thumbnail_data_t::fileActivated, d->controllers.thumbnailsController,
-          &KMO_ThumbnailsController::thumbActivated);
+             &KMO_ThumbnailsController::thumbActivated);
   q->connect(t, &thumbnail_data_t::currentFileUpdated, q, &KMO_MainWindow::refreshCurrentGridFile);
   q->connect(t, &thumbnail_data_t::ev_mouseclick, q, &KMO_MainWindow::mouseEventFromView);
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
@@ -85,7 +87,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
   q->connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
   q->connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
-  q->connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
+  q->connect(grid, &KMO_ViewGrid::copySettingsClicked, windows,
+             &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
   q->connect(model, &KMO_ThumbModel::selectionChanged, q, &KMO_MainWindow::selectionCountChanged);
@@ -94,7 +97,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
   q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, q, &KMO_MainWindow::filterChanged);
   q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q, &KMO_MainWindow::contextMenuActivated,
-          Qt::QueuedConnection);
+             Qt::QueuedConnection);
 
   KMO_SortFilterPanel* sort = d->gui.sortFilterWindow;
   sort->setDataModel(&t->folderStats);
@@ -102,7 +105,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, q, &KMO_MainWindow::cancelMetadataRead);
   q->connect(sort, &KMO_SortFilterPanel::sortOrderChanged, q, &KMO_MainWindow::sortOrderChanged);
   q->connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, q,
-          &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
+             &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
   // The thumbnail list's check marks, sizes and sort and filter panel.
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->connectSignals();
 
@@ -131,12 +134,15 @@ void KMO_WindowConstruction::connectBottomBarSignals() {
   }
   KMO_DisplayController* display = d->controllers.displayController;
   q->connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
-  q->connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
+  q->connect(bb.highlightBoost, &QAbstractButton::clicked, display,
+             &KMO_DisplayController::boostHighlightsButton);
   q->connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
 
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::changed, display,
+             &KMO_DisplayController::rememberWBByCCTandTint);
   q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
-  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
+  q->connect(d->gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
+             &KMO_DisplayController::manualWBCancel);
 }
 
 void KMO_WindowConstruction::connectFolderPanelSignals() {
@@ -163,6 +169,6 @@ void KMO_WindowConstruction::connectFolderPanelSignals() {
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
   q->connect(folders, &folders_data_t::foldersFilteringChanged, d->controllers.layoutController,
-          &KMO_LayoutController::foldersFilteringChanged);
+             &KMO_LayoutController::foldersFilteringChanged);
   d->controllers.foldersController->connectFolderPanel(panel, folders);
 }

@@ -84,6 +84,7 @@ QHash<QString, qint32> summary(const QVariantList& stored, qint32 total, qint64 
 
 void KMO_MainWindow::readRunStats() {
   KMO_Settings store;
-  d->runStats = run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
-                                store.value(QStringLiteral("SuccessfulRunCount"), 0).toInt(), run_stats::today());
+  d->runStats =
+      run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
+                         store.value(QStringLiteral("SuccessfulRunCount"), 0).toInt(), run_stats::today());
 }

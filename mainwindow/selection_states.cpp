@@ -5,18 +5,17 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/fileops_controller.h"
-#include "widgets/action_states.h"
 #include "mainwindow/base/batch_xmp_rules.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "mainwindow/selection_states.h"
+#include "mainwindow/window_actions.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
@@ -24,6 +23,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
+#include "widgets/action_states.h"
 
 namespace {
 
@@ -114,4 +114,5 @@ bool KMO_SelectionStates::mainViewHoldsImage() const {
   return d->rawProcessor && d->rawProcessor->holdsDecodedImage();
 }
 
-KMO_SelectionStates::KMO_SelectionStates(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
+KMO_SelectionStates::KMO_SelectionStates(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}

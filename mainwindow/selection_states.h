@@ -24,13 +24,15 @@ class KMO_SelectionStates {
   bool mainViewHoldsImage() const;
   // The file context menu of a thumbnail-list row: built, shown at the
   // pointer, and its chosen entry queued to the window's handler.
-  void fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle, bool fromSecondary,
-                         int windowNumber);
+  void fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle,
+                         bool fromSecondary, int windowNumber);
   // The entries of that menu without showing it; no entries for an invalid index.
-  kmo_context_menu_t contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary, int windowNumber);
+  kmo_context_menu_t contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary,
+                                    int windowNumber);
   // Opens a built menu and answers the chosen entry (null for none); tests
   // replace it. Unset: the menu's own modal loop.
   std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

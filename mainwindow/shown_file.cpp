@@ -10,36 +10,36 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "folders/folders_controller.h"
-#include "panels/culling_controller.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/shown_file.h"
-#include "fileops/fileops_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
+#include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/base/current_file_rules.h"
 #include "mainwindow/base/image_selection_buttons.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/shown_file.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
-#include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 
@@ -48,11 +48,15 @@ constexpr int kFilmstripRestartMs = 100;
 constexpr int kImageMessageArea = 0;
 constexpr int kThumbnailMessageArea = 1;
 
-KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad() ? &w.openingRoad()->state() : nullptr; }
+KMO_OpeningState* openingState(KMO_MainWindow& w) {
+  return w.openingRoad() ? &w.openingRoad()->state() : nullptr;
+}
 
 }  // namespace
 
-QString KMO_ShownFile::currentFilePath() const { return d->openingRoad ? d->openingRoad->state().currentFile : QString(); }
+QString KMO_ShownFile::currentFilePath() const {
+  return d->openingRoad ? d->openingRoad->state().currentFile : QString();
+}
 
 QString KMO_ShownFile::currentFolderPath() const {
   return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
@@ -63,7 +67,8 @@ void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   if (!state) return;
   const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (manyFolders && folder != state->currentFolder && prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
+  if (manyFolders && folder != state->currentFolder &&
+      prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
     d->controllers.foldersController->rememberFolder(folder, 0);
   state->currentFolder = folder;
   state->prefetchStreak = 0;
@@ -80,14 +85,18 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
       state->prefetchStreak = 0;
     }
     state->currentFile.clear();
-    const QString name = kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
-                                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
-    const bool listEmpty = !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
-    if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    const QString name =
+        kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
+                           d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
+    const bool listEmpty =
+        !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
+    if (d->openingRoad && d->controllers.fileOpsController)
+      d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
     return;
   }
   if (d->thumbnailData)
-    d->thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(d->prefs, pref_key::FilmstripFileOpenDelay) <= 0);
+    d->thumbnailData->setFileActivationState(
+        path, 3, (flags & 4) && prefInt(d->prefs, pref_key::FilmstripFileOpenDelay) <= 0);
   const QString folder = kmo_folderOfFile(path);
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
@@ -95,20 +104,23 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
     d->controllers.foldersController->installFolderMonitor(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
-  if (d->openingRoad && d->controllers.fileOpsController) d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+  if (d->openingRoad && d->controllers.fileOpsController)
+    d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }
 
 void KMO_ShownFile::noFile(int mode, bool keepActive) {
   if (d->initialised <= 0) return;
   KMO_OpeningState* state = openingState(*q);
   if (!state) return;
-  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad && d->controllers.openingController)
+  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad &&
+      d->controllers.openingController)
     d->controllers.openingController->scheduleFilmstripViewTimer(kFilmstripRestartMs);
   if (!keepActive && d->thumbnailData) d->thumbnailData->setFileActivationState(QString(), 0, false);
   KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
   if (state->currentImageIndex >= 0) {
     if (view) d->lastViewZoom = float(view->currentZoom());
-    if (d->rawProcessor && state->currentImageIndex <= 2) d->lastImageScale = d->rawProcessor->images[state->currentImageIndex].scale;
+    if (d->rawProcessor && state->currentImageIndex <= 2)
+      d->lastImageScale = d->rawProcessor->images[state->currentImageIndex].scale;
   }
   state->currentImageIndex = -1;
   state->requestedImageIndex = -1;
@@ -138,10 +150,12 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   q->statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
   if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
-  const QString name = kmo_targetFileName(state->currentFile, q->imageControls().isGridWithoutRawRead(),
-                                          d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
-  const QModelIndex row =
-      d->thumbnailData && d->thumbnailData->model ? d->thumbnailData->model->indexOfPath(name) : QModelIndex();
+  const QString name =
+      kmo_targetFileName(state->currentFile, q->imageControls().isGridWithoutRawRead(),
+                         d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
+  const QModelIndex row = d->thumbnailData && d->thumbnailData->model
+                              ? d->thumbnailData->model->indexOfPath(name)
+                              : QModelIndex();
   d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
   q->actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
@@ -153,7 +167,8 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
 }
 
 void KMO_ShownFile::unsupportedImage(QString message, QString) {
-  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
+  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr)
+    scene->setUnsupportedImage(false);
   qDebug() << "Unsupported image:" << message;
   d->gui.showMessage(message, kImageMessageArea, d->fonts.panelFontSize, false);
   clearExifDisplay();
@@ -184,7 +199,8 @@ void KMO_ShownFile::setMessageText(const QString& html) {
     doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
                     .arg(d->fonts.panelFontSize)
                     .arg(html));
-    if (int(doc.idealWidth()) < strip->width() * 4 / 5 && int(doc.size().height()) < strip->height() * 4 / 5) {
+    if (int(doc.idealWidth()) < strip->width() * 4 / 5 &&
+        int(doc.size().height()) < strip->height() * 4 / 5) {
       strip->messageLabel->setText(html);
       strip->stack->setCurrentIndex(1);
     }
@@ -219,7 +235,8 @@ void KMO_ShownFile::restoreViewPosition() {
 void KMO_ShownFile::setXMPFromGrid() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
-  if (file.isEmpty() && q->imageControls().isGridWithoutRawRead() && d->thumbnailData) file = d->thumbnailData->selectedFileName(false);
+  if (file.isEmpty() && q->imageControls().isGridWithoutRawRead() && d->thumbnailData)
+    file = d->thumbnailData->selectedFileName(false);
   if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
   const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
   if (!index.isValid()) return;
@@ -247,8 +264,8 @@ void KMO_ShownFile::setXMPFromGrid() {
     initXMPValues(-2, 0, 0, QString(), QString());
     return;
   }
-  initXMPValues(ratingLabel.x() > -2 ? ratingLabel.x() : 0, ratingLabel.y() >= 0 ? ratingLabel.y() : 0, orientation,
-                index.data(TMR_TITLE).toString(), index.data(TMR_DESCRIPTION).toString());
+  initXMPValues(ratingLabel.x() > -2 ? ratingLabel.x() : 0, ratingLabel.y() >= 0 ? ratingLabel.y() : 0,
+                orientation, index.data(TMR_TITLE).toString(), index.data(TMR_DESCRIPTION).toString());
 }
 
 void KMO_MainWindow::refreshCurrentGridFile() {
@@ -256,7 +273,7 @@ void KMO_MainWindow::refreshCurrentGridFile() {
 }
 
 void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QString& title,
-                                   const QString& description) {
+                                  const QString& description) {
   KMO_GI_XMPWindow* panel = d->gui.xmpWindow;
   if (panel) panel->setRating(rating, false);
   q->cullingController()->setBottomBarRatingButtons(rating, false);
@@ -278,6 +295,8 @@ void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QSt
 
 // ---- the opening road's calls ----
 
-void KMO_WindowRoadHost::setXMPFromGrid() { w.shownFile().setXMPFromGrid(); }
+void KMO_WindowRoadHost::setXMPFromGrid() {
+  w.shownFile().setXMPFromGrid();
+}
 
 KMO_ShownFile::KMO_ShownFile(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}

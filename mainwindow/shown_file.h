@@ -51,6 +51,7 @@ class KMO_ShownFile {
   void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description);
   XMPData getXMPIntermediate(const QModelIndex& index, const QString& path);
   bool isRaw(const QString& path, int mode);
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

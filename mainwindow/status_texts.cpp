@@ -9,14 +9,14 @@
 
 #include <algorithm>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/status_texts.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/image_selection_buttons.h"
 #include "mainwindow/base/status_text_rules.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/status_texts.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_container.h"
@@ -48,7 +48,9 @@ void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
 }
 
-KMO_ViewTitle* primaryTitle(const kmo_gui_t& gui) { return gui.viewGrid ? gui.viewGrid->title(-1) : nullptr; }
+KMO_ViewTitle* primaryTitle(const kmo_gui_t& gui) {
+  return gui.viewGrid ? gui.viewGrid->title(-1) : nullptr;
+}
 
 }  // namespace
 
@@ -67,8 +69,8 @@ void KMO_StatusTexts::updateStatusBarRotationBatch(bool batch) {
 void KMO_StatusTexts::updateStatusBarRotationDisplay() {
   KMO_BB_VariableTextButton* indicator = d->gui.bottomBar.rotationAngle;
   if (!indicator) return;
-  const kmo_indicator_text_t t =
-      kmo_rotationIndicatorText(indicator->property("angle").toInt(), indicator->property("batchmode").toBool());
+  const kmo_indicator_text_t t = kmo_rotationIndicatorText(indicator->property("angle").toInt(),
+                                                           indicator->property("batchmode").toBool());
   indicator->setToolTip(t.toolTip);
   indicator->setText(t.text);
 }
@@ -107,7 +109,8 @@ void KMO_StatusTexts::updateStatusBarRatingLabelBatch(bool batch, const selectio
       indicator->fontSize = d->fonts.bottomBarFontSize;
       const QStringList colors =
           KMO_GI_XMPWindow::getColorForLabel(d->gui.xmpWindow ? d->gui.xmpWindow->getLabel() : 0);
-      indicator->applyColors(colors.value(0), colors.value(1), d->style.styleTable.value(QStringLiteral("statusbar_color")));
+      indicator->applyColors(colors.value(0), colors.value(1),
+                             d->style.styleTable.value(QStringLiteral("statusbar_color")));
       indicator->setProperty("bmode", 0);
       repolish(indicator);
     }
@@ -146,11 +149,12 @@ void KMO_StatusTexts::updateStatusBarRatingLabelBatch(bool batch, const selectio
       repolish(b);
     }
   if (KMO_BB_Button* indicator = bb.labelIndicator) {
-    indicator->styleTemplate =
-        d->style.styleTable.value(oneLabel ? QStringLiteral("labelButtonStyle") : QStringLiteral("labelButtonStyleDisabled"));
+    indicator->styleTemplate = d->style.styleTable.value(
+        oneLabel ? QStringLiteral("labelButtonStyle") : QStringLiteral("labelButtonStyleDisabled"));
     indicator->fontSize = d->fonts.bottomBarFontSize;
     const QStringList colors = KMO_GI_XMPWindow::getColorForLabel(oneLabel ? same.label : 0);
-    indicator->applyColors(colors.value(0), colors.value(1), d->style.styleTable.value(QStringLiteral("statusbar_color")));
+    indicator->applyColors(colors.value(0), colors.value(1),
+                           d->style.styleTable.value(QStringLiteral("statusbar_color")));
     indicator->setProperty("bmode", m);
     repolish(indicator);
   }
@@ -203,13 +207,16 @@ void KMO_StatusTexts::updateStatusBarSelectionStatus(bool checked) {
   setLabelText(d->gui.bottomBar.fileNameSelected, checked ? QStringLiteral("Sel") : QString());
 }
 
-void KMO_StatusTexts::updateStatusBarFoldername(const QString& folder) { setElided(d->gui.bottomBar.folderName, folder); }
+void KMO_StatusTexts::updateStatusBarFoldername(const QString& folder) {
+  setElided(d->gui.bottomBar.folderName, folder);
+}
 
 void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_ViewTitle* title = primaryTitle(d->gui);
   KMO_RawProcessor* p = d->rawProcessor.get();
-  const bool anyReady = p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+  const bool anyReady =
+      p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
   if (!name.isEmpty()) {
     q->setWindowTitle(name);
     if (title) title->setFilename0(name);
@@ -246,4 +253,5 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
-KMO_StatusTexts::KMO_StatusTexts(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
+KMO_StatusTexts::KMO_StatusTexts(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}

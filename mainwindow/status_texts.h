@@ -28,6 +28,7 @@ class KMO_StatusTexts {
   void updateStatusBarSelectionStatus(bool checked);
   void updateStatusBarFoldername(const QString& folder);
   void updateStatusBarFilename(bool clear, const QString& name);
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

@@ -4,14 +4,14 @@
 #include <QAction>
 #include <QDir>
 
+#include "folders/folders_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/base/action_connections.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_mainwindow_p.h"
 #include "mainwindow/window_actions.h"
 #include "mainwindow/window_construction.h"
-#include "folders/folders_controller.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "widgets/action_states.h"
-#include "mainwindow/base/action_connections.h"
 #include "widgets/main_actions.h"
 
 namespace {
@@ -28,15 +28,17 @@ void KMO_WindowActions::createActions() {
   d->recentFileActions = main_actions::createRecentActions(q);
   d->recentFolderActions = main_actions::createRecentActions(q);
   for (QAction* action : d->recentFileActions)
-    q->connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFile);
+    q->connect(action, &QAction::triggered, d->controllers.foldersController,
+               &KMO_FoldersController::openRecentFile);
   for (QAction* action : d->recentFolderActions)
-    q->connect(action, &QAction::triggered, d->controllers.foldersController, &KMO_FoldersController::openRecentFolder);
+    q->connect(action, &QAction::triggered, d->controllers.foldersController,
+               &KMO_FoldersController::openRecentFolder);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
     QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
     if (!action) continue;
     q->connectByName(action, SIGNAL(triggered()), q->commandTarget(row.controller),
-                  ("1" + slotSignature(row.slot)).constData());
+                     ("1" + slotSignature(row.slot)).constData());
   }
   main_actions::applyDocumentActions(d->keyact, KMO_LifecycleController::PDFsAndScriptsDir());
 }
@@ -69,4 +71,5 @@ void KMO_WindowActions::setActionEnabled(const QString& id, bool enabled) {
   main_actions::setActionEnabled(d->keyact, id, enabled);
 }
 
-KMO_WindowActions::KMO_WindowActions(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
+KMO_WindowActions::KMO_WindowActions(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}

@@ -34,6 +34,7 @@ class KMO_WindowActions {
   // Changes the action of `id` only when it exists and its state differs.
   void setActionEnabled(const QString& id, bool enabled);
   void setSubmenuEnabled(int code, bool enabled);
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

@@ -7,14 +7,10 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/window_caches.h"
-#include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/window_paging.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -22,6 +18,10 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/fetcher_limits.h"
 #include "mainwindow/base/kmo_cache_control.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow_p.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -46,7 +46,9 @@ class WindowCachePort : public KMO_CachesPort {
   void stopWorkers() override {
     if (w_.caches().threadController()) w_.caches().threadController()->stopThreads(THR_WORKER);
   }
-  int workerCount() override { return w_.caches().threadController() ? w_.caches().threadController()->requestedThreads(THR_WORKER) : 0; }
+  int workerCount() override {
+    return w_.caches().threadController() ? w_.caches().threadController()->requestedThreads(THR_WORKER) : 0;
+  }
   void clearMetadataQueues() override {
     if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
   }
@@ -102,13 +104,19 @@ void KMO_WindowCaches::resumeAllCaches() {
 
 void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
-  for (const KMO_VolumeSettings& v : d->prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
-  const fetcher_pref_t pref = [q = q, d = d](const char* key) { return d->prefs.ints.value(QString::fromLatin1(key)); };
-  const fetcher_drive_t drive = [q = q, d = d, &folder] { return d->controllers.openingController->volumeType(folder); };
+  for (const KMO_VolumeSettings& v : d->prefs.volumeSettings)
+    volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
+  const fetcher_pref_t pref = [q = q, d = d](const char* key) {
+    return d->prefs.ints.value(QString::fromLatin1(key));
+  };
+  const fetcher_drive_t drive = [q = q, d = d, &folder] {
+    return d->controllers.openingController->volumeType(folder);
+  };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
-    qDebug() << "Applying custom limits for prefix" << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName)
-             << "Reads" << limits.parallelReads << "Metadata" << limits.workers;
+    qDebug() << "Applying custom limits for prefix"
+             << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName) << "Reads"
+             << limits.parallelReads << "Metadata" << limits.workers;
 
   const int workers = workerCountToRun(limits.workers, QThread::idealThreadCount());
   if (d->threadController && workers != d->threadController->requestedThreads(THR_WORKER))
@@ -121,7 +129,8 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
 void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
   qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
   const QString folder = workingFolder(*q);
-  if (d->foldersData && d->foldersData->tree && !folder.isEmpty()) d->foldersData->tree->refreshFolder(folder);
+  if (d->foldersData && d->foldersData->tree && !folder.isEmpty())
+    d->foldersData->tree->refreshFolder(folder);
   file_type_detector::clearFileTypeCache();
   if (flush) {
     if (d->jpegCache) d->jpegCache->clearAll();
@@ -149,7 +158,8 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
     const kmo_browsing_t& browsing = d->openingRoad->browsing();
     const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
     if (browsing.browsingMode == BrowseSubfolders && listed) {
-      d->controllers.browseModesController->openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
+      d->controllers.browseModesController->openFolderWithSubfolders_part2(browsing.browseSource,
+                                                                           browsing.browseDepth, false);
       return;
     }
     if (browsing.browsingMode == BrowseFixedList && listed) {
@@ -159,7 +169,9 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
   }
   emit filecache_refreshCurrentDir(QString(), flags);
   // The refreshed list's visible thumbnails are asked for again.
-  if (d->openingRoad && d->controllers.openingController) d->controllers.openingController->scheduleFilmstripViewTimer(100);
+  if (d->openingRoad && d->controllers.openingController)
+    d->controllers.openingController->scheduleFilmstripViewTimer(100);
 }
 
-KMO_WindowCaches::KMO_WindowCaches(KMO_MainWindow& window, KMO_MainWindowPrivate& state) : q(&window), d(&state) {}
+KMO_WindowCaches::KMO_WindowCaches(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+    : q(&window), d(&state) {}

@@ -57,6 +57,7 @@ class KMO_WindowCaches {
   // Tries to take the image-processing lock in `tries` attempts of
   // `timeoutMs`, letting events run between them; answers whether it got it.
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
+
  private:
   KMO_MainWindow* const q;
   KMO_MainWindowPrivate* const d;

@@ -16,7 +16,9 @@ kmo_composition_t& composition() {
 }
 }  // namespace
 
-void KMO_MainWindow::setComposition(const kmo_composition_t& calls) { composition() = calls; }
+void KMO_MainWindow::setComposition(const kmo_composition_t& calls) {
+  composition() = calls;
+}
 
 // The construction, one step after the other; later steps use the objects
 // of earlier ones.
@@ -105,4 +107,6 @@ bool KMO_WindowConstruction::initControllers() {
   return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
 }
 
-bool KMO_WindowConstruction::initFilterHosts() { return d->controllers.thumbnailsController->makeHosts(); }
+bool KMO_WindowConstruction::initFilterHosts() {
+  return d->controllers.thumbnailsController->makeHosts();
+}

@@ -53,8 +53,8 @@ void releaseLeftAtClose() {
   left = left_at_close_t();
 }
 
-void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache, std::unique_ptr<KMO_JpegCache>& jpegCache,
-                      KMO_ViewGrid*& viewGrid) {
+void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache,
+                      std::unique_ptr<KMO_JpegCache>& jpegCache, KMO_ViewGrid*& viewGrid) {
   left_at_close_t& left = leftAtClose();
   if (left.rawCaches.isEmpty() && left.jpegCaches.isEmpty() && left.viewGrids.isEmpty())
     qAddPostRoutine(&releaseLeftAtClose);
@@ -70,7 +70,8 @@ void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache, std::uniq
 }  // namespace
 
 void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
-  for (const auto& timeline : {d->animatedWBTimeline.get(), d->periodicTimeline.get(), d->filmstripOpenTimeline.get()})
+  for (const auto& timeline :
+       {d->animatedWBTimeline.get(), d->periodicTimeline.get(), d->filmstripOpenTimeline.get()})
     if (timeline) timeline->stop();
   // The roads go first: they hold the caches, the processors and the grid.
   // Before them, the features let go of what they hold of the road.

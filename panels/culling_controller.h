@@ -57,7 +57,8 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   bool xmpWritable() override;
   int setCFXMPData(const QString& path, XMPData& record, unsigned flags) override;
   bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
-  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask) override;
+  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
+                     unsigned mask) override;
   void patchOldExposure(XMPData& data);
   bool checkExistentFile(const QString& title, const QString& text, const QString& path, bool& warnAgain);
   void warnXMPWrite(const QString& path, bool& warnAgain);

@@ -34,9 +34,11 @@ QString labelName(const QStringList& names, int label) {
 void KMO_CullingController::setBottomBarRatingButtons(int rating, bool force) {
   KMO_BB_Button* noRating = w_.gui().bottomBar.ratingButtons[kNoRatingButton];
   if (!noRating || (!force && noRating->property("prevrating").toInt() == rating + kShownOffset)) return;
-  if (KMO_BB_Button* reject = w_.gui().bottomBar.ratingButtons[kBarRejectButton]) reject->setChecked(rating == -1);
+  if (KMO_BB_Button* reject = w_.gui().bottomBar.ratingButtons[kBarRejectButton])
+    reject->setChecked(rating == -1);
   for (int star = 1; star <= 5; ++star)
-    if (KMO_BB_Button* b = w_.gui().bottomBar.ratingButtons[kFirstStar + star - 1]) b->setChecked(rating >= star);
+    if (KMO_BB_Button* b = w_.gui().bottomBar.ratingButtons[kFirstStar + star - 1])
+      b->setChecked(rating >= star);
   noRating->setProperty("prevrating", rating + kShownOffset);
 }
 

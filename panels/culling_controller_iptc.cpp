@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/window_culling.h"
@@ -41,7 +41,8 @@ void KMO_CullingController::editIPTC(int focus, const QString& path) {
   const QString panelFile = current.isEmpty() ? parts.gridTargetFile() : current;
   const QString target = !path.isEmpty() ? path : panelFile;
   if (target.isEmpty()) return;
-  if (!w_.caches().waitForProcessing(1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
+  if (!w_.caches().waitForProcessing(
+          1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
     return;
   qDebug().noquote() << "Single Title/Description Edit start file=" << target << "focus=" << focus;
   const bool fromPanel = w_.gui().xmpWindow && sameFile(target, panelFile);

@@ -35,8 +35,8 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
   bool askFilter(bool& clearOthers) override {
     const int mode = prefClamped(w_.prefs(), pref_key::ShowXMPRejectButton);
-    KMO_FilterSetupDialog dialog(mode, model_.checkedCount() > 0, QStringLiteral("Set rating/label for selection"),
-                                 &w_.xmpConfig(), &w_);
+    KMO_FilterSetupDialog dialog(mode, model_.checkedCount() > 0,
+                                 QStringLiteral("Set rating/label for selection"), &w_.xmpConfig(), &w_);
     dialog.applyStyles(w_.style().styleTable, w_.fonts().bottomBarFontSize);
     if (dialog.exec() != QDialog::Accepted) return false;
     clearOthers = model_.checkedCount() > 0 && dialog.clearSelection->isChecked();
@@ -47,7 +47,8 @@ class WindowSelection : public KMO_SelectByRatingPort {
   void selectAll() override { folders_.selectAllFiles(); }
   QStringList tryFilter(int& missing) override {
     missing_.clear();
-    const QSet<QString> passing = model_.tryFilter(settings_, missing_, w_.thumbnailData()->folderStats.ranges(), true);
+    const QSet<QString> passing =
+        model_.tryFilter(settings_, missing_, w_.thumbnailData()->folderStats.ranges(), true);
     missing = missing_.size();
     QStringList paths;
     for (int row = 0; row < model_.rowCount(); ++row) {

@@ -14,12 +14,11 @@
 
 #include <algorithm>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "widgets/action_states.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/window_actions.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
 #include "services/kmo_display_service.h"
@@ -28,6 +27,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_values.h"
+#include "widgets/action_states.h"
 #include "xmp/xmp_read.h"
 
 namespace {
@@ -140,7 +140,9 @@ bool KMO_CullingController::undoBatchLabelOrRating(const KMO_Undo_record& record
   return cullingParts().culling.undoBatchLabelOrRating(record);
 }
 
-bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet() & 4) && fileOps_->multipleFileAction(nullptr); }
+bool KMO_CullingController::cullingAsBatch() {
+  return (w_.featureSet() & 4) && fileOps_->multipleFileAction(nullptr);
+}
 
 void KMO_CullingController::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();

@@ -14,39 +14,41 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
-#include "vocab/flip_orientation.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/main_display_adapter.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "vocab/kmo_undo_record.h"
+#include "browse/opening/main_display_adapter.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "panels/xmp_warning.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "services/kmo_display_service.h"
-#include "services/kmo_file_ops_service.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
-#include "vocab/pref_keys.h"
 
 namespace {
 
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
+KMO_ThumbModel* modelOf(KMO_MainWindow& w) {
+  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+}
 
 void styleBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
@@ -98,9 +100,13 @@ bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, c
   return false;
 }
 
-int KMO_WindowCulling::pref(const char* key) { return prefInt(window_.prefs(), key); }
+int KMO_WindowCulling::pref(const char* key) {
+  return prefInt(window_.prefs(), key);
+}
 
-KMO_XMPWConfig& KMO_WindowCulling::xmpConfig() { return window_.xmpConfig(); }
+KMO_XMPWConfig& KMO_WindowCulling::xmpConfig() {
+  return window_.xmpConfig();
+}
 
 QString KMO_WindowCulling::makeXMPSettingsString() {
   xmp_processor_state_t state;
@@ -112,10 +118,13 @@ QString KMO_WindowCulling::makeXMPSettingsString() {
 }
 
 float KMO_WindowCulling::baselineExposure() {
-  return window_.rawProcessor() ? window_.rawProcessor()->baselineExposure : KMO_RawProcessor::BLE_notset - 1.0f;
+  return window_.rawProcessor() ? window_.rawProcessor()->baselineExposure
+                                : KMO_RawProcessor::BLE_notset - 1.0f;
 }
 
-float KMO_WindowCulling::fullBLE() { return window_.rawProcessor() ? window_.rawProcessor()->getFullBLE() : 0.0f; }
+float KMO_WindowCulling::fullBLE() {
+  return window_.rawProcessor() ? window_.rawProcessor()->getFullBLE() : 0.0f;
+}
 
 void KMO_WindowCulling::log(const QString& line) { qDebug().noquote() << line; }
 
@@ -130,14 +139,17 @@ bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mas
 }
 
 // The sidecar about to be written must not make the folder read again.
-void KMO_WindowCulling::suppressFolderRefresh() { window_.caches().supressFolderRefresh(); }
+void KMO_WindowCulling::suppressFolderRefresh() {
+  window_.caches().supressFolderRefresh();
+}
 
 QString KMO_WindowCulling::currentFile() {
   return window_.openingRoad() ? window_.openingRoad()->state().currentFile : QString();
 }
 
 QString KMO_WindowCulling::gridTargetFile() {
-  if (!window_.filterHost() || !window_.thumbnailData() || !window_.filterHost()->gridWithoutRawRead()) return QString();
+  if (!window_.filterHost() || !window_.thumbnailData() || !window_.filterHost()->gridWithoutRawRead())
+    return QString();
   return window_.thumbnailData()->selectedFileName(false);
 }
 
@@ -211,7 +223,8 @@ void KMO_WindowCulling::batchRunning(bool running) {
 }
 
 void KMO_WindowCulling::folderMonitorPaused(bool paused) {
-  if (window_.foldersData() && window_.foldersData()->tree) window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData() && window_.foldersData()->tree)
+    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
 qint64 KMO_WindowCulling::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -239,9 +252,13 @@ bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QS
 
 void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { controller_.fileOps().storeUndo(record); }
 
-int KMO_WindowCulling::panelRating() { return window_.gui().xmpWindow ? window_.gui().xmpWindow->getRating() : 0; }
+int KMO_WindowCulling::panelRating() {
+  return window_.gui().xmpWindow ? window_.gui().xmpWindow->getRating() : 0;
+}
 
-int KMO_WindowCulling::panelLabel() { return window_.gui().xmpWindow ? window_.gui().xmpWindow->getLabel() : 0; }
+int KMO_WindowCulling::panelLabel() {
+  return window_.gui().xmpWindow ? window_.gui().xmpWindow->getLabel() : 0;
+}
 
 void KMO_WindowCulling::showRating(int rating, bool force) {
   controller_.checkRatingActions(rating);

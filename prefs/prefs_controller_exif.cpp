@@ -2,10 +2,10 @@
 // editor, run outside the preferences dialog.
 #include <QCheckBox>
 
+#include "exif/widgets/kmo_exif_editor.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/shown_file.h"
-#include "mainwindow/image_controls.h"
-#include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/prefs_controller.h"

@@ -56,7 +56,8 @@ QSize checkIndicatorSize() {
 
 void KMO_PrefsController::runStyleFactory() {
   const QFont dialogFont = dialog_ ? dialog_->font() : QApplication::font();
-  w.style() = ::runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.style() =
+      ::runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
   // The frame around the image follows the background at once; before the
   // deferred start-up and while closing the scenes are left alone.
   if (w.initialised() != 1 || !w.gui().viewGrid || !w.gui().viewGrid->scene(-1)) return;
@@ -77,29 +78,35 @@ void KMO_PrefsController::applyInterface(bool refitExif) {
   if (w.gui().viewGrid) w.gui().viewGrid->applyInterface(t, w.style().infoStyleTable, w.fonts());
   if (w.gui().gridContainer) {
     w.gui().gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
-    if (w.gui().gridMessageLabel) w.gui().gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
+    if (w.gui().gridMessageLabel)
+      w.gui().gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
     if (w.gui().gridHeader) w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitleStyle")));
     if (w.gui().gridParamsButton) {
       w.gui().gridParamsButton->setStyleSheet(t.value(QStringLiteral("gridButtonStyle")));
       w.gui().gridParamsButton->setIcon(
-          QIcon(QStringLiteral("%1%2.svg").arg(QStringLiteral(":/svg/settings"), t.value(QStringLiteral("DockSuffix")))));
+          QIcon(QStringLiteral("%1%2.svg")
+                    .arg(QStringLiteral(":/svg/settings"), t.value(QStringLiteral("DockSuffix")))));
     }
   }
   applySubWindowsStyle();
   if (w.gui().viewGrid && w.gui().viewGrid->scene(-1))
     w.gui().viewGrid->scene(-1)->setBackground(prefClamped(w.prefs(), pref_key::BackgroundTone));
   if (w.gui().bottomBar.bar) {
-    const kmo_bottom_bar_env_t env{w.prefs(), w.style().styleTable, w.style().menuStyle, w.fonts(), w.statusBarSettings()};
+    const kmo_bottom_bar_env_t env{w.prefs(), w.style().styleTable, w.style().menuStyle, w.fonts(),
+                                   w.statusBarSettings()};
     ::setStatusBarStyles(w.gui().bottomBar, env);
   }
   if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from apply interface";
   w.barLayoutPort().setStatusBarVisibility();
   if (w.gui().statsWindow) w.gui().statsWindow->outputStats();
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->applyStyles(w.style().infoStyleTable, w.fonts().bottomBarFontSize, 0);
+  if (w.gui().manualWBDialog)
+    w.gui().manualWBDialog->applyStyles(w.style().infoStyleTable, w.fonts().bottomBarFontSize, 0);
   if (w.gui().xmpFeedback) w.gui().xmpFeedback->applyStyles(t, w.fonts().largePanelFontSize);
-  if (w.gui().dateRangeEdit) w.gui().dateRangeEdit->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
-  applyFolderIcons(folderIconProvider(w.prefs(), w.icons(), w.whiteIcons()), w.foldersData() ? w.foldersData()->tree : nullptr,
+  if (w.gui().dateRangeEdit)
+    w.gui().dateRangeEdit->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
+  applyFolderIcons(folderIconProvider(w.prefs(), w.icons(), w.whiteIcons()),
+                   w.foldersData() ? w.foldersData()->tree : nullptr,
                    w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel : nullptr);
 }
 
@@ -110,7 +117,8 @@ void KMO_PrefsController::applySubWindowsStyle() {
   const int grey = interfaceTone(prefClamped(w.prefs(), pref_key::InterfaceColor));
   const QSize indicator = checkIndicatorSize();
 
-  if (w.gui().histogramWindow) w.gui().histogramWindow->applyStyle(info, menu, w.fonts(), w.style().histogramColors, grey);
+  if (w.gui().histogramWindow)
+    w.gui().histogramWindow->applyStyle(info, menu, w.fonts(), w.style().histogramColors, grey);
   if (w.gui().statsWindow) {
     w.gui().statsWindow->extraHeight = prefClamped(w.prefs(), pref_key::StatsPanelExtraHeight);
     static_cast<KMO_DockWidget*>(w.gui().statsWindow)->applyStyle(info, menu, w.fonts(), grey);
@@ -127,7 +135,8 @@ void KMO_PrefsController::applySubWindowsStyle() {
 
   KMO_ThumbModel* model = w.thumbModel();
   if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
-  applyFilmstripStyle(w.gui().filmstripWindow, t, menu, w.fonts(), prefClamped(w.prefs(), pref_key::BackgroundTone));
+  applyFilmstripStyle(w.gui().filmstripWindow, t, menu, w.fonts(),
+                      prefClamped(w.prefs(), pref_key::BackgroundTone));
   if (w.thumbnailData()) {
     if (w.thumbnailData()->filmstripView) w.thumbnailData()->filmstripView->checkIndicatorSize = indicator;
     w.thumbnailData()->filmstripParams.applyStyle(t, menu, w.fonts(), w.prefs().filmstripFont(), false);
@@ -135,8 +144,9 @@ void KMO_PrefsController::applySubWindowsStyle() {
   if (w.gui().sortFilterWindow) {
     w.gui().sortFilterWindow->applyStyle(info, menu, w.fonts(), grey);
     if (w.thumbnailData())
-      setFolderStatsStyle(&w.thumbnailData()->folderStats, w.fonts().panelFontSize,
-                          QStringLiteral(":/svg/calendar-edit%1.svg").arg(info.value(QStringLiteral("FilterIconSuffix"))));
+      setFolderStatsStyle(
+          &w.thumbnailData()->folderStats, w.fonts().panelFontSize,
+          QStringLiteral(":/svg/calendar-edit%1.svg").arg(info.value(QStringLiteral("FilterIconSuffix"))));
     w.gui().sortFilterWindow->restoreExpanded();
   }
   if (w.thumbnailData()) {
@@ -144,7 +154,8 @@ void KMO_PrefsController::applySubWindowsStyle() {
       w.thumbnailData()->gridView->setStyleSheet(t.value(QStringLiteral("filmgridStyle")));
       w.thumbnailData()->gridView->checkIndicatorSize = indicator;
     }
-    if (w.gui().gridHeader) w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
+    if (w.gui().gridHeader)
+      w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
     for (QLabel* label : {w.gui().gridHeaderLabel1, w.gui().gridHeaderLabel2})
       if (label) label->setStyleSheet(t.value(QStringLiteral("gridFolderStyle")));
     w.thumbnailData()->gridParams.applyStyle(t, menu, w.fonts(), w.prefs().gridviewFont(), true);

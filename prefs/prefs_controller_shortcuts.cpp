@@ -27,7 +27,9 @@ QList<QRect> availableScreenAreas() {
 
 }  // namespace
 
-void KMO_PrefsController::resetShortcuts() { main_actions::resetShortcuts(w.keyact(), w.featureSet()); }
+void KMO_PrefsController::resetShortcuts() {
+  main_actions::resetShortcuts(w.keyact(), w.featureSet());
+}
 
 void KMO_PrefsController::showKeyboardEditor() {
   KMO_Settings lastUsed("LastUsed");

@@ -169,7 +169,8 @@ void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
   const KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr;
   if (!dialog) return;
   // The dialog's font before any dialog style changed it.
-  w.style().dialogStyle = makeDialogStyles(w.prefs().dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
+  w.style().dialogStyle =
+      makeDialogStyles(w.prefs().dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
   if (w.gui().tips) w.gui().tips->applyDialogStyle(step, w.style().dialogStyle);
 }
 
@@ -208,7 +209,8 @@ void KMO_WindowApplyViewPorts::setManualWBPage(int page) {
 }
 
 void KMO_WindowApplyViewPorts::setZoomAndPanWithinVisibleArea(bool on) {
-  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr) view->panWithinVisibleArea = on;
+  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr)
+    view->panWithinVisibleArea = on;
 }
 
 void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
@@ -224,7 +226,8 @@ void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
-  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) scene->setFocus(opacity, bits);
+  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr)
+    scene->setFocus(opacity, bits);
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {

@@ -60,7 +60,8 @@ unsigned KMO_WindowFilesApplyPorts::exchangePairingWord(unsigned word) {
 }
 
 void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
-  if (w.caches().fileNameCache()) QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
+  if (w.caches().fileNameCache())
+    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
@@ -69,9 +70,13 @@ void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
 
 // ---- Thumbnails, menus and XMP controls ----
 
-QString KMO_WindowFilesApplyPorts::currentFile() { return w.shownFile().currentFilePath(); }
+QString KMO_WindowFilesApplyPorts::currentFile() {
+  return w.shownFile().currentFilePath();
+}
 
-bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() { return w.imageControls().isGridWithoutRawRead(); }
+bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() {
+  return w.imageControls().isGridWithoutRawRead();
+}
 
 QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
   return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
@@ -81,7 +86,9 @@ void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
   kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
-bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet() & 1u; }
+bool KMO_WindowFilesApplyPorts::singleFileKeys() {
+  return w.featureSet() & 1u;
+}
 
 bool KMO_WindowFilesApplyPorts::xmpWritable() {
   return kmo_prefs_features(w).culling->xmpWritable();
@@ -98,11 +105,17 @@ bool KMO_WindowFilesApplyPorts::imageLoaded() {
 
 void KMO_WindowFilesApplyPorts::enableXMPControls() { w.enableXMPControls(); }
 
-void KMO_WindowFilesApplyPorts::setXMPFromGrid() { w.shownFile().setXMPFromGrid(); }
+void KMO_WindowFilesApplyPorts::setXMPFromGrid() {
+  w.shownFile().setXMPFromGrid();
+}
 
-void KMO_WindowFilesApplyPorts::enableRotationControls() { w.imageControls().enableRotationControls(); }
+void KMO_WindowFilesApplyPorts::enableRotationControls() {
+  w.imageControls().enableRotationControls();
+}
 
-void KMO_WindowFilesApplyPorts::disableRotationControls() { w.imageControls().disableRotationControls(); }
+void KMO_WindowFilesApplyPorts::disableRotationControls() {
+  w.imageControls().disableRotationControls();
+}
 
 void KMO_WindowFilesApplyPorts::disableXMPControls() { w.disableXMPControls(true); }
 
@@ -204,7 +217,9 @@ void KMO_WindowFilesApplyPorts::setToneCurve(int index) {
   forBothProcessors([index](KMO_RawProcessor& p) { p.toneCurve = index; });
 }
 
-bool KMO_WindowFilesApplyPorts::rawLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
+bool KMO_WindowFilesApplyPorts::rawLoaded() {
+  return w.rawProcessor() && w.rawProcessor()->images[0].holdsData();
+}
 
 bool KMO_WindowFilesApplyPorts::rawShown() {
   return w.openingRoad() && w.openingRoad()->state().currentImageIndex == 0;
@@ -226,7 +241,9 @@ void KMO_WindowFilesApplyPorts::setLinearExposureReset(bool on) {
   forBothProcessors([on](KMO_RawProcessor& p) { p.linearExposureReset = on; });
 }
 
-float KMO_WindowFilesApplyPorts::boost() { return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f; }
+float KMO_WindowFilesApplyPorts::boost() {
+  return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f;
+}
 
 void KMO_WindowFilesApplyPorts::setBoost(float value) {
   forBothProcessors([value](KMO_RawProcessor& p) { p.toneShift = value; });

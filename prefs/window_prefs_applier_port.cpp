@@ -35,7 +35,9 @@
 #include "views/kmo_view_grid.h"
 #include "widgets/debug_log_path.h"
 
-KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs(); }
+KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() {
+  return w.prefs();
+}
 
 KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
@@ -64,7 +66,9 @@ void KMO_WindowPrefsApplierPort::enableHideAll() {
   if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
 }
 
-int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode(); }
+int KMO_WindowPrefsApplierPort::graphicsMode() {
+  return w.graphicsMode();
+}
 
 QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
   return kmo_prefs_features(w).folders->systemVolumes();
@@ -134,7 +138,9 @@ void KMO_WindowPrefsApplierPort::clearJpegCache() {
   if (w.caches().jpegCache()) w.caches().jpegCache()->clearAll();
 }
 
-void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.caches().reloadCurrentFolder_ex(true); }
+void KMO_WindowPrefsApplierPort::reloadCurrentFolder() {
+  w.caches().reloadCurrentFolder_ex(true);
+}
 
 void KMO_WindowPrefsApplierPort::refreshWBBar() {
   kmo_prefs_features(w).display->setWBSB(true);
@@ -148,7 +154,8 @@ void KMO_WindowPrefsApplierPort::resetShortcuts() { w.prefsController()->resetSh
 
 void KMO_WindowPrefsApplierPort::restyleInterface() {
   const QFont dialogFont = dialog().font();
-  w.style() = runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.style() =
+      runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
   w.prefsController()->applyInterface(1);
 }
 

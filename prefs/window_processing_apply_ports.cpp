@@ -63,7 +63,9 @@ bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
   return p && !p->images[0].holdsData() && (p->images[1].holdsData() || p->images[2].holdsData());
 }
 
-bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor() && w.rawProcessor()->isXTrans(); }
+bool KMO_WindowProcessingApplyPorts::isXTrans() {
+  return w.rawProcessor() && w.rawProcessor()->isXTrans();
+}
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
   if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = on;
@@ -75,7 +77,9 @@ bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
   return framebufferObjects();
 }
 
-bool KMO_WindowProcessingApplyPorts::framebufferObjects() { return w.gui().viewGrid && w.gui().viewGrid->caps.frameBuffers; }
+bool KMO_WindowProcessingApplyPorts::framebufferObjects() {
+  return w.gui().viewGrid && w.gui().viewGrid->caps.frameBuffers;
+}
 
 void KMO_WindowProcessingApplyPorts::runAnisoTest() {
   if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) scene->executeAnisoTest();
@@ -111,7 +115,8 @@ void KMO_WindowProcessingApplyPorts::publishThumbnailConversion(const LAB2RGB_da
 void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& data, bool cmykAsGray) {
   if (w.caches().jpegCache()) w.caches().jpegCache()->setColorConversion(data, cmykAsGray);
   if (w.rawProcessor()) w.rawProcessor()->labConversion = data;
-  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor) w.gui().viewGrid->rawProcessor->labConversion = data;
+  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor)
+    w.gui().viewGrid->rawProcessor->labConversion = data;
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
@@ -143,16 +148,20 @@ void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
   kmo_prefs_features(w).images->filmstripViewChanged(true);
 }
 
-void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.actions().updateLabels(); }
+void KMO_WindowProcessingApplyPorts::updateProgramLabels() {
+  w.actions().updateLabels();
+}
 
 // ---- Caches ----
 
 void KMO_WindowProcessingApplyPorts::setThumbnailBudgetKB(int kib) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().budgetKB = kib;
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->metadataCache().budgetKB = kib;
 }
 
 void KMO_WindowProcessingApplyPorts::setMetadataEntryLimit(int entries) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->metadataCache().maxEntries = entries;
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->metadataCache().maxEntries = entries;
 }
 
 qint64 KMO_WindowProcessingApplyPorts::systemMemoryMiB() { return KMO_Prefs::systemMemory(); }
@@ -173,13 +182,17 @@ void KMO_WindowProcessingApplyPorts::setJpegThreading(int parallel) {
   if (w.caches().jpegCache()) w.caches().jpegCache()->setThreading(parallel);
 }
 
-quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() { return w.caches().rawCache() ? w.caches().rawCache()->optionWord() : 0; }
+quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() {
+  return w.caches().rawCache() ? w.caches().rawCache()->optionWord() : 0;
+}
 
 void KMO_WindowProcessingApplyPorts::setRawOptionWord(quint32 bits) {
   if (w.caches().rawCache()) w.caches().rawCache()->setOptionWord(bits);
 }
 
-bool KMO_WindowProcessingApplyPorts::disableRawAllowed() { return w.disableRawAllowed(); }
+bool KMO_WindowProcessingApplyPorts::disableRawAllowed() {
+  return w.disableRawAllowed();
+}
 
 void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
   if (w.caches().rawCache()) w.caches().rawCache()->setInternalJpegOpenMode(on);
@@ -187,19 +200,25 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 
 // ---- Browse and file-operation actions ----
 
-QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.shownFile().currentFilePath(); }
+QString KMO_WindowProcessingApplyPorts::currentFilePath() {
+  return w.shownFile().currentFilePath();
+}
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() {
   return kmo_prefs_features(w).fileOps->fileOpsWorkingFolder();
 }
 
-int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
+int KMO_WindowProcessingApplyPorts::browsingMode() {
+  return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0;
+}
 
 bool KMO_WindowProcessingApplyPorts::undeleteEnabled() {
   return kmo_prefs_features(w).fileOps->undeleteEnabled();
 }
 
-quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet(); }
+quint32 KMO_WindowProcessingApplyPorts::featureWord() {
+  return w.featureSet();
+}
 
 void KMO_WindowProcessingApplyPorts::setActionEnabled(const QString& id, bool enabled) {
   if (QAction* a = w.keyact().action_map.value(id)) a->setEnabled(enabled);
@@ -226,7 +245,9 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 
 // ---- XMP ----
 
-bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor() && w.rawProcessor()->images[0].holdsData(); }
+bool KMO_WindowProcessingApplyPorts::rawDataLoaded() {
+  return w.rawProcessor() && w.rawProcessor()->images[0].holdsData();
+}
 
 bool KMO_WindowProcessingApplyPorts::gridVisible() {
   return kmo_prefs_features(w).fileList->gridShown();
@@ -240,7 +261,9 @@ void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) {
   kmo_prefs_features(w).display->writeFullXMP(mask);
 }
 
-QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig().xmpLabels(); }
+QStringList KMO_WindowProcessingApplyPorts::xmpLabels() {
+  return w.xmpConfig().xmpLabels();
+}
 
 void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool readOnly, const QStringList& labels) {
   if (w.gui().xmpWindow) w.gui().xmpWindow->setToolTipsAndRatingButton(rejectButton, readOnly, labels);

@@ -29,7 +29,8 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
   explicit WindowMetadataProgress(KMO_MainWindow& window) : w(window) {}
   bool startupComplete() const override { return w.initialised() > 0; }
   bool progressReady() const override {
-    return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model && w.thumbnailData()->decoder;
+    return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model &&
+           w.thumbnailData()->decoder;
   }
   int fileCount() const override { return w.thumbnailData()->model->fullList.size(); }
   int metadataPending() const override { return w.thumbnailData()->decoder->pendingMetadataJobs(); }

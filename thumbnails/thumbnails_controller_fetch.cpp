@@ -46,8 +46,9 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
       const QSize a = data_.decoder->thumbSize, b = data_.decoder->secondSize;
       const quint64 perFile = std::max<quint64>(
           1, 4ull * quint64(std::max(0, a.width() * a.height()) + std::max(0, b.width() * b.height())));
-      const quint64 count =
-          quint64(prefClamped(w_.prefs(), pref_key::ThumbnailCacheSize2)) * kSeventyPercentOfMiB / 10 / perFile + 2;
+      const quint64 count = quint64(prefClamped(w_.prefs(), pref_key::ThumbnailCacheSize2)) *
+                                kSeventyPercentOfMiB / 10 / perFile +
+                            2;
       const QModelIndex active = data_.activeIndex();
       const qint64 activeRow = active.isValid() ? active.row() : 0;
       const qint64 start = std::max<qint64>(0, activeRow - qint64(count / 5) * 2);
@@ -111,7 +112,8 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 }  // namespace
 
 void KMO_ThumbnailsController::fetchAllThumbnails() {
-  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model || !w.thumbnailData()->decoder) return;
+  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model || !w.thumbnailData()->decoder)
+    return;
   const KMO_OpeningState& state = w.openingRoad()->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;
   WindowThumbnailFetchPort port(w);

@@ -10,9 +10,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -20,6 +17,9 @@
 #include "mainwindow/base/grid_mode_rules.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/base/return_stack.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_histogram_window.h"

@@ -8,14 +8,14 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/folder_caption.h"
 #include "folders/folders_data.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_actions.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -51,9 +51,13 @@ void KMO_ThumbnailsController::setFolderCaption(const QString& text) {
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
 
-void KMO_ThumbnailsController::setMessageText(const QString& html) { w.shownFile().setMessageText(html); }
+void KMO_ThumbnailsController::setMessageText(const QString& html) {
+  w.shownFile().setMessageText(html);
+}
 
-void KMO_ThumbnailsController::disableMessage() { w.shownFile().disableMessage(); }
+void KMO_ThumbnailsController::disableMessage() {
+  w.shownFile().disableMessage();
+}
 
 // The selection commands act on the listed files: none while the list is
 // empty. Deselect All comes back with the first checked file, not with the
@@ -64,9 +68,13 @@ void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
   if (!on) enableListAction(w, QStringLiteral("DeSelectAll"), false);
 }
 
-void KMO_ThumbnailsController::noFile(int count, bool keepActivation) { w.shownFile().noFile(count, keepActivation); }
+void KMO_ThumbnailsController::noFile(int count, bool keepActivation) {
+  w.shownFile().noFile(count, keepActivation);
+}
 
-bool KMO_ThumbnailsController::gridWithoutRawRead() const { return w.imageControls().isGridWithoutRawRead(); }
+bool KMO_ThumbnailsController::gridWithoutRawRead() const {
+  return w.imageControls().isGridWithoutRawRead();
+}
 
 void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
   if (listHooks.rememberFolder) listHooks.rememberFolder(folder);
@@ -120,7 +128,8 @@ void KMO_ThumbnailsController::positionChanged(int pos, int total) {
 
 void KMO_ThumbnailsController::offerFilterRestore(const QString& text) {
   enableListAction(w, QStringLiteral("FolderFilterToggle"), true);
-  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
+  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle")))
+    toggle->setText(text);
 }
 
 void KMO_ThumbnailsController::clearFilteringPanel() {

@@ -10,7 +10,9 @@
 
 namespace {
 
-KMO_MetadataDecoder* listDecoder(const KMO_MainWindow& w) { return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr; }
+KMO_MetadataDecoder* listDecoder(const KMO_MainWindow& w) {
+  return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
+}
 
 }  // namespace
 

@@ -34,8 +34,9 @@ KMO_DisplayController::~KMO_DisplayController() = default;
 
 KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList) {
-  auto* controller = new KMO_DisplayController(window, window.prefs(), window.keyact(),
-                                               [&window] { return window.zoomCommands(); }, culling, fileList, &window);
+  auto* controller = new KMO_DisplayController(
+      window, window.prefs(), window.keyact(), [&window] { return window.zoomCommands(); }, culling, fileList,
+      &window);
   return controller;
 }
 

@@ -6,21 +6,21 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
+#include "browse/opening/base/filmstrip_centring.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/selection_states.h"
 #include "mainwindow/shown_file.h"
-#include "mainwindow/image_controls.h"
 #include "mainwindow/status_texts.h"
-#include "mainwindow/base/layout_ports.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "browse/opening/base/filmstrip_centring.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_stats_window.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
-#include "services/kmo_file_list_service.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -42,7 +42,9 @@ QVariant shownRowData(const KMO_MainWindow& w, int row, int role) {
 
 void KMO_DisplayController::setZoomRatioButtonChecked(bool on) { setZoomRatioChecked(on); }
 
-void KMO_DisplayController::enableSingleFileProcessingActions() { w_.imageControls().enableSingleFileProcessingActions(); }
+void KMO_DisplayController::enableSingleFileProcessingActions() {
+  w_.imageControls().enableSingleFileProcessingActions();
+}
 
 void KMO_DisplayController::updateHistogram() { w_.infoPanelsPort().updateHistogram(); }
 
@@ -52,7 +54,9 @@ void KMO_DisplayController::clearStats() {
   if (w_.gui().statsWindow) w_.gui().statsWindow->clearStats();
 }
 
-void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) { w_.shownFile().setCurrentFile(path, flags); }
+void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) {
+  w_.shownFile().setCurrentFile(path, flags);
+}
 
 void KMO_DisplayController::rememberCurrentFile(const QString& path) {
   if (recentFile) recentFile(path);
@@ -62,7 +66,9 @@ void KMO_DisplayController::setCurrentFileInFilmstrip() {
   if (w_.filmstripParts()) w_.filmstripParts()->centring().setCurrentFileInFilmstrip();
 }
 
-void KMO_DisplayController::setXMPFromGrid() { w_.shownFile().setXMPFromGrid(); }
+void KMO_DisplayController::setXMPFromGrid() {
+  w_.shownFile().setXMPFromGrid();
+}
 
 // A shown file whose XMP is in use: its values can be set when XMP writing
 // is on, whichever files the keys act on.
@@ -83,7 +89,9 @@ void KMO_DisplayController::initXMPValues(int rating, int label, int rotation, c
 
 bool KMO_DisplayController::xmpWritable() const { return xmpWrites && xmpWrites(); }
 
-bool KMO_DisplayController::singleFileControls() const { return (w_.featureSet() & 0x1) != 0; }
+bool KMO_DisplayController::singleFileControls() const {
+  return (w_.featureSet() & 0x1) != 0;
+}
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.
@@ -91,25 +99,41 @@ void KMO_DisplayController::enableXMPControls() { w_.enableXMPControls(); }
 
 void KMO_DisplayController::disableXMPControls(bool xmpEnabled) { w_.disableXMPControls(!xmpEnabled); }
 
-void KMO_DisplayController::enableRotationControls() { w_.imageControls().enableRotationControls(); }
+void KMO_DisplayController::enableRotationControls() {
+  w_.imageControls().enableRotationControls();
+}
 
-void KMO_DisplayController::disableRotationControls() { w_.imageControls().disableRotationControls(); }
+void KMO_DisplayController::disableRotationControls() {
+  w_.imageControls().disableRotationControls();
+}
 
-void KMO_DisplayController::restoreViewPosition() { w_.shownFile().restoreViewPosition(); }
+void KMO_DisplayController::restoreViewPosition() {
+  w_.shownFile().restoreViewPosition();
+}
 
 void KMO_DisplayController::forceImageRefresh() { w_.forceImageRefresh_ex(false); }
 
-void KMO_DisplayController::unsupportedImage(const QString& text) { w_.shownFile().unsupportedImage(text, QString()); }
+void KMO_DisplayController::unsupportedImage(const QString& text) {
+  w_.shownFile().unsupportedImage(text, QString());
+}
 
-void KMO_DisplayController::changeChannelControls() { w_.imageControls().changeChannelControls(); }
+void KMO_DisplayController::changeChannelControls() {
+  w_.imageControls().changeChannelControls();
+}
 
-void KMO_DisplayController::setJPEGRAWActions() { w_.imageControls().setJPEGRAWACtions(); }
+void KMO_DisplayController::setJPEGRAWActions() {
+  w_.imageControls().setJPEGRAWACtions();
+}
 
 void KMO_DisplayController::contrastChange0() { contrastChange(0); }
 
-bool KMO_DisplayController::gridVisible() const { return fileList_.gridShown(); }
+bool KMO_DisplayController::gridVisible() const {
+  return fileList_.gridShown();
+}
 
-void KMO_DisplayController::setGridControls() { w_.imageControls().setGridControls(); }
+void KMO_DisplayController::setGridControls() {
+  w_.imageControls().setGridControls();
+}
 
 // The primary image window is repainted: its scene over the whole scene
 // rectangle, the view and its GL viewport. Nothing once closing has begun.
@@ -128,25 +152,33 @@ void KMO_DisplayController::setStatusBarUpdates(bool on) {
   if (QStatusBar* bar = w_.statusBar()) bar->setUpdatesEnabled(on);
 }
 
-void KMO_DisplayController::updateStatusBar(float ms, int orientation) { w_.statusTexts().updateStatusBar(ms, orientation); }
+void KMO_DisplayController::updateStatusBar(float ms, int orientation) {
+  w_.statusTexts().updateStatusBar(ms, orientation);
+}
 
 int KMO_DisplayController::infoLabelLength() const {
   return w_.gui().bottomBar.exifData ? w_.gui().bottomBar.exifData->text().size() : 0;
 }
 
-void KMO_DisplayController::updateExif(const QString& path) { w_.shownFile().updateExif(path, QString()); }
+void KMO_DisplayController::updateExif(const QString& path) {
+  w_.shownFile().updateExif(path, QString());
+}
 
 void KMO_DisplayController::processEventsBriefly() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
 }
 
-bool KMO_DisplayController::fileSelected(const QString& path) const { return w_.selectionStates().fileSelected(path); }
+bool KMO_DisplayController::fileSelected(const QString& path) const {
+  return w_.selectionStates().fileSelected(path);
+}
 
 void KMO_DisplayController::updateStatusBarSelectionStatus(bool selected) {
   w_.statusTexts().updateStatusBarSelectionStatus(selected);
 }
 
-void KMO_DisplayController::updateStatusBarFilename() { w_.statusTexts().updateStatusBarFilename(false, QString()); }
+void KMO_DisplayController::updateStatusBarFilename() {
+  w_.statusTexts().updateStatusBarFilename(false, QString());
+}
 
 void KMO_DisplayController::setStatusBarVisibility() { w_.barLayoutPort().setStatusBarVisibility(); }
 

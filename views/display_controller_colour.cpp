@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <memory>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
 #include "processing/raw_processor.h"
@@ -34,8 +36,6 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "mainwindow/base/layout_ports.h"
-#include "prefs/base/prefs_dialog_service.h"
 
 namespace {
 
@@ -120,9 +120,9 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
   const int rawProfile = prefClamped(prefs, pref_key::RAWInternalProfile);
   int errors = 0;
   if (prefInt(prefs, pref_key::LegacyColordataInit) < 1) {
-    QList<profiles_item_t> items =
-        kmo_gradingBuildList(regenerate, rawProfile, displayProfileData_, displayKey,
-                             w_.gui().viewGrid ? w_.gui().viewGrid->sharedBlock.colorTransform.get() : nullptr);
+    QList<profiles_item_t> items = kmo_gradingBuildList(
+        regenerate, rawProfile, displayProfileData_, displayKey,
+        w_.gui().viewGrid ? w_.gui().viewGrid->sharedBlock.colorTransform.get() : nullptr);
     qDebug() << "Modern build profiles for itemcount=" << items.size() << "regenerate=" << regenerate
              << "RAW profile ID" << rawProfile;
     kmo_loadOrBuildAll(items);

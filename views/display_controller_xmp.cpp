@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -53,7 +53,8 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
   const tonecurve_t& curve = toneCurves[std::clamp(processor->toneCurve, 0, tonecurve_count - 1)];
   state.contrast2012 = curve.xmpValueA;
   state.blacks2012 = curve.xmpValueB;
-  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1)) state.orientation = w_.gui().viewGrid->scene(-1)->orientation;
+  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1))
+    state.orientation = w_.gui().viewGrid->scene(-1)->orientation;
   if (w_.gui().xmpWindow) {
     state.rating = w_.gui().xmpWindow->getRating();
     state.label = w_.gui().xmpWindow->getLabel();

@@ -30,11 +30,13 @@ bool isAction(const kmo_keyact_t& keyact, const QObject* sender, const char* id)
 }  // namespace
 
 void KMO_DisplayController::zoomPlus() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->zoomPlus_ex(true, isAction(keyact_, sender(), "ZoomIn"));
+  if (KMO_ZoomCommands* zoom = zoomCommands_())
+    zoom->zoomPlus_ex(true, isAction(keyact_, sender(), "ZoomIn"));
 }
 
 void KMO_DisplayController::zoomMinus() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->zoomMinus_ex(true, isAction(keyact_, sender(), "ZoomOut"));
+  if (KMO_ZoomCommands* zoom = zoomCommands_())
+    zoom->zoomMinus_ex(true, isAction(keyact_, sender(), "ZoomOut"));
 }
 
 void KMO_DisplayController::fitScreenSize_toolbar() {
@@ -70,9 +72,13 @@ bool KMO_DisplayController::shownImageScale(float* scale) const {
   return w_.gui().viewGrid->scene(-1)->imageShown;
 }
 
-bool KMO_DisplayController::anyImageHeld() const { return w_.gui().viewGrid->scene(-1)->imageShown; }
+bool KMO_DisplayController::anyImageHeld() const {
+  return w_.gui().viewGrid->scene(-1)->imageShown;
+}
 
-float KMO_DisplayController::pixelRatio() const { return w_.zoomPixelScale(); }
+float KMO_DisplayController::pixelRatio() const {
+  return w_.zoomPixelScale();
+}
 
 QPoint KMO_DisplayController::cursorPosition() const { return QCursor::pos(); }
 

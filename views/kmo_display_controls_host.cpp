@@ -13,15 +13,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/status_texts.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "widgets/action_states.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/status_texts.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -41,7 +41,7 @@
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "mainwindow/base/layout_ports.h"
+#include "widgets/action_states.h"
 
 namespace {
 // The item flags of a preset combo entry live under this role.
@@ -65,7 +65,9 @@ KMO_DisplaySender KMO_DisplayControlsHost::senderOf(const QObject* sender) const
 
 // ---- Actions ----
 
-bool KMO_DisplayControlsHost::exists(const QString& id) const { return w.keyact().action_map.value(id) != nullptr; }
+bool KMO_DisplayControlsHost::exists(const QString& id) const {
+  return w.keyact().action_map.value(id) != nullptr;
+}
 
 bool KMO_DisplayControlsHost::checked(const QString& id) const {
   QAction* a = w.keyact().action_map.value(id);
@@ -191,7 +193,9 @@ int KMO_DisplayControlsHost::presetCount() const {
   return w.gui().bottomBar.wbPresets ? w.gui().bottomBar.wbPresets->count() : 0;
 }
 
-QString KMO_DisplayControlsHost::presetText(int i) const { return w.gui().bottomBar.wbPresets->itemText(i); }
+QString KMO_DisplayControlsHost::presetText(int i) const {
+  return w.gui().bottomBar.wbPresets->itemText(i);
+}
 
 int KMO_DisplayControlsHost::presetFlags(int i) const {
   return w.gui().bottomBar.wbPresets->itemData(i, kFlagsRole).toInt();
@@ -321,7 +325,9 @@ bool KMO_DisplayControlsHost::onDemand(int index) const {
   return w.rawProcessor() && index >= 0 && index < 3 && w.rawProcessor()->images[index].keptCompressed();
 }
 
-bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) { return w.rawProcessor()->unpackOnDemandImage(index); }
+bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) {
+  return w.rawProcessor()->unpackOnDemandImage(index);
+}
 
 int KMO_DisplayControlsHost::getNextImageIndex(int from, bool preferExternal) const {
   return w.rawProcessor()->getNextImageIndex(from, preferExternal);
@@ -331,9 +337,13 @@ float KMO_DisplayControlsHost::decodeScale(int index) const {
   return index >= 0 && index < 3 ? w.rawProcessor()->images[index].scale : 1.0f;
 }
 
-void KMO_DisplayControlsHost::reprocessFile() { w.rawProcessor()->reprocessFile(); }
+void KMO_DisplayControlsHost::reprocessFile() {
+  w.rawProcessor()->reprocessFile();
+}
 
-float KMO_DisplayControlsHost::boost() const { return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f; }
+float KMO_DisplayControlsHost::boost() const {
+  return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f;
+}
 
 void KMO_DisplayControlsHost::setBoost(float value) {
   if (w.rawProcessor()) w.rawProcessor()->toneShift = value;
@@ -343,25 +353,45 @@ std::array<float, 4> KMO_DisplayControlsHost::openedOELevels(bool withExposure) 
   return w.rawProcessor()->openedOELevels(withExposure);
 }
 
-std::array<float, 4> KMO_DisplayControlsHost::openedUELevels() const { return w.rawProcessor()->openedUELevels(); }
+std::array<float, 4> KMO_DisplayControlsHost::openedUELevels() const {
+  return w.rawProcessor()->openedUELevels();
+}
 
-bool KMO_DisplayControlsHost::exposureCorrection() const { return w.rawProcessor()->exposureCorrection; }
+bool KMO_DisplayControlsHost::exposureCorrection() const {
+  return w.rawProcessor()->exposureCorrection;
+}
 
-void KMO_DisplayControlsHost::setExposureCorrection(bool on) { w.rawProcessor()->exposureCorrection = on; }
+void KMO_DisplayControlsHost::setExposureCorrection(bool on) {
+  w.rawProcessor()->exposureCorrection = on;
+}
 
-float KMO_DisplayControlsHost::autoExposure() const { return w.rawProcessor()->exposureShift; }
+float KMO_DisplayControlsHost::autoExposure() const {
+  return w.rawProcessor()->exposureShift;
+}
 
-float KMO_DisplayControlsHost::manualExposure() const { return w.rawProcessor()->manualExposure; }
+float KMO_DisplayControlsHost::manualExposure() const {
+  return w.rawProcessor()->manualExposure;
+}
 
-void KMO_DisplayControlsHost::setManualExposure(float ev) { w.rawProcessor()->manualExposure = ev; }
+void KMO_DisplayControlsHost::setManualExposure(float ev) {
+  w.rawProcessor()->manualExposure = ev;
+}
 
-bool KMO_DisplayControlsHost::baselineFlag() const { return w.rawProcessor()->useBaselineExposure; }
+bool KMO_DisplayControlsHost::baselineFlag() const {
+  return w.rawProcessor()->useBaselineExposure;
+}
 
-float KMO_DisplayControlsHost::fullBLE() const { return w.rawProcessor()->getFullBLE(); }
+float KMO_DisplayControlsHost::fullBLE() const {
+  return w.rawProcessor()->getFullBLE();
+}
 
-int KMO_DisplayControlsHost::toneCurve() const { return w.rawProcessor() ? w.rawProcessor()->toneCurve : 0; }
+int KMO_DisplayControlsHost::toneCurve() const {
+  return w.rawProcessor() ? w.rawProcessor()->toneCurve : 0;
+}
 
-void KMO_DisplayControlsHost::setToneCurve(int index) { w.rawProcessor()->toneCurve = index; }
+void KMO_DisplayControlsHost::setToneCurve(int index) {
+  w.rawProcessor()->toneCurve = index;
+}
 
 QString KMO_DisplayControlsHost::toneCurveName() const {
   return w.rawProcessor() ? w.rawProcessor()->toneCurveName() : QString();
@@ -376,15 +406,25 @@ float KMO_DisplayControlsHost::minExposureShift() const { return KMO_RawProcesso
 
 float KMO_DisplayControlsHost::maxExposureShift() const { return KMO_RawProcessor::kmo_max_exposure_shift; }
 
-int KMO_DisplayControlsHost::colours() const { return w.rawProcessor() ? w.rawProcessor()->identity.colors : 0; }
-
-QString KMO_DisplayControlsHost::colourDescription() const {
-  return w.rawProcessor() ? QString::fromLatin1(w.rawProcessor()->identity.color_desc, static_cast<int>(strnlen(w.rawProcessor()->identity.color_desc, sizeof w.rawProcessor()->identity.color_desc))) : QString();
+int KMO_DisplayControlsHost::colours() const {
+  return w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
 }
 
-int KMO_DisplayControlsHost::wbIndex() const { return w.rawProcessor() ? w.rawProcessor()->wbIndex : 0; }
+QString KMO_DisplayControlsHost::colourDescription() const {
+  return w.rawProcessor()
+             ? QString::fromLatin1(w.rawProcessor()->identity.color_desc,
+                                   static_cast<int>(strnlen(w.rawProcessor()->identity.color_desc,
+                                                            sizeof w.rawProcessor()->identity.color_desc)))
+             : QString();
+}
 
-int KMO_DisplayControlsHost::wbTableSize() const { return w.rawProcessor() ? w.rawProcessor()->wbTable.size() : 0; }
+int KMO_DisplayControlsHost::wbIndex() const {
+  return w.rawProcessor() ? w.rawProcessor()->wbIndex : 0;
+}
+
+int KMO_DisplayControlsHost::wbTableSize() const {
+  return w.rawProcessor() ? w.rawProcessor()->wbTable.size() : 0;
+}
 
 QString KMO_DisplayControlsHost::wbEntryName(int index) const {
   return KMO_RawProcessor::index2wbname(w.rawProcessor()->wbTable.at(index).code);
@@ -399,9 +439,13 @@ std::array<float, 4> KMO_DisplayControlsHost::currentMultipliers() const {
   return w.rawProcessor() ? w.rawProcessor()->procData.wb : std::array<float, 4>{1, 1, 1, 1};
 }
 
-void KMO_DisplayControlsHost::setWBmode(int index, bool wrap) { w.rawProcessor()->setWBmode(index, wrap); }
+void KMO_DisplayControlsHost::setWBmode(int index, bool wrap) {
+  w.rawProcessor()->setWBmode(index, wrap);
+}
 
-void KMO_DisplayControlsHost::setCustomWBCoeffs(const QVector<float>& m) { w.rawProcessor()->setCustomWBCoeffs(m); }
+void KMO_DisplayControlsHost::setCustomWBCoeffs(const QVector<float>& m) {
+  w.rawProcessor()->setCustomWBCoeffs(m);
+}
 
 bool KMO_DisplayControlsHost::setCustomWB(QPointF point, int size) {
   return w.rawProcessor()->setCustomWB(point, size);
@@ -415,11 +459,15 @@ QVector<float> KMO_DisplayControlsHost::calcWBFromCCTandTint(int temperature, in
   return ::calcWBFromCCTandTint(w.rawProcessor(), temperature, tint);
 }
 
-int KMO_DisplayControlsHost::findCameraAutoWBMode() const { return w.rawProcessor()->findCameraAutoWBMode(); }
+int KMO_DisplayControlsHost::findCameraAutoWBMode() const {
+  return w.rawProcessor()->findCameraAutoWBMode();
+}
 
 // ---- Manual white-balance panel ----
 
-bool KMO_DisplayControlsHost::shown() const { return w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible(); }
+bool KMO_DisplayControlsHost::shown() const {
+  return w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible();
+}
 
 void KMO_DisplayControlsHost::show() {
   if (w.gui().manualWBDialog) w.gui().manualWBDialog->show();
@@ -447,7 +495,9 @@ int KMO_DisplayControlsHost::savedTableIndex() const {
   return w.gui().manualWBDialog ? w.gui().manualWBDialog->wbMode : 0;
 }
 
-bool KMO_DisplayControlsHost::okAccepted() const { return w.gui().manualWBDialog && w.gui().manualWBDialog->accepted; }
+bool KMO_DisplayControlsHost::okAccepted() const {
+  return w.gui().manualWBDialog && w.gui().manualWBDialog->accepted;
+}
 
 void KMO_DisplayControlsHost::clearOkAccepted() {
   if (w.gui().manualWBDialog) w.gui().manualWBDialog->accepted = false;
@@ -465,7 +515,9 @@ double KMO_DisplayControlsHost::temperatureValue() const {
   return w.gui().manualWBDialog ? w.gui().manualWBDialog->temperatureValue() : 5500;
 }
 
-double KMO_DisplayControlsHost::tintValue() const { return w.gui().manualWBDialog ? w.gui().manualWBDialog->tintValue() : 0; }
+double KMO_DisplayControlsHost::tintValue() const {
+  return w.gui().manualWBDialog ? w.gui().manualWBDialog->tintValue() : 0;
+}
 
 void KMO_DisplayControlsHost::setStartValues(int temperature, int tint, const QVector<float>& m, int tableIndex) {
   if (w.gui().manualWBDialog) w.gui().manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
@@ -479,9 +531,13 @@ void KMO_DisplayControlsHost::setChannelData(const QString& description, int col
 
 // ---- Window ----
 
-bool KMO_DisplayControlsHost::startupFinished() const { return w.initialised() > 0; }
+bool KMO_DisplayControlsHost::startupFinished() const {
+  return w.initialised() > 0;
+}
 
-bool KMO_DisplayControlsHost::gridMode() const { return w.gui().gridContainer && w.gui().gridContainer->isVisible(); }
+bool KMO_DisplayControlsHost::gridMode() const {
+  return w.gui().gridContainer && w.gui().gridContainer->isVisible();
+}
 
 bool KMO_DisplayControlsHost::openingInProgress() const {
   return w.openingRoad() && w.openingRoad()->state().openingInProgress;
@@ -493,7 +549,8 @@ void KMO_DisplayControlsHost::displayImage(bool noRepaint) {
 
 void KMO_DisplayControlsHost::forceImageRefresh(bool force) {
   // Repaints through the viewport; the refresh modes above 1 force it.
-  if ((force || prefInt(w.prefs(), pref_key::WindowRefreshMode) > 1) && w.gui().viewGrid && w.gui().viewGrid->view(-1))
+  if ((force || prefInt(w.prefs(), pref_key::WindowRefreshMode) > 1) && w.gui().viewGrid &&
+      w.gui().viewGrid->view(-1))
     w.gui().viewGrid->view(-1)->viewport()->repaint();
 }
 
@@ -574,15 +631,23 @@ void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
     w.zoomCommands()->fitScreenWidth();
 }
 
-void KMO_DisplayControlsHost::updateImageSelectionButtons() { w.statusTexts().updateImageSelectionButtons(); }
+void KMO_DisplayControlsHost::updateImageSelectionButtons() {
+  w.statusTexts().updateImageSelectionButtons();
+}
 
-void KMO_DisplayControlsHost::updateStatusBarFilename() { w.statusTexts().updateStatusBarFilename(false, QString()); }
+void KMO_DisplayControlsHost::updateStatusBarFilename() {
+  w.statusTexts().updateStatusBarFilename(false, QString());
+}
 
-void KMO_DisplayControlsHost::setGridControls() { w.imageControls().setGridControls(); }
+void KMO_DisplayControlsHost::setGridControls() {
+  w.imageControls().setGridControls();
+}
 
 void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoomAndCursor(); }
 
-void KMO_DisplayControlsHost::setJPEGRAWActions() { w.imageControls().setJPEGRAWACtions(); }
+void KMO_DisplayControlsHost::setJPEGRAWActions() {
+  w.imageControls().setJPEGRAWACtions();
+}
 
 bool KMO_DisplayControlsHost::xmpWritable() const {
   return prefInt(w.prefs(), pref_key::UseXMP) > 0 && prefInt(w.prefs(), pref_key::XMPReadonly) <= 0;

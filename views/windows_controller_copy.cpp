@@ -7,14 +7,15 @@
 #include <QPushButton>
 #include <QVector4D>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/image_controls.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -28,7 +29,6 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/windows_controller.h"
-#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -85,8 +85,12 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     const KMO_View* v = grid() ? grid()->view(-1) : nullptr;
     return v ? v->transform().m11() : 1.0;
   }
-  int shownImageIndex() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1; }
-  QString currentFile() const override { return w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString(); }
+  int shownImageIndex() const override {
+    return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1;
+  }
+  QString currentFile() const override {
+    return w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  }
   bool gridWithoutRawRead() const override { return w_.imageControls().isGridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
     return w_.thumbnailData() ? w_.thumbnailData()->selectedFileName(false) : QString();
@@ -111,11 +115,15 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return {curve.xmpValueA, curve.xmpValueB};
   }
   int colours() const override { return w_.rawProcessor()->identity.colors; }
-  int wbnameToCWBIndex(const QString& name) const override { return w_.rawProcessor()->wbnameToCWBIndex(name); }
+  int wbnameToCWBIndex(const QString& name) const override {
+    return w_.rawProcessor()->wbnameToCWBIndex(name);
+  }
   float wbMatch(int index, const QVector<float>& coefficients) const override {
     return w_.rawProcessor()->WBMatch(index, coefficients);
   }
-  bool setCustomWB(const QVector<float>& coefficients) override { return w_.rawProcessor()->setCustomWB(coefficients); }
+  bool setCustomWB(const QVector<float>& coefficients) override {
+    return w_.rawProcessor()->setCustomWB(coefficients);
+  }
   QVector<float> normalizedWbCoeffs() const override { return controls().normalizedWbCoeffs(); }
   void calcCCTandTint(int* temperature, int* tint) const override {
     w_.rawProcessor()->calcCCTandTint(temperature, tint);
@@ -130,7 +138,9 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     const QAction* a = w_.keyact().action_map.value(id);
     return a && a->isEnabled();
   }
-  void setActionEnabled(const QString& id, bool enabled) override { w_.actions().setActionEnabled(id, enabled); }
+  void setActionEnabled(const QString& id, bool enabled) override {
+    w_.actions().setActionEnabled(id, enabled);
+  }
   void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
   void nextFile() override { images_.nextFile(); }
   bool listed(const QString& path) const override { return fileList_.rowOfPath(path) >= 0; }

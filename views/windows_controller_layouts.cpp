@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -34,7 +34,9 @@ class WindowPort final : public KMO_MultiwindowPort {
   void setWindowCount(unsigned count, bool clearHidden) override {
     if (w_.gui().viewGrid) w_.gui().viewGrid->setMultiWindowState(count, true, false, clearHidden);
   }
-  unsigned filePresentMask() const override { return w_.gui().viewGrid ? w_.gui().viewGrid->filePresentMask() : 0; }
+  unsigned filePresentMask() const override {
+    return w_.gui().viewGrid ? w_.gui().viewGrid->filePresentMask() : 0;
+  }
   bool clearOnClose() const override { return prefInt(w_.prefs(), pref_key::MultiWindowClearOnClose) > 0; }
   void setLayoutButtons(bool twoChecked, bool fourChecked) override {
     if (w_.gui().bottomBar.twoWindows) w_.gui().bottomBar.twoWindows->setChecked(twoChecked);
@@ -47,7 +49,9 @@ class WindowPort final : public KMO_MultiwindowPort {
     const QAction* action = w_.keyact().action_map.value(id);
     return action && action->isEnabled();
   }
-  void setActionEnabled(const QString& id, bool enabled) override { w_.actions().setActionEnabled(id, enabled); }
+  void setActionEnabled(const QString& id, bool enabled) override {
+    w_.actions().setActionEnabled(id, enabled);
+  }
   void setSubmenuEnabled(int place, bool enabled) override {
     if (QMenu* menu = w_.keyact().submenus.value(place)) menu->setEnabled(enabled);
   }
@@ -81,7 +85,8 @@ class WindowPort final : public KMO_MultiwindowPort {
     const raw_processing_preset_t preset =
         w_.rawProcessor() ? w_.rawProcessor()->processingPreset() : raw_processing_preset_t{};
     for (int window = 0; window < 3; ++window)
-      if (KMO_ViewTitle* title = w_.gui().viewGrid->title(window)) title->updatePresetButton(showsRaw, preset);
+      if (KMO_ViewTitle* title = w_.gui().viewGrid->title(window))
+        title->updatePresetButton(showsRaw, preset);
   }
 
  private:

@@ -7,18 +7,9 @@
 
 #include <memory>
 
-#include "vocab/kmo_settings.h"
-#include "vocab/pref_values.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
-#include "services/kmo_image_service.h"
-#include "services/kmo_file_ops_service.h"
-#include "mainwindow/kmo_window_services.h"
-#include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
+#include "browse/filelist/fixed_list_notice.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_prompt.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -26,10 +17,18 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "widgets/kmo_subfolder_selection_dialog.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_subfolder_selection_dialog.h"
 
 namespace {
 
@@ -83,7 +82,9 @@ QString KMO_WindowBrowseLists::openedFolder() {
   return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
 }
 
-const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo(); }
+const extFileListInfo_t& KMO_WindowBrowseLists::extensions() {
+  return w.extInfo();
+}
 
 void KMO_WindowBrowseLists::clearUndoHistory() {
   if (c.fileOps()) c.fileOps()->clearUndoStack();
@@ -101,17 +102,25 @@ void KMO_WindowBrowseLists::setSomethingOpened() {
   if (w.openingRoad()) w.openingRoad()->state().somethingOpened = true;
 }
 
-void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.caches().setMDFetcherThreads(path); }
+void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) {
+  w.caches().setMDFetcherThreads(path);
+}
 
-void KMO_WindowBrowseLists::startAllCaches() { w.caches().startAllCaches(); }
+void KMO_WindowBrowseLists::startAllCaches() {
+  w.caches().startAllCaches();
+}
 
-void KMO_WindowBrowseLists::clearPager() { w.caches().clearPager(); }
+void KMO_WindowBrowseLists::clearPager() {
+  w.caches().clearPager();
+}
 
 bool KMO_WindowBrowseLists::waitForProcessing(int tries, int timeoutMs, const QString& message) {
   return w.caches().waitForProcessing(tries, timeoutMs, message, false, false);
 }
 
-kmo_browsing_t& KMO_WindowBrowseLists::browsing() { return w.openingRoad()->browsing(); }
+kmo_browsing_t& KMO_WindowBrowseLists::browsing() {
+  return w.openingRoad()->browsing();
+}
 
 void KMO_WindowBrowseLists::clearFolderTreeWatcher() {
   if (w.foldersData() && w.foldersData()->tree && w.foldersData()->tree->folderMonitor)
@@ -132,7 +141,9 @@ bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
   return action && action->isEnabled();
 }
 
-void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) { w.actions().setActionEnabled(id, enabled); }
+void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) {
+  w.actions().setActionEnabled(id, enabled);
+}
 
 bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
   std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, &w, dialogStyleSheet()));

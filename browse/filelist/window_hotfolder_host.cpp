@@ -7,25 +7,25 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_services.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "services/kmo_image_service.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "widgets/kmo_slideshow_dialog.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
+#include "widgets/kmo_slideshow_dialog.h"
 
 namespace {
 
@@ -38,9 +38,13 @@ constexpr int kLockAttemptMs = 30;
 
 // ---- settings ----
 
-int KMO_WindowHotfolderHost::intPref(const QString& key, int def) { return w.prefs().ints.value(key, def); }
+int KMO_WindowHotfolderHost::intPref(const QString& key, int def) {
+  return w.prefs().ints.value(key, def);
+}
 
-float KMO_WindowHotfolderHost::floatPref(const QString& key, float def) { return w.prefs().floats.value(key, def); }
+float KMO_WindowHotfolderHost::floatPref(const QString& key, float def) {
+  return w.prefs().floats.value(key, def);
+}
 
 bool KMO_WindowHotfolderHost::lastUsedBool(const QString& key, bool def) {
   return KMO_Settings(kLastUsed).value(key, def).toBool();
@@ -60,13 +64,17 @@ void KMO_WindowHotfolderHost::storeLastUsedInt(const QString& key, int value) {
   KMO_Settings(kLastUsed).setValue(key, value);
 }
 
-QString KMO_WindowHotfolderHost::dialogStyleSheet() { return w.style().dialogStyle; }
+QString KMO_WindowHotfolderHost::dialogStyleSheet() {
+  return w.style().dialogStyle;
+}
 
 extFileListInfo_t KMO_WindowHotfolderHost::buildFileExtData() { return w.windowServices().settings.buildFileExtData(); }
 
 // ---- browse state ----
 
-int KMO_WindowHotfolderHost::browsingMode() { return int(w.roadHost()->browsingMode()); }
+int KMO_WindowHotfolderHost::browsingMode() {
+  return int(w.roadHost()->browsingMode());
+}
 
 void KMO_WindowHotfolderHost::setBrowsingMode(int mode) {
   if (w.openingRoad()) w.openingRoad()->browsing().browsingMode = browsingMode_t(mode);
@@ -134,22 +142,31 @@ void KMO_WindowHotfolderHost::raiseWindow() {
   w.raise();
 }
 
-void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) { w.caches().setMDFetcherThreads(path); }
+void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) {
+  w.caches().setMDFetcherThreads(path);
+}
 
-void KMO_WindowHotfolderHost::startAllCaches() { w.caches().startAllCaches(); }
+void KMO_WindowHotfolderHost::startAllCaches() {
+  w.caches().startAllCaches();
+}
 
-void KMO_WindowHotfolderHost::clearPager() { w.caches().clearPager(); }
+void KMO_WindowHotfolderHost::clearPager() {
+  w.caches().clearPager();
+}
 
 void KMO_WindowHotfolderHost::takeProcessingLock() {
-  w.caches().waitForProcessing(kLockTries, kLockAttemptMs, QStringLiteral("openHotfolderFile: waiting for processing mutex"),
-                      false, false);
+  w.caches().waitForProcessing(kLockTries, kLockAttemptMs,
+                               QStringLiteral("openHotfolderFile: waiting for processing mutex"), false,
+                               false);
 }
 
 void KMO_WindowHotfolderHost::clearThumbnailRequests() {
   if (w.thumbnailData()) w.thumbnailData()->clearFiles();
 }
 
-bool KMO_WindowHotfolderHost::gridShown() { return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1; }
+bool KMO_WindowHotfolderHost::gridShown() {
+  return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1;
+}
 
 void KMO_WindowHotfolderHost::pauseThumbnailFetcher() {
   if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->fetchPaused = 1;
@@ -170,8 +187,9 @@ QAbstractItemModel* KMO_WindowHotfolderHost::thumbModel() {
 }
 
 QModelIndex KMO_WindowHotfolderHost::filmstripIndex() {
-  return w.thumbnailData() && w.thumbnailData()->filmstripView ? w.thumbnailData()->filmstripView->currentIndex()
-                                                           : QModelIndex();
+  return w.thumbnailData() && w.thumbnailData()->filmstripView
+             ? w.thumbnailData()->filmstripView->currentIndex()
+             : QModelIndex();
 }
 
 QString KMO_WindowHotfolderHost::currentFile() {
@@ -179,7 +197,8 @@ QString KMO_WindowHotfolderHost::currentFile() {
 }
 
 QModelIndex KMO_WindowHotfolderHost::indexOfPath(const QString& path) {
-  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->indexOfPath(path) : QModelIndex();
+  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->indexOfPath(path)
+                                                       : QModelIndex();
 }
 
 bool KMO_WindowHotfolderHost::askParams(int& direction, int& fileLimit, int& delayMs) {

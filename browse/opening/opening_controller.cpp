@@ -6,10 +6,6 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
@@ -23,6 +19,10 @@
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "services/kmo_windows_service.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -64,8 +64,8 @@ struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
       : port(w, opening, windows),
-        road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(), w.windowServices().settings,
-              w.windowServices().prompts, opening, port}) {
+        road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(),
+              w.windowServices().settings, w.windowServices().prompts, opening, port}) {
     road.display().multiwindowMenus = menus;
   }
   WindowSecondaryPort port;
@@ -146,7 +146,9 @@ constexpr int kFilmstripRestartMs = 100;
 
 }  // namespace
 
-bool KMO_OpeningController::thumbQueueHasPaths() { return w_.thumbnailData() && !w_.thumbnailData()->thumbq.isEmpty(); }
+bool KMO_OpeningController::thumbQueueHasPaths() {
+  return w_.thumbnailData() && !w_.thumbnailData()->thumbq.isEmpty();
+}
 
 void KMO_OpeningController::restoreCursor() {
   if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);

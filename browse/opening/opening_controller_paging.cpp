@@ -2,8 +2,6 @@
 // paging operations and their queue, opening a file by its row, the
 // position display, the neighbour prefetch, the reload of the shown file
 // and the benchmark runs. Each hands its arguments to the paging parts.
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -13,6 +11,8 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 
 void KMO_OpeningController::goToFileByIndex(int row, int dir) {
   if (road_) road_->neighbour().pageRequested();
@@ -93,13 +93,16 @@ int KMO_OpeningController::volumeType(const QString& path) {
 
 void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
   if (w_.caches().jpegCache())
-    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearForVolume", Qt::QueuedConnection,
+                              Q_ARG(QString, volume));
   if (w_.caches().rawCache())
-    QMetaObject::invokeMethod(w_.caches().rawCache(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+    QMetaObject::invokeMethod(w_.caches().rawCache(), "clearForVolume", Qt::QueuedConnection,
+                              Q_ARG(QString, volume));
 }
 
 void KMO_OpeningController::clearJpegCache() {
-  if (w_.caches().jpegCache()) QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearAll", Qt::QueuedConnection);
+  if (w_.caches().jpegCache())
+    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearAll", Qt::QueuedConnection);
 }
 
 int KMO_OpeningController::busyDecodes() {

@@ -8,20 +8,20 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/status_texts.h"
-#include "mainwindow/base/layout_ports.h"
-#include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/selection_states.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/status_texts.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
@@ -37,9 +37,13 @@ void enableAction(KMO_MainWindow& w, const QString& name, bool on) {
 
 }  // namespace
 
-void KMO_OpeningController::setCurrentFolder(const QString& folder) { w_.shownFile().setCurrentFolder(folder); }
+void KMO_OpeningController::setCurrentFolder(const QString& folder) {
+  w_.shownFile().setCurrentFolder(folder);
+}
 
-bool KMO_OpeningController::gridShown() { return fileList_ && fileList_->gridShown(); }
+bool KMO_OpeningController::gridShown() {
+  return fileList_ && fileList_->gridShown();
+}
 
 void KMO_OpeningController::switchGrid(bool grid, bool keepFile) {
   if (fileList_) fileList_->switchGrid(grid, keepFile);
@@ -75,9 +79,13 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
 
 void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
 
-void KMO_OpeningController::startAllCaches() { w_.caches().startAllCaches(); }
+void KMO_OpeningController::startAllCaches() {
+  w_.caches().startAllCaches();
+}
 
-void KMO_OpeningController::setMDFetcherThreads(const QString& path) { w_.caches().setMDFetcherThreads(path); }
+void KMO_OpeningController::setMDFetcherThreads(const QString& path) {
+  w_.caches().setMDFetcherThreads(path);
+}
 
 // The processing lock's release resumes it (startThumbQueue).
 void KMO_OpeningController::pauseThumbnailFetcher() {
@@ -86,28 +94,44 @@ void KMO_OpeningController::pauseThumbnailFetcher() {
 
 // ---- the interface that follows an opened file ----
 
-bool KMO_OpeningController::gridViewVisible() { return fileList_ && fileList_->gridShown(); }
+bool KMO_OpeningController::gridViewVisible() {
+  return fileList_ && fileList_->gridShown();
+}
 
-bool KMO_OpeningController::isGridWithoutRawRead() { return w_.imageControls().isGridWithoutRawRead(); }
+bool KMO_OpeningController::isGridWithoutRawRead() {
+  return w_.imageControls().isGridWithoutRawRead();
+}
 
-bool KMO_OpeningController::filmstripOnScreen() { return w_.filmstripParts() && w_.filmstripParts()->filmstripShown(); }
+bool KMO_OpeningController::filmstripOnScreen() {
+  return w_.filmstripParts() && w_.filmstripParts()->filmstripShown();
+}
 
 void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
 
-bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) { return w_.shownFile().isRaw(path, tiffMode); }
+bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) {
+  return w_.shownFile().isRaw(path, tiffMode);
+}
 
-bool KMO_OpeningController::fileSelected(const QString& path) const { return w_.selectionStates().fileSelected(path); }
+bool KMO_OpeningController::fileSelected(const QString& path) const {
+  return w_.selectionStates().fileSelected(path);
+}
 
-void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) { w_.shownFile().setCurrentFile(path, flags); }
+void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) {
+  w_.shownFile().setCurrentFile(path, flags);
+}
 
 void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                              unsigned flags) {
   if (fileMenu) fileMenu(opts, path, noFiles, count, flags);
 }
 
-void KMO_OpeningController::setXMPFromGrid() { w_.shownFile().setXMPFromGrid(); }
+void KMO_OpeningController::setXMPFromGrid() {
+  w_.shownFile().setXMPFromGrid();
+}
 
-void KMO_OpeningController::noFile(int count, bool keepActivation) { w_.shownFile().noFile(count, keepActivation); }
+void KMO_OpeningController::noFile(int count, bool keepActivation) {
+  w_.shownFile().noFile(count, keepActivation);
+}
 
 void KMO_OpeningController::clearMainProcessorData() {
   if (w_.rawProcessor()) w_.rawProcessor()->clearData();
@@ -117,9 +141,13 @@ void KMO_OpeningController::unsupportedImage(const QString& text, const QString&
   w_.shownFile().unsupportedImage(text, name);
 }
 
-void KMO_OpeningController::clearExifDisplay() { w_.shownFile().clearExifDisplay(); }
+void KMO_OpeningController::clearExifDisplay() {
+  w_.shownFile().clearExifDisplay();
+}
 
-void KMO_OpeningController::updateExif(const QString& name, const QString&) { w_.shownFile().updateExif(name, QString()); }
+void KMO_OpeningController::updateExif(const QString& name, const QString&) {
+  w_.shownFile().updateExif(name, QString());
+}
 
 void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
 
@@ -136,7 +164,9 @@ void KMO_OpeningController::setWBSB(bool keep) {
   if (displayFollowsFile) displayFollowsFile(keep);
 }
 
-void KMO_OpeningController::updateStatusBar(float ms, int orientation) { w_.statusTexts().updateStatusBar(ms, orientation); }
+void KMO_OpeningController::updateStatusBar(float ms, int orientation) {
+  w_.statusTexts().updateStatusBar(ms, orientation);
+}
 
 void KMO_OpeningController::updateStatusBarSelectionStatus(bool selected) {
   w_.statusTexts().updateStatusBarSelectionStatus(selected);

@@ -7,18 +7,17 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "widgets/kmo_run_benchmark_dialog.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -30,6 +29,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_run_benchmark_dialog.h"
 
 KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
                                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps)
@@ -60,7 +60,9 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road
 
 // ---- rows ----
 
-int KMO_WindowPaging::rowCount() { return w.thumbnailData()->model->rowCount(); }
+int KMO_WindowPaging::rowCount() {
+  return w.thumbnailData()->model->rowCount();
+}
 
 int KMO_WindowPaging::activeRow() {
   const QModelIndex active = w.thumbnailData()->activeIndex();
@@ -103,7 +105,9 @@ void KMO_WindowPaging::setPrevNextButtons(bool previous, bool next) {
 
 QString KMO_WindowPaging::currentFile() { return road_.state().currentFile; }
 
-bool KMO_WindowPaging::largeJumps() { return (w.featureSet() & FEATURE_LARGE_JUMPS) != 0; }
+bool KMO_WindowPaging::largeJumps() {
+  return (w.featureSet() & FEATURE_LARGE_JUMPS) != 0;
+}
 
 void KMO_WindowPaging::goToFileByIndex(int row, int dir) { openByRow_.goToFileByIndex(row, dir); }
 
@@ -113,9 +117,13 @@ bool KMO_WindowPaging::ownSelection(int row) {
   return w.thumbnailData()->model->data(w.thumbnailData()->model->index(row, 0), TMR_OWN_SELECTION).toBool();
 }
 
-void KMO_WindowPaging::clearFiles() { w.thumbnailData()->clearFiles(); }
+void KMO_WindowPaging::clearFiles() {
+  w.thumbnailData()->clearFiles();
+}
 
-bool KMO_WindowPaging::gridShown() { return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1; }
+bool KMO_WindowPaging::gridShown() {
+  return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1;
+}
 
 void KMO_WindowPaging::moveGridCursor(int row) {
   thumbnail_data_t& thumbs = *w.thumbnailData();
@@ -193,17 +201,23 @@ KMO_PrefetchFileKindPort::Kind KMO_WindowPaging::fileKind(const QString& path) {
   return Other;
 }
 
-bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.shownFile().isRaw(path, tiffMode); }
+bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) {
+  return w.shownFile().isRaw(path, tiffMode);
+}
 
 // ---- reload ----
 
-int KMO_WindowPaging::rowOfPath(const QString& path) { return w.thumbnailData()->model->indexOfPath(path).row(); }
+int KMO_WindowPaging::rowOfPath(const QString& path) {
+  return w.thumbnailData()->model->indexOfPath(path).row();
+}
 
 QList<int> KMO_WindowPaging::checkedRows(const QSet<QString>& paths) {
   return w.thumbnailData()->model->checkedIndexList(paths);
 }
 
-QList<int> KMO_WindowPaging::checkedRows() { return w.thumbnailData()->model->checkedIndexList(); }
+QList<int> KMO_WindowPaging::checkedRows() {
+  return w.thumbnailData()->model->checkedIndexList();
+}
 
 QList<DualFileInfo> KMO_WindowPaging::itemsOfRows(const QList<int>& rows) {
   QList<DualFileInfo> items;
@@ -223,18 +237,23 @@ void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned ma
   if (w.thumbnailData()) w.thumbnailData()->decoder->decodeFiles(items, mask, queueFlags);
 }
 
-bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0; }
+bool KMO_WindowPaging::singleFileKeysAsBatch() {
+  return (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
+}
 
 bool KMO_WindowPaging::multipleFileAction() { return fileOps_.multipleFileAction(); }
 
 kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return fileOps_.selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
-  if (QAction* action = w.keyact().action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();
+  if (QAction* action = w.keyact().action_map.value(QStringLiteral("GridRawRead")))
+    return action->isChecked();
   return false;
 }
 
-QString KMO_WindowPaging::gridActiveFile() { return w.thumbnailData()->selectedFileName(false); }
+QString KMO_WindowPaging::gridActiveFile() {
+  return w.thumbnailData()->selectedFileName(false);
+}
 
 void KMO_WindowPaging::setFileActivationState(const QString& path, int state, bool select) {
   w.thumbnailData()->setFileActivationState(path, state, select);

@@ -230,7 +230,9 @@ void KMO_PrefsPageInterface::manualScaleEnablerNotSlot() {
 // The editor belongs to the window's layout, which applies and stores the
 // bar's layout at once when the editor is accepted; the dialog only asks
 // for it.
-void KMO_PrefsPageInterface::runBottombarEditor() { emit dialog.bottomBarEditorWanted(); }
+void KMO_PrefsPageInterface::runBottombarEditor() {
+  emit dialog.bottomBarEditorWanted();
+}
 
 void KMO_PrefsPageInterface::opening() {
   connectInterfaceControls(true);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
-#include <QMenu>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMetaObject>
 #include <QTemporaryDir>
 #include <QTimeLine>
@@ -14,37 +14,37 @@
 #include <iterator>
 #include <utility>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "browse/filelist/window_hotfolder_host.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "folders/folders_data.h"
-#include "mainwindow/layout_controller.h"
 #include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
+#include "folders/folders_data.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
-#include "thumbnails/kmo_filmstrip.h"
 #include "panels/kmo_histogram_window.h"
+#include "prefs/prefs_controller.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/filelist/window_hotfolder_host.h"
-#include "folders/folders_controller.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "prefs/prefs_controller.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "services/kmo_file_list_service.h"
-#include "services/kmo_image_service.h"
-#include "tests/support/window_lists.h"
 #include "views/kmo_view_grid.h"
-#include "vocab/pref_keys.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
     SCOPED_TRACE(slot);
     EXPECT_LT(window.metaObject()->indexOfSlot(slot), 0);
   }
-  EXPECT_TRUE(
-      QObject::disconnect(window.gui().bottomBar.gridButton, SIGNAL(clicked(bool)), thumbs, SLOT(turnGrid())));
+  EXPECT_TRUE(QObject::disconnect(window.gui().bottomBar.gridButton, SIGNAL(clicked(bool)), thumbs,
+                                  SLOT(turnGrid())));
   using T = KMO_ThumbnailsController;
   EXPECT_TRUE(QObject::disconnect(window.gui().histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
                                   &T::switchGridRawRead));

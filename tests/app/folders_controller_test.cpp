@@ -12,17 +12,17 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
-#include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 

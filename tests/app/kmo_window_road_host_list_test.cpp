@@ -13,29 +13,29 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/status_texts.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
-#include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "folders/folders_controller.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/status_texts.h"
+#include "mainwindow/window_actions.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "thumbnails/thumbnails_controller.h"
 
 namespace {
 
@@ -157,7 +157,8 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   KMO_ThumbnailsController& host = *window.thumbnailsController();
-  window.actions().recentFiles() = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
+  window.actions().recentFiles() =
+      QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
 

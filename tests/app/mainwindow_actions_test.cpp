@@ -8,17 +8,17 @@
 #include <QSet>
 
 #include "app/base/action_features.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "folders/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
-#include "widgets/main_actions.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "widgets/main_actions.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"
@@ -65,7 +65,8 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   window.prefs().volumeSettings = {card};
 
   window.caches().setMDFetcherThreads(QStringLiteral("/data/photos"));
-  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
+  EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER),
+            2 * QThread::idealThreadCount());
   EXPECT_EQ(window.caches().parallelPrefetchLimit(), 3);
 
   LogCapture log;

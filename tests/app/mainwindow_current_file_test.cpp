@@ -14,17 +14,17 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/status_texts.h"
-#include "folders/folders_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
+#include "mainwindow/image_controls.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/shown_file.h"
+#include "mainwindow/status_texts.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/culling_controller.h"
@@ -150,7 +150,9 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
   // The folder tree's marked row moved with it.
   ASSERT_TRUE(window.foldersData());
-  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  const auto marked = [&] {
+    return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
+  };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
   EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
   QAction* undo = window.keyact().action_map.value("UndoFileOp");
@@ -448,7 +450,8 @@ TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
 
   window.prefs().ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
   // Mode 0 never asks the decoder.
-  for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.shownFile().isRaw(f, 0)) << qPrintable(f);
+  for (const QString& f : {dng, rawTif, tif, jpg})
+    EXPECT_FALSE(window.shownFile().isRaw(f, 0)) << qPrintable(f);
   // Mode 2 takes raw data of any candidate.
   EXPECT_TRUE(window.shownFile().isRaw(dng, 2));
   EXPECT_TRUE(window.shownFile().isRaw(rawTif, 2));

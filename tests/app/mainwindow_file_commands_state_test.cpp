@@ -12,13 +12,13 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/selection_states.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
@@ -130,7 +130,9 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   QStringList reported;
   QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
                    [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
-  window.selectionStates().contextMenuExec() = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
+  window.selectionStates().contextMenuExec() = [](QMenu& popup, const QPoint&) {
+    return popup.actions().last();
+  };
   window.selectionStates().fileContextMenuEX(index, QPoint(), true, false, -2);
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)

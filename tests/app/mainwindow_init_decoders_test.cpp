@@ -2,13 +2,13 @@
 #include <QTimeLine>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
-#include "help/help_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "help/help_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "vocab/kmo_settings.h"
@@ -35,7 +35,8 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
 TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {
   KMO_MainWindow window(false);
   ASSERT_FALSE(window.constructionFailed());
-  EXPECT_TRUE(window.caches().jpegCache() && window.caches().h265Engine() && window.rawProcessor() && window.openingRoad());
+  EXPECT_TRUE(window.caches().jpegCache() && window.caches().h265Engine() && window.rawProcessor() &&
+              window.openingRoad());
   ASSERT_TRUE(window.caches().threadController());
   EXPECT_NE(window.caches().threadController()->firstThread(THR_WORKER), nullptr);
   ASSERT_TRUE(window.caches().fileNameCacheThread());

@@ -45,7 +45,8 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   // Back to a dark interface: the colours follow again.
   window.prefsController()->changeInterface({32, 5, 1});
   EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
-  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(), window.style().infoStyleTable.value("statsTableDim"));
+  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(),
+            window.style().infoStyleTable.value("statsTableDim"));
   EXPECT_NE(window.style().infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
   window.close();
 }

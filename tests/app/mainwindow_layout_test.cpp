@@ -71,7 +71,8 @@ TEST(MainWindowLayout, EmptyInterfaceStateGivesThreeStatisticsLinesAndNoFilterTo
   ASSERT_NE(recall, nullptr);
   EXPECT_FALSE(recall->isEnabled());
   EXPECT_EQ(window.thumbnailData()->gridParams.hMargin, 10);
-  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{KMO_MainWindow::getHomeDir()});
+  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(),
+            QStringList{KMO_MainWindow::getHomeDir()});
 }
 
 TEST(MainWindowLayout, StoredFilterMakesItsRecallAvailable) {

@@ -8,8 +8,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/fileops_controller.h"
@@ -19,6 +17,8 @@
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_actions.h"
 #include "vocab/pref_keys.h"
 
 namespace {

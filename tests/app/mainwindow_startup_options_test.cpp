@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "lifecycle/global_folders_question.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_actions.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "prefs/prefs_controller.h"
-#include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/display_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
@@ -46,7 +46,9 @@ class MainWindowStartupOptions : public ::testing::Test {
     KMO_Settings("Prefs").remove(pref_key::GlobalFoldersCheckStart);
   }
 
-  bool checked(const char* id) const { return window.keyact().action_map.value(QLatin1String(id))->isChecked(); }
+  bool checked(const char* id) const {
+    return window.keyact().action_map.value(QLatin1String(id))->isChecked();
+  }
 
   std::shared_ptr<FakeQuestion> answer(KMO_GlobalFoldersQuestion::Answer a) {
     auto question = std::make_shared<FakeQuestion>(a);

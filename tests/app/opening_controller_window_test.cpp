@@ -54,7 +54,9 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
 
   // The folder is marked in the folder tree through the folders controller.
   opening.currentFolderChanged(folder);
-  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  const auto marked = [&] {
+    return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
+  };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folder; }, 10000)) << qPrintable(marked());
 }
 

@@ -67,7 +67,8 @@ TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
     EXPECT_FALSE(QObject::disconnect(item, SIGNAL(triggered()), prefs, nullptr));
   }
   ASSERT_NE(window.gui().exifWindow, nullptr);
-  QAction* exif = prefsMenuEntry(window.gui().exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
+  QAction* exif =
+      prefsMenuEntry(window.gui().exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
   ASSERT_NE(exif, nullptr);
   EXPECT_TRUE(QObject::disconnect(exif, &QAction::triggered, prefs, nullptr));
 }
@@ -99,7 +100,8 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
   top.sync();
   KMO_MainWindow window;
-  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  window.actions().recentFiles() =
+      QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
   window.actions().recentFolders() = QStringList{QStringLiteral("/photos")};
   window.actions().updateRecentFileActions();
   window.actions().updateRecentFolderActions();

@@ -12,12 +12,12 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "mainwindow/entry_metatypes.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/selection_states.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/context_menu_model.h"
+#include "mainwindow/entry_metatypes.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/selection_states.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -106,7 +106,8 @@ int runUiContextMenu(const Args& args) {
   model->setSelectionByPaths(checked, true, false);
 
   const bool fromView = options.window >= -1;
-  const kmo_context_menu_t menu = window.selectionStates().contextMenuFor(index, fromView, options.window >= 0, options.window);
+  const kmo_context_menu_t menu =
+      window.selectionStates().contextMenuFor(index, fromView, options.window >= 0, options.window);
   printf("menu %s %s\n", menu.batch ? "batch" : "single", qPrintable(menu.target));
   for (const QString& line : context_menu::describe(menu)) printf("%s\n", qPrintable(line));
   fflush(stdout);
