@@ -219,16 +219,11 @@ class KMO_MainWindow : public QMainWindow {
   // To the caches and the file-name cache, all queued.
   void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
   void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
-  void corvid_openFile2(QString file, QString jpeg, int direction, int jpegmb, uint flags);
   void filecache_refreshCurrentDir(QString folder, uint flags);
   void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
   void filecache_softRefresh();
-  void filecache_openKnownFile(QString file, int direction, uint flags);
   void filecache_openHotfolderFile(DualFileInfoList files, uint flags);
-  void filecache_openFolder(QString folder, int options);
   void filecache_openFixedList(QFileInfoList list, QString pseudoFolder, uint mode, uint flags);
-  void filecache_queryFolder(QString folder);
-  void filecache_queryFolderForUndo(QString folder);
   void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:

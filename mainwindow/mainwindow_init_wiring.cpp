@@ -46,23 +46,15 @@ void KMO_WindowConstruction::connectFileNameCacheRequests() {
   KMO_FileNameCache* cache = d->fileNameCache;
   q->connect(q, &KMO_MainWindow::corvid_prefetchFile3, d->rawCache.get(),
              &KMO_CorvidMultiCache::prefetchFile3, queued);
-  q->connect(q, &KMO_MainWindow::corvid_openFile2, d->rawCache.get(), &KMO_CorvidMultiCache::openFile2,
-             queued);
   q->connect(q, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir,
              queued);
   q->connect(q, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed,
              queued);
   q->connect(q, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
-  q->connect(q, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile,
-             queued);
   q->connect(q, &KMO_MainWindow::filecache_openHotfolderFile, cache, &KMO_FileNameCache::fc_openHotfolderFile,
              queued);
-  q->connect(q, &KMO_MainWindow::filecache_openFolder, cache, &KMO_FileNameCache::fc_openFolder, queued);
   q->connect(q, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList,
              queued);
-  q->connect(q, &KMO_MainWindow::filecache_queryFolder, cache, &KMO_FileNameCache::fc_queryFolder, queued);
-  q->connect(q, &KMO_MainWindow::filecache_queryFolderForUndo, cache,
-             &KMO_FileNameCache::fc_queryFolderForUndo, queued);
 }
 
 bool KMO_WindowConstruction::connectSystem() {
