@@ -163,7 +163,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
-  w.currentFilter() = filterSettings();
+  w.fileListState().currentFilter = filterSettings();
   w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
                                                    w.thumbnailData()->model->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);

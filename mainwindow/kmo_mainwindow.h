@@ -125,12 +125,10 @@ class KMO_MainWindow : public QMainWindow {
   KMO_subfolderDialog*& subfolderDialog() const;
   KMO_Slideshow_dialog*& slideshowDialog() const;
   KMO_RenameDialog*& renameDialog() const;
-  // The displayed list's state, shared by the opening road's list receiver
-  // and the filtering pass, and its parts.
+  // The displayed list's state (sort order, filter in force, work asked of
+  // the filtering pass), shared by the opening road's list receiver and the
+  // filtering pass.
   KMO_FileListState& fileListState() const;
-  unsigned& sortOrder() const;
-  filterSettings& currentFilter() const;
-  QAtomicInteger<quint32>& pendingUpdates() const;
   // The file filter restored from the last run.
   filterSettings& filesFilter() const;
   bool& statsUpdateNeeded() const;

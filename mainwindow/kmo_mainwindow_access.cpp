@@ -59,9 +59,6 @@ KMO_subfolderDialog*& KMO_MainWindow::subfolderDialog() const { return d->subfol
 KMO_Slideshow_dialog*& KMO_MainWindow::slideshowDialog() const { return d->slideshowDialog; }
 KMO_RenameDialog*& KMO_MainWindow::renameDialog() const { return d->renameDialog; }
 KMO_FileListState& KMO_MainWindow::fileListState() const { return d->fileListState; }
-unsigned& KMO_MainWindow::sortOrder() const { return d->sortOrder; }
-filterSettings& KMO_MainWindow::currentFilter() const { return d->currentFilter; }
-QAtomicInteger<quint32>& KMO_MainWindow::pendingUpdates() const { return d->pendingUpdates; }
 filterSettings& KMO_MainWindow::filesFilter() const { return d->filesFilter; }
 bool& KMO_MainWindow::statsUpdateNeeded() const { return d->statsUpdateNeeded; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }

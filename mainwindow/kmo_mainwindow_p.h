@@ -87,8 +87,6 @@ struct KMO_MainWindowPrivate {
   // receiver and the filtering pass share, so a new or refreshed list keeps
   // the user's sort order and filter.
   KMO_FileListState fileListState;
-  // The sort order the model's full list is in.
-  unsigned& sortOrder = fileListState.sortOrder;
   KMO_FileWatcher* folderWatcher = nullptr;
   // The grid is laid out again on the next periodic frame while set.
   bool gridResizeWanted = true;
@@ -131,12 +129,8 @@ struct KMO_MainWindowPrivate {
   // The recent files and folders, newest first.
   QStringList recentFiles;
   QStringList recentFolders;
-  // The file filter restored from the last run, and the one in force.
+  // The file filter restored from the last run.
   filterSettings filesFilter;
-  filterSettings& currentFilter = fileListState.currentFilter;
-  // Work requested of the filtering pass (the list state's request word);
-  // only changed atomically.
-  QAtomicInteger<quint32>& pendingUpdates = fileListState.pendingWork;
   // The statistics panel needs a recount.
   bool statsUpdateNeeded = false;
   // Connections by name that could not be made (zero in a sound build).

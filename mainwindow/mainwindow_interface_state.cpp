@@ -102,7 +102,7 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
                                lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
                                lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
 
-  d->sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
+  d->fileListState.sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
 
   KMO_StatsWindow* stats = d->gui.statsWindow;
   stats->alwaysCorrAction->setChecked(lastUsed.value(QStringLiteral("AlwaysOEPlusCorr"), false).toBool());

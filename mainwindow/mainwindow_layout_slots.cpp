@@ -22,7 +22,7 @@ void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
 }
 
 void KMO_MainWindow::metadataChanged(unsigned flags) {
-  d->pendingUpdates.fetchAndOrOrdered(metadataChangeWork(flags, d->sortOrder, d->currentFilter));
+  d->fileListState.pendingWork.fetchAndOrOrdered(metadataChangeWork(flags, d->fileListState.sortOrder, d->fileListState.currentFilter));
 }
 
 void KMO_MainWindow::scrollGridIfNeeded() {
@@ -34,7 +34,7 @@ void KMO_MainWindow::scrollGridIfNeeded() {
 }
 
 void KMO_MainWindow::filterChanged(unsigned bits) {
-  d->pendingUpdates.fetchAndOrOrdered(bits | 0x8);
+  d->fileListState.pendingWork.fetchAndOrOrdered(bits | 0x8);
 }
 
 void KMO_MainWindow::gridWantResize() {
@@ -42,12 +42,12 @@ void KMO_MainWindow::gridWantResize() {
 }
 
 void KMO_MainWindow::cancelMetadataRead() {
-  d->pendingUpdates.fetchAndOrOrdered(0x20);
+  d->fileListState.pendingWork.fetchAndOrOrdered(0x20);
   if (d->thumbnailData && d->thumbnailData->decoder) d->thumbnailData->decoder->clearMDQ();
 }
 
 void KMO_MainWindow::sortOrderChanged(unsigned) {
-  d->pendingUpdates.fetchAndOrOrdered(0x10);
+  d->fileListState.pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup() {

@@ -84,7 +84,7 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  w.pendingUpdates().fetchAndOrOrdered(0x10);
+  w.fileListState().pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {

@@ -86,7 +86,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
 
   // The order the panel shows and the pass applied.
   window.gui().sortFilterWindow->setSortOrder(kReverseNameSort);
-  window.sortOrder() = kReverseNameSort;
+  window.fileListState().sortOrder = kReverseNameSort;
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   EXPECT_EQ(shown(), (QStringList{"c.dng", "b.dng", "a.dng"}));
   // A file added from outside: the refreshed list keeps the order.
@@ -108,10 +108,10 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   window.filterHost()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->recallCurrentFiltering();
   window.thumbnailsController()->doFilesFilter(5);
-  ASSERT_EQ(window.currentFilter().criteria, rejected.criteria);
+  ASSERT_EQ(window.fileListState().currentFilter.criteria, rejected.criteria);
 
   deliver({"c.dng"}, fc_flags::NewList);
-  EXPECT_TRUE(window.currentFilter().criteria.isEmpty());
+  EXPECT_TRUE(window.fileListState().currentFilter.criteria.isEmpty());
   EXPECT_EQ(window.fileListState().savedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(thumbs->folderStats.currentFilterSettings(QString(), false).criteria.isEmpty());
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
@@ -119,11 +119,11 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
 
   window.thumbnailsController()->toggleFileFiltering();  // V
   window.thumbnailsController()->doFilesFilter(10);
-  EXPECT_EQ(window.currentFilter().criteria, rejected.criteria);
+  EXPECT_EQ(window.fileListState().currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
   window.thumbnailsController()->toggleFileFiltering();
   window.thumbnailsController()->doFilesFilter(15);
-  EXPECT_TRUE(window.currentFilter().criteria.isEmpty());
+  EXPECT_TRUE(window.fileListState().currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->toggleFileFiltering();

@@ -59,12 +59,12 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
   window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
-  EXPECT_FALSE(window.currentFilter().isEmpty());
+  EXPECT_FALSE(window.fileListState().currentFilter.isEmpty());
 
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
-  EXPECT_TRUE(window.currentFilter().isEmpty());
+  EXPECT_TRUE(window.fileListState().currentFilter.isEmpty());
 }
 
 TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
@@ -86,24 +86,24 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.pendingUpdates(), &window.filterHost()->pass.pendingFilterWork);
-  EXPECT_EQ(&window.pendingUpdates(), &window.fileListState().pendingWork);
+  EXPECT_EQ(&window.fileListState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
+  EXPECT_EQ(&window.fileListState().pendingWork, &window.fileListState().pendingWork);
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change noted by the window's own slot is applied as well.
   window.filterChanged(0);
-  EXPECT_NE(window.pendingUpdates().loadAcquire(), 0u);
+  EXPECT_NE(window.fileListState().pendingWork.loadAcquire(), 0u);
   window.thumbnailsController()->doFilesFilter(5);
-  EXPECT_EQ(window.pendingUpdates().loadAcquire(), 0u);
+  EXPECT_EQ(window.fileListState().pendingWork.loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
-  window.pendingUpdates().fetchAndOrOrdered(FFW_BATCH);
+  window.fileListState().pendingWork.fetchAndOrOrdered(FFW_BATCH);
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
-  EXPECT_EQ(window.pendingUpdates().loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
-  window.pendingUpdates().fetchAndAndOrdered(~quint32(FFW_BATCH));
+  EXPECT_EQ(window.fileListState().pendingWork.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
+  window.fileListState().pendingWork.fetchAndAndOrdered(~quint32(FFW_BATCH));
   window.thumbnailsController()->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }

@@ -46,7 +46,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   window.prefs().setInt(pref_key::DebugLog, 1);
   window.prefs().setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
-  window.pendingUpdates().storeRelaxed(0);
+  window.fileListState().pendingWork.storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
@@ -69,7 +69,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     EXPECT_FALSE(action->isEnabled()) << id;
   }
   EXPECT_EQ(KMO_Collator::ignoreDashFlag, 1);
-  EXPECT_NE(window.pendingUpdates().loadAcquire() & 0x10u, 0u);
+  EXPECT_NE(window.fileListState().pendingWork.loadAcquire() & 0x10u, 0u);
 
   KMO_Collator::ignoreDashFlag = dashFlag;
   KMO_Settings("Prefs").remove(QString());
