@@ -8,7 +8,7 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"

@@ -5,8 +5,8 @@
 #include "app/composition_root.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
 #include "panels/culling_controller.h"
 // The thumbnails controller in the composition root, made over the window;
 // its connections are made once the thumbnail views, the sort and filter

@@ -9,7 +9,7 @@
 
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
-#include "mainwindow/kmo_logger.h"
+#include "window/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "app/base/graphics_driver_pin.h"
 #include "vocab/kmo_settings.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 #include "app/kmo_main.h"
 
 namespace {

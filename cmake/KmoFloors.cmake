@@ -20,7 +20,7 @@
 # on the two top floors, and are compiled in unity units of their own
 # (kmo_unity_groups) so that programs which link their library without the
 # application never take them.
-set(KMO_WINDOW_SIDE_REGEX "KMO_MainWindow|#include \"(app|mainwindow)/[a-z_]+\\.h\"")
+set(KMO_WINDOW_SIDE_REGEX "KMO_MainWindow|#include \"(app|mainwindow|window)/[a-z_]+\\.h\"")
 
 # The folder of the table that `path` (a folder or a file, relative to the
 # root) belongs to, or "" when it lies in none.

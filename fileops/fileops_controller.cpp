@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/batch_rule.h"
@@ -26,13 +26,13 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList) {
   return new KMO_FileOpsController(window, images, folders, culling, fileList);
 }
 
-KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList)
     : QObject(&window),

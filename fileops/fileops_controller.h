@@ -21,7 +21,7 @@
 #include "vocab/rename_result.h"
 
 class KMO_FavoriteFoldersView;
-class KMO_MainWindow;
+class KMO_Window;
 class kmo_file_list_service;
 class kmo_folders_service;
 class kmo_image_service;
@@ -46,7 +46,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   // move targets and answers the folder operations; `culling` undoes XMP
   // batches and tells the menus the XMP state; `fileList` enables the list
   // commands with the menus.
-  KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders,
+  KMO_FileOpsController(KMO_Window& window, kmo_image_service& images, kmo_folders_service& folders,
                         kmo_culling_service& culling, kmo_file_list_service& fileList);
   ~KMO_FileOpsController() override;
 
@@ -233,7 +233,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
  private:
   kmo_batch_state_t batchState();
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   kmo_image_service& images_;
   kmo_folders_service& folders_;
   kmo_culling_service& culling_;
@@ -247,6 +247,6 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
 };
 
 // The composition root's call: the controller, made as a child of the window.
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList);

@@ -10,11 +10,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/fileops_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/status_texts.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_stats_host.h"
+#include "window/selection_states.h"
+#include "window/status_texts.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
@@ -27,15 +27,15 @@
 
 namespace {
 
-QAction* actionOf(const KMO_MainWindow& w, const char* id) {
+QAction* actionOf(const KMO_Window& w, const char* id) {
   return w.keyact().action_map.value(QString::fromLatin1(id), nullptr);
 }
 
-void setShown(const KMO_MainWindow& w, const char* id, bool shown) {
+void setShown(const KMO_Window& w, const char* id, bool shown) {
   if (QAction* action = actionOf(w, id)) action->setVisible(shown);
 }
 
-void apply(KMO_MainWindow& w, const QList<file_op_entry_t>& entries) {
+void apply(KMO_Window& w, const QList<file_op_entry_t>& entries) {
   for (const file_op_entry_t& e : entries) {
     if (e.submenu != 0) {
       QMenu* menu = w.keyact().submenus.value(e.submenu, nullptr);
@@ -54,7 +54,7 @@ void apply(KMO_MainWindow& w, const QList<file_op_entry_t>& entries) {
 
 // Whether the thumbnail list marks the file's XMP as not to be changed; a
 // file it does not hold counts as marked.
-bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
+bool xmpOffInList(const KMO_Window& w, const QString& path) {
   KMO_ThumbModel* model = w.thumbModel();
   if (!model) return true;
   const QModelIndex index = model->indexOfPath(path);
@@ -62,7 +62,7 @@ bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
   return index.data(TMR_XMP_OFF).toBool();
 }
 
-file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const QString& path, int count) {
+file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_Window& w, const QString& path, int count) {
   file_op_inputs_t in;
   in.path = path;
   in.currentFolder = c.fileOpsWorkingFolder();
@@ -80,7 +80,7 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const
 
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
-int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
+int targetedCount(KMO_FileOpsController& c, KMO_Window& w) {
   KMO_ThumbModel* model = w.thumbModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
@@ -90,12 +90,12 @@ int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
   return n;
 }
 
-void showSelectedCount(KMO_MainWindow& w, int n) {
+void showSelectedCount(KMO_Window& w, int n) {
   if (w.gui().bottomBar.selectedCount)
     w.gui().bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
 }
 
-void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
+void rotationAndXmpControls(KMO_Window& w, bool enabled) {
   if (!w.roadHost()) return;
   if (enabled) {
     w.roadHost()->enableXMPControls();

@@ -19,9 +19,9 @@
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_caches.h"
 #include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -34,26 +34,26 @@ namespace {
 
 // Subfolder and fixed-list browsing show files of many folders: nothing is
 // moved out of them.
-bool movesForbidden(KMO_MainWindow& w) {
+bool movesForbidden(KMO_Window& w) {
   return w.openingRoad() && (w.openingRoad()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList));
 }
 
 // The current file: the shown one, or in the grid without raw reading the
 // active thumbnail.
-QString currentFileOf(KMO_MainWindow& w) {
+QString currentFileOf(KMO_Window& w) {
   if (!w.filterHost()) return QString();
   const QString shown = w.filterHost()->currentFile();
   if (!shown.isEmpty() || !w.filterHost()->gridWithoutRawRead()) return shown;
   return w.thumbnailData()->selectedFileName(false);
 }
 
-QString currentFolderOf(KMO_MainWindow& w) {
+QString currentFolderOf(KMO_Window& w) {
   if (!w.openingRoad()) return QString();
   const KMO_OpeningState& state = w.openingRoad()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
-QString actionData(KMO_MainWindow& w, const char* id) {
+QString actionData(KMO_Window& w, const char* id) {
   QAction* action = w.keyact().action_map.value(QString::fromLatin1(id));
   return action ? action->data().toString() : QString();
 }
@@ -76,7 +76,7 @@ bool senderFolder(QObject* sender, QString& folder) {
 }
 
 // Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) {
+bool actsAsBatch(KMO_FileOpsController& c, KMO_Window& w) {
   return (w.featureSet() & 4) && c.multipleFileAction(nullptr);
 }
 
@@ -155,7 +155,7 @@ QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, con
 namespace {
 
 // The single-file select-folder commands, copy and move alike.
-void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
+void selectFolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
   const QString current = currentFileOf(w);
   if (current.isEmpty()) return;
   if (!move) w.caches().clearPager();
@@ -178,7 +178,7 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) 
 }
 
 // The batch select-folder commands.
-void selectFolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void selectFolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
   KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;
   const QString folder = c.selectFolderForCopyMove(
@@ -296,7 +296,7 @@ namespace {
 
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
-void rememberSubfolder(KMO_FileOpsController& c, KMO_MainWindow& w, const QString& folder, bool move) {
+void rememberSubfolder(KMO_FileOpsController& c, KMO_Window& w, const QString& folder, bool move) {
   if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
       c.folders().updateRecentMoveToFolders(folder);
@@ -305,7 +305,7 @@ void rememberSubfolder(KMO_FileOpsController& c, KMO_MainWindow& w, const QStrin
   }
 }
 
-void subfolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
+void subfolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
   const char* name = move ? "moveFileSubFolder" : "copyFileSubFolder";
   if (actsAsBatch(c, w)) {
     qDebug().noquote() << name << "() switched to batch mode";
@@ -333,7 +333,7 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
   rememberSubfolder(c, w, folder, move);
 }
 
-void subfolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
   KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;

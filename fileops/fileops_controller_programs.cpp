@@ -15,9 +15,9 @@
 #include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -38,7 +38,7 @@ float refreshPeriod(const KMO_Prefs& prefs) {
 
 // The slot (1..10) whose run action is `sender`, or 0. A single-file action
 // takes part while visible, a batch action only while enabled.
-int programSlotOf(const KMO_MainWindow& w, const QAction* sender, bool batchActions) {
+int programSlotOf(const KMO_Window& w, const QAction* sender, bool batchActions) {
   for (int n = 1; n <= kSlots; ++n) {
     const QAction* action = w.keyact().action_map.value(external_program_action_name(n, batchActions));
     if (!action) continue;
@@ -48,13 +48,13 @@ int programSlotOf(const KMO_MainWindow& w, const QAction* sender, bool batchActi
   return 0;
 }
 
-void editExternalPrograms(KMO_MainWindow& w) {
+void editExternalPrograms(KMO_Window& w) {
   KMO_PrefsDialogService* preferences = w.prefsService();
   preferences->selectPreferencesSection(kExternalEditorsSection);
   preferences->showPreferencesSection(-1);
 }
 
-kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {
+kmo_ext_flow_host_t flowHost(KMO_Window& w, KMO_FileOpsController& c) {
   kmo_ext_flow_host_t host;
   host.prefs = &w.prefs();
   host.shortcuts = &w.keyact().shortcuts;

@@ -31,8 +31,8 @@
 #include "fileops/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 #include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -43,7 +43,7 @@ namespace {
 
 // Finds or makes the folder of the kind; shows the box when it cannot be
 // used.
-QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed_folder kind) {
+QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_Window& w, kmo_fixed_folder kind) {
   kmo_fixed_folder_request_t request;
   request.kind = kind;
   request.workingFolder = c.fileOpsWorkingFolder();
@@ -59,12 +59,12 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed
   return result.path;
 }
 
-bool rejectActsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) {
+bool rejectActsAsBatch(KMO_FileOpsController& c, KMO_Window& w) {
   return (w.featureSet() & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
 }
 
 // The name check of a command, shown before anything else.
-bool nameSet(KMO_FileOpsController& c, KMO_MainWindow& w, kmo_fixed_folder kind) {
+bool nameSet(KMO_FileOpsController& c, KMO_Window& w, kmo_fixed_folder kind) {
   const QString name =
       kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
   if (!name.isEmpty()) return true;
@@ -165,7 +165,7 @@ namespace {
 
 class WindowClearHost : public KMO_ClearRejectedHost {
  public:
-  WindowClearHost(KMO_FileOpsController& c, KMO_MainWindow& w) : c(c), w(w) {}
+  WindowClearHost(KMO_FileOpsController& c, KMO_Window& w) : c(c), w(w) {}
   ~WindowClearHost() override { delete progress.data(); }
 
   int pref(const char* key) override { return prefInt(w.prefs(), key); }
@@ -215,7 +215,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
 
  private:
   KMO_FileOpsController& c;
-  KMO_MainWindow& w;
+  KMO_Window& w;
   QPointer<QProgressDialog> progress;
 };
 
@@ -235,7 +235,7 @@ constexpr int kRecentFolders = 10;
 
 class WindowDropHost : public KMO_DropHost {
  public:
-  WindowDropHost(KMO_FileOpsController& c, KMO_MainWindow& w) : c(c), w(w) {}
+  WindowDropHost(KMO_FileOpsController& c, KMO_Window& w) : c(c), w(w) {}
 
   int pref(const char* key) override { return prefInt(w.prefs(), key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
@@ -278,7 +278,7 @@ class WindowDropHost : public KMO_DropHost {
 
  private:
   KMO_FileOpsController& c;
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };
 
 }  // namespace

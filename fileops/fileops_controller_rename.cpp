@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "app/base/action_features.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "fileops/base/rename_run.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"

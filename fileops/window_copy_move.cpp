@@ -36,9 +36,9 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_caches.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -54,7 +54,7 @@
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
-void styleBox(KMO_MainWindow& w, QWidget* box) {
+void styleBox(KMO_Window& w, QWidget* box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
@@ -66,7 +66,7 @@ bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
 
 }  // namespace
 
-KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsController& controller)
+KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController& controller)
     : window_(window), controller_(controller) {
   askBox = [this](kmo_cm_box kind, const QString& title, const QString& text) {
     if (kind == kmo_cm_box::SameFolder) {

@@ -13,12 +13,12 @@
 #include "fileops/base/undo_copy_move.h"
 
 class KMO_FileOpsController;
-class KMO_MainWindow;
+class KMO_Window;
 class QProgressDialog;
 
 class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
  public:
-  KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsController& controller);
+  KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController& controller);
   ~KMO_WindowCopyMove() override;
 
   // --- what tests replace ---
@@ -93,7 +93,7 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
   void refreshFolder(const QString& folder, unsigned flags) override;
 
  private:
-  KMO_MainWindow& window_;
+  KMO_Window& window_;
   // Keeps the undo stack and shows the summary box.
   KMO_FileOpsController& controller_;
   QPointer<QProgressDialog> progress_;

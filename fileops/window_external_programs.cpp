@@ -3,20 +3,20 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
 
-void styleBox(KMO_MainWindow& w, QMessageBox& box) {
+void styleBox(KMO_Window& w, QMessageBox& box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
 }
 
 }  // namespace
 
-KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(KMO_MainWindow& window) : window_(window) {
+KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(KMO_Window& window) : window_(window) {
   askEditMissingProgram = [this](int slot) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot run external program"),
                     QStringLiteral("No program is set for %1 or executable not exists")

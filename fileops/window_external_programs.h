@@ -4,11 +4,11 @@
 #include <functional>
 
 class KMO_ExternalProgsDialog;
-class KMO_MainWindow;
+class KMO_Window;
 
 class KMO_WindowExternalPrograms {
  public:
-  explicit KMO_WindowExternalPrograms(KMO_MainWindow& window);
+  explicit KMO_WindowExternalPrograms(KMO_Window& window);
 
   // The box for a slot without a usable program; true to edit the list.
   std::function<bool(int slot)> askEditMissingProgram;
@@ -18,5 +18,5 @@ class KMO_WindowExternalPrograms {
   std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
 
  private:
-  KMO_MainWindow& window_;
+  KMO_Window& window_;
 };

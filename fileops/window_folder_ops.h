@@ -3,13 +3,13 @@
 // tree: every port answered from the window's members.
 #include "fileops/folder_rename_remove.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_FileSystemTree;
 class kmo_folders_service;
 
 class KMO_WindowFolderOps : public KMO_FolderOpsPort {
  public:
-  KMO_WindowFolderOps(KMO_MainWindow& window, kmo_folders_service& folders) : w(window), folders_(folders) {}
+  KMO_WindowFolderOps(KMO_Window& window, kmo_folders_service& folders) : w(window), folders_(folders) {}
 
   KMO_FolderOps ops{*this};
 
@@ -46,6 +46,6 @@ class KMO_WindowFolderOps : public KMO_FolderOpsPort {
 
  private:
   KMO_FileSystemTree* tree() const;
-  KMO_MainWindow& w;
+  KMO_Window& w;
   kmo_folders_service& folders_;
 };

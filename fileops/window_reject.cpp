@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "fileops/clear_rejected_warn.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
@@ -12,13 +12,13 @@
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
-void styleRejectBox(KMO_MainWindow& w, QWidget* box) {
+void styleRejectBox(KMO_Window& w, QWidget* box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
 }  // namespace
 
-KMO_WindowReject::KMO_WindowReject(KMO_MainWindow& window) : window_(window) {
+KMO_WindowReject::KMO_WindowReject(KMO_Window& window) : window_(window) {
   showBox = [this](const kmo_folder_box_t& b) {
     QMessageBox box(b.critical ? QMessageBox::Critical : QMessageBox::Warning, b.title, b.text,
                     QMessageBox::Ok, &window_);

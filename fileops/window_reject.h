@@ -10,11 +10,11 @@
 #include "fileops/base/reject_folders.h"
 
 class ClearRejectedWarn;
-class KMO_MainWindow;
+class KMO_Window;
 
 class KMO_WindowReject {
  public:
-  explicit KMO_WindowReject(KMO_MainWindow& window);
+  explicit KMO_WindowReject(KMO_Window& window);
 
   // A warning or critical box with an OK button.
   std::function<void(const kmo_folder_box_t& box)> showBox;
@@ -25,5 +25,5 @@ class KMO_WindowReject {
   std::function<kmo_drop_choice(const kmo_drop_question_t& question)> askDrop;
 
  private:
-  KMO_MainWindow& window_;
+  KMO_Window& window_;
 };

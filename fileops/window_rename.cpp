@@ -26,9 +26,9 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
@@ -46,7 +46,7 @@ namespace {
 
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
-void styleRenameBox(KMO_MainWindow& w, QWidget* box) {
+void styleRenameBox(KMO_Window& w, QWidget* box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 

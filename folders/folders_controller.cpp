@@ -19,8 +19,8 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "services/kmo_file_ops_service.h"
@@ -40,7 +40,7 @@ kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
 
 }  // namespace
 
-KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts,
+KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folders_parts_t& parts,
                                              const kmo_folders_services_t& services)
     : kmo_folders_parts_t(parts), w(window), services_(services) {}
 

@@ -25,7 +25,7 @@
 class KMO_FileNameCache;
 class KMO_FileWatcher;
 class KMO_Folders;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_Prefs;
 class KMO_RawProcessor;
@@ -77,7 +77,7 @@ class KMO_FoldersController : public QObject,
  public:
   // `window` is the dialogs' parent and answers the no-file state and the
   // recent submenus; the services answer what the other features own.
-  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts,
+  KMO_FoldersController(KMO_Window& window, const kmo_folders_parts_t& parts,
                         const kmo_folders_services_t& services);
   ~KMO_FoldersController() override;
 
@@ -259,7 +259,7 @@ class KMO_FoldersController : public QObject,
   // Whether the "RefreshFolder" command is enabled.
   bool refreshFolderEnabled() const;
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
   kmo_folders_services_t services_;

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/file_dialogs.h"

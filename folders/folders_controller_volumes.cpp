@@ -18,10 +18,10 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -124,7 +124,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
   services_.images.clearFileList();
-  QDir::setCurrent(KMO_MainWindow::getHomeDir());
+  QDir::setCurrent(KMO_Window::getHomeDir());
 }
 
 // ---- the volume events' port ----
@@ -214,7 +214,7 @@ void KMO_FoldersController::openFile(const QString& path) {
 }
 
 QString KMO_FoldersController::homeDir() {
-  return KMO_MainWindow::getHomeDir();
+  return KMO_Window::getHomeDir();
 }
 
 QString KMO_FoldersController::processCurrentDir() {

@@ -15,7 +15,7 @@
 #include "services/kmo_lifecycle_service.h"
 
 class KMO_GlobalFoldersQuestion;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_Settings;
 class KMO_ViewSettingsTarget;
 class QCloseEvent;
@@ -76,7 +76,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(bool on, const QString& path)> foldersFilteringChanged;
   };
 
-  KMO_LifecycleController(KMO_MainWindow& window, services_t services, QObject* parent = nullptr);
+  KMO_LifecycleController(KMO_Window& window, services_t services, QObject* parent = nullptr);
   ~KMO_LifecycleController() override;
 
   startup_prompts_t startupPrompts = defaultStartupPrompts();
@@ -177,7 +177,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // Writes a progress line when "StartupLogging" is above 0.
   void startupLog(const char* line) const;
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
   services_t services_;
   bool runStartupOptions_ = false;
   // Set when the run's exit code 1 has been asked for during the start-up.

@@ -11,7 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
 #include "views/kmo_view_grid.h"

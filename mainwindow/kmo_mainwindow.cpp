@@ -1,5 +1,5 @@
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -21,11 +21,11 @@
 #include "folders/kmo_file_icons.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
-#include "mainwindow/kmo_window_stats_host.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/kmo_window_stats_host.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_dock_widget.h"
 #include "prefs/prefs_controller.h"
@@ -35,35 +35,13 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
-namespace {
-// The construction step that acts as if it could not make its object (tests only).
-QString& failingCreation() {
-  static QString what;
-  return what;
-}
-}  // namespace
-
-KMO_MainWindowPrivate::KMO_MainWindowPrivate() = default;
-KMO_MainWindowPrivate::~KMO_MainWindowPrivate() = default;
-
-void KMO_MainWindow::failCreationForTest(const QString& what) {
-  failingCreation() = what;
-}
-
 bool KMO_MainWindow::constructionFailed() const {
   return d->constructionFailed_;
 }
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
                                char** argv, QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), d(std::make_unique<KMO_MainWindowPrivate>()) {
-  d->graphicsMode = graphicsMode;
-  d->selectionStates = std::make_unique<KMO_SelectionStates>(*this, *d);
-  d->shownFile = std::make_unique<KMO_ShownFile>(*this, *d);
-  d->actions = std::make_unique<KMO_WindowActions>(*this, *d);
-  d->caches = std::make_unique<KMO_WindowCaches>(*this, *d);
-  d->imageControls = std::make_unique<KMO_ImageControls>(*this, *d);
-  d->statusTexts = std::make_unique<KMO_StatusTexts>(*this, *d);
+    : KMO_Window(graphicsMode, parent, flags) {
   d->constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   d->constructionFailed_ = !KMO_WindowConstruction(*this, *d).run();
   d->lastUsed_.reset();
@@ -97,21 +75,6 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
 
 void KMO_MainWindow::startupLog(const char* line) const {
   if (d->prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
-}
-
-bool KMO_MainWindow::made(const void* object, const char* what) const {
-  if (object && failingCreation() != QLatin1String(what)) return true;
-  qCritical() << "Start-up failed: could not create the" << what;
-  return false;
-}
-
-KMO_ThumbModel* KMO_MainWindow::thumbModel() const {
-  return d->thumbnailData ? d->thumbnailData->model : nullptr;
-}
-
-QString KMO_MainWindow::senderObjectName() const {
-  const QObject* from = sender();
-  return from ? from->objectName() : QString();
 }
 
 KMO_WindowFilterHost* KMO_MainWindow::filterHost() const {

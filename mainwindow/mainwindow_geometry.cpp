@@ -6,7 +6,7 @@
 
 #include "app/base/start_geometry.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"

@@ -17,7 +17,7 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"

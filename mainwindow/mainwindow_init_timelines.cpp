@@ -6,7 +6,7 @@
 #include "app/base/timeline_settings.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"

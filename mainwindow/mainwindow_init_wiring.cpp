@@ -12,8 +12,8 @@
 #include "folders/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/power_notifier.h"
+#include "window/kmo_window_p.h"
+#include "window/power_notifier.h"
 #include "mainwindow/window_construction.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/sort_filter_state.h"
-#include "mainwindow/window_actions.h"
+#include "window/kmo_window_p.h"
+#include "window/sort_filter_state.h"
+#include "window/window_actions.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -58,13 +58,6 @@ void restoreMoveAfter(const QVector<QAction*>& actions, bool moveAfterSet, int i
 }
 
 }  // namespace
-
-void KMO_WindowActions::initActionStates() {
-  main_actions::applyNoFileActionStates(d->keyact, d->prefs, d->featureSet, selectedSubfolderName(d->prefs),
-                                        trashFolderName(d->prefs), useGlobalTrashFolder(d->prefs));
-  q->selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
-  d->controllers.openingController->positionChanged(-1, -1);
-}
 
 void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   {

@@ -13,7 +13,7 @@
 
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_dnd_label.h"

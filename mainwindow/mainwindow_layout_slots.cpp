@@ -5,7 +5,7 @@
 
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"

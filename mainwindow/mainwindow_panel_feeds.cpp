@@ -17,9 +17,9 @@
 #include "mainwindow/base/folder_refresh_deadline.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window_p.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -40,29 +40,3 @@ void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) 
     found.value()->activate(QAction::Trigger);
 }
 
-void KMO_WindowCaches::supressFolderRefresh() {
-  KMO_SystemClock systemClock;
-  const KMO_ClockPort& clock = d->refreshClock ? *d->refreshClock : systemClock;
-  const qint64 until =
-      folderRefreshDeadline(clock.nowMs(), d->prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f));
-  if (d->foldersData && d->foldersData->tree) d->foldersData->tree->noRefreshUntilMs.exchange(until);
-  if (d->fileNameCache) d->fileNameCache->noRefreshUntilMs.exchange(until);
-}
-
-void KMO_ShownFile::runVisualFeedback(int ms) {
-  KMO_XMP_Feedback* overlay = d->gui.xmpFeedback;
-  if (!overlay) return;
-  QWidget* page = nullptr;
-  if (d->gui.gridContainer && d->gui.gridContainer->isVisible()) {
-    page = d->gui.gridStack ? d->gui.gridStack->currentWidget() : nullptr;
-  } else if (d->gui.viewGrid && d->gui.viewGrid->container(-1) && d->gui.viewGrid->container(-1)->pages) {
-    page = d->gui.viewGrid->container(-1)->pages->currentWidget();
-  }
-  overlay->show();
-  if (page) {
-    const QPoint corner = page->mapToGlobal(QPoint(page->geometry().x(), page->geometry().y()));
-    overlay->move(corner.x() + page->width() / 2 - overlay->width() / 2,
-                  corner.y() + (5 * page->height()) / 6 - overlay->height());
-  }
-  QTimer::singleShot(ms, overlay, &QWidget::hide);
-}

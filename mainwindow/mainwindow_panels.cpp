@@ -14,7 +14,7 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_exif_window.h"

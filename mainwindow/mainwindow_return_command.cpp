@@ -4,7 +4,7 @@
 #include <QAction>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 
 void KMO_MainWindow::setReturnCommand(bool enabled, const QString& text) {
   QAction* back = d->keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));

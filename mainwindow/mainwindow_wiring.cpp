@@ -16,7 +16,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -41,15 +41,6 @@
 #include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/windows_controller.h"
-
-bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
-                                   const char* slot) {
-  if (sender && receiver && QObject::connect(sender, signal, receiver, slot)) return true;
-  ++d->failedConnections;
-  qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)")) << signal + 1
-             << "to" << slot + 1;
-  return false;
-}
 
 namespace {
 

@@ -83,7 +83,7 @@ const KMO_WindowConstruction::step_t KMO_WindowConstruction::steps[] = {
     &KMO_WindowConstruction::finishConstruction,
 };
 
-KMO_WindowConstruction::KMO_WindowConstruction(KMO_MainWindow& window, KMO_MainWindowPrivate& state)
+KMO_WindowConstruction::KMO_WindowConstruction(KMO_MainWindow& window, KMO_WindowPrivate& state)
     : q(&window), d(&state) {}
 
 bool KMO_WindowConstruction::run() {

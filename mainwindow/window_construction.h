@@ -5,11 +5,11 @@
 // the window's constructor; what its steps connect reaches the window
 // through the window and its state, never through this object.
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 
 class KMO_WindowConstruction {
  public:
-  KMO_WindowConstruction(KMO_MainWindow& window, KMO_MainWindowPrivate& state);
+  KMO_WindowConstruction(KMO_MainWindow& window, KMO_WindowPrivate& state);
   // Runs the steps in order; false when one could not make its object, and
   // the steps after it are not run.
   bool run();
@@ -113,5 +113,5 @@ class KMO_WindowConstruction {
   void initFolderPanelState(KMO_Settings& lastUsed);
 
   KMO_MainWindow* const q;
-  KMO_MainWindowPrivate* const d;
+  KMO_WindowPrivate* const d;
 };

@@ -14,7 +14,7 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_mainwindow_p.h"
+#include "window/kmo_window_p.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnails_controller.h"

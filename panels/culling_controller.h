@@ -15,7 +15,7 @@
 #include "vocab/kmo_filelist.h"
 
 class KMO_IPTCEdit;
-class KMO_MainWindow;
+class KMO_Window;
 class kmo_file_list_service;
 class kmo_folders_service;
 class kmo_image_service;
@@ -33,7 +33,7 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
  public:
   // Works through the window's preferences, XMP configuration, actions,
   // panels, thumbnail list and opening road; owned by the window.
-  KMO_CullingController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders,
+  KMO_CullingController(KMO_Window& window, kmo_image_service& images, kmo_folders_service& folders,
                         kmo_file_list_service& fileList);
   ~KMO_CullingController() override;
 
@@ -156,7 +156,7 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   // Whether a single-file command goes to the checked files.
   bool cullingAsBatch();
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_display_service* display_ = nullptr;
   // Paging on after a rating or label, checking every listed file, the

@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <iterator>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "vocab/pref_keys.h"

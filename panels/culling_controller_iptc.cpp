@@ -11,9 +11,9 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_stats_host.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_stats_host.h"
+#include "window/window_caches.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/window_culling.h"

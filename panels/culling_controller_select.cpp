@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -28,7 +28,7 @@ namespace {
 
 class WindowSelection : public KMO_SelectByRatingPort {
  public:
-  WindowSelection(KMO_MainWindow& w, KMO_CullingController& controller, KMO_ThumbModel& model,
+  WindowSelection(KMO_Window& w, KMO_CullingController& controller, KMO_ThumbModel& model,
                   kmo_folders_service& folders, kmo_file_list_service& fileList)
       : w_(w), controller_(controller), model_(model), folders_(folders), fileList_(fileList) {}
   ~WindowSelection() override { delete progress_.data(); }
@@ -84,7 +84,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   }
 
  private:
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   KMO_CullingController& controller_;
   KMO_ThumbModel& model_;
   kmo_folders_service& folders_;

@@ -16,9 +16,9 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/window_actions.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_actions.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
 #include "services/kmo_display_service.h"
@@ -49,7 +49,7 @@ bool moveCovers(const KMO_GI_XMPWindow* panel, bool label) {
 
 }  // namespace
 
-KMO_CullingController::KMO_CullingController(KMO_MainWindow& window, kmo_image_service& images,
+KMO_CullingController::KMO_CullingController(KMO_Window& window, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_file_list_service& fileList)
     : QObject(&window),
       w_(window),

@@ -21,10 +21,10 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -46,15 +46,15 @@
 
 namespace {
 
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) {
+KMO_ThumbModel* modelOf(KMO_Window& w) {
   return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
 }
 
-void styleBox(KMO_MainWindow& w, QWidget* box) {
+void styleBox(KMO_Window& w, QWidget* box) {
   if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
 }
 
-QVariant roleOf(KMO_MainWindow& w, int row, int role) {
+QVariant roleOf(KMO_Window& w, int row, int role) {
   KMO_ThumbModel* model = modelOf(w);
   if (!model || row < 0 || row >= model->rowCount()) return QVariant();
   return model->data(model->index(row, 0), role);
@@ -62,7 +62,7 @@ QVariant roleOf(KMO_MainWindow& w, int row, int role) {
 
 }  // namespace
 
-KMO_WindowCulling::KMO_WindowCulling(KMO_MainWindow& window, KMO_CullingController& controller)
+KMO_WindowCulling::KMO_WindowCulling(KMO_Window& window, KMO_CullingController& controller)
     : culling(*this), window_(window), controller_(controller) {
   showBox = [this](kmo_culling_box kind, const QString& title, const QString& text) {
     return defaultBox(kind, title, text);

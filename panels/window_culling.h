@@ -13,12 +13,12 @@
 #include "xmp/kmo_culling.h"
 
 class KMO_CullingController;
-class KMO_MainWindow;
+class KMO_Window;
 class QProgressDialog;
 
 class KMO_WindowCulling : public KMO_CullingHost {
  public:
-  KMO_WindowCulling(KMO_MainWindow& window, KMO_CullingController& controller);
+  KMO_WindowCulling(KMO_Window& window, KMO_CullingController& controller);
   ~KMO_WindowCulling() override;
 
   KMO_Culling culling;
@@ -84,7 +84,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   // Shows the confirmation overlay with its current text for 500 ms.
   void runOverlay();
   bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
-  KMO_MainWindow& window_;
+  KMO_Window& window_;
   KMO_CullingController& controller_;
   QPointer<QProgressDialog> progress_;
 };

@@ -11,7 +11,7 @@
 
 #include <utility>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -23,12 +23,12 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
-KMO_PrefsController::KMO_PrefsController(KMO_MainWindow& window, services_t services)
+KMO_PrefsController::KMO_PrefsController(KMO_Window& window, services_t services)
     : QObject(&window), w(window), services_(std::move(services)) {}
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
-const KMO_PrefsController::features_t& kmo_prefs_features(KMO_MainWindow& window) {
+const KMO_PrefsController::features_t& kmo_prefs_features(KMO_Window& window) {
   return window.prefsController()->features();
 }
 

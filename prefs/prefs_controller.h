@@ -21,7 +21,7 @@ class kmo_image_service;
 class kmo_lifecycle_service;
 
 class KMO_EXIF_Editor;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_Prefs_Dialog;
 class KMO_WindowPrefsApplierPort;
 
@@ -56,7 +56,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
     std::function<void()> clearRenameHistory;
   };
 
-  KMO_PrefsController(KMO_MainWindow& window, services_t services);
+  KMO_PrefsController(KMO_Window& window, services_t services);
   ~KMO_PrefsController() override;
 
   // The features the window's side of the applier and the dialog's pages
@@ -123,7 +123,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   void changeInterface(const QList<int>& values);
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
   services_t services_;
   features_t features_;
   KMO_Prefs_Dialog* dialog_ = nullptr;
@@ -132,4 +132,4 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
 };
 
 // The features' services handed to the window's preferences controller.
-const KMO_PrefsController::features_t& kmo_prefs_features(KMO_MainWindow& window);
+const KMO_PrefsController::features_t& kmo_prefs_features(KMO_Window& window);

@@ -3,9 +3,9 @@
 #include <QCheckBox>
 
 #include "exif/widgets/kmo_exif_editor.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/shown_file.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/prefs_controller.h"

@@ -11,8 +11,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filmstrip.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"

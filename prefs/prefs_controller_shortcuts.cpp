@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "widgets/action_texts.h"
 #include "widgets/main_actions.h"
 #include "prefs/prefs_controller.h"

@@ -9,7 +9,7 @@
 #include "prefs/base/apply_style_port.h"
 #include "prefs/base/apply_view_port.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 
 // Posts to the process's logger; the debug log file is at `path`.
 class KMO_LoggerApplyPort : public KMO_ApplyLogPort {
@@ -30,7 +30,7 @@ class KMO_WindowApplyViewPorts : public KMO_ApplyMenuPort,
                                  public KMO_ApplyViewPort,
                                  public KMO_ApplyMetadataThreadPort {
  public:
-  explicit KMO_WindowApplyViewPorts(KMO_MainWindow& window) : w(window) {}
+  explicit KMO_WindowApplyViewPorts(KMO_Window& window) : w(window) {}
 
   // Menus, selection and sorting.
   void setActionShown(const QString& id, bool shown) override;
@@ -85,5 +85,5 @@ class KMO_WindowApplyViewPorts : public KMO_ApplyMenuPort,
   int idealThreadCount() override;
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };

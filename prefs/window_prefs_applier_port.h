@@ -5,14 +5,14 @@
 
 #include "prefs/base/kmo_prefs_applier_port.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_Prefs_Dialog;
 class KMO_LoggerApplyPort;
 class KMO_WindowApplyViewPorts;
 
 class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
-  explicit KMO_WindowPrefsApplierPort(KMO_MainWindow& window) : w(window) {}
+  explicit KMO_WindowPrefsApplierPort(KMO_Window& window) : w(window) {}
 
   KMO_Prefs& prefs() override;
   void turnHotfolderOff(bool onlyIfActive) override;
@@ -98,5 +98,5 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  private:
   // The preferences dialog the applier runs (made before the port).
   KMO_Prefs_Dialog& dialog();
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };

@@ -1,7 +1,7 @@
 #include "prefs/window_prefs_pages.h"
 
 #include "fileops/external_program_flows.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
@@ -9,7 +9,7 @@
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 
-void kmo_answer_prefs_pages(KMO_MainWindow& w) {
+void kmo_answer_prefs_pages(KMO_Window& w) {
   KMO_Prefs_Dialog* dialog = w.prefsController()->dialog();
   if (!dialog) return;
   dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&w](const QString& path) {

@@ -6,14 +6,14 @@
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 
 class KMO_WindowProcessingApplyPorts : public KMO_ColourApplyPort,
                                        public KMO_CacheApplyPort,
                                        public KMO_BrowseActionsApplyPort,
                                        public KMO_XMPApplyPort {
  public:
-  explicit KMO_WindowProcessingApplyPorts(KMO_MainWindow& window) : w(window) {}
+  explicit KMO_WindowProcessingApplyPorts(KMO_Window& window) : w(window) {}
 
   int internalProfile() override;
   int fileProfile() override;
@@ -76,5 +76,5 @@ class KMO_WindowProcessingApplyPorts : public KMO_ColourApplyPort,
   void writeCurrentLabel(int label) override;
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };

@@ -10,9 +10,9 @@
 
 #include <utility>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/kmo_window_stats_host.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/metadata_progress.h"
@@ -26,7 +26,7 @@ namespace {
 // thumbnail controller.
 class WindowMetadataProgress : public KMO_MetadataProgressPort {
  public:
-  explicit WindowMetadataProgress(KMO_MainWindow& window) : w(window) {}
+  explicit WindowMetadataProgress(KMO_Window& window) : w(window) {}
   bool startupComplete() const override { return w.initialised() > 0; }
   bool progressReady() const override {
     return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model &&
@@ -41,12 +41,12 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
   }
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, kmo_image_service& images,
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, kmo_image_service& images,
                                                    services_t services)
     : QObject(&window), w(window), images_(images), services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));

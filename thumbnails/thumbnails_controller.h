@@ -19,7 +19,7 @@
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_WindowFilterHost;
 class KMO_WindowStatsHost;
 class kmo_image_service;
@@ -57,7 +57,7 @@ class KMO_ThumbnailsController : public QObject,
   // Made with the window whose thumbnail controller, panels, filter and
   // statistics hosts it works through; `images` answers the filmstrip's
   // prefetch.
-  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_image_service& images, services_t services = {});
+  KMO_ThumbnailsController(KMO_Window& window, kmo_image_service& images, services_t services = {});
   ~KMO_ThumbnailsController() override;
   // The display, made after this controller: repaints the shown image when
   // the thumbnail sizes change.
@@ -189,7 +189,7 @@ class KMO_ThumbnailsController : public QObject,
   // the grid onto the image that stayed open.
   void alignZoomAfterGrid();
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
   services_t services_;

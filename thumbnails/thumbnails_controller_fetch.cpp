@@ -12,7 +12,7 @@
 #include <climits>
 #include <memory>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_thumbnail_fetch.h"
@@ -35,7 +35,7 @@ constexpr int kDialogWidthInW = 40;
 
 class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
  public:
-  explicit WindowThumbnailFetchPort(KMO_MainWindow& w) : w_(w), data_(*w.thumbnailData()) {}
+  explicit WindowThumbnailFetchPort(KMO_Window& w) : w_(w), data_(*w.thumbnailData()) {}
 
   int requestThumbnails() override {
     KMO_ThumbModel* model = data_.model;
@@ -102,7 +102,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
     return databaseMode_ ? data_.model->fullList : data_.model->displayedList;
   }
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   thumbnail_data_t& data_;
   bool databaseMode_ = false;
   QPoint range_;

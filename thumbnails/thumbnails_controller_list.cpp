@@ -11,11 +11,11 @@
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/folder_caption.h"
 #include "folders/folders_data.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_actions.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -23,13 +23,13 @@
 
 namespace {
 
-void enableListAction(KMO_MainWindow& w, const QString& name, bool on) {
+void enableListAction(KMO_Window& w, const QString& name, bool on) {
   QAction* action = w.keyact().action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
 // The row of a listed file, -1 when it is not listed.
-int listedRow(const KMO_MainWindow& w, const QString& path) {
+int listedRow(const KMO_Window& w, const QString& path) {
   const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
   return index.isValid() ? index.row() : -1;

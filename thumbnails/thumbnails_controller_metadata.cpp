@@ -3,14 +3,14 @@
 // their metadata and the emptied queue.
 #include "thumbnails/thumbnails_controller.h"
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace {
 
-KMO_MetadataDecoder* listDecoder(const KMO_MainWindow& w) {
+KMO_MetadataDecoder* listDecoder(const KMO_Window& w) {
   return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
 }
 

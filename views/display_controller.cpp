@@ -3,7 +3,7 @@
 // display controls the sender of the signal it handles.
 #include "views/display_controller.h"
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "render/grading_map_saves.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -12,7 +12,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
-KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs,
+KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const KMO_Prefs& prefs,
                                              const kmo_keyact_t& keyact,
                                              std::function<KMO_ZoomCommands*()> zoomCommands,
                                              kmo_culling_service& culling, kmo_file_list_service& fileList,
@@ -32,7 +32,7 @@ KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_P
 
 KMO_DisplayController::~KMO_DisplayController() = default;
 
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling,
+KMO_DisplayController* makeDisplayController(KMO_Window& window, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList) {
   auto* controller = new KMO_DisplayController(
       window, window.prefs(), window.keyact(), [&window] { return window.zoomCommands(); }, culling, fileList,

@@ -25,7 +25,7 @@
 
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ZoomCommands;
@@ -46,7 +46,7 @@ class KMO_DisplayController : public QObject,
   // construction step makes; a command finds none until then.
   // The controls' XMP writes go through `culling`; whether the grid is
   // shown comes from `fileList`.
-  KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
+  KMO_DisplayController(KMO_Window& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
                         std::function<KMO_ZoomCommands*()> zoomCommands, kmo_culling_service& culling,
                         kmo_file_list_service& fileList, QObject* parent);
   ~KMO_DisplayController() override;
@@ -265,7 +265,7 @@ class KMO_DisplayController : public QObject,
   // failed.
   int makeSingleDisplayProfile(int index, const QString& displayKey, const QByteArray& displayProfile);
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   const KMO_Prefs& prefs_;
   const kmo_keyact_t& keyact_;
   std::function<KMO_ZoomCommands*()> zoomCommands_;
@@ -285,5 +285,5 @@ class KMO_DisplayController : public QObject,
 
 // Makes the display controller of `window` with what it works through and
 // registers it as the answer to the display commands.
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling,
+KMO_DisplayController* makeDisplayController(KMO_Window& window, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList);

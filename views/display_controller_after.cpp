@@ -8,12 +8,12 @@
 
 #include "browse/opening/base/filmstrip_centring.h"
 #include "mainwindow/base/layout_ports.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/status_texts.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_stats_window.h"
@@ -29,11 +29,11 @@
 
 namespace {
 
-const KMO_ThumbModel* shownListModel(const KMO_MainWindow& w) {
+const KMO_ThumbModel* shownListModel(const KMO_Window& w) {
   return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
 }
 
-QVariant shownRowData(const KMO_MainWindow& w, int row, int role) {
+QVariant shownRowData(const KMO_Window& w, int row, int role) {
   const KMO_ThumbModel* model = shownListModel(w);
   return model && row >= 0 && row < model->rowCount() ? model->data(model->index(row, 0), role) : QVariant();
 }

@@ -2,7 +2,7 @@
 // pick, the manual panel with its preview timer, and the tune button.
 #include <QStatusBar>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_set_manual_wb.h"

@@ -9,7 +9,7 @@
 #include <QDebug>
 
 #include "shortcuts/base/kmo_keyact.h"
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_bb_svg_icon_button.h"

@@ -10,7 +10,7 @@
 #include "views/base/kmo_display_controls.h"
 
 class KMO_DisplayController;
-class KMO_MainWindow;
+class KMO_Window;
 class QObject;
 class kmo_culling_service;
 
@@ -25,7 +25,7 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
                                 public KMO_ManualWBPanelPort,
                                 public KMO_ControlsWindowPort {
  public:
-  KMO_DisplayControlsHost(KMO_MainWindow& window, KMO_DisplayController& controller)
+  KMO_DisplayControlsHost(KMO_Window& window, KMO_DisplayController& controller)
       : w(window), controller_(controller) {}
 
   // Who sent the signal the window is handling: an action or a bottom-bar
@@ -179,6 +179,6 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   class QWidget* widget(KMO_BarControl c) const;
   class KMO_Scene* scene(int window) const;
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
   KMO_DisplayController& controller_;
 };

@@ -14,7 +14,7 @@
 
 #include "services/kmo_windows_service.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 class kmo_file_list_service;
 class kmo_image_service;
 class KMO_Prefs;
@@ -28,7 +28,7 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
  public:
   // `images` pages on and opens the files a copy asks for; `fileList`
   // tells which files are listed.
-  KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs, kmo_display_service& display,
+  KMO_WindowsController(KMO_Window& window, const KMO_Prefs& prefs, kmo_display_service& display,
                         kmo_image_service& images, kmo_file_list_service& fileList, QObject* parent);
   ~KMO_WindowsController() override;
 
@@ -95,7 +95,7 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   void setupMultiwindowMenus();
 
  private:
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   const KMO_Prefs& prefs_;
   kmo_display_service& display_;
   kmo_image_service& images_;
@@ -105,5 +105,5 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
 
 // Makes the side-by-side windows' controller of `window` over the display
 // service and registers it as the answer to the multi-window commands.
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display,
+KMO_WindowsController* makeWindowsController(KMO_Window& window, kmo_display_service& display,
                                              kmo_image_service& images, kmo_file_list_service& fileList);

@@ -12,10 +12,10 @@
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/base/layout_ports.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -36,7 +36,7 @@ QVector4D vec4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]};
 
 class WindowCopyPort final : public KMO_WindowCopyPort {
  public:
-  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, kmo_display_service& display,
+  WindowCopyPort(KMO_Window& w, KMO_WindowsController& windows, kmo_display_service& display,
                  kmo_image_service& images, const kmo_file_list_service& fileList)
       : w_(w), windows_(windows), display_(display), images_(images), fileList_(fileList) {}
 
@@ -192,7 +192,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return t && t->fileNameLabel ? t->fileNameLabel->property(name) : QVariant();
   }
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   KMO_WindowsController& windows_;
   kmo_display_service& display_;
   kmo_image_service& images_;

@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QStackedWidget>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filter_host.h"
-#include "mainwindow/power_notifier.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/power_notifier.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -22,7 +22,7 @@ namespace {
 
 class WindowFilesHost : public KMO_WindowFilesHost {
  public:
-  explicit WindowFilesHost(KMO_MainWindow& window) : w(window) {}
+  explicit WindowFilesHost(KMO_Window& window) : w(window) {}
 
   bool startupFinished() const override { return w.initialised() > 0; }
   QString currentFile() const override {
@@ -50,19 +50,19 @@ class WindowFilesHost : public KMO_WindowFilesHost {
  private:
   const KMO_ThumbModel* model() const { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };
 
 }  // namespace
 
 class KMO_WindowFilesParts {
  public:
-  explicit KMO_WindowFilesParts(KMO_MainWindow& window) : host(window), files(host) {}
+  explicit KMO_WindowFilesParts(KMO_Window& window) : host(window), files(host) {}
   WindowFilesHost host;
   KMO_WindowFiles files;
 };
 
-KMO_WindowsController::KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs,
+KMO_WindowsController::KMO_WindowsController(KMO_Window& window, const KMO_Prefs& prefs,
                                              kmo_display_service& display, kmo_image_service& images,
                                              kmo_file_list_service& fileList, QObject* parent)
     : QObject(parent), w_(window), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
@@ -71,7 +71,7 @@ KMO_WindowsController::KMO_WindowsController(KMO_MainWindow& window, const KMO_P
 
 KMO_WindowsController::~KMO_WindowsController() = default;
 
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display,
+KMO_WindowsController* makeWindowsController(KMO_Window& window, kmo_display_service& display,
                                              kmo_image_service& images, kmo_file_list_service& fileList) {
   auto* controller = new KMO_WindowsController(window, window.prefs(), display, images, fileList, &window);
   return controller;

@@ -7,8 +7,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -28,7 +28,7 @@ multiwindow_preset_t cameraOf(const raw_processing_preset_t& preset) {
 
 class WindowPort final : public KMO_MultiwindowPort {
  public:
-  WindowPort(KMO_MainWindow& w, KMO_WindowsController& windows) : w_(w), windows_(windows) {}
+  WindowPort(KMO_Window& w, KMO_WindowsController& windows) : w_(w), windows_(windows) {}
 
   unsigned windowCount() const override { return w_.gui().viewGrid ? w_.gui().viewGrid->shownCount : 0; }
   void setWindowCount(unsigned count, bool clearHidden) override {
@@ -92,7 +92,7 @@ class WindowPort final : public KMO_MultiwindowPort {
  private:
   KMO_View* primaryView() const { return w_.gui().viewGrid ? w_.gui().viewGrid->view(-1) : nullptr; }
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   KMO_WindowsController& windows_;
 };
 

@@ -2,7 +2,7 @@
 // road's view of the special modes, fixed file lists and subfolder browsing.
 #include "browse/filelist/browse_modes_controller.h"
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
@@ -13,13 +13,13 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_data.h"
 
-bool fixedFileListNotify(KMO_MainWindow* window, QString styleSheet, bool& dontShowAgain,
+bool fixedFileListNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain,
                          browsingMode_t mode) {
   return browseModeNotice(window, fixedFileListNoticeTitle(), fixedFileListNoticeText(mode), styleSheet,
                           dontShowAgain);
 }
 
-KMO_BrowseModesController::KMO_BrowseModesController(KMO_MainWindow& window, kmo_image_service& images)
+KMO_BrowseModesController::KMO_BrowseModesController(KMO_Window& window, kmo_image_service& images)
     : QObject(&window), w(window), images_(images), hotfolder_(this), slideshowState_(&window) {
   setObjectName(QStringLiteral("BrowseModesController"));
 }

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "mainwindow/kmo_slideshow.h"
+#include "window/kmo_slideshow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
@@ -21,7 +21,7 @@
 #include "vocab/dual_file_info.h"
 
 class KMO_HotfolderMode;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_SlideshowRunner;
 class KMO_WindowBrowseLists;
 class KMO_WindowHotfolderHost;
@@ -37,7 +37,7 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   // state, caches and panels from; the slideshow's timeline is a child of
   // the window. `images` opens the files the modes page to and empties the
   // shown list.
-  KMO_BrowseModesController(KMO_MainWindow& window, kmo_image_service& images);
+  KMO_BrowseModesController(KMO_Window& window, kmo_image_service& images);
   // The file operations a new file list empties the undo stack of, and the
   // list shown whose caption hot-folder mode sets; handed over once they
   // are made.
@@ -115,7 +115,7 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   KMO_SlideshowRunner& slideshowParts();
   KMO_WindowHotfolderHost& hotfolderHost();
 
-  KMO_MainWindow& w;
+  KMO_Window& w;
   kmo_image_service& images_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;

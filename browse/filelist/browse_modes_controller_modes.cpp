@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QDebug>
 
-#include "mainwindow/kmo_mainwindow.h"
+#include "window/kmo_window.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/hotfolder_file_check.h"
@@ -19,7 +19,7 @@ constexpr int kWorkerJoinMs = 2000;
 
 }  // namespace
 
-bool HotfolderNotify(KMO_MainWindow* window, QString styleSheet, bool& dontShowAgain) {
+bool HotfolderNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain) {
   return browseModeNotice(
       window, QStringLiteral("Hotfolder mode information"),
       QStringLiteral(
@@ -39,7 +39,7 @@ KMO_WindowHotfolderHost& KMO_BrowseModesController::hotfolderHost() {
 
 KMO_HotfolderMode& KMO_BrowseModesController::hotfolderModeParts() {
   if (!hotfolderModeParts_) {
-    KMO_MainWindow* window = &w;
+    KMO_Window* window = &w;
     hotfolderModeParts_ = std::make_unique<KMO_HotfolderMode>(
         hotfolderHost(), [window](const QString& styleSheet, bool& dontShowAgain) {
           return HotfolderNotify(window, styleSheet, dontShowAgain);

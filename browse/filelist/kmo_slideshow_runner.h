@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "mainwindow/kmo_slideshow.h"
+#include "window/kmo_slideshow.h"
 #include "browse/filelist/base/slideshow_port.h"
 
 class KMO_SlideshowRunner {

@@ -17,11 +17,11 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
@@ -32,7 +32,7 @@
 
 namespace {
 
-bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int folderLimit, int fileLimit) {
+bool chooseSubfolderRoot(KMO_Window& w, QString& folder, int& depth, int folderLimit, int fileLimit) {
   KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w);
   dialog.setStyleSheet(w.style().dialogStyle);
   dialog.askFolder = _getFolder;
@@ -44,7 +44,7 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 
 }  // namespace
 
-KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller)
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_Window& window, KMO_BrowseModesController& controller)
     : w(window),
       c(controller),
       lists_(*this, window.windowServices().settings, *this,

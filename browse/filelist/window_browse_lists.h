@@ -11,12 +11,12 @@
 #include "browse/opening/base/kmo_prompt_port.h"
 
 class KMO_BrowseModesController;
-class KMO_MainWindow;
+class KMO_Window;
 class kmo_file_ops_service;
 
 class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort {
  public:
-  KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller);
+  KMO_WindowBrowseLists(KMO_Window& window, KMO_BrowseModesController& controller);
   KMO_WindowBrowseLists(const KMO_WindowBrowseLists&) = delete;
   KMO_WindowBrowseLists& operator=(const KMO_WindowBrowseLists&) = delete;
 
@@ -54,7 +54,7 @@ class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort 
   QString getExistingDirectory(const QString& caption, const QString& dir) override;
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
   KMO_BrowseModesController& c;
   KMO_FixedLists lists_;
   KMO_SubfolderBrowsing subfolders_;

@@ -7,11 +7,11 @@
 #include "browse/filelist/base/slideshow_port.h"
 
 class KMO_BrowseModesController;
-class KMO_MainWindow;
+class KMO_Window;
 
 class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_SlideshowPort {
  public:
-  KMO_WindowHotfolderHost(KMO_MainWindow& window, KMO_BrowseModesController& controller)
+  KMO_WindowHotfolderHost(KMO_Window& window, KMO_BrowseModesController& controller)
       : w(window), c(controller) {}
 
   // Hot-folder mode.
@@ -58,6 +58,6 @@ class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_Slidesh
   void goToFileByIndex(int row, int direction) override;
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
   KMO_BrowseModesController& c;
 };

@@ -19,10 +19,10 @@
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "services/kmo_windows_service.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -38,7 +38,7 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening, kmo_windows_service& windows)
+  WindowSecondaryPort(KMO_Window& window, KMO_OpeningController& opening, kmo_windows_service& windows)
       : w_(window), opening_(opening), windows_(windows) {}
 
   int secondaryWindowCount() override { return int(w_.gui().viewGrid->shownCount); }
@@ -53,7 +53,7 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
   }
 
  private:
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   KMO_OpeningController& opening_;
   kmo_windows_service& windows_;
 };
@@ -61,7 +61,7 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
 }  // namespace
 
 struct KMO_OpeningController::SecondaryRoad {
-  SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
+  SecondaryRoad(KMO_Window& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
       : port(w, opening, windows),
         road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(),
@@ -72,12 +72,12 @@ struct KMO_OpeningController::SecondaryRoad {
   KMO_SecondaryOpeningRoad road;
 };
 
-KMO_OpeningController* makeOpeningController(KMO_MainWindow& window) {
+KMO_OpeningController* makeOpeningController(KMO_Window& window) {
   auto* controller = new KMO_OpeningController(window);
   return controller;
 }
 
-KMO_OpeningController::KMO_OpeningController(KMO_MainWindow& window) : QObject(&window), w_(window) {
+KMO_OpeningController::KMO_OpeningController(KMO_Window& window) : QObject(&window), w_(window) {
   setObjectName(QStringLiteral("openingController"));
 }
 

@@ -38,7 +38,7 @@
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
 class KMO_JpegCache;
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class KMO_WindowPaging;
@@ -61,7 +61,7 @@ class KMO_OpeningController : public QObject,
  public:
   // A child of the window, which it works through until its own parts are
   // handed over.
-  explicit KMO_OpeningController(KMO_MainWindow& window);
+  explicit KMO_OpeningController(KMO_Window& window);
   ~KMO_OpeningController() override;
 
   // The opening road of the main view; null before it is made and after
@@ -267,7 +267,7 @@ class KMO_OpeningController : public QObject,
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
 
-  KMO_MainWindow& w_;
+  KMO_Window& w_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;
@@ -278,4 +278,4 @@ class KMO_OpeningController : public QObject,
 
 // Makes the opening controller for `window`, registers it under its id and
 // returns it; the window owns it as a child.
-KMO_OpeningController* makeOpeningController(KMO_MainWindow& window);
+KMO_OpeningController* makeOpeningController(KMO_Window& window);

@@ -5,10 +5,10 @@
 // processing. Each hands its arguments to the opening road.
 #include <QDebug>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_folder_opening.h"

@@ -11,8 +11,8 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
 
 void KMO_OpeningController::goToFileByIndex(int row, int dir) {
   if (road_) road_->neighbour().pageRequested();

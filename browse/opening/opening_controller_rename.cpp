@@ -8,9 +8,9 @@
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
@@ -24,7 +24,7 @@ namespace {
 
 class WindowRenamePassOn : public KMO_RenamePassOnPort {
  public:
-  explicit WindowRenamePassOn(KMO_MainWindow& window) : w(window) {}
+  explicit WindowRenamePassOn(KMO_Window& window) : w(window) {}
 
   void decoderFilesRenamed(const rename_result_t& rename) override {
     if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->filesRenamed(rename);
@@ -63,7 +63,7 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
   }
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
 };
 
 }  // namespace

@@ -15,13 +15,13 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/layout_ports.h"
-#include "mainwindow/image_controls.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_filmstrip.h"
-#include "mainwindow/selection_states.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/status_texts.h"
-#include "mainwindow/window_caches.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
@@ -30,7 +30,7 @@
 
 namespace {
 
-void enableAction(KMO_MainWindow& w, const QString& name, bool on) {
+void enableAction(KMO_Window& w, const QString& name, bool on) {
   QAction* action = w.keyact().action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }

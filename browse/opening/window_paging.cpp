@@ -13,11 +13,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/kmo_window_road_host.h"
-#include "mainwindow/kmo_window_services.h"
-#include "mainwindow/shown_file.h"
-#include "mainwindow/window_caches.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -31,7 +31,7 @@
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_run_benchmark_dialog.h"
 
-KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
+KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, QObject& commands,
                                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps)
     : w(window),
       road_(road),

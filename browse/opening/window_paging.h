@@ -21,7 +21,7 @@
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 
-class KMO_MainWindow;
+class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_RoadInterfacePort;
 class QObject;
@@ -39,7 +39,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
  public:
   // `fileOps` names the checked files a paging command acts on;
   // `roadInterface` enables and disables the paging commands.
-  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
+  KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, QObject& commands,
                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
@@ -113,7 +113,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
   void closeWindow() override;
 
  private:
-  KMO_MainWindow& w;
+  KMO_Window& w;
   KMO_OpeningRoad& road_;
   QObject& commands_;
   KMO_RoadInterfacePort& interface_;

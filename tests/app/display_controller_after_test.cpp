@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "panels/culling_controller.h"
 #include "views/display_controller.h"
 

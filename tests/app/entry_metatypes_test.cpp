@@ -1,5 +1,5 @@
 // The queued-signal types registered before main runs.
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 
 #include <QMetaType>
 

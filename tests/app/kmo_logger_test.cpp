@@ -1,4 +1,4 @@
-#include "mainwindow/kmo_logger.h"
+#include "window/kmo_logger.h"
 
 #include <QDebug>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_loggingthread.h"
+#include "window/kmo_loggingthread.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -1,4 +1,4 @@
-#include "mainwindow/kmo_loggingthread.h"
+#include "window/kmo_loggingthread.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_loggingthread.h"
-#include "mainwindow/kmo_slideshow.h"
+#include "window/kmo_loggingthread.h"
+#include "window/kmo_slideshow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
-#include "mainwindow/run_statistics.h"
+#include "window/run_statistics.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are

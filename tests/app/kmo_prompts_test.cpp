@@ -1,7 +1,7 @@
 // The window's prompts show a described box as the opening road's own
 // prompt does, answer OK only for OK, and take the dialogs' style sheet
 // while the dialogs' font size is set.
-#include "mainwindow/kmo_prompts.h"
+#include "window/kmo_prompts.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "folders/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/stats_proxy_filter.h"

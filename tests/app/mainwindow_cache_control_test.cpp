@@ -8,7 +8,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"

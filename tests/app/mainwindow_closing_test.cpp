@@ -4,11 +4,11 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_logger.h"
+#include "window/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
-#include "mainwindow/run_statistics.h"
+#include "window/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "panels/kmo_dock_widget.h"

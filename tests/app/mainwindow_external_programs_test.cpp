@@ -14,7 +14,7 @@
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"

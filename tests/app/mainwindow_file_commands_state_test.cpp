@@ -18,7 +18,7 @@
 #include "fileops/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/selection_states.h"
+#include "window/selection_states.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"

@@ -10,7 +10,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/opening_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
+#include "window/kmo_window_road_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/kmo_thumb_view.h"

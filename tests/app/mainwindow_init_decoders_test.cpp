@@ -8,7 +8,7 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "vocab/kmo_settings.h"

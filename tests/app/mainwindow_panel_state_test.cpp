@@ -14,7 +14,7 @@
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "mainwindow/window_caches.h"
+#include "window/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"

@@ -18,7 +18,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "vocab/pref_keys.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "views/display_controller.h"
-#include "mainwindow/kmo_window_road_host.h"
+#include "window/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

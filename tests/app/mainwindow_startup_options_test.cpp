@@ -16,7 +16,7 @@
 #include "lifecycle/global_folders_question.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/prefs_controller.h"

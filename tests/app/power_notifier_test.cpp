@@ -1,4 +1,4 @@
-#include "mainwindow/power_notifier.h"
+#include "window/power_notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"

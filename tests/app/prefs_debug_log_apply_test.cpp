@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "mainwindow/kmo_logger.h"
+#include "window/kmo_logger.h"
 #include "prefs/base/apply_view_blocks.h"
 #include "prefs/window_apply_view_ports.h"
 #include "tests/prefs/recording_view_ports.h"

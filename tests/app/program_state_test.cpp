@@ -1,5 +1,5 @@
 // The interface state record written to the settings store.
-#include "mainwindow/program_state.h"
+#include "window/program_state.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

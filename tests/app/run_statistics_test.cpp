@@ -1,4 +1,4 @@
-#include "mainwindow/run_statistics.h"
+#include "window/run_statistics.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

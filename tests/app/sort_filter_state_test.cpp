@@ -1,6 +1,6 @@
 // The sort and filter state between runs: what is written at exit and
 // what comes back at start.
-#include "mainwindow/sort_filter_state.h"
+#include "window/sort_filter_state.h"
 
 #include <QAction>
 #include <QSettings>

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "decode/h265_library.h"
 #include "lifecycle/lifecycle_controller.h"

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_actions.h"
+#include "window/window_actions.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
 

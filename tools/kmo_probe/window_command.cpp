@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"

@@ -22,7 +22,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"

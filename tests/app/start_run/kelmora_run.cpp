@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mainwindow/entry_metatypes.h"
+#include "window/entry_metatypes.h"
 #include "app/kmo_main.h"
 #include "mainwindow/kmo_mainwindow.h"
 

@@ -12,7 +12,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/window_caches.h"
+#include "window/window_caches.h"
 #include "vocab/kmo_settings.h"
 
 namespace {

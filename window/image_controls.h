@@ -1,0 +1,33 @@
+#pragma once
+// The controls that follow the kind of the shown image and the grid: the
+// single-image, rotation, channel and raw/JPEG controls, and on-screen
+// sharpening as far as the graphics allow.
+#include "window/kmo_window.h"
+
+class KMO_WindowPrivate;
+
+class KMO_ImageControls {
+ public:
+  KMO_ImageControls(KMO_Window& window, KMO_WindowPrivate& state);
+
+  // The thumbnail grid is on screen; in it, raw data is read only when the
+  // grid's raw switch is on.
+  bool gridOnScreen() const;
+  bool isGridWithoutRawRead();
+  void setGridControls();
+  // The single-image actions, on while an image is shown.
+  void enableSingleFileProcessingActions();
+  void disableSingleFileProcessingActions();
+  void disableRotationControls();
+  void enableRotationControls();
+  // The raw/JPEG switches and the channel controls that follow the kind of
+  // the shown image.
+  void setJPEGRAWACtions();
+  void changeChannelControls();
+  // The on-screen sharpening controls as far as the graphics allow.
+  void checkUSMPossible();
+
+ private:
+  KMO_Window* const q;
+  KMO_WindowPrivate* const d;
+};

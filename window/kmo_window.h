@@ -1,0 +1,246 @@
+#pragma once
+// The main window as the features see it: the window-wide objects it makes
+// at construction (settings, caches, processors, the widget record), the
+// topic objects beside it, the services of the feature controllers, its
+// signals to the caches, and the slots the features invoke. Its state
+// lives behind a d-pointer (kmo_window_p.h); the main window (mainwindow/)
+// derives from it, makes the objects and lays them out.
+#include <QAtomicInteger>
+#include <QFileInfoList>
+#include <QHash>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QSet>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+#include "app/base/kmo_fontinfo.h"
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "exif/exif_window_settings.h"
+#include "mainwindow/base/kmo_controller_id.h"
+#include "window/kmo_controllers.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/prefetch_item.h"
+#include "vocab/rename_result.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
+
+// The window's state, and the topic objects beside it that answer for
+// parts of it.
+class KMO_WindowPrivate;
+class KMO_ImageControls;
+class KMO_SelectionStates;
+class KMO_ShownFile;
+class KMO_StatusTexts;
+class KMO_WindowActions;
+class KMO_WindowCaches;
+// The window-wide objects.
+class KMO_FileIcons;
+class KMO_OpeningRoad;
+class KMO_RawProcessor;
+class KMO_RenameDialog;
+class KMO_Slideshow_dialog;
+class KMO_WindowFilmstrip;
+class KMO_WindowRoadHost;
+class KMO_ZoomCommands;
+class KMO_subfolderDialog;
+class QDesktopWidget;
+class QTimeLine;
+class folders_data_t;
+class thumbnail_data_t;
+struct kmo_screen_ratio_t;
+struct kmo_window_services_t;
+
+class KMO_Window : public QMainWindow {
+  Q_OBJECT
+  // The start-up state the drop labels read: 0 or less until start-up has finished.
+  Q_PROPERTY(int startupState READ startupState)
+
+ public:
+  // The graphics modes the entry point may choose; only OpenGL 2.1+ is used.
+  enum KMO_GraphicsMode : int { OpenGL21 = 2 };
+
+  ~KMO_Window() override;
+
+  // Test code only: the construction step that creates the object named
+  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
+  // could not make it. Empty: every step runs normally.
+  static void failCreationForTest(const QString& what);
+  // Whether `object` exists; logs the failure otherwise (and under the
+  // test hook above, when `what` names it).
+  bool made(const void* object, const char* what) const;
+
+  // ---- The window-wide objects (kmo_window_access.cpp) ----
+  kmo_gui_t& gui() const;
+  KMO_Prefs& prefs() const;
+  kmo_keyact_t& keyact() const;
+  kmo_interface_style_t& style() const;
+  kmo_fontinfo_t& fonts() const;
+  KMO_XMPWConfig& xmpConfig() const;
+  ExifWindowSettings& exifSettings() const;
+  extFileListInfo_t& extInfo() const;
+  quint32& featureSet() const;
+  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
+  QHash<QString, qint32>& runStats() const;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  int& initialised() const;
+  int startupState() const;
+  int graphicsMode() const;
+  KMO_RawProcessor* rawProcessor() const;
+  thumbnail_data_t* thumbnailData() const;
+  // The thumbnail model of the list shown; null before the thumbnails exist.
+  KMO_ThumbModel* thumbModel() const;
+  folders_data_t* foldersData() const;
+  KMO_FileIcons* icons() const;
+  KMO_FileIcons* whiteIcons() const;
+  QDesktopWidget* desktop() const;
+  QWidget*& splash() const;
+  QTimeLine* animatedWBTimeline() const;
+  QTimeLine* periodicTimeline() const;
+  QTimeLine* filmstripOpenTimeline() const;
+  // The opening road of the main view, the window's side of it, the zoom
+  // commands it uses, and the filmstrip's and grid's thumbnail requests.
+  KMO_OpeningRoad* openingRoad() const;
+  KMO_WindowRoadHost* roadHost() const;
+  KMO_ZoomCommands* zoomCommands() const;
+  KMO_WindowFilmstrip* filmstripParts() const;
+  // Dialogs made on first use and kept for the run.
+  KMO_subfolderDialog*& subfolderDialog() const;
+  KMO_Slideshow_dialog*& slideshowDialog() const;
+  KMO_RenameDialog*& renameDialog() const;
+  // The displayed list's state (sort order, filter in force, work asked of
+  // the filtering pass), shared by the opening road's list receiver and the
+  // filtering pass.
+  KMO_FileListState& fileListState() const;
+  // The file filter restored from the last run.
+  filterSettings& filesFilter() const;
+  bool& statsUpdateNeeded() const;
+  QString& startupPath() const;
+  bool& folderOpenedSinceStart() const;
+  quint32& loadReport() const;
+  // Low 16 bits: files per pass; high 16 bits: passes.
+  quint32& benchmarkSettings() const;
+  bool& disableRawAllowed() const;
+  QMap<QString, QStringList>& copyMoveExtensions() const;
+  QHash<QString, QVariant>& statusBarSettings() const;
+  // Window layout state: the pixel ratio given to the image views, the size
+  // at the last bottom-bar fitting, the grid fitting pass.
+  float& zoomPixelScale() const;
+  QSize& lastHandledSize() const;
+  QSize& lastGridSize() const;
+  bool& gridResizeWanted() const;
+  // What the return command undoes, last first: 0 full screen, 1 a single
+  // image opened from the grid.
+  QList<int>& returnModes() const;
+  // Connections by name that could not be made (zero in a sound build).
+  int& failedConnections() const;
+  // The screens with their device pixel ratios, and the window's own ratio;
+  // empty functions ask the desktop. Tests replace them.
+  std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
+  std::function<qreal()>& windowPixelRatio() const;
+
+  // ---- The topic objects beside the window ----
+  KMO_StatusTexts& statusTexts() const;
+  KMO_ImageControls& imageControls() const;
+  KMO_WindowCaches& caches() const;
+  KMO_WindowActions& actions() const;
+  KMO_ShownFile& shownFile() const;
+  KMO_SelectionStates& selectionStates() const;
+  // ---- The feature controllers (null until the composition root made them) ----
+  KMO_OpeningController* openingController() const;
+  KMO_HelpController& help() const;
+  KMO_BrowseModesController* browseModesController() const;
+  KMO_ThumbnailsController* thumbnailsController() const;
+  KMO_FoldersController* foldersController() const;
+  KMO_CullingController* cullingController() const;
+  KMO_FileOpsController* fileOpsController() const;
+  KMO_DisplayController* displayController() const;
+  KMO_WindowsController* windowsController() const;
+  KMO_LifecycleController* lifecycleController() const;
+  KMO_LayoutController* layoutController() const;
+  KMO_PrefsController* prefsController() const;
+  // What other features ask of the preferences, of the layout, and of the
+  // thumbnail list's filtering pass and statistics recounts.
+  virtual class KMO_PrefsDialogService* prefsService() const = 0;
+  virtual class KMO_InfoPanelsPort& infoPanelsPort() const = 0;
+  virtual class KMO_BarLayoutPort& barLayoutPort() const = 0;
+  virtual class KMO_WindowFilterHost* filterHost() const = 0;
+  virtual class KMO_WindowStatsHost* statsHost() const = 0;
+  // The settings and prompts services, made on first use.
+  kmo_window_services_t& windowServices();
+  // The services the controllers offer, for the window's own parts.
+  kmo_feature_services_t& services() const;
+
+  // ---- Start-up paths, run statistics, derived settings ----
+  virtual quint32 corvidFlags() const = 0;
+  static QString getHomeDir();
+  void readRunStats();
+  virtual void evaluateScreenRetina() = 0;
+  virtual void changeMainScreenRetina() = 0;
+
+  // The object answering controller `id`'s commands (null while not made),
+  // its registration, and whether an action reaches a slot of that name.
+  QObject* commandTarget(kmo_controller_t id) const;
+  void addController(kmo_controller_t id, QObject* controller);
+  bool reachesCommand(kmo_controller_t id, const char* slot) const;
+  // Connects by signal and slot signature; a failure is logged and counted.
+  bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
+  virtual void connectFileNameCache() = 0;
+  virtual void setReturnCommand(bool enabled, const QString& text) = 0;
+  QString senderObjectName() const;
+  // Repaints the image: at once in full screen or maximised, else by
+  // narrowing the window by a pixel and restoring it.
+  virtual void forceImageRefresh_ex(bool force) = 0;
+
+ signals:
+  // To the caches and the file-name cache, all queued.
+  void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void filecache_refreshCurrentDir(QString folder, uint flags);
+  void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
+  void filecache_softRefresh();
+  void filecache_openHotfolderFile(DualFileInfoList files, uint flags);
+  void filecache_openFixedList(QFileInfoList list, QString pseudoFolder, uint mode, uint flags);
+  void fileContextMenuActivated(QString action, QString file, QString extra);
+
+ public slots:
+  virtual void setSplashPalete(const QPalette& palette) = 0;
+  virtual void filmStripResizeForwarder(int row) = 0;
+  virtual void statsNeedsUpdate(unsigned flags) = 0;
+  virtual void metadataChanged(unsigned flags) = 0;
+  virtual void scrollGridIfNeeded() = 0;
+  virtual void filterChanged(unsigned bits) = 0;
+  virtual void gridWantResize() = 0;
+  virtual void cancelMetadataRead() = 0;
+  virtual void sortOrderChanged(unsigned order) = 0;
+  virtual void filmstripViewRefreshAfterCacheCleanup() = 0;
+  void refreshCurrentGridFile();
+  virtual void mouseEventFromView(const QString& action, const QPoint& position) = 0;
+  virtual void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) = 0;
+  virtual void contextMenuActivated(const QString& action, const QString& file, const QString& extra) = 0;
+  virtual void singleFileContextMenu(int window, const QPoint& globalPosition) = 0;
+  virtual void navigationKeysProcessing(int key) = 0;
+  void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                             QSet<QString> removed);
+  void thumbCacheRefresh_ex(unsigned flags);
+  virtual void updateAll() = 0;
+  void disableXMPControls(bool clear);
+  void enableXMPControls();
+  void timedUpdateExif();
+  // Triggers the enabled action attached to the key text (invoked by name).
+  virtual void keyFromAlternateHandler(QString keyText) = 0;
+  virtual void restorePrevGeometry(QRect geometry) = 0;
+
+ protected:
+  KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
+  std::unique_ptr<KMO_WindowPrivate> d;
+};

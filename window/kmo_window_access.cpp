@@ -1,0 +1,108 @@
+// The window-wide objects and the feature controllers, as the window's
+// accessors answer them.
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
+
+#include <QTimeLine>
+
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/kmo_file_icons.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_road_host.h"
+#include "processing/raw_processor.h"
+#include "views/zoom_commands.h"
+
+// One accessor a line.
+// clang-format off
+kmo_gui_t& KMO_Window::gui() const { return d->gui; }
+KMO_Prefs& KMO_Window::prefs() const { return d->prefs; }
+kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
+kmo_interface_style_t& KMO_Window::style() const { return d->style; }
+kmo_fontinfo_t& KMO_Window::fonts() const { return d->fonts; }
+KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
+ExifWindowSettings& KMO_Window::exifSettings() const { return d->exifSettings; }
+extFileListInfo_t& KMO_Window::extInfo() const { return d->extInfo; }
+quint32& KMO_Window::featureSet() const { return d->featureSet; }
+QHash<QString, qint32>& KMO_Window::runStats() const { return d->runStats; }
+int& KMO_Window::initialised() const { return d->initialised; }
+int KMO_Window::startupState() const { return d->initialised; }
+int KMO_Window::graphicsMode() const { return d->graphicsMode; }
+KMO_RawProcessor* KMO_Window::rawProcessor() const { return d->rawProcessor.get(); }
+KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
+KMO_JpegCache* KMO_WindowCaches::jpegCache() const { return d->jpegCache.get(); }
+KMO_H265_Engine* KMO_WindowCaches::h265Engine() const { return d->h265Engine.get(); }
+QThread* KMO_WindowCaches::fileNameCacheThread() const { return d->fileNameCacheThread; }
+KMO_FileNameCache* KMO_WindowCaches::fileNameCache() const { return d->fileNameCache; }
+KMO_ThreadController* KMO_WindowCaches::threadController() const { return d->threadController; }
+KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatcher; }
+thumbnail_data_t* KMO_Window::thumbnailData() const { return d->thumbnailData; }
+folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
+KMO_FileIcons* KMO_Window::icons() const { return d->icons.get(); }
+KMO_FileIcons* KMO_Window::whiteIcons() const { return d->whiteIcons.get(); }
+QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
+QWidget*& KMO_Window::splash() const { return d->splash; }
+QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
+QTimeLine* KMO_Window::periodicTimeline() const { return d->periodicTimeline.get(); }
+QTimeLine* KMO_Window::filmstripOpenTimeline() const { return d->filmstripOpenTimeline.get(); }
+KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); }
+KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
+KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
+KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
+KMO_subfolderDialog*& KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
+KMO_Slideshow_dialog*& KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
+KMO_RenameDialog*& KMO_Window::renameDialog() const { return d->renameDialog; }
+KMO_FileListState& KMO_Window::fileListState() const { return d->fileListState; }
+filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
+bool& KMO_Window::statsUpdateNeeded() const { return d->statsUpdateNeeded; }
+QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
+QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
+QList<QAction*>& KMO_WindowActions::recentFileActions() const { return d->recentFileActions; }
+QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->recentFolderActions; }
+QString& KMO_Window::startupPath() const { return d->startupPath; }
+bool& KMO_Window::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
+bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
+int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
+int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
+quint32& KMO_Window::loadReport() const { return d->loadReport; }
+quint32& KMO_Window::benchmarkSettings() const { return d->benchmarkSettings; }
+bool& KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
+QMap<QString, QStringList>& KMO_Window::copyMoveExtensions() const { return d->copyMoveExtensions; }
+QHash<QString, QVariant>& KMO_Window::statusBarSettings() const { return d->statusBarSettings; }
+float& KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
+QSize& KMO_Window::lastHandledSize() const { return d->lastHandledSize; }
+QSize& KMO_Window::lastGridSize() const { return d->lastGridSize; }
+bool& KMO_Window::gridResizeWanted() const { return d->gridResizeWanted; }
+QList<int>& KMO_Window::returnModes() const { return d->returnModes; }
+qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
+int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
+int& KMO_Window::failedConnections() const { return d->failedConnections; }
+KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
+std::function<QList<kmo_screen_ratio_t>()>& KMO_Window::screenRatios() const { return d->screenRatios; }
+std::function<qreal()>& KMO_Window::windowPixelRatio() const { return d->windowPixelRatio; }
+std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
+KMO_OpeningController* KMO_Window::openingController() const { return d->controllers.openingController; }
+KMO_HelpController& KMO_Window::help() const { return *d->controllers.helpController; }
+KMO_BrowseModesController* KMO_Window::browseModesController() const { return d->controllers.browseModesController; }
+KMO_ThumbnailsController* KMO_Window::thumbnailsController() const { return d->controllers.thumbnailsController; }
+KMO_FoldersController* KMO_Window::foldersController() const { return d->controllers.foldersController; }
+KMO_CullingController* KMO_Window::cullingController() const { return d->controllers.cullingController; }
+KMO_FileOpsController* KMO_Window::fileOpsController() const { return d->controllers.fileOpsController; }
+KMO_DisplayController* KMO_Window::displayController() const { return d->controllers.displayController; }
+KMO_WindowsController* KMO_Window::windowsController() const { return d->controllers.windowsController; }
+KMO_LifecycleController* KMO_Window::lifecycleController() const { return d->controllers.lifecycleController; }
+KMO_LayoutController* KMO_Window::layoutController() const { return d->controllers.layoutController; }
+KMO_PrefsController* KMO_Window::prefsController() const { return d->controllers.prefsController; }
+KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
+KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
+KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }
+KMO_WindowActions& KMO_Window::actions() const { return *d->actions; }
+KMO_ShownFile& KMO_Window::shownFile() const { return *d->shownFile; }
+KMO_SelectionStates& KMO_Window::selectionStates() const { return *d->selectionStates; }
+// clang-format on

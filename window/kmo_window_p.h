@@ -1,0 +1,180 @@
+#pragma once
+// The window's state behind its d-pointer: the window-wide objects it
+// makes at construction and the state of its layout. Included by the
+// window's own files (window/, mainwindow/) only; features reach these objects through the
+// window's accessors.
+#include <QAtomicInteger>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "decode/corvid_data_wrapper.h"
+#include "window/image_controls.h"
+#include "window/kmo_logger.h"
+#include "window/kmo_window.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
+
+class KMO_LoggingThread;
+class KMO_MetadataRW;
+class KMO_Settings;
+class PowerNotifier;
+
+struct KMO_WindowPrivate {
+  KMO_WindowPrivate();
+  ~KMO_WindowPrivate();
+
+  // What the construction steps need from the constructor's arguments.
+  struct construction_args_t {
+    bool noCommandLine = true;
+    bool startupLogging = false;
+    int argc = 0;
+    char** argv = nullptr;
+  };
+  construction_args_t constructionArgs_;
+  bool constructionFailed_ = false;
+  // The interface-state group, open from its step to the end of construction.
+  std::unique_ptr<KMO_Settings> lastUsed_;
+
+  // --- made or set by the construction steps, in construction order ---
+  quint32 featureSet = 0;
+  KMO_XMPWConfig xmpConfig;
+  std::unique_ptr<KMO_RawProcessor> rawProcessor;
+  KMO_Prefs prefs;
+  std::unique_ptr<KMO_CorvidMultiCache> rawCache;
+  // Both delete themselves once the thread has finished.
+  QThread* fileNameCacheThread = nullptr;
+  KMO_FileNameCache* fileNameCache = nullptr;
+  std::unique_ptr<KMO_JpegCache> jpegCache;
+  QWidget* splash = nullptr;
+  KMO_Logger logger;
+  thumbnail_data_t* thumbnailData = nullptr;
+  folders_data_t* foldersData = nullptr;
+  QString startupPath;
+  bool folderOpenedSinceStart = false;
+  kmo_keyact_t keyact;
+  PowerNotifier* powerNotifier = nullptr;
+  std::unique_ptr<QTimeLine> animatedWBTimeline;
+  std::unique_ptr<QTimeLine> periodicTimeline;
+  std::unique_ptr<QTimeLine> filmstripOpenTimeline;
+  extFileListInfo_t extInfo;
+  ExifWindowSettings exifSettings;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  int initialised = 0;
+  kmo_fontinfo_t fonts;
+  QMutex cachesRunningMutex;
+  bool cachesRunning = false;
+  QSize lastHandledSize{-1, -1};
+  quint32 loadReport = 0;
+  std::unique_ptr<KMO_FileIcons> icons;
+  std::unique_ptr<KMO_FileIcons> whiteIcons;
+  int graphicsMode = KMO_Window::OpenGL21;
+  float zoomPixelScale = 1.0f;
+  // The displayed list's state: one record that the opening road's list
+  // receiver and the filtering pass share, so a new or refreshed list keeps
+  // the user's sort order and filter.
+  KMO_FileListState fileListState;
+  KMO_FileWatcher* folderWatcher = nullptr;
+  // The grid is laid out again on the next periodic frame while set.
+  bool gridResizeWanted = true;
+  QSize lastGridSize{-1, -1};
+  int gridLayoutExtra = 0;
+  // Low 16 bits: files per pass; high 16 bits: passes.
+  quint32 benchmarkSettings = 0x2000A;
+  QRect startGeometry;
+  QMap<QString, QStringList> copyMoveExtensions;
+  CorvidData_wrapper corvidData{0, nullptr, 0, nullptr, 2.2f, nullptr};
+  KMO_LoggingThread* loggingThread = nullptr;
+  KMO_subfolderDialog* subfolderDialog = nullptr;
+  KMO_Slideshow_dialog* slideshowDialog = nullptr;
+  KMO_RenameDialog* renameDialog = nullptr;
+  std::unique_ptr<KMO_H265_Engine> h265Engine;
+  KMO_ThreadController* threadController = nullptr;
+  // Raw decoding may be switched off by the preferences ("-enableraw" clears it).
+  bool disableRawAllowed = true;
+  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
+  QHash<QString, qint32> runStats;
+  // The desktop queried at construction, for placing the window.
+  QDesktopWidget* desktop = nullptr;
+  // The bottom bar's layout settings.
+  QHash<QString, QVariant> statusBarSettings;
+  // The opening road of the main view, the window's side of it and the
+  // zoom commands over the view grid that the road uses.
+  std::unique_ptr<KMO_WindowRoadHost> roadHost;
+  std::unique_ptr<KMO_ZoomCommands> zoomCommands;
+  std::unique_ptr<KMO_OpeningRoad> openingRoad;
+  // The filmstrip's and the grid's thumbnail requests, centring and place
+  // memory, made right after the road.
+  std::unique_ptr<KMO_WindowFilmstrip> filmstripParts;
+
+  kmo_gui_t gui;
+  // The style tables, channel colours and style sheets of the interface.
+  kmo_interface_style_t style;
+  // The entries of the recent-files and recent-folders submenus.
+  QList<QAction*> recentFileActions;
+  QList<QAction*> recentFolderActions;
+  // The recent files and folders, newest first.
+  QStringList recentFiles;
+  QStringList recentFolders;
+  // The file filter restored from the last run.
+  filterSettings filesFilter;
+  // The statistics panel needs a recount.
+  bool statsUpdateNeeded = false;
+  // Connections by name that could not be made (zero in a sound build).
+  int failedConnections = 0;
+  // The command targets by controller id; the window's own entry stays null.
+  std::array<QObject*, kControllerCount> controllers_{};
+  std::unique_ptr<KMO_StatusTexts> statusTexts;
+  std::unique_ptr<KMO_ImageControls> imageControls;
+  std::unique_ptr<KMO_WindowCaches> caches;
+  std::unique_ptr<KMO_WindowActions> actions;
+  std::unique_ptr<KMO_ShownFile> shownFile;
+  std::unique_ptr<KMO_SelectionStates> selectionStates;
+  // The feature controllers, made by the composition root, and the
+  // services they offer.
+  kmo_controllers_t controllers;
+  kmo_feature_services_t services;
+  // The settings and prompts services, made on first use.
+  std::unique_ptr<kmo_window_services_t> windowServices_;
+
+  // The modes to return to from the single-image view, the last one first
+  // to return to.
+  QList<int> returnModes;
+  // Wall-clock start of the current opening (ms since the epoch).
+  qint64 openingTimeStamp = 0;
+  // The image index remembered from the last run (-1 none).
+  int rememberedImageIndex = -1;
+  // Reads the EXIF display values of the shown file; made on first use,
+  // owned as a child object.
+  KMO_MetadataRW* exifPanelReader = nullptr;
+  // The primary view's zoom and the shown image's scale when the display
+  // was last cleared.
+  float lastViewZoom = 1.0f;
+  float lastImageScale = 1.0f;
+  // 1 while the background caches run, 0 otherwise; read by the file prefetch.
+  int filePrefetchActive = 0;
+  // How many files the image caches may read at once for the folder shown.
+  int parallelPrefetchLimit = 4;
+  // The clock supressFolderRefresh reads; the system clock when null.
+  KMO_ClockPort* refreshClock = nullptr;
+  // The screens with their device pixel ratios, and the window's own ratio;
+  // empty functions ask the desktop.
+  std::function<QList<kmo_screen_ratio_t>()> screenRatios;
+  std::function<qreal()> windowPixelRatio;
+  // Opens a built menu and answers the chosen entry (null for none); tests
+  // replace it. Unset: the menu's own modal loop.
+  std::function<QAction*(QMenu&, const QPoint&)> contextMenuExec;
+};

@@ -1,0 +1,87 @@
+#include "window/kmo_window_stats_host.h"
+
+#include <QFileInfo>
+#include <QMutexLocker>
+
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/metadata_cache_item.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+
+bool KMO_WindowStatsHost::recalculateStats(int frame) {
+  return ::recalculateStats(frame, w.thumbnailData()->folderStats, selection, *this, *this);
+}
+
+void KMO_WindowStatsHost::selectionChanged(int flags, const QSet<QString>& added, const QSet<QString>& removed) {
+  calculateSelectionStats(selection, *this, flags, added, removed, true);
+}
+
+bool KMO_WindowStatsHost::startupComplete() const {
+  return w.initialised() > 0;
+}
+
+bool KMO_WindowStatsHost::takeStatsDirty() {
+  // Both the window's slot and the filtering pass mark the statistics
+  // outdated; either mark is taken here.
+  const bool window = w.statsUpdateNeeded();
+  w.statsUpdateNeeded() = false;
+  const bool pass = w.filterHost() && w.filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
+  return window || pass;
+}
+
+KMO_StatHash KMO_WindowStatsHost::countStats(const dateRangeFilter& ranges) {
+  return w.thumbnailData()->model->getStat(ranges);
+}
+
+QSet<QString> KMO_WindowStatsHost::checkedPaths() const {
+  KMO_ThumbModel& model = *w.thumbnailData()->model;
+  QMutexLocker lock(&model.checkMutex);
+  return model.checkSet;
+}
+
+int KMO_WindowStatsHost::checkedCount() const {
+  return w.thumbnailData()->model->checkedCount();
+}
+
+void KMO_WindowStatsHost::refreshStatsPanel() {
+  KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
+  if (panel->proxy) panel->proxy->invalidate();
+  panel->fitSize();
+}
+
+QSharedPointer<KMO_EXIFXMPItem> KMO_WindowStatsHost::cachedMetadata(const QString& path) const {
+  KMO_MetadataDecoder* decoder = w.thumbnailData()->decoder;
+  if (!decoder) return {};
+  const auto found = decoder->fetchList({DualFileInfo(QFileInfo(path))});
+  return found.isEmpty() ? QSharedPointer<KMO_EXIFXMPItem>() : found.begin().value()->exif;
+}
+
+int KMO_WindowStatsHost::preference(const QString& name, int fallback) const {
+  return w.prefs().ints.value(name, fallback);
+}
+
+void KMO_WindowStatsHost::requestMetadata(const QList<DualFileInfo>& files) {
+  if (w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->decodeFiles(files, SELSTAT_FETCH_MASK, SELSTAT_FETCH_QUEUE);
+}
+
+bool KMO_WindowStatsHost::isChecked(const QString& path) const {
+  KMO_ThumbModel& model = *w.thumbnailData()->model;
+  QMutexLocker lock(&model.checkMutex);
+  return model.fileSelectedNoLock(path);
+}
+
+QString KMO_WindowStatsHost::currentFile() const {
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+}
+
+// The file menu's operations follow the count of checked files.
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileOpsController()->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }

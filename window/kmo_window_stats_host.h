@@ -1,0 +1,38 @@
+#pragma once
+// The main window's side of the folder statistics recount and of the
+// statistics of the checked files: counts from the thumbnail model,
+// cached metadata from the metadata decoder, the panel refreshed in place.
+#include "thumbnails/base/kmo_selection_stat.h"
+#include "thumbnails/base/selection_stats.h"
+#include "thumbnails/base/stats_recalculation.h"
+
+class KMO_Window;
+
+class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
+ public:
+  explicit KMO_WindowStatsHost(KMO_Window& window) : w(window) {}
+
+  // The recount on a frame of the periodic timeline; answers whether it ran.
+  bool recalculateStats(int frame);
+  // A change of the check marks.
+  void selectionChanged(int flags, const QSet<QString>& added, const QSet<QString>& removed);
+
+  bool startupComplete() const override;
+  bool takeStatsDirty() override;
+  KMO_StatHash countStats(const dateRangeFilter& ranges) override;
+  QSet<QString> checkedPaths() const override;
+  int checkedCount() const override;
+  void refreshStatsPanel() override;
+  void refreshFileMenu(int checkedCount) override;
+
+  QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const override;
+  int preference(const QString& name, int fallback) const override;
+  void requestMetadata(const QList<DualFileInfo>& files) override;
+  bool isChecked(const QString& path) const override;
+  QString currentFile() const override;
+
+  KMO_SelectionStat selection;
+
+ private:
+  KMO_Window& w;
+};

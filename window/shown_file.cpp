@@ -1,0 +1,302 @@
+// The window's current file and folder, the no-file and unsupported-image
+// states, the message over the thumbnail area, the primary view's position
+// across a reload, and the XMP values of the current or active file.
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
+#include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
+#include "mainwindow/base/current_file_rules.h"
+#include "mainwindow/base/image_selection_buttons.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/shown_file.h"
+#include "panels/culling_controller.h"
+#include "panels/kmo_bb_container.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+
+namespace {
+
+constexpr int kFilmstripRestartMs = 100;
+// The window's two message areas: over the image and over the thumbnails.
+constexpr int kImageMessageArea = 0;
+constexpr int kThumbnailMessageArea = 1;
+
+KMO_OpeningState* openingState(KMO_Window& w) {
+  return w.openingRoad() ? &w.openingRoad()->state() : nullptr;
+}
+
+}  // namespace
+
+QString KMO_ShownFile::currentFilePath() const {
+  return d->openingRoad ? d->openingRoad->state().currentFile : QString();
+}
+
+QString KMO_ShownFile::currentFolderPath() const {
+  return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
+}
+
+void KMO_ShownFile::setCurrentFolder(const QString& folder) {
+  KMO_OpeningState* state = openingState(*q);
+  if (!state) return;
+  const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
+  const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
+  if (manyFolders && folder != state->currentFolder &&
+      prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
+    d->controllers.foldersController->rememberFolder(folder, 0);
+  state->currentFolder = folder;
+  state->prefetchStreak = 0;
+  d->controllers.foldersController->markOpenFolder(folder);
+  if (!manyFolders) d->controllers.fileOpsController->clearUndoIfNeeded(folder);
+}
+
+void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
+  KMO_OpeningState* state = openingState(*q);
+  if (!state) return;
+  if (path.isEmpty()) {
+    if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
+      state->currentFolder.clear();
+      state->prefetchStreak = 0;
+    }
+    state->currentFile.clear();
+    const QString name =
+        kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
+                           d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
+    const bool listEmpty =
+        !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
+    if (d->openingRoad && d->controllers.fileOpsController)
+      d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    return;
+  }
+  if (d->thumbnailData)
+    d->thumbnailData->setFileActivationState(
+        path, 3, (flags & 4) && prefInt(d->prefs, pref_key::FilmstripFileOpenDelay) <= 0);
+  const QString folder = kmo_folderOfFile(path);
+  if (kmo_folderChanges(folder, state->currentFolder)) {
+    QDir::setCurrent(folder);
+    setCurrentFolder(folder);
+    d->controllers.foldersController->installFolderMonitor(state->currentFolder);
+  }
+  state->currentFile = QFileInfo(path).filePath();
+  if (d->openingRoad && d->controllers.fileOpsController)
+    d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+}
+
+void KMO_ShownFile::noFile(int mode, bool keepActive) {
+  if (d->initialised <= 0) return;
+  KMO_OpeningState* state = openingState(*q);
+  if (!state) return;
+  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad &&
+      d->controllers.openingController)
+    d->controllers.openingController->scheduleFilmstripViewTimer(kFilmstripRestartMs);
+  if (!keepActive && d->thumbnailData) d->thumbnailData->setFileActivationState(QString(), 0, false);
+  KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
+  if (state->currentImageIndex >= 0) {
+    if (view) d->lastViewZoom = float(view->currentZoom());
+    if (d->rawProcessor && state->currentImageIndex <= 2)
+      d->lastImageScale = d->rawProcessor->images[state->currentImageIndex].scale;
+  }
+  state->currentImageIndex = -1;
+  state->requestedImageIndex = -1;
+  setCurrentFile(QString(), 3);
+  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
+
+  const bool gridShown = q->imageControls().gridOnScreen();
+  QAction* gridRawRead = d->keyact.action_map.value(QStringLiteral("GridRawRead"));
+  const bool activeValid = d->thumbnailData && d->thumbnailData->activeIndex().isValid();
+  if (d->gui.histogramWindow)
+    d->gui.histogramWindow->disableHistogram(
+        kmo_noFileHistogramHint(mode, gridShown, gridRawRead && gridRawRead->isChecked(), activeValid));
+  if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
+  if (KMO_GI_XMPWindow* panel = d->gui.xmpWindow) {
+    panel->setLabel(0, true);
+    panel->setRating(0, true);
+    panel->titleText.clear();
+    panel->descriptionText.clear();
+    panel->updateLabels();
+  }
+  q->cullingController()->setBottomBarLabel(0, false);
+  q->cullingController()->setBottomBarRatingButtons(0, true);
+  q->cullingController()->checkRatingActions(-2);
+  q->cullingController()->checkLabelActions(-2);
+  q->imageControls().disableSingleFileProcessingActions();
+
+  q->statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
+  if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
+
+  const QString name =
+      kmo_targetFileName(state->currentFile, q->imageControls().isGridWithoutRawRead(),
+                         d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
+  const QModelIndex row = d->thumbnailData && d->thumbnailData->model
+                              ? d->thumbnailData->model->indexOfPath(name)
+                              : QModelIndex();
+  d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
+  q->actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
+  if (name.isEmpty()) clearExifDisplay();
+  // A kept activation keeps the grid's selected file named; with no file
+  // left to name, the old name goes too (a folder without files).
+  if (!keepActive || name.isEmpty()) q->statusTexts().updateStatusBarFilename(true, QString());
+  d->controllers.displayController->setWBSB(true);
+  if (gridShown) setXMPFromGrid();
+}
+
+void KMO_ShownFile::unsupportedImage(QString message, QString) {
+  if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr)
+    scene->setUnsupportedImage(false);
+  qDebug() << "Unsupported image:" << message;
+  d->gui.showMessage(message, kImageMessageArea, d->fonts.panelFontSize, false);
+  clearExifDisplay();
+  if (d->gui.histogramWindow) d->gui.histogramWindow->disableHistogram(false);
+  if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
+  if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, true);
+  q->cullingController()->bottomBarRatingLabelEnable(false, true);
+  initXMPValues(0, 0, 0, QString(), QString());
+  q->cullingController()->checkRatingActions(-2);
+  q->cullingController()->checkLabelActions(-2);
+  q->imageControls().disableSingleFileProcessingActions();
+  if ((d->featureSet & 1) || !q->imageControls().gridOnScreen()) {
+    q->disableXMPControls(true);
+    q->imageControls().disableRotationControls();
+  }
+}
+
+void KMO_ShownFile::clearExifDisplay() {
+  if (d->gui.bottomBar.exifData) d->gui.bottomBar.exifData->setText(QString());
+  if (d->gui.exifWindow) d->gui.exifWindow->clearExif();
+}
+
+void KMO_ShownFile::setMessageText(const QString& html) {
+  KMO_Filmstrip* strip = d->gui.filmstripWindow;
+  if (strip && strip->shownByUser() && strip->isVisible() && strip->width() > 2 * strip->height() &&
+      strip->messageLabel && strip->stack) {
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
+                    .arg(d->fonts.panelFontSize)
+                    .arg(html));
+    if (int(doc.idealWidth()) < strip->width() * 4 / 5 &&
+        int(doc.size().height()) < strip->height() * 4 / 5) {
+      strip->messageLabel->setText(html);
+      strip->stack->setCurrentIndex(1);
+    }
+  }
+  d->gui.showMessage(html, kThumbnailMessageArea, d->fonts.panelFontSize, false);
+}
+
+void KMO_ShownFile::disableMessage() {
+  if (KMO_Filmstrip* strip = d->gui.filmstripWindow) {
+    if (strip->messageLabel) strip->messageLabel->clear();
+    if (strip->stack) strip->stack->setCurrentIndex(0);
+  }
+  d->gui.hideMessage(kThumbnailMessageArea);
+}
+
+void KMO_ShownFile::rememberViewPosition() {
+  KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
+  if (!scene) return;
+  const QPointF centre = scene->viewCenter();
+  d->gui.rememberedViewCenter[0] = centre.x();
+  d->gui.rememberedViewCenter[1] = centre.y();
+}
+
+void KMO_ShownFile::restoreViewPosition() {
+  KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
+  const double x = d->gui.rememberedViewCenter[0];
+  const double y = d->gui.rememberedViewCenter[1];
+  if (view && view->fitMode == KMO_FIT_NONE && x > 0.01 && y > 0.01) view->centerOn(QPointF(x, y));
+  d->gui.rememberedViewCenter[0] = d->gui.rememberedViewCenter[1] = -1.0;
+}
+
+void KMO_ShownFile::setXMPFromGrid() {
+  if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
+  QString file = currentFilePath();
+  if (file.isEmpty() && q->imageControls().isGridWithoutRawRead() && d->thumbnailData)
+    file = d->thumbnailData->selectedFileName(false);
+  if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
+  const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
+  if (!index.isValid()) return;
+  const bool locked = index.data(TMR_LOCKED).toBool();
+  const QPoint ratingLabel = index.data(TMR_RATING_LABEL).toPoint();
+  const int orientation = index.data(TMR_ORIENTATION).toInt();
+  const bool blocked = index.data(TMR_XMP_OFF).toBool();
+  if (d->featureSet & 1) {
+    if (locked) {
+      q->disableXMPControls(true);
+      q->imageControls().disableRotationControls();
+    }
+    if (blocked || !q->cullingController()->xmpWritable()) {
+      q->disableXMPControls(false);
+      if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
+        q->imageControls().enableRotationControls();
+      else
+        q->imageControls().disableRotationControls();
+    } else {
+      q->enableXMPControls();
+      q->imageControls().enableRotationControls();
+    }
+  }
+  if (locked) {
+    initXMPValues(-2, 0, 0, QString(), QString());
+    return;
+  }
+  initXMPValues(ratingLabel.x() > -2 ? ratingLabel.x() : 0, ratingLabel.y() >= 0 ? ratingLabel.y() : 0,
+                orientation, index.data(TMR_TITLE).toString(), index.data(TMR_DESCRIPTION).toString());
+}
+
+void KMO_Window::refreshCurrentGridFile() {
+  if (imageControls().gridOnScreen()) shownFile().setXMPFromGrid();
+}
+
+void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QString& title,
+                                  const QString& description) {
+  KMO_GI_XMPWindow* panel = d->gui.xmpWindow;
+  if (panel) panel->setRating(rating, false);
+  q->cullingController()->setBottomBarRatingButtons(rating, false);
+  q->cullingController()->checkRatingActions(rating);
+  q->cullingController()->checkLabelActions(label);
+  if (panel) panel->setLabel(label, false);
+  q->cullingController()->setBottomBarLabel(label, false);
+  if (panel) {
+    panel->titleText = title;
+    panel->descriptionText = description;
+    panel->updateLabels();
+  }
+  if (rotation >= 0) {
+    q->statusTexts().updateStatusBarRotation(rotation);
+    if (d->gui.bottomBar.rotateLeft) d->gui.bottomBar.rotateLeft->setEnabled(true);
+    if (d->gui.bottomBar.rotateRight) d->gui.bottomBar.rotateRight->setEnabled(true);
+  }
+}
+
+// ---- the opening road's calls ----
+
+void KMO_WindowRoadHost::setXMPFromGrid() {
+  w.shownFile().setXMPFromGrid();
+}
+
+KMO_ShownFile::KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}

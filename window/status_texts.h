@@ -1,0 +1,35 @@
+#pragma once
+// The bottom bar's texts (file and folder names, rotation, rating and label,
+// selection state, processing time), the image-selection buttons and the grid
+// title's counts.
+#include "window/kmo_window.h"
+
+class KMO_WindowPrivate;
+struct kmo_image_selection_t;
+struct selectionStatsSame;
+
+class KMO_StatusTexts {
+ public:
+  KMO_StatusTexts(KMO_Window& window, KMO_WindowPrivate& state);
+
+  // The rotation shown for the file, or the batch marker while several
+  // files are checked.
+  void updateStatusBarRotation(int angle);
+  void updateStatusBarRotationBatch(bool batch);
+  void updateStatusBarRotationDisplay();
+  // The processing time and rotation of the image just shown.
+  void updateStatusBar(float processingMs, int angle);
+  // The rating and label buttons while several files are checked.
+  void updateStatusBarRatingLabelBatch(bool batch, const selectionStatsSame& same);
+  // The image-selection buttons with their letters, states and width.
+  void updateImageSelectionButtons();
+  void applyImageSelectionButtons(const kmo_image_selection_t& state);
+  void updateTitleBarImageCounts(int shown, int total, int selected);
+  void updateStatusBarSelectionStatus(bool checked);
+  void updateStatusBarFoldername(const QString& folder);
+  void updateStatusBarFilename(bool clear, const QString& name);
+
+ private:
+  KMO_Window* const q;
+  KMO_WindowPrivate* const d;
+};

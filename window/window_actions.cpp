@@ -1,0 +1,75 @@
+// The main window's action registry and menu bar: the actions of the action
+// table with their keys and connections, the recent-list entries, the menus
+// and the entries that the optional features show or hide.
+#include <QAction>
+#include <QDir>
+
+#include "folders/folders_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/base/action_connections.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/window_actions.h"
+#include "mainwindow/window_construction.h"
+#include "widgets/action_states.h"
+#include "widgets/main_actions.h"
+
+namespace {
+
+// The normalised signature of a main-window slot without arguments.
+QByteArray slotSignature(const char* slot) {
+  return QByteArray(slot) + "()";
+}
+
+}  // namespace
+
+void KMO_WindowActions::createActions() {
+  main_actions::createActions(d->keyact, q, d->featureSet);
+  d->recentFileActions = main_actions::createRecentActions(q);
+  d->recentFolderActions = main_actions::createRecentActions(q);
+  for (QAction* action : d->recentFileActions)
+    q->connect(action, &QAction::triggered, d->controllers.foldersController,
+               &KMO_FoldersController::openRecentFile);
+  for (QAction* action : d->recentFolderActions)
+    q->connect(action, &QAction::triggered, d->controllers.foldersController,
+               &KMO_FoldersController::openRecentFolder);
+  for (int i = 0; i < actionConnectionCount; ++i) {
+    const action_connection_t& row = actionConnections[i];
+    QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
+    if (!action) continue;
+    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(row.controller),
+                     ("1" + slotSignature(row.slot)).constData());
+  }
+  main_actions::applyDocumentActions(d->keyact, KMO_LifecycleController::PDFsAndScriptsDir());
+}
+
+QObject* KMO_Window::commandTarget(kmo_controller_t id) const {
+  if (id == kmo_controller_t::Window) return const_cast<KMO_Window*>(this);
+  const auto index = std::size_t(id);
+  return index < d->controllers_.size() ? d->controllers_[index] : nullptr;
+}
+
+void KMO_Window::addController(kmo_controller_t id, QObject* controller) {
+  const auto index = std::size_t(id);
+  if (id != kmo_controller_t::Window && index < d->controllers_.size()) d->controllers_[index] = controller;
+}
+
+bool KMO_Window::reachesCommand(kmo_controller_t id, const char* slot) const {
+  const QObject* target = commandTarget(id);
+  return target && target->metaObject()->indexOfSlot(slotSignature(slot).constData()) >= 0;
+}
+
+void KMO_WindowConstruction::createMenus() {
+  main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
+}
+
+void KMO_WindowActions::hideUnusedMenuItems() {
+  main_actions::hideUnusedMenuItems(d->keyact, d->featureSet);
+}
+
+void KMO_WindowActions::setActionEnabled(const QString& id, bool enabled) {
+  main_actions::setActionEnabled(d->keyact, id, enabled);
+}
+
+KMO_WindowActions::KMO_WindowActions(KMO_Window& window, KMO_WindowPrivate& state)
+    : q(&window), d(&state) {}

@@ -1,0 +1,177 @@
+// The main window's background caches as a whole: starting, stopping,
+// pausing and resuming the metadata workers and both image caches, the
+// worker and parallel-read limits of a folder's volume, and reloading the
+// shown folder.
+#include <QDebug>
+#include <QDir>
+#include <QMutexLocker>
+#include <QThread>
+
+#include "browse/filelist/browse_modes_controller.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
+#include "browse/opening/window_paging.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "mainwindow/base/fetcher_limits.h"
+#include "mainwindow/base/kmo_cache_control.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/window_caches.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
+
+namespace {
+
+constexpr unsigned kReloadRefreshFlags = 0x2002;
+
+class WindowCachePort : public KMO_CachesPort {
+ public:
+  explicit WindowCachePort(KMO_Window& w) : w_(w) {}
+
+  void resumeWorkers() override {
+    if (w_.caches().threadController()) w_.caches().threadController()->resumeThreads(THR_WORKER);
+  }
+  void pauseWorkers() override {
+    if (w_.caches().threadController()) w_.caches().threadController()->pauseThreads(THR_WORKER);
+  }
+  void stopWorkers() override {
+    if (w_.caches().threadController()) w_.caches().threadController()->stopThreads(THR_WORKER);
+  }
+  int workerCount() override {
+    return w_.caches().threadController() ? w_.caches().threadController()->requestedThreads(THR_WORKER) : 0;
+  }
+  void clearMetadataQueues() override {
+    if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
+  }
+  void startJpegCache() override {
+    if (w_.caches().jpegCache()) w_.caches().jpegCache()->startProcessing();
+  }
+  void stopJpegCache() override {
+    if (w_.caches().jpegCache()) w_.caches().jpegCache()->stopProcessing();
+  }
+  void startRawCache() override {
+    if (w_.caches().rawCache()) w_.caches().rawCache()->startProcessing();
+  }
+  void stopRawCache() override {
+    if (w_.caches().rawCache()) w_.caches().rawCache()->stopProcessing();
+  }
+  void setRunning(bool running) override {
+    w_.caches().cachesRunning() = running;
+    w_.caches().filePrefetchActive() = running ? 1 : 0;
+    if (w_.openingRoad()) w_.openingRoad()->state().cachesRunning = running;
+  }
+
+ private:
+  KMO_Window& w_;
+};
+
+QString workingFolder(KMO_Window& w) {
+  if (!w.openingRoad()) return QString();
+  const KMO_OpeningState& state = w.openingRoad()->state();
+  return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
+}
+
+}  // namespace
+
+void KMO_WindowCaches::startAllCaches() {
+  WindowCachePort port(*q);
+  KMO_CacheControl(port, d->cachesRunningMutex).start();
+}
+
+void KMO_WindowCaches::stopAllCaches() {
+  WindowCachePort port(*q);
+  KMO_CacheControl(port, d->cachesRunningMutex).stop();
+}
+
+void KMO_WindowCaches::pauseAllCaches() {
+  WindowCachePort port(*q);
+  KMO_CacheControl(port, d->cachesRunningMutex).pause();
+}
+
+void KMO_WindowCaches::resumeAllCaches() {
+  WindowCachePort port(*q);
+  KMO_CacheControl(port, d->cachesRunningMutex).resume();
+}
+
+void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
+  QList<fetcher_volume_limit_t> volumes;
+  for (const KMO_VolumeSettings& v : d->prefs.volumeSettings)
+    volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
+  const fetcher_pref_t pref = [q = q, d = d](const char* key) {
+    return d->prefs.ints.value(QString::fromLatin1(key));
+  };
+  const fetcher_drive_t drive = [q = q, d = d, &folder] {
+    return d->controllers.openingController->volumeType(folder);
+  };
+  const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
+  if (limits.overrideIndex >= 0)
+    qDebug() << "Applying custom limits for prefix"
+             << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName) << "Reads"
+             << limits.parallelReads << "Metadata" << limits.workers;
+
+  const int workers = workerCountToRun(limits.workers, QThread::idealThreadCount());
+  if (d->threadController && workers != d->threadController->requestedThreads(THR_WORKER))
+    d->threadController->startThreads(THR_WORKER, workers);
+  d->parallelPrefetchLimit = limits.parallelReads;
+  if (KMO_WindowPaging* parts = d->controllers.openingController->pagingParts())
+    parts->prefetch().setVolumeCap(d->parallelPrefetchLimit);
+}
+
+void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
+  qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
+  const QString folder = workingFolder(*q);
+  if (d->foldersData && d->foldersData->tree && !folder.isEmpty())
+    d->foldersData->tree->refreshFolder(folder);
+  file_type_detector::clearFileTypeCache();
+  if (flush) {
+    if (d->jpegCache) d->jpegCache->clearAll();
+    if (d->rawCache) d->rawCache->clearForVolume(folder);
+  }
+  q->thumbCacheRefresh_ex(kReloadRefreshFlags);
+}
+
+void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
+  if (d->thumbnailData && d->thumbnailData->decoder) {
+    KMO_MetadataDecoder* decoder = d->thumbnailData->decoder;
+    decoder->clearQueues();
+    if (d->threadController) d->threadController->stopThreads(THR_WORKER);
+    decoder->clearQueues();
+    KMO_MetadataCache& cache = decoder->metadataCache();
+    {
+      QMutexLocker lock(&cache.lock);
+      cache.entries.clear();
+      cache.thumbCount = 0;
+    }
+    emit cache.invalidateAll();
+    if (d->threadController) d->threadController->resumeThreads(THR_WORKER);
+  }
+  if (d->openingRoad && d->controllers.browseModesController) {
+    const kmo_browsing_t& browsing = d->openingRoad->browsing();
+    const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
+    if (browsing.browsingMode == BrowseSubfolders && listed) {
+      d->controllers.browseModesController->openFolderWithSubfolders_part2(browsing.browseSource,
+                                                                           browsing.browseDepth, false);
+      return;
+    }
+    if (browsing.browsingMode == BrowseFixedList && listed) {
+      d->controllers.browseModesController->openStaticFilelist(browsing.browseSource, false);
+      return;
+    }
+  }
+  emit filecache_refreshCurrentDir(QString(), flags);
+  // The refreshed list's visible thumbnails are asked for again.
+  if (d->openingRoad && d->controllers.openingController)
+    d->controllers.openingController->scheduleFilmstripViewTimer(100);
+}
+
+KMO_WindowCaches::KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state)
+    : q(&window), d(&state) {}

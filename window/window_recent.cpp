@@ -1,0 +1,13 @@
+// The entries of the recent-files and recent-folders submenus.
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/window_actions.h"
+#include "widgets/action_states.h"
+
+void KMO_WindowActions::updateRecentFileActions() {
+  main_actions::updateRecentActions(d->recentFileActions, d->recentFiles);
+}
+
+void KMO_WindowActions::updateRecentFolderActions() {
+  main_actions::updateRecentActions(d->recentFolderActions, d->recentFolders);
+}
