@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "app/base/documents_folder.h"
 #include "app/composition_root.h"
 #include "app/kmo_app.h"
 #include "browse/filelist/browse_modes_controller.h"
@@ -80,6 +81,10 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
     if (!w.made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
     w.addController(id, controller);
   }
+  // What the window's own parts ask of the features.
+  w.services() = {c.openingController,  c.browseModesController, c.thumbnailsController,
+                  c.foldersController,  c.cullingController,     c.fileOpsController,
+                  c.displayController,  c.windowsController,     c.lifecycleController};
   return true;
 }
 
@@ -92,7 +97,7 @@ bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   help.runStats = &w.runStats();
   help.dialogStyle = &w.style().dialogStyle;
   help.featureSet = [&w] { return w.featureSet(); };
-  help.documentsFolder = [] { return KMO_LifecycleController::PDFsAndScriptsDir(); };
+  help.documentsFolder = [] { return PDFsAndScriptsDir(); };
   help.splash = [&w](bool make) {
     if (make) w.makeSplash(false, w.graphicsMode(), true);
     return w.splash();

@@ -149,6 +149,8 @@ QString KMO_FileOpsController::fileOpsWorkingFolder() {
 
 QString KMO_FileOpsController::fileOpsSingleTarget() { return batchState().current; }
 
+void KMO_FileOpsController::clearUndoneRecord() { undoStack().undoneRecord = KMO_Undo_record(); }
+
 // The controller's meta-object code calls its slots, which use the window:
 // it is compiled here, with the window-side code, and not with the folder's
 // other meta-object code that programs without the window link.

@@ -69,7 +69,8 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   QString fileOpsWorkingFolder() override;
   // The target of a single-file command: the current file, or in the grid
   // without raw reading the active thumbnail; empty for none.
-  QString fileOpsSingleTarget();
+  QString fileOpsSingleTarget() override;
+  void clearUndoneRecord() override;
 
   // ---- The undo stack (fileops_controller_undo.cpp) ----
   // Pushes a finished operation's record, keeps the undo action's text and

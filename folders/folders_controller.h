@@ -93,7 +93,7 @@ class KMO_FoldersController : public QObject,
   void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows);
 
   // Marks the open folder in the folder tree and among the favourites.
-  void markOpenFolder(const QString& folder);
+  void markOpenFolder(const QString& folder) override;
   // The image caches and the metadata cache drop what they hold of a
   // volume or folder.
   void clearCacheForVolume(const QString& volume) override;

@@ -100,10 +100,6 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
   // textures on the main scene's context and "GpuMemoryUsage" above 1.
   bool GPURenderingPossible() override;
-  // The folder with the application's documents and scripts: the installed
-  // data folder, or the override when one is set (tests).
-  static QDir PDFsAndScriptsDir();
-  static QString pdfsAndScriptsDirOverride;
 
   // The working space of raw data for both raw processors: an index of the
   // output colour spaces, 0 (sRGB) without colour management.

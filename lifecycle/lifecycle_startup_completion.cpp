@@ -31,13 +31,9 @@
 #include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
 
-QString KMO_LifecycleController::pdfsAndScriptsDirOverride;
-
 namespace {
 
 constexpr int kStartupDockLayoutVersion = 4;
-// The data folder the application's documents and scripts are installed in.
-const char kDataFolderName[] = "kelmora";
 
 }  // namespace
 
@@ -145,16 +141,4 @@ bool KMO_LifecycleController::GPURenderingPossible() {
   if (prefInt(w.prefs(), pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs(), pref_key::GpuMemoryUsage) <= 1)
     return false;
   return w.gui().viewGrid && w.gui().viewGrid->caps.floatTextures;
-}
-
-QDir KMO_LifecycleController::PDFsAndScriptsDir() {
-  if (!pdfsAndScriptsDirOverride.isEmpty()) return QDir(pdfsAndScriptsDirOverride);
-  // The documents made with the program sit in "share/kelmora" beside its
-  // folder, in the build tree and in an installation alike.
-  const QDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
-                    QString::fromLatin1(kDataFolderName));
-  if (beside.exists()) return QDir(beside.canonicalPath());
-  const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QString::fromLatin1(kDataFolderName), QStandardPaths::LocateDirectory);
-  return QDir(installed);
 }

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "app/base/documents_folder.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
@@ -114,7 +115,7 @@ void KMO_WindowConstruction::createSubWindows() {
   d->gui.tips = new KMO_Tips(prefInt(d->prefs, pref_key::TipsShowAtStartup) > 0,
                              lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
                              prefClamped(d->prefs, pref_key::DialogsFont), d->style.dialogStyle, q);
-  d->gui.tips->documentFolder = KMO_LifecycleController::PDFsAndScriptsDir().path();
+  d->gui.tips->documentFolder = PDFsAndScriptsDir().path();
   q->connect(d->gui.tips, &KMO_Tips::closing, d->controllers.helpController, &KMO_HelpController::tipsClosed);
   q->startupLog("STARTUP: Tips created and loaded");
 }

@@ -1,6 +1,7 @@
 // The window's construction: the steps run in order, each making one part
 // of the window on the parts of the steps before it.
 #include "mainwindow/window_construction.h"
+#include "widgets/main_actions.h"
 
 #include <QDebug>
 
@@ -109,4 +110,8 @@ bool KMO_WindowConstruction::initControllers() {
 
 bool KMO_WindowConstruction::initFilterHosts() {
   return d->controllers.thumbnailsController->makeHosts();
+}
+
+void KMO_WindowConstruction::createMenus() {
+  main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
 }

@@ -70,8 +70,8 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   KMO_Undo_record rememberForUndo(bool isLabel);
   bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
                             const QStringList& paths);
-  void checkRatingActions(int rating);
-  void checkLabelActions(int label);
+  void checkRatingActions(int rating) override;
+  void checkLabelActions(int label) override;
   void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
   bool undoBatchLabelOrRating(const KMO_Undo_record& record) override;
 
@@ -93,14 +93,14 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
 
   // ---- The bottom bar's rating, reject and label buttons ----
   // The rating buttons show `rating` (-1 rejected, 0 none).
-  void setBottomBarRatingButtons(int rating, bool force);
+  void setBottomBarRatingButtons(int rating, bool force) override;
   // The reject button shows when "ShowXMPRejectButton" is on.
   void setBottomBarRejectButton() override;
   // The rating, reject and label buttons enabled or disabled, with `clear`
   // also unchecked.
-  void bottomBarRatingLabelEnable(bool enable, bool clear);
+  void bottomBarRatingLabelEnable(bool enable, bool clear) override;
   // The label indicator and label buttons.
-  void setBottomBarLabel(int label, bool force);
+  void setBottomBarLabel(int label, bool force) override;
   void setBottomLabelEditorColorAndTooltip() override;
   // Forgets the rating and label the bar and the XMP panel last showed, so
   // that the next show sets them anew.

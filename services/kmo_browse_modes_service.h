@@ -12,6 +12,8 @@ class kmo_browse_modes_service {
   // Collects `folder` down to `depth` levels and browses the result;
   // `doRefresh` empties the shown list first.
   virtual void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh) = 0;
+  // Shows the files a list file names (`clearFirst`: the shown list empties first).
+  virtual void openStaticFilelist(const QString& listPath, bool clearFirst) = 0;
 
   // The hot folder and the slide show end (`onlyIfActive`: only when on).
   virtual void turnHotfolderOff(bool onlyIfActive) = 0;

@@ -14,6 +14,13 @@ class kmo_culling_service {
 
   // Whether the current file's XMP data may be written.
   virtual bool xmpWritable() = 0;
+  // The rating and label commands' checks and the bottom bar's rating and
+  // label buttons follow the shown file's values (-2: none shown).
+  virtual void checkRatingActions(int rating) = 0;
+  virtual void checkLabelActions(int label) = 0;
+  virtual void setBottomBarRatingButtons(int rating, bool force) = 0;
+  virtual void setBottomBarLabel(int label, bool force) = 0;
+  virtual void bottomBarRatingLabelEnable(bool enable, bool clear) = 0;
   // Writes the fields of `record` that `flags` names into the XMP data of
   // `path` (the current file when empty); answers the write's result code.
   virtual int setCFXMPData(const QString& path, XMPData& record, unsigned flags) = 0;

@@ -36,6 +36,9 @@ class kmo_display_service {
   virtual void setupPrimarySharpener() = 0;
   // The contrast control on or off, and a contrast step (0 resets it).
   virtual void enableContrast(bool on) = 0;
+  // The bottom bar's exposure buttons on, or off (showing "n/a" when asked).
+  virtual void enableExposureButtons() = 0;
+  virtual void disableExposureButtons(bool showNA) = 0;
   virtual void contrastChange(int step) = 0;
   // The white-balance part of the bottom bar follows the shown image.
   virtual void setWBSB(bool keepPanel) = 0;

@@ -38,6 +38,10 @@ class kmo_file_ops_service {
   virtual std::function<int(KMO_ExternalProgsDialog& dialog)> externalProgramsDialogRun() = 0;
   // The folder the reject, selected and undelete commands work against.
   virtual QString fileOpsWorkingFolder() = 0;
+  // The one file the file commands act on, empty when none or several.
+  virtual QString fileOpsSingleTarget() = 0;
+  // Forgets the record of the last undone operation.
+  virtual void clearUndoneRecord() = 0;
   // Whether the undelete command can act.
   virtual bool undeleteEnabled() = 0;
   // Empties the undo stack when opening `folder` calls for it.

@@ -35,6 +35,14 @@ class kmo_image_service {
   // The views' GPU processing on or off.
   virtual void setGPURendering(bool on) = 0;
 
+  // The filmstrip's visible rows are looked at again `ms` from now, with
+  // or without the neighbours' prefetch; dropped if the window closes first.
+  virtual void refreshFilmstripViewLater(int ms, bool doPrefetch) = 0;
+  // The shown row and the list's length changed (-1: none).
+  virtual void positionChanged(int row, int count) = 0;
+  // How many files the prefetch may read at once from the shown folder's volume.
+  virtual void setPrefetchVolumeCap(int cap) = 0;
+
  protected:
   ~kmo_image_service() = default;
 };

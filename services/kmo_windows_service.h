@@ -14,4 +14,6 @@ class kmo_windows_service {
   // with `thenNextFile`, pages to the next file.
   virtual void copyToWindow(int window, bool thenNextFile) = 0;
   virtual void enableCopySettingsButtons() = 0;
+  // The side-by-side windows drop files no longer in the list.
+  virtual void checkMultiwindowFiles() = 0;
 };

@@ -79,8 +79,8 @@ class KMO_DisplayController : public QObject,
 
   // Exposure and contrast.
   void setExposureShift(float ev);
-  void enableExposureButtons();
-  void disableExposureButtons(bool showNA);
+  void enableExposureButtons() override;
+  void disableExposureButtons(bool showNA) override;
   void displayExposureValue();
   void displayImageExposureChanged(bool store);
   void saveExposureToXMP(bool zero);

@@ -50,7 +50,7 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   QString dragFilename(int window);
   QPixmap dragFilenameIcon(int window);
   // Empties the secondary windows whose files have left the thumbnail list.
-  void checkMultiwindowFiles();
+  void checkMultiwindowFiles() override;
   // The answers behind these queries, which the image views also ask when
   // files are dragged out or dropped; made on first use.
   KMO_WindowFiles& windowFiles();

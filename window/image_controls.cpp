@@ -15,7 +15,6 @@
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -24,11 +23,12 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
-#include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ void KMO_ImageControls::disableSingleFileProcessingActions() {
   for (QAbstractButton* button : bb.channelButtons) setWidgetEnabled(button, false);
   setWidgetEnabled(bb.overExposure, false);
   setWidgetEnabled(bb.underExposure, false);
-  d->controllers.displayController->disableExposureButtons(true);
-  d->controllers.displayController->enableContrast(false);
+  d->services.display->disableExposureButtons(true);
+  d->services.display->enableContrast(false);
 }
 
 void KMO_ImageControls::enableSingleFileProcessingActions() {
@@ -111,12 +111,12 @@ void KMO_ImageControls::setJPEGRAWACtions() {
     if (bb.underExposure) bb.underExposure->setChecked(isActionChecked(d->keyact, "UnderExposure"));
   }
   if (c.exposureButtons) {
-    d->controllers.displayController->enableExposureButtons();
+    d->services.display->enableExposureButtons();
     if (bb.exposureValue) bb.exposureValue->setChecked(c.exposureOnChecked);
   } else {
-    d->controllers.displayController->disableExposureButtons(false);
+    d->services.display->disableExposureButtons(false);
   }
-  d->controllers.displayController->enableContrast(c.contrast);
+  d->services.display->enableContrast(c.contrast);
 }
 
 void KMO_ImageControls::setGridControls() {
@@ -131,8 +131,8 @@ void KMO_ImageControls::setGridControls() {
   for (const QString& id : kmo_gridDisabledActions()) q->actions().setActionEnabled(id, false);
   for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(d->keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
-  d->controllers.displayController->disableExposureButtons(true);
-  d->controllers.displayController->enableContrast(false);
+  d->services.display->disableExposureButtons(true);
+  d->services.display->enableContrast(false);
   if (bb.wbTuneButton) {
     bb.wbTuneButton->setText(QString());
     setWidgetEnabled(bb.wbTuneButton, false);
@@ -156,7 +156,7 @@ void KMO_ImageControls::enableRotationControls() {
 
 void KMO_Window::disableXMPControls(bool clear) {
   if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, clear);
-  cullingController()->bottomBarRatingLabelEnable(false, clear);
+  if (d->services.culling) d->services.culling->bottomBarRatingLabelEnable(false, clear);
   main_actions::disableXMPControls(d->keyact, prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
@@ -167,7 +167,7 @@ void KMO_Window::enableXMPControls() {
   const bool shown = (scene && scene->imageShown) || imageControls().gridOnScreen();
   if (shown) {
     if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(true, false);
-    cullingController()->bottomBarRatingLabelEnable(true, false);
+    if (d->services.culling) d->services.culling->bottomBarRatingLabelEnable(true, false);
     main_actions::enableXMPControls(d->keyact, showReject);
     return;
   }

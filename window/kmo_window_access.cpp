@@ -89,6 +89,7 @@ std::function<qreal()>& KMO_Window::windowPixelRatio() const { return d->windowP
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 KMO_OpeningController* KMO_Window::openingController() const { return d->controllers.openingController; }
 KMO_HelpController& KMO_Window::help() const { return *d->controllers.helpController; }
+kmo_feature_services_t& KMO_Window::services() const { return d->services; }
 KMO_BrowseModesController* KMO_Window::browseModesController() const { return d->controllers.browseModesController; }
 KMO_ThumbnailsController* KMO_Window::thumbnailsController() const { return d->controllers.thumbnailsController; }
 KMO_FoldersController* KMO_Window::foldersController() const { return d->controllers.foldersController; }

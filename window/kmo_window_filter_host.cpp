@@ -10,7 +10,6 @@
 #include <QTimer>
 
 #include "window/kmo_window.h"
-#include "fileops/fileops_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_stats_host.h"
@@ -18,7 +17,6 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/opening_controller.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "widgets/action_states.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -29,7 +27,9 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "panels/kmo_dnd_label.h"
-#include "views/windows_controller.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 
 namespace {
 
@@ -158,14 +158,14 @@ void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
 }
 
 void KMO_WindowFilterHost::positionChanged(int row, int count) {
-  if (KMO_OpeningController* opening = w.openingController()) opening->positionChanged(row, count);
+  if (kmo_image_service* image = w.services().image) image->positionChanged(row, count);
 }
 
 // Both the delivery's copy and the undo stack's kept record go, so that no
 // later list puts an old selection back.
 void KMO_WindowFilterHost::dropUndoSelection() {
   w.fileListState().pendingUndo = KMO_PendingUndo();
-  w.fileOpsController()->undoStack().undoneRecord = KMO_Undo_record();
+  w.services().fileOps->clearUndoneRecord();
 }
 
 void KMO_WindowFilterHost::setMessageText(const QString& text) {
@@ -202,9 +202,8 @@ void KMO_WindowFilterHost::clearMetadataQueue() {
 }
 
 void KMO_WindowFilterHost::scheduleViewRefresh() {
-  KMO_OpeningController* opening = w.openingController();
-  if (!opening) return;
-  for (int ms : {20, 100}) QTimer::singleShot(ms, opening, [opening] { opening->filmstripViewChanged(false); });
+  if (kmo_image_service* image = w.services().image)
+    for (int ms : {20, 100}) image->refreshFilmstripViewLater(ms, false);
 }
 
 void KMO_WindowFilterHost::setFeedbackText(const QString& text) { feedbackText = text; }
@@ -249,4 +248,4 @@ void KMO_WindowFilterHost::requestFiltering() { pass.requestWork(FFW_FILTER); }
 
 void KMO_WindowFilterHost::setStatsDirty() { pass.statsDirty.storeRelease(1); }
 
-void KMO_WindowFilterHost::checkMultiwindowFiles() { w.windowsController()->checkMultiwindowFiles(); }
+void KMO_WindowFilterHost::checkMultiwindowFiles() { w.services().windows->checkMultiwindowFiles(); }

@@ -2,14 +2,14 @@
 
 #include "window/kmo_window.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
+#include "services/kmo_file_ops_service.h"
 
 browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-  w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
+  w.services().fileOps->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
 void KMO_WindowRoadHost::noFile(int count, bool keepActivation) {

@@ -6,12 +6,9 @@
 #include "window/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_centring.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "browse/opening/opening_controller.h"
+#include "services/kmo_image_service.h"
 
 void KMO_WindowRoadHost::scheduleFilmstripViewTimer(int ms) {
-  // Bound to the opening controller, so a refresh still pending when the
-  // window closes is dropped.
-  KMO_OpeningController* opening = w.openingController();
-  if (opening) QTimer::singleShot(ms, opening, [opening] { opening->filmstripViewChanged(true); });
+  if (kmo_image_service* image = w.services().image) image->refreshFilmstripViewLater(ms, true);
 }
 

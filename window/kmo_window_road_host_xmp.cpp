@@ -2,9 +2,9 @@
 // rotation controls, and the culling controller's XMP state.
 #include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
-#include "panels/culling_controller.h"
+#include "services/kmo_culling_service.h"
 
-bool KMO_WindowRoadHost::xmpWritable() const { return w.cullingController()->xmpWritable(); }
+bool KMO_WindowRoadHost::xmpWritable() const { return w.services().culling->xmpWritable(); }
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.

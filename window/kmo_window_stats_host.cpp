@@ -7,7 +7,6 @@
 #include "window/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -15,6 +14,7 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "services/kmo_file_ops_service.h"
 
 bool KMO_WindowStatsHost::recalculateStats(int frame) {
   return ::recalculateStats(frame, w.thumbnailData()->folderStats, selection, *this, *this);
@@ -84,4 +84,4 @@ QString KMO_WindowStatsHost::currentFile() const {
 }
 
 // The file menu's operations follow the count of checked files.
-void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileOpsController()->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.services().fileOps->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }

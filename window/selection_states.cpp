@@ -8,7 +8,6 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "fileops/fileops_controller.h"
 #include "mainwindow/base/batch_xmp_rules.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
@@ -16,7 +15,6 @@
 #include "window/kmo_window_stats_host.h"
 #include "window/selection_states.h"
 #include "window/window_actions.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -24,6 +22,8 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "widgets/action_states.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_file_ops_service.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
 void KMO_Window::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                            QSet<QString> removed) {
   if (KMO_WindowStatsHost* stats = statsHost()) stats->selectionChanged(int(flags), added, removed);
-  d->controllers.fileOpsController->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  d->services.fileOps->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 
 int KMO_SelectionStates::enabledXMPcount(const QString& target) {
@@ -87,7 +87,7 @@ bool KMO_SelectionStates::fileSelected(const QString& path) {
 }
 
 void KMO_SelectionStates::_selectionChanged(int count) {
-  const QString target = d->controllers.fileOpsController->fileOpsSingleTarget();
+  const QString target = d->services.fileOps->fileOpsSingleTarget();
   batch_action_inputs_t in;
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
@@ -97,13 +97,13 @@ void KMO_SelectionStates::_selectionChanged(int count) {
     q->statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
-  in.xmpWritable = q->cullingController()->xmpWritable();
+  in.xmpWritable = d->services.culling->xmpWritable();
   const int mode = d->roadHost ? int(d->roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
-  in.undeleteEnabled = d->controllers.fileOpsController->undeleteEnabled();
+  in.undeleteEnabled = d->services.fileOps->undeleteEnabled();
   in.showXMPReject = d->prefs.ints.value(pref_key::ShowXMPRejectButton, 0) > 0;
   in.featureBits = d->featureSet;
-  in.folderPathBytes = d->controllers.fileOpsController->fileOpsWorkingFolder().toUtf8().size();
+  in.folderPathBytes = d->services.fileOps->fileOpsWorkingFolder().toUtf8().size();
   in.rejectedFolderName = rejectedFolderName();
   in.trashFolderName = trashFolderName(d->prefs);
   in.selectedSubfolderName = selectedSubfolderName(d->prefs);

@@ -6,8 +6,6 @@
 #include <QStackedWidget>
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/context_menu_dispatch.h"
@@ -16,7 +14,6 @@
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/selection_states.h"
-#include "panels/culling_controller.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -26,6 +23,8 @@
 #include "views/kmo_view_title.h"
 #include "vocab/pref_keys.h"
 #include "widgets/context_menu_widget.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_file_ops_service.h"
 
 kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                        bool fromSecondary, int windowNumber) {
@@ -49,7 +48,7 @@ kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index,
   r.gridShown = d->gui.centralStack && d->gui.centralStack->currentIndex() == 1;
   r.mainViewVisible = d->gui.viewGrid && d->gui.viewGrid->view(-1) && d->gui.viewGrid->view(-1)->isVisible();
   r.imageInMainView = mainViewHoldsImage();
-  r.xmpWritable = q->cullingController()->xmpWritable();
+  r.xmpWritable = d->services.culling->xmpWritable();
   const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
   if (batch) {
     r.xmpDoubles = hasXMPDoubles(QString());
@@ -59,7 +58,7 @@ kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index,
   r.selectedSubfolderName = selectedSubfolderName(d->prefs);
   r.trashFolderName = trashFolderName(d->prefs);
   r.rejectedFolderName = rejectedFolderName();
-  r.undeleteEnabled = d->controllers.fileOpsController->undeleteEnabled();
+  r.undeleteEnabled = d->services.fileOps->undeleteEnabled();
   r.actions = context_menu::registrySnapshot(d->keyact);
   kmo_context_menu_t menu = context_menu::build(r);
   for (const QString& warning : menu.warnings) qWarning().noquote() << warning;

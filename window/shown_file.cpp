@@ -12,16 +12,12 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
-#include "folders/folders_controller.h"
 #include "mainwindow/base/current_file_rules.h"
 #include "mainwindow/base/image_selection_buttons.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -35,11 +31,15 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -69,11 +69,11 @@ void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
   if (manyFolders && folder != state->currentFolder &&
       prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
-    d->controllers.foldersController->rememberFolder(folder, 0);
+    d->services.folders->rememberFolder(folder, 0);
   state->currentFolder = folder;
   state->prefetchStreak = 0;
-  d->controllers.foldersController->markOpenFolder(folder);
-  if (!manyFolders) d->controllers.fileOpsController->clearUndoIfNeeded(folder);
+  d->services.folders->markOpenFolder(folder);
+  if (!manyFolders) d->services.fileOps->clearUndoIfNeeded(folder);
 }
 
 void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
@@ -90,8 +90,8 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty =
         !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
-    if (d->openingRoad && d->controllers.fileOpsController)
-      d->controllers.fileOpsController->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    if (d->openingRoad && d->services.fileOps)
+      d->services.fileOps->fileMenuSetupOps(1, name, listEmpty, -1, 0);
     return;
   }
   if (d->thumbnailData)
@@ -101,11 +101,11 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
     setCurrentFolder(folder);
-    d->controllers.foldersController->installFolderMonitor(state->currentFolder);
+    d->services.folders->installFolderMonitor(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
-  if (d->openingRoad && d->controllers.fileOpsController)
-    d->controllers.fileOpsController->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+  if (d->openingRoad && d->services.fileOps)
+    d->services.fileOps->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }
 
 void KMO_ShownFile::noFile(int mode, bool keepActive) {
@@ -113,8 +113,8 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   KMO_OpeningState* state = openingState(*q);
   if (!state) return;
   if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad &&
-      d->controllers.openingController)
-    d->controllers.openingController->scheduleFilmstripViewTimer(kFilmstripRestartMs);
+      d->services.image)
+    d->services.image->refreshFilmstripViewLater(kFilmstripRestartMs, true);
   if (!keepActive && d->thumbnailData) d->thumbnailData->setFileActivationState(QString(), 0, false);
   KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
   if (state->currentImageIndex >= 0) {
@@ -141,10 +141,10 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
     panel->descriptionText.clear();
     panel->updateLabels();
   }
-  q->cullingController()->setBottomBarLabel(0, false);
-  q->cullingController()->setBottomBarRatingButtons(0, true);
-  q->cullingController()->checkRatingActions(-2);
-  q->cullingController()->checkLabelActions(-2);
+  d->services.culling->setBottomBarLabel(0, false);
+  d->services.culling->setBottomBarRatingButtons(0, true);
+  d->services.culling->checkRatingActions(-2);
+  d->services.culling->checkLabelActions(-2);
   q->imageControls().disableSingleFileProcessingActions();
 
   q->statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
@@ -156,13 +156,13 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   const QModelIndex row = d->thumbnailData && d->thumbnailData->model
                               ? d->thumbnailData->model->indexOfPath(name)
                               : QModelIndex();
-  d->controllers.openingController->positionChanged(row.isValid() ? row.row() : -1, mode);
+  d->services.image->positionChanged(row.isValid() ? row.row() : -1, mode);
   q->actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
   if (!keepActive || name.isEmpty()) q->statusTexts().updateStatusBarFilename(true, QString());
-  d->controllers.displayController->setWBSB(true);
+  d->services.display->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
 
@@ -175,10 +175,10 @@ void KMO_ShownFile::unsupportedImage(QString message, QString) {
   if (d->gui.histogramWindow) d->gui.histogramWindow->disableHistogram(false);
   if (d->gui.statsWindow) d->gui.statsWindow->clearStats();
   if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, true);
-  q->cullingController()->bottomBarRatingLabelEnable(false, true);
+  d->services.culling->bottomBarRatingLabelEnable(false, true);
   initXMPValues(0, 0, 0, QString(), QString());
-  q->cullingController()->checkRatingActions(-2);
-  q->cullingController()->checkLabelActions(-2);
+  d->services.culling->checkRatingActions(-2);
+  d->services.culling->checkLabelActions(-2);
   q->imageControls().disableSingleFileProcessingActions();
   if ((d->featureSet & 1) || !q->imageControls().gridOnScreen()) {
     q->disableXMPControls(true);
@@ -249,7 +249,7 @@ void KMO_ShownFile::setXMPFromGrid() {
       q->disableXMPControls(true);
       q->imageControls().disableRotationControls();
     }
-    if (blocked || !q->cullingController()->xmpWritable()) {
+    if (blocked || !d->services.culling->xmpWritable()) {
       q->disableXMPControls(false);
       if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
         q->imageControls().enableRotationControls();
@@ -276,11 +276,11 @@ void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QSt
                                   const QString& description) {
   KMO_GI_XMPWindow* panel = d->gui.xmpWindow;
   if (panel) panel->setRating(rating, false);
-  q->cullingController()->setBottomBarRatingButtons(rating, false);
-  q->cullingController()->checkRatingActions(rating);
-  q->cullingController()->checkLabelActions(label);
+  d->services.culling->setBottomBarRatingButtons(rating, false);
+  d->services.culling->checkRatingActions(rating);
+  d->services.culling->checkLabelActions(label);
   if (panel) panel->setLabel(label, false);
-  q->cullingController()->setBottomBarLabel(label, false);
+  d->services.culling->setBottomBarLabel(label, false);
   if (panel) {
     panel->titleText = title;
     panel->descriptionText = description;

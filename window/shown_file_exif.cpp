@@ -40,13 +40,13 @@
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "xmp/xmp_data.h"
+#include "services/kmo_display_service.h"
 
 namespace {
 
@@ -192,9 +192,9 @@ void KMO_ImageControls::changeChannelControls() {
       bb.wbPresets->setEnabled(false);
     }
     q->actions().setActionEnabled(QStringLiteral("WhiteBalance"), false);
-    d->controllers.displayController->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
+    d->services.display->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
-      d->controllers.displayController->setActionCheckedIfChanged(QString::fromLatin1(id), false);
+      d->services.display->setActionCheckedIfChanged(QString::fromLatin1(id), false);
     if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr)
       scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
-#include "browse/opening/opening_controller.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/base/folder_panel_options.h"
-#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
@@ -17,7 +15,6 @@
 #include "window/kmo_window_p.h"
 #include "window/sort_filter_state.h"
 #include "window/window_actions.h"
-#include "mainwindow/window_construction.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -32,10 +29,11 @@
 #include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
+#include "services/kmo_image_service.h"
 
 void KMO_WindowActions::initActionStates() {
   main_actions::applyNoFileActionStates(d->keyact, d->prefs, d->featureSet, selectedSubfolderName(d->prefs),
                                         trashFolderName(d->prefs), useGlobalTrashFolder(d->prefs));
   q->selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
-  d->controllers.openingController->positionChanged(-1, -1);
+  d->services.image->positionChanged(-1, -1);
 }

@@ -4,13 +4,11 @@
 #include <QAction>
 #include <QDir>
 
-#include "folders/folders_controller.h"
-#include "lifecycle/lifecycle_controller.h"
+#include "app/base/documents_folder.h"
 #include "mainwindow/base/action_connections.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
-#include "mainwindow/window_construction.h"
 #include "widgets/action_states.h"
 #include "widgets/main_actions.h"
 
@@ -28,11 +26,11 @@ void KMO_WindowActions::createActions() {
   d->recentFileActions = main_actions::createRecentActions(q);
   d->recentFolderActions = main_actions::createRecentActions(q);
   for (QAction* action : d->recentFileActions)
-    q->connect(action, &QAction::triggered, d->controllers.foldersController,
-               &KMO_FoldersController::openRecentFile);
+    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(kmo_controller_t::Folders),
+                     SLOT(openRecentFile()));
   for (QAction* action : d->recentFolderActions)
-    q->connect(action, &QAction::triggered, d->controllers.foldersController,
-               &KMO_FoldersController::openRecentFolder);
+    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(kmo_controller_t::Folders),
+                     SLOT(openRecentFolder()));
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
     QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
@@ -40,7 +38,7 @@ void KMO_WindowActions::createActions() {
     q->connectByName(action, SIGNAL(triggered()), q->commandTarget(row.controller),
                      ("1" + slotSignature(row.slot)).constData());
   }
-  main_actions::applyDocumentActions(d->keyact, KMO_LifecycleController::PDFsAndScriptsDir());
+  main_actions::applyDocumentActions(d->keyact, PDFsAndScriptsDir());
 }
 
 QObject* KMO_Window::commandTarget(kmo_controller_t id) const {
@@ -57,10 +55,6 @@ void KMO_Window::addController(kmo_controller_t id, QObject* controller) {
 bool KMO_Window::reachesCommand(kmo_controller_t id, const char* slot) const {
   const QObject* target = commandTarget(id);
   return target && target->metaObject()->indexOfSlot(slotSignature(slot).constData()) >= 0;
-}
-
-void KMO_WindowConstruction::createMenus() {
-  main_actions::createMenus(d->keyact, q, d->recentFileActions, d->recentFolderActions);
 }
 
 void KMO_WindowActions::hideUnusedMenuItems() {

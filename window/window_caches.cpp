@@ -7,11 +7,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/opening_controller.h"
-#include "browse/opening/window_paging.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
@@ -28,6 +25,8 @@
 #include "metadata/thread_control.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -110,7 +109,7 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
     return d->prefs.ints.value(QString::fromLatin1(key));
   };
   const fetcher_drive_t drive = [q = q, d = d, &folder] {
-    return d->controllers.openingController->volumeType(folder);
+    return d->services.image->volumeType(folder);
   };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
@@ -122,8 +121,7 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   if (d->threadController && workers != d->threadController->requestedThreads(THR_WORKER))
     d->threadController->startThreads(THR_WORKER, workers);
   d->parallelPrefetchLimit = limits.parallelReads;
-  if (KMO_WindowPaging* parts = d->controllers.openingController->pagingParts())
-    parts->prefetch().setVolumeCap(d->parallelPrefetchLimit);
+  d->services.image->setPrefetchVolumeCap(d->parallelPrefetchLimit);
 }
 
 void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
@@ -154,23 +152,23 @@ void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
     emit cache.invalidateAll();
     if (d->threadController) d->threadController->resumeThreads(THR_WORKER);
   }
-  if (d->openingRoad && d->controllers.browseModesController) {
+  if (d->openingRoad && d->services.browseModes) {
     const kmo_browsing_t& browsing = d->openingRoad->browsing();
     const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
     if (browsing.browsingMode == BrowseSubfolders && listed) {
-      d->controllers.browseModesController->openFolderWithSubfolders_part2(browsing.browseSource,
+      d->services.browseModes->openFolderWithSubfolders_part2(browsing.browseSource,
                                                                            browsing.browseDepth, false);
       return;
     }
     if (browsing.browsingMode == BrowseFixedList && listed) {
-      d->controllers.browseModesController->openStaticFilelist(browsing.browseSource, false);
+      d->services.browseModes->openStaticFilelist(browsing.browseSource, false);
       return;
     }
   }
   emit filecache_refreshCurrentDir(QString(), flags);
   // The refreshed list's visible thumbnails are asked for again.
-  if (d->openingRoad && d->controllers.openingController)
-    d->controllers.openingController->scheduleFilmstripViewTimer(100);
+  if (d->openingRoad && d->services.image)
+    d->services.image->refreshFilmstripViewLater(100, true);
 }
 
 KMO_WindowCaches::KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state)

@@ -110,6 +110,10 @@ KMO_WindowPaging* KMO_OpeningController::pagingParts() {
   return paging_.get();
 }
 
+void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
+  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(cap);
+}
+
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   if (!road_ || !windows_ || !w_.gui().viewGrid || !w_.gui().viewGrid->rawProcessor || !w_.rawProcessor())
     return nullptr;

@@ -188,6 +188,8 @@ class KMO_OpeningController : public QObject,
   void setActionEnabled(const QString& name, bool on) override;
   // Refreshes the filmstrip view `ms` from now; dropped with the controller.
   void scheduleFilmstripViewTimer(int ms) override;
+  void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
+  void setPrefetchVolumeCap(int cap) override;
   // The file menu and the display controls, answered by their features;
   // set by the composition root.
   std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;
@@ -227,7 +229,7 @@ class KMO_OpeningController : public QObject,
   void openFileQueuedByThumbView();
   void filmstripViewChanged(bool doPrefetch) override;
   void filmGridResizeHandler(int currentIndexRow);
-  void positionChanged(int row, int count);
+  void positionChanged(int row, int count) override;
   // The housekeeping timeline's idle prefetch pass.
   void runFilePrefetch(int frame);
 

@@ -184,6 +184,10 @@ void KMO_OpeningController::setStatusBarUpdatesEnabled(bool on) {
 
 void KMO_OpeningController::setActionEnabled(const QString& name, bool on) { enableAction(w_, name, on); }
 
-void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) {
-  QTimer::singleShot(ms, this, [this] { filmstripViewChanged(true); });
+void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) { refreshFilmstripViewLater(ms, true); }
+
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
+  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
 }

@@ -1,4 +1,5 @@
 #include "tools/kmo_probe/widget_commands.h"
+#include "app/base/documents_folder.h"
 
 #include <cstdio>
 
@@ -55,7 +56,7 @@ void useTemporaryProgramFolders(const QTemporaryDir& folder) {
   qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
   qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
   QDir(folder.path()).mkdir(QStringLiteral("documents"));
-  KMO_LifecycleController::pdfsAndScriptsDirOverride = folder.filePath(QStringLiteral("documents"));
+  setPDFsAndScriptsDirOverride(folder.filePath(QStringLiteral("documents")));
   // The search for the machine's image programs counts as done, so no
   // first-start dialog waits for an answer in a probe's window.
   QSettings prefs(folder.filePath(QStringLiteral("config/corvid-llc/Kelmora.conf")), QSettings::IniFormat);
