@@ -2,8 +2,8 @@
 // window and the file operations and connected to the hot-folder
 // watch and the folder panel.
 #include "app/composition_root.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 
 bool composition::makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c) {

@@ -2,11 +2,11 @@
 // folder parts and the services of the opening, browse-modes and
 // thumbnails controllers, and connected to the listed folder's watcher.
 #include "app/composition_root.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "folders/folders_controller.h"
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 
 bool composition::makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c) {
   const kmo_folders_parts_t parts{w.prefs(), w.keyact(), w.gui(), w.style(), w.extInfo(), w.initialised()};

@@ -7,19 +7,19 @@
 
 #include "app/base/view_settings.h"
 #include "app/composition_root.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
-#include "folders/folders_controller.h"
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "fileops/control/fileops_controller.h"
+#include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_histogram_window.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
-#include "views/display_controller.h"
-#include "views/windows_controller.h"
+#include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "app/composition_root.h"
 #include "fileops/kmo_rename_dialog.h"
-#include "folders/folders_controller.h"
+#include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/window_actions.h"
-#include "prefs/prefs_controller.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
-#include "views/kmo_display_controls_host.h"
-#include "views/windows_controller.h"
+#include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
+#include "views/control/kmo_display_controls_host.h"
+#include "views/control/windows_controller.h"
 
 #include <utility>
 

@@ -3,17 +3,17 @@
 // connections are made once the thumbnail views, the sort and filter panel
 // and the periodic timeline exist.
 #include "app/composition_root.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
-#include "panels/culling_controller.h"
+#include "panels/control/culling_controller.h"
 // The thumbnails controller in the composition root, made over the window;
 // its connections are made once the thumbnail views, the sort and filter
 // panel and the periodic timeline exist.
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
-#include "views/windows_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
 
 bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;

@@ -10,7 +10,7 @@
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 
 KMO_App* KMO_App::_instance = nullptr;

@@ -10,7 +10,7 @@
 # feature controllers. A controller folder is one of FOLDERS that holds a
 # controller header. The configuration fails when a file of a controller
 # folder (not of a subfolder listed in FOLDERS) includes the controller
-# header of another folder; window-side files are not exempt. Files of the
+# header of another folder. Files of the
 # OPEN folders (the composition root and the window) may include any
 # controller header. KNOWN lists single includes, "<file>:<header>" with
 # both paths relative to ROOT, that are still allowed. ROOT is the folder

@@ -14,13 +14,6 @@
 #     higher floor.
 # ROOT is the folder the include paths start from (the source tree by
 # default).
-#
-# Window-side files are left out of the include rule: they use the main
-# window's or the application's headers (KMO_WINDOW_SIDE_REGEX), which stand
-# on the two top floors, and are compiled in unity units of their own
-# (kmo_unity_groups) so that programs which link their library without the
-# application never take them.
-set(KMO_WINDOW_SIDE_REGEX "KMO_MainWindow|#include \"(app|mainwindow|window)/[a-z_]+\\.h\"")
 
 # The folder of the table that `path` (a folder or a file, relative to the
 # root) belongs to, or "" when it lies in none.
@@ -115,10 +108,7 @@ function(kmo_check_floors)
       if(NOT owner STREQUAL folder)
         continue()
       endif()
-      file(STRINGS ${file} lines REGEX "KMO_MainWindow|^[ \t]*#[ \t]*include[ \t]*\"")
-      if(lines MATCHES "${KMO_WINDOW_SIDE_REGEX}")
-        continue()
-      endif()
+      file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
       foreach(line IN LISTS lines)
         if(NOT line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
           continue()

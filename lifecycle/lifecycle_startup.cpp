@@ -21,7 +21,6 @@
 
 #include "app/base/shader_record.h"
 #include "app/base/startup_decisions.h"
-#include "app/kmo_app.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -136,7 +135,8 @@ bool KMO_LifecycleController::startupDiagnostics() {
 
 bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
   services_.singleWindow();
-  if (KMO_App::_instance)
+  // Only the program's own application object (not a test's) takes it.
+  if (qApp && qApp->inherits("KMO_App"))
     QApplication::setWheelScrollLines(prefClamped(w.prefs(), pref_key::WheelScrollLines));
 
   if (w.thumbnailData() && w.thumbnailData()->decoder) {

@@ -11,13 +11,13 @@
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "mainwindow/layout_controller.h"
-#include "panels/culling_controller.h"
+#include "panels/control/culling_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
-#include "views/display_controller.h"
-#include "views/kmo_display_controls_host.h"
+#include "views/control/display_controller.h"
+#include "views/control/kmo_display_controls_host.h"
 
 KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   KMO_LayoutController::services_t s;

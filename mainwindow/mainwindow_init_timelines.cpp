@@ -8,8 +8,8 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
 #include "vocab/kmo_settings.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QThread>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "folders/folders_controller.h"
+#include "folders/control/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"

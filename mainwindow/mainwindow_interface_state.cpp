@@ -10,10 +10,10 @@
 
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/base/folder_panel_options.h"
-#include "folders/folders_controller.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"

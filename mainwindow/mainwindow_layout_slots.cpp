@@ -3,7 +3,7 @@
 // refresh slots in the pending-update mask.
 #include <QDebug>
 
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"
 #include "metadata/kmo_metadata_decoder.h"

@@ -7,7 +7,7 @@
 #include <QWindow>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"
@@ -20,7 +20,7 @@
 #include "processing/raw_processor.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/display_controller.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"

@@ -6,9 +6,9 @@
 #include <QKeySequence>
 #include <QMenu>
 
-#include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
-#include "folders/folders_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "fileops/control/fileops_controller.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
@@ -20,7 +20,7 @@
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/culling_controller.h"
+#include "panels/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -37,10 +37,10 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "views/display_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view_grid.h"
-#include "views/windows_controller.h"
+#include "views/control/windows_controller.h"
 
 namespace {
 

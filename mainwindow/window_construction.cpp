@@ -7,7 +7,7 @@
 
 #include <exception>
 
-#include "thumbnails/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 
 namespace {
 // The composition root's calls, set once by the program.

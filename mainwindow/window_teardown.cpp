@@ -8,7 +8,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -17,7 +17,7 @@
 #include "window/kmo_window_p.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 

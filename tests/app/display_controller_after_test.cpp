@@ -6,8 +6,8 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/window_actions.h"
-#include "panels/culling_controller.h"
-#include "views/display_controller.h"
+#include "panels/control/culling_controller.h"
+#include "views/control/display_controller.h"
 
 namespace display_controller_after_test {
 namespace {

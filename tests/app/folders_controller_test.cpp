@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "folders/folders_controller.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"

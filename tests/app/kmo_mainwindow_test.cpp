@@ -8,7 +8,7 @@
 
 #include "window/kmo_loggingthread.h"
 #include "window/kmo_slideshow.h"
-#include "browse/filelist/browse_modes_controller.h"
+#include "browse/filelist/control/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
 #include "window/run_statistics.h"
 #include "vocab/pref_keys.h"

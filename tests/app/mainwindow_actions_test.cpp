@@ -8,7 +8,7 @@
 #include <QSet>
 
 #include "app/base/action_features.h"
-#include "folders/folders_controller.h"
+#include "folders/control/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/window_actions.h"
@@ -93,11 +93,10 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
   ASSERT_EQ(window.actions().recentFileActions().size(), 10);
   ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
   for (QAction* recent : window.actions().recentFileActions())
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
-                                    &KMO_FoldersController::openRecentFile));
+    EXPECT_TRUE(QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFile())));
   for (QAction* recent : window.actions().recentFolderActions())
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
-                                    &KMO_FoldersController::openRecentFolder));
+    EXPECT_TRUE(
+        QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFolder())));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {

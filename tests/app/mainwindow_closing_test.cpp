@@ -7,7 +7,7 @@
 #include "window/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "views/display_controller.h"
+#include "views/control/display_controller.h"
 #include "window/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"

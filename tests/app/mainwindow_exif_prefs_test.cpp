@@ -9,7 +9,7 @@
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "fileops/fileops_controller.h"
+#include "fileops/control/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
-#include "fileops/window_external_programs.h"
+#include "fileops/control/window_external_programs.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/window_actions.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"

@@ -15,7 +15,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "fileops/fileops_controller.h"
+#include "fileops/control/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/selection_states.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "thumbnails/thumbnails_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "window/kmo_window_road_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/date_range_filter.h"

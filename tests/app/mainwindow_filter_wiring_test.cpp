@@ -18,7 +18,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/thumbnails_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
 
 namespace {
 

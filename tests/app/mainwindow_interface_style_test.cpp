@@ -13,7 +13,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {

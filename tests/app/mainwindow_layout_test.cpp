@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_gi_xmp_window.h"

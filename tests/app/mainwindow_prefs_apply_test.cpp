@@ -11,7 +11,7 @@
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"

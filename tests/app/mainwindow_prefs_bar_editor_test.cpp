@@ -11,7 +11,7 @@
 #include "panels/kmo_sb_editor.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 
 namespace {
 

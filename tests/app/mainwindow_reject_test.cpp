@@ -10,8 +10,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
-#include "fileops/window_reject.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"

@@ -19,9 +19,9 @@
 #include "window/window_actions.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "views/base/kmo_display_controls.h"
-#include "views/display_controller.h"
+#include "views/control/display_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 

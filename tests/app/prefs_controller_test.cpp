@@ -17,7 +17,7 @@
 #include "panels/kmo_exif_window.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/prefs_controller.h"
+#include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 

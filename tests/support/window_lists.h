@@ -7,7 +7,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/rename_result.h"
 

@@ -15,8 +15,8 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "views/display_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "views/control/display_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"

@@ -18,7 +18,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -28,7 +28,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
-#include "views/display_controller.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"

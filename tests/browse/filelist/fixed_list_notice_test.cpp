@@ -1,4 +1,4 @@
-#include "browse/filelist/fixed_list_notice.h"
+#include "browse/filelist/control/fixed_list_notice.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/filelist/browse_modes_controller.h"
+#include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"

@@ -1,4 +1,4 @@
-#include "browse/filelist/kmo_fixed_lists.h"
+#include "browse/filelist/control/kmo_fixed_lists.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "browse/filelist/kmo_slideshow_runner.h"
+#include "browse/filelist/control/kmo_slideshow_runner.h"
 
 #include <QObject>
 #include <gtest/gtest.h>

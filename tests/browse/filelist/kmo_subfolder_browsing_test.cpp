@@ -1,11 +1,11 @@
-#include "browse/filelist/kmo_subfolder_browsing.h"
+#include "browse/filelist/control/kmo_subfolder_browsing.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
-#include "browse/filelist/kmo_fixed_lists.h"
+#include "browse/filelist/control/kmo_fixed_lists.h"
 #include "tests/browse/filelist/fake_browse_lists_window.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tests/support/log_capture.h"

@@ -1,5 +1,5 @@
-// A window-side file: it uses the main window, so the include rule leaves
-// it out.
+// A file that uses the main window stands on its library's floor like any
+// other: it may not include a header from a higher one.
 #include "high/high.h"
 
 class KMO_MainWindow;

@@ -1,0 +1,238 @@
+// The opening controller's making, its connections and its parts: the
+// paging parts and the secondary road, both made on first use over the
+// opening road.
+#include "browse/opening/control/opening_controller.h"
+
+#include <QTimer>
+#include <QVariant>
+
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_secondary_window_port.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/kmo_secondary_opening_road.h"
+#include "browse/opening/secondary_display_adapter.h"
+#include "browse/opening/control/window_paging.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/window_caches.h"
+#include "panels/kmo_dnd_label.h"
+#include "services/kmo_windows_service.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+
+namespace {
+
+constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
+
+// The window's secondary image windows as the secondary road sees them.
+class WindowSecondaryPort : public KMO_SecondaryWindowPort {
+ public:
+  WindowSecondaryPort(KMO_Window& window, KMO_OpeningController& opening, kmo_windows_service& windows)
+      : w_(window), opening_(opening), windows_(windows) {}
+
+  int secondaryWindowCount() override { return int(w_.gui().viewGrid->shownCount); }
+  QString windowFile(int window) override {
+    const KMO_ViewTitle* title = w_.gui().viewGrid->title(window);
+    return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
+  }
+  void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
+  void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
+                            unsigned flags) override {
+    opening_.internalFetchedFile2(file, pairedFile, window, flags);
+  }
+
+ private:
+  KMO_Window& w_;
+  KMO_OpeningController& opening_;
+  kmo_windows_service& windows_;
+};
+
+}  // namespace
+
+struct KMO_OpeningController::SecondaryRoad {
+  SecondaryRoad(KMO_Window& w, KMO_OpeningController& opening, kmo_windows_service& windows,
+                KMO_OpeningRoad& primary, const std::function<void()>& menus)
+      : port(w, opening, windows),
+        road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(),
+              w.windowServices().settings, w.windowServices().prompts, opening, port}) {
+    road.display().multiwindowMenus = menus;
+  }
+  WindowSecondaryPort port;
+  KMO_SecondaryOpeningRoad road;
+};
+
+KMO_OpeningController* makeOpeningController(KMO_Window& window) {
+  auto* controller = new KMO_OpeningController(window);
+  return controller;
+}
+
+KMO_OpeningController::KMO_OpeningController(KMO_Window& window) : QObject(&window), w_(window) {
+  setObjectName(QStringLiteral("openingController"));
+}
+
+KMO_OpeningController::~KMO_OpeningController() {
+  releaseRoad();
+}
+
+void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
+                                            kmo_file_list_service& fileList) {
+  fileOps_ = &fileOps;
+  windows_ = &windows;
+  fileList_ = &fileList;
+}
+
+void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
+  if (road_ == road) return;
+  releaseRoad();
+  road_ = road;
+}
+
+void KMO_OpeningController::releaseRoad() {
+  releaseSecondaryRoad();
+  paging_.reset();
+  road_ = nullptr;
+}
+
+KMO_WindowPaging* KMO_OpeningController::pagingParts() {
+  if (!paging_ && road_ && fileOps_ && w_.thumbnailData())
+    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *this, *fileOps_);
+  return paging_.get();
+}
+
+void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
+  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(cap);
+}
+
+KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
+  if (!road_ || !windows_ || !w_.gui().viewGrid || !w_.gui().viewGrid->rawProcessor || !w_.rawProcessor())
+    return nullptr;
+  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
+  return &secondary_->road;
+}
+
+void KMO_OpeningController::releaseSecondaryRoad() {
+  secondary_.reset();
+}
+
+// Queued, as a queued connection would take it: the caller's delivery ends
+// first, and a hand-on still pending when the controller goes is dropped.
+void KMO_OpeningController::internalFetchedFile(const QString& file, const QString& paired, int direction,
+                                                unsigned flags) {
+  QMetaObject::invokeMethod(
+      this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); },
+      queued);
+}
+
+void KMO_OpeningController::internalFetchedFile2(const QString& file, const QString& paired, int window,
+                                                 unsigned flags) {
+  QMetaObject::invokeMethod(
+      this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); },
+      queued);
+}
+
+// ---- the processing lock's calls back ----
+
+namespace {
+
+// The filmstrip refresh that follows a resumed thumbnail queue.
+constexpr int kFilmstripRestartMs = 100;
+
+}  // namespace
+
+bool KMO_OpeningController::thumbQueueHasPaths() {
+  return w_.thumbnailData() && !w_.thumbnailData()->thumbq.isEmpty();
+}
+
+void KMO_OpeningController::restoreCursor() {
+  if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);
+}
+
+int KMO_OpeningController::startThumbQueue() {
+  return w_.thumbnailData() && w_.thumbnailData()->startThumbQueue() ? 1 : 0;
+}
+
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::restartFilmstripLater() {
+  QTimer::singleShot(kFilmstripRestartMs, this, [this] { filmstripViewChanged(true); });
+}
+
+// ---- connections ----
+
+void KMO_OpeningController::connectRawCache(KMO_CorvidMultiCache& cache) {
+  using C = KMO_OpeningController;
+  connect(&cache, &KMO_CorvidMultiCache::processedFile, this, &C::openFileCorvidOnly, queued);
+  connect(&cache, &KMO_CorvidMultiCache::processedFile2, this, &C::openFile2CorvidOnly, queued);
+  connect(&cache, &KMO_CorvidMultiCache::cancelledFile, this, &C::cancelCorvidAndJpeg, queued);
+  connect(&cache, &KMO_CorvidMultiCache::processedFileJpegExists, this, &C::openFileJpegExists, queued);
+  connect(&cache, &KMO_CorvidMultiCache::processedFile2JpegExists, this, &C::openFile2JpegExists, queued);
+  connect(&cache, &KMO_CorvidMultiCache::corvidBusy, this, &C::retryCorvid, queued);
+  connect(&cache, &KMO_CorvidMultiCache::corvidBusy2, this, &C::retryCorvid2, queued);
+}
+
+void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
+  using C = KMO_OpeningController;
+  connect(&cache, &KMO_JpegCache::processedJpegFile, this, &C::openFileCorvidAndJpeg, queued);
+  connect(&cache, &KMO_JpegCache::processedJpegFile2, this, &C::openFile2CorvidAndJpeg, queued);
+  connect(&cache, &KMO_JpegCache::cancelledJpegFile, this, &C::cancelCorvidAndJpeg, queued);
+}
+
+void KMO_OpeningController::connectFileNameCache(KMO_FileNameCache& cache) {
+  using C = KMO_OpeningController;
+  connect(&cache, &KMO_FileNameCache::noRawFles, this, &C::noRawFilesFound, queued);
+  connect(&cache, &KMO_FileNameCache::signalFileListChanged, this, &C::getFileList, queued);
+  connect(&cache, &KMO_FileNameCache::signalFileListChangedForUndo, this, &C::getFileListForUndo, queued);
+}
+
+// The thumbnail views, the drop targets, the filmstrip panel, the
+// favourites and the folder tree's controller.
+void KMO_OpeningController::connectViewSignals() {
+  using C = KMO_OpeningController;
+  const kmo_gui_t& gui = w_.gui();
+  if (gui.filmstripWindow)
+    connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
+  if (thumbnail_data_t* t = w_.thumbnailData()) {
+    connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
+    connect(t, &thumbnail_data_t::filePositionChanged, this, &C::positionChanged);
+    for (KMO_ThumbView* view : {t->filmstripView, t->gridView}) {
+      if (!view) continue;
+      connect(view, &KMO_ThumbView::nextFileFast, this, &C::nextFile);
+      connect(view, &KMO_ThumbView::prevFileFast, this, &C::prevFile);
+      connect(view, &KMO_ThumbView::panelScrolled, this, &C::filmstripViewChanged);
+      connect(view, &KMO_ThumbView::ev_fileDropped, this, &C::openDroppedFile);
+      connect(view, &KMO_ThumbView::ev_folderDropped, this, &C::openDroppedFolder);
+    }
+    if (t->gridView) connect(t->gridView, &KMO_ThumbView::panelResized, this, &C::filmGridResizeHandler);
+  }
+  if (KMO_ViewGrid* grid = gui.viewGrid) {
+    connect(grid, &KMO_ViewGrid::ev_fileDropped, this, &C::openDroppedFile);
+    connect(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &C::openDroppedFile2);
+    connect(grid, &KMO_ViewGrid::ev_folderDropped, this, &C::openDroppedFolder);
+    for (KMO_DND_Label* label : {grid->messageLabel, gui.gridMessageLabel}) {
+      if (!label) continue;
+      connect(label, &KMO_DND_Label::ev_fileDropped, this, &C::openDroppedFile);
+      connect(label, &KMO_DND_Label::ev_folderDropped, this, &C::openDroppedFolder);
+    }
+  }
+  if (gui.foldersWindow && gui.foldersWindow->favoritePanel) {
+    KMO_FavoriteFoldersView* favorites = gui.foldersWindow->favoritePanel->view;
+    connect(favorites, &KMO_FavoriteFoldersView::favoriteChanged, this, &C::openThumbnailFolder);
+    connect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, this, &C::openThumbnailFolderAndFile);
+    connect(favorites, &KMO_FavoriteFoldersView::sameClicked, this, &C::sameFavoriteClicked);
+  }
+  if (folders_data_t* folders = w_.foldersData()) {
+    connect(folders, &folders_data_t::currentFolderChanged, this, &C::openThumbnailFolder);
+    connect(folders, &folders_data_t::currentFolderActivated, this, &C::openThumbnailFolderAndFile);
+  }
+}

@@ -1,0 +1,193 @@
+// The opening controller's answers about the window around the road: its
+// current folder, the grid, the full-screen mark, the folder panel and the
+// process's current folder; the caches started, sized for the listed
+// folder's drive, and the thumbnail fetcher paused while a file opens; and
+// the views, panels, status bar and actions that follow an opened file.
+#include <QAction>
+#include <QDir>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/control/opening_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
+#include "window/window_caches.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_histogram_window.h"
+#include "processing/raw_processor.h"
+#include "services/kmo_file_list_service.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+void enableAction(KMO_Window& w, const QString& name, bool on) {
+  QAction* action = w.keyact().action_map.value(name);
+  if (action && action->isEnabled() != on) action->setEnabled(on);
+}
+
+}  // namespace
+
+void KMO_OpeningController::setCurrentFolder(const QString& folder) {
+  w_.shownFile().setCurrentFolder(folder);
+}
+
+bool KMO_OpeningController::gridShown() {
+  return fileList_ && fileList_->gridShown();
+}
+
+void KMO_OpeningController::switchGrid(bool grid, bool keepFile) {
+  if (fileList_) fileList_->switchGrid(grid, keepFile);
+}
+
+bool KMO_OpeningController::fullscreenChecked() {
+  QAction* action = w_.keyact().action_map.value(QStringLiteral("Fullscreen"));
+  return action && action->isChecked();
+}
+
+void KMO_OpeningController::raiseWindow() {
+  w_.activateWindow();
+  w_.raise();
+}
+
+void KMO_OpeningController::showFolderPanel() {
+  if (w_.gui().foldersWindow) w_.gui().foldersWindow->setManualVisible(true);
+}
+
+// Of the menu entries that follow the folder and the current file, only the
+// two special browse modes' are kept here: hot-folder mode needs a known
+// folder and no list that spans folders, the slideshow a current folder.
+// The folder menu hides unmounting and folder editing while more than one
+// folder is browsed; hot-folder mode leaves it as it was.
+void KMO_OpeningController::currentFolderChanged(const QString& folder) {
+  const browsingMode_t mode = road_ ? road_->browsing().browsingMode : BrowseFolder;
+  enableAction(w_, QStringLiteral("HotfolderMode"),
+               !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
+  if (w_.foldersData() && mode != BrowseHotfolder)
+    w_.foldersData()->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
+  if (markOpenFolder) markOpenFolder(folder);
+}
+
+void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
+
+void KMO_OpeningController::startAllCaches() {
+  w_.caches().startAllCaches();
+}
+
+void KMO_OpeningController::setMDFetcherThreads(const QString& path) {
+  w_.caches().setMDFetcherThreads(path);
+}
+
+// The processing lock's release resumes it (startThumbQueue).
+void KMO_OpeningController::pauseThumbnailFetcher() {
+  if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->fetchPaused = 1;
+}
+
+// ---- the interface that follows an opened file ----
+
+bool KMO_OpeningController::gridViewVisible() {
+  return fileList_ && fileList_->gridShown();
+}
+
+bool KMO_OpeningController::isGridWithoutRawRead() {
+  return w_.imageControls().isGridWithoutRawRead();
+}
+
+bool KMO_OpeningController::filmstripOnScreen() {
+  return w_.filmstripParts() && w_.filmstripParts()->filmstripShown();
+}
+
+void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
+
+bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) {
+  return w_.shownFile().isRaw(path, tiffMode);
+}
+
+bool KMO_OpeningController::fileSelected(const QString& path) const {
+  return w_.selectionStates().fileSelected(path);
+}
+
+void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) {
+  w_.shownFile().setCurrentFile(path, flags);
+}
+
+void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
+                                             unsigned flags) {
+  if (fileMenu) fileMenu(opts, path, noFiles, count, flags);
+}
+
+void KMO_OpeningController::setXMPFromGrid() {
+  w_.shownFile().setXMPFromGrid();
+}
+
+void KMO_OpeningController::noFile(int count, bool keepActivation) {
+  w_.shownFile().noFile(count, keepActivation);
+}
+
+void KMO_OpeningController::clearMainProcessorData() {
+  if (w_.rawProcessor()) w_.rawProcessor()->clearData();
+}
+
+void KMO_OpeningController::unsupportedImage(const QString& text, const QString& name) {
+  w_.shownFile().unsupportedImage(text, name);
+}
+
+void KMO_OpeningController::clearExifDisplay() {
+  w_.shownFile().clearExifDisplay();
+}
+
+void KMO_OpeningController::updateExif(const QString& name, const QString&) {
+  w_.shownFile().updateExif(name, QString());
+}
+
+void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
+
+bool KMO_OpeningController::histogramDisabled() {
+  return w_.gui().histogramWindow && w_.gui().histogramWindow->disabled && w_.gui().histogramWindow->showHint;
+}
+
+void KMO_OpeningController::disableHistogram(bool hint) {
+  if (w_.gui().histogramWindow) w_.gui().histogramWindow->disableHistogram(hint);
+}
+
+// The display controls follow the newly shown file.
+void KMO_OpeningController::setWBSB(bool keep) {
+  if (displayFollowsFile) displayFollowsFile(keep);
+}
+
+void KMO_OpeningController::updateStatusBar(float ms, int orientation) {
+  w_.statusTexts().updateStatusBar(ms, orientation);
+}
+
+void KMO_OpeningController::updateStatusBarSelectionStatus(bool selected) {
+  w_.statusTexts().updateStatusBarSelectionStatus(selected);
+}
+
+void KMO_OpeningController::updateStatusBarFilename(bool clear, const QString& name) {
+  w_.statusTexts().updateStatusBarFilename(clear, name);
+}
+
+// Paging with "WindowRefreshMode" below 1 holds the bar's repaints back
+// while the interface follows the new file.
+void KMO_OpeningController::setStatusBarUpdatesEnabled(bool on) {
+  if (QStatusBar* bar = w_.statusBar()) bar->setUpdatesEnabled(on);
+}
+
+void KMO_OpeningController::setActionEnabled(const QString& name, bool on) { enableAction(w_, name, on); }
+
+void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) { refreshFilmstripViewLater(ms, true); }
+
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::refreshFilmstripViewLater(int ms, bool doPrefetch) {
+  QTimer::singleShot(ms, this, [this, doPrefetch] { filmstripViewChanged(doPrefetch); });
+}

@@ -1,0 +1,157 @@
+// The file-operation controller: its making, the folder panel's requests it
+// answers, its parts, and the batch targets: whether a command meant for
+// the current file acts on the checked files, which files that batch holds,
+// and the folder tree's refresh down to a folder a command has filled.
+#include "fileops/control/fileops_controller.h"
+
+#include <QAction>
+#include <QStackedWidget>
+
+#include "app/base/action_features.h"
+#include "window/kmo_window.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/batch_rule.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/window_copy_move.h"
+#include "fileops/control/window_external_programs.h"
+#include "fileops/control/window_folder_ops.h"
+#include "fileops/control/window_reject.h"
+#include "fileops/control/window_rename.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_filesystemtree.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+
+KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList) {
+  return new KMO_FileOpsController(window, images, folders, culling, fileList);
+}
+
+KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_culling_service& culling,
+                                             kmo_file_list_service& fileList)
+    : QObject(&window),
+      w_(window),
+      images_(images),
+      folders_(folders),
+      culling_(culling),
+      fileList_(fileList) {
+  setObjectName(QStringLiteral("FileOpsController"));
+}
+
+KMO_FileOpsController::~KMO_FileOpsController() = default;
+
+void KMO_FileOpsController::connectFolderPanel(const folders_data_t& folders, KMO_FavoriteFoldersView* favorites) {
+  // The folder tree's requests; the plain folder model makes none.
+  if (KMO_FileSystemTree* tree = folders.tree) {
+    connect(folders.view, &KMO_DirView::filesDropped, this, &KMO_FileOpsController::filesDroppedToFolder);
+    connect(folders.view, &KMO_DirView::wantRemoveFolder, this, &KMO_FileOpsController::wantRemoveFolder);
+    connect(tree, &KMO_FileSystemTree::folderRenamed, this, &KMO_FileOpsController::folderRenamed);
+    connect(tree, &KMO_FileSystemTree::wantRenameFolder, this, &KMO_FileOpsController::wantRenameFolder);
+    connect(folders.view, &KMO_DirView::wantRevealFolder, this, &KMO_FileOpsController::wantRevealFolder);
+    connect(folders.view, &KMO_DirView::wantRefreshFolder, this, &KMO_FileOpsController::wantRefreshFolder);
+  }
+  if (favorites)
+    connect(favorites, &KMO_FavoriteFoldersView::filesDropped, this, &KMO_FileOpsController::filesDroppedToFolder);
+}
+
+// ---- parts ----
+
+KMO_WindowCopyMove* KMO_FileOpsController::copyMoveParts() {
+  if (!copyMoveParts_) copyMoveParts_.reset(new KMO_WindowCopyMove(w_, *this));
+  return copyMoveParts_.get();
+}
+
+KMO_WindowReject* KMO_FileOpsController::rejectParts() {
+  if (!rejectParts_) rejectParts_.reset(new KMO_WindowReject(w_));
+  return rejectParts_.get();
+}
+
+KMO_WindowRename* KMO_FileOpsController::renameParts() {
+  if (!renameParts_) renameParts_.reset(new KMO_WindowRename(w_, *this));
+  return renameParts_.get();
+}
+
+KMO_WindowFolderOps& KMO_FileOpsController::folderOps() {
+  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_, folders_));
+  return *folderOps_;
+}
+
+KMO_WindowExternalPrograms* KMO_FileOpsController::externalProgramParts() {
+  if (!externalProgramParts_) externalProgramParts_.reset(new KMO_WindowExternalPrograms(w_));
+  return externalProgramParts_.get();
+}
+
+std::function<int(KMO_ExternalProgsDialog& dialog)> KMO_FileOpsController::externalProgramsDialogRun() {
+  return externalProgramParts()->runDialog;
+}
+
+KMO_UndoStack& KMO_FileOpsController::undoStack() {
+  if (!undoStack_) undoStack_.reset(new KMO_UndoStack);
+  return *undoStack_;
+}
+
+// ---- batch targets ----
+
+kmo_batch_state_t KMO_FileOpsController::batchState() {
+  kmo_batch_state_t s;
+  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return s;
+  KMO_ThumbModel* model = w_.thumbnailData()->model;
+  s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
+  s.checkedCount = model->checkedCount();
+  s.current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  // In the grid without raw reading the active thumbnail is the current file.
+  const QAction* rawRead = w_.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  const bool gridWithoutRawRead = s.gridVisible && !(rawRead && rawRead->isChecked());
+  if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData()->selectedFileName(false);
+  s.currentChecked = !s.current.isEmpty() && model->fileSelected(s.current);
+  s.batchBit = (w_.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
+  s.singleFileBatchMode = w_.prefs().ints.value(pref_key::SingleFileBatchMode);
+  return s;
+}
+
+bool KMO_FileOpsController::multipleFileAction(int* count) {
+  if (count) *count = 0;
+  const kmo_batch_decision_t decision = kmo_multiple_file_action(batchState());
+  if (count && decision.batch) *count = decision.count;
+  return decision.batch;
+}
+
+kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
+  const kmo_batch_state_t s = batchState();
+  switch (kmo_batch_source(s)) {
+    case kmo_batch_source_t::Checked:
+      return w_.thumbnailData()->model->checkedFilesSetAndList(QString());
+    case kmo_batch_source_t::CheckedAndCurrent:
+      return w_.thumbnailData()->model->checkedFilesSetAndList(s.current);
+    case kmo_batch_source_t::None:
+      break;
+  }
+  return kmo_filelist_t();
+}
+
+void KMO_FileOpsController::refreshTreeToFolder(const QString& folder) {
+  if (!w_.foldersData() || !w_.foldersData()->tree) return;
+  if (w_.prefs().ints.value(pref_key::FoldersAutoRefresh) > 0)
+    w_.foldersData()->tree->forcedRefreshFolderFromRoot(folder);
+}
+
+QString KMO_FileOpsController::fileOpsWorkingFolder() {
+  if (!w_.openingRoad()) return QString();
+  const KMO_OpeningState& state = w_.openingRoad()->state();
+  return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
+}
+
+QString KMO_FileOpsController::fileOpsSingleTarget() { return batchState().current; }
+
+void KMO_FileOpsController::clearUndoneRecord() { undoStack().undoneRecord = KMO_Undo_record(); }
+
+// The controller's meta-object code calls its slots, which use the window:
+// it is compiled here, with the window-side code, and not with the folder's
+// other meta-object code that programs without the window link.
+#include "moc_fileops_controller.cpp"

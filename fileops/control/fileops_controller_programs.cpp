@@ -1,0 +1,151 @@
+// Passing files to the external programs, showing paths in the file
+// manager, and the search for external programs with the check that they
+// still exist.
+#include <QAction>
+#include <QDate>
+#include <QDateTime>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "app/base/action_features.h"
+#include "fileops/base/exe_path_expander.h"
+#include "fileops/base/external_program_launch.h"
+#include "fileops/external_program_flows.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/kmo_launcher.h"
+#include "fileops/control/window_external_programs.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
+#include "prefs/base/prefs_dialog_service.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/external_program_keys.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+
+namespace {
+
+constexpr int kSlots = 10;
+// The preferences dialog's external editors section.
+constexpr int kExternalEditorsSection = 20;
+
+float refreshPeriod(const KMO_Prefs& prefs) {
+  return prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f);
+}
+
+// The slot (1..10) whose run action is `sender`, or 0. A single-file action
+// takes part while visible, a batch action only while enabled.
+int programSlotOf(const KMO_Window& w, const QAction* sender, bool batchActions) {
+  for (int n = 1; n <= kSlots; ++n) {
+    const QAction* action = w.keyact().action_map.value(external_program_action_name(n, batchActions));
+    if (!action) continue;
+    const bool takesPart = action->isEnabled() || (!batchActions && action->isVisible());
+    if (takesPart && action == sender) return n;
+  }
+  return 0;
+}
+
+void editExternalPrograms(KMO_Window& w) {
+  KMO_PrefsDialogService* preferences = w.prefsService();
+  preferences->selectPreferencesSection(kExternalEditorsSection);
+  preferences->showPreferencesSection(-1);
+}
+
+kmo_ext_flow_host_t flowHost(KMO_Window& w, KMO_FileOpsController& c) {
+  kmo_ext_flow_host_t host;
+  host.prefs = &w.prefs();
+  host.shortcuts = &w.keyact().shortcuts;
+  host.parent = &w;
+  host.styleSheet = programDialogStyle(w.style().styleTable);
+  host.runDialog = c.externalProgramParts()->runDialog;
+  host.editPreferences = [&w] { editExternalPrograms(w); };
+  host.saveAndRelabel = [&w] {
+    w.prefs().savePrefs();
+    w.actions().updateLabels();
+  };
+  host.today = QDate::currentDate().toJulianDay();
+  return host;
+}
+
+}  // namespace
+
+void KMO_FileOpsController::runExternalProgram() {
+  if ((w_.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
+    runExternalProgramGeneric(selectedFileSetAndList(), false, true);
+  else
+    runExternalProgramGeneric(kmo_filelist_t(), false, false);
+}
+
+void KMO_FileOpsController::runBatchExternalProgram() { runExternalProgramGeneric(kmo_filelist_t(), true, true); }
+
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles) {
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, qobject_cast<QAction*>(sender()), QString());
+}
+
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
+                                               QAction* senderAction, const QString& fileName) {
+  if (!senderAction) return;
+  const QString single = fileName.isEmpty() ? fileOpsSingleTarget() : fileName;
+  if (!multipleFiles && single.isEmpty()) return;
+  const int slot = programSlotOf(w_, senderAction, batchActions);
+  if (slot == 0) return;
+  const QString value = w_.prefs().strings.value(external_program_key(slot));
+
+  QStringList files;
+  if (!multipleFiles) {
+    files.append(single);
+  } else if (!fileList.pathSet.isEmpty()) {
+    files = fileList.pathList;
+  } else if (w_.thumbnailData() && w_.thumbnailData()->model) {
+    KMO_ThumbModel* model = w_.thumbnailData()->model;
+    model->selectionLocked = true;
+    files = model->checkedFilesSetAndList(QString()).pathList;
+    model->selectionLocked = false;
+  }
+  const kmo_program_run_t run = planProgramRun(value, files, exePathExpander);
+  if (run.missing) {
+    if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
+    return;
+  }
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone)
+    w_.caches().supressFolderRefresh();
+  KMO_Launcher::instance().startDetached(run.program, run.arguments);
+  if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
+  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this,
+                       SLOT(forceRefreshCurrentFolder()));
+}
+
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
+                                                      bool multipleFiles, const QString& actionId,
+                                                      const QString& fileName) {
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact().action_map.value(actionId),
+                            fileName);
+}
+
+void KMO_FileOpsController::forceRefreshCurrentFolder() { emit w_.filecache_softRefresh(); }
+
+void KMO_FileOpsController::openFileInFileManager(const QString& path) { KMO_Launcher::instance().reveal(path); }
+
+void KMO_FileOpsController::openInFileManager() { openFileInFileManager(fileOpsSingleTarget()); }
+
+void KMO_FileOpsController::openScriptsFolder() {
+  const auto* action = qobject_cast<QAction*>(sender());
+  if (!action) return;
+  const QString folder = action->data().toString();
+  if (!folder.isEmpty()) openFileInFileManager(folder);
+}
+
+void KMO_FileOpsController::checkForExternalPrograms() {
+  if (!w_.gui().viewGrid || !w_.gui().viewGrid->scene(-1)) return;
+  runFoundProgramsFlow(flowHost(w_, *this));
+}
+
+void KMO_FileOpsController::checkExternalProgramsPresence() { checkExternalProgramsPresenceEx(false); }
+
+void KMO_FileOpsController::checkExternalProgramsPresenceEx(bool fromPreferences) {
+  runMissingProgramsFlow(flowHost(w_, *this), fromPreferences);
+}

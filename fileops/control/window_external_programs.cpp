@@ -1,0 +1,41 @@
+#include "fileops/control/window_external_programs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include "window/kmo_window.h"
+#include "fileops/kmo_external_progs_dialog.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+
+namespace {
+
+void styleBox(KMO_Window& w, QMessageBox& box) {
+  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
+}
+
+}  // namespace
+
+KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(KMO_Window& window) : window_(window) {
+  askEditMissingProgram = [this](int slot) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot run external program"),
+                    QStringLiteral("No program is set for %1 or executable not exists")
+                        .arg(QStringLiteral("External Program %1").arg(slot)),
+                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
+    box.setInformativeText(QStringLiteral("Press OK to edit external program list, Cancel to not edit"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setFocusPolicy(Qt::StrongFocus);
+    box.button(QMessageBox::Cancel)->setFocusPolicy(Qt::StrongFocus);
+    styleBox(window_, box);
+    return box.exec() == QMessageBox::Ok;
+  };
+  warnNotAllFilesPassed = [this]() {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Not all files are passed to external program"),
+                    QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
+                                   "narrow your selection"),
+                    QMessageBox::Ok, &window_);
+    styleBox(window_, box);
+    box.exec();
+  };
+  runDialog = [](KMO_ExternalProgsDialog& dialog) { return dialog.exec(); };
+}

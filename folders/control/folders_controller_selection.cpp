@@ -1,0 +1,184 @@
+// The check-mark commands, the selection files and their port.
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "window/kmo_window.h"
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/file_dialogs.h"
+#include "folders/control/folders_controller.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_selection_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_file_list_service.h"
+
+namespace {
+
+// Runs a change of every mark with the standard selection model quiet,
+// then copies the marks into it.
+template <class Change>
+void changeAllMarks(thumbnail_data_t* thumbs, Change change) {
+  if (!thumbs || !thumbs->model) return;
+  const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
+  change(*thumbs->model);
+  if (thumbs->selectionModel) thumbs->selectionModel->blockSignals(blocked);
+  thumbs->unlockSelectionSignals(true, true);
+}
+
+}  // namespace
+
+void KMO_FoldersController::selectCurrentFile() {
+  if (!w.thumbnailData() || !w.thumbnailData()->model) return;
+  const QModelIndex index = w.thumbnailData()->activeIndex();
+  if (index.isValid()) w.thumbnailData()->model->changeCheckByIndex(index);
+}
+
+void KMO_FoldersController::selectCurrentMoveToNext() {
+  selectCurrentMoveToNextPrev(1);
+}
+
+void KMO_FoldersController::selectCurrentMoveToPrev() {
+  selectCurrentMoveToNextPrev(-1);
+}
+
+void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
+  if (!w.thumbnailData()) return;
+  const bool changeLast = step > 0 && prefs.ints.value(pref_key::SelectAndMoveChangeLastFile) > 0;
+  w.thumbnailData()->moveToNextPrevSelect(step, w.thumbnailData()->activeIndex(), true, changeLast);
+}
+
+void KMO_FoldersController::selectAllFiles() {
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.selectAll(); });
+}
+
+void KMO_FoldersController::deselectAllFiles() {
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.deselectAll(); });
+}
+
+void KMO_FoldersController::invertSelection() {
+  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.invertSelection(); });
+}
+
+void KMO_FoldersController::saveSelectionToFile() {
+  selection.save();
+}
+
+void KMO_FoldersController::loadSelectionFromFile() {
+  loadAppendSelectionFromFile(true);
+}
+
+void KMO_FoldersController::appendSelectionFromFile() {
+  loadAppendSelectionFromFile(false);
+}
+
+void KMO_FoldersController::loadAppendSelectionFromFile(bool load) {
+  selection.loadAppend(load);
+}
+
+// ---- the selection files' port ----
+
+void KMO_FoldersController::setSelectionBusy(bool busy) {
+  if (w.thumbnailData() && w.thumbnailData()->model) w.thumbnailData()->model->selectionLocked = busy;
+}
+
+QStringList KMO_FoldersController::checkedFiles() {
+  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->checkedFilesList()
+                                                       : QStringList();
+}
+
+QString KMO_FoldersController::pairedFile(const QString& path) {
+  if (!w.thumbnailData() || !w.thumbnailData()->model) return QString();
+  const QModelIndex index = w.thumbnailData()->model->indexOfPath(path);
+  if (!index.isValid()) return QString();
+  if (index.data(TMR_PATH).toString().isEmpty()) return QString();
+  return index.data(TMR_PAIRED_PATH).toString();
+}
+
+// The save dialog of the selection files: the program's own dialog, which
+// does not ask before replacing (the command asks about appending).
+QString KMO_FoldersController::askSaveName(const QString& title, const QString& folder) {
+  QFileDialog dialog(&w, title, folder, extInfo.textfilefilter());
+  dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
+                    QFileDialog::DontUseCustomDirectoryIcons);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().first();
+}
+
+QString KMO_FoldersController::askOpenName(const QString& title, const QString& folder) {
+  return _getOpenFilename(&w, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
+}
+
+KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(const QString& path) {
+  QMessageBox box(
+      QMessageBox::Warning, QStringLiteral("File already exists"),
+      QStringLiteral("You've selected existing file %1<p>Do you wish to append selection to it or "
+                     "overwrite it")
+          .arg(QDir::toNativeSeparators(path)),
+      QMessageBox::SaveAll | QMessageBox::Save | QMessageBox::Cancel, &w);
+  box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Append"));
+  box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
+  box.setDefaultButton(QMessageBox::SaveAll);
+  styleBox(&box);
+  switch (box.exec()) {
+    case QMessageBox::SaveAll:
+      return Append;
+    case QMessageBox::Save:
+      return Overwrite;
+    default:
+      return Cancel;
+  }
+}
+
+void KMO_FoldersController::showWarning(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &w);
+  styleBox(&box);
+  box.exec();
+}
+
+void KMO_FoldersController::showCritical(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &w);
+  styleBox(&box);
+  box.exec();
+}
+
+QStringList KMO_FoldersController::readLines(const QString& path) {
+  return services_.browseModes.readFilenamesFromFile(path);
+}
+
+QStringList KMO_FoldersController::listedFiles() {
+  return services_.fileList.listedPaths();
+}
+
+void KMO_FoldersController::suspendFilterForLoad() {
+  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model) return;
+  KMO_FileListState& list = w.openingRoad()->listState();
+  if (list.currentFilter.isEmpty()) return;
+  list.savedFilter = list.currentFilter;
+  list.currentFilter = filterSettings();
+  w.fileListState().currentFilter = filterSettings();
+  w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
+                                                   w.thumbnailData()->model->checkedCount() > 0);
+  services_.fileList.doFilesFilter(0);
+  if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
+    feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
+    feedback->show();
+    QTimer::singleShot(500, feedback, &QWidget::hide);
+  }
+}
+
+void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool relative) {
+  thumbnail_data_t* thumbs = w.thumbnailData();
+  if (!thumbs || !thumbs->model) return;
+  const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
+  thumbs->model->setSelectionByPaths(paths, load, relative);
+  if (thumbs->selectionModel) thumbs->selectionModel->blockSignals(blocked);
+  thumbs->unlockSelectionSignals(true, true);
+}

@@ -1,0 +1,230 @@
+// Volumes coming and going: the volume events' port, the caches dropping
+// what they hold of a volume, unloading the shown image, and the ports'
+// shared answers (preferences, the shown folder, the dialog style).
+#include <QDebug>
+#include <QDir>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+QString nativeVolumePath(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+// ---- shared by the ports ----
+
+int KMO_FoldersController::intPref(const QString& key) {
+  return prefs.ints.value(key, 0);
+}
+
+QString KMO_FoldersController::stringPref(const QString& key) {
+  return prefs.strings.value(key);
+}
+
+QString KMO_FoldersController::shownFolder() {
+  const QString folder = currentFolder();
+  return folder.isEmpty() ? requestedFolder() : folder;
+}
+
+void KMO_FoldersController::styleBox(QWidget* box) {
+  if (intPref(pref_key::DialogsFont) > 0) box->setStyleSheet(style.dialogStyle);
+}
+
+void KMO_FoldersController::markFolderInTree(const QString& folder) {
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  if (!tree || !tree->started) return;
+  const QModelIndex index = tree->fileIndex(folder);
+  if (!index.isValid()) return;
+  // Marking never opens the folder again.
+  KMO_DirView* view = w.foldersData()->view;
+  const bool blocked = view->blockSignals(true);
+  view->setCurrentIndex(index);
+  view->scrollTo(index);
+  view->blockSignals(blocked);
+}
+
+// ---- volumes coming and going ----
+
+void KMO_FoldersController::drivesMounted(const QList<KMO_MountInfo>& mounts) {
+  volumes.drivesMounted(mounts);
+}
+
+void KMO_FoldersController::drivesUnmounted(const QStringList& paths) {
+  volumes.drivesUnmounted(paths);
+}
+
+void KMO_FoldersController::doUnmount(const QString& path) {
+  volumes.doUnmount(path);
+}
+
+void KMO_FoldersController::unmountErrorHandler(const QString& path, int, const QString& message,
+                                                const QString& details) {
+  volumes.unmountErrorHandler(path, message, details);
+}
+
+void KMO_FoldersController::clearCacheForVolume(const QString& volume) {
+  services_.images.clearCachesForVolume(volume);
+  clearMetadataForVolume(volume);
+}
+
+void KMO_FoldersController::unloadImage() {
+  unloadImageBase(true);
+}
+
+void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
+  windows_->setMultiwindowMode(0, false);
+  if (gui.viewGrid) gui.viewGrid->clearAllFiles();
+  services_.images.clearJpegCache();
+  if (w.caches().fileNameCache())
+    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
+  if (w.caches().folderWatcher()) w.caches().folderWatcher()->clearAll();
+  w.caches().stopAllCaches();
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+  if (w.rawProcessor()) w.rawProcessor()->clearData();
+  w.shownFile().noFile(0, false);
+  if (w.openingRoad()) {
+    w.openingRoad()->state().currentFile.clear();
+    w.openingRoad()->state().currentFolder.clear();
+    w.openingRoad()->state().prefetchStreak = 0;
+  }
+  w.actions().initActionStates();
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
+  if (w.foldersData()) w.foldersData()->setRootFolder(true);
+  if (w.openingRoad()) w.openingRoad()->state().openedFolder.clear();
+  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
+  if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
+  services_.images.clearFileList();
+  QDir::setCurrent(KMO_Window::getHomeDir());
+}
+
+// ---- the volume events' port ----
+
+int KMO_FoldersController::runState() {
+  return kmo_folders_parts_t::initialised;
+}
+
+QString KMO_FoldersController::currentFile() {
+  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+}
+
+QString KMO_FoldersController::currentFolder() {
+  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+}
+
+QString KMO_FoldersController::requestedFolder() {
+  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
+}
+
+bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder, const QString& extra) {
+  QMessageBox box(
+      QMessageBox::Question, QStringLiteral("Automated folder open"),
+      QStringLiteral("Removable Media at <b>%1</b> insertion detected.<p><font color=blue>Kelmora</font> "
+                     "will open <b>%2</b> folder%3<p>You may change this behavior/or turn this warning "
+                     "off in Preferences - Removable media")
+          .arg(nativeVolumePath(volume), nativeVolumePath(folder), extra),
+      QMessageBox::Ok | QMessageBox::Cancel, &w);
+  styleBox(&box);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels) {
+  services_.browseModes.openFolderWithSubfolders_part2(folder, levels, true);
+}
+
+void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
+  markFolderInTree(folder);
+  if (w.openingRoad()) w.openingRoad()->folders().openThumbnailFolder_nowarn(folder);
+}
+
+void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
+  unloadImageBase(clearTreeMonitor);
+}
+
+void KMO_FoldersController::clearMetadataForVolume(const QString& volume) {
+  if (w.thumbnailData() && w.thumbnailData()->decoder)
+    w.thumbnailData()->decoder->metadataCache().clearForVolume(volume);
+}
+
+void KMO_FoldersController::clearTreeMonitorForFolder(const QString& volume) {
+  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForFolder(volume);
+}
+
+void KMO_FoldersController::collapseTree() {
+  if (w.foldersData()) w.foldersData()->setRootFolder(true);
+}
+
+void KMO_FoldersController::refreshTree() {
+  if (w.foldersData()) w.foldersData()->refreshFolders();
+}
+
+void KMO_FoldersController::clearProcessingLocks() {
+  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+}
+
+void KMO_FoldersController::unmount(const QString& volume, const QString& fileToReopen) {
+  if (KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr)
+    tree->unmount(volume, fileToReopen);
+}
+
+bool KMO_FoldersController::hasTree() {
+  return w.foldersData() && w.foldersData()->tree;
+}
+
+void KMO_FoldersController::showEjectError(const QString& volume, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Cannot eject %1").arg(nativeVolumePath(volume)),
+                  QStringLiteral("Cannot eject %1:<p>%2").arg(nativeVolumePath(volume), message),
+                  QMessageBox::Ok, &w);
+  styleBox(&box);
+  box.exec();
+}
+
+void KMO_FoldersController::openFile(const QString& path) {
+  services_.images.openDroppedFile(path, 0, 0);
+}
+
+QString KMO_FoldersController::homeDir() {
+  return KMO_Window::getHomeDir();
+}
+
+QString KMO_FoldersController::processCurrentDir() {
+  return QDir::currentPath();
+}
+
+void KMO_FoldersController::setProcessCurrentDir(const QString& folder) {
+  QDir::setCurrent(folder);
+}
+
+void KMO_FoldersController::log(const QString& line) {
+  qDebug().noquote() << line;
+}

@@ -1,0 +1,218 @@
+#include "prefs/control/window_prefs_applier_port.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include "app/base/graphics_checks.h"
+#include "app/base/platform_model.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_window.h"
+#include "prefs/base/style_factory.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/control/prefs_controller.h"
+#include "prefs/scripted_prefs_run.h"
+#include "prefs/control/window_apply_view_ports.h"
+#include "prefs/control/window_files_apply_ports.h"
+#include "prefs/control/window_processing_apply_ports.h"
+#include "processing/raw_processor.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_lifecycle_service.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "widgets/debug_log_path.h"
+
+KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() {
+  return w.prefs();
+}
+
+KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
+
+void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnHotfolderOff(onlyIfActive);
+}
+
+void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
+  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
+    browse->turnSlideshowOff(onlyIfActive);
+}
+
+void KMO_WindowPrefsApplierPort::setSystemProfileName() {
+  kmo_prefs_features(w).display->setSystemProfileName();
+}
+
+void KMO_WindowPrefsApplierPort::closeManualWB() {
+  if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
+    w.gui().manualWBDialog->hide();
+    kmo_prefs_features(w).display->manualWBCancel();
+  }
+}
+
+void KMO_WindowPrefsApplierPort::enableHideAll() {
+  if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
+}
+
+int KMO_WindowPrefsApplierPort::graphicsMode() {
+  return w.graphicsMode();
+}
+
+QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
+  return kmo_prefs_features(w).folders->systemVolumes();
+}
+
+KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return dialog().prefs; }
+
+void KMO_WindowPrefsApplierPort::selectDialogSection(int section) {
+  dialog().pageStack->setCurrentIndex(section);
+  dialog().sectionList->setCurrentRow(section);
+}
+
+void KMO_WindowPrefsApplierPort::setDialogGraphicsMode(int mode) { dialog().graphicsMode = mode; }
+
+KMO_Prefix_list& KMO_WindowPrefsApplierPort::dialogVolumeTable() {
+  return dialog().page<KMO_PrefsPagePerformance>()->prefixList;
+}
+
+void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
+  QTableView* view = dialog().page<KMO_PrefsPagePerformance>()->prefixView;
+  if (view) view->setColumnHidden(1, !shown);
+}
+
+int KMO_WindowPrefsApplierPort::runDialog() {
+  if (const int scripted = scriptedPreferencesRun(dialog().prefs)) return scripted;
+  return dialog().exec();
+}
+
+bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
+  const QString renderer = w.gui().viewGrid ? w.gui().viewGrid->caps.versionString : QString();
+  return badGPUDescription(renderer) || badGraphicsModelId(platformModelId());
+}
+
+bool KMO_WindowPrefsApplierPort::imageLoaded() {
+  const KMO_RawProcessor* p = w.rawProcessor();
+  return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+}
+
+void KMO_WindowPrefsApplierPort::flushRawCache() {
+  if (w.caches().rawCache()) w.caches().rawCache()->flushCache();
+}
+
+void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
+  if (!w.openingRoad()) return;
+  KMO_OpeningState& state = w.openingRoad()->state();
+  const QString current = state.currentFile;
+  if (current.isEmpty()) return;
+  state.reopenPath = current.toLower();
+  kmo_prefs_features(w).images->openDroppedFile(current, 0, 1);
+}
+
+QString KMO_WindowPrefsApplierPort::selectedFileName() {
+  return w.thumbnailData() ? w.thumbnailData()->selectedFileName(true) : QString();
+}
+
+void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
+  kmo_prefs_features(w).images->openDroppedFile(path, 0, 1);
+}
+
+void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
+
+void KMO_WindowPrefsApplierPort::clearStats() {
+  if (w.gui().statsWindow) w.gui().statsWindow->clearStats();
+}
+
+void KMO_WindowPrefsApplierPort::clearJpegCache() {
+  if (w.caches().jpegCache()) w.caches().jpegCache()->clearAll();
+}
+
+void KMO_WindowPrefsApplierPort::reloadCurrentFolder() {
+  w.caches().reloadCurrentFolder_ex(true);
+}
+
+void KMO_WindowPrefsApplierPort::refreshWBBar() {
+  kmo_prefs_features(w).display->setWBSB(true);
+}
+
+void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
+
+void KMO_WindowPrefsApplierPort::updateAll() { w.updateAll(); }
+
+void KMO_WindowPrefsApplierPort::resetShortcuts() { w.prefsController()->resetShortcuts(); }
+
+void KMO_WindowPrefsApplierPort::restyleInterface() {
+  const QFont dialogFont = dialog().font();
+  w.style() =
+      runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.prefsController()->applyInterface(1);
+}
+
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() {
+  kmo_prefs_features(w).fileOps->checkExternalProgramsPresenceEx(true);
+}
+
+void KMO_WindowPrefsApplierPort::checkGlobalFolders() {
+  kmo_prefs_features(w).lifecycle->checkGlobalFolders();
+}
+
+// ---- Logging, view, selection, menus and interface ----
+
+KMO_ApplyLogPort& KMO_WindowPrefsApplierPort::logPort() {
+  if (!loggerPort) loggerPort = std::make_shared<KMO_LoggerApplyPort>(debug_log_path());
+  return *loggerPort;
+}
+
+KMO_WindowApplyViewPorts& KMO_WindowPrefsApplierPort::windowViewPorts() {
+  if (!viewPorts) viewPorts = std::make_shared<KMO_WindowApplyViewPorts>(w);
+  return *viewPorts;
+}
+
+KMO_ApplyMenuPort& KMO_WindowPrefsApplierPort::menuPort() { return windowViewPorts(); }
+
+KMO_ApplyStylePort& KMO_WindowPrefsApplierPort::stylePort() { return windowViewPorts(); }
+
+KMO_ApplyViewPort& KMO_WindowPrefsApplierPort::viewPort() { return windowViewPorts(); }
+
+KMO_ApplyMetadataThreadPort& KMO_WindowPrefsApplierPort::metadataThreadPort() { return windowViewPorts(); }
+
+// ---- Colour management, caches, decoding and XMP ----
+
+KMO_WindowProcessingApplyPorts& KMO_WindowPrefsApplierPort::processingPortsOf() {
+  if (!processingPorts) processingPorts = std::make_shared<KMO_WindowProcessingApplyPorts>(w);
+  return *processingPorts;
+}
+
+KMO_ColourApplyPort& KMO_WindowPrefsApplierPort::colourPort() { return processingPortsOf(); }
+
+KMO_CacheApplyPort& KMO_WindowPrefsApplierPort::cachePort() { return processingPortsOf(); }
+
+KMO_BrowseActionsApplyPort& KMO_WindowPrefsApplierPort::browseActionsPort() { return processingPortsOf(); }
+
+KMO_XMPApplyPort& KMO_WindowPrefsApplierPort::xmpPort() { return processingPortsOf(); }
+
+// ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+
+KMO_WindowPrefsApplierPort::~KMO_WindowPrefsApplierPort() = default;
+
+KMO_WindowFilesApplyPorts& KMO_WindowPrefsApplierPort::files() {
+  if (!filesPorts) filesPorts = std::make_shared<KMO_WindowFilesApplyPorts>(w);
+  return *filesPorts;
+}
+
+KMO_FileTypesApplyPort& KMO_WindowPrefsApplierPort::fileTypesPort() { return files(); }
+KMO_ThumbnailApplyPort& KMO_WindowPrefsApplierPort::thumbnailPort() { return files(); }
+KMO_ThumbDBApplyPort& KMO_WindowPrefsApplierPort::thumbDBPort() { return files(); }
+KMO_DisplayApplyPort& KMO_WindowPrefsApplierPort::displayPort() { return files(); }
+KMO_RawProcessorsApplyPort& KMO_WindowPrefsApplierPort::rawProcessorsPort() { return files(); }

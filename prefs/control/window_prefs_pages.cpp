@@ -1,0 +1,27 @@
+#include "prefs/control/window_prefs_pages.h"
+
+#include "fileops/external_program_flows.h"
+#include "window/kmo_window.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/control/prefs_controller.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+
+void kmo_answer_prefs_pages(KMO_Window& w) {
+  KMO_Prefs_Dialog* dialog = w.prefsController()->dialog();
+  if (!dialog) return;
+  dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&w](const QString& path) {
+    return kmo_prefs_features(w).images->volumeType(path);
+  };
+  dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
+    kmo_ext_flow_host_t host;
+    host.prefs = &copy;
+    host.shortcuts = &w.keyact().shortcuts;
+    host.parent = dialog;
+    host.styleSheet = programDialogStyle(w.style().styleTable);
+    host.runDialog = kmo_prefs_features(w).fileOps->externalProgramsDialogRun();
+    return runRescanFlow(host);
+  };
+}

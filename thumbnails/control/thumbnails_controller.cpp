@@ -1,0 +1,182 @@
+// The thumbnail list's controller: its connections, the filter commands,
+// the sort and filter panel's requests and the periodic filtering pass,
+// statistics recount and metadata progress, each handed to the window's
+// filter or statistics host.
+#include "thumbnails/control/thumbnails_controller.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTimeLine>
+
+#include <utility>
+
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/metadata_progress.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+// The progress row of the sort and filter panel, fed from the window's
+// thumbnail controller.
+class WindowMetadataProgress : public KMO_MetadataProgressPort {
+ public:
+  explicit WindowMetadataProgress(KMO_Window& window) : w(window) {}
+  bool startupComplete() const override { return w.initialised() > 0; }
+  bool progressReady() const override {
+    return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model &&
+           w.thumbnailData()->decoder;
+  }
+  int fileCount() const override { return w.thumbnailData()->model->fullList.size(); }
+  int metadataPending() const override { return w.thumbnailData()->decoder->pendingMetadataJobs(); }
+  int thumbnailsPending() const override { return w.thumbnailData()->decoder->pendingThumbnailJobs(); }
+  int thumbnailsRequested() const override { return w.thumbnailData()->thumbnailsRequested; }
+  void setProgressData(int files, int metadata, int requested, int thumbnails) override {
+    w.gui().sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
+  }
+
+ private:
+  KMO_Window& w;
+};
+
+}  // namespace
+
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, kmo_image_service& images,
+                                                   services_t services)
+    : QObject(&window), w(window), images_(images), services_(std::move(services)) {
+  setObjectName(QStringLiteral("ThumbnailsController"));
+}
+
+KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;
+
+bool KMO_ThumbnailsController::makeHosts() {
+  filterHost_ = std::make_unique<KMO_WindowFilterHost>(w);
+  statsHost_ = std::make_unique<KMO_WindowStatsHost>(w);
+  return true;
+}
+
+void KMO_ThumbnailsController::releaseHosts() {
+  filterHost_.reset();
+  statsHost_.reset();
+}
+
+void KMO_ThumbnailsController::connectSignals() {
+  thumbnail_data_t* t = w.thumbnailData();
+  if (!t) return;
+  if (t->model)
+    connect(t->model, &KMO_ThumbModel::selectionChanged, this,
+            &KMO_ThumbnailsController::selectionUpdateStats);
+  for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
+    connect(params, &thumb_params_t::sizeChanged, this,
+            &KMO_ThumbnailsController::thumbnailSizeChangedManual);
+  connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this,
+          &KMO_ThumbnailsController::filmstripSizeChanged);
+  if (KMO_SortFilterPanel* sort = w.gui().sortFilterWindow) {
+    connect(sort, &KMO_SortFilterPanel::filterOptionsChanged, this,
+            &KMO_ThumbnailsController::filterOptionsChanged);
+    connect(sort, &KMO_SortFilterPanel::editRequested, this, &KMO_ThumbnailsController::editDateRange);
+    connect(sort, &KMO_SortFilterPanel::textFilterSet, this, &KMO_ThumbnailsController::filterByNameSet);
+    connect(sort, &KMO_SortFilterPanel::textFilterCleared, this,
+            &KMO_ThumbnailsController::filterByNameCleared);
+  }
+}
+
+void KMO_ThumbnailsController::connectTimeline(QTimeLine* periodic) {
+  for (const char* slot : {SLOT(displayMDFetcherProgress(int)), SLOT(recalculateStats(int)),
+                           SLOT(doFilesFilter(int)), SLOT(recalculateGridSizeTimed(int))})
+    w.connectByName(periodic, SIGNAL(frameChanged(int)), this, slot);
+}
+
+// ---- the file filter commands ----
+
+void KMO_ThumbnailsController::toggleFileFiltering() {
+  if (filterHost_) filterHost_->pass.toggleFileFiltering();
+}
+
+void KMO_ThumbnailsController::rememberCurrentFiltering() {
+  if (filterHost_) filterHost_->pass.rememberCurrentFiltering();
+}
+
+void KMO_ThumbnailsController::recallCurrentFiltering() {
+  if (filterHost_) filterHost_->pass.recallCurrentFiltering();
+}
+
+// Opens the sort and filter panel on its name field, or closes the field
+// when it is open; the command's text says what it does next.
+void KMO_ThumbnailsController::turnFilenameFilter() {
+  KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
+  if (!panel) return;
+  QAction* command = w.keyact().action_map.value(QStringLiteral("FolderFilterFilterByName"));
+  if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
+    panel->tfEditCanceled();
+    if (command) command->setText(QStringLiteral("Filter files by name"));
+    return;
+  }
+  if (!panel->manualVisible) panel->setManualVisible(true);
+  panel->showTf(true, false);
+  if (command) command->setText(QStringLiteral("Disable filename filter"));
+}
+
+// ---- the periodic timeline ----
+
+void KMO_ThumbnailsController::displayMDFetcherProgress(int frame) {
+  WindowMetadataProgress port(w);
+  ::displayMDFetcherProgress(frame, port);
+}
+
+void KMO_ThumbnailsController::doFilesFilter(int frame) {
+  if (filterHost_) filterHost_->doFilesFilter(frame);
+}
+
+void KMO_ThumbnailsController::recalculateStats(int frame) {
+  if (statsHost_) statsHost_->recalculateStats(frame);
+}
+
+// ---- the list shown ----
+
+QStringList KMO_ThumbnailsController::listedPaths() const {
+  QStringList paths;
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  if (!model) return paths;
+  for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
+  return paths;
+}
+
+int KMO_ThumbnailsController::rowOfPath(const QString& path) const {
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  if (!model) return -1;
+  const QModelIndex index = model->indexOfPath(path);
+  return index.isValid() ? index.row() : -1;
+}
+
+// ---- the sort and filter panel ----
+
+void KMO_ThumbnailsController::editDateRange(unsigned code, const QPoint& globalPosition) {
+  if (filterHost_) filterHost_->editDateRange(code, globalPosition);
+}
+
+void KMO_ThumbnailsController::filterByNameSet(const QString& text, bool invert) {
+  if (filterHost_) filterHost_->pass.filterByNameSet(text, invert);
+}
+
+void KMO_ThumbnailsController::filterByNameCleared() {
+  if (filterHost_) filterHost_->pass.filterByNameCleared();
+}
+
+void KMO_ThumbnailsController::filterOptionsChanged(unsigned oldOptions, unsigned newOptions) {
+  if (filterHost_) filterHost_->pass.filterOptionsChanged(oldOptions, newOptions);
+}
+
+void KMO_ThumbnailsController::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>,
+                                                    QSet<QString>) {
+  if (filterHost_) filterHost_->pass.checkMarksChanged(w.gui().sortFilterWindow->getSortPanelOptions());
+}
+
+// The controller's meta-object goes with its window-side code, so that
+// programs linking this library without the main window never take it.
+#include "moc_thumbnails_controller.cpp"

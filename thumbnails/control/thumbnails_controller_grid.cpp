@@ -1,0 +1,304 @@
+// Switching the central area between the thumbnail grid and the single
+// image: the commands, the bottom bar, the panels and the focus follow the
+// mode, and leaving the grid chooses what the image view shows. The grid's
+// raw reading ("GridRawRead") decides whether the grid's active file is
+// opened in the background for its histogram and statistics.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "folders/folders_data.h"
+#include "mainwindow/base/grid_mode_rules.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/base/return_stack.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/window_caches.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_histogram_window.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "xmp/kmo_xmpw_config.h"
+
+namespace {
+
+constexpr int kImagePage = 0;
+constexpr int kGridPage = 1;
+// Every write flag except the paired JPEG ones (values 2 and 4).
+constexpr unsigned kFullXMPFlags = ~6u;
+
+QAction* action(const kmo_keyact_t& keyact, const char* id) {
+  return keyact.action_map.value(QLatin1String(id));
+}
+
+void setActionText(const kmo_keyact_t& keyact, const char* id, const QString& text) {
+  if (QAction* a = action(keyact, id)) a->setText(text);
+}
+
+void enableAction(const kmo_keyact_t& keyact, const char* id, bool on) {
+  if (QAction* a = action(keyact, id)) a->setEnabled(on);
+}
+
+bool actionChecked(const kmo_keyact_t& keyact, const char* id) {
+  const QAction* a = action(keyact, id);
+  return a && a->isChecked();
+}
+
+void setButtonIcon(KMO_BB_SVGIconButton* button, const char* file) {
+  if (!button) return;
+  button->iconFile = QLatin1String(file);
+  button->setIcon(QIcon(button->iconFile));
+}
+
+template <typename F, typename... A>
+void call(const F& f, A&&... args) {
+  if (f) f(std::forward<A>(args)...);
+}
+
+}  // namespace
+
+bool KMO_ThumbnailsController::gridShown() const {
+  return w.gui().gridContainer && w.gui().gridContainer->isVisible();
+}
+
+bool KMO_ThumbnailsController::gridHidesFilmstrip() const {
+  KMO_Filmstrip* strip = w.gui().filmstripWindow;
+  if (!strip) return false;
+  return kmo_gridHidesFilmstrip(prefInt(w.prefs(), pref_key::GridHideFilmstripPanel), strip->isFloating(),
+                                w.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
+}
+
+void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
+  if (!w.isVisible()) return;
+  QWidget* focusBefore = QApplication::focusWidget();
+  qDebug() << "switchGrid:" << grid << keepFile;
+  kmo_gui_t& gui = w.gui();
+  const kmo_keyact_t& keyact = w.keyact();
+  const KMO_Prefs& prefs = w.prefs();
+  thumbnail_data_t* thumbnailData = w.thumbnailData();
+  KMO_WindowRoadHost* roadHost = w.roadHost();
+  KMO_OpeningRoad* openingRoad = w.openingRoad();
+  KMO_RawProcessor* rawProcessor = w.rawProcessor();
+  QWidget* imageView = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
+  QWidget* gridView = thumbnailData ? thumbnailData->gridView : nullptr;
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  kmo_bottom_bar_t& bar = gui.bottomBar;
+
+  if (gui.histogramWindow && gui.histogramWindow->statsButton)
+    gui.histogramWindow->statsButton->setVisible(grid);
+  call(services_.enableMultiWindowControls, !grid);
+  if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
+  if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
+  call(services_.clearXMPButtonsCache);
+
+  QWidget* focusTarget = nullptr;
+  const QString current = openingRoad ? openingRoad->state().currentFile : QString();
+  const int rows = thumbnailData && thumbnailData->model ? thumbnailData->model->rowCount() : 0;
+  // The file the file menu works on: the shown one, else the grid's active
+  // file while the grid reads no raw data.
+  auto menuPath = [&]() {
+    if (!current.isEmpty()) return current;
+    if (roadHost && roadHost->isGridWithoutRawRead() && thumbnailData)
+      return thumbnailData->selectedFileName(false);
+    return QString();
+  };
+
+  if (grid) {
+    if (prefInt(prefs, pref_key::MultiWindowOnGridMode) > 0 && gui.viewGrid && gui.viewGrid->shownCount != 0)
+      call(services_.leaveMultiWindowMode);
+    setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
+    enableAction(keyact, "GridRawRead", true);
+    if (gridShown()) {
+      if (roadHost) roadHost->setGridControls();
+      return;
+    }
+    if (prefInt(prefs, pref_key::GridCleanImageOnSwitch) > 0 && scene) {
+      qDebug() << "scene clean started";
+      scene->cleaned = 1;
+      scene->update();
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+      qDebug() << "scene clean finished";
+      scene->cleaned = 0;
+    }
+    if (gridHidesFilmstrip()) gui.filmstripWindow->setProgramVisible(false, KMO_DW_GridMode);
+    if (gui.centralStack)
+      gui.centralStack->setCurrentIndex(gui.gridMessageLabel && gui.centralStack->count() > 0 ? kGridPage
+                                                                                              : kImagePage);
+    if (focusBefore && focusBefore == imageView) focusTarget = gridView;
+    call(services_.filmstripViewChanged, true);
+    setButtonIcon(bar.gridButton, ":/svg/single-file.svg");
+    w.returnModes().removeAll(KMO_ReturnSingleImage);
+    const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes());
+    w.setReturnCommand(back.enabled, back.text);
+    if (actionChecked(keyact, "GridRawRead")) {
+      if (prefInt(prefs, pref_key::GridRawHandling) <= 0 && scene) {
+        scene->imageShown = false;
+        scene->update();
+      }
+      if (roadHost) {
+        if (w.featureSet() & 1) {
+          if (roadHost->xmpWritable()) {
+            roadHost->enableXMPControls();
+            roadHost->enableRotationControls();
+          } else {
+            roadHost->disableRotationControls();
+            roadHost->disableXMPControls(false);
+          }
+        }
+        roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
+      }
+    } else {
+      if (roadHost) roadHost->noFile(rows, true);
+      if (rawProcessor) rawProcessor->clearData();
+      if (roadHost) roadHost->setXMPFromGrid();
+    }
+    if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->clearInteractionState();
+    if (thumbnailData && thumbnailData->startThumbQueue() && roadHost)
+      roadHost->scheduleFilmstripViewTimer(100);
+    if (scene) scene->cleaned = 0;
+  } else {
+    if (scene) scene->cleaned = 0;
+    setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to image grid"));
+    enableAction(keyact, "GridRawRead", false);
+    if (!gridShown()) {
+      if (roadHost) roadHost->setGridControls();
+      return;
+    }
+    const bool imageHeld = (rawProcessor && rawProcessor->holdsAnyImage());
+    if ((prefInt(prefs, pref_key::GridRawHandling) <= 0 || !imageHeld) && scene) scene->setNoImage();
+    if (gui.centralStack) gui.centralStack->setCurrentIndex(kImagePage);
+    if (focusBefore && focusBefore == gridView) focusTarget = imageView;
+    setButtonIcon(bar.gridButton, ":/svg/gridthumbs.svg");
+    if (scene) scene->update();
+    kmo_pushReturnStep(w.returnModes(), KMO_ReturnSingleImage);
+    const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
+    w.setReturnCommand(back.enabled, back.text);
+
+    bool refresh = false;
+    if (!keepFile) {
+      const bool rawRead = actionChecked(keyact, "GridRawRead");
+      const bool texturesHeld = scene && scene->texturesValid;
+      const QString selected = thumbnailData ? thumbnailData->selectedFileName(true) : QString();
+      if (rawRead && imageHeld && texturesHeld) {
+        const bool writeXMP = roadHost && roadHost->xmpWritable() &&
+                              prefInt(prefs, pref_key::ForceXMPCreate) > 0 && rawProcessor->images[0].flags;
+        if (prefInt(prefs, pref_key::GridRawHandling) <= 0) {
+          rawProcessor->reprocessFile();
+          if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
+          if (openingRoad) openingRoad->display().displayImage(false);
+          call(services_.enableCopySettingsButtons);
+          alignZoomAfterGrid();
+          refresh = true;
+        } else if (writeXMP) {
+          call(services_.writeFullXMP, kFullXMPFlags);
+        }
+      } else if (rawRead && imageHeld) {
+        if (selected.size() >= 2)
+          call(services_.openDroppedFile, selected, 0, 4u);
+        else if (roadHost)
+          roadHost->noFile(rows, true);
+      } else if (selected.size() >= 2) {
+        call(services_.openDroppedFile, selected, 0, 4u);
+      }
+    }
+    if (roadHost) roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
+    if (gridHidesFilmstrip()) {
+      gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
+      if (w.foldersData()) w.foldersData()->rescrollCurrent();
+    }
+    if (refresh) w.forceImageRefresh_ex(false);
+  }
+
+  if (roadHost) roadHost->setGridControls();
+  if (focusTarget) {
+    w.activateWindow();
+    focusTarget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void KMO_ThumbnailsController::alignZoomAfterGrid() {
+  KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr;
+  if (!view) return;
+  const int nextZoom = prefInt(w.prefs(), pref_key::ImageZoomNextFile);
+  const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
+  const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
+  if (!fitScreen && !fitWidth) return;
+  call(services_.setActionCheckedIfChanged, QStringLiteral("FitToScreen"), fitScreen);
+  if (QAction* a = action(w.keyact(), "FitToWidth")) a->setChecked(fitWidth);
+  for (const char* id : {"ActualPixels", "ToggleZoom"})
+    if (QAction* a = action(w.keyact(), id)) a->setChecked(false);
+  if (w.gui().bottomBar.zoomRatio) w.gui().bottomBar.zoomRatio->setChecked(true);
+  view->fitMode = fitScreen ? KMO_FIT_SCREEN : KMO_FIT_WIDTH;
+  view->fitImageToScreenSize(view->size(), true);
+}
+
+void KMO_ThumbnailsController::turnGrid() {
+  if (!w.isVisible()) return;
+  const QObject* from = sender();
+  kmo_grid_toggle_t kind = KMO_ToggleAny;
+  if (from && from == action(w.keyact(), "ToggleGridView")) kind = KMO_ToggleToGrid;
+  if (from && from == action(w.keyact(), "ToggleSingleView")) kind = KMO_ToggleToSingle;
+  bool change = false;
+  const QStackedWidget* stack = w.gui().centralStack;
+  const bool stackOnImage = stack && stack->count() > 0 && stack->currentIndex() == kImagePage;
+  const bool target = kmo_gridToggleTarget(kind, kind == KMO_ToggleAny ? !stackOnImage : gridShown(), change);
+  if (change) switchGrid(target, false);
+}
+
+void KMO_ThumbnailsController::thumbActivated(const QString&) {
+  switchGrid(false, false);
+}
+
+void KMO_ThumbnailsController::doubleClickOnView() {
+  const QString current = w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  if (current.isEmpty()) {
+    call(services_.openFile);
+    return;
+  }
+  if (prefInt(w.prefs(), pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
+}
+
+void KMO_ThumbnailsController::switchGridRawRead() {
+  QAction* rawRead = action(w.keyact(), "GridRawRead");
+  QPushButton* button = w.gui().histogramWindow ? w.gui().histogramWindow->statsButton : nullptr;
+  if (rawRead && button) {
+    if (sender() == rawRead)
+      button->setChecked(rawRead->isChecked());
+    else
+      rawRead->setChecked(button->isChecked());
+  }
+  thumbnail_data_t* thumbnailData = w.thumbnailData();
+  if (!gridShown() || !rawRead || !thumbnailData) return;
+  const int rows = thumbnailData->model ? thumbnailData->model->rowCount() : 0;
+  if (rawRead->isChecked()) {
+    const QString file = thumbnailData->selectedFileName(false);
+    auto current = [this] { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); };
+    if (file.isEmpty() || file.compare(current(), Qt::CaseInsensitive) == 0) return;
+    if (!w.caches().waitForProcessing(1, 30, QString(), false, false)) return;
+    if (file.compare(current(), Qt::CaseInsensitive) == 0) {
+      if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, true);
+      return;
+    }
+    thumbnailData->setFileActivationState(file, 2, false);
+    call(services_.openDroppedFile, file, 0, 16u);
+  } else {
+    if (w.roadHost()) w.roadHost()->noFile(rows, true);
+    if (w.rawProcessor()) w.rawProcessor()->clearData();
+    if (w.roadHost()) w.roadHost()->setXMPFromGrid();
+  }
+}

@@ -1,0 +1,159 @@
+// The thumbnails controller's answers to a delivered list: the folder
+// caption, the message over the grid, the selection commands, the place in
+// the list kept across the update, the filter put aside by a folder change,
+// and the follow-ups other features own (recent folders, the side-by-side
+// windows, the list position, renames and undo).
+#include <QAction>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStackedWidget>
+
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "browse/opening/folder_caption.h"
+#include "folders/folders_data.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+#include "thumbnails/control/thumbnails_controller.h"
+
+namespace {
+
+void enableListAction(KMO_Window& w, const QString& name, bool on) {
+  QAction* action = w.keyact().action_map.value(name);
+  if (action && action->isEnabled() != on) action->setEnabled(on);
+}
+
+// The row of a listed file, -1 when it is not listed.
+int listedRow(const KMO_Window& w, const QString& path) {
+  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
+  return index.isValid() ? index.row() : -1;
+}
+
+}  // namespace
+
+// The caption is the label at the head of the thumbnail grid; a long text
+// is shortened in the middle to the visible page.
+void KMO_ThumbnailsController::setFolderCaption(const QString& text) {
+  QLabel* label = w.gui().gridHeaderLabel1;
+  if (!label) return;
+  if (text.isEmpty()) {
+    label->clear();
+    return;
+  }
+  QStackedWidget* stack = gridShown() ? w.gui().gridStack : w.gui().centralStack;
+  const QWidget* page = stack ? stack->currentWidget() : nullptr;
+  if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
+}
+
+void KMO_ThumbnailsController::setMessageText(const QString& html) {
+  w.shownFile().setMessageText(html);
+}
+
+void KMO_ThumbnailsController::disableMessage() {
+  w.shownFile().disableMessage();
+}
+
+// The selection commands act on the listed files: none while the list is
+// empty. Deselect All comes back with the first checked file, not with the
+// list, so it is only switched off here.
+void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
+  for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"})
+    enableListAction(w, QString::fromLatin1(name), on);
+  if (!on) enableListAction(w, QStringLiteral("DeSelectAll"), false);
+}
+
+void KMO_ThumbnailsController::noFile(int count, bool keepActivation) {
+  w.shownFile().noFile(count, keepActivation);
+}
+
+bool KMO_ThumbnailsController::gridWithoutRawRead() const {
+  return w.imageControls().isGridWithoutRawRead();
+}
+
+void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
+  if (listHooks.rememberFolder) listHooks.rememberFolder(folder);
+}
+
+void KMO_ThumbnailsController::expandFolder(const QString& folder) {
+  if (w.foldersData()) w.foldersData()->expandFolder(folder, true);
+}
+
+void KMO_ThumbnailsController::checkMultiwindowFiles() {
+  if (listHooks.checkMultiwindowFiles) listHooks.checkMultiwindowFiles();
+}
+
+void KMO_ThumbnailsController::singleWindowMode() {
+  if (listHooks.singleWindowMode) listHooks.singleWindowMode();
+}
+
+void KMO_ThumbnailsController::rememberFilmstripPosition() {
+  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+}
+
+void KMO_ThumbnailsController::restoreFilmstripPosition() {
+  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+}
+
+void KMO_ThumbnailsController::forgetFilmstripPosition() {
+  if (w.filmstripParts()) w.filmstripParts()->memory().clear(true);
+}
+
+QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
+  const QString wanted = QFileInfo(folder).absoluteFilePath();
+  for (const QString& file : w.actions().recentFiles()) {
+    const QFileInfo info(file);
+    if (info.absolutePath().compare(wanted, Qt::CaseInsensitive) == 0) return info.filePath();
+  }
+  return QString();
+}
+
+void KMO_ThumbnailsController::selectListedFile(const QString& path) {
+  if (!w.filmstripParts()) return;
+  const int row = listedRow(w, path);
+  if (row < 0) return;
+  KMO_FilmstripPositionMemory& memory = w.filmstripParts()->memory();
+  memory.rememberCurrentFilmstripPosition2(row, path, QString());
+  memory.restoreCurrentFilmstripPosition(true);
+}
+
+void KMO_ThumbnailsController::positionChanged(int pos, int total) {
+  if (listHooks.positionChanged) listHooks.positionChanged(pos, total);
+}
+
+void KMO_ThumbnailsController::offerFilterRestore(const QString& text) {
+  enableListAction(w, QStringLiteral("FolderFilterToggle"), true);
+  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle")))
+    toggle->setText(text);
+}
+
+void KMO_ThumbnailsController::clearFilteringPanel() {
+  if (w.gui().sortFilterWindow) w.gui().sortFilterWindow->clearFiltering();
+}
+
+// The file-list receiver's calls on a rename delivery.
+void KMO_ThumbnailsController::rewriteForRename(const rename_result_t& rename) {
+  if (listHooks.rewriteForRename) listHooks.rewriteForRename(rename);
+}
+
+void KMO_ThumbnailsController::rewriteRenamedSelection(const QStringList& checkedBefore,
+                                                       const rename_result_t& rename) {
+  if (listHooks.rewriteRenamedSelection) listHooks.rewriteRenamedSelection(checkedBefore, rename);
+}
+
+// The list that follows an undone move has arrived: the check marks and the
+// current file of the undone record come back.
+void KMO_ThumbnailsController::restoreUndoSelection(const QStringList&) {
+  if (listHooks.restoreUndoSelection) listHooks.restoreUndoSelection();
+}
+
+// The list of the undone record's folder has arrived: the undo that waited
+// for it runs now.
+void KMO_ThumbnailsController::undoLastOp() {
+  if (listHooks.undoLastOp) listHooks.undoLastOp();
+}

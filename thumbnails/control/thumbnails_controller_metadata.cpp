@@ -1,0 +1,40 @@
+// The thumbnails controller's side of a delivered list in the metadata
+// decoder: vanished files, the folders the cache keeps, the files queued for
+// their metadata and the emptied queue.
+#include "thumbnails/control/thumbnails_controller.h"
+
+#include "window/kmo_window.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+KMO_MetadataDecoder* listDecoder(const KMO_Window& w) {
+  return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
+}
+
+}  // namespace
+
+void KMO_ThumbnailsController::cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) {
+  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->cleanupMissingFiles(folder, list);
+}
+
+// The metadata cache spares the entries of these folders when it trims its
+// entries above its limit; without a kept folder it trims none.
+void KMO_ThumbnailsController::setListFolders(const QSet<QString>& folders) {
+  KMO_MetadataDecoder* decoder = listDecoder(w);
+  if (!decoder) return;
+  KMO_MetadataCache& cache = decoder->metadataCache();
+  cache.setKeptFolder(QString());
+  for (const QString& folder : folders)
+    if (!folder.isEmpty()) cache.keptFolders.insert(folder.toLower());
+}
+
+void KMO_ThumbnailsController::decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) {
+  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->decodeFiles(list, mask, queueFlags);
+}
+
+void KMO_ThumbnailsController::clearListQueue() {
+  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->clearMDQ();
+}

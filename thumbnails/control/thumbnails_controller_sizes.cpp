@@ -1,0 +1,107 @@
+// The thumbnail sizes the metadata decoder makes for the grid and the
+// filmstrip, and the grid's fitting pass, which widens the cell margin so
+// that the columns fill the grid's width.
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "thumbnails/control/thumbnails_controller.h"
+#include "services/kmo_image_service.h"
+
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "mainwindow/base/grid_fit.h"
+#include "mainwindow/base/thumbnail_size_pair.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/window_caches.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+#include "services/kmo_display_service.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+
+void KMO_ThumbnailsController::thumbnailSizeChanged() {
+  if (!w.thumbnailData() || !w.thumbnailData()->decoder) return;
+  KMO_MetadataDecoder& decoder = *w.thumbnailData()->decoder;
+  thumb_params_t& grid = w.thumbnailData()->gridParams;
+  thumb_params_t& strip = w.thumbnailData()->filmstripParams;
+  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  decoder.clearQueues();
+  if (w.caches().threadController()) w.caches().threadController()->stopThreads(THR_WORKER);
+  const kmo_thumb_size_pair_t pair =
+      kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
+                        kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
+  if (pair.larger != decoder.thumbSize || pair.smaller != decoder.secondSize) {
+    decoder.thumbSize = pair.larger;
+    decoder.secondSize = pair.smaller;
+    decoder.setIcons();
+    decoder.cancelThumbnailJobs();
+    KMO_MetadataCache& cache = decoder.metadataCache();
+    // Thumbnails made at other sizes would be painted scaled: they go.
+    if (cache.thumbSize != pair.larger || cache.secondSize != pair.smaller) cache.purgeCacheThumbs();
+    cache.thumbSize = pair.larger;
+    cache.secondSize = pair.smaller;
+  }
+  grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
+  strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
+  if (gridShown() && w.thumbnailData()->gridView) w.thumbnailData()->gridView->shrinkMe();
+  if (w.caches().threadController()) w.caches().threadController()->resumeThreads(THR_WORKER);
+  // The filmstrip dock takes the height of a whole cell, captions included.
+  if (w.gui().filmstripWindow) w.gui().filmstripWindow->setParams(strip.itemSize());
+  const bool rows = w.thumbnailData()->model && w.thumbnailData()->model->rowCount() > 0;
+  if (rows) {
+    w.thumbnailData()->model->signalSizeChanged();
+    if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+    images_.filmstripViewChanged(true);
+    if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
+  }
+  if (rows && w.initialised() > 0) w.forceImageRefresh_ex(true);
+}
+
+void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
+  const QSize before =
+      w.thumbnailData() && w.thumbnailData()->decoder ? w.thumbnailData()->decoder->thumbSize : QSize();
+  thumbnailSizeChanged();
+  const QSize after =
+      w.thumbnailData() && w.thumbnailData()->decoder ? w.thumbnailData()->decoder->thumbSize : QSize();
+  if (kmo_thumbDbQuestionWanted(before, after, w.initialised() > 0)) emit thumbsDBOutgrown();
+}
+
+void KMO_ThumbnailsController::filmstripSizeChanged() {
+  if (w.gui().filmstripWindow && w.thumbnailData())
+    w.gui().filmstripWindow->setParams(w.thumbnailData()->filmstripParams.itemSize());
+  if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
+}
+
+void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
+  if (w.initialised() <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
+  if (!w.thumbnailData() || !w.thumbnailData()->gridView || !w.thumbnailData()->model) return;
+  KMO_ThumbView* view = w.thumbnailData()->gridView;
+  thumb_params_t& params = w.thumbnailData()->gridParams;
+  const int width = view->width();
+  const int height = view->height();
+  if (!kmo_gridFitDue(w.lastGridSize().width(), width, lastGridItemWidth_, params.itemWidth(),
+                      w.gridResizeWanted()))
+    return;
+  if (w.thumbnailData()->model->rowCount() == 0) return;
+  const int available = width - kmo_gridReservedWidth(prefInt(w.prefs(), pref_key::ScrollBarsWidth));
+  const int itemWidth = params.itemWidth();
+  const int cellHeight = params.itemSize().height();
+  const int cellWidth = view->visualRect(view->indexAt(QPoint(itemWidth / 2, cellHeight / 2))).width();
+  const int margin = kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth);
+  if (margin != params.hMargin) {
+    params.hMargin = margin;
+    w.thumbnailData()->model->signalLayoutChanged();
+    QTimer::singleShot(50, view, [view] { view->viewport()->update(); });
+  }
+  w.lastGridSize() = QSize(width, height);
+  lastGridItemWidth_ = params.itemWidth();
+  w.gridResizeWanted() = false;
+}

@@ -1,0 +1,93 @@
+// The answers about the files the image windows show: the path and drag
+// picture of a window's file, and the clean-up of secondary windows whose
+// files left the list; and the making of the side-by-side windows'
+// controller.
+#include <QLabel>
+#include <QPixmap>
+#include <QStackedWidget>
+
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/power_notifier.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+#include "views/window_files.h"
+#include "views/control/windows_controller.h"
+
+namespace {
+
+class WindowFilesHost : public KMO_WindowFilesHost {
+ public:
+  explicit WindowFilesHost(KMO_Window& window) : w(window) {}
+
+  bool startupFinished() const override { return w.initialised() > 0; }
+  QString currentFile() const override {
+    return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  }
+  bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
+  QString selectedThumbnailFile() const override {
+    return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
+  }
+  QString secondaryFile(int window) const override {
+    const KMO_ViewTitle* title = w.gui().viewGrid ? w.gui().viewGrid->title(window) : nullptr;
+    if (!title || !title->fileNameLabel) return QString();
+    return title->fileNameLabel->property("_fullpath").toString();
+  }
+  bool listed(const QString& path) const override { return model() && model()->indexOfPath(path).isValid(); }
+  QVariant dragPicture(const QString& path) const override {
+    if (!model()) return QVariant();
+    return model()->indexOfPath(path).data(TMR_SECOND_THUMBNAIL);
+  }
+  void clearSubwindow(int window) override {
+    if (w.gui().viewGrid) w.gui().viewGrid->clearSubwindow(window);
+  }
+  void patchUrl(QUrl& url) override { macPatchUrl(url); }
+
+ private:
+  const KMO_ThumbModel* model() const { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
+
+  KMO_Window& w;
+};
+
+}  // namespace
+
+class KMO_WindowFilesParts {
+ public:
+  explicit KMO_WindowFilesParts(KMO_Window& window) : host(window), files(host) {}
+  WindowFilesHost host;
+  KMO_WindowFiles files;
+};
+
+KMO_WindowsController::KMO_WindowsController(KMO_Window& window, const KMO_Prefs& prefs,
+                                             kmo_display_service& display, kmo_image_service& images,
+                                             kmo_file_list_service& fileList, QObject* parent)
+    : QObject(parent), w_(window), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
+  setObjectName(QStringLiteral("WindowsController"));
+}
+
+KMO_WindowsController::~KMO_WindowsController() = default;
+
+KMO_WindowsController* makeWindowsController(KMO_Window& window, kmo_display_service& display,
+                                             kmo_image_service& images, kmo_file_list_service& fileList) {
+  auto* controller = new KMO_WindowsController(window, window.prefs(), display, images, fileList, &window);
+  return controller;
+}
+
+KMO_WindowFiles& KMO_WindowsController::windowFiles() {
+  if (!windowFilesParts_) windowFilesParts_ = std::make_unique<KMO_WindowFilesParts>(w_);
+  return windowFilesParts_->files;
+}
+
+QString KMO_WindowsController::dragFilename(int window) { return windowFiles().dragFilename(window); }
+
+QPixmap KMO_WindowsController::dragFilenameIcon(int window) { return windowFiles().dragFilenameIcon(window); }
+
+void KMO_WindowsController::checkMultiwindowFiles() { windowFiles().checkMultiwindowFiles(); }
+
+// The meta-object code of the controller is compiled here, with the window
+// side, so that programs linking the views without the window never take it.
+#include "moc_windows_controller.cpp"
