@@ -88,3 +88,18 @@ KMO_WindowStatsHost* KMO_MainWindow::statsHost() const {
 KMO_PrefsDialogService* KMO_MainWindow::prefsService() const {
   return d->controllers.prefsController;
 }
+
+// One accessor a line.
+// clang-format off
+KMO_OpeningController* KMO_MainWindow::openingController() const { return d->controllers.openingController; }
+KMO_HelpController& KMO_MainWindow::help() const { return *d->controllers.helpController; }
+KMO_BrowseModesController* KMO_MainWindow::browseModesController() const { return d->controllers.browseModesController; }
+KMO_ThumbnailsController* KMO_MainWindow::thumbnailsController() const { return d->controllers.thumbnailsController; }
+KMO_FoldersController* KMO_MainWindow::foldersController() const { return d->controllers.foldersController; }
+KMO_CullingController* KMO_MainWindow::cullingController() const { return d->controllers.cullingController; }
+KMO_FileOpsController* KMO_MainWindow::fileOpsController() const { return d->controllers.fileOpsController; }
+KMO_DisplayController* KMO_MainWindow::displayController() const { return d->controllers.displayController; }
+KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->controllers.windowsController; }
+KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
+KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
+// clang-format on

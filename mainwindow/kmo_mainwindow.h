@@ -22,6 +22,19 @@ class KMO_MainWindow : public KMO_Window {
   // program then ends with exit code 1 without showing the window.
   bool constructionFailed() const;
 
+  // ---- The feature controllers (null until the composition root made them) ----
+  KMO_OpeningController* openingController() const;
+  KMO_HelpController& help() const;
+  KMO_BrowseModesController* browseModesController() const;
+  KMO_ThumbnailsController* thumbnailsController() const;
+  KMO_FoldersController* foldersController() const;
+  KMO_CullingController* cullingController() const;
+  KMO_FileOpsController* fileOpsController() const;
+  KMO_DisplayController* displayController() const;
+  KMO_WindowsController* windowsController() const;
+  KMO_LifecycleController* lifecycleController() const;
+  KMO_LayoutController* layoutController() const;
+
   class KMO_PrefsDialogService* prefsService() const override;
   class KMO_InfoPanelsPort& infoPanelsPort() const override;
   class KMO_BarLayoutPort& barLayoutPort() const override;
@@ -29,37 +42,37 @@ class KMO_MainWindow : public KMO_Window {
   class KMO_WindowStatsHost* statsHost() const override;
 
   // ---- Start-up paths, derived settings ----
-  quint32 corvidFlags() const override;
+  quint32 corvidFlags() const;
   void setStartupFile(const QString& path);
   void setWorkDir();
   void makeSplash(bool logStartup, int graphicsMode, bool withOkButton);
   void evaluateScreenRetina() override;
   void changeMainScreenRetina() override;
   void applyThumbnailPixelRatio(double ratio);
-  void connectFileNameCache() override;
+  void connectFileNameCache();
   void setReturnCommand(bool enabled, const QString& text) override;
   void forceImageRefresh_ex(bool force) override;
 
  public slots:
-  void setSplashPalete(const QPalette& palette) override;
-  void filmStripResizeForwarder(int row) override;
-  void statsNeedsUpdate(unsigned flags) override;
-  void metadataChanged(unsigned flags) override;
-  void scrollGridIfNeeded() override;
-  void filterChanged(unsigned bits) override;
-  void gridWantResize() override;
-  void cancelMetadataRead() override;
-  void sortOrderChanged(unsigned order) override;
-  void filmstripViewRefreshAfterCacheCleanup() override;
-  void mouseEventFromView(const QString& action, const QPoint& position) override;
-  void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) override;
-  void contextMenuActivated(const QString& action, const QString& file, const QString& extra) override;
-  void singleFileContextMenu(int window, const QPoint& globalPosition) override;
-  void navigationKeysProcessing(int key) override;
+  void setSplashPalete(const QPalette& palette);
+  void filmStripResizeForwarder(int row);
+  void statsNeedsUpdate(unsigned flags);
+  void metadataChanged(unsigned flags);
+  void scrollGridIfNeeded();
+  void filterChanged(unsigned bits);
+  void gridWantResize();
+  void cancelMetadataRead();
+  void sortOrderChanged(unsigned order);
+  void filmstripViewRefreshAfterCacheCleanup();
+  void mouseEventFromView(const QString& action, const QPoint& position);
+  void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
+  void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
+  void singleFileContextMenu(int window, const QPoint& globalPosition);
+  void navigationKeysProcessing(int key);
   void updateAll() override;
   // Triggers the enabled action attached to the key text (invoked by name).
-  void keyFromAlternateHandler(QString keyText) override;
-  void restorePrevGeometry(QRect geometry) override;
+  void keyFromAlternateHandler(QString keyText);
+  void restorePrevGeometry(QRect geometry);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

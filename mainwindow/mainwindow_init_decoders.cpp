@@ -268,6 +268,9 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;
+  // The file-name cache's lists go straight to the road; its thread runs
+  // already, and its answers are queued to this thread.
+  d->openingRoad->connectFileNameCache();
   c.setRoad(d->openingRoad.get());
   c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {

@@ -30,7 +30,6 @@ void KMO_WindowConstruction::connectJpegCache() {
 
 void KMO_MainWindow::connectFileNameCache() {
   KMO_FileNameCache* cache = d->fileNameCache;
-  d->controllers.openingController->connectFileNameCache(*cache);
   connect(cache, &KMO_FileNameCache::askMonitorInstall, d->controllers.foldersController,
           &KMO_FoldersController::installFilesMonitor);
   // The cache and its thread go once the thread has finished.

@@ -155,18 +155,7 @@ class KMO_Window : public QMainWindow {
   KMO_WindowActions& actions() const;
   KMO_ShownFile& shownFile() const;
   KMO_SelectionStates& selectionStates() const;
-  // ---- The feature controllers (null until the composition root made them) ----
-  KMO_OpeningController* openingController() const;
-  KMO_HelpController& help() const;
-  KMO_BrowseModesController* browseModesController() const;
-  KMO_ThumbnailsController* thumbnailsController() const;
-  KMO_FoldersController* foldersController() const;
-  KMO_CullingController* cullingController() const;
-  KMO_FileOpsController* fileOpsController() const;
-  KMO_DisplayController* displayController() const;
-  KMO_WindowsController* windowsController() const;
-  KMO_LifecycleController* lifecycleController() const;
-  KMO_LayoutController* layoutController() const;
+  // The preferences controller (null until the composition root made it).
   KMO_PrefsController* prefsController() const;
   // What other features ask of the preferences, of the layout, and of the
   // thumbnail list's filtering pass and statistics recounts.
@@ -181,7 +170,6 @@ class KMO_Window : public QMainWindow {
   kmo_feature_services_t& services() const;
 
   // ---- Start-up paths, run statistics, derived settings ----
-  virtual quint32 corvidFlags() const = 0;
   static QString getHomeDir();
   void readRunStats();
   virtual void evaluateScreenRetina() = 0;
@@ -194,7 +182,6 @@ class KMO_Window : public QMainWindow {
   bool reachesCommand(kmo_controller_t id, const char* slot) const;
   // Connects by signal and slot signature; a failure is logged and counted.
   bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
-  virtual void connectFileNameCache() = 0;
   virtual void setReturnCommand(bool enabled, const QString& text) = 0;
   QString senderObjectName() const;
   // Repaints the image: at once in full screen or maximised, else by
@@ -213,22 +200,7 @@ class KMO_Window : public QMainWindow {
   void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:
-  virtual void setSplashPalete(const QPalette& palette) = 0;
-  virtual void filmStripResizeForwarder(int row) = 0;
-  virtual void statsNeedsUpdate(unsigned flags) = 0;
-  virtual void metadataChanged(unsigned flags) = 0;
-  virtual void scrollGridIfNeeded() = 0;
-  virtual void filterChanged(unsigned bits) = 0;
-  virtual void gridWantResize() = 0;
-  virtual void cancelMetadataRead() = 0;
-  virtual void sortOrderChanged(unsigned order) = 0;
-  virtual void filmstripViewRefreshAfterCacheCleanup() = 0;
   void refreshCurrentGridFile();
-  virtual void mouseEventFromView(const QString& action, const QPoint& position) = 0;
-  virtual void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) = 0;
-  virtual void contextMenuActivated(const QString& action, const QString& file, const QString& extra) = 0;
-  virtual void singleFileContextMenu(int window, const QPoint& globalPosition) = 0;
-  virtual void navigationKeysProcessing(int key) = 0;
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
   void thumbCacheRefresh_ex(unsigned flags);
@@ -236,9 +208,6 @@ class KMO_Window : public QMainWindow {
   void disableXMPControls(bool clear);
   void enableXMPControls();
   void timedUpdateExif();
-  // Triggers the enabled action attached to the key text (invoked by name).
-  virtual void keyFromAlternateHandler(QString keyText) = 0;
-  virtual void restorePrevGeometry(QRect geometry) = 0;
 
  protected:
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);

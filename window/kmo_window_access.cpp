@@ -87,18 +87,7 @@ KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock;
 std::function<QList<kmo_screen_ratio_t>()>& KMO_Window::screenRatios() const { return d->screenRatios; }
 std::function<qreal()>& KMO_Window::windowPixelRatio() const { return d->windowPixelRatio; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
-KMO_OpeningController* KMO_Window::openingController() const { return d->controllers.openingController; }
-KMO_HelpController& KMO_Window::help() const { return *d->controllers.helpController; }
 kmo_feature_services_t& KMO_Window::services() const { return d->services; }
-KMO_BrowseModesController* KMO_Window::browseModesController() const { return d->controllers.browseModesController; }
-KMO_ThumbnailsController* KMO_Window::thumbnailsController() const { return d->controllers.thumbnailsController; }
-KMO_FoldersController* KMO_Window::foldersController() const { return d->controllers.foldersController; }
-KMO_CullingController* KMO_Window::cullingController() const { return d->controllers.cullingController; }
-KMO_FileOpsController* KMO_Window::fileOpsController() const { return d->controllers.fileOpsController; }
-KMO_DisplayController* KMO_Window::displayController() const { return d->controllers.displayController; }
-KMO_WindowsController* KMO_Window::windowsController() const { return d->controllers.windowsController; }
-KMO_LifecycleController* KMO_Window::lifecycleController() const { return d->controllers.lifecycleController; }
-KMO_LayoutController* KMO_Window::layoutController() const { return d->controllers.layoutController; }
 KMO_PrefsController* KMO_Window::prefsController() const { return d->controllers.prefsController; }
 KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }

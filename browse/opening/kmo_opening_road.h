@@ -31,10 +31,12 @@
 //   paging and prefetch, the end of a display and the hand-on of a listed
 //   file.
 //
-// The road makes no signal connections of its own: the opening controller
-// connects the caches' and the file-name cache's signals to its slots,
-// which call results(), fileLists() and dispatch(); a host without such
-// slots calls connectCaches() and connectFileNameCache(). GUI thread only.
+// The road makes no signal connections of its own until asked:
+// connectFileNameCache() hands the file-name cache's lists and no-files
+// answers straight to its receiver and dispatch; the opening controller
+// connects the caches' signals to its slots, which call results() and
+// dispatch(), and a host without such slots calls connectCaches(). GUI
+// thread only.
 #include <QString>
 #include <memory>
 

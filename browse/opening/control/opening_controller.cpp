@@ -188,13 +188,6 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
   connect(&cache, &KMO_JpegCache::cancelledJpegFile, this, &C::cancelCorvidAndJpeg, queued);
 }
 
-void KMO_OpeningController::connectFileNameCache(KMO_FileNameCache& cache) {
-  using C = KMO_OpeningController;
-  connect(&cache, &KMO_FileNameCache::noRawFles, this, &C::noRawFilesFound, queued);
-  connect(&cache, &KMO_FileNameCache::signalFileListChanged, this, &C::getFileList, queued);
-  connect(&cache, &KMO_FileNameCache::signalFileListChangedForUndo, this, &C::getFileListForUndo, queued);
-}
-
 // The thumbnail views, the drop targets, the filmstrip panel, the
 // favourites and the folder tree's controller.
 void KMO_OpeningController::connectViewSignals() {

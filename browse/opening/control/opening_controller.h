@@ -78,12 +78,10 @@ class KMO_OpeningController : public QObject,
   void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows,
                        kmo_file_list_service& fileList);
 
-  // The controller's own connections: the caches' answers, the file-name
-  // cache's deliveries, and the views', panels' and folder panel's
-  // requests.
+  // The controller's own connections: the caches' answers, and the views',
+  // panels' and folder panel's requests.
   void connectRawCache(KMO_CorvidMultiCache& cache);
   void connectJpegCache(KMO_JpegCache& cache);
-  void connectFileNameCache(KMO_FileNameCache& cache);
   void connectViewSignals();
 
   // The paging queue, open-by-row, prefetch, reload and benchmark parts;
