@@ -14,8 +14,6 @@
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_logger.h"
-#include "window/kmo_loggingthread.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/control/culling_controller.h"
@@ -23,6 +21,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
+#include "window/kmo_logger.h"
+#include "window/kmo_loggingthread.h"
 
 bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   c.openingController = makeOpeningController(w);
@@ -82,9 +82,9 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
     w.addController(id, controller);
   }
   // What the window's own parts ask of the features.
-  w.services() = {c.openingController,  c.browseModesController, c.thumbnailsController,
-                  c.foldersController,  c.cullingController,     c.fileOpsController,
-                  c.displayController,  c.windowsController,     c.lifecycleController};
+  w.services() = {c.openingController, c.browseModesController, c.thumbnailsController,
+                  c.foldersController, c.cullingController,     c.fileOpsController,
+                  c.displayController, c.windowsController,     c.lifecycleController};
   return true;
 }
 

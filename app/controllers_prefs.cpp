@@ -8,12 +8,12 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/windows_controller.h"
+#include "window/window_actions.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/control/culling_controller.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
-#include "panels/control/culling_controller.h"
 // The thumbnails controller in the composition root, made over the window;
 // its connections are made once the thumbnail views, the sort and filter
 // panel and the periodic timeline exist.

@@ -7,18 +7,18 @@
 
 #include <algorithm>
 
+#include "app/base/graphics_driver_pin.h"
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
-#include "window/kmo_logger.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "app/base/graphics_driver_pin.h"
-#include "vocab/kmo_settings.h"
 #include "decode/h265_library.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "widgets/debug_log_path.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "processing/baseline_exposure.h"
 #include "render/base/surface_format.h"
+#include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/debug_log_path.h"
+#include "window/kmo_logger.h"
 #include "xmp/xmp_toolkit.h"
 
 namespace {

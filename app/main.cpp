@@ -1,5 +1,5 @@
-#include "window/entry_metatypes.h"
 #include "app/kmo_main.h"
+#include "window/entry_metatypes.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "app/base/graphics_checks.h"
 #include "app/base/platform_model.h"
-#include "window/kmo_window.h"
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
 
 KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, services_t services, QObject* parent)
     : QObject(parent), w(window), services_(std::move(services)) {

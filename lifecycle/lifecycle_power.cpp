@@ -11,12 +11,12 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_window.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image

@@ -14,10 +14,6 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/program_state.h"
-#include "window/window_actions.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -33,6 +29,10 @@
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/kmo_tips.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/program_state.h"
+#include "window/window_actions.h"
 
 namespace {
 

@@ -25,9 +25,6 @@
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -49,6 +46,9 @@
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/settings_bytes.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
 
 namespace {
 

@@ -15,9 +15,6 @@
 #include "app/base/startup_decisions.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
@@ -30,6 +27,9 @@
 #include "vocab/pref_values.h"
 #include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include "folders/kmo_filesystemtree.h"
 #include "lifecycle/global_folders_question.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 
 namespace {
 

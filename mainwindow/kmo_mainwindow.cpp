@@ -1,7 +1,7 @@
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window_p.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -13,19 +13,14 @@
 #include <iterator>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_file_icons.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
-#include "window/kmo_window_stats_host.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_dock_widget.h"
 #include "prefs/control/prefs_controller.h"
@@ -34,6 +29,11 @@
 #include "views/zoom_commands.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/kmo_window_stats_host.h"
 
 bool KMO_MainWindow::constructionFailed() const {
   return d->constructionFailed_;

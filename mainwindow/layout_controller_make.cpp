@@ -8,16 +8,16 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/control/culling_controller.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
 
 KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   KMO_LayoutController::services_t s;

@@ -16,9 +16,6 @@
 #include "mainwindow/base/context_menu_dispatch.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
-#include "window/selection_states.h"
 #include "panels/control/culling_controller.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -29,6 +26,9 @@
 #include "views/kmo_view_title.h"
 #include "vocab/pref_keys.h"
 #include "widgets/context_menu_widget.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/selection_states.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "app/base/start_geometry.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window_p.h"
 
 bool KMO_WindowConstruction::placeWindow() {
   StartGeometryInput in;

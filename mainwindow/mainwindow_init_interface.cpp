@@ -17,7 +17,6 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
@@ -35,6 +34,7 @@
 #include "widgets/action_states.h"
 #include "widgets/action_texts.h"
 #include "widgets/main_actions.h"
+#include "window/kmo_window_p.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {

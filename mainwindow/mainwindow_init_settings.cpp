@@ -10,14 +10,14 @@
 #include "browse/filelist/base/file_ext_tables.h"
 #include "folders/base/kmo_collator.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "window/kmo_loggingthread.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_loggingthread.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

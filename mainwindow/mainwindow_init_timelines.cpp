@@ -6,11 +6,11 @@
 #include "app/base/timeline_settings.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "vocab/kmo_settings.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "folders/control/folders_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/window_construction.h"
 #include "window/kmo_window_p.h"
 #include "window/power_notifier.h"
-#include "mainwindow/window_construction.h"
 
 namespace {
 

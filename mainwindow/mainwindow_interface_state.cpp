@@ -18,9 +18,6 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/sort_filter_state.h"
-#include "window/window_actions.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -36,6 +33,9 @@
 #include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
+#include "window/kmo_window_p.h"
+#include "window/sort_filter_state.h"
+#include "window/window_actions.h"
 
 namespace {
 

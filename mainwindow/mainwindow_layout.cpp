@@ -13,23 +13,23 @@
 
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_dnd_label.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/window_files.h"
-#include "views/control/windows_controller.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_splash.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window_p.h"
 
 void KMO_MainWindow::filmStripResizeForwarder(int) {
   d->controllers.openingController->filmstripViewChanged(true);

@@ -17,9 +17,6 @@
 #include "mainwindow/base/folder_refresh_deadline.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -28,6 +25,9 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window_p.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 
 void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
   QAction* action = d->keyact.key_actions.value(keyText);

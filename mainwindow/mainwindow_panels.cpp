@@ -15,7 +15,6 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/window_construction.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_exif_window.h"
@@ -32,6 +31,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_tips.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

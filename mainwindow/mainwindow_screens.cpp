@@ -10,8 +10,6 @@
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_filmstrip.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -25,6 +23,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

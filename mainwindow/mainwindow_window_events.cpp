@@ -11,25 +11,25 @@
 #include <QShowEvent>
 
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
 #include "mainwindow/layout_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);

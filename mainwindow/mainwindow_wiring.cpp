@@ -16,7 +16,6 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -33,14 +32,15 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
-#include "views/kmo_view_grid.h"
 #include "views/control/windows_controller.h"
+#include "views/kmo_view_grid.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <QTimeLine>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_p.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 

@@ -11,10 +11,6 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/image_kind_controls.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -23,12 +19,16 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
-#include "services/kmo_culling_service.h"
-#include "services/kmo_display_service.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
 
 namespace {
 
@@ -186,5 +186,4 @@ void KMO_WindowRoadHost::setGridControls() {
   w.imageControls().setGridControls();
 }
 
-KMO_ImageControls::KMO_ImageControls(KMO_Window& window, KMO_WindowPrivate& state)
-    : q(&window), d(&state) {}
+KMO_ImageControls::KMO_ImageControls(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}

@@ -6,19 +6,19 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_file_icons.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/zoom_commands.h"
 #include "vocab/kmo_settings.h"
 #include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
-#include "window/kmo_window_p.h"
 
 namespace {
 // The object the construction steps act as if they could not make.
@@ -73,7 +73,7 @@ bool KMO_Window::connectByName(const QObject* sender, const char* signal, const 
                                const char* slot) {
   if (sender && receiver && QObject::connect(sender, signal, receiver, slot)) return true;
   ++d->failedConnections;
-  qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)")) << signal + 1
-             << "to" << slot + 1;
+  qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)"))
+             << signal + 1 << "to" << slot + 1;
   return false;
 }

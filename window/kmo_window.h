@@ -21,7 +21,6 @@
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "exif/exif_window_settings.h"
 #include "mainwindow/base/kmo_controller_id.h"
-#include "window/kmo_controllers.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/filter_settings.h"
@@ -32,6 +31,7 @@
 #include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "xmp/kmo_xmpw_config.h"
 
 // The window's state, and the topic objects beside it that answer for

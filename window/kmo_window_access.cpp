@@ -14,10 +14,10 @@
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_file_icons.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/kmo_window_road_host.h"
 #include "processing/raw_processor.h"
 #include "views/zoom_commands.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_road_host.h"
 
 // One accessor a line.
 // clang-format off

@@ -2,12 +2,12 @@
 
 #include <QStackedWidget>
 
-#include "window/kmo_window.h"
 #include "browse/opening/base/filmstrip_centring.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/thumb_area_adapter.h"
 #include "thumbnails/kmo_filmstrip.h"
+#include "window/kmo_window.h"
 
 namespace {
 

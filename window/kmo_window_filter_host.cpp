@@ -9,27 +9,27 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "window/kmo_window.h"
-#include "panels/kmo_xmp_feedback.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/kmo_window_stats_host.h"
-#include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "widgets/action_states.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_queue_item.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_windows_service.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_dnd_label.h"
-#include "services/kmo_file_ops_service.h"
-#include "services/kmo_image_service.h"
-#include "services/kmo_windows_service.h"
+#include "widgets/action_states.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_stats_host.h"
 
 namespace {
 
@@ -248,4 +248,6 @@ void KMO_WindowFilterHost::requestFiltering() { pass.requestWork(FFW_FILTER); }
 
 void KMO_WindowFilterHost::setStatsDirty() { pass.statsDirty.storeRelease(1); }
 
-void KMO_WindowFilterHost::checkMultiwindowFiles() { w.services().windows->checkMultiwindowFiles(); }
+void KMO_WindowFilterHost::checkMultiwindowFiles() {
+  w.services().windows->checkMultiwindowFiles();
+}

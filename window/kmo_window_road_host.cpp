@@ -1,8 +1,8 @@
 #include "window/kmo_window_road_host.h"
 
-#include "window/kmo_window.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "services/kmo_file_ops_service.h"
+#include "window/kmo_window.h"
 
 browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;

@@ -1,10 +1,12 @@
 // The opening road's calls into the rating and label panel, the XMP and
 // rotation controls, and the culling controller's XMP state.
+#include "services/kmo_culling_service.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
-#include "services/kmo_culling_service.h"
 
-bool KMO_WindowRoadHost::xmpWritable() const { return w.services().culling->xmpWritable(); }
+bool KMO_WindowRoadHost::xmpWritable() const {
+  return w.services().culling->xmpWritable();
+}
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.

@@ -3,18 +3,18 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_cache_item.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
-#include "services/kmo_file_ops_service.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
 
 bool KMO_WindowStatsHost::recalculateStats(int frame) {
   return ::recalculateStats(frame, w.thumbnailData()->folderStats, selection, *this, *this);
@@ -84,4 +84,6 @@ QString KMO_WindowStatsHost::currentFile() const {
 }
 
 // The file menu's operations follow the count of checked files.
-void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.services().fileOps->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) {
+  w.services().fileOps->fileMenuSetupOps(2, QString(), false, checkedCount, 0);
+}

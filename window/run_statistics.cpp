@@ -4,9 +4,9 @@
 
 #include <limits>
 
+#include "vocab/kmo_settings.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
-#include "vocab/kmo_settings.h"
 
 namespace run_stats {
 

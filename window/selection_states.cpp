@@ -9,21 +9,21 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "mainwindow/base/batch_xmp_rules.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "processing/raw_processor.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
+#include "widgets/action_states.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_stats_host.h"
 #include "window/selection_states.h"
 #include "window/window_actions.h"
-#include "panels/kmo_bb_two_width_label.h"
-#include "processing/raw_processor.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/thumbnail_data.h"
-#include "vocab/file_type_detector.h"
-#include "vocab/pref_keys.h"
-#include "widgets/action_states.h"
-#include "services/kmo_culling_service.h"
-#include "services/kmo_file_ops_service.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
 }  // namespace
 
 void KMO_Window::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                                           QSet<QString> removed) {
+                                       QSet<QString> removed) {
   if (KMO_WindowStatsHost* stats = statsHost()) stats->selectionChanged(int(flags), added, removed);
   d->services.fileOps->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }

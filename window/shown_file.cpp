@@ -14,10 +14,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/current_file_rules.h"
 #include "mainwindow/base/image_selection_buttons.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
-#include "window/shown_file.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -28,6 +24,11 @@
 #include "panels/kmo_stats_window.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
+#include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
@@ -35,11 +36,10 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "services/kmo_culling_service.h"
-#include "services/kmo_display_service.h"
-#include "services/kmo_file_ops_service.h"
-#include "services/kmo_folders_service.h"
-#include "services/kmo_image_service.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/shown_file.h"
 
 namespace {
 
@@ -112,8 +112,7 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   if (d->initialised <= 0) return;
   KMO_OpeningState* state = openingState(*q);
   if (!state) return;
-  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad &&
-      d->services.image)
+  if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad && d->services.image)
     d->services.image->refreshFilmstripViewLater(kFilmstripRestartMs, true);
   if (!keepActive && d->thumbnailData) d->thumbnailData->setFileActivationState(QString(), 0, false);
   KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;

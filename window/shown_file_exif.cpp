@@ -18,11 +18,6 @@
 #include "mainwindow/base/exif_image_choice.h"
 #include "mainwindow/base/image_kind_controls.h"
 #include "mainwindow/base/raw_probe_rule.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
-#include "window/shown_file.h"
 #include "metadata/capture_date_text.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -37,6 +32,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_channel_mask.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -45,8 +41,12 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/shown_file.h"
 #include "xmp/xmp_data.h"
-#include "services/kmo_display_service.h"
 
 namespace {
 

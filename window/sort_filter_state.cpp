@@ -3,9 +3,9 @@
 #include <QDebug>
 #include <QSettings>
 
-#include "window/program_state.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
+#include "window/program_state.h"
 
 unsigned restoreSortPanel(QSettings& lastUsed, KMO_SortFilterPanel& panel) {
   const unsigned stored = lastUsed.value(QStringLiteral("FileSortOrder"), 0u).toUInt();

@@ -13,10 +13,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/image_selection_buttons.h"
 #include "mainwindow/base/status_text_rules.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
-#include "window/status_texts.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_container.h"
@@ -29,6 +25,10 @@
 #include "thumbnails/base/selection_stats_same.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/status_texts.h"
 
 namespace {
 
@@ -253,5 +253,4 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
-KMO_StatusTexts::KMO_StatusTexts(KMO_Window& window, KMO_WindowPrivate& state)
-    : q(&window), d(&state) {}
+KMO_StatusTexts::KMO_StatusTexts(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}

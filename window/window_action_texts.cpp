@@ -1,15 +1,15 @@
 // The main window's menu and action texts that follow the preferences: the
 // top-menu mnemonics, large jumps, exposure steps, label names and the
 // external programs.
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/window_actions.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_texts.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/window_actions.h"
 
 void KMO_WindowActions::patchMenus() {
   main_actions::patchMenus(d->keyact, d->prefs);

@@ -6,11 +6,11 @@
 
 #include "app/base/documents_folder.h"
 #include "mainwindow/base/action_connections.h"
+#include "widgets/action_states.h"
+#include "widgets/main_actions.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
-#include "widgets/action_states.h"
-#include "widgets/main_actions.h"
 
 namespace {
 
@@ -65,5 +65,4 @@ void KMO_WindowActions::setActionEnabled(const QString& id, bool enabled) {
   main_actions::setActionEnabled(d->keyact, id, enabled);
 }
 
-KMO_WindowActions::KMO_WindowActions(KMO_Window& window, KMO_WindowPrivate& state)
-    : q(&window), d(&state) {}
+KMO_WindowActions::KMO_WindowActions(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}

@@ -15,18 +15,18 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/fetcher_limits.h"
 #include "mainwindow/base/kmo_cache_control.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/kmo_window_road_host.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
-#include "thumbnails/thumbnail_data.h"
-#include "vocab/file_type_detector.h"
 #include "services/kmo_browse_modes_service.h"
 #include "services/kmo_image_service.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/kmo_window_road_host.h"
+#include "window/window_caches.h"
 
 namespace {
 
@@ -108,9 +108,7 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   const fetcher_pref_t pref = [q = q, d = d](const char* key) {
     return d->prefs.ints.value(QString::fromLatin1(key));
   };
-  const fetcher_drive_t drive = [q = q, d = d, &folder] {
-    return d->services.image->volumeType(folder);
-  };
+  const fetcher_drive_t drive = [q = q, d = d, &folder] { return d->services.image->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
     qDebug() << "Applying custom limits for prefix"
@@ -156,8 +154,8 @@ void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
     const kmo_browsing_t& browsing = d->openingRoad->browsing();
     const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
     if (browsing.browsingMode == BrowseSubfolders && listed) {
-      d->services.browseModes->openFolderWithSubfolders_part2(browsing.browseSource,
-                                                                           browsing.browseDepth, false);
+      d->services.browseModes->openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth,
+                                                              false);
       return;
     }
     if (browsing.browsingMode == BrowseFixedList && listed) {
@@ -167,9 +165,7 @@ void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
   }
   emit filecache_refreshCurrentDir(QString(), flags);
   // The refreshed list's visible thumbnails are asked for again.
-  if (d->openingRoad && d->services.image)
-    d->services.image->refreshFilmstripViewLater(100, true);
+  if (d->openingRoad && d->services.image) d->services.image->refreshFilmstripViewLater(100, true);
 }
 
-KMO_WindowCaches::KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state)
-    : q(&window), d(&state) {}
+KMO_WindowCaches::KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}

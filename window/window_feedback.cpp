@@ -12,10 +12,6 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/folder_refresh_deadline.h"
 #include "mainwindow/base/kmo_clock_port.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -24,6 +20,10 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 
 void KMO_WindowCaches::supressFolderRefresh() {
   KMO_SystemClock systemClock;

@@ -1,8 +1,8 @@
 // The entries of the recent-files and recent-folders submenus.
+#include "widgets/action_states.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
-#include "widgets/action_states.h"
 
 void KMO_WindowActions::updateRecentFileActions() {
   main_actions::updateRecentActions(d->recentFileActions, d->recentFiles);

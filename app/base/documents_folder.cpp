@@ -15,14 +15,17 @@ QString& documentsOverride() {
 
 }  // namespace
 
-void setPDFsAndScriptsDirOverride(const QString& folder) { documentsOverride() = folder; }
+void setPDFsAndScriptsDirOverride(const QString& folder) {
+  documentsOverride() = folder;
+}
 
 QDir PDFsAndScriptsDir() {
   if (!documentsOverride().isEmpty()) return QDir(documentsOverride());
   const QDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
                     QString::fromLatin1(kDataFolderName));
   if (beside.exists()) return QDir(beside.canonicalPath());
-  const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                   QString::fromLatin1(kDataFolderName), QStandardPaths::LocateDirectory);
+  const QString installed =
+      QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString::fromLatin1(kDataFolderName),
+                             QStandardPaths::LocateDirectory);
   return QDir(installed);
 }

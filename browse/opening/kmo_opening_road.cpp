@@ -162,19 +162,22 @@ void KMO_OpeningRoad::connectFileNameCache() {
   const auto queued = Qt::QueuedConnection;
   // A new folder, a refreshed list, a renamed or deleted file: the
   // neighbour processed ahead may be gone or another file.
-  QObject::connect(cache, &KMO_FileNameCache::signalFileListChanged, &p.context,
-                   [&p](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-                        rename_result_t rename, QStringList selected) {
-                     p.neighbour.drop();
-                     p.receiver.getFileList(list, folder, flags, requested, rename, selected);
-                   },
-                   queued);
-  QObject::connect(cache, &KMO_FileNameCache::signalFileListChangedForUndo, &p.context,
-                   [&p](DualFileInfoList list, QString folder) {
-                     p.neighbour.drop();
-                     p.receiver.getFileListForUndo(list, folder);
-                   },
-                   queued);
-  QObject::connect(cache, &KMO_FileNameCache::noRawFles, &p.context,
-                   [&p](QString folder, int mode) { p.dispatch.noRawFilesFound(folder, mode); }, queued);
+  QObject::connect(
+      cache, &KMO_FileNameCache::signalFileListChanged, &p.context,
+      [&p](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+           rename_result_t rename, QStringList selected) {
+        p.neighbour.drop();
+        p.receiver.getFileList(list, folder, flags, requested, rename, selected);
+      },
+      queued);
+  QObject::connect(
+      cache, &KMO_FileNameCache::signalFileListChangedForUndo, &p.context,
+      [&p](DualFileInfoList list, QString folder) {
+        p.neighbour.drop();
+        p.receiver.getFileListForUndo(list, folder);
+      },
+      queued);
+  QObject::connect(
+      cache, &KMO_FileNameCache::noRawFles, &p.context,
+      [&p](QString folder, int mode) { p.dispatch.noRawFilesFound(folder, mode); }, queued);
 }

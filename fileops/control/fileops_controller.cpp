@@ -8,7 +8,6 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
-#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/batch_rule.h"
@@ -25,6 +24,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
 
 KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_culling_service& culling,
@@ -149,7 +149,9 @@ QString KMO_FileOpsController::fileOpsWorkingFolder() {
 
 QString KMO_FileOpsController::fileOpsSingleTarget() { return batchState().current; }
 
-void KMO_FileOpsController::clearUndoneRecord() { undoStack().undoneRecord = KMO_Undo_record(); }
+void KMO_FileOpsController::clearUndoneRecord() {
+  undoStack().undoneRecord = KMO_Undo_record();
+}
 
 // The controller's meta-object code calls its slots, which use the window:
 // it is compiled here, with the window-side code, and not with the folder's

@@ -10,11 +10,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_stats_host.h"
-#include "window/selection_states.h"
-#include "window/status_texts.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
@@ -24,6 +19,11 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_stats_host.h"
+#include "window/selection_states.h"
+#include "window/status_texts.h"
 
 namespace {
 

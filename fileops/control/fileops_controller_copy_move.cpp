@@ -19,9 +19,6 @@
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/window_caches.h"
 #include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -29,6 +26,9 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_dialog.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_caches.h"
 
 namespace {
 
@@ -178,7 +178,8 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
 }
 
 // The batch select-folder commands.
-void selectFolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void selectFolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
+                       const QString& singleFile) {
   KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;
   const QString folder = c.selectFolderForCopyMove(
@@ -333,7 +334,8 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
   rememberSubfolder(c, w, folder, move);
 }
 
-void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
+                    const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
   KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
   if (model) model->selectionLocked = true;

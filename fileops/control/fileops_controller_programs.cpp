@@ -11,13 +11,10 @@
 #include "app/base/action_features.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
-#include "fileops/external_program_flows.h"
 #include "fileops/control/fileops_controller.h"
-#include "fileops/kmo_launcher.h"
 #include "fileops/control/window_external_programs.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
+#include "fileops/external_program_flows.h"
+#include "fileops/kmo_launcher.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -25,6 +22,9 @@
 #include "vocab/external_program_keys.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

@@ -31,13 +31,13 @@
 #include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
 #include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 
 namespace {
 

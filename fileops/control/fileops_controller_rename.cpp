@@ -4,15 +4,15 @@
 #include <QFileInfo>
 
 #include "app/base/action_features.h"
-#include "window/kmo_window.h"
 #include "fileops/base/rename_run.h"
 #include "fileops/control/fileops_controller.h"
-#include "fileops/kmo_launcher.h"
 #include "fileops/control/window_folder_ops.h"
 #include "fileops/control/window_rename.h"
+#include "fileops/kmo_launcher.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "vocab/kmo_undo_record.h"
+#include "window/kmo_window.h"
 
 // ---- renaming files ----
 

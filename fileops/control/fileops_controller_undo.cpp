@@ -12,13 +12,13 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/control/fileops_controller.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
 #include "services/kmo_culling_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 
 void KMO_FileOpsController::storeUndo(const KMO_Undo_record& record) {
   KMO_UndoStack& stack = undoStack();

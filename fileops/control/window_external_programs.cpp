@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "window/kmo_window.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 

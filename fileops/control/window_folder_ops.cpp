@@ -15,9 +15,6 @@
 #include "folders/kmo_filesystemmodel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -25,6 +22,9 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 KMO_FileSystemTree* KMO_WindowFolderOps::tree() const {
   return w.foldersData() ? w.foldersData()->tree : nullptr;

@@ -1,9 +1,9 @@
 #include "fileops/control/window_model_rows.h"
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
 
 namespace {
 
@@ -18,9 +18,13 @@ KMO_ThumbModel* windowThumbModel(KMO_Window& w) {
   return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
 }
 
-QString windowRowPath(KMO_Window& w, int row) { return rowText(w, row, TMR_PATH); }
+QString windowRowPath(KMO_Window& w, int row) {
+  return rowText(w, row, TMR_PATH);
+}
 
-QString windowRowPaired(KMO_Window& w, int row) { return rowText(w, row, TMR_PAIRED_PATH); }
+QString windowRowPaired(KMO_Window& w, int row) {
+  return rowText(w, row, TMR_PAIRED_PATH);
+}
 
 void markBatchRunning(KMO_Window& w, bool running) {
   if (!w.filterHost()) return;

@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "window/kmo_window.h"
 #include "fileops/clear_rejected_warn.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "window/kmo_window.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
 
 namespace {
 

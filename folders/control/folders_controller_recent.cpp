@@ -7,10 +7,10 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/control/folders_controller.h"
 #include "folders/recent_target_actions.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
 #include "services/kmo_image_service.h"
 #include "vocab/kmo_settings.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 
 namespace {
 

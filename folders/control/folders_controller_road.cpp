@@ -8,12 +8,12 @@
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
-#include "window/status_texts.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
 
 bool KMO_FoldersController::initialised() const { return kmo_folders_parts_t::initialised > 0; }
 

@@ -6,18 +6,18 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "folders/file_dialogs.h"
 #include "folders/control/folders_controller.h"
+#include "folders/file_dialogs.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
-#include "services/kmo_browse_modes_service.h"
-#include "services/kmo_file_list_service.h"
+#include "window/kmo_window.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "folders/control/folders_controller.h"
 #include "folders/frame_saving.h"
 #include "folders/thumbs_db_clear_io.h"
-#include "window/kmo_window.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
 
 namespace {
 

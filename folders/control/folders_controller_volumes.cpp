@@ -18,10 +18,6 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -31,6 +27,10 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QVariant>
 #include <iterator>
 
-#include "window/kmo_window.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_stats_host.h"
-#include "window/window_caches.h"
+#include "panels/control/window_culling.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
-#include "panels/control/window_culling.h"
 #include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_stats_host.h"
+#include "window/window_caches.h"
 
 namespace {
 

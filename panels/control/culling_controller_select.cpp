@@ -10,10 +10,7 @@
 
 #include <algorithm>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
-#include "widgets/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_folders_service.h"
@@ -22,6 +19,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_filter_setup_dialog.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
 #include "xmp/select_by_rating.h"
 
 namespace {

@@ -16,11 +16,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/window_actions.h"
-#include "panels/kmo_gi_xmp_window.h"
 #include "panels/control/window_culling.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -28,6 +25,9 @@
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/window_actions.h"
 #include "xmp/xmp_read.h"
 
 namespace {

@@ -11,17 +11,17 @@
 
 #include <utility>
 
-#include "window/kmo_window.h"
 #include "prefs/base/kmo_prefs_applier.h"
+#include "prefs/control/window_prefs_applier_port.h"
+#include "prefs/control/window_prefs_pages.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_other.h"
-#include "prefs/control/window_prefs_applier_port.h"
-#include "prefs/control/window_prefs_pages.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 KMO_PrefsController::KMO_PrefsController(KMO_Window& window, services_t services)
     : QObject(&window), w(window), services_(std::move(services)) {}

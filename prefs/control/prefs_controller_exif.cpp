@@ -3,15 +3,15 @@
 #include <QCheckBox>
 
 #include "exif/widgets/kmo_exif_editor.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
 
 namespace {
 

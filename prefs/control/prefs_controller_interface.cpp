@@ -11,12 +11,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/base/layout_ports.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
@@ -27,11 +26,10 @@
 #include "panels/kmo_xmp_feedback.h"
 #include "prefs/base/interface_preview.h"
 #include "prefs/base/style_factory.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/folder_icons.h"
 #include "prefs/interface_styling.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "mainwindow/base/layout_ports.h"
-#include "prefs/control/prefs_controller.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -41,6 +39,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
 
 namespace {
 

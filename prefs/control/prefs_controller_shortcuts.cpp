@@ -4,9 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "window/kmo_window.h"
-#include "widgets/action_texts.h"
-#include "widgets/main_actions.h"
 #include "prefs/control/prefs_controller.h"
 #include "shortcuts/shortcut_editing.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -16,6 +13,9 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/action_texts.h"
+#include "widgets/main_actions.h"
+#include "window/kmo_window.h"
 
 namespace {
 

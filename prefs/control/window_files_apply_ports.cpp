@@ -8,10 +8,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
@@ -32,6 +28,10 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
 #include "widgets/action_states.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {

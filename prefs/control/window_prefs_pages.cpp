@@ -1,13 +1,13 @@
 #include "prefs/control/window_prefs_pages.h"
 
 #include "fileops/external_program_flows.h"
-#include "window/kmo_window.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
-#include "prefs/control/prefs_controller.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
+#include "window/kmo_window.h"
 
 void kmo_answer_prefs_pages(KMO_Window& w) {
   KMO_Prefs_Dialog* dialog = w.prefsController()->dialog();

@@ -16,8 +16,8 @@
 
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
@@ -25,8 +25,6 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/control/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -36,15 +34,17 @@
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "tests/support/window_lists.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "views/control/windows_controller.h"
 #include "vocab/pref_keys.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

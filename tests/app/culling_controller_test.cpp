@@ -10,14 +10,14 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "tests/support/window_lists.h"
-#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "panels/control/culling_controller.h"
 #include "views/control/display_controller.h"
+#include "window/window_actions.h"
 
 namespace display_controller_after_test {
 namespace {

@@ -18,13 +18,13 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace folders_controller_test {
 

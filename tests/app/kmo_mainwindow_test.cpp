@@ -6,12 +6,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "window/kmo_loggingthread.h"
-#include "window/kmo_slideshow.h"
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
-#include "window/run_statistics.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_loggingthread.h"
+#include "window/kmo_slideshow.h"
+#include "window/run_statistics.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -11,7 +11,6 @@
 #include "folders/control/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/stats_proxy_filter.h"
@@ -19,6 +18,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "widgets/main_actions.h"
+#include "window/window_actions.h"
 
 namespace {
 
@@ -93,10 +93,11 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
   ASSERT_EQ(window.actions().recentFileActions().size(), 10);
   ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
   for (QAction* recent : window.actions().recentFileActions())
-    EXPECT_TRUE(QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFile())));
-  for (QAction* recent : window.actions().recentFolderActions())
     EXPECT_TRUE(
-        QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFolder())));
+        QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFile())));
+  for (QAction* recent : window.actions().recentFolderActions())
+    EXPECT_TRUE(QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(),
+                                    SLOT(openRecentFolder())));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {

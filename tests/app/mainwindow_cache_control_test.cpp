@@ -8,7 +8,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"
@@ -17,6 +16,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/kmo_volumesettings.h"
 #include "vocab/pref_keys.h"
+#include "window/window_caches.h"
 
 namespace {
 

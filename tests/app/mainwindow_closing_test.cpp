@@ -4,19 +4,19 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "window/kmo_logger.h"
-#include "mainwindow/kmo_mainwindow.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "views/control/display_controller.h"
-#include "window/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dock_widget.h"
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_logger.h"
+#include "window/run_statistics.h"
 
 namespace {
 

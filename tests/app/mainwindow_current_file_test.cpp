@@ -21,10 +21,7 @@
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
-#include "window/image_controls.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/shown_file.h"
-#include "window/status_texts.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/control/culling_controller.h"
@@ -41,6 +38,9 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
+#include "window/image_controls.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
 #include "xmp/xmp_data.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "exif/widgets/kmo_exif_editor.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"

@@ -11,13 +11,13 @@
 #include <QThread>
 
 #include "fileops/control/fileops_controller.h"
-#include "fileops/kmo_launcher.h"
 #include "fileops/control/window_external_programs.h"
+#include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/window_actions.h"
 
 namespace {
 

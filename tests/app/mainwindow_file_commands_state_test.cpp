@@ -18,7 +18,6 @@
 #include "fileops/control/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/selection_states.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
@@ -26,6 +25,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
+#include "window/selection_states.h"
 
 namespace {
 

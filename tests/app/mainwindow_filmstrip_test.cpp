@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "browse/opening/control/opening_controller.h"
-#include "window/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window_road_host.h"
 
 namespace {
 

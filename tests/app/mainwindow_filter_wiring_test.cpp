@@ -11,14 +11,14 @@
 #include <numeric>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_filter_host.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
+#include "window/kmo_window_filter_host.h"
 
 namespace {
 

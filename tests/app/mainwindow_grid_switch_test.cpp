@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "mainwindow/layout_controller.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_folder_filter.h"
@@ -29,13 +29,13 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are

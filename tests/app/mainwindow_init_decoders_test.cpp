@@ -8,11 +8,11 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/window_caches.h"
 
 TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheCommandLine) {
   KMO_Settings("Prefs").setValue(pref_key::DisableRawDecoding, 1);

@@ -6,10 +6,10 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/control/opening_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"

@@ -14,20 +14,20 @@
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "window/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "tests/support/wait_events.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
-#include "thumbnails/control/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -6,12 +6,12 @@
 #include <QAction>
 #include <QTimer>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"

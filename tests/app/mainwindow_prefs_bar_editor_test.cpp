@@ -9,9 +9,9 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_sb_editor.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"
-#include "prefs/control/prefs_controller.h"
 
 namespace {
 

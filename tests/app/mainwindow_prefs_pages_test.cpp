@@ -8,20 +8,20 @@
 #include <QPushButton>
 #include <QTimeLine>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "folders/control/folders_controller.h"
 #include "fileops/control/fileops_controller.h"
-#include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/control/window_external_programs.h"
+#include "fileops/kmo_external_progs_dialog.h"
 #include "folders/base/kmo_driveinfo.h"
 #include "folders/base/kmo_prefix_list.h"
+#include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "prefs/control/prefs_controller.h"
+#include "prefs/control/window_prefs_applier_port.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
-#include "prefs/control/prefs_controller.h"
-#include "prefs/control/window_prefs_applier_port.h"
 #include "tests/support/folders/fake_volumes.h"
 
 namespace {

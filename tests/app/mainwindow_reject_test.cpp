@@ -18,8 +18,8 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "vocab/pref_keys.h"
+#include "window/window_actions.h"
 
 namespace {
 

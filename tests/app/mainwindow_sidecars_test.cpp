@@ -10,16 +10,16 @@
 #include <cstring>
 #include <functional>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "views/control/display_controller.h"
-#include "window/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "prefs/control/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
+#include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window_road_host.h"
 
 namespace mainwindow_sidecars_test {
 

@@ -16,14 +16,14 @@
 #include "lifecycle/global_folders_question.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "panels/kmo_histogram_window.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/window_actions.h"
 
 namespace {
 

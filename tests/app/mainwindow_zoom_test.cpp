@@ -6,16 +6,16 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/kmo_window_road_host.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "views/control/display_controller.h"
-#include "browse/opening/control/opening_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window_road_host.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

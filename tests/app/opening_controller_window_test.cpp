@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/browsing_mode.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/wait_events.h"
 
 namespace opening_controller_window_test {

@@ -13,13 +13,13 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "panels/kmo_exif_window.h"
+#include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/control/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "window/window_actions.h"
 
 namespace {
 

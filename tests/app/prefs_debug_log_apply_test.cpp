@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "window/kmo_logger.h"
 #include "prefs/base/apply_view_blocks.h"
 #include "prefs/control/window_apply_view_ports.h"
 #include "tests/prefs/recording_view_ports.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_logger.h"
 
 namespace {
 

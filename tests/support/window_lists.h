@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/control/opening_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/rename_result.h"
 

@@ -10,15 +10,15 @@
 
 #include <utility>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/kmo_window_stats_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/metadata_progress.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <climits>
 #include <memory>
 
-#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_thumbnail_fetch.h"
@@ -21,6 +20,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 

@@ -11,15 +11,15 @@
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/folder_caption.h"
 #include "folders/folders_data.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
 #include "window/image_controls.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
-#include "thumbnails/thumbnail_data.h"
-#include "thumbnails/control/thumbnails_controller.h"
 
 namespace {
 

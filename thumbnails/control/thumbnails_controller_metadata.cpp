@@ -3,10 +3,10 @@
 // their metadata and the emptied queue.
 #include "thumbnails/control/thumbnails_controller.h"
 
-#include "window/kmo_window.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window.h"
 
 namespace {
 

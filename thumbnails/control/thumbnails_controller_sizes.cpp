@@ -6,15 +6,12 @@
 
 #include <algorithm>
 
-#include "thumbnails/control/thumbnails_controller.h"
 #include "services/kmo_image_service.h"
+#include "thumbnails/control/thumbnails_controller.h"
 
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/grid_fit.h"
 #include "mainwindow/base/thumbnail_size_pair.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -26,6 +23,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/window_caches.h"
 
 void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (!w.thumbnailData() || !w.thumbnailData()->decoder) return;

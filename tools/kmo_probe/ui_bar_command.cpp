@@ -16,18 +16,18 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "window/entry_metatypes.h"
-#include "mainwindow/kmo_mainwindow.h"
 #include "decode/h265_library.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "processing/baseline_exposure.h"
-#include "xmp/xmp_toolkit.h"
+#include "mainwindow/base/layout_ports.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bottom_bar.h"
+#include "processing/baseline_exposure.h"
 #include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/probe_log.h"
 #include "tools/kmo_probe/widget_commands.h"
-#include "mainwindow/base/layout_ports.h"
+#include "window/entry_metatypes.h"
+#include "xmp/xmp_toolkit.h"
 
 namespace kmo_probe {
 namespace {

@@ -14,11 +14,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_actions.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
+#include "window/entry_metatypes.h"
+#include "window/window_actions.h"
 
 namespace kmo_probe {
 namespace {

@@ -15,9 +15,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/context_menu_model.h"
-#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/selection_states.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -25,6 +23,8 @@
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
 #include "vocab/dual_file_info.h"
+#include "window/entry_metatypes.h"
+#include "window/selection_states.h"
 
 namespace kmo_probe {
 namespace {

@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "window/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
+#include "window/entry_metatypes.h"
 
 namespace kmo_probe {
 namespace {

@@ -3,14 +3,14 @@
 // display controls the sender of the signal it handles.
 #include "views/control/display_controller.h"
 
-#include "window/kmo_window.h"
-#include "render/grading_map_saves.h"
 #include "processing/raw_processor.h"
+#include "render/grading_map_saves.h"
 #include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "window/kmo_window.h"
 
 KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const KMO_Prefs& prefs,
                                              const kmo_keyact_t& keyact,

@@ -8,12 +8,6 @@
 
 #include "browse/opening/base/filmstrip_centring.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/selection_states.h"
-#include "window/shown_file.h"
-#include "window/status_texts.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_stats_window.h"
@@ -26,6 +20,12 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_fileinfoex.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/selection_states.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/kmo_window.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
@@ -36,6 +35,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
 
 namespace {
 

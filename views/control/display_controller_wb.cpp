@@ -2,7 +2,6 @@
 // pick, the manual panel with its preview timer, and the tune button.
 #include <QStatusBar>
 
-#include "window/kmo_window.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -10,6 +9,7 @@
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
+#include "window/kmo_window.h"
 
 void KMO_DisplayController::setAnimatedWB() { displayControls().setAnimatedWB(); }
 

@@ -8,8 +8,6 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/kmo_window.h"
-#include "window/window_caches.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -21,6 +19,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_caches.h"
 #include "xmp/full_xmp_record.h"
 #include "xmp/rpps_write.h"
 #include "xmp/xmp_data.h"

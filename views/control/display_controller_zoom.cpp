@@ -8,17 +8,17 @@
 #include <QCursor>
 #include <QDebug>
 
-#include "shortcuts/base/kmo_keyact.h"
-#include "window/kmo_window.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "views/control/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "window/kmo_window.h"
 
 namespace {
 

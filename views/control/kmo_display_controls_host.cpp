@@ -18,10 +18,6 @@
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/status_texts.h"
-#include "window/window_caches.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -42,6 +38,10 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/status_texts.h"
+#include "window/window_caches.h"
 
 namespace {
 // The item flags of a preset combo entry live under this role.

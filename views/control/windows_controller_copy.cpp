@@ -12,10 +12,6 @@
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/base/layout_ports.h"
-#include "window/image_controls.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -25,10 +21,14 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/window_copy.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
-#include "views/control/windows_controller.h"
+#include "window/image_controls.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <QPixmap>
 #include <QStackedWidget>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
-#include "window/power_notifier.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/window_files.h"
-#include "views/control/windows_controller.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/power_notifier.h"
 
 namespace {
 

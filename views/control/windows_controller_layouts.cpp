@@ -7,18 +7,18 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/base/multiwindow_layouts.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
-#include "views/control/windows_controller.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
 
 namespace {
 

@@ -2,19 +2,18 @@
 // road's view of the special modes, fixed file lists and subfolder browsing.
 #include "browse/filelist/control/browse_modes_controller.h"
 
-#include "window/kmo_window.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/control/fixed_list_notice.h"
-#include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/control/kmo_slideshow_runner.h"
 #include "browse/filelist/control/window_browse_lists.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
+#include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_data.h"
+#include "window/kmo_window.h"
 
-bool fixedFileListNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain,
-                         browsingMode_t mode) {
+bool fixedFileListNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode) {
   return browseModeNotice(window, fixedFileListNoticeTitle(), fixedFileListNoticeText(mode), styleSheet,
                           dontShowAgain);
 }

@@ -12,13 +12,13 @@
 
 #include <memory>
 
-#include "window/kmo_slideshow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
 #include "services/kmo_browse_modes_service.h"
 #include "vocab/dual_file_info.h"
+#include "window/kmo_slideshow.h"
 
 class KMO_HotfolderMode;
 class KMO_Window;

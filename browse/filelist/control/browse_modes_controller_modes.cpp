@@ -4,13 +4,13 @@
 #include <QDateTime>
 #include <QDebug>
 
-#include "window/kmo_window.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/control/browse_modes_controller.h"
-#include "browse/filelist/hotfolder_file_check.h"
-#include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/control/kmo_slideshow_runner.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
+#include "browse/filelist/hotfolder_file_check.h"
+#include "browse/filelist/kmo_hotfolder_mode.h"
+#include "window/kmo_window.h"
 
 namespace {
 

@@ -33,7 +33,7 @@ void KMO_FixedLists::openFileList() {
   QString start = w_.currentFolder();
   if (start.isEmpty()) start = w_.openedFolder();
   if (start.isEmpty()) start = QDir::currentPath();
-  const QString path = prompt_.getOpenFileName(QCoreApplication::translate("KMO_Window", "Open File list"),
+  const QString path = prompt_.getOpenFileName(QCoreApplication::translate("KMO_MainWindow", "Open File list"),
                                                start, w_.extensions().textfilefilter());
   if (path.isEmpty()) return;
   const QFileInfo chosen(path);

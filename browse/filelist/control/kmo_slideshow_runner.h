@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "window/kmo_slideshow.h"
 #include "browse/filelist/base/slideshow_port.h"
+#include "window/kmo_slideshow.h"
 
 class KMO_SlideshowRunner {
  public:

@@ -5,8 +5,8 @@
 
 #include "browse/filelist/base/fixed_list_file.h"
 #include "browse/filelist/base/subfolder_collection.h"
-#include "browse/filelist/kmo_browse_lists_port.h"
 #include "browse/filelist/control/kmo_fixed_lists.h"
+#include "browse/filelist/kmo_browse_lists_port.h"
 #include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/collection_progress_dialog.h"
+#include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/fixed_list_notice.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_prompt.h"
@@ -17,11 +17,6 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
@@ -29,6 +24,11 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

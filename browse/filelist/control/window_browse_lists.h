@@ -5,9 +5,9 @@
 // exists; the browse-modes controller calls straight into it.
 #include <functional>
 
-#include "browse/filelist/kmo_browse_lists_port.h"
 #include "browse/filelist/control/kmo_fixed_lists.h"
 #include "browse/filelist/control/kmo_subfolder_browsing.h"
+#include "browse/filelist/kmo_browse_lists_port.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 
 class KMO_BrowseModesController;

@@ -9,15 +9,10 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
-#include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/control/kmo_slideshow_runner.h"
+#include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_file_list_service.h"
@@ -26,6 +21,11 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
 #include "widgets/kmo_slideshow_dialog.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

@@ -178,8 +178,8 @@ void KMO_OpenByPath::openFile() {
   QString start = p_.state.currentFolder;
   if (start.isEmpty()) start = p_.state.openedFolder;
   if (start.isEmpty()) start = QDir::currentPath();
-  const QString path = p_.prompt.getOpenFileName(QCoreApplication::translate("KMO_Window", "Open Raw File"),
-                                                 start, filter);
+  const QString path =
+      p_.prompt.getOpenFileName(QCoreApplication::translate("KMO_MainWindow", "Open Raw File"), start, filter);
   p_.log.debug(KMO_LogLine() << "getOpenFilename() result:" << path);
   if (path.isEmpty()) return;
   if (QFileInfo(path).isReadable())

@@ -16,7 +16,7 @@ void passRenameOn(KMO_RenamePassOnPort& port, const rename_result_t& rename) {
     const auto found = rename.renameMap.constFind(recent.at(i).toLower());
     if (found == rename.renameMap.constEnd()) continue;
     const QString text = QDir::toNativeSeparators(
-        QCoreApplication::translate("KMO_Window", "&%1 %2").arg(i + 1).arg(found.value()));
+        QCoreApplication::translate("KMO_MainWindow", "&%1 %2").arg(i + 1).arg(found.value()));
     port.setRecentFile(i, found.value(), text);
   }
 

@@ -5,10 +5,6 @@
 // processing. Each hands its arguments to the opening road.
 #include <QDebug>
 
-#include "window/kmo_window.h"
-#include "window/kmo_window_filmstrip.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_folder_opening.h"
@@ -18,15 +14,19 @@
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/thumb_open_direction.h"
 #include "browse/opening/base/thumb_request_window.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/thumb_area_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_filmstrip.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
 
 void KMO_OpeningController::openFile() {
   if (road_) road_->opening().openFile();

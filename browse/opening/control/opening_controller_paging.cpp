@@ -3,10 +3,10 @@
 // position display, the neighbour prefetch, the reload of the shown file
 // and the benchmark runs. Each hands its arguments to the paging parts.
 #include "browse/opening/base/kmo_prefetch_planner.h"
-#include "browse/opening/kmo_neighbour_preparation.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/window_paging.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"

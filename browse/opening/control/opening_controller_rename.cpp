@@ -8,9 +8,6 @@
 #include "browse/opening/control/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "window/kmo_window.h"
-#include "window/window_actions.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
@@ -19,6 +16,9 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/kmo_window.h"
+#include "window/window_actions.h"
+#include "window/window_caches.h"
 
 namespace {
 

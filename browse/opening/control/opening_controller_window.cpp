@@ -9,12 +9,17 @@
 #include <QTimer>
 
 #include "browse/filelist/base/browsing_mode.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/layout_ports.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_histogram_window.h"
+#include "processing/raw_processor.h"
+#include "services/kmo_file_list_service.h"
+#include "thumbnails/thumbnail_data.h"
 #include "window/image_controls.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
@@ -22,11 +27,6 @@
 #include "window/shown_file.h"
 #include "window/status_texts.h"
 #include "window/window_caches.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "panels/kmo_histogram_window.h"
-#include "processing/raw_processor.h"
-#include "services/kmo_file_list_service.h"
-#include "thumbnails/thumbnail_data.h"
 
 namespace {
 
@@ -184,7 +184,9 @@ void KMO_OpeningController::setStatusBarUpdatesEnabled(bool on) {
 
 void KMO_OpeningController::setActionEnabled(const QString& name, bool on) { enableAction(w_, name, on); }
 
-void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) { refreshFilmstripViewLater(ms, true); }
+void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) {
+  refreshFilmstripViewLater(ms, true);
+}
 
 // Bound to this controller, so a refresh still pending when the window
 // closes is dropped.

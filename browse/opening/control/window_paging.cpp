@@ -13,11 +13,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_road_host.h"
-#include "window/kmo_window_services.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -30,6 +25,11 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_run_benchmark_dialog.h"
+#include "window/kmo_window.h"
+#include "window/kmo_window_road_host.h"
+#include "window/kmo_window_services.h"
+#include "window/shown_file.h"
+#include "window/window_caches.h"
 
 KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, QObject& commands,
                                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps)

@@ -13,13 +13,12 @@
 
 #include <algorithm>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "lifecycle/lifecycle_controller.h"
-#include "views/control/display_controller.h"
-#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_variable_text_button.h"
@@ -32,6 +31,7 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/control/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 

@@ -8,15 +8,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "processing/raw_processor.h"
-#include "browse/opening/control/window_paging.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/log_capture.h"

@@ -17,12 +17,11 @@
 #include <cstdlib>
 
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_caches.h"
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
@@ -32,6 +31,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "window/entry_metatypes.h"
 #include "app/kmo_main.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "window/entry_metatypes.h"
 
 namespace {
 

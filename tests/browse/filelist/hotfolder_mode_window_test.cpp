@@ -12,8 +12,8 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "window/window_caches.h"
 #include "vocab/kmo_settings.h"
+#include "window/window_caches.h"
 
 namespace {
 
