@@ -268,9 +268,11 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;
-  // The file-name cache's lists go straight to the road; its thread runs
-  // already, and its answers are queued to this thread.
+  // The file-name cache's lists and the image caches' answers for the main
+  // view go straight to the road; the caches' answers are queued to this
+  // thread.
   d->openingRoad->connectFileNameCache();
+  d->openingRoad->connectCaches();
   c.setRoad(d->openingRoad.get());
   c.multiwindowMenus = [d = d] { d->controllers.windowsController->setupMultiwindowMenus(); };
   d->openingRoad->display().profileMaker = [d = d](const QString& name, const QByteArray& icc, bool grey) {

@@ -33,9 +33,8 @@
 //
 // The road makes no signal connections of its own until asked:
 // connectFileNameCache() hands the file-name cache's lists and no-files
-// answers straight to its receiver and dispatch; the opening controller
-// connects the caches' signals to its slots, which call results() and
-// dispatch(), and a host without such slots calls connectCaches(). GUI
+// answers straight to its receiver and dispatch, connectCaches() the image
+// caches' answers for the main view to its results and dispatch. GUI
 // thread only.
 #include <QString>
 #include <memory>

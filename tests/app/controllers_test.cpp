@@ -87,7 +87,7 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   }
 }
 
-// The views', drop targets' and caches' requests reach the controller.
+// The views', drop targets' and the side-by-side windows' cache answers reach the controller.
 TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   KMO_MainWindow window;
   KMO_OpeningController* opening = window.openingController();
@@ -102,8 +102,9 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
                                   &C::filmGridResizeHandler));
   EXPECT_TRUE(QObject::disconnect(window.gui().viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
-  EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
-                                  &C::openFileCorvidOnly));
+  // The main view's answers go straight to the road, not through the controller.
+  EXPECT_FALSE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::processedFile, opening,
+                                   nullptr));
   EXPECT_TRUE(QObject::disconnect(window.caches().rawCache(), &KMO_CorvidMultiCache::corvidBusy2, opening,
                                   &C::retryCorvid2));
 }

@@ -172,20 +172,14 @@ void KMO_OpeningController::restartFilmstripLater() {
 
 void KMO_OpeningController::connectRawCache(KMO_CorvidMultiCache& cache) {
   using C = KMO_OpeningController;
-  connect(&cache, &KMO_CorvidMultiCache::processedFile, this, &C::openFileCorvidOnly, queued);
   connect(&cache, &KMO_CorvidMultiCache::processedFile2, this, &C::openFile2CorvidOnly, queued);
-  connect(&cache, &KMO_CorvidMultiCache::cancelledFile, this, &C::cancelCorvidAndJpeg, queued);
-  connect(&cache, &KMO_CorvidMultiCache::processedFileJpegExists, this, &C::openFileJpegExists, queued);
   connect(&cache, &KMO_CorvidMultiCache::processedFile2JpegExists, this, &C::openFile2JpegExists, queued);
-  connect(&cache, &KMO_CorvidMultiCache::corvidBusy, this, &C::retryCorvid, queued);
   connect(&cache, &KMO_CorvidMultiCache::corvidBusy2, this, &C::retryCorvid2, queued);
 }
 
 void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
   using C = KMO_OpeningController;
-  connect(&cache, &KMO_JpegCache::processedJpegFile, this, &C::openFileCorvidAndJpeg, queued);
   connect(&cache, &KMO_JpegCache::processedJpegFile2, this, &C::openFile2CorvidAndJpeg, queued);
-  connect(&cache, &KMO_JpegCache::cancelledJpegFile, this, &C::cancelCorvidAndJpeg, queued);
 }
 
 // The thumbnail views, the drop targets, the filmstrip panel, the

@@ -236,23 +236,20 @@ class KMO_OpeningController : public QObject,
   void openThumbnailFolderAndFile(const QString& path);
   void sameFavoriteClicked(const QString& path);
 
-  // Answers of the caches and the file-name cache.
-  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  // The image caches' answers for the side-by-side windows; those for the
+  // main view go straight to the opening road.
   void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window, uint flags);
-  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction,
-                             uint flags);
   void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int window,
                               uint flags);
-  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
   void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window, uint flags);
-  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  void retryCorvid(QString file, QString jpeg, int direction);
   void retryCorvid2(QString file, QString jpeg, int window);
+  // An answer no side-by-side road takes: the main road's results release it.
+  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
   void openFetchedFile(QString file, QString paired, int direction, uint flags);
   void openFetchedFileSubWindow(QString file, QString paired, int window, uint flags);
+  // A list handed to the road as if the file-name cache had delivered it.
   void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
                    rename_result_t rename, QStringList selected);
-  void getFileListForUndo(DualFileInfoList list, QString folder);
   void noRawFilesFound(const QString& folder, int mode) override;
 
   // A list delivered after a rename: the metadata decoder, both image

@@ -130,27 +130,8 @@ void KMO_OpeningController::sameFavoriteClicked(const QString& path) {
 
 // ---- answers of the caches and the file-name cache ----
 
-void KMO_OpeningController::openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction,
-                                               uint flags) {
-  if (road_) road_->results().openFileCorvidOnly(file, decoder, direction, flags);
-}
-
-void KMO_OpeningController::openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item,
-                                                  int direction, uint flags) {
-  if (road_) road_->results().openFileCorvidAndJpeg(file, decoder, item, direction, flags);
-}
-
-void KMO_OpeningController::openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder,
-                                               int direction, uint flags) {
-  if (road_) road_->results().openFileJpegExists(file, jpeg, decoder, direction, flags);
-}
-
 void KMO_OpeningController::cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder) {
   if (road_) road_->results().cancelCorvidAndJpeg(file, decoder);
-}
-
-void KMO_OpeningController::retryCorvid(QString file, QString jpeg, int direction) {
-  if (road_) road_->dispatch().retryCorvid(file, jpeg, direction);
 }
 
 void KMO_OpeningController::openFetchedFile(QString file, QString paired, int direction, uint flags) {
@@ -167,11 +148,6 @@ void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, K
 
 void KMO_OpeningController::clearFileList() {
   getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
-}
-
-void KMO_OpeningController::getFileListForUndo(DualFileInfoList list, QString folder) {
-  dropPreparedNeighbour();
-  if (road_) road_->fileLists().getFileListForUndo(list, folder);
 }
 
 // The dispatch stage's no-files handling: the box a folder opened on
