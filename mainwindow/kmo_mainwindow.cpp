@@ -102,4 +102,7 @@ KMO_DisplayController* KMO_MainWindow::displayController() const { return d->con
 KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->controllers.windowsController; }
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
+QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
+QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
+int& KMO_MainWindow::failedConnections() const { return d->failedConnections; }
 // clang-format on

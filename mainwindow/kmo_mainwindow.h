@@ -35,6 +35,13 @@ class KMO_MainWindow : public KMO_Window {
   KMO_LifecycleController* lifecycleController() const;
   KMO_LayoutController* layoutController() const;
 
+  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
+  QHash<QString, qint32>& runStats() const;
+  // The window's size at the last bottom-bar fitting.
+  QSize& lastHandledSize() const;
+  // Connections by name that could not be made (zero in a sound build).
+  int& failedConnections() const;
+
   class KMO_PrefsDialogService* prefsService() const override;
   class KMO_InfoPanelsPort& infoPanelsPort() const override;
   class KMO_BarLayoutPort& barLayoutPort() const override;
@@ -60,7 +67,6 @@ class KMO_MainWindow : public KMO_Window {
   void metadataChanged(unsigned flags);
   void scrollGridIfNeeded();
   void filterChanged(unsigned bits);
-  void gridWantResize();
   void cancelMetadataRead();
   void sortOrderChanged(unsigned order);
   void filmstripViewRefreshAfterCacheCleanup();

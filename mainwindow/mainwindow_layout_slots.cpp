@@ -37,10 +37,6 @@ void KMO_MainWindow::filterChanged(unsigned bits) {
   d->fileListState.pendingWork.fetchAndOrOrdered(bits | 0x8);
 }
 
-void KMO_MainWindow::gridWantResize() {
-  d->gridResizeWanted = true;
-}
-
 void KMO_MainWindow::cancelMetadataRead() {
   d->fileListState.pendingWork.fetchAndOrOrdered(0x20);
   if (d->thumbnailData && d->thumbnailData->decoder) d->thumbnailData->decoder->clearMDQ();

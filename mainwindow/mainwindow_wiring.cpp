@@ -70,7 +70,8 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
   q->connect(t->filmstripView, &KMO_ThumbView::panelResized, q, &KMO_MainWindow::filmStripResizeForwarder);
   for (KMO_ThumbView* view : thumbViews(t))
     q->connect(view, &KMO_ThumbView::fileContextMenuRequest, q, &KMO_MainWindow::fileContextMenu);
-  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, q, &KMO_MainWindow::gridWantResize);
+  q->connect(t->gridView, &KMO_ThumbView::ev_needResize, d->controllers.thumbnailsController,
+             &KMO_ThumbnailsController::gridWantResize);
 
   KMO_ViewGrid* grid = d->gui.viewGrid;
   KMO_WindowsController* windows = d->controllers.windowsController;

@@ -89,8 +89,6 @@ class KMO_Window : public QMainWindow {
   ExifWindowSettings& exifSettings() const;
   extFileListInfo_t& extInfo() const;
   quint32& featureSet() const;
-  // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
-  QHash<QString, qint32>& runStats() const;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   int& initialised() const;
   int startupState() const;
@@ -103,7 +101,7 @@ class KMO_Window : public QMainWindow {
   KMO_FileIcons* icons() const;
   KMO_FileIcons* whiteIcons() const;
   QDesktopWidget* desktop() const;
-  QWidget*& splash() const;
+  QWidget* splash() const;
   QTimeLine* animatedWBTimeline() const;
   QTimeLine* periodicTimeline() const;
   QTimeLine* filmstripOpenTimeline() const;
@@ -114,35 +112,29 @@ class KMO_Window : public QMainWindow {
   KMO_ZoomCommands* zoomCommands() const;
   KMO_WindowFilmstrip* filmstripParts() const;
   // Dialogs made on first use and kept for the run.
-  KMO_subfolderDialog*& subfolderDialog() const;
-  KMO_Slideshow_dialog*& slideshowDialog() const;
-  KMO_RenameDialog*& renameDialog() const;
+  KMO_subfolderDialog* subfolderDialog() const;
+  KMO_Slideshow_dialog* slideshowDialog() const;
+  KMO_RenameDialog* renameDialog() const;
   // The displayed list's state (sort order, filter in force, work asked of
   // the filtering pass), shared by the opening road's list receiver and the
   // filtering pass.
   KMO_FileListState& fileListState() const;
   // The file filter restored from the last run.
-  filterSettings& filesFilter() const;
+  const filterSettings& filesFilter() const;
   bool& statsUpdateNeeded() const;
   QString& startupPath() const;
   bool& folderOpenedSinceStart() const;
-  quint32& loadReport() const;
+  quint32 loadReport() const;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32& benchmarkSettings() const;
   bool& disableRawAllowed() const;
   QMap<QString, QStringList>& copyMoveExtensions() const;
   QHash<QString, QVariant>& statusBarSettings() const;
-  // Window layout state: the pixel ratio given to the image views, the size
-  // at the last bottom-bar fitting, the grid fitting pass.
-  float& zoomPixelScale() const;
-  QSize& lastHandledSize() const;
-  QSize& lastGridSize() const;
-  bool& gridResizeWanted() const;
+  // The pixel ratio given to the image views.
+  float zoomPixelScale() const;
   // What the return command undoes, last first: 0 full screen, 1 a single
   // image opened from the grid.
   QList<int>& returnModes() const;
-  // Connections by name that could not be made (zero in a sound build).
-  int& failedConnections() const;
   // The screens with their device pixel ratios, and the window's own ratio;
   // empty functions ask the desktop. Tests replace them.
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;

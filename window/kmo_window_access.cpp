@@ -30,7 +30,6 @@ KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
 ExifWindowSettings& KMO_Window::exifSettings() const { return d->exifSettings; }
 extFileListInfo_t& KMO_Window::extInfo() const { return d->extInfo; }
 quint32& KMO_Window::featureSet() const { return d->featureSet; }
-QHash<QString, qint32>& KMO_Window::runStats() const { return d->runStats; }
 int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
 int KMO_Window::graphicsMode() const { return d->graphicsMode; }
@@ -47,7 +46,7 @@ folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
 KMO_FileIcons* KMO_Window::icons() const { return d->icons.get(); }
 KMO_FileIcons* KMO_Window::whiteIcons() const { return d->whiteIcons.get(); }
 QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
-QWidget*& KMO_Window::splash() const { return d->splash; }
+QWidget* KMO_Window::splash() const { return d->splash; }
 QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
 QTimeLine* KMO_Window::periodicTimeline() const { return d->periodicTimeline.get(); }
 QTimeLine* KMO_Window::filmstripOpenTimeline() const { return d->filmstripOpenTimeline.get(); }
@@ -55,11 +54,11 @@ KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); 
 KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
 KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
 KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
-KMO_subfolderDialog*& KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
-KMO_Slideshow_dialog*& KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
-KMO_RenameDialog*& KMO_Window::renameDialog() const { return d->renameDialog; }
+KMO_subfolderDialog* KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
+KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
+KMO_RenameDialog* KMO_Window::renameDialog() const { return d->renameDialog; }
 KMO_FileListState& KMO_Window::fileListState() const { return d->fileListState; }
-filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
+const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 bool& KMO_Window::statsUpdateNeeded() const { return d->statsUpdateNeeded; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
@@ -70,19 +69,15 @@ bool& KMO_Window::folderOpenedSinceStart() const { return d->folderOpenedSinceSt
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
-quint32& KMO_Window::loadReport() const { return d->loadReport; }
+quint32 KMO_Window::loadReport() const { return d->loadReport; }
 quint32& KMO_Window::benchmarkSettings() const { return d->benchmarkSettings; }
 bool& KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
 QMap<QString, QStringList>& KMO_Window::copyMoveExtensions() const { return d->copyMoveExtensions; }
 QHash<QString, QVariant>& KMO_Window::statusBarSettings() const { return d->statusBarSettings; }
-float& KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
-QSize& KMO_Window::lastHandledSize() const { return d->lastHandledSize; }
-QSize& KMO_Window::lastGridSize() const { return d->lastGridSize; }
-bool& KMO_Window::gridResizeWanted() const { return d->gridResizeWanted; }
+float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 QList<int>& KMO_Window::returnModes() const { return d->returnModes; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
-int& KMO_Window::failedConnections() const { return d->failedConnections; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QList<kmo_screen_ratio_t>()>& KMO_Window::screenRatios() const { return d->screenRatios; }
 std::function<qreal()>& KMO_Window::windowPixelRatio() const { return d->windowPixelRatio; }

@@ -88,9 +88,6 @@ struct KMO_WindowPrivate {
   // the user's sort order and filter.
   KMO_FileListState fileListState;
   KMO_FileWatcher* folderWatcher = nullptr;
-  // The grid is laid out again on the next periodic frame while set.
-  bool gridResizeWanted = true;
-  QSize lastGridSize{-1, -1};
   int gridLayoutExtra = 0;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32 benchmarkSettings = 0x2000A;

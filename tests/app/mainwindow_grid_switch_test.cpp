@@ -333,8 +333,8 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
     settle();
     const QList<int> margins = passes(6);
     // A change of 4 pixels or less is left alone.
-    EXPECT_LE(std::abs(window.lastGridSize().width() - grid->width()), 4);
-    EXPECT_FALSE(window.gridResizeWanted());
+    EXPECT_LE(std::abs(window.thumbnailsController()->lastGridSize().width() - grid->width()), 4);
+    EXPECT_FALSE(window.thumbnailsController()->gridResizeWanted());
     // Fitted within two passes, unchanged after.
     for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
     EXPECT_GE(params.hMargin, 10);

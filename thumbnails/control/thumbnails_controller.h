@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -154,6 +155,11 @@ class KMO_ThumbnailsController : public QObject,
   void recalculateStats(int frame) override;
   void doFilesFilter(int frame) override;
   void recalculateGridSizeTimed(int frame);
+  // The grid view asks to be laid out again on the next periodic frame.
+  void gridWantResize();
+  // The grid's size at the last fitting pass, and whether one is due.
+  QSize lastGridSize() const { return lastGridSize_; }
+  bool gridResizeWanted() const { return gridResizeWanted_; }
 
   // The sort and filter panel's requests and the check marks' changes.
   void editDateRange(unsigned code, const QPoint& globalPosition);
@@ -195,8 +201,11 @@ class KMO_ThumbnailsController : public QObject,
   services_t services_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
-  // The grid view's cell width at the last fitting pass.
+  // The grid view's size and cell width at the last fitting pass, and
+  // whether the next frame lays the grid out again.
+  QSize lastGridSize_{-1, -1};
   int lastGridItemWidth_ = 0;
+  bool gridResizeWanted_ = true;
   // Set while fetchAllThumbnails waits for its thumbnails.
   bool fetchingAllThumbnails_ = false;
 };

@@ -87,8 +87,8 @@ void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
   thumb_params_t& params = w.thumbnailData()->gridParams;
   const int width = view->width();
   const int height = view->height();
-  if (!kmo_gridFitDue(w.lastGridSize().width(), width, lastGridItemWidth_, params.itemWidth(),
-                      w.gridResizeWanted()))
+  if (!kmo_gridFitDue(lastGridSize_.width(), width, lastGridItemWidth_, params.itemWidth(),
+                      gridResizeWanted_))
     return;
   if (w.thumbnailData()->model->rowCount() == 0) return;
   const int available = width - kmo_gridReservedWidth(prefInt(w.prefs(), pref_key::ScrollBarsWidth));
@@ -101,7 +101,11 @@ void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
     w.thumbnailData()->model->signalLayoutChanged();
     QTimer::singleShot(50, view, [view] { view->viewport()->update(); });
   }
-  w.lastGridSize() = QSize(width, height);
+  lastGridSize_ = QSize(width, height);
   lastGridItemWidth_ = params.itemWidth();
-  w.gridResizeWanted() = false;
+  gridResizeWanted_ = false;
+}
+
+void KMO_ThumbnailsController::gridWantResize() {
+  gridResizeWanted_ = true;
 }
