@@ -1,30 +1,17 @@
 // The file context menu the selection offers.
-#include <QAction>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QMenu>
 #include <QStackedWidget>
-#include "app/base/action_features.h"
+
 #include "app/base/folder_names.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/context_menu_dispatch.h"
-#include "mainwindow/base/context_menu_model.h"
-#include "prefs/base/prefs_dialog_service.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "services/kmo_culling_service.h"
 #include "services/kmo_file_ops_service.h"
-#include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "views/kmo_view_title.h"
 #include "vocab/pref_keys.h"
 #include "widgets/context_menu_widget.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
-#include "window/selection_states.h"
 
 kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                        bool fromSecondary, int windowNumber) {

@@ -1,29 +1,17 @@
 // The folder-refresh pause and the visual feedback of a command.
-#include <QAction>
-#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTimer>
+
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
-#include "folders/kmo_dirview.h"
-#include "folders/kmo_favorite_folders_view.h"
-#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
-#include "folders/kmo_folders.h"
 #include "mainwindow/base/folder_refresh_deadline.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "panels/kmo_xmp_feedback.h"
-#include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/kmo_sort_filter_panel.h"
-#include "thumbnails/kmo_thumb_view.h"
-#include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
-#include "window/shown_file.h"
-#include "window/window_caches.h"
 
 void KMO_WindowCaches::supressFolderRefresh() {
   KMO_SystemClock systemClock;
