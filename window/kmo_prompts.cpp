@@ -15,7 +15,7 @@ bool KMO_Prompts::exec(const KMO_MessageBox& box) {
   // The same box as every other described message: icon, rich text, the
   // relabelled OK, Cancel as default and the label's least width.
   const QString styleSheet = prefs_.ints.value(pref_key::DialogsFont, 0) > 0 ? style_.dialogStyle : QString();
-  std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, parent_, styleSheet));
+  std::unique_ptr<QMessageBox> message(buildPromptBox(box, parent_, styleSheet));
   message->exec();
   return message->clickedButton() == message->button(QMessageBox::Ok);
 }

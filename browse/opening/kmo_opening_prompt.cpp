@@ -1,14 +1,9 @@
 #include "browse/opening/kmo_opening_prompt.h"
 
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-
-#include <memory>
-
-#include "folders/file_dialogs.h"
 
 namespace {
 
@@ -26,10 +21,7 @@ QMessageBox::Icon iconOf(KMO_MessageBox::Icon icon) {
 
 }  // namespace
 
-KMO_OpeningPrompt::KMO_OpeningPrompt(QWidget* parent, const QString& dialogStyleSheet)
-    : parent_(parent), styleSheet_(dialogStyleSheet) {}
-
-QMessageBox* KMO_OpeningPrompt::build(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet) {
+QMessageBox* buildPromptBox(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet) {
   auto* mb = new QMessageBox(iconOf(box.icon), box.title, box.text, QMessageBox::Ok, parent);
   mb->setTextFormat(Qt::RichText);
   if (box.withCancel) {
@@ -44,18 +36,4 @@ QMessageBox* KMO_OpeningPrompt::build(const KMO_MessageBox& box, QWidget* parent
   }
   if (!styleSheet.isEmpty()) mb->setStyleSheet(styleSheet);
   return mb;
-}
-
-bool KMO_OpeningPrompt::exec(const KMO_MessageBox& box) {
-  std::unique_ptr<QMessageBox> mb(build(box, parent_, styleSheet_));
-  mb->exec();
-  return mb->clickedButton() == mb->button(QMessageBox::Ok);
-}
-
-QString KMO_OpeningPrompt::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return _getOpenFilename(parent_, caption, dir, filter, QFileDialog::ReadOnly);
-}
-
-QString KMO_OpeningPrompt::getExistingDirectory(const QString& caption, const QString& dir) {
-  return _getFolder(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
 }

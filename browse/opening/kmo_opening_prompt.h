@@ -1,6 +1,5 @@
 #pragma once
-// The opening road's message boxes and Open dialog on the screen, modal
-// over the main window.
+// The opening road's message boxes as they are shown on the screen.
 #include <QString>
 
 #include "browse/opening/base/kmo_prompt_port.h"
@@ -8,20 +7,6 @@
 class QMessageBox;
 class QWidget;
 
-class KMO_OpeningPrompt : public KMO_PromptPort {
- public:
-  // `dialogStyleSheet`: the main window's dialog style sheet, or empty
-  // when the dialogs keep their own look.
-  KMO_OpeningPrompt(QWidget* parent, const QString& dialogStyleSheet);
-
-  bool exec(const KMO_MessageBox& box) override;
-  QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
-  QString getExistingDirectory(const QString& caption, const QString& dir) override;
-
-  // The box as it is shown, not yet run; the caller owns it.
-  static QMessageBox* build(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet);
-
- private:
-  QWidget* parent_;
-  QString styleSheet_;
-};
+// The box described by `box`, not yet run, with the dialogs' style sheet
+// when one is given (empty: the box keeps its own look); the caller owns it.
+QMessageBox* buildPromptBox(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet);

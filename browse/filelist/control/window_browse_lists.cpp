@@ -146,7 +146,7 @@ void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) {
 }
 
 bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
-  std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, &w, dialogStyleSheet()));
+  std::unique_ptr<QMessageBox> message(buildPromptBox(box, &w, dialogStyleSheet()));
   message->exec();
   return message->clickedButton() == message->button(QMessageBox::Ok);
 }

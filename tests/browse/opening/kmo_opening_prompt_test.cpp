@@ -1,10 +1,8 @@
 #include "browse/opening/kmo_opening_prompt.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +15,7 @@ namespace {
 
 TEST(OpeningPrompt, QuestionBoxOffersARelabelledOkAndDefaultsToCancel) {
   const KMO_MessageBox box = KMO_FileHandOver::filteredOutBox("/photos/IMG_1.CR2");
-  std::unique_ptr<QMessageBox> mb(KMO_OpeningPrompt::build(box, nullptr, "QLabel { color: red; }"));
+  std::unique_ptr<QMessageBox> mb(buildPromptBox(box, nullptr, "QLabel { color: red; }"));
 
   EXPECT_EQ(mb->icon(), QMessageBox::Warning);
   EXPECT_EQ(mb->windowTitle(), box.title);
@@ -33,27 +31,10 @@ TEST(OpeningPrompt, QuestionBoxOffersARelabelledOkAndDefaultsToCancel) {
 
 TEST(OpeningPrompt, MessageBoxHasOnlyOkAndItsOwnLook) {
   std::unique_ptr<QMessageBox> mb(
-      KMO_OpeningPrompt::build(KMO_OpenByPath::unknownExtensionBox("/x/IMG.FOO"), nullptr, QString()));
+      buildPromptBox(KMO_OpenByPath::unknownExtensionBox("/x/IMG.FOO"), nullptr, QString()));
   EXPECT_EQ(mb->buttons().size(), 1);
   EXPECT_EQ(mb->standardButton(mb->buttons().at(0)), QMessageBox::Ok);
   EXPECT_TRUE(mb->styleSheet().isEmpty());
-}
-
-TEST(OpeningPrompt, AnswerIsTrueOnlyForOk) {
-  for (bool ok : {true, false}) {
-    SCOPED_TRACE(ok);
-    KMO_OpeningPrompt prompt(nullptr, QString());
-    // Closes the box once it runs, as the user would.
-    QTimer::singleShot(0, [ok] {
-      auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(mb, nullptr);
-      if (ok)
-        mb->button(QMessageBox::Ok)->click();
-      else
-        mb->reject();
-    });
-    EXPECT_EQ(prompt.exec(KMO_FileHandOver::filteredOutBox("/photos/IMG_1.CR2")), ok);
-  }
 }
 
 }  // namespace
