@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -11,7 +10,6 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/fixed_list_notice.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/kmo_opening_prompt.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/file_dialogs.h"
@@ -146,9 +144,7 @@ void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) {
 }
 
 bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
-  std::unique_ptr<QMessageBox> message(buildPromptBox(box, &w, dialogStyleSheet()));
-  message->exec();
-  return message->clickedButton() == message->button(QMessageBox::Ok);
+  return w.windowServices().prompts.exec(box);
 }
 
 QString KMO_WindowBrowseLists::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
@@ -156,5 +152,5 @@ QString KMO_WindowBrowseLists::getOpenFileName(const QString& caption, const QSt
 }
 
 QString KMO_WindowBrowseLists::getExistingDirectory(const QString& caption, const QString& dir) {
-  return _getFolder(&w, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  return w.windowServices().prompts.getExistingDirectory(caption, dir);
 }
