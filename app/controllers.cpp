@@ -56,11 +56,6 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
                    &KMO_FoldersController::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, c)) return false;
-  // What applying the preferences and the dialog's pages start in the
-  // other features.
-  c.prefsController->connectServices({c.openingController, c.fileOpsController, c.foldersController,
-                                      c.displayController, c.cullingController, c.browseModesController,
-                                      c.thumbnailsController, c.lifecycleController});
   c.layoutController = makeLayoutController(w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {

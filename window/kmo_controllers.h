@@ -39,8 +39,8 @@ class kmo_lifecycle_service;
 class kmo_windows_service;
 
 // The services those controllers offer, as the window's own parts (its
-// topic objects and hosts) reach them; set by the composition root once the
-// controllers exist.
+// topic objects and hosts) and the preferences' appliers reach them; set by
+// the composition root once the controllers exist.
 struct kmo_feature_services_t {
   kmo_image_service* image = nullptr;
   kmo_browse_modes_service* browseModes = nullptr;

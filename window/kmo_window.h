@@ -158,7 +158,8 @@ class KMO_Window : public QMainWindow {
   virtual class KMO_WindowStatsHost* statsHost() const = 0;
   // The settings and prompts services, made on first use.
   kmo_window_services_t& windowServices();
-  // The services the controllers offer, for the window's own parts.
+  // The services the controllers offer, for the window's own parts and
+  // the preferences' appliers.
   kmo_feature_services_t& services() const;
 
   // ---- Start-up paths, run statistics, derived settings ----

@@ -28,10 +28,6 @@ KMO_PrefsController::KMO_PrefsController(KMO_Window& window, services_t services
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
-const KMO_PrefsController::features_t& kmo_prefs_features(KMO_Window& window) {
-  return window.prefsController()->features();
-}
-
 KMO_Prefs_Dialog* KMO_PrefsController::makeDialog() {
   if (!dialog_) dialog_ = new KMO_Prefs_Dialog(&w);
   return dialog_;

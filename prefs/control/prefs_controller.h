@@ -11,15 +11,6 @@
 
 #include "prefs/base/prefs_dialog_service.h"
 
-class kmo_browse_modes_service;
-class kmo_culling_service;
-class kmo_display_service;
-class kmo_file_list_service;
-class kmo_file_ops_service;
-class kmo_folders_service;
-class kmo_image_service;
-class kmo_lifecycle_service;
-
 class KMO_EXIF_Editor;
 class KMO_Window;
 class KMO_Prefs_Dialog;
@@ -59,20 +50,6 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   KMO_PrefsController(KMO_Window& window, services_t services);
   ~KMO_PrefsController() override;
 
-  // The features the window's side of the applier and the dialog's pages
-  // call on, handed over by the composition root once they are made.
-  struct features_t {
-    kmo_image_service* images = nullptr;
-    kmo_file_ops_service* fileOps = nullptr;
-    kmo_folders_service* folders = nullptr;
-    kmo_display_service* display = nullptr;
-    kmo_culling_service* culling = nullptr;
-    kmo_browse_modes_service* browseModes = nullptr;
-    kmo_file_list_service* fileList = nullptr;
-    kmo_lifecycle_service* lifecycle = nullptr;
-  };
-  void connectServices(const features_t& features) { features_ = features; }
-  const features_t& features() const { return features_; }
 
   // The preferences dialog, made once by makeDialog; a child of the window.
   KMO_Prefs_Dialog* makeDialog();
@@ -125,11 +102,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
  private:
   KMO_Window& w;
   services_t services_;
-  features_t features_;
   KMO_Prefs_Dialog* dialog_ = nullptr;
   // The window's side of the applier, made on first use.
   std::shared_ptr<KMO_WindowPrefsApplierPort> applierPort_;
 };
-
-// The features' services handed to the window's preferences controller.
-const KMO_PrefsController::features_t& kmo_prefs_features(KMO_Window& window);

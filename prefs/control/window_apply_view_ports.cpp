@@ -129,12 +129,12 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
+  w.services().fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
-  kmo_prefs_features(w).folders->loadRecentCopyToFolders();
-  kmo_prefs_features(w).folders->loadRecentMoveToFolders();
+  w.services().folders->loadRecentCopyToFolders();
+  w.services().folders->loadRecentMoveToFolders();
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {
@@ -218,11 +218,11 @@ void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
-  return kmo_prefs_features(w).display->displayControls().focusPeaking();
+  return w.services().display->displayControls().focusPeaking();
 }
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
-  kmo_prefs_features(w).display->displayControls().setFocusPeaking(bits);
+  w.services().display->displayControls().setFocusPeaking(bits);
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
@@ -231,7 +231,7 @@ void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
-  kmo_prefs_features(w).display->setFPindicator();
+  w.services().display->setFPindicator();
 }
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
@@ -266,7 +266,7 @@ void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
-  kmo_prefs_features(w).fileList->switchGrid(grid, keepFile);
+  w.services().fileList->switchGrid(grid, keepFile);
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {

@@ -83,7 +83,7 @@ QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
-  kmo_prefs_features(w).fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
+  w.services().fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() {
@@ -91,7 +91,7 @@ bool KMO_WindowFilesApplyPorts::singleFileKeys() {
 }
 
 bool KMO_WindowFilesApplyPorts::xmpWritable() {
-  return kmo_prefs_features(w).culling->xmpWritable();
+  return w.services().culling->xmpWritable();
 }
 
 bool KMO_WindowFilesApplyPorts::gridVisible() {
@@ -155,11 +155,11 @@ void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p
 // ---- GPU and display ----
 
 bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() {
-  return kmo_prefs_features(w).lifecycle->GPURenderingPossible();
+  return w.services().lifecycle->GPURenderingPossible();
 }
 
 void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
-  kmo_prefs_features(w).images->setGPURendering(on);
+  w.services().image->setGPURendering(on);
 }
 
 bool KMO_WindowFilesApplyPorts::sceneHasGPURaw() {
@@ -177,7 +177,7 @@ void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
 }
 
 int KMO_WindowFilesApplyPorts::focusPeakingBits() {
-  return kmo_prefs_features(w).display->displayControls().focusPeaking();
+  return w.services().display->displayControls().focusPeaking();
 }
 
 void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMode, int focusBits, int focusMode) {
@@ -186,7 +186,7 @@ void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMod
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.barLayoutPort().setupProcButtons();
-  kmo_prefs_features(w).display->setupPrimarySharpener();
+  w.services().display->setupPrimarySharpener();
   if (w.gui().viewGrid) w.gui().viewGrid->setupUSMAll();
   w.imageControls().checkUSMPossible();
 }
@@ -226,11 +226,11 @@ bool KMO_WindowFilesApplyPorts::rawShown() {
 }
 
 void KMO_WindowFilesApplyPorts::enableContrast(bool on) {
-  kmo_prefs_features(w).display->enableContrast(on);
+  w.services().display->enableContrast(on);
 }
 
 void KMO_WindowFilesApplyPorts::resetContrast() {
-  kmo_prefs_features(w).display->contrastChange(0);
+  w.services().display->contrastChange(0);
 }
 
 void KMO_WindowFilesApplyPorts::setBaselineExposure(bool on) {
@@ -262,7 +262,7 @@ void KMO_WindowFilesApplyPorts::reprocessFile() {
 }
 
 void KMO_WindowFilesApplyPorts::refreshWBBar() {
-  kmo_prefs_features(w).display->setWBSB(true);
+  w.services().display->setWBSB(true);
 }
 
 void KMO_WindowFilesApplyPorts::setAutoExposureIsoCeiling(int iso) {

@@ -42,23 +42,21 @@ KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() {
 KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
 void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
-    browse->turnHotfolderOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = w.services().browseModes) browse->turnHotfolderOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = kmo_prefs_features(w).browseModes)
-    browse->turnSlideshowOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = w.services().browseModes) browse->turnSlideshowOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::setSystemProfileName() {
-  kmo_prefs_features(w).display->setSystemProfileName();
+  w.services().display->setSystemProfileName();
 }
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
   if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
     w.gui().manualWBDialog->hide();
-    kmo_prefs_features(w).display->manualWBCancel();
+    w.services().display->manualWBCancel();
   }
 }
 
@@ -71,7 +69,7 @@ int KMO_WindowPrefsApplierPort::graphicsMode() {
 }
 
 QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
-  return kmo_prefs_features(w).folders->systemVolumes();
+  return w.services().folders->systemVolumes();
 }
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return dialog().prefs; }
@@ -117,7 +115,7 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
   state.reopenPath = current.toLower();
-  kmo_prefs_features(w).images->openDroppedFile(current, 0, 1);
+  w.services().image->openDroppedFile(current, 0, 1);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
@@ -125,7 +123,7 @@ QString KMO_WindowPrefsApplierPort::selectedFileName() {
 }
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
-  kmo_prefs_features(w).images->openDroppedFile(path, 0, 1);
+  w.services().image->openDroppedFile(path, 0, 1);
 }
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
@@ -143,7 +141,7 @@ void KMO_WindowPrefsApplierPort::reloadCurrentFolder() {
 }
 
 void KMO_WindowPrefsApplierPort::refreshWBBar() {
-  kmo_prefs_features(w).display->setWBSB(true);
+  w.services().display->setWBSB(true);
 }
 
 void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
@@ -160,11 +158,11 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
 }
 
 void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() {
-  kmo_prefs_features(w).fileOps->checkExternalProgramsPresenceEx(true);
+  w.services().fileOps->checkExternalProgramsPresenceEx(true);
 }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() {
-  kmo_prefs_features(w).lifecycle->checkGlobalFolders();
+  w.services().lifecycle->checkGlobalFolders();
 }
 
 // ---- Logging, view, selection, menus and interface ----

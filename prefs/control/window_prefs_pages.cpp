@@ -13,7 +13,7 @@ void kmo_answer_prefs_pages(KMO_Window& w) {
   KMO_Prefs_Dialog* dialog = w.prefsController()->dialog();
   if (!dialog) return;
   dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&w](const QString& path) {
-    return kmo_prefs_features(w).images->volumeType(path);
+    return w.services().image->volumeType(path);
   };
   dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
     kmo_ext_flow_host_t host;
@@ -21,7 +21,7 @@ void kmo_answer_prefs_pages(KMO_Window& w) {
     host.shortcuts = &w.keyact().shortcuts;
     host.parent = dialog;
     host.styleSheet = programDialogStyle(w.style().styleTable);
-    host.runDialog = kmo_prefs_features(w).fileOps->externalProgramsDialogRun();
+    host.runDialog = w.services().fileOps->externalProgramsDialogRun();
     return runRescanFlow(host);
   };
 }

@@ -55,7 +55,7 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
 void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) {
-  kmo_prefs_features(w).lifecycle->setInternalRawProfile(index);
+  w.services().lifecycle->setInternalRawProfile(index);
 }
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
@@ -69,7 +69,7 @@ bool KMO_WindowProcessingApplyPorts::isXTrans() {
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
   if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = on;
-  kmo_prefs_features(w).lifecycle->publishDisplayColorManagement();
+  w.services().lifecycle->publishDisplayColorManagement();
 }
 
 bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
@@ -87,7 +87,7 @@ void KMO_WindowProcessingApplyPorts::runAnisoTest() {
 
 void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int previousProfile, bool withProgress) {
   if (!withProgress) {
-    kmo_prefs_features(w).display->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
+    w.services().display->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
     return;
   }
   auto* progress = new QProgressDialog(QStringLiteral("Regenerating color transform maps"), QStringLiteral("Cancel"), 0,
@@ -96,7 +96,7 @@ void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int pr
   progress->setCancelButton(nullptr);
   progress->setMinimumWidth(350);
   progress->show();
-  kmo_prefs_features(w).display->makeDisplayProfiles(rebuildAll, previousProfile, progress);
+  w.services().display->makeDisplayProfiles(rebuildAll, previousProfile, progress);
   delete progress;
 }
 
@@ -120,12 +120,12 @@ void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& da
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
-  return kmo_prefs_features(w).display->displayProfileData();
+  return w.services().display->displayProfileData();
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::outputSpaceProfile(int index) {
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-  return space ? kmo_prefs_features(w).display->profileFileData(space->icc) : QByteArray();
+  return space ? w.services().display->profileFileData(space->icc) : QByteArray();
 }
 
 int KMO_WindowProcessingApplyPorts::publishedThumbnailSpace() { return KMO_RuntimeConfig::intValue(GP_PROFILE_KIND); }
@@ -145,7 +145,7 @@ void KMO_WindowProcessingApplyPorts::restoreFilmstripPosition() {
 }
 
 void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
-  kmo_prefs_features(w).images->filmstripViewChanged(true);
+  w.services().image->filmstripViewChanged(true);
 }
 
 void KMO_WindowProcessingApplyPorts::updateProgramLabels() {
@@ -205,7 +205,7 @@ QString KMO_WindowProcessingApplyPorts::currentFilePath() {
 }
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() {
-  return kmo_prefs_features(w).fileOps->fileOpsWorkingFolder();
+  return w.services().fileOps->fileOpsWorkingFolder();
 }
 
 int KMO_WindowProcessingApplyPorts::browsingMode() {
@@ -213,7 +213,7 @@ int KMO_WindowProcessingApplyPorts::browsingMode() {
 }
 
 bool KMO_WindowProcessingApplyPorts::undeleteEnabled() {
-  return kmo_prefs_features(w).fileOps->undeleteEnabled();
+  return w.services().fileOps->undeleteEnabled();
 }
 
 quint32 KMO_WindowProcessingApplyPorts::featureWord() {
@@ -250,15 +250,15 @@ bool KMO_WindowProcessingApplyPorts::rawDataLoaded() {
 }
 
 bool KMO_WindowProcessingApplyPorts::gridVisible() {
-  return kmo_prefs_features(w).fileList->gridShown();
+  return w.services().fileList->gridShown();
 }
 
 void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) {
-  kmo_prefs_features(w).display->writeRPPS(mask);
+  w.services().display->writeRPPS(mask);
 }
 
 void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) {
-  kmo_prefs_features(w).display->writeFullXMP(mask);
+  w.services().display->writeFullXMP(mask);
 }
 
 QStringList KMO_WindowProcessingApplyPorts::xmpLabels() {
@@ -270,8 +270,8 @@ void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool 
 }
 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
-  kmo_prefs_features(w).culling->setBottomBarRejectButton();
-  kmo_prefs_features(w).culling->setBottomLabelEditorColorAndTooltip();
+  w.services().culling->setBottomBarRejectButton();
+  w.services().culling->setBottomLabelEditorColorAndTooltip();
   w.actions().patchXMPLabels();
   w.actions().patchExposureLabels();
 }
@@ -296,7 +296,7 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
   if (path.isEmpty() || !w.rawProcessor()) return false;
   XMPData record;
-  if (!kmo_prefs_features(w).culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField))
+  if (!w.services().culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField))
     return false;
   *label = record.label;
   return true;
@@ -305,5 +305,5 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
 void KMO_WindowProcessingApplyPorts::writeCurrentLabel(int label) {
   XMPData record;
   record.label = label;
-  kmo_prefs_features(w).culling->setCFXMPData(QString(), record, kLabelField);
+  w.services().culling->setCFXMPData(QString(), record, kLabelField);
 }

@@ -211,13 +211,13 @@ TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
 }
 
 // Applying the preferences reaches every feature it starts through the
-// services the composition root hands the preferences controller.
+// services the composition root hands the window.
 TEST(Controllers, ThePreferencesGetEveryFeaturesServices) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  const KMO_PrefsController::features_t& f = window.prefsController()->features();
+  const kmo_feature_services_t& f = window.services();
   const std::pair<const void*, const void*> handed[] = {
-      {f.images, static_cast<kmo_image_service*>(window.openingController())},
+      {f.image, static_cast<kmo_image_service*>(window.openingController())},
       {f.fileOps, static_cast<kmo_file_ops_service*>(window.fileOpsController())},
       {f.folders, static_cast<kmo_folders_service*>(window.foldersController())},
       {f.display, static_cast<kmo_display_service*>(window.displayController())},
