@@ -156,19 +156,22 @@ void KMO_OpeningRoad::connectCaches() {
   });
 }
 
+void KMO_OpeningRoad::deliverFileList(const DualFileInfoList& list, const QString& folder, unsigned flags,
+                                      const QString& requested, const rename_result_t& rename,
+                                      const QStringList& selected) {
+  parts_->neighbour.drop();
+  parts_->receiver.getFileList(list, folder, flags, requested, rename, selected);
+}
+
 void KMO_OpeningRoad::connectFileNameCache() {
   Parts& p = *parts_;
   KMO_FileNameCache* cache = &p.objects.fileNameCache;
   const auto queued = Qt::QueuedConnection;
-  // A new folder, a refreshed list, a renamed or deleted file: the
-  // neighbour processed ahead may be gone or another file.
   QObject::connect(
       cache, &KMO_FileNameCache::signalFileListChanged, &p.context,
-      [&p](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-           rename_result_t rename, QStringList selected) {
-        p.neighbour.drop();
-        p.receiver.getFileList(list, folder, flags, requested, rename, selected);
-      },
+      [this](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+             rename_result_t rename,
+             QStringList selected) { deliverFileList(list, folder, flags, requested, rename, selected); },
       queued);
   QObject::connect(
       cache, &KMO_FileNameCache::signalFileListChangedForUndo, &p.context,

@@ -37,7 +37,11 @@
 // caches' answers for the main view to its results and dispatch. GUI
 // thread only.
 #include <QString>
+#include <QStringList>
 #include <memory>
+
+#include "vocab/dual_file_info.h"
+#include "vocab/rename_result.h"
 
 class KMO_AfterDisplayWindowPort;
 class KMO_BrowseModePort;
@@ -150,6 +154,11 @@ class KMO_OpeningRoad {
   // file-name cache's deliveries to the file-list receiver, all queued.
   void connectCaches();
   void connectFileNameCache();
+  // A list delivered for the shown view (a new folder, a refreshed list, a
+  // renamed or deleted file): the neighbour processed ahead may be gone or
+  // another file, so it is dropped before the receiver installs the list.
+  void deliverFileList(const DualFileInfoList& list, const QString& folder, unsigned flags,
+                       const QString& requested, const rename_result_t& rename, const QStringList& selected);
 
  private:
   struct Parts;

@@ -140,10 +140,7 @@ void KMO_OpeningController::openFetchedFile(QString file, QString paired, int di
 
 void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags,
                                         QString requested, rename_result_t rename, QStringList selected) {
-  // A new folder, a refreshed list, a renamed or deleted file: the
-  // neighbour processed ahead may be gone or another file.
-  dropPreparedNeighbour();
-  if (road_) road_->fileLists().getFileList(list, folder, flags, requested, rename, selected);
+  if (road_) road_->deliverFileList(list, folder, flags, requested, rename, selected);
 }
 
 void KMO_OpeningController::clearFileList() {
