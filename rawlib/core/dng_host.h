@@ -4,6 +4,8 @@
 // Corvid::set_dng_host; without one the bridge is never used.
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/dng_area_task.h"
@@ -40,9 +42,35 @@ struct dng_ifd {
   std::vector<double> white_levels;             // per sample
 };
 
+// Allocates like std::allocator but leaves new elements unset: a frame of
+// tens of megabytes is then first touched by the threads that fill it, in
+// parallel, instead of being cleared on one thread before it is filled.
+template <typename T>
+struct dng_unset_allocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = dng_unset_allocator<U>;
+  };
+  dng_unset_allocator() = default;
+  template <typename U>
+  dng_unset_allocator(const dng_unset_allocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+// The bytes of an image; resize leaves new bytes unset, so whoever resizes
+// writes every byte it owns.
+using dng_pixels = std::vector<uint8_t, dng_unset_allocator<uint8_t>>;
+
 struct dng_image {
   uint32_t width = 0, height = 0, planes = 0, pixel_type = ttShort;
-  std::vector<uint8_t> pixels;  // rows of width x planes values
+  dng_pixels pixels;  // rows of width x planes values
 };
 
 struct dng_info {

@@ -290,7 +290,7 @@ void trim_bounds(Params& q, dng_image& img) {
   if (top >= bottom || left >= right) throw std::runtime_error("DNG TrimBounds empty");
   const size_t unit = img.pixel_type == ttFloat ? 4 : img.pixel_type == ttByte ? 1 : 2;
   const size_t in_row = (size_t)img.width * img.planes * unit, out_row = (size_t)(right - left) * img.planes * unit;
-  std::vector<uint8_t> out(out_row * (bottom - top));
+  dng_pixels out(out_row * (bottom - top));
   for (uint32_t r = top; r < bottom; r++)
     std::memcpy(out.data() + (r - top) * out_row, img.pixels.data() + r * in_row + (size_t)left * img.planes * unit, out_row);
   img.pixels.swap(out);

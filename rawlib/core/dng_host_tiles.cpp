@@ -257,15 +257,18 @@ std::vector<uint16_t> decode_jxl(const std::vector<uint8_t>& data, uint32_t* w, 
   }
 }
 
-// Copies a decoded tile of tw x th samples into the image at (x, y), clipped.
+// Copies a decoded tile of tw x th samples into the image at (x, y), clipped
+// to the image and to the tile's cell of cell_w x cell_h: a tile whose data
+// claims more never writes into a neighbour's cell.
 template <typename T>
-void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, uint32_t y) {
+void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, uint32_t y, uint32_t cell_w,
+           uint32_t cell_h) {
   const uint32_t p = img.planes;
   uint16_t* dst = reinterpret_cast<uint16_t*>(img.pixels.data());
   uint8_t* dst8 = img.pixels.data();
   float* dstf = reinterpret_cast<float*>(img.pixels.data());
-  for (uint32_t r = 0; r < th && y + r < img.height; r++)
-    for (uint32_t c = 0; c < tw && x + c < img.width; c++)
+  for (uint32_t r = 0; r < th && r < cell_h && y + r < img.height; r++)
+    for (uint32_t c = 0; c < tw && c < cell_w && x + c < img.width; c++)
       for (uint32_t k = 0; k < p; k++) {
         const size_t o = ((size_t)(y + r) * img.width + x + c) * p + k;
         const T v = tile[((size_t)r * tw + c) * p + k];
@@ -404,10 +407,11 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, 
 namespace {
 
 // Decodes the tiles of one directory into an image of its size, as an area
-// task over the image whose tiles are the directory's: a part decodes every
-// tile whose top-left corner lies in it, so the parts of any split decode
-// each tile once. Tiles are read under one lock (the host's stream has one
-// position); each thread has its own lossless-JPEG decoder.
+// task over the image whose tiles are the directory's: a part clears and
+// decodes every tile cell whose top-left corner lies in it, so the parts of
+// any split write each cell once, and a cell with no tile data reads zero.
+// Tiles are read under one lock (the host's stream has one position); each
+// thread has its own lossless-JPEG decoder.
 class tile_read_task : public dng_area_task {
  public:
   tile_read_task(const dng_ifd& ifd, Reader& reader, dng_image& image)
@@ -428,11 +432,23 @@ class tile_read_task : public dng_area_task {
     for (uint32_t y = top; y < (uint32_t)part.b; y += th)
       for (uint32_t x = left; x < (uint32_t)part.r; x += tw) {
         const size_t t = (size_t)(y / th) * across_ + x / tw;
+        clear_cell(x, y);
         if (t < tiles_) decode_tile(threadIndex, t, x, y);
       }
   }
 
  private:
+  // Zeroes the cell of the tile at (x, y), clipped to the image.
+  void clear_cell(uint32_t x, uint32_t y) {
+    dng_image& image = image_;
+    const size_t unit = image.pixel_type == ttFloat ? 4 : image.pixel_type == ttByte ? 1 : 2;
+    const size_t row = (size_t)image.width * image.planes * unit;
+    const uint32_t w = std::min(ifd_.tile_width, image.width - x), h = std::min(ifd_.tile_length, image.height - y);
+    for (uint32_t r = 0; r < h; r++)
+      std::memset(image.pixels.data() + (size_t)(y + r) * row + (size_t)x * image.planes * unit, 0,
+                  (size_t)w * image.planes * unit);
+  }
+
   std::vector<uint8_t> read_tile(size_t t) {
     const uint64_t len = ifd_.tile_byte_counts[t];
     if (len > r_.size) throw std::runtime_error("DNG tile beyond the file");
@@ -463,13 +479,13 @@ class tile_read_task : public dng_area_task {
     uint32_t w = tw, h = th;
     if (ifd.compression == 34892) {
       std::vector<uint8_t> px = decode_jpeg(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y);
+      place(image, px.data(), w, h, x, y, tw, th);
     } else if (ifd.compression == 52546) {
       std::vector<uint16_t> px = decode_jxl(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y);
+      place(image, px.data(), w, h, x, y, tw, th);
     } else if (ifd.compression == 7 && !fp) {
       std::vector<uint16_t> px = decode_ljpeg(ljpeg_decoder(threadIndex), data, count);
-      place(image, px.data(), tw, th, x, y);
+      place(image, px.data(), tw, th, x, y, tw, th);
     } else if ((ifd.compression == 1 || ifd.compression == 8) && fp) {
       const uint32_t bytes = (ifd.bits_per_sample + 7) / 8;
       std::vector<float> px(count);
@@ -484,14 +500,14 @@ class tile_read_task : public dng_area_task {
         px = plain_values<float>(ifd.compression == 8 ? inflate_tile(data, count * bytes) : data, count,
                                  ifd.bits_per_sample, r_.little);
       }
-      place(image, px.data(), tw, th, x, y);
+      place(image, px.data(), tw, th, x, y, tw, th);
     } else if (ifd.compression == 1 || ifd.compression == 8) {
       const std::vector<uint8_t> raw = ifd.compression == 8 ? inflate_tile(data, count * unit) : data;
       std::vector<uint16_t> px = plain_values<uint16_t>(raw, count, ifd.bits_per_sample, r_.little);
       const uint32_t f = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
       if (ifd.predictor != 1 && !f) throw std::runtime_error("DNG predictor not supported by this host");
       if (f) undo_differences(px, tw, th, p, f);
-      place(image, px.data(), tw, th, x, y);
+      place(image, px.data(), tw, th, x, y, tw, th);
     } else {
       throw std::runtime_error("DNG compression not supported by this host");
     }
@@ -521,7 +537,10 @@ void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& i
       ifd.bits_per_sample != 16 && ifd.compression != 7)
     throw std::runtime_error("DNG sample width not supported by this host");
   const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
-  image.pixels.assign((size_t)image.width * image.height * p * unit, 0);
+  // Left unset here: the task clears and fills each tile cell on the thread
+  // that decodes it.
+  image.pixels.clear();
+  image.pixels.resize((size_t)image.width * image.height * p * unit);
   tile_read_task task(ifd, r, image);
   PerformAreaTask(task, dng_rect(ifd.length, ifd.width));
 }
@@ -595,7 +614,8 @@ void corvid_negative::BuildStage2Image() {
   stage2_ = dng_image();
   stage2_.width = s1.width, stage2_.height = s1.height, stage2_.planes = s1.planes;
   stage2_.pixel_type = ttShort;
-  stage2_.pixels.assign((size_t)s1.width * s1.height * s1.planes * 2, 0);
+  // Every sample is written by the parts below.
+  stage2_.pixels.resize((size_t)s1.width * s1.height * s1.planes * 2);
   const double full = s1.pixel_type == ttFloat ? 1.0
                       : s1.pixel_type == ttByte ? 255.0
                       : ifd_.bits_per_sample && ifd_.bits_per_sample < 16 ? (double)((1u << ifd_.bits_per_sample) - 1)

@@ -2,6 +2,8 @@
 #include <jxl/encode.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,6 +169,77 @@ TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
     return kmo::test::encode_ljpeg(p, t);
   };
   expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
+}
+
+// A stream over bytes in memory.
+class MemoryStream : public corvid_dng::dng_stream {
+ public:
+  explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
+  uint64_t DoGetLength() override { return bytes_.size(); }
+  void DoRead(void* data, uint32_t count, uint64_t offset) override {
+    std::memcpy(data, bytes_.data() + offset, count);
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Runs the parts of an area task one tile at a time, last part first, as
+// threads finishing in any order would.
+class BackwardsHost : public corvid_dng::corvid_host {
+ public:
+  void PerformAreaTask(corvid_dng::dng_area_task& task, const corvid_dng::dng_rect& area,
+                       corvid_dng::dng_area_task_progress*) override {
+    const corvid_dng::dng_point tile = task.FindTileSize(area);
+    std::vector<corvid_dng::dng_rect> parts;
+    for (int32_t t = area.t; t < area.b; t += tile.v)
+      for (int32_t l = area.l; l < area.r; l += tile.h)
+        parts.emplace_back(t, l, std::min(t + tile.v, area.b), std::min(l + tile.h, area.r));
+    task.Start((uint32_t)parts.size(), area, tile, nullptr);
+    for (size_t i = parts.size(); i-- > 0;) task.Process((uint32_t)i, parts[i], nullptr);
+    task.Finish((uint32_t)parts.size());
+  }
+};
+
+TEST(DngHost, EveryTileCellIsWrittenEvenIntoABufferThatHeldAnotherImage) {
+  // 40 x 30 in cells of 16 x 16 (three across, two down); the directory
+  // lists four tiles, so the last two cells have no data.
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;
+  std::vector<uint8_t> file;
+  corvid_dng::dng_ifd ifd;
+  ifd.width = w, ifd.length = h, ifd.bits_per_sample = 16, ifd.compression = 1;
+  ifd.tile_width = tw, ifd.tile_length = th;
+  uint32_t index = 0;
+  for (uint32_t y = 0; y < h; y += th)
+    for (uint32_t x = 0; x < w; x += tw, index++) {
+      if (index >= 4) continue;
+      ifd.tile_offsets.push_back(file.size());
+      ifd.tile_byte_counts.push_back(tw * th * 2);
+      for (uint32_t r = 0; r < th; r++)
+        for (uint32_t c = 0; c < tw; c++) {
+          const uint16_t v = (y + r < h && x + c < w) ? value_at(y + r, x + c) : 0xFFF;
+          file.insert(file.end(), {uint8_t(v), uint8_t(v >> 8)});
+        }
+    }
+  MemoryStream stream(file);
+  corvid_dng::corvid_host plain;
+  BackwardsHost backwards;
+  for (corvid_dng::dng_host* host : {static_cast<corvid_dng::dng_host*>(&plain),
+                                     static_cast<corvid_dng::dng_host*>(&backwards)}) {
+    corvid_dng::dng_image image;
+    image.pixels.assign(4 * w * h, 0xAB);  // what an earlier, larger image left
+    image.pixels.resize(100);
+    host->ReadImage(ifd, stream, image);
+    ASSERT_EQ(image.pixels.size(), 2u * w * h);
+    const uint16_t* px = reinterpret_cast<const uint16_t*>(image.pixels.data());
+    size_t wrong = 0;
+    for (uint32_t r = 0; r < h; r++)
+      for (uint32_t c = 0; c < w; c++) {
+        const bool listed = r < th || c < tw;  // cells 0 to 3
+        wrong += px[(size_t)r * w + c] != (listed ? value_at(r, c) : 0);
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
 }
 
 TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {
