@@ -1,0 +1,194 @@
+// Paging in the built program, measured from its own debug log: a folder
+// of eight 24-megapixel lossless-JPEG DNGs (Bayer) opened from the command
+// line under a private X server, the thumbnail grid off. Times are read
+// from the log's millisecond stamps, so the key's way through the X server
+// and the log's own writing add nothing:
+//   first      the program's start until the first file's frame is drawn;
+//   prepared   Right, once the next file was processed ahead: the page
+//              request until the new frame is drawn;
+//   cold       End, to the last file, which no cache slot holds: the page
+//              request until its frame is drawn.
+// Needs no X server of its own:
+//   kmo_bench_program_paging --benchmark_repetitions=3
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "bench/support/paging_files.h"
+#include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+using kmo::test::ProgramRun;
+
+constexpr int kFiles = 8;
+constexpr int kWaitMs = 120000;
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  static bool written = false;
+  if (!written) {
+    written = true;
+    const std::vector<uint8_t> bytes = kmo::bench::pagingDng(false, 11u);
+    for (int i = 0; i < kFiles; ++i) {
+      QFile out(dir.filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0'))));
+      if (out.open(QIODevice::WriteOnly)) out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+  }
+  return dir;
+}
+
+QString fileAt(int i) { return QDir(folder().path()).filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0'))); }
+
+struct stamped_line_t {
+  QDateTime when;
+  QString text;
+};
+
+// The debug log's lines with their stamps ("[dd-MM hh:mm:ss.zzz]").
+std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
+  static const QRegularExpression stamp(
+      QStringLiteral("^(?:WARN: |CRIT: |FATAL: )?\\[(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d\\d\\d)\\] ?"));
+  std::vector<stamped_line_t> lines;
+  QFile file(run.logFile());
+  if (!file.open(QIODevice::ReadOnly)) return lines;
+  const int year = QDate::currentDate().year();
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+    const QRegularExpressionMatch m = stamp.match(line);
+    if (!m.hasMatch()) continue;
+    const QDate day(year, m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime time(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    lines.push_back({QDateTime(day, time), line.mid(m.capturedLength())});
+  }
+  return lines;
+}
+
+// The stamp of the first line at or after `from` holding `text`, searched
+// from line `first`; its index goes to `index`.
+QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text, size_t* index = nullptr) {
+  for (size_t i = first; i < lines.size(); ++i)
+    if (lines[i].text.contains(text)) {
+      if (index) *index = i;
+      return lines[i].when;
+    }
+  return QDateTime();
+}
+
+const QString kFrameDrawn = QStringLiteral("frame finished");
+const QString kDisplayEnded = QStringLiteral("OpenFileAndDisplay: finally unlocking processing");
+
+}  // namespace
+
+namespace {
+
+// KMO_BENCH_LOG=1 prints the log of each run.
+const bool dumpLog = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
+
+void dump(const ProgramRun& run) {
+  if (!dumpLog) return;
+  for (const stamped_line_t& l : stampedLog(run))
+    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))), qPrintable(l.text));
+}
+
+double msBetween(const QDateTime& from, const QDateTime& to) {
+  return from.isValid() && to.isValid() ? double(from.msecsTo(to)) : -1.0;
+}
+
+// The milliseconds from the first line holding `request` after line `first`
+// to the first drawn frame after the display that followed it ended;
+// -1 when the log lacks either.
+double pageTime(const ProgramRun& run, size_t first, const QString& request, size_t* end) {
+  const std::vector<stamped_line_t> lines = stampedLog(run);
+  size_t at = 0;
+  const QDateTime asked = stampOf(lines, first, request, &at);
+  size_t ended = 0;
+  if (!stampOf(lines, at, kDisplayEnded, &ended).isValid()) return -1.0;
+  // The display's own frame is the last one drawn before it ended.
+  QDateTime drawn;
+  for (size_t i = at; i < ended; ++i)
+    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
+  *end = ended + 1;
+  return msBetween(asked, drawn);
+}
+
+// One user's program on the folder; `first` receives the milliseconds from
+// the program's first log line to its first file's frame.
+bool startOn(ProgramRun& run, double& first) {
+  const size_t before = stampedLog(run).size();
+  const int shown = run.displaysEnded();
+  if (!run.start({folder().path()}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
+  const std::vector<stamped_line_t> lines = stampedLog(run);
+  if (lines.size() <= before) return false;
+  size_t ended = 0;
+  if (!stampOf(lines, before, kDisplayEnded, &ended).isValid()) return false;
+  QDateTime drawn;
+  for (size_t i = before; i < ended; ++i)
+    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
+  first = msBetween(lines[before].when, drawn);
+  return first >= 0;
+}
+
+enum ProgramPage { kFirst = 0, kPrepared = 1, kCold = 2 };
+
+// Arg: what is timed. Each iteration is one user: a first start that fills
+// the settings and the shader store, then the start that is timed, Right
+// once the next file was drawn ahead, and End.
+void BM_ProgramPage(benchmark::State& state) {
+  folder();
+  const int kind = int(state.range(0));
+  double sum = 0;
+  for (auto _ : state) {
+    ProgramRun run;
+    run.setPref(pref_key::GridFolderBrowse, 0);
+    double first = 0;
+    bool ok = startOn(run, first) && run.closePolitely() && startOn(run, first);
+    double prepared = -1, cold = -1;
+    size_t at = 0;
+    if (ok) {
+      ok = ProgramRun::pollUntil(
+          [&] { return run.logContains(QStringLiteral("Neighbour prepared: ") + fileAt(1)); }, kWaitMs);
+      at = stampedLog(run).size();
+      const int shown = run.displaysEnded();
+      ok = ok && run.sendKeys(QStringLiteral("Right")) && run.waitForDisplays(shown + 1, kWaitMs);
+      if (ok) prepared = pageTime(run, at, QStringLiteral("nextFile called"), &at);
+      ok = ok && run.sendKeys(QStringLiteral("End")) && run.waitForDisplays(shown + 2, kWaitMs);
+      if (ok) cold = pageTime(run, at, QStringLiteral("lastFile called"), &at);
+    }
+    dump(run);
+    run.closePolitely();
+    const double t = kind == kFirst ? first : kind == kPrepared ? prepared : cold;
+    if (!ok || t < 0) {
+      state.SkipWithError("the program did not page as asked");
+      return;
+    }
+    state.SetIterationTime(t / 1000.0);
+    sum += t;
+  }
+  state.counters["page_ms"] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_ProgramPage)
+    ->ArgNames({"page"})
+    ->DenseRange(kFirst, kCold)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
