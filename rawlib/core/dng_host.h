@@ -3,12 +3,14 @@
 // the order it calls them. A host is owned by the caller and installed with
 // Corvid::set_dng_host; without one the bridge is never used.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "rawlib/core/dng_area_task.h"
+#include "rawlib/core/large_block.h"
 
 namespace corvid_dng {
 
@@ -42,18 +44,23 @@ struct dng_ifd {
   std::vector<double> white_levels;             // per sample
 };
 
-// Allocates like std::allocator but leaves new elements unset: a frame of
-// tens of megabytes is then first touched by the threads that fill it, in
-// parallel, instead of being cleared on one thread before it is filled.
+// Allocates large blocks for huge pages and leaves new elements unset: a
+// frame of tens of megabytes is then first touched by the threads that fill
+// it, in parallel, instead of being cleared on one thread before it is
+// filled.
 template <typename T>
-struct dng_unset_allocator : std::allocator<T> {
+struct dng_frame_allocator {
+  using value_type = T;
+  dng_frame_allocator() = default;
   template <typename U>
-  struct rebind {
-    using other = dng_unset_allocator<U>;
-  };
-  dng_unset_allocator() = default;
-  template <typename U>
-  dng_unset_allocator(const dng_unset_allocator<U>&) noexcept {}
+  dng_frame_allocator(const dng_frame_allocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    void* p = corvid_large_block(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
   template <typename U>
   void construct(U* p) noexcept {
     ::new (static_cast<void*>(p)) U;
@@ -62,11 +69,19 @@ struct dng_unset_allocator : std::allocator<T> {
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+  template <typename U>
+  bool operator==(const dng_frame_allocator<U>&) const noexcept {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const dng_frame_allocator<U>&) const noexcept {
+    return false;
+  }
 };
 
 // The bytes of an image; resize leaves new bytes unset, so whoever resizes
 // writes every byte it owns.
-using dng_pixels = std::vector<uint8_t, dng_unset_allocator<uint8_t>>;
+using dng_pixels = std::vector<uint8_t, dng_frame_allocator<uint8_t>>;
 
 struct dng_image {
   uint32_t width = 0, height = 0, planes = 0, pixel_type = ttShort;

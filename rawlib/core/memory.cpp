@@ -11,6 +11,7 @@
 #endif
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/large_block.h"
 
 namespace {
 // size + extra without wrapping: the allocation arithmetic must not
@@ -33,27 +34,40 @@ size_t padded_size(size_t size, size_t extra) {
   return size + extra;
 }
 
+}  // namespace
+
 // Raw and image buffers are tens of megabytes, and a fresh block of that
 // size costs one page fault per 4 KB on first touch: for a 48 MB frame more
 // time than decoding it. Blocks from this size up are aligned to the 2 MB
 // huge-page size and marked for huge pages, which cuts the faults five
 // hundredfold where the system grants them; elsewhere they behave as before.
+namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kLargeBlock = size_t(8) << 20;
+}  // namespace
 
-// A block of `bytes`, cleared when `zeroed`; null when there is no memory.
-void* new_block(size_t bytes, bool zeroed) {
+void* corvid_large_block(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kLargeBlock && bytes <= SIZE_MAX - kHugePage) {
     const size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     void* p = nullptr;
     if (posix_memalign(&p, kHugePage, whole) != 0) return nullptr;
     madvise(p, whole, MADV_HUGEPAGE);
-    if (zeroed) std::memset(p, 0, bytes);
     return p;
   }
 #endif
-  return zeroed ? ::calloc(bytes ? bytes : 1, 1) : ::malloc(bytes);
+  return ::malloc(bytes ? bytes : 1);
+}
+
+namespace {
+// A block of `bytes`, cleared when `zeroed`; null when there is no memory.
+void* new_block(size_t bytes, bool zeroed) {
+  if (!zeroed || bytes >= kLargeBlock) {
+    void* p = corvid_large_block(bytes);
+    if (p && zeroed) std::memset(p, 0, bytes);
+    return p;
+  }
+  return ::calloc(bytes ? bytes : 1, 1);
 }
 }  // namespace
 

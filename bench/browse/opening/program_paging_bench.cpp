@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -121,7 +122,8 @@ double pageTime(const ProgramRun& run, size_t first, const QString& request, siz
 }
 
 // One user's program on the folder; `first` receives the milliseconds from
-// the program's first log line to its first file's frame.
+// the program's earliest log stamp to its first file's frame (the loading of
+// the program and its libraries before its first line is not counted).
 bool startOn(ProgramRun& run, double& first) {
   const size_t before = stampedLog(run).size();
   const int shown = run.displaysEnded();
@@ -130,10 +132,14 @@ bool startOn(ProgramRun& run, double& first) {
   if (lines.size() <= before) return false;
   size_t ended = 0;
   if (!stampOf(lines, before, kDisplayEnded, &ended).isValid()) return false;
-  QDateTime drawn;
-  for (size_t i = before; i < ended; ++i)
+  // The session's header line is stamped when the log file opens, after
+  // the first lines: the start is the earliest stamp.
+  QDateTime started = lines[before].when, drawn;
+  for (size_t i = before; i < ended; ++i) {
+    started = std::min(started, lines[i].when);
     if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
-  first = msBetween(lines[before].when, drawn);
+  }
+  first = msBetween(started, drawn);
   return first >= 0;
 }
 
