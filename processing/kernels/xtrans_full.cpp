@@ -17,6 +17,20 @@ inline int patternColour(const char (*pattern)[6], int row, int col) {
   return pattern[((row % 6) + 6) % 6][((col % 6) + 6) % 6] & 3;
 }
 
+// Fills the bytes of `slice` outside its top-left w x h pixels with `value`.
+void clearOutside(data_slice_t* slice, int w, int h, int value) {
+  const size_t pixel = static_cast<size_t>(kmo_bytesPerPixel(slice->type));
+  const size_t rowBytes = static_cast<size_t>(slice->size) * pixel;
+  auto* bytes = static_cast<uchar*>(slice->data);
+  const int kept = std::max(0, h);
+  const size_t keptBytes = static_cast<size_t>(std::max(0, w)) * pixel;
+  if (keptBytes < rowBytes)
+    for (int y = 0; y < std::min(kept, slice->size); ++y)
+      std::memset(bytes + y * rowBytes + keptBytes, value, rowBytes - keptBytes);
+  if (kept < slice->size)
+    std::memset(bytes + kept * rowBytes, value, static_cast<size_t>(slice->size - kept) * rowBytes);
+}
+
 }  // namespace
 
 void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black) {
@@ -97,6 +111,7 @@ void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], co
         px[k] = k == o ? rawPlane->row<float>(y)[x] : count[k] > 0 ? sum[k] / static_cast<float>(count[k]) : 0.0f;
         code[k] = kmo_xtransCode(codeTable, px[k]);
       }
+      px[3] = 0.0f;
       code[3] = codeTable[0];
     }
   }
@@ -140,10 +155,13 @@ void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], cons
                          const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
   if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
   fujiXT2float1_job(src, outer, rawPlane, black);
-  std::memset(floats->data, 0, static_cast<size_t>(floats->size) * floats->size * 4 * sizeof(float));
-  // Code pixels outside the converted part of the slice hold level 0, not
-  // the codes of an earlier file.
-  std::memset(codes->data, codeTable[0], static_cast<size_t>(codes->size) * codes->size * 4);
+  // The interpolation writes every pixel of the converted part; the rest of
+  // the slice holds zeros and level-0 codes, not the pixels of an earlier
+  // file.
+  const int side = std::min({rawPlane->size, floats->size, codes->size});
+  const int h = std::min(size.height(), side), w = std::min(size.width(), side);
+  clearOutside(floats, w, h, 0);
+  clearOutside(codes, w, h, codeTable[0]);
   fujixt_border_interpolate_area(1, pattern, outer.topLeft(), size, rawPlane, floats, codes, codeTable);
   lin_coeffs2_t coeffs[36];
   fujixt_lin_interpolate_coeffs(pattern, coeffs);

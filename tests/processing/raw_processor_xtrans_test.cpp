@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "processing/kernels/xtrans_kernels.h"
 #include "processing/raw_processor.h"
@@ -48,6 +49,50 @@ TEST(XTransBlack, MeanOfTheColoursBlackLevels) {
   const float black[4] = {100, 200, 300, 1000};
   EXPECT_EQ(kmo_xtransBlack(black, 3), 200.0f);
   EXPECT_EQ(kmo_xtransBlack(black, 0), 0.0f);
+}
+
+// An edge slice converts only its top-left part: the rest holds zeros and
+// level-0 codes whatever the slice's memory held before, and the converted
+// part is the same as in a cleared slice.
+TEST(XTransFullSlice, TheSliceOutsideTheConvertedPartIsClearedWhateverItHeld) {
+  constexpr int S = 16, w = 11, h = 7;
+  std::vector<quint16> image(size_t(w) * h);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = quint16(300 + (i * 37) % 900);
+  raw_source_t src;
+  src.filters = 9;
+  src.pitch = w * sizeof(quint16);
+  src.mono16 = image.data();
+  uchar table[65536];
+  for (int i = 0; i < 65536; ++i) table[i] = uchar(7 + i / 257);
+
+  struct slices_t {
+    std::vector<float> raw = std::vector<float>(S * S), floats = std::vector<float>(S * S * 4);
+    std::vector<uchar> codes = std::vector<uchar>(S * S * 4);
+    data_slice_t rawPlane, floatPlane, codePlane;
+    explicit slices_t(uchar fill) {
+      std::memset(raw.data(), fill, raw.size() * sizeof(float));
+      std::memset(floats.data(), fill, floats.size() * sizeof(float));
+      std::memset(codes.data(), fill, codes.size());
+      rawPlane = {SLICE_USED, PIXEL_FLOAT1, S, 0, raw.data()};
+      floatPlane = {SLICE_USED, PIXEL_FLOAT4, S, 0, floats.data()};
+      codePlane = {SLICE_USED, PIXEL_BYTE4, S, 0, codes.data()};
+    }
+  };
+  slices_t cleared(0), dirty(0xAB);
+  for (slices_t* s : {&cleared, &dirty}) {
+    std::vector<hist_t<4>> bins(256);
+    kmo_xtransFullSlice(src, xtrans, QRect(0, 0, w, h), QSize(w, h), &s->rawPlane, &s->floatPlane, &s->codePlane,
+                        100.0f, QRect(0, 0, w, h), bins.data(), table);
+  }
+  for (int y = 0; y < S; ++y)
+    for (int x = 0; x < S; ++x) {
+      const size_t at = (size_t(y) * S + x) * 4;
+      const bool converted = x < w && y < h;
+      for (int k = 0; k < 4; ++k) {
+        ASSERT_EQ(dirty.floats[at + k], converted ? cleared.floats[at + k] : 0.0f) << x << "," << y;
+        ASSERT_EQ(dirty.codes[at + k], converted ? cleared.codes[at + k] : table[0]) << x << "," << y;
+      }
+    }
 }
 
 class XTransTest : public kmo::test::ProcessorFixture {
