@@ -85,9 +85,10 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      // Level 0 only: the smaller levels of a mipmapped texture are built
+      // from its content once it has some, after every upload or drawing.
       f->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), actualEdge, actualEdge, 0, format, type,
                       nullptr);
-      if (flags & Mipmapped) f->glGenerateMipmap(GL_TEXTURE_2D);
       pool.append({name, actualEdge, key});
     }
     f->glBindTexture(GL_TEXTURE_2D, 0);
