@@ -1,10 +1,10 @@
 // The display road of a folder of 24-megapixel (6000 x 4000) raw files on
 // the real parts: the raw image cache with its worker threads, the raw
 // processor, and a display scene with its GPU raw processor in a 1920 x 1080
-// window, wired as the opening road wires them (default settings: the
-// decoders' option word, Bayer data rendered on the GPU from half floats,
-// X-Trans data on the CPU). Three
-// page-turns are timed, from the request to the new frame drawn:
+// window, wired as the opening road wires them (the decoders' default option
+// word; Bayer data rendered on the GPU from half floats, as the program does
+// by default on a renderer it trusts with GPU processing, X-Trans data on the
+// CPU). Four page-turns are timed, from the request to the new frame drawn:
 //   first       the first file after start: a new cache and processor;
 //   prefetched  paging to a neighbour the cache decoded beforehand;
 //   cold        paging to a file no slot holds;
