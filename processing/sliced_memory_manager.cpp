@@ -3,9 +3,14 @@
 #include <tbb/scalable_allocator.h>
 #include <QDebug>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 constexpr std::size_t sliceAlignment = 32;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // The pool of a slice's byte size counted in units of S²/2: one pool per
 // size, S²/2 → 0, S² → 1, 2·S² → 2, 4·S² → 3, 8·S² → 4, 16·S² → 5.
@@ -37,7 +42,19 @@ sliced_memory_manager::~sliced_memory_manager() {
   for (int p = 0; p < poolCount; ++p) clear_q(p);
 }
 
+// A slice of a 24-megapixel picture is megabytes; its first touch costs a
+// page fault per 4 KB, which made the first picture after a start convert
+// ten times slower than the next ones. Slices of a huge page or more start
+// on a huge-page boundary, and their whole huge pages are marked for huge
+// pages where the system grants them.
 void* sliced_memory_manager::scalableBlock(std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kHugePage) {
+    void* p = scalable_aligned_malloc(bytes, kHugePage);
+    if (p) madvise(p, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+    return p;
+  }
+#endif
   return scalable_aligned_malloc(bytes, sliceAlignment);
 }
 

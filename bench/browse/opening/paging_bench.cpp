@@ -28,8 +28,8 @@
 // The files are lossless-JPEG DNGs made at start by the test encoders: a
 // Bayer mosaic and an X-Trans mosaic (6 x 6 colour pattern).
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" kmo_bench_paging \
-//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   tests/support/xvfb_run.sh kmo_bench_paging --benchmark_repetitions=5
+//     --benchmark_report_aggregates_only=true
 #include <tbb/global_control.h>
 
 #include <benchmark/benchmark.h>
