@@ -87,8 +87,8 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       // Level 0 only: the smaller levels of a mipmapped texture are built
       // from its content once it has some, after every upload or drawing.
-      f->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), actualEdge, actualEdge, 0, format, type,
-                      nullptr);
+      f->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), actualEdge, actualEdge, 0, format,
+                      type, nullptr);
       pool.append({name, actualEdge, key});
     }
     f->glBindTexture(GL_TEXTURE_2D, 0);

@@ -14,7 +14,9 @@ using kmo::test::TiffBuilder;
 constexpr int kTile = 256;
 
 // Colour of a site: 0 red, 1 green, 2 blue.
-int bayerColour(int r, int c) { return (r & 1) == 0 ? ((c & 1) == 0 ? 0 : 1) : ((c & 1) == 0 ? 1 : 2); }
+int bayerColour(int r, int c) {
+  return (r & 1) == 0 ? ((c & 1) == 0 ? 0 : 1) : ((c & 1) == 0 ? 1 : 2);
+}
 
 constexpr unsigned char kXTrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
                                          {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
@@ -78,7 +80,8 @@ std::vector<uint8_t> pagingDng(bool xtrans, unsigned seed) {
       .add(50714, TiffBuilder::LONG, {256})
       .add(50717, TiffBuilder::LONG, {16383})
       .add(50778, TiffBuilder::SHORT, {21})
-      .addReal(50721, TiffBuilder::SRATIONAL, {0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668})
+      .addReal(50721, TiffBuilder::SRATIONAL,
+               {0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668})
       .addReal(50728, TiffBuilder::RATIONAL, {0.45, 1.0, 0.6});
   if (xtrans) {
     ifd.add(33421, TiffBuilder::SHORT, {6, 6});

@@ -443,7 +443,8 @@ class tile_read_task : public dng_area_task {
     dng_image& image = image_;
     const size_t unit = image.pixel_type == ttFloat ? 4 : image.pixel_type == ttByte ? 1 : 2;
     const size_t row = (size_t)image.width * image.planes * unit;
-    const uint32_t w = std::min(ifd_.tile_width, image.width - x), h = std::min(ifd_.tile_length, image.height - y);
+    const uint32_t w = std::min(ifd_.tile_width, image.width - x),
+                   h = std::min(ifd_.tile_length, image.height - y);
     for (uint32_t r = 0; r < h; r++)
       std::memset(image.pixels.data() + (size_t)(y + r) * row + (size_t)x * image.planes * unit, 0,
                   (size_t)w * image.planes * unit);

@@ -34,18 +34,16 @@ size_t padded_size(size_t size, size_t extra) {
   return size + extra;
 }
 
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kLargeBlock = size_t(8) << 20;
+
 }  // namespace
 
 // Raw and image buffers are tens of megabytes, and a fresh block of that
 // size costs one page fault per 4 KB on first touch: for a 48 MB frame more
-// time than decoding it. Blocks from this size up are aligned to the 2 MB
+// time than decoding it. Blocks of kLargeBlock and up are aligned to the 2 MB
 // huge-page size and marked for huge pages, which cuts the faults five
 // hundredfold where the system grants them; elsewhere they behave as before.
-namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
-constexpr size_t kLargeBlock = size_t(8) << 20;
-}  // namespace
-
 void* corvid_large_block(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kLargeBlock && bytes <= SIZE_MAX - kHugePage) {

@@ -81,8 +81,8 @@ TEST(XTransFullSlice, TheSliceOutsideTheConvertedPartIsClearedWhateverItHeld) {
   slices_t cleared(0), dirty(0xAB);
   for (slices_t* s : {&cleared, &dirty}) {
     std::vector<hist_t<4>> bins(256);
-    kmo_xtransFullSlice(src, xtrans, QRect(0, 0, w, h), QSize(w, h), &s->rawPlane, &s->floatPlane, &s->codePlane,
-                        100.0f, QRect(0, 0, w, h), bins.data(), table);
+    kmo_xtransFullSlice(src, xtrans, QRect(0, 0, w, h), QSize(w, h), &s->rawPlane, &s->floatPlane,
+                        &s->codePlane, 100.0f, QRect(0, 0, w, h), bins.data(), table);
   }
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {

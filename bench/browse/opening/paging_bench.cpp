@@ -54,7 +54,6 @@
 #include "app/base/corvid_flags.h"
 #include "bench/support/gl_bench.h"
 #include "bench/support/paging_files.h"
-#include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "processing/prepared_raw.h"
@@ -66,6 +65,7 @@
 #include "render/openg_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/render/widget_frame.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 
@@ -149,7 +149,8 @@ struct Display {
     // with low-resolution previews, as the display hand-off chooses.
     scene._selectShader(1, 1, 0, 6);
     // The whole image fitted into the window.
-    view.setTransform(QTransform::fromScale(1080.0 / kmo::bench::kPagingHeight, 1080.0 / kmo::bench::kPagingHeight));
+    view.setTransform(
+        QTransform::fromScale(1080.0 / kmo::bench::kPagingHeight, 1080.0 / kmo::bench::kPagingHeight));
     view.centerOn(0, 0);
   }
   ~Display() { scene.deinitGL(); }

@@ -42,13 +42,16 @@ QTemporaryDir& folder() {
     const std::vector<uint8_t> bytes = kmo::bench::pagingDng(false, 11u);
     for (int i = 0; i < kFiles; ++i) {
       QFile out(dir.filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0'))));
-      if (out.open(QIODevice::WriteOnly)) out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+      if (out.open(QIODevice::WriteOnly))
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     }
   }
   return dir;
 }
 
-QString fileAt(int i) { return QDir(folder().path()).filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0'))); }
+QString fileAt(int i) {
+  return QDir(folder().path()).filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0')));
+}
 
 struct stamped_line_t {
   QDateTime when;
@@ -57,8 +60,8 @@ struct stamped_line_t {
 
 // The debug log's lines with their stamps ("[dd-MM hh:mm:ss.zzz]").
 std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
-  static const QRegularExpression stamp(
-      QStringLiteral("^(?:WARN: |CRIT: |FATAL: )?\\[(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d\\d\\d)\\] ?"));
+  static const QRegularExpression stamp(QStringLiteral(
+      "^(?:WARN: |CRIT: |FATAL: )?\\[(\\d\\d)-(\\d\\d) (\\d\\d):(\\d\\d):(\\d\\d)\\.(\\d\\d\\d)\\] ?"));
   std::vector<stamped_line_t> lines;
   QFile file(run.logFile());
   if (!file.open(QIODevice::ReadOnly)) return lines;
@@ -67,7 +70,8 @@ std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
     const QRegularExpressionMatch m = stamp.match(line);
     if (!m.hasMatch()) continue;
     const QDate day(year, m.captured(2).toInt(), m.captured(1).toInt());
-    const QTime time(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const QTime time(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(),
+                     m.captured(6).toInt());
     lines.push_back({QDateTime(day, time), line.mid(m.capturedLength())});
   }
   return lines;
@@ -75,7 +79,8 @@ std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
 
 // The stamp of the first line at or after `from` holding `text`, searched
 // from line `first`; its index goes to `index`.
-QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text, size_t* index = nullptr) {
+QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text,
+                  size_t* index = nullptr) {
   for (size_t i = first; i < lines.size(); ++i)
     if (lines[i].text.contains(text)) {
       if (index) *index = i;
@@ -97,7 +102,8 @@ const bool dumpLog = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
 void dump(const ProgramRun& run) {
   if (!dumpLog) return;
   for (const stamped_line_t& l : stampedLog(run))
-    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))), qPrintable(l.text));
+    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))),
+            qPrintable(l.text));
 }
 
 double msBetween(const QDateTime& from, const QDateTime& to) {

@@ -224,8 +224,8 @@ TEST(DngHost, EveryTileCellIsWrittenEvenIntoABufferThatHeldAnotherImage) {
   MemoryStream stream(file);
   corvid_dng::corvid_host plain;
   BackwardsHost backwards;
-  for (corvid_dng::dng_host* host : {static_cast<corvid_dng::dng_host*>(&plain),
-                                     static_cast<corvid_dng::dng_host*>(&backwards)}) {
+  for (corvid_dng::dng_host* host :
+       {static_cast<corvid_dng::dng_host*>(&plain), static_cast<corvid_dng::dng_host*>(&backwards)}) {
     corvid_dng::dng_image image;
     image.pixels.assign(4 * w * h, 0xAB);  // what an earlier, larger image left
     image.pixels.resize(100);
