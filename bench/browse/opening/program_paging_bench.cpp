@@ -1,9 +1,11 @@
 // Paging in the built program, measured from its own debug log: a folder
 // of eight 24-megapixel lossless-JPEG DNGs (Bayer) opened from the command
-// line under a private X server, the thumbnail grid off. Times are read
-// from the log's millisecond stamps, so the key's way through the X server
-// and the log's own writing add nothing:
-//   first      the program's start until the first file's frame is drawn;
+// line under a private X server, the thumbnail grid off. Each case is one
+// user whose program was started once before (its settings and shader store
+// are written). Page times are read from the log's millisecond stamps, so
+// the key's way through the X server and the log's own writing add nothing:
+//   first      the program's launch (this process's clock, the same local
+//              time as the stamps) until the first file's frame is drawn;
 //   prepared   Right, once the next file was processed ahead: the page
 //              request until the new frame is drawn;
 //   cold       End, to the last file, which no cache slot holds: the page
@@ -18,7 +20,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -128,24 +129,21 @@ double pageTime(const ProgramRun& run, size_t first, const QString& request, siz
 }
 
 // One user's program on the folder; `first` receives the milliseconds from
-// the program's earliest log stamp to its first file's frame (the loading of
-// the program and its libraries before its first line is not counted).
+// the moment it is launched to its first file's frame (the log's stamps and
+// this clock are the same local time).
 bool startOn(ProgramRun& run, double& first) {
   const size_t before = stampedLog(run).size();
   const int shown = run.displaysEnded();
+  const QDateTime launched = QDateTime::currentDateTime();
   if (!run.start({folder().path()}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
   const std::vector<stamped_line_t> lines = stampedLog(run);
   if (lines.size() <= before) return false;
   size_t ended = 0;
   if (!stampOf(lines, before, kDisplayEnded, &ended).isValid()) return false;
-  // The session's header line is stamped when the log file opens, after
-  // the first lines: the start is the earliest stamp.
-  QDateTime started = lines[before].when, drawn;
-  for (size_t i = before; i < ended; ++i) {
-    started = std::min(started, lines[i].when);
+  QDateTime drawn;
+  for (size_t i = before; i < ended; ++i)
     if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
-  }
-  first = msBetween(started, drawn);
+  first = msBetween(launched, drawn);
   return first >= 0;
 }
 
