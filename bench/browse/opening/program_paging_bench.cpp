@@ -78,8 +78,8 @@ std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
   return lines;
 }
 
-// The stamp of the first line at or after `from` holding `text`, searched
-// from line `first`; its index goes to `index`.
+// The stamp of the first line from line `first` on holding `text`; its
+// index goes to `index`.
 QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text,
                   size_t* index = nullptr) {
   for (size_t i = first; i < lines.size(); ++i)
@@ -93,9 +93,18 @@ QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const 
 const QString kFrameDrawn = QStringLiteral("frame finished");
 const QString kDisplayEnded = QStringLiteral("OpenFileAndDisplay: finally unlocking processing");
 
-}  // namespace
-
-namespace {
+// The stamp of the frame of the first display that ends from line `first`
+// on: the last frame drawn before it ended. `next` receives the line after
+// its end. Invalid when the log holds no such display.
+QDateTime displayFrame(const std::vector<stamped_line_t>& lines, size_t first, size_t* next) {
+  size_t ended = 0;
+  if (!stampOf(lines, first, kDisplayEnded, &ended).isValid()) return QDateTime();
+  QDateTime drawn;
+  for (size_t i = first; i < ended; ++i)
+    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
+  *next = ended + 1;
+  return drawn;
+}
 
 // KMO_BENCH_LOG=1 prints the log of each run.
 const bool dumpLog = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
@@ -111,21 +120,15 @@ double msBetween(const QDateTime& from, const QDateTime& to) {
   return from.isValid() && to.isValid() ? double(from.msecsTo(to)) : -1.0;
 }
 
-// The milliseconds from the first line holding `request` after line `first`
-// to the first drawn frame after the display that followed it ended;
-// -1 when the log lacks either.
+// The milliseconds from the first line holding `request` from line `first`
+// on to the frame of the display that followed it; -1 when the log lacks
+// either. `end` receives the line after that display's end.
 double pageTime(const ProgramRun& run, size_t first, const QString& request, size_t* end) {
   const std::vector<stamped_line_t> lines = stampedLog(run);
   size_t at = 0;
   const QDateTime asked = stampOf(lines, first, request, &at);
-  size_t ended = 0;
-  if (!stampOf(lines, at, kDisplayEnded, &ended).isValid()) return -1.0;
-  // The display's own frame is the last one drawn before it ended.
-  QDateTime drawn;
-  for (size_t i = at; i < ended; ++i)
-    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
-  *end = ended + 1;
-  return msBetween(asked, drawn);
+  if (!asked.isValid()) return -1.0;
+  return msBetween(asked, displayFrame(lines, at, end));
 }
 
 // One user's program on the folder; `first` receives the milliseconds from
@@ -136,14 +139,8 @@ bool startOn(ProgramRun& run, double& first) {
   const int shown = run.displaysEnded();
   const QDateTime launched = QDateTime::currentDateTime();
   if (!run.start({folder().path()}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
-  const std::vector<stamped_line_t> lines = stampedLog(run);
-  if (lines.size() <= before) return false;
-  size_t ended = 0;
-  if (!stampOf(lines, before, kDisplayEnded, &ended).isValid()) return false;
-  QDateTime drawn;
-  for (size_t i = before; i < ended; ++i)
-    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
-  first = msBetween(launched, drawn);
+  size_t next = 0;
+  first = msBetween(launched, displayFrame(stampedLog(run), before, &next));
   return first >= 0;
 }
 
