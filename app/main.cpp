@@ -1,3 +1,4 @@
+#include "app/base/huge_page_start.h"
 #include "app/kmo_main.h"
 #include "window/entry_metatypes.h"
 
@@ -8,4 +9,7 @@ namespace {
 
 }  // namespace
 
-int main(int argc, char* argv[]) { return kelmoraMain(argc, argv); }
+int main(int argc, char* argv[]) {
+  kmo_startWithHugePages(argv);
+  return kelmoraMain(argc, argv);
+}

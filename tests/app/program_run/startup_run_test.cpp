@@ -38,6 +38,31 @@ TEST(ProgramStartup, CompletesAndClosesWithExitCodeZero) {
   EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
 }
 
+// Where the system gives huge pages only on request, the program runs with
+// the allocator's tunable that asks for them, under its own name; where it
+// does not, it runs as it was started.
+TEST(ProgramStartup, RunsWithTheAllocatorAskingForHugePagesWhereTheSystemWantsItAsked) {
+  QFile modeFile(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+  const bool onRequest =
+      modeFile.open(QIODevice::ReadOnly) && modeFile.readAll().contains(QByteArrayLiteral("[madvise]"));
+  ProgramRun run;
+  ASSERT_TRUE(run.start({}, {QStringLiteral("GLIBC_TUNABLES=glibc.malloc.check=0")}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
+  const QString proc = QStringLiteral("/proc/%1/").arg(run.pid());
+  QFile environ(proc + QStringLiteral("environ")), comm(proc + QStringLiteral("comm"));
+  ASSERT_TRUE(environ.open(QIODevice::ReadOnly) && comm.open(QIODevice::ReadOnly));
+  const QList<QByteArray> variables = environ.readAll().split('\0');
+  EXPECT_EQ(comm.readAll().trimmed(), QByteArrayLiteral("kelmora"));
+  // The start's own environment: the restart leaves its mark, with the
+  // tunables the program was given, beside them. (The C library cuts the
+  // tunables' text in that memory where it reads them.)
+  EXPECT_EQ(variables.contains("KMO_STARTED_TUNABLES=set:glibc.malloc.check=0"), onRequest);
+  EXPECT_TRUE(variables.contains("GLIBC_TUNABLES=glibc.malloc.check=0"));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
 TEST(ProgramStartup, WithoutSSE3EndsWithOneAfterTheMessageAndStartsNothingMore) {
   ProgramRun run;
   ASSERT_TRUE(run.start({}, {QStringLiteral("KMO_TEST_CPU_WITHOUT_SSE3=1")}));

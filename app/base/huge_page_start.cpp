@@ -1,0 +1,105 @@
+#include "app/base/huge_page_start.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
+namespace {
+
+constexpr const char* kTunables = "GLIBC_TUNABLES";
+constexpr const char* kHugePages = "glibc.malloc.hugetlb";
+// Holds the tunables the program was started with: "unset", or "set:"
+// followed by their text.
+constexpr const char* kMark = "KMO_STARTED_TUNABLES";
+constexpr const char* kUnset = "unset";
+constexpr const char* kSetPrefix = "set:";
+
+// The allocator reads the tunable from this version on; sanitised builds
+// replace the allocator altogether.
+#if defined(__linux__) && defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 35))
+#define KMO_ALLOCATOR_TUNABLE 1
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#undef KMO_ALLOCATOR_TUNABLE
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#undef KMO_ALLOCATOR_TUNABLE
+#endif
+#endif
+
+// The allocator's tunables as they were (null: unset), and no mark.
+void putTunablesBack(const char* tunables) {
+  if (tunables)
+    setenv(kTunables, tunables, 1);
+  else
+    unsetenv(kTunables);
+  unsetenv(kMark);
+}
+
+}  // namespace
+
+huge_page_start_t kmo_hugePageStart(const char* thpMode, const char* tunables, const char* mark) {
+  if (mark) return huge_page_start_t::Restored;
+  // "[always]" backs large blocks already, "[never]" backs none.
+  if (!thpMode || !std::strstr(thpMode, "[madvise]")) return huge_page_start_t::Run;
+  // The user's own setting of the tunable stands.
+  if (tunables && std::strstr(tunables, kHugePages)) return huge_page_start_t::Run;
+  return huge_page_start_t::Restart;
+}
+
+std::string kmo_tunablesWithHugePages(const char* tunables) {
+  std::string text = tunables ? tunables : "";
+  if (!text.empty()) text += ':';
+  return text + kHugePages + "=1";
+}
+
+void kmo_startWithHugePages(char* argv[]) {
+  // Copies: setting a variable may free the text its old value was in.
+  const char* given = std::getenv(kTunables);
+  const std::string tunablesText = given ? given : "";
+  const char* tunables = given ? tunablesText.c_str() : nullptr;
+  const char* markValue = std::getenv(kMark);
+  const std::string markText = markValue ? markValue : "";
+  const char* mark = markValue ? markText.c_str() : nullptr;
+  std::string mode;
+#if defined(KMO_ALLOCATOR_TUNABLE)
+  if (!mark) {
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    mode.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+#endif
+  switch (kmo_hugePageStart(mode.c_str(), tunables, mark)) {
+    case huge_page_start_t::Run:
+      return;
+    case huge_page_start_t::Restored: {
+      const size_t prefix = std::strlen(kSetPrefix);
+      putTunablesBack(std::strncmp(mark, kSetPrefix, prefix) == 0 ? mark + prefix : nullptr);
+      return;
+    }
+    case huge_page_start_t::Restart: {
+#if defined(KMO_ALLOCATOR_TUNABLE)
+      const std::string before = tunables ? std::string(kSetPrefix) + tunables : std::string(kUnset);
+      // The image's own path, not the link to it, so that the process keeps
+      // its name.
+      char path[4096];
+      const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+      if (length > 0 && setenv(kMark, before.c_str(), 1) == 0 &&
+          setenv(kTunables, kmo_tunablesWithHugePages(tunables).c_str(), 1) == 0) {
+        path[length] = '\0';
+        execv(path, argv);
+      }
+      // Not restarted: this image starts with the environment it was given.
+      putTunablesBack(tunables);
+#else
+      (void)argv;
+#endif
+      return;
+    }
+  }
+}
