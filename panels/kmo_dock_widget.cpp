@@ -268,28 +268,48 @@ void KMO_DockWidget::expandClicked(bool checked) {
 
 void KMO_DockWidget::switchFloat() { setFloating(!isFloating()); }
 
+namespace {
+
+// A style sheet or an icon is set only when it changes: setting a style
+// sheet polishes the widget and all its children again, and an icon is read
+// from its file. Panels come here on every show, hide and move of the
+// window.
+void setSheet(QWidget* widget, const QString& sheet) {
+  if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
+}  // namespace
+
+void KMO_DockWidget::setTitleIcon(QPushButton* button, const char* base) {
+  const QString file = titleIconFile(base);
+  QString& shown = titleIcons[button];
+  if (shown == file) return;
+  button->setIcon(QIcon(file));
+  shown = file;
+}
+
 void KMO_DockWidget::dockMayChanged() {
   const auto style = [this](const char* key) { return styleHash.value(QLatin1String(key)); };
   const bool vertical = verticalBar != nullptr;
   const bool floating = isFloating();
-  setStyleSheet(style("DockWidgetBg"));
-  titleBar->setStyleSheet(style(vertical ? "topBarVertical" : "topBarHz"));
+  setSheet(this, style("DockWidgetBg"));
+  setSheet(titleBar, style(vertical ? "topBarVertical" : "topBarHz"));
 
   const QString buttonStyle = style(vertical ? "buttonStyle" : "buttonStyleHz");
-  optionsButton->setStyleSheet(buttonStyle);
+  setSheet(optionsButton, buttonStyle);
   optionsButton->setVisible(floating || alwaysShowOptions);
-  optionsButton->setIcon(QIcon(titleIconFile(":/svg/settings")));
+  setTitleIcon(optionsButton, ":/svg/settings");
   closeButton->show();
-  closeButton->setStyleSheet(buttonStyle);
-  closeButton->setIcon(QIcon(titleIconFile(":/svg/dock-close")));
-  floatButton->setStyleSheet(buttonStyle);
-  floatButton->setIcon(QIcon(titleIconFile(floating ? ":/svg/dock-go-docked" : ":/svg/dock-go-float")));
+  setSheet(closeButton, buttonStyle);
+  setTitleIcon(closeButton, ":/svg/dock-close");
+  setSheet(floatButton, buttonStyle);
+  setTitleIcon(floatButton, floating ? ":/svg/dock-go-docked" : ":/svg/dock-go-float");
   floatButton->setToolTip(floating ? tr("Move back to dock area") : tr("Float this window"));
   // A docked panel is floated by dragging its title bar.
   floatButton->setEnabled(floating);
   floatButton->setVisible(floating);
 
-  titleLabel->setStyleSheet(style("DockWidgetTitle"));
+  setSheet(titleLabel, style("DockWidgetTitle"));
   checkSetOpacity();
 
   if (isVisible()) {

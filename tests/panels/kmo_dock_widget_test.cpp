@@ -243,9 +243,15 @@ TEST_F(DockWidgetTest, StyleTakesTheToneSuffixAndGripSize) {
   EXPECT_EQ(dock->optionsMenu->styleSheet(), "QMenu { color: red; }");
   EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close-white.svg");
   EXPECT_EQ(dock->closeButton->styleSheet(), theme["buttonStyleHz"]) << "docked at the left: the top bar";
+  // A repeated pass keeps the icon it made; a new tone makes another.
+  const qint64 whiteIcon = dock->closeButton->icon().cacheKey();
+  dock->dockMayChanged();
+  EXPECT_EQ(dock->closeButton->icon().cacheKey(), whiteIcon);
   dock->applyStyle({}, QString(), fonts, 119);
   EXPECT_TRUE(dock->sizeGrip->styleSheet().contains("resize-16.png"));
   EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close.svg");
+  EXPECT_NE(dock->closeButton->icon().cacheKey(), whiteIcon);
+  EXPECT_EQ(dock->closeButton->styleSheet(), QString()) << "the new theme's empty button style";
 }
 
 // Qt floats and docks a panel on a double click of its title bar; the
