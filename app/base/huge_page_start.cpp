@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #if defined(__linux__)
 #include <unistd.h>
@@ -33,6 +34,13 @@ constexpr const char* kSetPrefix = "set:";
 #endif
 #endif
 
+// A copy of an environment variable's value: setting a variable may free
+// the text its old value was in.
+std::optional<std::string> variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
 // The allocator's tunables as they were (null: unset), and no mark.
 void putTunablesBack(const char* tunables) {
   if (tunables)
@@ -60,13 +68,9 @@ std::string kmo_tunablesWithHugePages(const char* tunables) {
 }
 
 void kmo_startWithHugePages(char* argv[]) {
-  // Copies: setting a variable may free the text its old value was in.
-  const char* given = std::getenv(kTunables);
-  const std::string tunablesText = given ? given : "";
-  const char* tunables = given ? tunablesText.c_str() : nullptr;
-  const char* markValue = std::getenv(kMark);
-  const std::string markText = markValue ? markValue : "";
-  const char* mark = markValue ? markText.c_str() : nullptr;
+  const std::optional<std::string> given = variable(kTunables), marked = variable(kMark);
+  const char* tunables = given ? given->c_str() : nullptr;
+  const char* mark = marked ? marked->c_str() : nullptr;
   std::string mode;
 #if defined(KMO_ALLOCATOR_TUNABLE)
   if (!mark) {
