@@ -92,6 +92,9 @@ TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   // Both starts show the single-image view: the grid, which hides the
   // filmstrip, comes up only after the start-up is reported complete.
   run.setPref(pref_key::StartInGridMode, 0);
+  // The second start would open the usage tips over the window, shortly
+  // after the start-up is reported complete.
+  run.setPref(pref_key::TipsShowAtStartup, 0);
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock"), 5u);
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
