@@ -3,6 +3,8 @@
 #include <tbb/scalable_allocator.h>
 #include <QDebug>
 
+#include "rawlib/core/large_block.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -10,7 +12,6 @@
 namespace {
 
 constexpr std::size_t sliceAlignment = 32;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // The pool of a slice's byte size counted in units of S²/2: one pool per
 // size, S²/2 → 0, S² → 1, 2·S² → 2, 4·S² → 3, 8·S² → 4, 16·S² → 5.
@@ -49,9 +50,9 @@ sliced_memory_manager::~sliced_memory_manager() {
 // pages where the system grants them.
 void* sliced_memory_manager::scalableBlock(std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= kHugePage) {
-    void* p = scalable_aligned_malloc(bytes, kHugePage);
-    if (p) madvise(p, bytes & ~(kHugePage - 1), MADV_HUGEPAGE);
+  if (bytes >= corvid_huge_page) {
+    void* p = scalable_aligned_malloc(bytes, corvid_huge_page);
+    if (p) madvise(p, bytes & ~(corvid_huge_page - 1), MADV_HUGEPAGE);
     return p;
   }
 #endif

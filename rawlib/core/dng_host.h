@@ -86,6 +86,9 @@ using dng_pixels = std::vector<uint8_t, dng_frame_allocator<uint8_t>>;
 struct dng_image {
   uint32_t width = 0, height = 0, planes = 0, pixel_type = ttShort;
   dng_pixels pixels;  // rows of width x planes values
+
+  // The bytes of one value: 4 for floats, 1 for bytes, 2 for shorts.
+  size_t sample_bytes() const { return pixel_type == ttFloat ? 4 : pixel_type == ttByte ? 1 : 2; }
 };
 
 struct dng_info {

@@ -288,7 +288,7 @@ void trim_bounds(Params& q, dng_image& img) {
   const uint32_t top = q.u32(), left = q.u32();
   const uint32_t bottom = std::min(q.u32(), img.height), right = std::min(q.u32(), img.width);
   if (top >= bottom || left >= right) throw std::runtime_error("DNG TrimBounds empty");
-  const size_t unit = img.pixel_type == ttFloat ? 4 : img.pixel_type == ttByte ? 1 : 2;
+  const size_t unit = img.sample_bytes();
   const size_t in_row = (size_t)img.width * img.planes * unit, out_row = (size_t)(right - left) * img.planes * unit;
   dng_pixels out(out_row * (bottom - top));
   for (uint32_t r = top; r < bottom; r++)

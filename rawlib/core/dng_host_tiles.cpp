@@ -441,7 +441,7 @@ class tile_read_task : public dng_area_task {
   // Zeroes the cell of the tile at (x, y), clipped to the image.
   void clear_cell(uint32_t x, uint32_t y) {
     dng_image& image = image_;
-    const size_t unit = image.pixel_type == ttFloat ? 4 : image.pixel_type == ttByte ? 1 : 2;
+    const size_t unit = image.sample_bytes();
     const size_t row = (size_t)image.width * image.planes * unit;
     const uint32_t w = std::min(ifd_.tile_width, image.width - x),
                    h = std::min(ifd_.tile_length, image.height - y);
@@ -474,7 +474,7 @@ class tile_read_task : public dng_area_task {
     dng_image& image = image_;
     const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
     const bool fp = image.pixel_type == ttFloat;
-    const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
+    const size_t unit = image.sample_bytes();
     const size_t count = (size_t)tw * th * p;
     const std::vector<uint8_t> data = read_tile(t);
     uint32_t w = tw, h = th;
@@ -537,7 +537,7 @@ void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& i
   if (!fp && ifd.compression != 34892 && ifd.compression != 52546 && ifd.bits_per_sample != 8 &&
       ifd.bits_per_sample != 16 && ifd.compression != 7)
     throw std::runtime_error("DNG sample width not supported by this host");
-  const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
+  const size_t unit = image.sample_bytes();
   // Left unset here: the task clears and fills each tile cell on the thread
   // that decodes it.
   image.pixels.clear();

@@ -34,7 +34,6 @@ size_t padded_size(size_t size, size_t extra) {
   return size + extra;
 }
 
-constexpr size_t kHugePage = size_t(2) << 20;
 constexpr size_t kLargeBlock = size_t(8) << 20;
 
 }  // namespace
@@ -46,10 +45,10 @@ constexpr size_t kLargeBlock = size_t(8) << 20;
 // hundredfold where the system grants them; elsewhere they behave as before.
 void* corvid_large_block(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (bytes >= kLargeBlock && bytes <= SIZE_MAX - kHugePage) {
-    const size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  if (bytes >= kLargeBlock && bytes <= SIZE_MAX - corvid_huge_page) {
+    const size_t whole = (bytes + corvid_huge_page - 1) & ~(corvid_huge_page - 1);
     void* p = nullptr;
-    if (posix_memalign(&p, kHugePage, whole) != 0) return nullptr;
+    if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
     madvise(p, whole, MADV_HUGEPAGE);
     return p;
   }
