@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QMutexLocker>
@@ -89,6 +90,11 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (w.initialised() < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
+  // A file named on the command line is decoded while the window is set up.
+  if (!runStartupOptions_ && services_.prefetchStartupFile) {
+    const QFileInfo info(w.startupPath());
+    if (info.isFile() && info.isReadable()) services_.prefetchStartupFile(info.absoluteFilePath());
+  }
   KMO_Settings lastUsed("LastUsed");
   if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;
   if (!startupOpenGL()) return;

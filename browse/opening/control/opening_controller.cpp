@@ -114,6 +114,10 @@ void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
   if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(cap);
 }
 
+void KMO_OpeningController::prefetchStartupFile(const QString& path) {
+  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().prefetchStartupFile(path);
+}
+
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   if (!road_ || !windows_ || !w_.gui().viewGrid || !w_.gui().viewGrid->rawProcessor || !w_.rawProcessor())
     return nullptr;

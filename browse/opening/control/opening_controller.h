@@ -188,6 +188,8 @@ class KMO_OpeningController : public QObject,
   void scheduleFilmstripViewTimer(int ms) override;
   void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
   void setPrefetchVolumeCap(int cap) override;
+  // Decodes the raw file the program starts on ahead of its opening.
+  void prefetchStartupFile(const QString& path);
   // The file menu and the display controls, answered by their features;
   // set by the composition root.
   std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;

@@ -126,6 +126,35 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSetUp) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  QDir(run.root()).mkpath(QStringLiteral("pictures"));
+  const QString file = run.root() + QStringLiteral("/pictures/a.dng");
+  ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")), file));
+  ASSERT_TRUE(run.start({file}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + file, kStartMs)) << qPrintable(run.output());
+  const QStringList lines = run.logLines();
+  const auto firstWith = [&lines](const QString& text) {
+    for (int i = 0; i < lines.size(); ++i)
+      if (lines[i].contains(text)) return i;
+    return -1;
+  };
+  // Asked for before the start-up completed, and the opening took that
+  // decode, finished or still running, instead of starting another.
+  const int asked = firstWith(QStringLiteral("Prefetch: start-up file ") + file);
+  ASSERT_GE(asked, 0);
+  EXPECT_LT(asked, firstWith(QStringLiteral("STARTUP COMPLETED in")));
+  const int decodes = int(std::count_if(lines.begin(), lines.end(), [&file](const QString& l) {
+    return l.contains(QStringLiteral("not in cache, start processing")) && l.contains(file);
+  }));
+  EXPECT_EQ(decodes, 1);
+  EXPECT_TRUE(firstWith(QStringLiteral("fast lookup succeeded for ") + file) >= 0 ||
+              firstWith(QStringLiteral("file in process now ") + file) >= 0);
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff) {
   ProgramRun run;
   run.setPref(pref_key::UseGlobalTrashFolder, 1);
