@@ -83,6 +83,8 @@ bool KMO_WindowConstruction::initPrefsDialog() {
 
 bool KMO_WindowConstruction::initStyle() {
   d->controllers.prefsController->runStyleFactory();
+  // Set before the window's parts are made, they are polished once, with it.
+  q->setStyleSheet(q->style().styleTable.value(QStringLiteral("mainWindowStyle")));
   q->startupLog("STARTUP: style inited");
   return true;
 }

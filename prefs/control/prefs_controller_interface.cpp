@@ -74,7 +74,9 @@ void KMO_PrefsController::applyInterface(bool refitExif) {
   Q_UNUSED(refitExif);
   if (w.initialised() < 0) return;
   const QHash<QString, QString>& t = w.style().styleTable;
-  w.setStyleSheet(t.value(QStringLiteral("mainWindowStyle")));
+  // Qt polishes the whole window again on every sheet set, also an equal one.
+  const QString windowSheet = t.value(QStringLiteral("mainWindowStyle"));
+  if (w.styleSheet() != windowSheet) w.setStyleSheet(windowSheet);
   if (w.gui().viewGrid) w.gui().viewGrid->applyInterface(t, w.style().infoStyleTable, w.fonts());
   if (w.gui().gridContainer) {
     w.gui().gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
