@@ -1,11 +1,16 @@
 // Paging in the built program, measured from its own debug log: a folder
 // of eight 24-megapixel lossless-JPEG DNGs (Bayer) opened from the command
 // line under a private X server, the thumbnail grid off. Each case is one
-// user whose program was started once before (its settings and shader store
-// are written). Page times are read from the log's millisecond stamps, so
-// the key's way through the X server and the log's own writing add nothing:
+// user whose program was started four times before: its settings are
+// written, and the GL driver's shader store holds what a start compiles (it
+// stops growing after three or four starts; the first starts of a user
+// compile variants the later ones read from it). Page times are read from
+// the log's millisecond stamps, so the key's way through the X server and
+// the log's own writing add nothing:
 //   first      the program's launch (this process's clock, the same local
 //              time as the stamps) until the first file's frame is drawn;
+//   file       the same, the program started on the folder's first file
+//              instead of the folder;
 //   prepared   Right, once the next file was processed ahead: the page
 //              request until the new frame is drawn;
 //   cold       End, to the last file, which no cache slot holds: the page
@@ -34,6 +39,7 @@ using kmo::test::ProgramRun;
 
 constexpr int kFiles = 8;
 constexpr int kWaitMs = 120000;
+constexpr int kEarlierStarts = 4;
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
@@ -131,24 +137,24 @@ double pageTime(const ProgramRun& run, size_t first, const QString& request, siz
   return msBetween(asked, displayFrame(lines, at, end));
 }
 
-// One user's program on the folder; `first` receives the milliseconds from
+// One user's program on `target`; `first` receives the milliseconds from
 // the moment it is launched to its first file's frame (the log's stamps and
 // this clock are the same local time).
-bool startOn(ProgramRun& run, double& first) {
+bool startOn(ProgramRun& run, const QString& target, double& first) {
   const size_t before = stampedLog(run).size();
   const int shown = run.displaysEnded();
   const QDateTime launched = QDateTime::currentDateTime();
-  if (!run.start({folder().path()}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
+  if (!run.start({target}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
   size_t next = 0;
   first = msBetween(launched, displayFrame(stampedLog(run), before, &next));
   return first >= 0;
 }
 
-enum ProgramPage { kFirst = 0, kPrepared = 1, kCold = 2 };
+enum ProgramPage { kFirst = 0, kPrepared = 1, kCold = 2, kFileFirst = 3 };
 
-// Arg: what is timed. Each iteration is one user: a first start that fills
-// the settings and the shader store, then the start that is timed, Right
-// once the next file was drawn ahead, and End.
+// Arg: what is timed. Each iteration is one user: the starts that fill the
+// settings and the shader store, then the start that is timed, Right once
+// the next file was drawn ahead, and End.
 void BM_ProgramPage(benchmark::State& state) {
   folder();
   const int kind = int(state.range(0));
@@ -157,7 +163,11 @@ void BM_ProgramPage(benchmark::State& state) {
     ProgramRun run;
     run.setPref(pref_key::GridFolderBrowse, 0);
     double first = 0;
-    bool ok = startOn(run, first) && run.closePolitely() && startOn(run, first);
+    const QString target = kind == kFileFirst ? fileAt(0) : folder().path();
+    bool ok = true;
+    for (int start = 0; ok && start < kEarlierStarts; ++start)
+      ok = startOn(run, target, first) && run.closePolitely();
+    ok = ok && startOn(run, target, first);
     double prepared = -1, cold = -1;
     size_t at = 0;
     if (ok) {
@@ -172,7 +182,7 @@ void BM_ProgramPage(benchmark::State& state) {
     }
     dump(run);
     run.closePolitely();
-    const double t = kind == kFirst ? first : kind == kPrepared ? prepared : cold;
+    const double t = kind == kFirst || kind == kFileFirst ? first : kind == kPrepared ? prepared : cold;
     if (!ok || t < 0) {
       state.SkipWithError("the program did not page as asked");
       return;
@@ -185,7 +195,7 @@ void BM_ProgramPage(benchmark::State& state) {
 
 BENCHMARK(BM_ProgramPage)
     ->ArgNames({"page"})
-    ->DenseRange(kFirst, kCold)
+    ->DenseRange(kFirst, kFileFirst)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
