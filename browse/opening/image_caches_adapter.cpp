@@ -6,6 +6,7 @@
 #include "decode/jpeg_item.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "vocab/prefetch_item.h"
 
 KMO_ImageCachesAdapter::KMO_ImageCachesAdapter(KMO_CorvidMultiCache& raw, KMO_JpegCache& jpeg)
     : raw_(raw), jpeg_(jpeg) {}
@@ -47,6 +48,18 @@ void KMO_ImageCachesAdapter::openRawFile(const QString& file, const QString& pai
   QMetaObject::invokeMethod(&raw_, "openFile2", Qt::QueuedConnection, Q_ARG(QString, file),
                             Q_ARG(QString, pairedFile), Q_ARG(int, direction), Q_ARG(int, previewLimit),
                             Q_ARG(uint, flags));
+}
+
+// Called straight, on the thread the cache object lives on, so that its
+// worker starts before the events queued meanwhile (a paint) are handled.
+// The decode stands for the request that follows, so the neighbours' limit
+// on parallel prefetches does not hold it back: only the cache's own rule,
+// one slot kept free, does.
+void KMO_ImageCachesAdapter::prefetchRawFile(const QString& file, int previewLimit) {
+  constexpr int kNoPrefetchLimit = 1 << 20;
+  PrefetchItemList items;
+  items.append(PrefetchItem{file, previewLimit, 0});
+  raw_.prefetchFile3(items, kNoPrefetchLimit);
 }
 
 void KMO_ImageCachesAdapter::openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper,

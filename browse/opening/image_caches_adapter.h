@@ -24,6 +24,7 @@ class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
   CorvidData_wrapper* fastLookup(const QString& path, unsigned flags) override;
   void openRawFile(const QString& file, const QString& pairedFile, int direction, int previewLimit,
                    unsigned flags) override;
+  void prefetchRawFile(const QString& file, int previewLimit) override;
   void openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper, int direction,
                     int limit, unsigned flags) override;
   void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override;

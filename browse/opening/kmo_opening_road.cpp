@@ -52,6 +52,7 @@ class QueuedRoadStart : public KMO_OpeningRoadPort {
  public:
   explicit QueuedRoadStart(KMO_OpeningDispatch& dispatch) : dispatch_(dispatch) {}
   void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override {
+    dispatch_.decodeAhead(file, paired, flags);
     QTimer::singleShot(0, &context_, [this, file, paired, direction, flags] {
       dispatch_.openFetchedFile(file, paired, direction, flags);
     });

@@ -1,5 +1,6 @@
 #include "browse/opening/base/kmo_cache_request.h"
 
+#include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/road_settings.h"
 #include "mainwindow/base/kmo_log_line.h"
 #include "vocab/file_type_detector.h"
@@ -14,6 +15,22 @@ int KMO_CacheRequest::rawPreviewLimit(bool paired) const {
   const bool onPrefetch = pref("InternalJpegOpenMode") == 3;
   const bool wanted = paired ? onPrefetch && pref("DisableIntJpegIfExtJpeg") < 1 : onPrefetch;
   return wanted ? clampedPref("MaxJPEGMpix") : -1;
+}
+
+void KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile,
+                                   unsigned flags) {
+  if (flags & open_flags::RedecodeRequest) return;
+  const bool paired = !pairedFile.isEmpty();
+  bool raw = true;
+  if (paired)
+    raw = true;
+  else if (file_type_detector::isJPGorJPEG(info))
+    raw = pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2);
+  else if (file_type_detector::isPNG(info) || file_type_detector::isHEIC(info))
+    raw = false;
+  else if (file_type_detector::isTIForTIFF(info))
+    raw = ports_.ui.isRaw(file, clampedPref("TIFFSupportMode"));
+  if (raw) ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
 }
 
 // File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else

@@ -32,6 +32,10 @@ class KMO_CacheRequest {
   bool send(const QFileInfo& info, const QString& file, const QString& pairedFile, int number, unsigned flags);
   // The megapixel limit of the raw cache's embedded preview for a request.
   int rawPreviewLimit(bool paired) const;
+  // Starts the raw decode `send` would ask for, as a prefetch, so that it
+  // runs while the interface is painted before the request; nothing for a
+  // file the raw cache does not read or a reload (which decodes afresh).
+  void decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
 
  private:
   bool sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags);

@@ -57,6 +57,12 @@ void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pa
   noFileToOpen(direction);
 }
 
+void KMO_OpeningDispatch::decodeAhead(const QString& file, const QString& pairedFile, unsigned flags) {
+  if (file.isEmpty() || !state_.cachesRunning || ports_.ui.isGridWithoutRawRead()) return;
+  const QFileInfo info(file);
+  if (info.isFile() && info.isReadable()) request_.decodeAhead(info, file, pairedFile, flags);
+}
+
 // The grid shows the file without reading its raw data: only the interface
 // follows the selection.
 void KMO_OpeningDispatch::gridSelectionOnly(const QString& file) {
@@ -135,6 +141,8 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
     return 1;
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
+  // The decode runs while the dimming and the mark are painted.
+  request_.decodeAhead(info, file, pairedFile, flags);
   if (pref("DimPanelsOnSwitchingFiles") > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");

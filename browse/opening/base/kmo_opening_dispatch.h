@@ -43,6 +43,9 @@ class KMO_OpeningDispatch {
   KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports);
 
   void openFetchedFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);
+  // Starts the raw decode of a file handed to the road for opening, before
+  // the event pass that opens it; the opening takes the decode over.
+  void decodeAhead(const QString& file, const QString& pairedFile, unsigned flags);
   // 1 when the road ended here without an image (the lock is released), 0
   // when the file is on its way.
   int startOpeningFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);

@@ -8,6 +8,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -133,6 +134,7 @@ void KMO_OpeningController::releaseSecondaryRoad() {
 // first, and a hand-on still pending when the controller goes is dropped.
 void KMO_OpeningController::internalFetchedFile(const QString& file, const QString& paired, int direction,
                                                 unsigned flags) {
+  if (road_) road_->dispatch().decodeAhead(file, paired, flags);
   QMetaObject::invokeMethod(
       this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); },
       queued);

@@ -155,6 +155,38 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST(ProgramStartup, FolderOpensAtAFileWhoseDecodeStartedBeforeItsOpeningAskedForIt) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  QDir(run.root()).mkpath(QStringLiteral("pictures"));
+  const QString folder = run.root() + QStringLiteral("/pictures");
+  for (const char* name : {"a.dng", "b.dng"})
+    ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")),
+                            folder + QLatin1Char('/') + QLatin1String(name)));
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({folder}));
+  const QString first = folder + QStringLiteral("/a.dng");
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + first, kStartMs)) << qPrintable(run.output());
+  const QStringList lines = run.logLines();
+  const QString request = QStringLiteral("Corvid openFile for  \"%1\"").arg(first);
+  int ahead = -1, opening = -1;
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].contains(request)) continue;
+    if (ahead < 0 && lines[i].endsWith(QLatin1String(" true"))) ahead = i;
+    if (opening < 0 && lines[i].endsWith(QLatin1String(" false"))) opening = i;
+  }
+  // The opening found the decode finished (no request of its own) or
+  // running (its request came after).
+  ASSERT_GE(ahead, 0);
+  if (opening >= 0) EXPECT_LT(ahead, opening);
+  const int decodes = int(std::count_if(lines.begin(), lines.end(), [&first](const QString& l) {
+    return l.contains(QStringLiteral("not in cache, start processing")) && l.contains(first);
+  }));
+  EXPECT_EQ(decodes, 1);
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff) {
   ProgramRun run;
   run.setPref(pref_key::UseGlobalTrashFolder, 1);

@@ -126,6 +126,39 @@ TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
     EXPECT_EQ(r.flags, 0x1000000u);
     EXPECT_TRUE(rig.kit.lock.isHeld());
     EXPECT_EQ(rig.thumbs.marks.value(0), qMakePair(path, 2));
+    // A raw decode was started ahead of the request, with its limit.
+    if (c.cache == 'R') {
+      ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
+      EXPECT_EQ(rig.caches.rawPrefetches[0].file, path);
+      EXPECT_EQ(rig.caches.rawPrefetches[0].limit, c.limit);
+    } else {
+      EXPECT_TRUE(rig.caches.rawPrefetches.isEmpty());
+    }
+  }
+}
+
+TEST(OpeningDispatch, DecodeAheadOnlyForAFileTheOpeningWillDecode) {
+  const struct {
+    const char* what;
+    unsigned flags;
+    bool grid, running, exists, ahead;
+  } cases[] = {
+      {"a raw file to open", 0, false, true, true, true},
+      {"a reload of the same file", 0x1000000, false, true, true, true},
+      {"a fresh decode asked: the opening decodes afresh", 0x8000, false, true, true, false},
+      {"the grid without raw reading", 0, true, true, true, false},
+      {"caches stopped", 0, false, false, true, false},
+      {"a file that is gone", 0, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DispatchRig rig;
+    rig.ui.gridVisible = c.grid;
+    rig.state.cachesRunning = c.running;
+    const QString path = c.exists ? rig.file("e.nef") : rig.dir.filePath("gone.nef");
+    rig.dispatch.decodeAhead(path, QString(), c.flags);
+    EXPECT_EQ(rig.caches.rawPrefetches.size(), c.ahead ? 1 : 0);
+    EXPECT_EQ(rig.caches.requestCount(), 0);
   }
 }
 

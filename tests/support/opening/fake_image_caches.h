@@ -29,6 +29,9 @@ class FakeImageCaches : public KMO_ImageCachesPort {
                    unsigned flags) override {
     rawRequests << Request{file, pairedFile, nullptr, direction, previewLimit, flags};
   }
+  void prefetchRawFile(const QString& file, int previewLimit) override {
+    rawPrefetches << Request{file, QString(), nullptr, 0, previewLimit, 0};
+  }
   void openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper, int direction,
                     int limit, unsigned flags) override {
     jpegRequests << Request{file, imageFile, wrapper, direction, limit, flags};
@@ -44,6 +47,7 @@ class FakeImageCaches : public KMO_ImageCachesPort {
   // Finished decodes by lower-cased path.
   QHash<QString, CorvidData_wrapper*> held;
   QList<Request> rawRequests;
+  QList<Request> rawPrefetches;
   QList<Request> jpegRequests;
   QHash<CorvidData_wrapper*, int> rawUnlocks;
   QHash<JpegItem*, int> jpegUnlocks;
