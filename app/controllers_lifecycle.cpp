@@ -74,7 +74,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.openFile = [&c](const QString& path, int row, unsigned flags) {
     c.openingController->openDroppedFile(path, row, flags);
   };
-  life.prefetchStartupFile = [&c](const QString& path) { c.openingController->prefetchStartupFile(path); };
+  life.decodeStartupFile = [&c](const QString& path) { c.openingController->decodeStartupFile(path); };
   life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };
   life.showWhatsNew = [&c] { c.helpController->showWhatsNew(); };
   life.showTips = [&c] { c.helpController->showTips(); };

@@ -54,7 +54,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(const QString& path, int flags)> openFolder;
     std::function<void(const QString& path, int row, unsigned flags)> openFile;
     // Decodes the file the start-up will open ahead of its opening.
-    std::function<void(const QString& path)> prefetchStartupFile;
+    std::function<void(const QString& path)> decodeStartupFile;
     // The folders panel was opened.
     std::function<void()> foldersOpened;
     // The what's-new page and the tips window.

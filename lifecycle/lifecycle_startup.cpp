@@ -90,10 +90,11 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (w.initialised() < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
-  // A file named on the command line is decoded while the window is set up.
-  if (!runStartupOptions_ && services_.prefetchStartupFile) {
+  // The file the start-up will open (named on the command line or by an
+  // open-document event) is decoded while the window is set up.
+  if (!runStartupOptions_ && services_.decodeStartupFile) {
     const QFileInfo info(w.startupPath());
-    if (info.isFile() && info.isReadable()) services_.prefetchStartupFile(info.absoluteFilePath());
+    if (info.isFile()) services_.decodeStartupFile(info.absoluteFilePath());
   }
   KMO_Settings lastUsed("LastUsed");
   if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;

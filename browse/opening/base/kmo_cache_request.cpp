@@ -17,9 +17,9 @@ int KMO_CacheRequest::rawPreviewLimit(bool paired) const {
   return wanted ? clampedPref("MaxJPEGMpix") : -1;
 }
 
-void KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile,
+bool KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile,
                                    unsigned flags) {
-  if (flags & open_flags::RedecodeRequest) return;
+  if (flags & open_flags::RedecodeRequest) return false;
   const bool paired = !pairedFile.isEmpty();
   bool raw = true;
   if (paired)
@@ -31,6 +31,7 @@ void KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, c
   else if (file_type_detector::isTIForTIFF(info))
     raw = ports_.ui.isRaw(file, clampedPref("TIFFSupportMode"));
   if (raw) ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
+  return raw;
 }
 
 // File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else

@@ -34,8 +34,9 @@ class KMO_CacheRequest {
   int rawPreviewLimit(bool paired) const;
   // Starts the raw decode `send` would ask for, as a prefetch, so that it
   // runs while the interface is painted before the request; nothing for a
-  // file the raw cache does not read or a reload (which decodes afresh).
-  void decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
+  // file the raw cache does not read or a fresh decode (which the request
+  // asks for itself). True when a decode was asked for.
+  bool decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
 
  private:
   bool sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags);

@@ -63,6 +63,13 @@ void KMO_OpeningDispatch::decodeAhead(const QString& file, const QString& paired
   if (info.isFile() && info.isReadable()) request_.decodeAhead(info, file, pairedFile, flags);
 }
 
+void KMO_OpeningDispatch::decodeStartupFile(const QString& file) {
+  const QFileInfo info(file);
+  if (file.isEmpty() || !info.isFile() || !info.isReadable()) return;
+  if (request_.decodeAhead(info, file, QString(), 0))
+    ports_.log.debug(KMO_LogLine() << "Decode ahead: start-up file" << file);
+}
+
 // The grid shows the file without reading its raw data: only the interface
 // follows the selection.
 void KMO_OpeningDispatch::gridSelectionOnly(const QString& file) {

@@ -46,6 +46,10 @@ class KMO_OpeningDispatch {
   // Starts the raw decode of a file handed to the road for opening, before
   // the event pass that opens it; the opening takes the decode over.
   void decodeAhead(const QString& file, const QString& pairedFile, unsigned flags);
+  // The same for the file the program was started on, while the window is
+  // set up: the raw cache takes requests before the caches are started, so
+  // the opening at the end of the start-up finds it decoded or decoding.
+  void decodeStartupFile(const QString& file);
   // 1 when the road ended here without an image (the lock is released), 0
   // when the file is on its way.
   int startOpeningFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);

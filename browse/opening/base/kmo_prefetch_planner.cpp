@@ -224,20 +224,6 @@ void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, in
                    .arg(parallelLimit));
 }
 
-void KMO_PrefetchPlanner::prefetchStartupFile(const QString& path) {
-  if (path.isEmpty()) return;
-  PrefetchPass pass{settings_};
-  int decoding = 0;
-  pass.rawHeld = caches_.rawContents(&decoding);
-  pass.rawBudget = 1;
-  pass.rawFree = 1;
-  pass.remaining = 1;
-  addLoneRow(pass, kinds_, path, 0);
-  if (pass.rawList.isEmpty()) return;
-  caches_.prefetchRaw(pass.rawList, 1);
-  log_.debug(QStringLiteral("Prefetch: start-up file %1").arg(path));
-}
-
 void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
   if (frame % kIdleFrames != 0 || !caches_.cachesRunning()) return;
   const int v = std::min(settings_.intValue(QStringLiteral("ParallelPrefetchOnIdle"), 0), 999999);

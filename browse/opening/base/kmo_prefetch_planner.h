@@ -8,7 +8,6 @@
 // The parallelism grows while the user keeps paging in one direction (the
 // prefetch streak). GUI thread only.
 #include <QList>
-#include <QString>
 
 class KMO_LogPort;
 class KMO_PrefetchCachesPort;
@@ -54,12 +53,6 @@ class KMO_PrefetchPlanner {
   // time around the active row ("ParallelPrefetchOnIdle": 0 never, 1 in the
   // single-image view only, 2 also under the thumbnail grid).
   void idlePrefetch(int frame, bool gridShown);
-  // The file the program was started on, decoded while the start-up goes
-  // on: the raw cache takes requests before the caches are started, so the
-  // opening at the end of the start-up finds the file decoded or decoding.
-  // Raw files only (the other caches start with the opening); the request
-  // is the one a lone neighbour would get.
-  void prefetchStartupFile(const QString& path);
 
   // The parallel cap of the current folder's volume (4 until a folder sets it).
   void setVolumeCap(int cap) { volumeCap_ = cap; }

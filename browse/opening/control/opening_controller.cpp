@@ -115,8 +115,8 @@ void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
   if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(cap);
 }
 
-void KMO_OpeningController::prefetchStartupFile(const QString& path) {
-  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().prefetchStartupFile(path);
+void KMO_OpeningController::decodeStartupFile(const QString& path) {
+  if (road_) road_->dispatch().decodeStartupFile(path);
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {

@@ -189,7 +189,7 @@ class KMO_OpeningController : public QObject,
   void refreshFilmstripViewLater(int ms, bool doPrefetch) override;
   void setPrefetchVolumeCap(int cap) override;
   // Decodes the raw file the program starts on ahead of its opening.
-  void prefetchStartupFile(const QString& path);
+  void decodeStartupFile(const QString& path);
   // The file menu and the display controls, answered by their features;
   // set by the composition root.
   std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;

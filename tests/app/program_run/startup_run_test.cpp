@@ -142,7 +142,7 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   };
   // Asked for before the start-up completed, and the opening took that
   // decode, finished or still running, instead of starting another.
-  const int asked = firstWith(QStringLiteral("Prefetch: start-up file ") + file);
+  const int asked = firstWith(QStringLiteral("Decode ahead: start-up file ") + file);
   ASSERT_GE(asked, 0);
   EXPECT_LT(asked, firstWith(QStringLiteral("STARTUP COMPLETED in")));
   const int decodes = int(std::count_if(lines.begin(), lines.end(), [&file](const QString& l) {

@@ -160,6 +160,18 @@ TEST(OpeningDispatch, DecodeAheadOnlyForAFileTheOpeningWillDecode) {
     EXPECT_EQ(rig.caches.rawPrefetches.size(), c.ahead ? 1 : 0);
     EXPECT_EQ(rig.caches.requestCount(), 0);
   }
+
+  // The file the program starts on is decoded before the caches are
+  // started; a file the raw cache does not read, or none, is left alone.
+  DispatchRig rig;
+  rig.state.cachesRunning = false;
+  const QString raw = rig.file("s.nef");
+  for (const QString& path : {raw, rig.file("s.png"), rig.dir.filePath("gone.nef"), QString()})
+    rig.dispatch.decodeStartupFile(path);
+  ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
+  EXPECT_EQ(rig.caches.rawPrefetches[0].file, raw);
+  EXPECT_EQ(rig.caches.requestCount(), 0);
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Decode ahead: start-up file ") + raw));
 }
 
 TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {

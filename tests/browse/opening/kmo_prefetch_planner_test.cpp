@@ -323,34 +323,6 @@ TEST(PrefetchPlan, IdlePassRunsOnlyWhenAdmittedAndEverythingIsIdle) {
   }
 }
 
-TEST(PrefetchPlan, StartupFileIsDecodedAheadWhenItIsARawFile) {
-  const struct {
-    const char* name;
-    QString path;
-    QSet<QString> held;
-    QStringList raw;
-  } cases[] = {
-      {"a raw file", QStringLiteral("/p/IMG_1.dng"), {}, {QStringLiteral("/p/IMG_1.dng 64 0")}},
-      {"a TIFF the raw decoder reads", QStringLiteral("/p/raw.tif"), {}, {QStringLiteral("/p/raw.tif 64 0")}},
-      {"a raw file the cache holds", QStringLiteral("/p/IMG_1.DNG"), {QStringLiteral("/p/img_1.dng")}, {}},
-      {"a JPEG waits for its cache", QStringLiteral("/p/IMG_1.jpg"), {}, {}},
-      {"no file", QString(), {}, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    PrefetchRig rig({});
-    // Before the caches are started, as at start-up.
-    rig.running = false;
-    rig.settings.values = {{"InternalJpegOpenMode", 3}};
-    rig.rawHeld = c.held;
-    rig.planner.prefetchStartupFile(c.path);
-    EXPECT_EQ(rig.rawText(), c.raw);
-    EXPECT_TRUE(rig.jpeg.isEmpty());
-    EXPECT_EQ(rig.rawParallel, c.raw.isEmpty() ? QList<int>() : QList<int>{1});
-    EXPECT_EQ(rig.log.contains(QStringLiteral("Prefetch: start-up file ") + c.path), !c.raw.isEmpty());
-  }
-}
-
 TEST(PrefetchPlan, VolumeCapsAndNetworkPaths) {
   const struct {
     const char* name;
