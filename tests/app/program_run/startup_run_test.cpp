@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QThread>
@@ -126,31 +127,48 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+namespace {
+
+// A link in the run's "pictures" folder to the small complete DNG sample.
+QString linkedDng(const ProgramRun& run, const char* name) {
+  const QString folder = run.root() + QStringLiteral("/pictures");
+  QDir().mkpath(folder);
+  const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+  return QFile::link(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")), path) ? path
+                                                                                                  : QString();
+}
+
+int firstLineWith(const QStringList& lines, const QString& text) {
+  for (int i = 0; i < lines.size(); ++i)
+    if (lines[i].contains(text)) return i;
+  return -1;
+}
+
+// How many decodes of `path` the raw cache started.
+int decodesOf(const QStringList& lines, const QString& path) {
+  return int(std::count_if(lines.begin(), lines.end(), [&path](const QString& l) {
+    return l.contains(QStringLiteral("not in cache, start processing")) && l.contains(path);
+  }));
+}
+
+}  // namespace
+
 TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSetUp) {
   KMO_NEED_SAMPLES();
   ProgramRun run;
-  QDir(run.root()).mkpath(QStringLiteral("pictures"));
-  const QString file = run.root() + QStringLiteral("/pictures/a.dng");
-  ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")), file));
+  const QString file = linkedDng(run, "a.dng");
+  ASSERT_FALSE(file.isEmpty());
   ASSERT_TRUE(run.start({file}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + file, kStartMs)) << qPrintable(run.output());
   const QStringList lines = run.logLines();
-  const auto firstWith = [&lines](const QString& text) {
-    for (int i = 0; i < lines.size(); ++i)
-      if (lines[i].contains(text)) return i;
-    return -1;
-  };
   // Asked for before the start-up completed, and the opening took that
   // decode, finished or still running, instead of starting another.
-  const int asked = firstWith(QStringLiteral("Decode ahead: start-up file ") + file);
+  const int asked = firstLineWith(lines, QStringLiteral("Decode ahead: start-up file ") + file);
   ASSERT_GE(asked, 0);
-  EXPECT_LT(asked, firstWith(QStringLiteral("STARTUP COMPLETED in")));
-  const int decodes = int(std::count_if(lines.begin(), lines.end(), [&file](const QString& l) {
-    return l.contains(QStringLiteral("not in cache, start processing")) && l.contains(file);
-  }));
-  EXPECT_EQ(decodes, 1);
-  EXPECT_TRUE(firstWith(QStringLiteral("fast lookup succeeded for ") + file) >= 0 ||
-              firstWith(QStringLiteral("file in process now ") + file) >= 0);
+  EXPECT_LT(asked, firstLineWith(lines, QStringLiteral("STARTUP COMPLETED in")));
+  EXPECT_EQ(decodesOf(lines, file), 1);
+  EXPECT_TRUE(firstLineWith(lines, QStringLiteral("fast lookup succeeded for ") + file) >= 0 ||
+              firstLineWith(lines, QStringLiteral("file in process now ") + file) >= 0);
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
 }
@@ -158,14 +176,11 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
 TEST(ProgramStartup, FolderOpensAtAFileWhoseDecodeStartedBeforeItsOpeningAskedForIt) {
   KMO_NEED_SAMPLES();
   ProgramRun run;
-  QDir(run.root()).mkpath(QStringLiteral("pictures"));
-  const QString folder = run.root() + QStringLiteral("/pictures");
-  for (const char* name : {"a.dng", "b.dng"})
-    ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng")),
-                            folder + QLatin1Char('/') + QLatin1String(name)));
+  const QString first = linkedDng(run, "a.dng");
+  ASSERT_FALSE(first.isEmpty());
+  ASSERT_FALSE(linkedDng(run, "b.dng").isEmpty());
   run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({folder}));
-  const QString first = folder + QStringLiteral("/a.dng");
+  ASSERT_TRUE(run.start({QFileInfo(first).path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + first, kStartMs)) << qPrintable(run.output());
   const QStringList lines = run.logLines();
   const QString request = QStringLiteral("Corvid openFile for  \"%1\"").arg(first);
@@ -179,10 +194,7 @@ TEST(ProgramStartup, FolderOpensAtAFileWhoseDecodeStartedBeforeItsOpeningAskedFo
   // running (its request came after).
   ASSERT_GE(ahead, 0);
   if (opening >= 0) EXPECT_LT(ahead, opening);
-  const int decodes = int(std::count_if(lines.begin(), lines.end(), [&first](const QString& l) {
-    return l.contains(QStringLiteral("not in cache, start processing")) && l.contains(first);
-  }));
-  EXPECT_EQ(decodes, 1);
+  EXPECT_EQ(decodesOf(lines, first), 1);
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
 }
