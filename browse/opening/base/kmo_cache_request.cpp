@@ -21,15 +21,16 @@ bool KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, c
                                    unsigned flags) {
   if (flags & open_flags::RedecodeRequest) return false;
   const bool paired = !pairedFile.isEmpty();
+  // The raw file of a pair, and a lone file by the kinds `send` tells apart.
   bool raw = true;
-  if (paired)
-    raw = true;
-  else if (file_type_detector::isJPGorJPEG(info))
-    raw = pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2);
-  else if (file_type_detector::isPNG(info) || file_type_detector::isHEIC(info))
-    raw = false;
-  else if (file_type_detector::isTIForTIFF(info))
-    raw = ports_.ui.isRaw(file, clampedPref("TIFFSupportMode"));
+  if (!paired) {
+    if (file_type_detector::isJPGorJPEG(info))
+      raw = pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2);
+    else if (file_type_detector::isPNG(info) || file_type_detector::isHEIC(info))
+      raw = false;
+    else if (file_type_detector::isTIForTIFF(info))
+      raw = ports_.ui.isRaw(file, clampedPref("TIFFSupportMode"));
+  }
   if (raw) ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
   return raw;
 }

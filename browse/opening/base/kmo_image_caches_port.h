@@ -17,7 +17,7 @@ class KMO_ImageCachesPort {
   // file, the file with its paired image, a cancellation or "busy".
   virtual void openRawFile(const QString& file, const QString& pairedFile, int direction, int previewLimit,
                            unsigned flags) = 0;
-  // A decode the raw cache starts without answering (queued); a request for
+  // A decode the raw cache starts at once without answering; a request for
   // the same file that follows takes it over, finished or still running.
   virtual void prefetchRawFile(const QString& file, int previewLimit) = 0;
   // A decode request to the non-RAW cache: it answers later with the image
