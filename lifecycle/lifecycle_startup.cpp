@@ -92,10 +92,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (!startupDiagnostics()) return;
   // The file the start-up will open (named on the command line or by an
   // open-document event) is decoded while the window is set up.
-  if (!runStartupOptions_ && services_.decodeStartupFile) {
-    const QFileInfo info(w.startupPath());
-    if (info.isFile()) services_.decodeStartupFile(info.absoluteFilePath());
-  }
+  if (!runStartupOptions_ && services_.decodeStartupFile && !w.startupPath().isEmpty())
+    services_.decodeStartupFile(QFileInfo(w.startupPath()).absoluteFilePath());
   KMO_Settings lastUsed("LastUsed");
   if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;
   if (!startupOpenGL()) return;

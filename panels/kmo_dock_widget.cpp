@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <cmath>
 
+#include "panels/style_sheet.h"
+
 // Q_INIT_RESOURCE names a function in the global namespace.
 static void registerPanelIcons() {
   Q_INIT_RESOURCE(svg);
@@ -268,18 +270,8 @@ void KMO_DockWidget::expandClicked(bool checked) {
 
 void KMO_DockWidget::switchFloat() { setFloating(!isFloating()); }
 
-namespace {
-
-// A style sheet or an icon is set only when it changes: setting a style
-// sheet polishes the widget and all its children again, and an icon is read
-// from its file. Panels come here on every show, hide and move of the
-// window.
-void setSheet(QWidget* widget, const QString& sheet) {
-  if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
-}
-
-}  // namespace
-
+// An icon is set only when it changes: it is read from its file, and panels
+// come here on every show, hide and move of the window.
 void KMO_DockWidget::setTitleIcon(QPushButton* button, const char* base) {
   const QString file = titleIconFile(base);
   QString& shown = titleIcons[button];
@@ -292,24 +284,24 @@ void KMO_DockWidget::dockMayChanged() {
   const auto style = [this](const char* key) { return styleHash.value(QLatin1String(key)); };
   const bool vertical = verticalBar != nullptr;
   const bool floating = isFloating();
-  setSheet(this, style("DockWidgetBg"));
-  setSheet(titleBar, style(vertical ? "topBarVertical" : "topBarHz"));
+  kmo_setStyleSheet(this, style("DockWidgetBg"));
+  kmo_setStyleSheet(titleBar, style(vertical ? "topBarVertical" : "topBarHz"));
 
   const QString buttonStyle = style(vertical ? "buttonStyle" : "buttonStyleHz");
-  setSheet(optionsButton, buttonStyle);
+  kmo_setStyleSheet(optionsButton, buttonStyle);
   optionsButton->setVisible(floating || alwaysShowOptions);
   setTitleIcon(optionsButton, ":/svg/settings");
   closeButton->show();
-  setSheet(closeButton, buttonStyle);
+  kmo_setStyleSheet(closeButton, buttonStyle);
   setTitleIcon(closeButton, ":/svg/dock-close");
-  setSheet(floatButton, buttonStyle);
+  kmo_setStyleSheet(floatButton, buttonStyle);
   setTitleIcon(floatButton, floating ? ":/svg/dock-go-docked" : ":/svg/dock-go-float");
   floatButton->setToolTip(floating ? tr("Move back to dock area") : tr("Float this window"));
   // A docked panel is floated by dragging its title bar.
   floatButton->setEnabled(floating);
   floatButton->setVisible(floating);
 
-  setSheet(titleLabel, style("DockWidgetTitle"));
+  kmo_setStyleSheet(titleLabel, style("DockWidgetTitle"));
   checkSetOpacity();
 
   if (isVisible()) {

@@ -24,6 +24,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "panels/style_sheet.h"
 #include "prefs/base/interface_preview.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/control/prefs_controller.h"
@@ -74,9 +75,7 @@ void KMO_PrefsController::applyInterface(bool refitExif) {
   Q_UNUSED(refitExif);
   if (w.initialised() < 0) return;
   const QHash<QString, QString>& t = w.style().styleTable;
-  // Qt polishes the whole window again on every sheet set, also an equal one.
-  const QString windowSheet = t.value(QStringLiteral("mainWindowStyle"));
-  if (w.styleSheet() != windowSheet) w.setStyleSheet(windowSheet);
+  kmo_setStyleSheet(&w, t.value(QStringLiteral("mainWindowStyle")));
   if (w.gui().viewGrid) w.gui().viewGrid->applyInterface(t, w.style().infoStyleTable, w.fonts());
   if (w.gui().gridContainer) {
     w.gui().gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
