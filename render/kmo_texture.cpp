@@ -4,9 +4,12 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <vector>
 
 #pragma push_macro("emit")
 #undef emit
@@ -15,6 +18,7 @@
 
 #include "processing/kernels/float_to_half.h"
 #include "processing/kmo_pixel_type.h"
+#include "render/base/mip_chain.h"
 #include "render/kmo_pbo_array.h"
 
 namespace {
@@ -40,6 +44,10 @@ void toHalfFloats(void* to, const data_slice_t& tile, uint values, float selecto
 struct free_deleter_t {
   void operator()(void* p) const { std::free(p); }
 };
+
+bool rgba8(unsigned format, unsigned type) {
+  return format == GL_RGBA && type == GL_UNSIGNED_BYTE;
+}
 
 }  // namespace
 
@@ -85,10 +93,12 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      // Level 0 only: the smaller levels of a mipmapped texture are built
-      // from its content once it has some, after every upload or drawing.
-      f->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), actualEdge, actualEdge, 0, format,
-                      type, nullptr);
+      // A mipmapped texture gets all its levels now; their content is built
+      // from level 0 after every upload or drawing.
+      const int levels = (flags & Mipmapped) ? 1 + int(std::log2(actualEdge)) : 1;
+      for (int level = 0, e = actualEdge; level < levels; ++level, e = std::max(1, e / 2))
+        f->glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), e, e, 0, format, type,
+                        nullptr);
       pool.append({name, actualEdge, key});
     }
     f->glBindTexture(GL_TEXTURE_2D, 0);
@@ -97,11 +107,43 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
 }
 
 void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format,
-                         unsigned type, const void* pixels) {
+                         unsigned type, const void* pixels, const uint8_t* chain) {
   QOpenGLFunctions* f = gl();
   f->glBindTexture(GL_TEXTURE_2D, texture.name);
   f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.size, tile.size, format, type, pixels);
-  if (flags & Mipmapped) f->glGenerateMipmap(GL_TEXTURE_2D);
+  if (!(flags & Mipmapped)) return;
+  if (!chain) {
+    f->glGenerateMipmap(GL_TEXTURE_2D);
+    return;
+  }
+  // The levels come from memory, not from a bound pixel buffer.
+  f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  for (int level = 1, e = texture.edge / 2; e >= 1; ++level, e /= 2) {
+    f->glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, e, e, format, type, chain);
+    chain += static_cast<size_t>(e) * static_cast<size_t>(e) * 4;
+  }
+}
+
+std::unique_ptr<uint8_t[]> KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count,
+                                                       unsigned format, unsigned type,
+                                                       std::vector<const uint8_t*>& chains) const {
+  chains.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
+  if (!(flags & Mipmapped) || !rgba8(format, type) || current.isEmpty()) return nullptr;
+  const int edge = current.first().edge;
+  if (!kmo_mipChainBuildable(edge)) return nullptr;
+  const size_t bytes = kmo_mipChainBytes(edge);
+  std::vector<int> built;
+  for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
+    if (tiles[i].data && tiles[i].size == edge && kmo_bytesPerPixel(tiles[i].type) == 4) built.push_back(i);
+  if (built.empty()) return nullptr;
+  std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[bytes * built.size()]);
+  if (!memory) return nullptr;
+  tbb::parallel_for(size_t(0), built.size(), [&](size_t k) {
+    const int i = built[k];
+    kmo_buildMipChain(static_cast<const uint8_t*>(tiles[i].data), edge, memory.get() + k * bytes);
+  });
+  for (size_t k = 0; k < built.size(); ++k) chains[size_t(built[k])] = memory.get() + k * bytes;
+  return memory;
 }
 
 void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& image, unsigned requestedFlags,
@@ -111,8 +153,10 @@ void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& im
   setFlags(requestedFlags);
   const int count = descr.tileCount();
   allocate_texids(count, edge, memoryMode, internalFormat, format, type);
+  std::vector<const uint8_t*> chains;
+  const std::unique_ptr<uint8_t[]> chainMemory = buildMipChains(tiles, count, format, type, chains);
   for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
-    if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data);
+    if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data, chains[size_t(i)]);
   gl()->glBindTexture(GL_TEXTURE_2D, 0);
   setGeneration(image);
 }
@@ -129,6 +173,10 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
   setFlags(requestedFlags);
   const int count = descr.tileCount();
   allocate_texids(count, edge, 2, internalFormat, format, type);
+  std::vector<const uint8_t*> chains;
+  const std::unique_ptr<uint8_t[]> chainMemory =
+      buildMipChains(tiles, toHalf ? 0 : count, format, type, chains);
+  chains.resize(static_cast<size_t>(std::max(count, 0)), nullptr);
 
   const QVector<void*> pointers = pbo.mapSome(count, bufferSize);
   const float selector = maxValue > 40000 ? 0.98f : 0.1f;
@@ -159,14 +207,14 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
     const bool viaBuffer = i < mapped && pointers[i] && pbo.unmap(i) && i < n && fits(i);
     if (i >= uploads) continue;
     if (viaBuffer) {
-      upload(current[i], tiles[i], format, type, nullptr);
+      upload(current[i], tiles[i], format, type, nullptr, chains[size_t(i)]);
       continue;
     }
     // No buffer for this tile: upload it straight from its memory.
     f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     if (!tiles[i].data) continue;
     if (!toHalf) {
-      upload(current[i], tiles[i], format, type, tiles[i].data);
+      upload(current[i], tiles[i], format, type, tiles[i].data, chains[size_t(i)]);
       continue;
     }
     const uint bytes = static_cast<uint>(tiles[i].size) * static_cast<uint>(tiles[i].size) *
@@ -174,7 +222,7 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
     std::unique_ptr<void, free_deleter_t> halves(std::aligned_alloc(16, (bytes / 2 + 15) / 16 * 16 + 16));
     if (!halves) continue;
     toHalfFloats(halves.get(), tiles[i], bytes / 4, selector);
-    upload(current[i], tiles[i], format, type, halves.get());
+    upload(current[i], tiles[i], format, type, halves.get(), nullptr);
   }
   f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   f->glBindTexture(GL_TEXTURE_2D, 0);

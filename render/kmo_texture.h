@@ -6,6 +6,10 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 #include "processing/sliced_descr.h"
 #include "processing/sliced_image.h"
 
@@ -22,8 +26,8 @@ struct kmo_texture_entry_t {
 class KMO_Texture {
  public:
   enum : unsigned {
-    Mipmapped = 4,      // GL_LINEAR_MIPMAP_LINEAR, mipmaps rebuilt after every upload
-    LinearFilter = 8,   // GL_LINEAR, else GL_NEAREST
+    Mipmapped = 4,     // GL_LINEAR_MIPMAP_LINEAR, smaller levels rebuilt after every upload
+    LinearFilter = 8,  // GL_LINEAR, else GL_NEAREST
     FlagMask = Mipmapped | LinearFilter,
   };
 
@@ -69,6 +73,16 @@ class KMO_Texture {
 
  private:
   void setFlags(unsigned requested);
+  // Uploads a tile into level 0. A mipmapped texture then takes its smaller
+  // levels from `chain` (as kmo_buildMipChain lays them out), or has the
+  // driver generate them when there is none.
   void upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format, unsigned type,
-              const void* pixels);
+              const void* pixels, const uint8_t* chain);
+  // For a mipmapped RGBA8 texture whose edge is a power of two, builds the
+  // smaller levels of the first `count` tiles in parallel. `chains` gets
+  // one entry per tile: its levels, or null for a tile the driver generates
+  // them for (no data, or a size or pixel type other than the texture's).
+  // The returned memory holds the levels.
+  std::unique_ptr<uint8_t[]> buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format,
+                                            unsigned type, std::vector<const uint8_t*>& chains) const;
 };

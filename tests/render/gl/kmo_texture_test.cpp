@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QOpenGLFunctions>
+
 #include <algorithm>
 #include <cmath>
 
@@ -235,6 +237,54 @@ TEST_F(KmoTexture, AnImageWithoutTilesLeavesTheBufferedTexturesAlone) {
   EXPECT_EQ(names(texture.current), before);
   EXPECT_EQ(texture.generation, generation);
   EXPECT_EQ(texture.flags, 8u);
+}
+
+// The smaller levels of a mipmapped RGBA8 texture are built on the
+// processor; they must equal what the driver's own mipmap generation makes
+// of the same tile, on both upload paths and for both texture edges.
+TEST_F(KmoTexture, MipmappedRGBA8LevelsEqualTheDriversOwn) {
+  initPbo();
+  QOpenGLFunctions* f = functions();
+  // The driver's levels of one tile: a plain texture, mipmaps generated.
+  const auto driverLevels = [&](const std::vector<unsigned char>& texels, int edge) {
+    GLuint name = 0;
+    f->glGenTextures(1, &name);
+    f->glBindTexture(GL_TEXTURE_2D, name);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    f->glGenerateMipmap(GL_TEXTURE_2D);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    std::vector<std::vector<unsigned char>> levels;
+    for (int level = 1, e = edge / 2; e >= 1; ++level, e /= 2)
+      levels.push_back(readTextureRGBA8(name, e, e, level));
+    f->glDeleteTextures(1, &name);
+    return levels;
+  };
+  const unsigned mipmapped = KMO_Texture::Mipmapped | KMO_Texture::LinearFilter;
+  for (const bool buffered : {false, true})
+    for (const int edge : {kTile, kTile / 2}) {
+      SCOPED_TRACE(testing::Message() << "buffered " << buffered << " edge " << edge);
+      TiledImage image(2, 1, edge, PIXEL_BYTE4);
+      image.fillWords(
+          [](int t, int i) { return quint32((t + 3) * 2654435761u ^ (i * 0x9E3779B9u) ^ (i >> 3)); });
+      if (buffered)
+        texture.allocate_buffered(pbo, image.descr, image.plane, mipmapped, false, GL_RGBA8, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, 255);
+      else
+        texture.allocate(image.descr, image.plane, mipmapped, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+      EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+      ASSERT_EQ(texture.current.first().edge, edge);
+      for (size_t t = 0; t < image.tiles.size(); ++t) {
+        const std::vector<std::vector<unsigned char>> expected = driverLevels(image.tiles[t]->copy(), edge);
+        int level = 1;
+        for (const std::vector<unsigned char>& texels : expected) {
+          const int e = edge >> level;
+          EXPECT_TRUE(readTextureRGBA8(texture.current[int(t)].name, e, e, level) == texels)
+              << "tile " << t << " level " << level;
+          ++level;
+        }
+      }
+    }
 }
 
 TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {

@@ -82,13 +82,13 @@ QImage GLTest::renderToImage(const QSize& size, const std::function<void()>& dra
 
 namespace {
 
-// Runs `read` with `texture` attached to a temporary frame buffer.
+// Runs `read` with a level of `texture` attached to a temporary frame buffer.
 template <typename Read>
-void withTextureFramebuffer(QOpenGLFunctions* f, unsigned texture, Read read) {
+void withTextureFramebuffer(QOpenGLFunctions* f, unsigned texture, Read read, int level = 0) {
   GLuint fbo = 0;
   f->glGenFramebuffers(1, &fbo);
   f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
   if (f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) read();
   else ADD_FAILURE() << "texture " << texture << " cannot be read through a frame buffer";
   f->glBindFramebuffer(GL_FRAMEBUFFER, QOpenGLContext::currentContext()->defaultFramebufferObject());
@@ -111,13 +111,16 @@ std::vector<float> GLTest::readTexture(unsigned texture, int width, int height, 
   return picked;
 }
 
-std::vector<unsigned char> GLTest::readTextureRGBA8(unsigned texture, int width, int height) {
+std::vector<unsigned char> GLTest::readTextureRGBA8(unsigned texture, int width, int height, int level) {
   std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 4);
   QOpenGLFunctions* f = functions();
-  withTextureFramebuffer(f, texture, [&] {
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  });
+  withTextureFramebuffer(
+      f, texture,
+      [&] {
+        f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        f->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      },
+      level);
   return texels;
 }
 

@@ -56,8 +56,8 @@ class GLTest : public testing::Test {
   // The texels of a 2-D texture (level 0), read through a frame buffer:
   // `components` floats per texel (1 = red, 4 = RGBA), rows bottom first.
   std::vector<float> readTexture(unsigned texture, int width, int height, int components);
-  // The same as 8-bit RGBA bytes.
-  std::vector<unsigned char> readTextureRGBA8(unsigned texture, int width, int height);
+  // The same as 8-bit RGBA bytes, of level 0 or of a smaller `level`.
+  std::vector<unsigned char> readTextureRGBA8(unsigned texture, int width, int height, int level = 0);
 
   std::unique_ptr<GLContext> gl;
   KMO_Prefs prefs;  // "GPUCompatibilityMode3" set to the program's mode

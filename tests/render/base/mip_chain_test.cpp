@@ -1,0 +1,86 @@
+#include "render/base/mip_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+uint8_t average(int a, int b) {
+  return static_cast<uint8_t>((a + b + 1) >> 1);
+}
+
+TEST(MipChain, BuildableEdgesAndTheirBytes) {
+  const struct {
+    int edge;
+    bool buildable;
+    size_t bytes;
+  } cases[] = {
+      {0, false, 0},
+      {1, false, 0},
+      {2, true, 4},
+      {3, false, 0},
+      {4, true, 20},
+      {96, false, 0},
+      {1024, true,
+       4 * (512 * 512 + 256 * 256 + 128 * 128 + 64 * 64 + 32 * 32 + 16 * 16 + 8 * 8 + 4 * 4 + 2 * 2 + 1)}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(kmo_mipChainBuildable(c.edge), c.buildable) << c.edge;
+    if (c.buildable) EXPECT_EQ(kmo_mipChainBytes(c.edge), c.bytes) << c.edge;
+  }
+}
+
+// Each texel averages its row pairs first, rounding up at every step: the
+// two orders and the plain rounded mean of four differ on these.
+TEST(MipChain, AveragesTheLeftAndRightTexelsOfEachRowThenTheRows) {
+  const struct {
+    uint8_t topLeft, topRight, bottomLeft, bottomRight, expected;
+  } cases[] = {
+      {0, 2, 1, 1, 1}, {8, 155, 218, 184, 142}, {255, 254, 254, 254, 255}, {0, 0, 0, 1, 1}, {0, 0, 0, 0, 0}};
+  for (const auto& c : cases) {
+    std::vector<uint8_t> level0(16);
+    for (int channel = 0; channel < 4; ++channel) {
+      level0[size_t(channel)] = c.topLeft;
+      level0[size_t(4 + channel)] = c.topRight;
+      level0[size_t(8 + channel)] = c.bottomLeft;
+      level0[size_t(12 + channel)] = c.bottomRight;
+    }
+    std::vector<uint8_t> chain(kmo_mipChainBytes(2));
+    kmo_buildMipChain(level0.data(), 2, chain.data());
+    EXPECT_EQ(chain, std::vector<uint8_t>(4, c.expected)) << int(c.topLeft) << " " << int(c.topRight) << " / "
+                                                          << int(c.bottomLeft) << " " << int(c.bottomRight);
+  }
+}
+
+// Wide levels go four texels at a time; every level of a random tile must
+// equal the texel-by-texel rule.
+TEST(MipChain, EveryLevelFollowsTheRuleTexelByTexel) {
+  const int edge = 64;
+  std::mt19937 random(7);
+  std::vector<uint8_t> level(size_t(edge) * edge * 4);
+  for (uint8_t& v : level) v = static_cast<uint8_t>(random());
+  std::vector<uint8_t> chain(kmo_mipChainBytes(edge));
+  kmo_buildMipChain(level.data(), edge, chain.data());
+
+  size_t offset = 0;
+  for (int e = edge / 2; e >= 1; e /= 2) {
+    SCOPED_TRACE(e);
+    const int above = e * 2;
+    std::vector<uint8_t> expected(size_t(e) * e * 4);
+    for (int y = 0; y < e; ++y)
+      for (int x = 0; x < e; ++x)
+        for (int c = 0; c < 4; ++c) {
+          auto at = [&](int xx, int yy) { return level[(size_t(yy) * above + xx) * 4 + c]; };
+          expected[(size_t(y) * e + x) * 4 + c] =
+              average(average(at(2 * x, 2 * y), at(2 * x + 1, 2 * y)),
+                      average(at(2 * x, 2 * y + 1), at(2 * x + 1, 2 * y + 1)));
+        }
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), chain.begin() + long(offset)));
+    offset += expected.size();
+    level = expected;
+  }
+  EXPECT_EQ(offset, chain.size());
+}
+
+}  // namespace
