@@ -11,11 +11,7 @@
 #include <new>
 #include <vector>
 
-#pragma push_macro("emit")
-#undef emit
-#include <tbb/parallel_for.h>
-#pragma pop_macro("emit")
-
+#include "processing/base/slice_loops.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kmo_pixel_type.h"
 #include "render/base/mip_chain.h"
@@ -138,9 +134,9 @@ std::unique_ptr<uint8_t[]> KMO_Texture::buildMipChains(const QVector<data_slice_
   if (built.empty()) return nullptr;
   std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[bytes * built.size()]);
   if (!memory) return nullptr;
-  tbb::parallel_for(size_t(0), built.size(), [&](size_t k) {
-    const int i = built[k];
-    kmo_buildMipChain(static_cast<const uint8_t*>(tiles[i].data), edge, memory.get() + k * bytes);
+  kmo_forEachSlice(int(built.size()), true, [&](int k) {
+    kmo_buildMipChain(static_cast<const uint8_t*>(tiles[built[size_t(k)]].data), edge,
+                      memory.get() + k * bytes);
   });
   for (size_t k = 0; k < built.size(); ++k) chains[size_t(built[k])] = memory.get() + k * bytes;
   return memory;
@@ -186,18 +182,13 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
     return pointers[i] && tiles[i].data && tiles[i].size == edge && tiles[i].type == first.type;
   };
   const int n = std::min({count, pointers.size(), tiles.size()});
-  tbb::parallel_for(
-      tbb::blocked_range<int>(0, n, 1),
-      [&](const tbb::blocked_range<int>& range) {
-        for (int i = range.begin(); i != range.end(); ++i) {
-          if (!fits(i)) continue;
-          if (toHalf)
-            toHalfFloats(pointers[i], tiles[i], tileBytes / 4, selector);
-          else
-            std::memcpy(pointers[i], tiles[i].data, tileBytes);
-        }
-      },
-      tbb::auto_partitioner());
+  kmo_forEachSlice(n, true, [&](int i) {
+    if (!fits(i)) return;
+    if (toHalf)
+      toHalfFloats(pointers[i], tiles[i], tileBytes / 4, selector);
+    else
+      std::memcpy(pointers[i], tiles[i].data, tileBytes);
+  });
 
   QOpenGLFunctions* f = gl();
   const int mapped = std::min(pointers.size(), pbo.buffers.size());
