@@ -4,7 +4,6 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -91,10 +90,11 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
       f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       // A mipmapped texture gets all its levels now; their content is built
       // from level 0 after every upload or drawing.
-      const int levels = (flags & Mipmapped) ? 1 + int(std::log2(actualEdge)) : 1;
-      for (int level = 0, e = actualEdge; level < levels; ++level, e = std::max(1, e / 2))
+      for (int level = 0, e = actualEdge;; ++level, e /= 2) {
         f->glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), e, e, 0, format, type,
                         nullptr);
+        if (!(flags & Mipmapped) || e <= 1) break;
+      }
       pool.append({name, actualEdge, key});
     }
     f->glBindTexture(GL_TEXTURE_2D, 0);
@@ -170,9 +170,7 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
   const int count = descr.tileCount();
   allocate_texids(count, edge, 2, internalFormat, format, type);
   std::vector<const uint8_t*> chains;
-  const std::unique_ptr<uint8_t[]> chainMemory =
-      buildMipChains(tiles, toHalf ? 0 : count, format, type, chains);
-  chains.resize(static_cast<size_t>(std::max(count, 0)), nullptr);
+  const std::unique_ptr<uint8_t[]> chainMemory = buildMipChains(tiles, count, format, type, chains);
 
   const QVector<void*> pointers = pbo.mapSome(count, bufferSize);
   const float selector = maxValue > 40000 ? 0.98f : 0.1f;
