@@ -58,7 +58,7 @@ void corvid_diff_table::build(const unsigned short* t, bool category16_is_min) {
   L = t[0];
   K = L < kMaxWindow ? L : kMaxWindow;
   dng16 = category16_is_min;
-  entries.assign((size_t)1 << K, (uint16_t)kSlow);
+  entries.assign((size_t)1 << K, kSlow);
   if (!K) return;
   for (uint32_t v = 0; v < (1u << K); v++) {
     const unsigned e = t[1 + (v << (L - K))];
@@ -66,7 +66,7 @@ void corvid_diff_table::build(const unsigned short* t, bool category16_is_min) {
     // A code longer than the window, and the categories the full table
     // handles, keep the slow entry.
     if (len > (unsigned)K || sym > 16 || (sym == 16 && dng16)) continue;
-    entries[v] = (uint16_t)((len + sym) | sym << 6);
+    entries[v] = (len + sym) | sym << 6 | ((1u << sym) - 1) << 16;
   }
 }
 

@@ -13,11 +13,12 @@ struct corvid_diff_table {
   int L = 0;                              // its code length (entry 0)
   int K = 0;                              // window bits (at most L)
   bool dng16 = false;                     // category 16 is -32768 without extra bits
-  std::vector<uint16_t> entries;
+  std::vector<uint32_t> entries;
 
   // Entry layout: bits 0-5 the bits the code and its extra bits take, bits
-  // 6-10 the extra bits; kSlow: the full table resolves the code (longer
-  // than the window, a category above 16, or category 16 read as -32768).
+  // 6-10 the extra bits, bits 16-31 the mask of the extra bits; kSlow: the
+  // full table resolves the code (longer than the window, a category above
+  // 16, or category 16 read as -32768).
   static constexpr unsigned kSlow = 1u << 15;
   static constexpr int kMaxWindow = 12;
   static int used(unsigned e) { return (int)(e & 63); }
@@ -28,13 +29,24 @@ struct corvid_diff_table {
     const unsigned n = (unsigned)extra(e);
     return signed_of((uint32_t)(w >> (32 - used(e))) & ((1u << n) - 1), n);
   }
+  // The same from the whole 64-bit cache, in fewer steps: rotating the
+  // cache by the bits taken brings the extra bits to the bottom, where the
+  // entry's mask keeps them; a stored form v whose top bit is clear
+  // (2v <= mask) stands for v - mask.
+  static int value_of_cache(unsigned e, uint64_t cache) {
+    const unsigned s = e & 63;
+    const uint64_t rotated = (cache << s) | (cache >> ((64 - s) & 63));
+    const unsigned mask = e >> 16;
+    const unsigned v = (unsigned)rotated & mask;
+    return (int)v - (int)(2 * v <= mask ? mask : 0);
+  }
   // extend() without a branch, n 0 to 16: a stored form v whose top bit is
   // clear stands for v - (2^n - 1); with no bits v is 0 and so is the value.
   static int signed_of(uint32_t v, unsigned n) { return (int)v - (int)((((v << 1) >> n) - 1) & ((1u << n) - 1)); }
 
   // What the hot loop needs of the table, copied into its locals.
   struct view {
-    const uint16_t* entries = nullptr;
+    const uint32_t* entries = nullptr;
     int K = 0;
     int L = 0;
     const corvid_diff_table* full = nullptr;

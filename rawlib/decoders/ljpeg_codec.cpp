@@ -298,6 +298,11 @@ struct memory_diffs {
   scan_bits r;
   corvid_diff_table::view t[6];
   int errors = 0;
+  // The next 0xFF byte at or after the reader's position (or the end of
+  // the data), and the first position whose eight bytes reach it: below
+  // that, every eight bytes hold plain data.
+  const uint8_t* ff = nullptr;
+  const uint8_t* plain_end = nullptr;
 
   memory_diffs(const ljpeg_codec& codec, scan_bits reader) : r(reader) {
     for (int c = 0; c < codec.scan().components && c < 6; c++)
@@ -308,26 +313,40 @@ struct memory_diffs {
   __attribute__((always_inline)) int diff(int c) {
     const corvid_diff_table::view& v = t[c];
     if (v.K == 0) return v.full ? 0 : no_table();
-    if (r.count < 32) refill();
+    refill();
     const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
     if (e & corvid_diff_table::kSlow) return slow(*v.full);
-    const uint64_t w = r.cache >> 32;
+    const int d = corvid_diff_table::value_of_cache(e, r.cache);
     r.skip(corvid_diff_table::used(e));
-    return corvid_diff_table::value(e, w);
+    return d;
   }
-  // Eight bytes at once while they hold no 0xFF; the reader's own refill
-  // for the rest (stuffing, a marker, the end of the data).
+  // Among plain data, the cache is topped up before every difference
+  // without a test of its count: eight bytes are ORed in below the pending
+  // bits and the position moves by the whole bytes that fit. The bits of
+  // the byte only partly taken lie beyond the count; the next top-up ORs
+  // the same bits in the same place. The load's address is known one
+  // difference ahead, so only the shift and the OR wait for the count.
+  // Near a 0xFF (stuffing, a marker) and at the end of the data, the
+  // reader's own refill.
   __attribute__((always_inline)) void refill() {
-    if (r.src.left() >= 8 && !r.fmt.marker) {
-      const uint64_t w = corvid_bits::load_be64(r.src.p);
-      if (!corvid_bits::has_ff(w)) {
-        r.src.p += corvid_bits::append_bytes(w, r.cache, r.count);
-        return;
-      }
+    if (r.src.p < plain_end && r.count < 64) {
+      r.cache |= corvid_bits::load_be64(r.src.p) >> r.count;
+      r.src.p += (63 - r.count) >> 3;
+      r.count |= 56;
+      return;
     }
     careful_refill();
   }
-  __attribute__((noinline)) void careful_refill() { r.need(32); }
+  __attribute__((noinline)) void careful_refill() {
+    if (r.src.p > ff && !r.fmt.marker) {
+      const size_t left = r.src.left();
+      const void* at = std::memchr(r.src.p, 0xFF, left);
+      ff = at ? static_cast<const uint8_t*>(at) : r.src.end;
+      plain_end = ff - r.src.p >= 8 ? ff - 7 : r.src.p;
+      if (r.src.p < plain_end && r.count < 64) return refill();
+    }
+    if (r.count < 32) r.need(32);
+  }
   [[noreturn]] __attribute__((noinline)) static int no_table() {
     corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: component has no Huffman table");
   }
@@ -361,6 +380,7 @@ void restart(memory_diffs& src, const uint8_t* data, size_t size) {
       break;
     }
   r = scan_bits(corvid_bits::byte_span(data + resume, size - resume));
+  src.ff = src.plain_end = nullptr;
 }
 
 }  // namespace

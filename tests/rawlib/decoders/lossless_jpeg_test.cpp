@@ -504,6 +504,57 @@ TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
   }
 }
 
+// A noisy scan, whose entropy-coded bytes hold many stuffed 0xFF bytes,
+// with restart markers: the codec in memory gives back every sample, as
+// the row decoder does. Cut anywhere (but just after a 0xFF, which then
+// reads as a marker), it decodes as if zero bytes followed the cut, with
+// or without a marker there, and reads nothing past the bytes it was given.
+TEST(LjpegCodec, StuffedBytesRestartsAndCutsDecodeExactly) {
+  LjpegParams s;
+  s.width = 160;
+  s.height = 24;
+  s.components = 2;
+  s.precision = 14;
+  s.restart_interval = s.width * 5;
+  s.second_table = true;
+  const int n = s.width * s.components;
+  std::vector<uint16_t> samples((size_t)n * s.height);
+  unsigned x = 7;
+  for (uint16_t& v : samples) {
+    x = x * 1103515245u + 12345u;
+    v = (uint16_t)((x >> 8) & 0x3FFF);
+  }
+  const auto bytes = encode_ljpeg(s, samples);
+  jhead jh;
+  ljpeg_owned_tables tables;
+  const size_t at = ljpeg_read_header(bytes.data(), bytes.size(), false, &jh, tables);
+  ASSERT_GT(at, 0u);
+  int stuffed = 0;
+  for (size_t i = at; i + 1 < bytes.size(); i++) stuffed += bytes[i] == 0xFF && bytes[i + 1] == 0;
+  ASSERT_GT(stuffed, 50);
+
+  const MemoryScan whole = decode_in_memory(bytes, n, s.height, ljpeg_layout());
+  EXPECT_EQ(whole.image, samples);
+  EXPECT_EQ(whole.errors, 0);
+  EXPECT_EQ(decode_rows(bytes), samples);
+
+  for (size_t cut = at + 1; cut < bytes.size(); cut += 1 + cut % 61) {
+    if (bytes[cut - 1] == 0xFF) continue;
+    SCOPED_TRACE(cut);
+    // Exactly the bytes up to the cut, so a read past them leaves the
+    // allocation.
+    const std::vector<uint8_t> prefix(bytes.begin(), bytes.begin() + (long)cut);
+    std::vector<uint8_t> padded = prefix;
+    padded.resize(bytes.size() + 64, 0);
+    std::vector<uint8_t> ended = prefix;  // an end-of-image marker after the cut
+    ended.push_back(0xFF);
+    ended.push_back(0xD9);
+    const std::vector<uint16_t> want = decode_in_memory(padded, n, s.height, ljpeg_layout()).image;
+    ASSERT_EQ(decode_in_memory(prefix, n, s.height, ljpeg_layout()).image, want);
+    ASSERT_EQ(decode_in_memory(ended, n, s.height, ljpeg_layout()).image, want);
+  }
+}
+
 // The layouts place the rows as the loader does, and slices of no width are
 // refused; a cut scan decodes as zero bits past its end and counts data
 // errors.
@@ -575,6 +626,7 @@ TEST(LjpegDiffTable, EveryWindowResolvesAsTheFullTable) {
       const int extra = sym ? corvid_diff_table::extend((unsigned)((bits << len) >> (64 - sym)), sym) : 0;
       ASSERT_EQ(corvid_diff_table::used(e), len + sym) << window;
       ASSERT_EQ(corvid_diff_table::value(e, bits >> 32), extra) << window;
+      ASSERT_EQ(corvid_diff_table::value_of_cache(e, bits), extra) << window;
     }
     EXPECT_GT(slow, 0);
   }
