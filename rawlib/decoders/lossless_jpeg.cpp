@@ -246,11 +246,14 @@ struct ljpeg_release_t {
 
 namespace {
 
-// A scan whose bytes the stream holds in memory decodes from there with
-// the codec alone, which reads them faster than the stream's reader. Only a
-// scan that decodes without a data error is taken: any other decodes again
-// from its start through the stream, which reports its errors where they
-// are. False (the stream back at the scan) when the scan was not taken.
+// A scan decodes from memory with the codec alone, which reads its bytes
+// faster than the stream's reader: in place when the stream holds them in
+// memory, else read in one go up to the end of the raw data (the end of the
+// stream when its size is not known). Only a scan that decodes without a
+// data error is taken: any other, a scan running past the bytes read among
+// them, decodes again from its start through the stream, which reports its
+// errors where they are. False (the stream back at the scan) when the scan
+// was not taken.
 bool ljpeg_scan_in_memory(Corvid& c, const jhead& jh, const ljpeg_layout& layout, corvid_plane_view<uint16_t> image,
                           ljpeg_place& at) {
   const ljpeg_codec& codec = c.decoder_scratch->ljpeg;
@@ -260,7 +263,22 @@ bool ljpeg_scan_in_memory(Corvid& c, const jhead& jh, const ljpeg_layout& layout
   const long long start = in->tell();
   long long available = 0;
   const unsigned char* data = in->bytes_in_place(start, &available);
-  if (!data) return false;
+  std::vector<unsigned char> held;
+  if (!data) {
+    const unpacker_data_t& U = c.unpacker_data;
+    long long want = in->size() - start;
+    if (U.data_size > 0 && U.data_offset <= start && U.data_offset + U.data_size > start)
+      want = std::min(want, U.data_offset + U.data_size - start);
+    if (want <= 0) return false;
+    try {
+      held.resize((size_t)want);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    available = std::max(in->read(held.data(), 1, held.size()), 0);
+    in->seek(start, SEEK_SET);
+    data = held.data();
+  }
   struct sink_t {
     Corvid& c;
     const ljpeg_layout& layout;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,50 @@ TEST(UnpackRebuiltFiles, EveryRecipeDecodesToItsExactFrame) {
   for (const Recipe& r : kRecipes) {
     SCOPED_TRACE(r.name);
     expectExactFrame(r);
+  }
+}
+
+// A damaged lossless-JPEG scan decodes alike from a file and from memory:
+// the file's scan is read into memory to decode, and goes back to the
+// stream's reader on the same data errors as a scan held in memory. The
+// scan is cut short once (the end of the data stops the decode) and has
+// its middle overwritten once (the decode ends, with data errors).
+TEST(UnpackRebuiltFiles, ADamagedScanDecodesAlikeFromAFileAndFromMemory) {
+  KMO_NEED_GENERATORS();
+  const std::string path = completeRaw("cr2_350d", "cr2");
+  ASSERT_FALSE(path.empty());
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(whole.size(), 1000000u);
+  for (const bool cut_short : {true, false}) {
+    SCOPED_TRACE(cut_short ? "cut short" : "overwritten");
+    std::vector<char> bytes = whole;
+    if (cut_short) {
+      bytes.resize(bytes.size() * 3 / 5);
+    } else {
+      unsigned x = 5;
+      for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 4000; i++) {
+        x = x * 1103515245u + 12345u;
+        bytes[i] = (char)(x >> 24);
+      }
+    }
+    const std::string damaged = generatedDir() + "/cr2_350d.damaged.cr2";
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), (std::streamsize)bytes.size());
+
+    Corvid from_file, from_memory;
+    ASSERT_EQ(from_file.open_file(damaged.c_str()), CORVID_SUCCESS);
+    ASSERT_EQ(from_memory.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
+    const int file_rc = from_file.unpack(), memory_rc = from_memory.unpack();
+    EXPECT_EQ(file_rc, memory_rc);
+    EXPECT_EQ(from_file.unpacker_data.data_error_count, from_memory.unpacker_data.data_error_count);
+    EXPECT_EQ(file_rc != CORVID_SUCCESS, cut_short);
+    if (file_rc != CORVID_SUCCESS || memory_rc != CORVID_SUCCESS) continue;
+    EXPECT_GT(from_file.unpacker_data.data_error_count, 0);
+    const auto& S = from_file.imgdata.sizes;
+    const size_t samples = (size_t)S.raw_width * S.raw_height;
+    EXPECT_TRUE(std::equal(from_file.imgdata.raw.raw_image, from_file.imgdata.raw.raw_image + samples,
+                           from_memory.imgdata.raw.raw_image));
   }
 }
 
