@@ -99,7 +99,7 @@ bool dng_curve_is_identity(const Corvid& c) {
 // unless it is null (the identity).
 void dng_words_to_row(const unsigned char* b, unsigned short* out, size_t n, bool little, const unsigned short* curve) {
   if (little) {
-    std::memcpy(out, b, n * 2);
+    if (b != reinterpret_cast<const unsigned char*>(out)) std::memcpy(out, b, n * 2);
   } else {
     for (size_t k = 0; k < n; k++) {
       uint16_t w;
@@ -595,14 +595,26 @@ void Corvid::dng_rows_in_place() {
   const unsigned short* curve = imgdata.color.curve;
   const bool identity = dng_curve_is_identity(*this);
   // 16-bit rows that all sit in the stream's memory are copied straight
-  // from there, in bands of rows on the DNG tile threads.
+  // from there, in bands of rows on the DNG tile threads. From a stream
+  // that reads them, they are read whole into the raw buffer in one go and
+  // put in host order and through the curve there.
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   Corvid_abstract_datastream* in = internal_data.input;
   const long long at = in->tell();
   const size_t row_bytes = (size_t)S.raw_width * 2;
+  const unsigned long long all_rows = (unsigned long long)row_bytes * S.raw_height;
   long long available = 0;
   const unsigned char* data = unpacker_data.sample_bits == 16 ? in->bytes_in_place(at, &available) : nullptr;
-  if (data && (unsigned long long)available >= (unsigned long long)row_bytes * S.raw_height) {
+  if (!data && unpacker_data.sample_bits == 16 && at >= 0 && all_rows <= (unsigned long long)INT_MAX &&
+      in->size() - at >= (long long)all_rows) {
+    unsigned char* buffer = reinterpret_cast<unsigned char*>(imgdata.raw.raw_image);
+    available = in->read(buffer, 1, all_rows);
+    if ((unsigned long long)available == all_rows)
+      data = buffer;
+    else
+      in->seek(at, SEEK_SET);
+  }
+  if (data && (unsigned long long)available >= all_rows) {
     const bool little = unpacker_data.byte_order == 0x4949;
     const int bands = (int)std::min<unsigned>(S.raw_height, 64);
     corvid_for_each_unit(bands, threads, [&](int band) {
