@@ -286,9 +286,55 @@ struct dng_frame_cover_t {
   }
 };
 
+namespace {
+
+// Where the bytes of the untiled strip holding stream offset `at` end, from
+// the strip table or the raw data's size; -1 when no strip holds it (tile
+// byte counts are not kept per tile).
+long long dng_strip_end(Corvid& c, long long at) {
+  const unpacker_data_t& U = c.unpacker_data;
+  if (dng_tiled(U)) return -1;
+  const int raw = c.find_ifd_by_offset(U.data_offset);
+  if (raw >= 0) {
+    const tiff_ifd_t& d = c.ifds[raw];
+    if (d.strip_offsets && d.strip_byte_counts)
+      for (int k = 0; k < d.strip_offsets_count && k < d.strip_byte_counts_count; k++)
+        if (d.strip_offsets[k] <= at && at < d.strip_offsets[k] + d.strip_byte_counts[k])
+          return d.strip_offsets[k] + d.strip_byte_counts[k];
+  }
+  if (U.data_size > 0 && U.data_offset <= at && at < U.data_offset + U.data_size)
+    return U.data_offset + U.data_size;
+  return -1;
+}
+
+}  // namespace
+
 void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool identity_curve) {
   dng_row_placer_t placer(*this, jh, trow, tcol);
   placer.identity = identity_curve;
+  // The rows decode from memory where they can (a strip read whole from a
+  // file stream), else in order from the stream; either way the decode
+  // stops at the first row that would land below the image.
+  const long long width = (long long)jh.line_width * jh.components;
+  if (width && width != 3984 && placer.n > 0 && placer.wrap > 0) {
+    const long long rows_left = std::max<long long>(0, imgdata.sizes.raw_height - trow);
+    const long long lines =
+        std::min<long long>(jh.lines, (rows_left * placer.wrap + placer.n - 1) / placer.n);
+    struct sink_t {
+      Corvid& c;
+      dng_row_placer_t& placer;
+      static void place(void* ctx, int, const uint16_t* row) {
+        sink_t& s = *static_cast<sink_t*>(ctx);
+        s.c.checkCancel();
+        if (!s.placer.below(s.c)) s.placer.place(s.c, const_cast<uint16_t*>(row));
+      }
+    } sink{*this, placer};
+    if (ljpeg_rows_in_memory(jh, (int)lines, dng_strip_end(*this, internal_data.input->tell()),
+                             &sink_t::place, &sink))
+      return;
+    placer = dng_row_placer_t(*this, jh, trow, tcol);
+    placer.identity = identity_curve;
+  }
   for (int jrow = 0; jrow < jh.lines; jrow++) {
     // Rows below the image are dropped; the next tile seeks to its own start.
     if (placer.below(*this)) break;

@@ -3,6 +3,7 @@
 // differences from the JPEG-style bit reader, the difference decoder and
 // the plain loader, which places the rows by the codec's layouts.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -244,32 +245,23 @@ struct ljpeg_release_t {
 
 }  // namespace
 
-namespace {
-
-// A scan decodes from memory with the codec alone, which reads its bytes
-// faster than the stream's reader: in place when the stream holds them in
-// memory, else read in one go up to the end of the raw data (the end of the
-// stream when its size is not known). Only a scan that decodes without a
-// data error is taken: any other, a scan running past the bytes read among
-// them, decodes again from its start through the stream, which reports its
-// errors where they are. False (the stream back at the scan) when the scan
-// was not taken.
-bool ljpeg_scan_in_memory(Corvid& c, const jhead& jh, const ljpeg_layout& layout, corvid_plane_view<uint16_t> image,
-                          ljpeg_place& at) {
-  const ljpeg_codec& codec = c.decoder_scratch->ljpeg;
-  const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
+bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
+                                  void (*sink)(void*, int, const uint16_t*), void* ctx) {
+  const ljpeg_codec& codec = decoder_scratch->ljpeg;
+  ljpeg_scan scan = ljpeg_scan::of(jh, imgdata.identity.dng_version, unpacker_data.load_flags);
   if (jh.extra_luma || !codec.fits(scan) || !codec.has_tables()) return false;
-  Corvid_abstract_datastream* in = c.internal_data.input;
+  scan.lines = std::max(0, std::min(scan.lines, lines));
+  Corvid_abstract_datastream* in = internal_data.input;
   const long long start = in->tell();
   long long available = 0;
   const unsigned char* data = in->bytes_in_place(start, &available);
   std::vector<unsigned char> held;
   if (!data) {
-    const unpacker_data_t& U = c.unpacker_data;
-    long long want = in->size() - start;
-    if (U.data_size > 0 && U.data_offset <= start && U.data_offset + U.data_size > start)
-      want = std::min(want, U.data_offset + U.data_size - start);
-    if (want <= 0) return false;
+    // No difference takes more than 32 bits, four bytes that stuffing may
+    // double: a scan needs at most 8 bytes a value, and its markers.
+    const long long most = (long long)scan.lines * (long long)scan.row_values() * 8 + 65536;
+    const long long want = std::min({end, in->size(), start + most}) - start;
+    if (start < 0 || want <= 0) return false;
     try {
       held.resize((size_t)want);
     } catch (const std::bad_alloc&) {
@@ -279,24 +271,10 @@ bool ljpeg_scan_in_memory(Corvid& c, const jhead& jh, const ljpeg_layout& layout
     in->seek(start, SEEK_SET);
     data = held.data();
   }
-  struct sink_t {
-    Corvid& c;
-    const ljpeg_layout& layout;
-    long long n;
-    ljpeg_place& at;
-    corvid_plane_view<uint16_t> image;
-    static void place(void* ctx, int jrow, const uint16_t* row) {
-      sink_t& s = *static_cast<sink_t*>(ctx);
-      s.c.checkCancel();
-      ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
-    }
-  } sink{c, layout, (long long)scan.row_values(), at, image};
-  if (ljpeg_decode_rows(scan, data, (size_t)available, &sink_t::place, &sink, &codec) == 0) return true;
+  if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec) == 0) return true;
   in->seek(start, SEEK_SET);
   return false;
 }
-
-}  // namespace
 
 void Corvid::ljpeg_start_or_throw(jhead* jh) {
   const char* why = ljpeg_open(jh, 0);
@@ -337,8 +315,26 @@ void Corvid::lossless_jpeg_load_raw() {
   unsigned short* raw = imgdata.raw.raw_image;
   const corvid_plane_view<uint16_t> image(raw, raw_width, raw_height);
   const long long n = (long long)jh.line_width * jh.components;
-  ljpeg_place at;
-  if (!ljpeg_scan_in_memory(*this, jh, layout, image, at)) {
+  // From a stream that reads its bytes, the scan is read up to the end of
+  // the raw data, or of the stream when the raw data's size is not known.
+  const unpacker_data_t& U = unpacker_data;
+  const long long start = internal_data.input->tell();
+  const bool sized = U.data_size > 0 && U.data_offset <= start && start < U.data_offset + U.data_size;
+  const long long end = sized ? U.data_offset + U.data_size : LLONG_MAX;
+  struct sink_t {
+    Corvid& c;
+    const ljpeg_layout& layout;
+    long long n;
+    ljpeg_place at;
+    corvid_plane_view<uint16_t> image;
+    static void place(void* ctx, int jrow, const uint16_t* row) {
+      sink_t& s = *static_cast<sink_t*>(ctx);
+      s.c.checkCancel();
+      ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
+    }
+  } sink{*this, layout, n, ljpeg_place(), image};
+  ljpeg_place& at = sink.at;
+  if (!ljpeg_rows_in_memory(jh, jh.lines, end, &sink_t::place, &sink)) {
     at = ljpeg_place();
     for (int jrow = 0; jrow < jh.lines; jrow++) {
       checkCancel();
