@@ -311,17 +311,29 @@ struct memory_diffs {
   int total() const { return errors + (r.over_read() ? 1 : 0); }
 
   __attribute__((always_inline)) int diff(int c) {
+    refill();
+    return topped_diff(c);
+  }
+  // A top-up leaves at least 56 bits pending (made-up zeros past the end of
+  // the data). A difference resolved by the window takes at most 28 of
+  // them (a code of up to 12 bits and up to 16 extra bits), so two fit; the
+  // slow path tops up again after its own reads.
+  __attribute__((always_inline)) void top_up() { refill(); }
+  __attribute__((always_inline)) int topped_diff(int c) {
     const corvid_diff_table::view& v = t[c];
     if (v.K == 0) return v.full ? 0 : no_table();
-    refill();
     const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
-    if (e & corvid_diff_table::kSlow) return slow(*v.full);
+    if (e & corvid_diff_table::kSlow) {
+      const int d = slow(*v.full);
+      refill();
+      return d;
+    }
     const int d = corvid_diff_table::value_of_cache(e, r.cache);
     r.skip(corvid_diff_table::used(e));
     return d;
   }
-  // Among plain data, the cache is topped up before every difference
-  // without a test of its count: eight bytes are ORed in below the pending
+  // Among plain data, the cache is topped up without a test of its count:
+  // eight bytes are ORed in below the pending
   // bits and the position moves by the whole bytes that fit. The bits of
   // the byte only partly taken lie beyond the count; the next top-up ORs
   // the same bits in the same place. The load's address is known one
@@ -345,7 +357,7 @@ struct memory_diffs {
       plain_end = ff - r.src.p >= 8 ? ff - 7 : r.src.p;
       if (r.src.p < plain_end && r.count < 64) return refill();
     }
-    if (r.count < 32) r.need(32);
+    if (r.count < 56) r.need(56);
   }
   [[noreturn]] __attribute__((noinline)) static int no_table() {
     corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: component has no Huffman table");

@@ -122,7 +122,11 @@ class ljpeg_codec {
   // Decodes row jrow into `row` (row_values() values) from the row above
   // (`prev`, the other row buffer) and the running first-column predictors.
   // The differences come from `src`: int diff(int component) and
-  // void range_error() for a value wider than the precision.
+  // void range_error() for a value wider than the precision. Left
+  // prediction takes them two at a time: after void top_up(), two
+  // differences come from int topped_diff(int component) with no top-up in
+  // between (a source whose reads need none makes top_up do nothing and
+  // topped_diff the same as diff).
   // The source goes in and out by value, so its state stays in registers
   // while the row decodes.
   template <class Source>
@@ -248,11 +252,18 @@ Source ljpeg_codec::decode_row(int jrow, int* first_pred, uint16_t* row, const u
   }
   if (jrow == 0 || scan_.predictor == 1) {
     if (comps == 1) {
-      for (size_t i = 1; i < n; i++) store(i, wrap_add(row[i - 1], src.diff(0)));
+      size_t i = 1;
+      for (; i + 1 < n; i += 2) {
+        src.top_up();
+        store(i, wrap_add(row[i - 1], src.topped_diff(0)));
+        store(i + 1, wrap_add(row[i], src.topped_diff(0)));
+      }
+      if (i < n) store(i, wrap_add(row[i - 1], src.diff(0)));
     } else if (comps == 2) {
       for (size_t i = 2; i < n; i += 2) {
-        store(i, wrap_add(row[i - 2], src.diff(0)));
-        store(i + 1, wrap_add(row[i - 1], src.diff(1)));
+        src.top_up();
+        store(i, wrap_add(row[i - 2], src.topped_diff(0)));
+        store(i + 1, wrap_add(row[i - 1], src.topped_diff(1)));
       }
     } else {
       for (size_t i = comps; i < n; i += comps)

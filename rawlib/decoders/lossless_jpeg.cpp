@@ -176,6 +176,8 @@ struct careful_diffs {
   const jhead* jh;
 
   int diff(int c) { return ljpeg_diff_inline(*corvid, jh->tables[c]); }
+  void top_up() {}
+  int topped_diff(int c) { return diff(c); }
   void range_error() { corvid->derror(kRangeReason); }
 };
 
@@ -192,6 +194,8 @@ struct session_diffs {
     for (int c = 0; c < codec.scan().components && c < 6; c++) t[c] = codec.diff_table(c)->hot();
   }
   int diff(int c) { return loop->diff(b, t[c]); }
+  void top_up() {}
+  int topped_diff(int c) { return diff(c); }
   void range_error() { b = loop->error(b, kRangeReason); }
 };
 
