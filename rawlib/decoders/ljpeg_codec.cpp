@@ -357,6 +357,16 @@ struct memory_diffs {
       plain_end = ff - r.src.p >= 8 ? ff - 7 : r.src.p;
       if (r.src.p < plain_end && r.count < 64) return refill();
     }
+    // The plain bytes before a near 0xFF go in whole, with nothing of the
+    // 0xFF beyond them (it may be a marker, after which the reader makes up
+    // zeros); the reader's own refill takes the 0xFF and what follows.
+    if (r.src.p < ff && r.count < 56 && r.src.left() >= 8) {
+      const int take = std::min((63 - r.count) >> 3, (int)(ff - r.src.p));
+      const int bits = r.count + 8 * take;
+      r.cache |= (corvid_bits::load_be64(r.src.p) >> r.count) & ~(~0ULL >> bits);
+      r.src.p += take;
+      r.count = bits;
+    }
     if (r.count < 56) r.need(56);
   }
   [[noreturn]] __attribute__((noinline)) static int no_table() {
