@@ -12,11 +12,12 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
-#include <type_traits>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_opcodes.h"
@@ -388,10 +389,26 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, 
   std::vector<uint16_t> out;
   out.reserve(count);
   try {
+    // The rows up to the tile's sample count decode from memory with the
+    // codec alone; a tile with data errors decodes again row by row, which
+    // meets them as it always did.
     const size_t row = (size_t)jh.line_width * jh.components;
-    for (int r = 0; r < jh.lines && out.size() < count; r++) {
-      const unsigned short* p = c.ljpeg_row(r, &jh);
-      out.insert(out.end(), p, p + std::min(row, count - out.size()));
+    struct sink_t {
+      std::vector<uint16_t>& out;
+      size_t row, count;
+      static void place(void* ctx, int, const uint16_t* p) {
+        sink_t& s = *static_cast<sink_t*>(ctx);
+        s.out.insert(s.out.end(), p, p + std::min(s.row, s.count - s.out.size()));
+      }
+    } sink{out, row, count};
+    const size_t rows = row ? (count + row - 1) / row : 0;
+    const int lines = (int)std::min<size_t>((size_t)std::max(jh.lines, 0), rows);
+    if (!row || !c.ljpeg_rows_in_memory(jh, lines, LLONG_MAX, &sink_t::place, &sink)) {
+      out.clear();
+      for (int r = 0; r < jh.lines && out.size() < count; r++) {
+        const unsigned short* p = c.ljpeg_row(r, &jh);
+        out.insert(out.end(), p, p + std::min(row, count - out.size()));
+      }
     }
   } catch (...) {
     c.ljpeg_end(&jh);
