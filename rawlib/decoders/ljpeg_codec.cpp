@@ -333,13 +333,12 @@ struct memory_diffs {
     return d;
   }
   // Among plain data, the cache is topped up without a test of its count:
-  // eight bytes are ORed in below the pending
-  // bits and the position moves by the whole bytes that fit. The bits of
-  // the byte only partly taken lie beyond the count; the next top-up ORs
-  // the same bits in the same place. The load's address is known one
-  // difference ahead, so only the shift and the OR wait for the count.
-  // Near a 0xFF (stuffing, a marker) and at the end of the data, the
-  // reader's own refill.
+  // eight bytes are ORed in below the pending bits and the position moves
+  // by the whole bytes that fit. The bits of the byte only partly taken lie
+  // beyond the count; the next top-up ORs the same bits in the same place.
+  // The load's address is known one top-up ahead, so only the shift and
+  // the OR wait for the count. Near a 0xFF (stuffing, a marker) and at the
+  // end of the data, the careful refill.
   __attribute__((always_inline)) void refill() {
     if (r.src.p < plain_end && r.count < 64) {
       r.cache |= corvid_bits::load_be64(r.src.p) >> r.count;
@@ -430,24 +429,8 @@ int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, 
   return src.total();
 }
 
-namespace {
-
-struct layout_sink {
-  const ljpeg_layout& layout;
-  long long n;
-  ljpeg_place at;
-  corvid_plane_view<uint16_t> image;
-
-  static void place(void* ctx, int jrow, const uint16_t* row) {
-    layout_sink& s = *static_cast<layout_sink*>(ctx);
-    ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
-  }
-};
-
-}  // namespace
-
 int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const uint8_t* data, size_t size,
                       corvid_plane_view<uint16_t> image, const ljpeg_codec* prepared) {
-  layout_sink sink{layout, (long long)scan.row_values(), ljpeg_place(), image};
-  return ljpeg_decode_rows(scan, data, size, &layout_sink::place, &sink, prepared);
+  ljpeg_layout_sink sink{layout, (long long)scan.row_values(), ljpeg_place(), image};
+  return ljpeg_decode_rows(scan, data, size, &ljpeg_layout_sink::place, &sink, prepared);
 }

@@ -167,6 +167,20 @@ struct ljpeg_place {
 void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow,
                      ljpeg_place& at, corvid_plane_view<uint16_t> image);
 
+// Rows of n values placed one after another by a layout: place(ctx, jrow,
+// row) is a row sink (below) for a ljpeg_layout_sink at ctx.
+struct ljpeg_layout_sink {
+  const ljpeg_layout& layout;
+  long long n;
+  ljpeg_place at;
+  corvid_plane_view<uint16_t> image;
+
+  static void place(void* ctx, int jrow, const uint16_t* row) {
+    ljpeg_layout_sink& s = *static_cast<ljpeg_layout_sink*>(ctx);
+    ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
+  }
+};
+
 // The codec alone over a scan's entropy-coded bytes in memory: decodes every
 // row and places it on `image` by the layout. Returns the data errors (bits
 // past the end of the data, categories above 16, values wider than the

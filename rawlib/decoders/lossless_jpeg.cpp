@@ -264,7 +264,7 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
     // No difference takes more than 32 bits, four bytes that stuffing may
     // double: a scan needs at most 8 bytes a value, and its markers.
     const long long most = (long long)scan.lines * (long long)scan.row_values() * 8 + 65536;
-    const long long want = std::min({end, in->size(), start + most}) - start;
+    const long long want = std::min({end, in->size(), start + most, start + (long long)INT_MAX}) - start;
     if (start < 0 || want <= 0) return false;
     try {
       held.resize((size_t)want);
@@ -327,17 +327,14 @@ void Corvid::lossless_jpeg_load_raw() {
   const long long end = sized ? U.data_offset + U.data_size : LLONG_MAX;
   struct sink_t {
     Corvid& c;
-    const ljpeg_layout& layout;
-    long long n;
-    ljpeg_place at;
-    corvid_plane_view<uint16_t> image;
+    ljpeg_layout_sink rows;
     static void place(void* ctx, int jrow, const uint16_t* row) {
       sink_t& s = *static_cast<sink_t*>(ctx);
       s.c.checkCancel();
-      ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
+      ljpeg_layout_sink::place(&s.rows, jrow, row);
     }
-  } sink{*this, layout, n, ljpeg_place(), image};
-  ljpeg_place& at = sink.at;
+  } sink{*this, {layout, n, ljpeg_place(), image}};
+  ljpeg_place& at = sink.rows.at;
   if (!ljpeg_rows_in_memory(jh, jh.lines, end, &sink_t::place, &sink)) {
     at = ljpeg_place();
     for (int jrow = 0; jrow < jh.lines; jrow++) {
