@@ -50,6 +50,25 @@ void unpack_group12(const Byte* b, unsigned short* v) {
 // top bit of its little-endian 128-bit number down.
 using page_reader = corvid_bits::msb_bits<corvid_bits::page_bytes>;
 
+// The 128 bits of one whole delta group as a page reader takes them: from
+// the top bit of the little-endian 128-bit number of its 16 bytes down.
+// Held in two words, so a read is a shift or two, not a refill.
+class group_bits {
+ public:
+  explicit group_bits(const unsigned char* b)
+      : hi_(corvid_bits::load_le64(b + 8)), lo_(corvid_bits::load_le64(b)) {}
+  // The next n bits (1 to 8).
+  uint32_t operator()(int n) {
+    const uint32_t v = (uint32_t)(hi_ >> (64 - n));
+    hi_ = hi_ << n | lo_ >> (64 - n);
+    lo_ <<= n;
+    return v;
+  }
+
+ private:
+  uint64_t hi_, lo_;
+};
+
 // One delta group of `pixels` (at most 14) read from `bits` (the block
 // reader's reads, or a page reader's: the same bits in the same order);
 // store(i, value) takes each pixel as it is decoded. A whole group takes
@@ -406,11 +425,10 @@ void Corvid::panasonic_load_raw() {
   groups.count = groups.per_row * S.raw_height;
   if (raw_width % 14 == 0 && groups.count) {
     first = pana_blocks_threaded(*this, groups, -128, [&](const unsigned char* block, size_t g0, size_t g1) {
-      page_reader r(corvid_bits::byte_span(block, kPanaBlock));
-      auto bits = [&r](int n) { return r.get(n); };
       size_t row = groups.row(g0);
       int col = groups.col(g0);
       for (size_t g = g0; g < g1; g++) {
+        group_bits bits(block + 16 * (g - g0));
         // Visible values above 4098 are left to the block reader in order,
         // which reports them.
         const int visible = row < S.height ? std::max(0, std::min(14, S.width - col)) : 0;
