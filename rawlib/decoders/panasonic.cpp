@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -69,6 +70,15 @@ class group_bits {
   uint64_t hi_, lo_;
 };
 
+// One value of a delta group after its parity's first non-zero value: j,
+// the next 8 bits, scaled by the group's shift, replaces the low bits of
+// the prediction (when j is not zero).
+inline int delta_step(int pred, int j, int sh) {
+  int v = pred - (0x80 << sh);
+  if (v < 0 || sh == 4) v &= (1 << sh) - 1;
+  return j ? v + (j << sh) : pred;
+}
+
 // One delta group of `pixels` (at most 14) read from `bits` (the block
 // reader's reads, or a page reader's: the same bits in the same order);
 // store(i, value) takes each pixel as it is decoded. A whole group takes
@@ -82,18 +92,62 @@ inline void delta_group(Bits&& bits, int pixels, Store&& store) {
   for (int i = 0; i < pixels; i++) {
     const int p = i & 1;
     if (i % 3 == 2) sh = 4 >> (3 - (int)bits(2));
-    if (nonz[p]) {
-      const int j = (int)bits(8);
-      if (j) {
-        int v = pred[p] - (0x80 << sh);
-        if (v < 0 || sh == 4) v &= (1 << sh) - 1;
-        pred[p] = v + (j << sh);
-      }
-    } else if ((nonz[p] = (int)bits(8)) || i > 11) {
+    if (nonz[p])
+      pred[p] = delta_step(pred[p], (int)bits(8), sh);
+    else if ((nonz[p] = (int)bits(8)) || i > 11)
       pred[p] = nonz[p] << 4 | (int)bits(4);
-    }
     store(i, (unsigned short)pred[p]);
   }
+}
+
+// The bits of a whole delta group at fixed places: `width` bits from bit
+// `at` on, counted from the top bit of the group's little-endian 128-bit
+// number down (the order the page reader takes them in).
+template <int at, int width>
+inline int group_field(uint64_t hi, uint64_t lo) {
+  static_assert(at >= 0 && width > 0 && width <= 8 && at + width <= 128, "field inside the group");
+  constexpr uint64_t mask = (1u << width) - 1;
+  if constexpr (at + width <= 64)
+    return (int)(hi >> (64 - at - width) & mask);
+  else if constexpr (at >= 64)
+    return (int)(lo >> (128 - at - width) & mask);
+  else
+    return (int)((hi << (at + width - 64) | lo >> (128 - at - width)) & mask);
+}
+
+// A whole delta group whose two first values are not zero, as nearly every
+// group of a picture is: then every field lies at a fixed place (the two
+// first values with their low parts, then a 2-bit shift before every third
+// value), so the group is cut by fixed shifts, with no test per value.
+// Decodes as delta_group does; returns false, writing nothing, for a group
+// that does not have that form.
+inline bool delta_group_fixed(const unsigned char* b, unsigned short* out) {
+  const uint64_t hi = corvid_bits::load_le64(b + 8), lo = corvid_bits::load_le64(b);
+  const int first0 = group_field<0, 8>(hi, lo), first1 = group_field<12, 8>(hi, lo);
+  if (!first0 || !first1) return false;
+  int pred0 = first0 << 4 | group_field<8, 4>(hi, lo);
+  int pred1 = first1 << 4 | group_field<20, 4>(hi, lo);
+  out[0] = (unsigned short)pred0;
+  out[1] = (unsigned short)pred1;
+  // Values 2 to 13 in four runs of three, each after its 2-bit shift code:
+  // a run takes 26 bits from bit 24 + 26k on.
+  auto run = [&](auto at, int i) {
+    constexpr int a = decltype(at)::value;
+    const int sh = 4 >> (3 - group_field<a, 2>(hi, lo));
+    int* p0 = (i & 1) ? &pred1 : &pred0;
+    int* p1 = (i & 1) ? &pred0 : &pred1;
+    *p0 = delta_step(*p0, group_field<a + 2, 8>(hi, lo), sh);
+    out[i] = (unsigned short)*p0;
+    *p1 = delta_step(*p1, group_field<a + 10, 8>(hi, lo), sh);
+    out[i + 1] = (unsigned short)*p1;
+    *p0 = delta_step(*p0, group_field<a + 18, 8>(hi, lo), sh);
+    out[i + 2] = (unsigned short)*p0;
+  };
+  run(std::integral_constant<int, 24>(), 2);
+  run(std::integral_constant<int, 50>(), 5);
+  run(std::integral_constant<int, 76>(), 8);
+  run(std::integral_constant<int, 102>(), 11);
+  return true;
 }
 
 // Block b of the data as the block reader holds it: its first 16384 - k
@@ -428,16 +482,20 @@ void Corvid::panasonic_load_raw() {
       size_t row = groups.row(g0);
       int col = groups.col(g0);
       for (size_t g = g0; g < g1; g++) {
-        group_bits bits(block + 16 * (g - g0));
         // Visible values above 4098 are left to the block reader in order,
         // which reports them.
         const int visible = row < S.height ? std::max(0, std::min(14, S.width - col)) : 0;
         unsigned short* out = raw + row * raw_width + col;
         bool high = false;
-        delta_group(bits, 14, [&](int i, unsigned short value) {
-          out[i] = value;
-          high |= value > 4098 && i < visible;
-        });
+        if (delta_group_fixed(block + 16 * (g - g0), out)) {
+          for (int i = 0; i < visible; i++) high |= out[i] > 4098;
+        } else {
+          group_bits bits(block + 16 * (g - g0));
+          delta_group(bits, 14, [&](int i, unsigned short value) {
+            out[i] = value;
+            high |= value > 4098 && i < visible;
+          });
+        }
         if (high) return g;
         if ((col += 14) == raw_width) {
           col = 0;
