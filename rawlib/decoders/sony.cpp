@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/tile_threads.h"
@@ -32,13 +33,19 @@ constexpr int kArwGroupBits = 56;
 // Columns decoded into a strip before they are copied into the image.
 constexpr int kArwStripColumns = 8;
 
+// Bytes read past a row's last ARW 2 block: its last delta reads two
+// bytes from its 16th on, or, when both extremes name the same pixel and
+// fifteen pixels take deltas, from its 17th on. They are zeros past the
+// data.
+constexpr unsigned kArw2Spare = 2;
+
 // One decoded ARW 2 block: 16 pixels and the shift of its deltas.
 struct arw2_block_t {
   unsigned pix[16];
   int shift;
 };
 
-// Decodes the 16-byte block at dp (at least 17 readable bytes) in the mode
+// Decodes the 16-byte block at dp (16 + kArw2Spare readable bytes) in the mode
 // of the low four option bits.
 void arw2_decode(const Corvid& c, const unsigned char* dp, unsigned mode, arw2_block_t& out) {
   const unsigned v = c.sget4(dp);
@@ -70,6 +77,42 @@ void arw2_decode(const Corvid& c, const unsigned char* dp, unsigned mode, arw2_b
     }
     out.pix[i] = p;
   }
+}
+
+// The same decode in the normal mode of a little-endian file (every ARW 2),
+// without a test per pixel: the block is one little-endian 128-bit number
+// whose deltas lie at fixed places from bit 30 on, 7 bits each, taken in
+// turn by the pixels that are neither extreme. When both extremes name the
+// same pixel, fifteen pixels take deltas and the last one's bits are the
+// low seven of the byte after the block.
+void arw2_decode_le(const unsigned char* dp, arw2_block_t& out) {
+  const uint64_t lo = corvid_bits::load_le64(dp), hi = corvid_bits::load_le64(dp + 8);
+  const unsigned max = lo & 0x7FF, min = (lo >> 11) & 0x7FF;
+  const unsigned imax = (lo >> 22) & 0x0F, imin = (lo >> 26) & 0x0F;
+  const int spread = (int)max - (int)min;
+  const int sh = (spread >= 0x80) + (spread >= 0x100) + (spread >= 0x200) + (spread >= 0x400);
+  out.shift = sh;
+  // Each delta as the pixel will have it; one slot more, read for the
+  // extreme at index 15 after the other one and then replaced.
+  unsigned p[16];
+  auto delta = [&](int bit) {
+    const uint64_t from = bit >= 64       ? hi >> (bit - 64)
+                          : bit + 7 <= 64 ? lo >> bit
+                                          : lo >> bit | hi << (64 - bit);
+    return (unsigned)from & 0x7F;
+  };
+  for (int k = 0; k < 14; k++) {
+    const unsigned v = (delta(30 + 7 * k) << sh) + min;
+    p[k] = v & 0x7800 ? 0x7FF : v;
+  }
+  p[14] = imax == imin ? std::min(((dp[16] & 0x7Fu) << sh) + min, 0x7FFu) : 0;
+  p[15] = 0;
+  // Pixel i takes the delta after those of the pixels before it that are
+  // not extremes; the extremes are put in place afterwards, the maximum
+  // last.
+  for (unsigned i = 0; i < 16; i++) out.pix[i] = p[i - (imax < i) - (imin < i && imin != imax)];
+  out.pix[imin] = min;
+  out.pix[imax] = max;
 }
 
 }  // namespace
@@ -187,14 +230,14 @@ struct arw2_params_t {
   unsigned raw_width;
   unsigned mode;  // the low four option bits
   bool map;       // the quantisation-step map
+  bool le_normal;  // the normal mode of a little-endian file
   const unsigned short* curve;
   long long black;  // the black level plus the posterisation threshold
   unsigned black_level;
 };
 
-// One ARW 2 row from its raw_width bytes at data (one more byte readable:
-// the last delta of a row's last block reads two bytes, the second
-// unused) into out. Blocks cover every column only when the width is a
+// One ARW 2 row from its raw_width bytes at data (kArw2Spare more bytes
+// readable) into out. Blocks cover every column only when the width is a
 // multiple of 32; otherwise the row is cleared first.
 void arw2_row(const arw2_params_t& P, const unsigned char* data, unsigned short* out) {
   const unsigned raw_width = P.raw_width;
@@ -204,7 +247,16 @@ void arw2_row(const arw2_params_t& P, const unsigned char* data, unsigned short*
   const unsigned char* dp = data;
   arw2_block_t b;
   for (unsigned start = 0; start < raw_width - 30; dp += 16) {
-    arw2_decode(*P.c, dp, P.mode, b);
+    if (P.le_normal)
+      arw2_decode_le(dp, b);
+    else
+      arw2_decode(*P.c, dp, P.mode, b);
+    if (!P.map) {
+      for (unsigned i = 0; i < 16; i++) out[start + 2 * i] = curve[2 * b.pix[i]];
+      start += 32;
+      start -= (start & 1) ? 1 : 31;
+      continue;
+    }
     for (unsigned i = 0; i < 16; i++) {
       const unsigned p = b.pix[i];
       unsigned short v = curve[2 * p];
@@ -236,6 +288,8 @@ void Corvid::sony_arw2_load_raw() {
                         raw_width,
                         imgdata.options.specials & 0x0F,
                         (imgdata.options.specials & 8) != 0,
+                        unpacker_data.byte_order == 0x4949 &&
+                            ((imgdata.options.specials & 0x0F) == 0 || (imgdata.options.specials & 8)),
                         imgdata.color.curve,
                         (long long)imgdata.color.black + imgdata.options.sony_arw2_posterization_threshold,
                         imgdata.color.black};
@@ -245,7 +299,7 @@ void Corvid::sony_arw2_load_raw() {
   Corvid_abstract_datastream* in = internal_data.input;
   // The rows the data hold whole decode on the decoding threads, straight
   // from the stream's memory when it lends it, else from one read of them
-  // all (a row whose spare byte lies past the data from a copy); the rest
+  // all (a row whose spare bytes lie past the data from a copy); the rest
   // in order below.
   unsigned row = 0;
   const long long at = in->tell();
@@ -266,9 +320,9 @@ void Corvid::sony_arw2_load_raw() {
       checkCancel();
       const unsigned char* data = lent + (size_t)r * raw_width;
       thread_local std::vector<unsigned char> spare;
-      if ((long long)(r + 1) * raw_width + 1 > available) {
+      if ((long long)(r + 1) * raw_width + kArw2Spare > available) {
         spare.assign(data, data + raw_width);
-        spare.push_back(0);
+        spare.resize(raw_width + kArw2Spare, 0);
         data = spare.data();
       }
       arw2_row(P, data, imgdata.raw.raw_image + (size_t)r * raw_width);
@@ -276,11 +330,9 @@ void Corvid::sony_arw2_load_raw() {
     row = whole;
     in->seek(at + (long long)whole * raw_width, SEEK_SET);
   }
-  // One spare byte: the last delta of a row's last block reads two bytes.
-  corvid_block<unsigned char> row_block(*this, raw_width + 1,
-                                                corvid_uncleared);
+  corvid_block<unsigned char> row_block(*this, raw_width + kArw2Spare, corvid_uncleared);
   unsigned char* data = row_block.get();
-  std::memset(data, 0, raw_width + 1);
+  std::memset(data, 0, raw_width + kArw2Spare);
   for (; row < rows; row++) {
     checkCancel();
     // A row cut short by the end of the data decodes as zeros and counts.

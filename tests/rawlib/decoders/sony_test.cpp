@@ -226,6 +226,57 @@ TEST(SonyArw2LoadRaw, QuantisationStepMap) {
   }
 }
 
+// The 16 values of the ARW 2 block at b, read bit by bit from its fields:
+// a little-endian bit string of an 11-bit maximum, an 11-bit minimum, their
+// 4-bit indexes, then a 7-bit delta for each other pixel in turn (running on
+// into the next byte when both indexes name one pixel).
+std::vector<unsigned> arw2_block_values(const uint8_t* b) {
+  auto bits = [&](int at, int n) {
+    unsigned v = 0;
+    for (int i = 0; i < n; i++) v |= (unsigned)(b[(at + i) / 8] >> ((at + i) % 8) & 1) << i;
+    return v;
+  };
+  const unsigned max = bits(0, 11), min = bits(11, 11), imax = bits(22, 4), imin = bits(26, 4);
+  int sh = 0;
+  while (sh < 4 && (0x80 << sh) <= (int)max - (int)min) sh++;
+  std::vector<unsigned> v(16);
+  for (unsigned i = 0, at = 30; i < 16; i++)
+    if (i == imax)
+      v[i] = max;
+    else if (i == imin)
+      v[i] = min;
+    else
+      v[i] = std::min((bits((int)at, 7) << sh) + min, 0x7FFu), at += 7;
+  return v;
+}
+
+TEST(SonyArw2LoadRaw, ArbitraryBlocksDecodeAsTheirFieldsSay) {
+  // 300 rows of four arbitrary blocks: every place of the two extremes,
+  // both on one pixel among them (then the last delta takes the first bits
+  // of the next block, or of the zeros past the last row).
+  const int w = 64, h = 300;
+  std::vector<uint8_t> bytes((size_t)w * h);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (uint8_t)((i * 2654435761u) >> 13 ^ i * 40503u);
+  int shared = 0;
+  for (size_t at = 0; at < bytes.size(); at += 16)
+    shared += (bytes[at + 2] >> 6 | (bytes[at + 3] & 3) << 2) == (bytes[at + 3] >> 2 & 0xF);
+  ASSERT_GT(shared, 40);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.little_endian(true);
+  fx.file(bytes);
+  ASSERT_EQ(fx.run(&Corvid::sony_arw2_load_raw), CORVID_SUCCESS);
+  std::vector<uint8_t> padded = bytes;
+  padded.resize(bytes.size() + 2, 0);
+  const int starts[4] = {0, 1, 32, 33};
+  for (int r = 0; r < h; r++)
+    for (int k = 0; k < 4; k++) {
+      const std::vector<unsigned> v = arw2_block_values(&padded[(size_t)r * w + 16 * k]);
+      for (int i = 0; i < 16; i++)
+        ASSERT_EQ(fx.raw(r, starts[k] + 2 * i), 2 * v[i]) << "row " << r << " block " << k << " pixel " << i;
+    }
+}
+
 TEST(SonyArw2LoadRaw, AnyThreadCountGivesTheSameFrame) {
   // Arbitrary bytes are ARW 2 blocks too. 1000 x 64 with 60 visible rows;
   // the last row's spare byte lies past the data; a cut file ends inside
