@@ -665,7 +665,17 @@ void Corvid::dng_rows_in_place() {
     const int bands = (int)std::min<unsigned>(S.raw_height, 64);
     corvid_for_each_unit(bands, threads, [&](int band) {
       checkCancel();
-      for (size_t row = (size_t)S.raw_height * band / bands; row < (size_t)S.raw_height * (band + 1) / bands; row++) {
+      const size_t first = (size_t)S.raw_height * band / bands,
+                   end = (size_t)S.raw_height * (band + 1) / bands;
+      if (little && identity) {
+        // The band's rows lie back to back on both sides: one copy, none
+        // when they were read into the raw buffer itself.
+        const unsigned char* from = data + first * row_bytes;
+        unsigned char* to = reinterpret_cast<unsigned char*>(imgdata.raw.raw_image) + first * row_bytes;
+        if (from != to) std::memcpy(to, from, (end - first) * row_bytes);
+        return;
+      }
+      for (size_t row = first; row < end; row++) {
         unsigned short* out = imgdata.raw.raw_image + row * S.raw_width;
         dng_words_to_row(data + row * row_bytes, out, S.raw_width, little, identity ? nullptr : curve);
       }
