@@ -92,8 +92,8 @@ void arw2_decode_le(const unsigned char* dp, arw2_block_t& out) {
   const int spread = (int)max - (int)min;
   const int sh = (spread >= 0x80) + (spread >= 0x100) + (spread >= 0x200) + (spread >= 0x400);
   out.shift = sh;
-  // Each delta as the pixel will have it; one slot more, read for the
-  // extreme at index 15 after the other one and then replaced.
+  // Each delta as the pixel will have it. A slot past the block's deltas
+  // is read only for a pixel that is an extreme, and then replaced.
   unsigned p[16];
   auto delta = [&](int bit) {
     const uint64_t from = bit >= 64       ? hi >> (bit - 64)
@@ -251,28 +251,22 @@ void arw2_row(const arw2_params_t& P, const unsigned char* data, unsigned short*
       arw2_decode_le(dp, b);
     else
       arw2_decode(*P.c, dp, P.mode, b);
-    if (!P.map) {
+    if (!P.map)
       for (unsigned i = 0; i < 16; i++) out[start + 2 * i] = curve[2 * b.pix[i]];
-      start += 32;
-      start -= (start & 1) ? 1 : 31;
-      continue;
-    }
-    for (unsigned i = 0; i < 16; i++) {
-      const unsigned p = b.pix[i];
-      unsigned short v = curve[2 * p];
-      if (P.map) {
-        const unsigned u = curve[2 * p];
-        const unsigned t = p < 1001 ? 2u : (unsigned)(curve[2 * p] - curve[2 * p - 2]);
-        v = 0;
+    else
+      for (unsigned i = 0; i < 16; i++) {
+        // The quantisation step of the pixel's value instead of the value.
+        const unsigned p = b.pix[i], u = curve[2 * p];
+        const unsigned t = p < 1001 ? 2u : (unsigned)(u - curve[2 * p - 2]);
+        unsigned short v = 0;
         if (P.black < (long long)u) {
           const unsigned above = u - P.black_level;
           const unsigned q = (t << b.shift) * 1000u;
           // A pixel at the black level has no room left: the largest step.
           v = (unsigned short)(above ? std::min(q / above, 10000u) : (q ? 10000u : 0u));
         }
+        out[start + 2 * i] = v;
       }
-      out[start + 2 * i] = v;
-    }
     start += 32;
     start -= (start & 1) ? 1 : 31;
   }
