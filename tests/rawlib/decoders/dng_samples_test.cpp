@@ -281,13 +281,19 @@ TEST(DngSamples, ATileWithoutAFrameNeverShowsTheEarlierImage) {
 }
 
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
-// large ones at 6000 x 4000 too) opens, is identified and unpacks like any
-// file a user opens, to its exact frame: read from the file with its tiles
-// in order on one thread and on eight, and from memory on eight.
+// large ones at 6000 x 4000 too), and two layouts it lacks (big-endian
+// 16-bit strips, lossless JPEG in one strip), opens, is identified and
+// unpacks like any file a user opens, to its exact frame: read from the file
+// with its tiles in order on one thread and on eight, and from memory on
+// eight. Opened by path, the raw data come through the file stream, which the
+// loaders read whole where a stream in memory lends its bytes.
 TEST(DngCorpus, EveryFileDecodesToItsFrame) {
   KMO_NEED_GENERATORS();
-  const std::vector<std::string> files = makeDngCorpus();
+  std::vector<std::string> files = makeDngCorpus();
   ASSERT_GE(files.size(), 16u);
+  files.push_back(makeDng("dng_a_strips_mm", "--size 96x64 --variant a --byteorder MM"));
+  files.push_back(makeDng("dng_d_ljpeg_one_strip", "--size 96x64 --variant d --rows-per-strip 64"));
+  ASSERT_FALSE(files.back().empty() || files[files.size() - 2].empty());
   struct Mode {
     bool memory;
     unsigned threads;
@@ -307,39 +313,6 @@ TEST(DngCorpus, EveryFileDecodesToItsFrame) {
       EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
       expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
     }
-}
-
-// A file opened by path reads its raw data through the file stream, which
-// the loaders read whole where a stream in memory lends its bytes: the
-// frames are the same, sample for sample.
-TEST(DngSamples, AFileAndTheSameBytesInMemoryUnpackAlike) {
-  KMO_NEED_GENERATORS();
-  struct Case {
-    const char* name;
-    const char* options;
-  } cases[] = {
-      {"dng_a_strips_ii", "--size 96x64 --variant a"},
-      {"dng_a_strips_mm", "--size 96x64 --variant a --byteorder MM"},
-      {"dng_d_ljpeg_p6_strips", "--size 96x64 --variant d --rows-per-strip 24"},
-      {"dng_d_ljpeg_one_strip", "--size 96x64 --variant d --rows-per-strip 64"},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    const std::string path = makeDng(k.name, k.options);
-    ASSERT_FALSE(path.empty());
-    const std::vector<uint8_t> bytes = readFile(path);
-    Corvid from_file, from_memory;
-    ASSERT_EQ(from_file.open_file(path.c_str()), CORVID_SUCCESS);
-    ASSERT_EQ(from_memory.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
-    ASSERT_EQ(from_file.unpack(), CORVID_SUCCESS);
-    ASSERT_EQ(from_memory.unpack(), CORVID_SUCCESS);
-    const auto& S = from_file.imgdata.sizes;
-    ASSERT_TRUE(from_file.imgdata.raw.raw_image && from_memory.imgdata.raw.raw_image);
-    const size_t samples = (size_t)S.raw_width * S.raw_height;
-    EXPECT_TRUE(std::equal(from_file.imgdata.raw.raw_image, from_file.imgdata.raw.raw_image + samples,
-                           from_memory.imgdata.raw.raw_image));
-    expect_frame(from_file, readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
-  }
 }
 
 }  // namespace
