@@ -363,6 +363,15 @@ bool ProgramRun::waitForDisplays(int count, int timeoutMs) const {
   return pollUntil([&] { return displaysEnded() >= count; }, timeoutMs);
 }
 
+bool ProgramRun::waitForLastOpened(const QString& path, int displays, int timeoutMs) const {
+  return pollUntil(
+      [&] {
+        const QStringList files = openedFiles();
+        return !files.isEmpty() && files.last() == path && displaysEnded() >= displays;
+      },
+      timeoutMs);
+}
+
 bool ProgramRun::pollUntil(const std::function<bool()>& done, int timeoutMs) {
   // Timed by the clock rather than by the polls, which themselves take long
   // on a busy machine; the answer is asked for once more at the end.

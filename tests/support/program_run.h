@@ -100,6 +100,9 @@ class ProgramRun {
   int displaysEnded() const;
   // Waits up to `timeoutMs` until at least `count` displays have ended.
   bool waitForDisplays(int count, int timeoutMs = 60000) const;
+  // Waits up to `timeoutMs` until `path` is the file the program opened
+  // last and at least `displays` displays have ended.
+  bool waitForLastOpened(const QString& path, int displays, int timeoutMs = 60000) const;
   // Asks `done` every 100 ms for up to `timeoutMs`; whether it said yes.
   static bool pollUntil(const std::function<bool()>& done, int timeoutMs);
   // The input tool's key names that type `text` (letters, digits, '/', '.',

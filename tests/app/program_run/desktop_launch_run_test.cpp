@@ -26,15 +26,6 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-bool lastOpenedIs(const ProgramRun& run, const QString& path, int displays) {
-  return ProgramRun::pollUntil(
-      [&] {
-        const QStringList files = run.openedFiles();
-        return !files.isEmpty() && files.last() == path && run.displaysEnded() >= displays;
-      },
-      kWaitMs);
-}
-
 QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
 
 // Two folders of one small DNG each.
@@ -59,7 +50,7 @@ void startOn(ProgramRun& run, const QString& folder, const QString& file) {
   run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({folder}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(lastOpenedIs(run, file, 1)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLastOpened(file, 1, kWaitMs)) << qPrintable(logText(run));
   EXPECT_TRUE(run.logContains(QStringLiteral("Launches on this desktop are handed to this program")));
 }
 
@@ -79,7 +70,7 @@ TEST(DesktopLaunchRun, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
   EXPECT_EQ(launch->exitCode(), 0);
   EXPECT_TRUE(launch->readAll().contains("opened in the program already running on this desktop"));
 
-  ASSERT_TRUE(lastOpenedIs(run, shoots.secondFile, 2)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLastOpened(shoots.secondFile, 2, kWaitMs)) << qPrintable(logText(run));
   EXPECT_TRUE(run.logContains(QStringLiteral("MacEvent: dropping file")));
   EXPECT_EQ(run.logCount(QStringLiteral("STARTUP COMPLETED in")), 1) << "one program";
   ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
