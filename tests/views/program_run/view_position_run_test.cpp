@@ -42,7 +42,8 @@ TEST(ViewPositionRun, ACornerShownAt100PercentIsShownAgainAfterAReopen) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   kmo::test::ColourBarLayout layout;
-  // Six bars of 300 pixels: wider than the view at 100 %, each bar narrower.
+  // Six bars of 300 pixels: the image is wider than the view at 100 %, each
+  // bar narrower than it.
   layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta"};
   layout.width = 1800;
   layout.height = 1200;
