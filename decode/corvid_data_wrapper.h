@@ -112,11 +112,13 @@ class CorvidData_wrapper : public Corvid {
   std::unique_ptr<Corvid_limited_file_datastream> createStream(const QByteArray& path, int* code);
   int openStream(std::unique_ptr<Corvid_limited_file_datastream> stream);
   // The embedded preview: unpacked when the library found one that fits,
-  // then decoded. A failure only logs.
-  void unpackPreview(const QString& path, qint32 previewMegapixels, const char* failureText);
+  // then decoded. A failure only logs; false when nothing was unpacked.
+  bool unpackPreview(const QString& path, qint32 previewMegapixels, const char* failureText);
+  // The preview again after broken raw data emptied the library's object.
+  void restorePreview(const QString& path);
   void decodePreview(qint32 previewMegapixels);
   // Options and DNG host use for this file only (DNG files).
   void applyPerFileDNGOptions();
   void finishPhaseOne(const QString& path);
-  void finishDecode(const QString& path);
+  void finishDecode(const QString& path, bool previewUnpacked);
 };

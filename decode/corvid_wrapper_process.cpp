@@ -74,15 +74,31 @@ void CorvidData_wrapper::decodePreview(qint32 previewMegapixels) {
                     qint64(previewMegapixels) << kMegapixelShift);
 }
 
-void CorvidData_wrapper::unpackPreview(const QString& path, qint32 previewMegapixels,
+bool CorvidData_wrapper::unpackPreview(const QString& path, qint32 previewMegapixels,
                                        const char* failureText) {
-  if (!thumbOk()) return;
+  if (!thumbOk()) return false;
   const int code = unpack_thumb();
   if (code) {
     qWarning() << failureText << path << "errorcode" << code;
-    return;
+    return false;
   }
   decodePreview(previewMegapixels);
+  return true;
+}
+
+// A failed unpack leaves the library's object empty, the preview unpacked
+// before it included. The preview stands in for broken raw data, so the file
+// is opened once more and its preview unpacked again; the decoded preview
+// bitmap is still there. The file's identity and sizes come back with it,
+// which the display of the preview reads (orientation, aspect).
+void CorvidData_wrapper::restorePreview(const QString& path) {
+  if (imgdata.thumbnail.data) return;
+  if (open_qfile(path) != CORVID_SUCCESS) {
+    recycle_datastream();
+    return;
+  }
+  unpackPreview(path, 0, "Corvid could not unpack the preview again from ");
+  recycle_datastream();
 }
 
 void CorvidData_wrapper::applyPerFileDNGOptions() {
@@ -111,7 +127,7 @@ void CorvidData_wrapper::finishPhaseOne(const QString& path) {
   processState = 16;
 }
 
-void CorvidData_wrapper::finishDecode(const QString& path) {
+void CorvidData_wrapper::finishDecode(const QString& path, bool previewUnpacked) {
   recycle_datastream();
   switch (resultCode) {
     case CORVID_CANCELLED_BY_CALLBACK:
@@ -129,6 +145,7 @@ void CorvidData_wrapper::finishDecode(const QString& path) {
       qDebug() << "Corvid: Broken raw detected in" << path;
       supportLevel = 3;
       imageSources.append({IMAGE_SOURCE_PREVIEW, path});
+      if (previewUnpacked) restorePreview(path);
       break;
   }
 }
@@ -157,8 +174,8 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
   // Read once: the mode may change while the file decodes, and the preview
   // is unpacked exactly once either way.
   const bool previewBeforeRaw = previewFirst.load();
-  if (previewBeforeRaw)
-    unpackPreview(path, previewMegapixels, "Corvid could not unpack thumbmnail from ");
+  const bool previewUnpacked =
+      previewBeforeRaw && unpackPreview(path, previewMegapixels, "Corvid could not unpack thumbmnail from ");
 
   supportLevel = checkImageSupported(path);
   if (supportLevel != 0) {
@@ -190,5 +207,5 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
     qDebug() << path << ": RS3 no info";
 
   finishPhaseOne(path);
-  finishDecode(path);
+  finishDecode(path, previewUnpacked);
 }

@@ -111,6 +111,23 @@ unsigned KMO_MetadataDecoder::neededBits(unsigned mask, unsigned itemFlags) {
   return needed;
 }
 
+// A failure that came back on the unchanged file answers the request as it
+// stands: the file is read again only once it has changed. A forced read is
+// the user's own ask and always runs.
+bool KMO_MetadataDecoder::failureSettled(const QString& path, unsigned needed) {
+  if (needed & MDQ_FORCE) return false;
+  const QString key = path.toLower();
+  const bool metadata = needed & (MDQ_EXIF | MDQ_XMP);
+  const bool thumbnail = needed & (MDQ_THUMB | MDQ_OPENED);
+  // Most files never failed: no look at the disk for them.
+  if ((metadata && !failedReads.holds(key, KMO_FailedReads::Metadata)) ||
+      (thumbnail && !failedReads.holds(key, KMO_FailedReads::Thumbnail)))
+    return false;
+  const file_stamp_t now = file_stamp_t::of(path);
+  return (!metadata || failedReads.settled(key, KMO_FailedReads::Metadata, now)) &&
+         (!thumbnail || failedReads.settled(key, KMO_FailedReads::Thumbnail, now));
+}
+
 int KMO_MetadataDecoder::pendingMetadataJobs() const {
   QMutexLocker lock(&mutex);
   return metadataQueue.size();
@@ -156,7 +173,8 @@ void KMO_MetadataDecoder::decodeFiles(const QList<DualFileInfo>& files, unsigned
       ++stats[STAT_NEW];
       continue;
     }
-    if (neededBits(mask, itemFlags) == 0) {
+    const unsigned needed = neededBits(mask, itemFlags);
+    if (needed == 0 || failureSettled(path, needed)) {
       emit metadataDecoded(path, item, 0);
       ++stats[STAT_COMPLETE];
       continue;

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "metadata/failed_reads.h"
 #include "metadata/in_flight_set.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/metadata_cache_item.h"
@@ -183,6 +184,12 @@ class KMO_MetadataDecoder : public QObject {
   void countOut(const MetadataQueueItem& job);
   void sampleReadTime(const MetadataQueueItem& job);
   bool applyThumbnailOutcome(const MetadataQueueItem& job, const SharedMetadataCacheItem& result);
+  // Notes a failed read; a file that changed since its last failure starts
+  // its retries afresh.
+  KMO_FailedReads::failure_t noteFailure(const MetadataQueueItem& job, KMO_FailedReads::kind_t kind);
+  // Whether everything still missing of a request failed before on the
+  // file as it is now.
+  bool failureSettled(const QString& path, unsigned needed);
   unsigned mergeResult(const MetadataQueueItem& job, MetadataCacheItem& cached, const MetadataCacheItem& result);
   void pushRetryNoCount(const MetadataQueueItem& job);
   void forgetInFlight(const MetadataQueueItem& job);
@@ -198,6 +205,7 @@ class KMO_MetadataDecoder : public QObject {
   MetadataQueueList retryQueue;
   MetadataQueueList deferredQueue;
   QHash<QString, int> retryCounts;
+  KMO_FailedReads failedReads;
 
   QTimeLine* retryTimeline = nullptr;
   QTimeLine* feedTimeline = nullptr;

@@ -86,6 +86,13 @@ bool KMO_MetadataDecoder::applyThumbnailOutcome(const MetadataQueueItem& job, co
   // counts as done and the next scroll does not start the retries again.
   if (lastTryFailed && !(flags & MDI_THUMB_OUTCOME)) result->flags |= MDI_THUMB_FAILED;
   if ((flags & MDI_THUMB_FAILED) || lastTryFailed) {
+    // The same failure on the unchanged file is not retried: the error
+    // picture stays until the file changes.
+    if (noteFailure(job, KMO_FailedReads::Thumbnail) == KMO_FailedReads::Repeated) {
+      qDebug() << "KMO_MetadataDecoder: unchanged file failed again, no more retries for" << job.file.filePath();
+      useIcons(*result, errorIcons);
+      return true;
+    }
     // The first failure is retried silently; later ones show the error
     // picture while the retries go on, up to the last.
     if (!retryCounts.contains(key)) {
@@ -181,7 +188,29 @@ unsigned KMO_MetadataDecoder::mergeResult(const MetadataQueueItem& job, Metadata
 
 void KMO_MetadataDecoder::pushRetryQueue(int, const MetadataQueueItem& job) {
   countOut(job);
-  pushRetryNoCount(job);
+  if (noteFailure(job, job.flags & MDQ_THUMB ? KMO_FailedReads::Thumbnail : KMO_FailedReads::Metadata) !=
+      KMO_FailedReads::Repeated) {
+    pushRetryNoCount(job);
+    return;
+  }
+  // The read failed the same way on the unchanged file: one last try
+  // reports what it finds, and the file is not read again until it changes.
+  qDebug() << "KMO_MetadataDecoder::pushRetryQueue unchanged file failed again, last try for"
+           << job.file.filePath();
+  MetadataQueueItem last = job;
+  last.flags |= MDQ_LAST_TRY;
+  pushRetryNoCount(last);
+}
+
+KMO_FailedReads::failure_t KMO_MetadataDecoder::noteFailure(const MetadataQueueItem& job,
+                                                            KMO_FailedReads::kind_t kind) {
+  const QString key = job.file.filePath().toLower();
+  const KMO_FailedReads::failure_t failure = failedReads.failed(key, kind, job.readStamp);
+  if (failure == KMO_FailedReads::Changed) {
+    QMutexLocker lock(&mutex);
+    retryCounts.remove(key);
+  }
+  return failure;
 }
 
 // The retry push without counting the job out of the in-flight counters,

@@ -12,6 +12,8 @@ namespace {
 // only MDQ_THUMB.
 constexpr unsigned int kMetadataBits = MDQ_EXIF | MDQ_XMP;
 constexpr unsigned int kThumbnailBits = 0x3C80;
+// Result bits of a read that did not get what it was asked for.
+constexpr unsigned int kFailureBits = MDI_UNREADABLE | MDI_THUMB_RETRY | MDI_THUMB_FAILED;
 
 }  // namespace
 
@@ -102,5 +104,8 @@ void KMO_MetadataFetcherWorker::processJob(MetadataQueueItem item) {
   // Stopped during the read: the result may be cut short; drop it.
   if (control_->state.load() & THR_STOP) return;
   const qint32 code = resultCode(item, result.data());
+  // A failed read notes the file as it found it: the decoder tells a failure
+  // that comes back on the unchanged file from one of a file still arriving.
+  if (code == MDR_RETRY || (result->flags & kFailureBits)) item.readStamp = file_stamp_t::of(item.file.filePath());
   pushResult(code, item, code == MDR_DONE ? result : SharedMetadataCacheItem());
 }

@@ -30,6 +30,19 @@ enum : unsigned int {
   MDQ_MASK_METADATA_THUMB = MDQ_MASK_METADATA | MDQ_THUMB,               // 0x9E
 };
 
+// A file as a read found it: its size and modification time (ms since
+// 1970); -1 when it could not be looked at.
+struct file_stamp_t {
+  qint64 size = -1;
+  qint64 modifiedMs = -1;
+
+  bool valid() const { return size >= 0 && modifiedMs >= 0; }
+  bool operator==(const file_stamp_t& o) const { return size == o.size && modifiedMs == o.modifiedMs; }
+  bool operator!=(const file_stamp_t& o) const { return !(*this == o); }
+  // The file at `path` as it is now.
+  static file_stamp_t of(const QString& path);
+};
+
 struct MetadataQueueItem {
   unsigned int flags = 0;
   KMO_FileInfoEx file;         // the main file of the pair, with its lock state
@@ -40,6 +53,7 @@ struct MetadataQueueItem {
   qint64 queuedMs = 0;         // last put into a decoder queue (ms since 1970)
   qint64 decodeStartMs = 0;    // set by the worker around the read
   qint64 decodeEndMs = 0;
+  file_stamp_t readStamp;      // the main file after a failed read
 
   // Neither the main nor the paired file has a path.
   bool isEmpty() const { return file.filePath().isEmpty() && pairedFile.filePath().isEmpty(); }

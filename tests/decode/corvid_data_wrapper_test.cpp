@@ -9,7 +9,9 @@
 #include "decode/corvid_option_bits.h"
 #include "decode/dng_threaded_host.h"
 #include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/decode/zip_writer.h"
+#include "tests/support/rawlib/cr3_builder.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
 
@@ -218,6 +220,57 @@ TEST(CorvidDataWrapper, RecycleDropsSourcesAndTagsButKeepsThePreviewBlock) {
   EXPECT_TRUE(w->exifTags.isEmpty());
   EXPECT_NE(w->previewBitmap.memory, nullptr);
   EXPECT_EQ(w->processState, 8);
+}
+
+// A CR3 whose raw track lies past the end of the file, with a whole large
+// preview (a 64 x 48 JPEG) before its media data.
+std::vector<uint8_t> cr3WithCutRawData() {
+  using namespace kmo::test::cr3;
+  kmo::test::JpegRecipe recipe;
+  recipe.width = 64;
+  recipe.height = 48;
+  const Bytes jpeg = kmo::test::makeJpeg(recipe);
+  Bytes header(32, 0);
+  std::memcpy(header.data() + 12, "PRVW", 4);
+  header[23] = 64;
+  header[25] = 48;
+  const Bytes previewUuid = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88,
+                             0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
+  TrackTables raw;
+  raw.chunk_offsets = {1u << 20};
+  raw.sizes = {4096};
+  CrxHeader h;
+  h.width = h.tile_width = 256;
+  h.height = h.tile_height = 128;
+  const Bytes moov = box("moov", track("vide", stsd("CRAW", box("CMP1", cmp1Payload(h))), raw));
+  return cat({ftyp(), moov, box("uuid", cat({previewUuid, header, jpeg})), box("mdat", Bytes(64, 0))});
+}
+
+// Broken raw data empties the library's object; the preview unpacked before
+// it is there again afterwards, decoded or left compressed as asked, for the
+// display to show instead of the raw data.
+TEST(CorvidDataWrapper, ABrokenRawKeepsItsPreviewForTheDisplay) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "cut.cr3", cr3WithCutRawData());
+  auto w = makeWrapper();
+  for (const qint32 previewMpix : {1, -1}) {
+    SCOPED_TRACE(previewMpix);
+    w->corvidProcessFile(path, previewMpix);
+    EXPECT_EQ(w->resultCode, CORVID_IO_ERROR);
+    EXPECT_EQ(w->supportLevel, 3);
+    EXPECT_EQ(w->processState, 2);
+    EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
+    EXPECT_EQ(w->imgdata.thumbnail.format, CORVID_THUMBNAIL_JPEG);
+    EXPECT_NE(w->imgdata.thumbnail.data, nullptr);
+    EXPECT_EQ(w->imgdata.thumbnail.width, 64);
+    EXPECT_STREQ(w->imgdata.identity.make, "Canon");
+    EXPECT_EQ(w->previewBitmap.width, previewMpix > 0 ? 64 : 0);
+  }
+  // Without the preview first nothing was unpacked to keep.
+  w->previewFirst = false;
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->supportLevel, 3);
+  EXPECT_EQ(w->imgdata.thumbnail.data, nullptr);
 }
 
 // Real camera files.

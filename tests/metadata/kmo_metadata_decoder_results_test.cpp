@@ -1,8 +1,11 @@
 // Results, retries and missing files coming back to the metadata decoder.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include "metadata/failed_reads.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/threaded_pixmaps.h"
@@ -260,4 +263,127 @@ TEST(MetadataDecoderResults, LastTryStillBusyEndsAsAFailureThatIsNotRequestedAga
 
   decoder->decodeFiles({entry(path)}, 0x9E, QF_URGENT);
   EXPECT_TRUE(peer.urgentQueue().isEmpty());
+}
+
+namespace {
+
+// A file on disk whose failed reads the tests report, as the workers do,
+// with the file as it stands.
+struct FailingFile {
+  QTemporaryDir dir;
+  QString path = dir.filePath("broken.cr2");
+
+  FailingFile() { grow(); }
+  // The file changes: it gets longer.
+  void grow() {
+    QFile file(path);
+    file.open(QIODevice::Append);
+    file.write(QByteArray(4096, 'x'));
+  }
+  MetadataQueueItem failedJob(unsigned flags) const {
+    MetadataQueueItem job = returnedJob(path, flags);
+    job.readStamp = file_stamp_t::of(path);
+    return job;
+  }
+};
+
+int queuedFor(const MetadataQueueList& queue, const QString& path) {
+  int count = 0;
+  for (const MetadataQueueItem& job : queue) count += job.file.filePath() == path ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+TEST(FailedReads, SettleOnTheUnchangedFileAndAreForgottenOnceItChanges) {
+  KMO_FailedReads reads;
+  const file_stamp_t read{100, 5000};
+  const file_stamp_t grown{200, 6000};
+  EXPECT_EQ(reads.failed("/p/a.cr2", KMO_FailedReads::Thumbnail, read), KMO_FailedReads::First);
+  EXPECT_FALSE(reads.settled("/p/a.cr2", KMO_FailedReads::Thumbnail, read));
+  // Each kind of read keeps its own record.
+  EXPECT_EQ(reads.failed("/p/a.cr2", KMO_FailedReads::Metadata, read), KMO_FailedReads::First);
+  EXPECT_EQ(reads.failed("/p/a.cr2", KMO_FailedReads::Thumbnail, grown), KMO_FailedReads::Changed);
+  EXPECT_EQ(reads.failed("/p/a.cr2", KMO_FailedReads::Thumbnail, grown), KMO_FailedReads::Repeated);
+  EXPECT_TRUE(reads.settled("/p/a.cr2", KMO_FailedReads::Thumbnail, grown));
+  EXPECT_FALSE(reads.settled("/p/a.cr2", KMO_FailedReads::Metadata, read));
+  // A file that could not be looked at is never a repeat and leaves the
+  // record as it was.
+  EXPECT_EQ(reads.failed("/p/a.cr2", KMO_FailedReads::Thumbnail, file_stamp_t()), KMO_FailedReads::First);
+  EXPECT_TRUE(reads.settled("/p/a.cr2", KMO_FailedReads::Thumbnail, grown));
+  // Changed since: forgotten.
+  EXPECT_FALSE(reads.settled("/p/a.cr2", KMO_FailedReads::Thumbnail, read));
+  EXPECT_FALSE(reads.holds("/p/a.cr2", KMO_FailedReads::Thumbnail));
+}
+
+// A thumbnail that fails twice on the unchanged file is shown as failed and
+// not read again, however often it is asked for; a forced read and a change
+// of the file read it again.
+TEST(MetadataDecoderResults, AThumbnailFailingTwiceOnTheUnchangedFileIsNotReadAgainUntilItChanges) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  FailingFile file;
+  const unsigned mask = MDQ_MASK_METADATA_THUMB | MDQ_OPENED;
+  decoder->decodeFiles({entry(file.path)}, mask, QF_URGENT);
+  ASSERT_EQ(queuedFor(peer.urgentQueue(), file.path), 1);
+  peer.urgentQueue().clear();
+
+  auto failedRead = [] {
+    SharedMetadataCacheItem result = resultItem(MDI_EXIF | MDI_NO_XMP | MDI_METADATA | MDI_THUMB_FAILED);
+    result->exif = record(1000, -2, -2);
+    return result;
+  };
+  decoder->decoderFinished(0, file.failedJob(mask), failedRead());
+  EXPECT_EQ(decoded.size(), 0);
+  ASSERT_EQ(queuedFor(peer.retryQueue(), file.path), 1) << "the first failure is retried";
+  peer.retryQueue().clear();
+  decoder->decoderFinished(0, file.failedJob(mask), failedRead());
+  ASSERT_EQ(decoded.size(), 1);
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>()->thumbnail, peer.errorIcon());
+  EXPECT_TRUE(peer.retryQueue().isEmpty()) << "the same failure again is not retried";
+
+  for (int ask = 0; ask < 3; ++ask) decoder->decodeFiles({entry(file.path)}, mask, QF_URGENT);
+  EXPECT_EQ(queuedFor(peer.urgentQueue(), file.path), 0);
+  EXPECT_EQ(decoded.size(), 4);
+
+  decoder->decodeFiles({entry(file.path)}, mask | MDQ_FORCE, QF_URGENT);
+  EXPECT_EQ(queuedFor(peer.urgentQueue(), file.path), 1);
+  peer.urgentQueue().clear();
+
+  file.grow();
+  decoder->decodeFiles({entry(file.path)}, mask, QF_URGENT);
+  EXPECT_EQ(queuedFor(peer.urgentQueue(), file.path), 1);
+}
+
+// A metadata read that asks for a retry twice on the unchanged file gets one
+// last try, which reports what it finds; later requests do not read the file
+// again. A file still being written changes between its tries and keeps its
+// retries, past the count that would end them for an unchanged file.
+TEST(MetadataDecoderResults, AnUnreadableFileGetsOneLastTryUnlessItIsStillChanging) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  FailingFile file;
+  const unsigned mask = MDQ_MASK_METADATA;
+
+  for (int pass = 1; pass <= 5; ++pass) {
+    SCOPED_TRACE(pass);
+    file.grow();
+    decoder->pushRetryQueue(0, file.failedJob(mask));
+    ASSERT_EQ(peer.retryQueue().size(), 1);
+    EXPECT_FALSE(peer.retryQueue().first().flags & MDQ_LAST_TRY);
+    peer.retryQueue().clear();
+  }
+
+  decoder->pushRetryQueue(0, file.failedJob(mask));
+  ASSERT_EQ(peer.retryQueue().size(), 1);
+  const MetadataQueueItem last = peer.retryQueue().first();
+  EXPECT_TRUE(last.flags & MDQ_LAST_TRY);
+  peer.retryQueue().clear();
+
+  SharedMetadataCacheItem unreadable = resultItem(MDI_UNREADABLE | MDI_NO_XMP | MDI_METADATA);
+  unreadable->exif = QSharedPointer<KMO_EXIFXMPItem>::create();
+  decoder->decoderFinished(0, last, unreadable);
+  for (int ask = 0; ask < 3; ++ask) decoder->decodeFiles({entry(file.path)}, mask, QF_METADATA);
+  EXPECT_EQ(queuedFor(peer.metadataQueue(), file.path), 0);
 }

@@ -109,6 +109,9 @@ TEST(MetadataWorker, AnUnreadableMetadataOnlyJobGives16UntilItsLastTry) {
   EXPECT_TRUE(log.results[0].metadata.isNull());
   EXPECT_GT(log.results[0].item.decodeStartMs, 0);
   EXPECT_GE(log.results[0].item.decodeEndMs, log.results[0].item.decodeStartMs);
+  // A failed read carries the file as it found it.
+  EXPECT_EQ(log.results[0].item.readStamp.size, 9);
+  EXPECT_TRUE(log.results[0].item.readStamp == file_stamp_t::of(path));
   EXPECT_EQ(log.results[1].code, 15);
   ASSERT_FALSE(log.results[1].metadata.isNull());
   EXPECT_TRUE(log.results[1].metadata->flags & MDI_UNREADABLE);

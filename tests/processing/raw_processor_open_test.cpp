@@ -26,8 +26,10 @@ class OpenFileTest : public testing::Test {
   xmp_whitebalance_t wb;
   LogCapture log;
 
-  int open(const std::string& path, JpegItem* item = nullptr, int show = 0) {
-    raw.corvidProcessFile(QString::fromStdString(path), 64);
+  // previewMpix is the preview budget of the decode: the display's default
+  // (-1) leaves the preview compressed for the processor.
+  int open(const std::string& path, JpegItem* item = nullptr, int show = 0, int previewMpix = 64) {
+    raw.corvidProcessFile(QString::fromStdString(path), previewMpix);
     LogCapture::clear();
     return p.processFile(&raw, item, show, wb, false);
   }
@@ -61,16 +63,23 @@ TEST_F(OpenFileTest, TheEmbeddedPreviewIsShownAtItsOwnSize) {
   struct Case {
     const char* file;
     QSize size;
-  } cases[] = {{"dng/canon_eos_6d.dng", {1024, 683}}, {"sony/ARW.exif", {1616, 1080}},
-               {"sony/sample.arw", {160, 120}},      {"canon/canon-r6.cr3", {160, 120}},
-               {"fujifilm/FujiFilm.raf", {160, 120}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    EXPECT_EQ(open(kmo::test::samplePath(c.file), nullptr, 1), 0);
-    ASSERT_TRUE(p.unpackOnDemandImage(1));
-    EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
-    EXPECT_EQ(imageSize(1), c.size);
-    EXPECT_LE(LogCapture::count(kUnlock), 1);
+  } cases[] = {{"dng/canon_eos_6d.dng", {1024, 683}},   {"sony/ARW.exif", {1616, 1080}},
+               {"sony/sample.arw", {160, 120}},        {"canon/canon-r6.cr3", {1620, 1080}},
+               {"canon/Canon-R6-pruned.CR3", {1620, 1080}}, {"fujifilm/FujiFilm.raf", {160, 120}}};
+  // Decoded ahead with the raw data, and left compressed as the display
+  // asks by default: the preview of a file whose raw data is cut still
+  // stands in for it.
+  for (const int previewMpix : {64, -1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.file);
+      SCOPED_TRACE(previewMpix);
+      EXPECT_EQ(open(kmo::test::samplePath(c.file), nullptr, 1, previewMpix), 0);
+      ASSERT_TRUE(p.images[1].flags & SUBIMAGE_DECODED);
+      ASSERT_TRUE(p.unpackOnDemandImage(1));
+      EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
+      EXPECT_EQ(imageSize(1), c.size);
+      EXPECT_LE(LogCapture::count(kUnlock), 1);
+    }
   }
 }
 

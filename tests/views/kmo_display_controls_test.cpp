@@ -339,6 +339,30 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   EXPECT_TRUE(fake.barEnabled[KMO_BarControl::WBTune]);
 }
 
+// A file that cannot be shown leaves the file before in the processor: its
+// white balance is not shown for it, and cannot be edited; the grid shows
+// the processed file's balance without an image in the view.
+TEST_F(DisplayControlsTest, TuneButtonIsEmptyWhileTheViewShowsNoImage) {
+  fake.current = {4.2f, 2.0f, 2.8f, 0.0f};
+  fake.description = QStringLiteral("RGBG");
+  fake.cct = 5000;
+  fake.cctTint = 10;
+  setPref("WBShowMode", 0);
+  controls->setWBSB(false);
+  ASSERT_EQ(fake.texts[KMO_BarControl::WBTune], QStringLiteral("5000K/10"));
+
+  fake.imageShownFlag = false;
+  controls->setWBSB(true);
+  EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QString());
+  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
+  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBPresets]);
+  EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
+
+  fake.grid = true;
+  controls->setWBSB(true);
+  EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QStringLiteral("5000K/10"));
+}
+
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
   fake.wb = 1;
   fake.panelSaved = {2.1f, 1.0f, 1.4f};

@@ -31,6 +31,7 @@ void readDecoder(CorvidData_wrapper& d, RawCacheOutcome& out) {
   out.imageSources = d.imageSources;
   out.previewWidth = d.previewBitmap.width;
   out.previewHeight = d.previewBitmap.height;
+  out.thumbnailFormat = d.imgdata.thumbnail.format;
   out.warnings = d.imgdata.process_warnings;
   corvid_decoder_info_t info{};
   if (d.get_decoder_info(&info) == 0 && info.decoder_name) out.decoderName = QString::fromLatin1(info.decoder_name);

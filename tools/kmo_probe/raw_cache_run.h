@@ -38,6 +38,7 @@ struct RawCacheOutcome {
   QString decoderName;
   int previewWidth = 0;
   int previewHeight = 0;
+  int thumbnailFormat = 0;  // the raw library's preview still held for the display (0 none)
   quint32 warnings = 0;  // the raw library's process warnings
 };
 

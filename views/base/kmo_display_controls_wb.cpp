@@ -189,7 +189,11 @@ void KMO_DisplayControls::setWBSB(bool keepPanel) {
     QMutexLocker lock(&preview_.mutex);
     preview_.pending = false;
   }
-  const bool raw = processor_.imagePresent(0);
+  // The processor's raw data belongs to the shown file only while the view
+  // shows an image, or the grid stands in for the view: after a file that
+  // cannot be shown it still holds the file before, whose white balance is
+  // not this file's.
+  const bool raw = processor_.imagePresent(0) && (scenes_.primaryImageShown() || window_.gridMode());
   if (window_.shownIndex() != 0 || !raw) {
     if (!raw) bar_.setText(KMO_BarControl::WBTune, QString());
     if (bar_.enabled(KMO_BarControl::WBTune)) bar_.setEnabled(KMO_BarControl::WBTune, false);

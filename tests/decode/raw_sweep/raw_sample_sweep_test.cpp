@@ -44,8 +44,8 @@ const Expected kSamples[] = {
     // Open, but the raw data is cut or broken: the preview where there is a JPEG one.
     {"sony/ARW.exif", kIoError, 2, 3, kPreview, 1616, 1080},
     {"sony/sample.arw", kIoError, 2, 3, kPreview, 160, 120},
-    {"canon/canon-r6.cr3", kIoError, 2, 3, kPreview, 160, 120},
-    {"canon/Canon-R6-pruned.CR3", kIoError, 2, 3, kPreview, 160, 120},
+    {"canon/canon-r6.cr3", kIoError, 2, 3, kPreview, 1620, 1080},
+    {"canon/Canon-R6-pruned.CR3", kIoError, 2, 3, kPreview, 1620, 1080},
     {"fujifilm/FujiFilm.raf", kIoError, 2, 3, kPreview, 160, 120},
     {"canon/CanonRaw.crw", kIoError, 2, 3, kPreview, 0, 0},
     // Its only preview is the thumbnail record; the large JPEG is cut away.
@@ -112,6 +112,8 @@ void check(const RawCacheOutcome& o, const Expected& e) {
   }
   EXPECT_EQ(o.previewWidth, e.previewWidth);
   EXPECT_EQ(o.previewHeight, e.previewHeight);
+  // Broken raw data leaves the preview with the decoder, for the display.
+  if (e.supportLevel == 3 && e.previewWidth > 0) EXPECT_NE(o.thumbnailFormat, 0);
 }
 
 TEST(RawSampleSweep, EveryRawSampleEndsAsTheLibrarySays) {

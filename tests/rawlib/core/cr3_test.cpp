@@ -373,6 +373,47 @@ TEST(Cr3Select, LargestJpegTrackBecomesThePreview) {
   EXPECT_EQ(id->imgdata.thumbnail_list.count, 2);
 }
 
+// The top-level uuid box of the large JPEG preview: a 32-byte header that
+// names "PRVW" and gives the size, then the JPEG.
+Bytes largePreview(unsigned width, unsigned height, const Bytes& jpeg) {
+  Bytes p = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88,
+             0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
+  Bytes header(32, 0);
+  std::memcpy(header.data() + 12, "PRVW", 4);
+  header[22] = uint8_t(width >> 8);
+  header[23] = uint8_t(width);
+  header[24] = uint8_t(height >> 8);
+  header[25] = uint8_t(height);
+  return box("uuid", cat({p, header, jpeg}));
+}
+
+// A camera file cut inside its media data: the full-size JPEG track lies
+// past the end, and the large preview before the media data is whole. It is
+// listed and becomes the file's preview.
+TEST(Cr3Select, WholeLargePreviewStandsInForACutJpegTrack) {
+  CrxHeader h;
+  const Bytes jpeg(600, 0xAB);
+  Bytes moov;
+  for (const Bytes& t : {rawTrack(h, oneSample(1000, 10)), jpegTrack(oneSample(90000, 5000))})
+    moov.insert(moov.end(), t.begin(), t.end());
+  const Bytes preview = largePreview(1620, 1080, jpeg);
+  const Bytes file = cat({ftyp(), box("moov", moov), preview, box("mdat", Bytes(2048, 0))});
+  const long long previewData = (long long)(ftyp().size() + 8 + moov.size() + 8 + 16 + 32);
+
+  Corvid c(2);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  const corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
+  bool listed = false;
+  for (int i = 0; i < list.count; i++)
+    listed |= list.items[i].offset == previewData && list.items[i].width == 1620 && list.items[i].height == 1080 &&
+              list.items[i].length == jpeg.size();
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(c.unpacker_data.thumb_offset, previewData);
+  EXPECT_EQ(c.unpacker_data.thumb_length, jpeg.size());
+  EXPECT_EQ(c.imgdata.thumbnail.width, 1620);
+  EXPECT_EQ(c.imgdata.thumbnail.height, 1080);
+}
+
 // Timed metadata: records of the CTMD stream carrying a TIFF-coded note.
 TEST(Cr3Ctmd, RecordErrors) {
   auto le32 = [](Bytes& b, uint32_t v) {

@@ -220,14 +220,17 @@ TEST(ThumbnailSamples, PreviewsMatchReferenceDigests) {
     std::remove(path.c_str());
     EXPECT_EQ(c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
   }
-  // The large preview of this cut file lies past its end: the main preview is
-  // the small one that lies inside it.
+  // The full-size JPEG of this cut file lies past its end: the main preview
+  // is the largest one that lies inside it, the 1620 x 1080 JPEG of the box
+  // before the media data (its bytes as the box holds them).
   Corvid c(2);
   ASSERT_EQ(c.open_file(kmo::test::samplePath("canon/canon-r6.cr3").c_str()), 0);
   ASSERT_EQ(c.unpack_thumb(), 0);
-  EXPECT_EQ(c.imgdata.thumbnail.width, 160);
+  EXPECT_EQ(c.imgdata.thumbnail.width, 1620);
+  EXPECT_EQ(c.imgdata.thumbnail.height, 1080);
   const Bytes got(c.imgdata.thumbnail.data, c.imgdata.thumbnail.data + c.imgdata.thumbnail.length);
-  EXPECT_EQ(kmo::test::sha256Hex(got.data(), got.size()), refs[1].sha256);
+  EXPECT_EQ(kmo::test::sha256Hex(got.data(), got.size()),
+            "27e423222fe7d6d7764253e1ba851ec65b85001b37c04c6591b0e33dae34a3a1");
 }
 
 }  // namespace
