@@ -1,7 +1,8 @@
 // Writes the seed corpus of the image reader drivers: JPEG files (colour,
 // grey, with XMP and a profile), PNG files (palette with transparency,
 // 16-bit, grey, with EXIF and XMP chunks) and TIFF files (strips, tiles,
-// floats, Lab, CMYK, sub-directories and an Exif directory).
+// floats, Lab, CMYK, sub-directories and an Exif directory, a tile far
+// wider than its image).
 #include <cstring>
 
 #include "fuzz/corpus_files.h"
@@ -64,6 +65,8 @@ std::vector<std::vector<uint8_t>> tiffSeeds() {
   small.setImage(2, 2, 8, 1, 1, {1, 2, 3, 4});
   withSubs.addIfd().setImage(4, 4, 8, 1, 1, std::vector<uint8_t>(16, 5)).addChildren(330, {small});
   seeds.push_back(withSubs.build());
+  // A tile far wider than its image: its buffer would be gigabytes.
+  seeds.push_back(kmo::test::makeWideTileTiff(63764, 0x5B000010));
   return seeds;
 }
 

@@ -7,6 +7,8 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include "tests/support/rawlib/tiff_builder.h"
+
 namespace kmo::test {
 
 namespace {
@@ -148,6 +150,19 @@ bool writeTiffWithSubIfds(const std::string& path, uint32_t width, uint32_t heig
   for (const auto& sub : subIfds) ok = ok && writeImage(sub.first, sub.second, false, 0);
   TIFFClose(tif);
   return ok;
+}
+
+std::vector<uint8_t> makeWideTileTiff(uint32_t width, uint32_t tileWidth) {
+  TiffBuilder b;
+  b.addIfd()
+      .add(256, TiffBuilder::LONG, {width})
+      .add(257, TiffBuilder::LONG, {3})
+      .add(258, TiffBuilder::SHORT, {16})
+      .add(259, TiffBuilder::SHORT, {1})
+      .add(262, TiffBuilder::SHORT, {1})
+      .add(277, TiffBuilder::SHORT, {1})
+      .setTiles(tileWidth, 16, {std::vector<uint8_t>(16, 7)});
+  return b.build();
 }
 
 }  // namespace kmo::test
