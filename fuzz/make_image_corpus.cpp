@@ -51,14 +51,7 @@ std::vector<std::vector<uint8_t>> tiffSeeds() {
   cmyk.addIfd().setImage(1, 1, 8, 4, 5, {0, 50, 100, 150});
   seeds.push_back(cmyk.build());
   TiffBuilder tiled;
-  tiled.addIfd()
-      .add(256, TiffBuilder::LONG, {20})
-      .add(257, TiffBuilder::LONG, {3})
-      .add(258, TiffBuilder::SHORT, {16})
-      .add(259, TiffBuilder::SHORT, {1})
-      .add(262, TiffBuilder::SHORT, {1})
-      .add(277, TiffBuilder::SHORT, {1})
-      .setTiles(16, 16, {std::vector<uint8_t>(512, 7), std::vector<uint8_t>(512, 9)});
+  tiled.addIfd().setTiledImage(20, 3, 16, 1, 1, 16, 16, {std::vector<uint8_t>(512, 7), std::vector<uint8_t>(512, 9)});
   seeds.push_back(tiled.build());
   TiffBuilder withSubs;
   TiffBuilder::Ifd small;

@@ -135,14 +135,7 @@ TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
   std::vector<std::vector<uint8_t>> tiles;
   for (int t = 0; t < 4; t++) tiles.emplace_back(256 * 16, uint8_t(10 + t));
   TiffBuilder b;
-  b.addIfd()
-      .add(256, TiffBuilder::LONG, {1000})
-      .add(257, TiffBuilder::LONG, {2})
-      .add(258, TiffBuilder::SHORT, {8})
-      .add(259, TiffBuilder::SHORT, {1})
-      .add(262, TiffBuilder::SHORT, {1})
-      .add(277, TiffBuilder::SHORT, {1})
-      .setTiles(256, 16, tiles);
+  b.addIfd().setTiledImage(1000, 2, 8, 1, 1, 256, 16, tiles);
   tiffData_t file;
   file.openTiff(save(b));
   ASSERT_TRUE(file.tif);
@@ -280,20 +273,11 @@ TEST_F(TiffReader, ATileFarLargerThanItsImageIsRefusedBeforeItsBuffer) {
   }
   EXPECT_LT(peakVirtualKb() - peakBefore, 1 << 20);
 
-  const Decoded small = read([] {
-    TiffBuilder b;
-    b.addIfd()
-        .add(256, TiffBuilder::LONG, {20})
-        .add(257, TiffBuilder::LONG, {3})
-        .add(258, TiffBuilder::SHORT, {8})
-        .add(259, TiffBuilder::SHORT, {1})
-        .add(262, TiffBuilder::SHORT, {1})
-        .add(277, TiffBuilder::SHORT, {1})
-        .setTiles(1024, 16, {std::vector<uint8_t>(1024 * 16, 77)});
-    return b;
-  }());
-  ASSERT_EQ(small.result, 0);
-  EXPECT_EQ(small.pixel(19, 2), (std::vector<int>{77, 77, 77, 255}));
+  TiffBuilder small;
+  small.addIfd().setTiledImage(20, 3, 8, 1, 1, 1024, 16, {std::vector<uint8_t>(1024 * 16, 77)});
+  const Decoded d = read(small);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.pixel(19, 2), (std::vector<int>{77, 77, 77, 255}));
 }
 
 TEST_F(TiffReader, MetadataOnlyRecordsTheSizeAndLeavesTheBitmap) {

@@ -154,14 +154,7 @@ bool writeTiffWithSubIfds(const std::string& path, uint32_t width, uint32_t heig
 
 std::vector<uint8_t> makeWideTileTiff(uint32_t width, uint32_t tileWidth) {
   TiffBuilder b;
-  b.addIfd()
-      .add(256, TiffBuilder::LONG, {width})
-      .add(257, TiffBuilder::LONG, {3})
-      .add(258, TiffBuilder::SHORT, {16})
-      .add(259, TiffBuilder::SHORT, {1})
-      .add(262, TiffBuilder::SHORT, {1})
-      .add(277, TiffBuilder::SHORT, {1})
-      .setTiles(tileWidth, 16, {std::vector<uint8_t>(16, 7)});
+  b.addIfd().setTiledImage(width, 3, 16, 1, 1, tileWidth, 16, {std::vector<uint8_t>(16, 7)});
   return b.build();
 }
 
