@@ -184,9 +184,7 @@ TEST(ListAndFoldersRun, AnEmptyFolderIsReportedInTheGridAndTheFilmstripWhenWarni
         [&] { return run.logCount(QStringLiteral("switchGrid: false")) > switches; }, kWaitMs))
         << qPrintable(logText(run));
     if (warn) {
-      QImage shown;
-      EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return inFilmstrip(s, window) > 100; }, kWaitMs, &shown));
-      shown.save(QDir::current().filePath(QStringLiteral("empty-folder-filmstrip.png")));
+      EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return inFilmstrip(s, window) > 100; }, kWaitMs));
     } else {
       const QImage screen = run.steadyScreen(kWaitMs);
       EXPECT_EQ(inFilmstrip(screen, window), 0);
