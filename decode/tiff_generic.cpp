@@ -1,5 +1,6 @@
 #include "decode/tiff_generic.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -9,6 +10,8 @@
 namespace {
 
 constexpr qint64 kSlack = 1024;
+// The widest tile side a small image may have: the common fixed tile sizes.
+constexpr quint64 kSmallImageTile = 1024;
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -91,6 +94,22 @@ bool readStrips(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, un
 }
 
 }  // namespace
+
+bool tiffPiecesFit(TIFF* tif, quint32 width, quint32 height, qint64 maxPixels) {
+  // The budget in bytes: a pixel of four 32-bit samples, the widest the
+  // converters take, for each pixel the reader may decode.
+  constexpr qint64 kBudgetBytesPerPixel = 16;
+  const qint64 budget = qMax<qint64>(maxPixels, 0) * kBudgetBytesPerPixel;
+  if (!TIFFIsTiled(tif)) return TIFFScanlineSize64(tif) <= quint64(budget);
+  auto sideFits = [](quint32 tile, quint32 image) {
+    const quint64 padded = (quint64(image) + 15) / 16 * 16;
+    return tile <= std::max(padded, kSmallImageTile);
+  };
+  quint32 tileWidth = 0, tileLength = 0;
+  if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength))
+    return false;
+  return sideFits(tileWidth, width) && sideFits(tileLength, height) && TIFFTileSize64(tif) <= quint64(budget);
+}
 
 bool GenericTIFFToRGBA(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
                        const TIFF_Format_Info_t& format, const quint8* table, const LAB2RGB_data_t& conversion,

@@ -7,8 +7,19 @@
 
 #include "decode/tiff_processors.h"
 
+// Whether the read buffer of one piece of the current directory, a tile or
+// a strip row of the image `width` x `height`, may be made: a tile reaches
+// past the image only as far as a tile grid pads it (each side at most the
+// image's side rounded up to 16 samples, or 1024 samples for a small
+// image), and no piece takes more bytes than `maxPixels` pixels of four
+// 32-bit samples, the reader's budget. The readers ask before any pixel pass, libtiff's RGBA reader
+// included, which makes a buffer of one whole tile as well: a few bytes of
+// a hostile file can claim gigabytes there.
+bool tiffPiecesFit(TIFF* tif, quint32 width, quint32 height, qint64 maxPixels);
+
 // True when every piece was read and converted. The bitmap's geometry and
-// memory are prepared by the caller and bound the reading. Strip images stop
+// memory are prepared by the caller and bound the reading; the caller has
+// checked the pieces with tiffPiecesFit. Strip images stop
 // with false before the next row once `run` is zero; tiled images are
 // converted to the end.
 bool GenericTIFFToRGBA(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,

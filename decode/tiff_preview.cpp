@@ -73,6 +73,7 @@ int decodePreview(TIFF* tif, std::atomic<int>& run, int& orientation, const QSiz
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
     return 4;
   if (qint64(width) * qint64(height) > maxPixels) return 3;
+  if (!tiffPiecesFit(tif, width, height, maxPixels)) return 4;
   bool tooLarge = false;
   if (!prepareBitmap32(bitmap, width, height, tooLarge)) return tooLarge ? 3 : 2;
 

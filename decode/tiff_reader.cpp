@@ -98,6 +98,7 @@ int decodePixels(TIFF* tif, std::atomic<int>& run, unaligned_data_t& bitmap, qui
       !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
     return 4;
   if (qint64(width) * qint64(height) > maxPixels) return 3;
+  if (!tiffPiecesFit(tif, width, height, maxPixels)) return 4;
   bool tooLarge = false;
   if (!prepareBitmap32(bitmap, width, height, tooLarge)) return tooLarge ? 3 : 2;
   quint8 table[256];

@@ -51,9 +51,13 @@ void KMO_FileSystemTree::refreshAll() {
 
 void KMO_FileSystemTree::forcedRefreshFolderFromNode(const QModelIndex& index) {
   if (!started || !sourceFsModel || !index.isValid()) return;
-  // A tree index is no index of the source model: it re-reads from its root.
+  // A tree index is no index of the source model: it re-reads from its
+  // root, which collapses the view. The folder the user is at stays
+  // selected and in view.
+  const QStringList position = savePos();
   sourceFsModel->refresh(index);
   emit dataChanged(index, index);
+  restorePos(position);
 }
 
 void KMO_FileSystemTree::forcedRefreshFolderFromRoot(const QString& path) {

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the CR3 (CRX) fuzz driver: raw samples made by
 // the test encoder for each encoding type, colour layout and wavelet level
-// count, in both header versions, each behind its 32-byte "CMP1" payload.
+// count, in both header versions, each behind its 32-byte "CMP1" payload;
+// and samples behind headers of no bits per sample.
 #include <cstdio>
 #include <random>
 #include <string>
@@ -45,6 +46,26 @@ int main(int argc, char** argv) {
         }
         written++;
       }
+  // Headers of no bits per sample, of types 0 and 1: the codec refuses
+  // them, whatever the sample.
+  for (int encoding : {0, 1}) {
+    Options o;
+    o.encoding = encoding;
+    o.bits = 12;
+    std::vector<Plane> planes(o.planes, Plane(pw * ph, 0));
+    const Sample s = encodeSample(o, pw, ph, planes);
+    kmo::test::cr3::CrxHeader h = headerFor(o, pw, ph, s.header_block_size);
+    h.bits = 0;
+    Bytes bytes = kmo::test::cr3::cmp1Payload(h);
+    bytes.resize(32);
+    bytes.insert(bytes.end(), s.bytes.begin(), s.bytes.end());
+    const std::string name = dir + "/crx-e" + std::to_string(encoding) + "-no-bits";
+    if (!kmo::fuzz::write_file(name, bytes)) {
+      std::fprintf(stderr, "cannot write %s\n", name.c_str());
+      return 1;
+    }
+    written++;
+  }
   std::printf("%d seeds in %s\n", written, dir.c_str());
   return 0;
 }

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the image reader drivers: JPEG files (colour,
 // grey, with XMP and a profile), PNG files (palette with transparency,
 // 16-bit, grey, with EXIF and XMP chunks) and TIFF files (strips, tiles,
-// floats, Lab, CMYK, sub-directories and an Exif directory).
+// floats, Lab, CMYK, sub-directories and an Exif directory, a tile far
+// wider than its image).
 #include <cstring>
 
 #include "fuzz/corpus_files.h"
@@ -50,20 +51,15 @@ std::vector<std::vector<uint8_t>> tiffSeeds() {
   cmyk.addIfd().setImage(1, 1, 8, 4, 5, {0, 50, 100, 150});
   seeds.push_back(cmyk.build());
   TiffBuilder tiled;
-  tiled.addIfd()
-      .add(256, TiffBuilder::LONG, {20})
-      .add(257, TiffBuilder::LONG, {3})
-      .add(258, TiffBuilder::SHORT, {16})
-      .add(259, TiffBuilder::SHORT, {1})
-      .add(262, TiffBuilder::SHORT, {1})
-      .add(277, TiffBuilder::SHORT, {1})
-      .setTiles(16, 16, {std::vector<uint8_t>(512, 7), std::vector<uint8_t>(512, 9)});
+  tiled.addIfd().setTiledImage(20, 3, 16, 1, 1, 16, 16, {std::vector<uint8_t>(512, 7), std::vector<uint8_t>(512, 9)});
   seeds.push_back(tiled.build());
   TiffBuilder withSubs;
   TiffBuilder::Ifd small;
   small.setImage(2, 2, 8, 1, 1, {1, 2, 3, 4});
   withSubs.addIfd().setImage(4, 4, 8, 1, 1, std::vector<uint8_t>(16, 5)).addChildren(330, {small});
   seeds.push_back(withSubs.build());
+  // A tile far wider than its image: its buffer would be gigabytes.
+  seeds.push_back(kmo::test::makeWideTileTiff(63764, 0x5B000010));
   return seeds;
 }
 

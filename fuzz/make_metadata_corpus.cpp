@@ -1,6 +1,7 @@
 // Writes the seed corpus of the metadata reader's driver: each well-formed
 // and each hostile file of the metadata fixture kit, behind the selector
-// byte that makes the driver read it with its own extension.
+// byte that makes the driver read it with its own extension, and a tall
+// JPEG turned by its orientation.
 #include <algorithm>
 #include <string>
 
@@ -22,5 +23,13 @@ int main(int argc, char** argv) {
       ok = kmo::fuzz::write_file(root + "/seed" + std::to_string(n++), seed) && ok;
     }
   }
+  // A tall JPEG that its orientation turns: its thumbnail is scaled and
+  // turned from far more rows than columns.
+  kmo::test::ExifValues turned;
+  turned.orientation = 6;
+  std::vector<uint8_t> tall = {0};  // ".jpg"
+  const std::vector<uint8_t> jpeg = kmo::test::jpegWithExif(64, 7424, turned);
+  tall.insert(tall.end(), jpeg.begin(), jpeg.end());
+  ok = kmo::fuzz::write_file(root + "/seed-tall-turned-jpeg", tall) && ok;
   return ok ? 0 : 1;
 }

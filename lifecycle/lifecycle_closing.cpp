@@ -10,6 +10,7 @@
 #include <QTimeLine>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
@@ -84,6 +85,9 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
     return;
   }
   w.initialised() = -1;
+  // From here on the caches' answers are handed back unshown: a box the
+  // answer of a broken file would open must not hold up the close.
+  if (w.openingRoad()) w.openingRoad()->state().closing = true;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
   w.caches().stopAllCaches();
   if (w.thumbnailData()) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 
@@ -39,7 +40,12 @@ struct qstring_hash_compare {
   static bool equal(const QString& a, const QString& b) { return a == b; }
 };
 
-using type_cache_t = tbb::concurrent_hash_map<QString, int, qstring_hash_compare>;
+// The nodes come from the ordinary allocator, not oneTBB's own: the cache
+// lives as long as the process and holds the paths it was asked about, and
+// a leak checker sees into memory of the ordinary allocator only. A path
+// held by a node it cannot see would be reported as leaked.
+using type_cache_t =
+    tbb::concurrent_hash_map<QString, int, qstring_hash_compare, std::allocator<std::pair<const QString, int>>>;
 
 // Keyed by the full path: two files of one name in different folders may
 // hold different kinds of image.

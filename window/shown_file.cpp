@@ -192,14 +192,22 @@ void KMO_ShownFile::clearExifDisplay() {
 
 void KMO_ShownFile::setMessageText(const QString& html) {
   KMO_Filmstrip* strip = d->gui.filmstripWindow;
-  if (strip && strip->shownByUser() && strip->isVisible() && strip->width() > 2 * strip->height() &&
-      strip->messageLabel && strip->stack) {
-    QTextDocument doc;
-    doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
-                    .arg(d->fonts.panelFontSize)
-                    .arg(html));
-    if (int(doc.idealWidth()) < strip->width() * 4 / 5 &&
-        int(doc.size().height()) < strip->height() * 4 / 5) {
+  if (strip && strip->messageLabel && strip->stack) {
+    // A message comes with an empty list, so the strip has no thumbnails to
+    // show. On screen it takes the message when it is a wide strip with
+    // room for it; off screen (hidden, or the grid shown) it takes it
+    // anyway, so that the message is there when the strip comes back with
+    // the single image view.
+    bool fits = true;
+    if (strip->shownByUser() && strip->isVisible()) {
+      QTextDocument doc;
+      doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
+                      .arg(d->fonts.panelFontSize)
+                      .arg(html));
+      fits = strip->width() > 2 * strip->height() && int(doc.idealWidth()) < strip->width() * 4 / 5 &&
+             int(doc.size().height()) < strip->height() * 4 / 5;
+    }
+    if (fits) {
       strip->messageLabel->setText(html);
       strip->stack->setCurrentIndex(1);
     }

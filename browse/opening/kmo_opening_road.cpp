@@ -80,7 +80,7 @@ struct KMO_OpeningRoad::Parts {
         display(state, h.settings, log, o.processor, o.grid,
                 {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
         openAndDisplay(state, {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
-        results(h.settings, caches, openAndDisplay, lock, log),
+        results(state, h.settings, caches, openAndDisplay, lock, log),
         dispatch(state, {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
         queuedStart(dispatch),
         start(h.start ? *h.start : queuedStart),

@@ -17,7 +17,7 @@ struct KMO_SecondaryOpeningRoad::Parts {
         adapter(p.primary.state(), p.settings, log, p.grid, p.primaryProcessor, p.primary.display()),
         display(p.primary.state(),
                 {p.window, adapter, caches, p.primary.lock(), p.ui, p.prompt, p.settings, log}),
-        results(p.settings, caches, display, p.primary.lock(), log),
+        results(p.primary.state(), p.settings, caches, display, p.primary.lock(), log),
         road(p.primary.state(), {p.window, p.primary.thumbList(), caches, results, p.ui, p.primary.lock(), beep,
                                  p.settings, log}) {}
 

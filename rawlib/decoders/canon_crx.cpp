@@ -665,6 +665,7 @@ void Corvid::crxLoadRaw() {
 
 int crxDecodeSample(const crx_data_header_t& header, const uint8_t* data, size_t size,
                     corvid_plane_view<uint16_t> out, int* errors) {
+  if (!crx_header_usable(header)) return -1;
   crx_data_header_t hdr = header;
   if (hdr.width <= 0 || hdr.height <= 0 || out.width() < (size_t)hdr.width || out.height() < (size_t)hdr.height)
     return -1;

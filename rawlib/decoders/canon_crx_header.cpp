@@ -10,11 +10,19 @@ unsigned be32(const unsigned char* p) { return be16(p) << 16 | be16(p + 2); }
 
 bool even(int v) { return !(v & 1); }
 
+}  // namespace
+
 bool crx_header_usable(const crx_data_header_t& h) {
   if ((h.version != 0x100 && h.version != 0x200) || !h.header_block_size) return false;
-  const bool depth_ok = ((h.encoding_type == 0 || h.encoding_type == 3) && h.bits_per_sample <= 14) ||
-                        (h.encoding_type == 1 && h.bits_per_sample <= 15);
+  // Samples are offset and clamped by 1 << (bits - 1): no bit at all cannot
+  // be decoded.
+  const bool depth_ok = h.bits_per_sample >= 1 &&
+                        (((h.encoding_type == 0 || h.encoding_type == 3) && h.bits_per_sample <= 14) ||
+                         (h.encoding_type == 1 && h.bits_per_sample <= 15));
   if (!depth_ok) return false;
+  // The colour-difference conversion of type 3 scales by 1 << (median bits
+  // - 1) and clamps to 16-bit output.
+  if (h.encoding_type == 3 && (h.median_bits < 1 || h.median_bits > 16)) return false;
   if (h.plane_count == 4)
     return h.tile_width <= h.width && h.tile_height <= h.height && h.bits_per_sample != 8 &&
            even(h.width) && even(h.height) && even(h.tile_width) && even(h.tile_height) &&
@@ -24,8 +32,6 @@ bool crx_header_usable(const crx_data_header_t& h) {
            h.bits_per_sample == 8 && h.encoding_type == 0 && h.cfa_layout == 0;
   return false;
 }
-
-}  // namespace
 
 int Corvid::crxParseImageHeader(unsigned char* cmp1TagData, int nTrack, long long size) {
   if (!cmp1TagData || nTrack < 0 || nTrack >= CORVID_CRX_TRACKS || size < 32) return -1;

@@ -34,3 +34,9 @@ struct crx_data_header_t {
   int64_t* chunk_offsets;
   char sample_entry[5];  // type of the sample description ("CRAW", "CTMD", ...)
 };
+
+// Whether the CRX codec can decode a track with this header: a known
+// version, a header block, a bit depth its encoding type can carry, and a
+// plane and tile layout it handles. The container parser's track check and
+// the codec taken on its own (crxDecodeSample) both ask it.
+bool crx_header_usable(const crx_data_header_t& h);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "decode/tiff_reader.h"
 #include "decode/unaligned_data.h"
 #include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "vocab/feature_detector.h"
 
@@ -133,14 +135,7 @@ TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
   std::vector<std::vector<uint8_t>> tiles;
   for (int t = 0; t < 4; t++) tiles.emplace_back(256 * 16, uint8_t(10 + t));
   TiffBuilder b;
-  b.addIfd()
-      .add(256, TiffBuilder::LONG, {1000})
-      .add(257, TiffBuilder::LONG, {2})
-      .add(258, TiffBuilder::SHORT, {8})
-      .add(259, TiffBuilder::SHORT, {1})
-      .add(262, TiffBuilder::SHORT, {1})
-      .add(277, TiffBuilder::SHORT, {1})
-      .setTiles(256, 16, tiles);
+  b.addIfd().setTiledImage(1000, 2, 8, 1, 1, 256, 16, tiles);
   tiffData_t file;
   file.openTiff(save(b));
   ASSERT_TRUE(file.tif);
@@ -246,6 +241,43 @@ TEST_F(TiffReader, PixelLimitsAndTheBitmapsThirtyTwoBitSize) {
   const Decoded d = read(huge, 7, qint64(1) << 40);
   EXPECT_EQ(d.result, 3);
   EXPECT_EQ(d.bitmap.memory, nullptr);
+}
+
+// The most address space the process has held so far (kB).
+qint64 peakVirtualKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmPeak:")) return line.mid(7).trimmed().split(' ').first().toLongLong();
+  return -1;
+}
+
+// A tile far wider than its image (63764 x 3, 16 bits) claims 4.29 GB of
+// buffer, which an overcommitting system grants, or 48.8 GB: both readers
+// refuse it before any buffer is made, libtiff's RGBA reader included. A
+// tile wider than a small image by the usual tile grid still decodes.
+TEST_F(TiffReader, ATileFarLargerThanItsImageIsRefusedBeforeItsBuffer) {
+  const qint64 peakBefore = peakVirtualKb();
+  ASSERT_GT(peakBefore, 0);
+  for (const uint32_t tileWidth : {0x08000010u, 0x5B000010u}) {
+    SCOPED_TRACE(tileWidth);
+    const QString path = kmo::test::writeBytes(dir.filePath(QStringLiteral("wide.tif")),
+                                               kmo::test::makeWideTileTiff(63764, tileWidth));
+    Decoded d;
+    std::atomic<int> run{1};
+    EXPECT_EQ(tiff2bitmap(path, run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 22, kPlain), 4);
+    unaligned_data_t preview;
+    int orientation = 0;
+    quint32 outFlags = 0;
+    EXPECT_EQ(tiff2preview(path, run, orientation, QSize(256, 256), preview, outFlags, 1 << 22, kPlain, 0), 4);
+  }
+  EXPECT_LT(peakVirtualKb() - peakBefore, 1 << 20);
+
+  TiffBuilder small;
+  small.addIfd().setTiledImage(20, 3, 8, 1, 1, 1024, 16, {std::vector<uint8_t>(1024 * 16, 77)});
+  const Decoded d = read(small);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.pixel(19, 2), (std::vector<int>{77, 77, 77, 255}));
 }
 
 TEST_F(TiffReader, MetadataOnlyRecordsTheSizeAndLeavesTheBitmap) {

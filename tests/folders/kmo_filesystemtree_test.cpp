@@ -277,6 +277,22 @@ TEST_F(FolderTreePositionTest, SelectionScrollAndExpandedFoldersSurviveARebuild)
   EXPECT_FALSE(view.signalsBlocked());
 }
 
+// Re-reading a node re-reads the source model from its root: the selected
+// folder stays selected, current and in view.
+TEST_F(FolderTreePositionTest, ReReadingANodeKeepsTheSelectedFolderInView) {
+  const QModelIndex folder = tree->fileIndex(fx.path("f30"));
+  view.setCurrentIndex(folder);
+  view.scrollTo(folder);
+  tree->forcedRefreshFolderFromNode(tree->fileIndex(fx.path("f30")));
+  QCoreApplication::processEvents();
+  const QModelIndex after = tree->fileIndex(fx.path("f30"));
+  EXPECT_EQ(selectedPath(), fx.path("f30"));
+  EXPECT_EQ(view.currentIndex(), after);
+  const QRect row = view.visualRect(after);
+  EXPECT_TRUE(row.top() >= 0 && row.bottom() < view.viewport()->height()) << row.top() << " " << row.bottom();
+  EXPECT_TRUE(view.isExpanded(tree->fileIndex(fx.path("f01/inner"))));
+}
+
 TEST_F(FolderTreePositionTest, ShortAndOddRecords) {
   view.verticalScrollBar()->setValue(7);
   tree->restorePos({});

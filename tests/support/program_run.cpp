@@ -752,23 +752,26 @@ bool ProgramRun::ping(int timeoutMs) const {
 }
 
 bool ProgramRun::closePolitely(int timeoutMs) {
+  if (!mainWindowId()) return waitForExit(0);
+  return requestClose() && waitForExit(timeoutMs);
+}
+
+bool ProgramRun::requestClose() const {
   const unsigned long window = mainWindowId();
-  if (!window) return waitForExit(0);
-  {
-    XConnection x(displayName_);
-    if (!x.get()) return false;
-    Display* display = x.get();
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XSync(display, False);
-  }
-  return waitForExit(timeoutMs);
+  if (!window) return false;
+  XConnection x(displayName_);
+  if (!x.get()) return false;
+  Display* display = x.get();
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  return true;
 }
 
 bool ProgramRun::waitForExit(int timeoutMs) {

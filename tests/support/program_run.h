@@ -173,6 +173,9 @@ class ProgramRun {
   // WM_DELETE_WINDOW message) and waits for the process to end; true when
   // it ended within the time.
   bool closePolitely(int timeoutMs = 60000);
+  // Sends the main window that request and returns at once; false when no
+  // main window is mapped.
+  bool requestClose() const;
   // Whether the program's interface thread answers: sends the main window a
   // window manager's ping (_NET_WM_PING) and waits up to `timeoutMs` for its
   // reply. False when no window is mapped, when the program ended or when

@@ -9,6 +9,16 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define KMO_FILE_TYPE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define KMO_FILE_TYPE_LEAK_CHECK 1
+#endif
+#endif
+
 namespace {
 
 const char* const defaultRawTiffs =
@@ -160,6 +170,21 @@ TEST_F(FileTypeTest, CacheKeepsEachFolderApartAndClearsOnReload) {
   EXPECT_EQ(file_type_detector::getOrSetCached(first), file_type_detector::JpegSignature);
   file_type_detector::clearFileTypeCache();
   EXPECT_EQ(file_type_detector::getOrSetCached(first), file_type_detector::TiffSignature);
+}
+
+// The cache holds the path it was asked about (the caller's own string,
+// shared) for the rest of the run. A leak check made meanwhile sees the
+// path held: the cache keeps it where the checker looks.
+TEST_F(FileTypeTest, CachedPathsStayInSightOfTheLeakChecker) {
+#ifndef KMO_FILE_TYPE_LEAK_CHECK
+  GTEST_SKIP() << "needs the leak checker of a sanitizer build";
+#else
+  {
+    const QFileInfo file = make(QStringLiteral("seen/a.jpg"), padded(jpegHead));
+    EXPECT_TRUE(file_type_detector::isJPGorJPEG(file));
+  }
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST_F(FileTypeTest, ConcurrentLookupsAgreeWhileTheCacheIsClearedAndTablesReplaced) {

@@ -2,23 +2,33 @@
 
 #include <QFileInfo>
 
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "vocab/file_type_detector.h"
 
-KMO_CacheResults::KMO_CacheResults(KMO_SettingsPort& settings, KMO_ImageCachesPort& caches,
-                                   KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock,
-                                   KMO_LogPort& log)
-    : settings_(settings), caches_(caches), display_(display), lock_(lock), log_(log) {}
+KMO_CacheResults::KMO_CacheResults(const KMO_OpeningState& state, KMO_SettingsPort& settings,
+                                   KMO_ImageCachesPort& caches, KMO_OpenAndDisplayPort& display,
+                                   KMO_ProcessingLock& lock, KMO_LogPort& log)
+    : state_(state), settings_(settings), caches_(caches), display_(display), lock_(lock), log_(log) {}
+
+bool KMO_CacheResults::handedBackAtClose(CorvidData_wrapper* wrapper, JpegItem* item) {
+  if (!state_.closing) return false;
+  if (item) caches_.unlockJpeg(item);
+  cancelCorvidAndJpeg(QString(), wrapper);
+  return true;
+}
 
 void KMO_CacheResults::openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction,
                                           unsigned flags) {
+  if (handedBackAtClose(wrapper, nullptr)) return;
   log_.debug(QStringLiteral("No external JPEG for ") + file);
   display_.openFileAndDisplay(file, wrapper, nullptr, direction, flags);
 }
 
 void KMO_CacheResults::openFileCorvidAndJpeg(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                              int direction, unsigned flags) {
+  if (handedBackAtClose(wrapper, item)) return;
   display_.openFileAndDisplay(file, wrapper, item, direction, flags);
 }
 
@@ -39,6 +49,7 @@ bool KMO_CacheResults::pairedImageSkipped(bool heic, const CorvidData_wrapper* w
 
 void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pairedFile,
                                           CorvidData_wrapper* wrapper, int direction, unsigned flags) {
+  if (handedBackAtClose(wrapper, nullptr)) return;
   const bool heic = file_type_detector::isHEIC(QFileInfo(pairedFile));
   if (pairedImageSkipped(heic, wrapper)) {
     // The processor offers the paired image on demand.

@@ -3,7 +3,8 @@
 // JPEG or HEIC is either passed on alone (the paired image recorded but not
 // decoded) or sent on to the non-RAW cache for the paired image; decoded
 // files go to the display stage with the lock still held; a cancelled
-// request hands back what it holds and releases the lock.
+// request, and every answer once the window is closing, hands back what it
+// holds and releases the lock.
 #include <QString>
 
 #include "browse/opening/base/kmo_cache_results_port.h"
@@ -13,10 +14,12 @@
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
+struct KMO_OpeningState;
+
 class KMO_CacheResults : public KMO_CacheResultsPort {
  public:
-  KMO_CacheResults(KMO_SettingsPort& settings, KMO_ImageCachesPort& caches, KMO_OpenAndDisplayPort& display,
-                   KMO_ProcessingLock& lock, KMO_LogPort& log);
+  KMO_CacheResults(const KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_ImageCachesPort& caches,
+                   KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock, KMO_LogPort& log);
 
   void openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction,
                           unsigned flags) override;
@@ -34,7 +37,11 @@ class KMO_CacheResults : public KMO_CacheResultsPort {
 
  private:
   bool pairedImageSkipped(bool heic, const CorvidData_wrapper* wrapper) const;
+  // Once the window is closing, an answer goes back as a cancelled one
+  // does, its decoded image with it: true when it was handed back.
+  bool handedBackAtClose(CorvidData_wrapper* wrapper, JpegItem* item);
 
+  const KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
   KMO_ImageCachesPort& caches_;
   KMO_OpenAndDisplayPort& display_;

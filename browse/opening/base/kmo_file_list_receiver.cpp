@@ -44,6 +44,11 @@ bool KMO_FileListReceiver::Delivery::hasRequestedFile() const {
 void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QString& folder, unsigned flags,
                                        const QString& requestedFile, const rename_result_t& rename,
                                        const QStringList& selected) {
+  if (opening_.closing) {
+    // A requester waiting for this delivery holds the processing lock.
+    if (flags & kAwaited) lock_.clearProcessingLocks_ex(false, false, false);
+    return;
+  }
   browsing_.setupFixedListBrowsing(flags);
   noteListedFolder(folder, flags);
 
@@ -83,6 +88,10 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
 }
 
 void KMO_FileListReceiver::getFileListForUndo(const DualFileInfoList& list, const QString& folder) {
+  if (opening_.closing) {
+    lock_.clearProcessingLocks_ex(true, false, false);
+    return;
+  }
   if (ports_.list.startThumbQueue()) ports_.list.startFilmstripTimer(100);
   getFileList(list, folder, 0, QString(), rename_result_t(), QStringList());
   lock_.clearProcessingLocks_ex(true, false, false);

@@ -45,6 +45,10 @@ void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pa
                                           unsigned flags) {
   ports_.log.debug(KMO_LogLine() << "openFetchedFile received file from fileNameCache:" << file << pairedFile
                                  << direction << flags);
+  if (state_.closing) {
+    ports_.lock.clearProcessingLocks_ex(true, false, false);
+    return;
+  }
   if (!file.isEmpty() && ports_.ui.isGridWithoutRawRead()) {
     gridSelectionOnly(file);
     return;
@@ -166,6 +170,10 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
 }
 
 void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& pairedFile, int direction) {
+  if (state_.closing) {
+    ports_.lock.clearProcessingLocks_ex(true, false, false);
+    return;
+  }
   const int answered = state_.corvidRetryCount++;
   if (answered >= kCorvidRetries) {
     ports_.log.debug(KMO_LogLine() << "Corvid retry count =" << state_.corvidRetryCount
@@ -185,6 +193,10 @@ void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& paired
 
 void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {
   ports_.log.debug(KMO_LogLine() << "noRawFilesFound" << folder << mode);
+  if (state_.closing) {
+    ports_.lock.clearProcessingLocks_ex(false, false, false);
+    return;
+  }
   if (mode & 0x81)
     ports_.prompt.exec(
         kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Folder open error"),

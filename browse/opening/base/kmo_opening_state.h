@@ -46,4 +46,8 @@ struct KMO_OpeningState {
   // Consecutive "busy" answers of the raw cache for one open; 0 again at
   // the start of every display.
   int corvidRetryCount = 0;
+  // Set when the window starts closing: an answer of the image caches or
+  // the file-name cache that arrives afterwards hands back what it holds
+  // and releases the processing lock; nothing more is shown or asked.
+  bool closing = false;
 };

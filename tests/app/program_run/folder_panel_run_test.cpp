@@ -2,7 +2,8 @@
 // is opened, and the panel shows the tree opened down to it with its row
 // marked, the favourite folders below. The screen is kept in the test's
 // build folder as folder-panel.png. Refreshing the subfolder tree of a file
-// opened again in a second run keeps the program alive.
+// opened again in a second run keeps the program alive, and keeps the
+// current folder marked and in view in a tree taller than its panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,18 +41,19 @@ void writeImages(const QString& folder) {
   }
 }
 
-// Whether the folder panel, at the window's left in its upper half, holds
-// a marked row: the top edge of a band of one neutral grey, lighter than
-// the panel's background above it and flat below the edge, over a long run.
-// The band's grey follows the interface theme; the panel's title bars are
-// gradients.
-bool markedRowInFolderPanel(const QImage& screen, const QRect& window) {
+// Whether the folder panel, at the window's left above `bottom` (by
+// default the middle of the window), holds a marked row: the top edge of a
+// band of one neutral grey, lighter than the panel's background above it
+// and flat below the edge, over a long run. The band's grey follows the
+// interface theme; the panel's title bars are gradients.
+bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int bottom = -1) {
+  if (bottom < 0) bottom = window.top() + window.height() / 2;
   const int right = window.left() + window.width() / 4;
   auto grey = [&](int x, int y) {
     const QColor c = screen.pixelColor(x, y);
     return std::abs(c.red() - c.green()) < 4 && std::abs(c.green() - c.blue()) < 4 ? c.green() : -1;
   };
-  for (int y = window.top() + 4; y < window.top() + window.height() / 2; ++y) {
+  for (int y = window.top() + 4; y < bottom; ++y) {
     int run = 0;
     for (int x = window.left(); x < right; ++x) {
       const int v = grey(x, y);
@@ -118,6 +120,38 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgram
     ASSERT_TRUE(run.ping(kDisplayMs)) << qPrintable(run.output());
   }
   ASSERT_TRUE(run.closePolitely(30000));
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+// A folder far down a long list of siblings: the tree scrolls to show it.
+// Refreshing the subfolder tree (Alt+Shift+F4) re-reads the tree from its
+// root; the current folder stays marked and scrolled into view.
+TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView) {
+  ProgramRun run;
+  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
+  const QString day = pictures + QStringLiteral("/day 75");
+  writeImages(day);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({day}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  // The folder tree fills the top of the panel column, above the
+  // favourites and the EXIF panel (whose rows alternate in grey).
+  const QRect window = run.mainWindowRect();
+  const int bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+F4")));
+    ASSERT_TRUE(run.ping(kDisplayMs)) << qPrintable(run.output());
+    const QImage screen = run.steadyScreen(kDisplayMs);
+    ASSERT_FALSE(screen.isNull());
+    screen.save(QDir::current().filePath(QStringLiteral("folder-panel-refreshed.png")));
+    EXPECT_TRUE(markedRowInFolderPanel(screen, window, bottom));
+  }
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 }  // namespace program_run_folder_panel_run_test

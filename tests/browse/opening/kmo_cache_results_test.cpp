@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "tests/support/opening/fake_image_caches.h"
@@ -20,7 +21,8 @@ struct ResultsRig {
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeOpenAndDisplay display;
-  KMO_CacheResults results{settings, caches, display, kit.lock, kit.log};
+  KMO_OpeningState state;
+  KMO_CacheResults results{state, settings, caches, display, kit.lock, kit.log};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
 
   ResultsRig() {
@@ -117,6 +119,27 @@ TEST(CacheResults, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
     EXPECT_EQ(rig.kit.log.count("Unlocking verbose mutex"), 1);
     EXPECT_TRUE(rig.display.calls.isEmpty());
   }
+}
+
+// Once the window is closing, every answer goes back as a cancelled one
+// does: nothing reaches the display (whose broken-file box would hold up
+// the close), the decoded images are handed back and the lock is free.
+TEST(CacheResults, AnswersWhileTheWindowClosesAreHandedBackUnshown) {
+  ResultsRig rig;
+  rig.state.closing = true;
+  JpegItem item;
+  rig.results.openFileCorvidOnly("/r/a.cr2", &rig.wrapper, 1, 0);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  ASSERT_TRUE(rig.kit.lock.waitForProcessing(1, 0, QString(), false, false));
+  rig.results.openFileJpegExists("/r/a.cr2", "/r/a.jpg", &rig.wrapper, 1, 0);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  ASSERT_TRUE(rig.kit.lock.waitForProcessing(1, 0, QString(), false, false));
+  rig.results.openFileCorvidAndJpeg("/r/a.cr2", &rig.wrapper, &item, 1, 0);
+  EXPECT_TRUE(rig.display.calls.isEmpty());
+  EXPECT_TRUE(rig.caches.jpegRequests.isEmpty());
+  EXPECT_EQ(rig.caches.rawUnlocks.value(&rig.wrapper), 3);
+  EXPECT_EQ(rig.caches.jpegUnlocks.value(&item), 1);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
 }
 
 }  // namespace

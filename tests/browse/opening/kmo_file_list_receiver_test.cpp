@@ -134,6 +134,28 @@ TEST_F(FileListReceiver, DeliveryDuringBatchOperationIsDroppedAndFreesTheWaiting
   }
 }
 
+// Once the window is closing a delivery changes nothing and opens nothing;
+// a requester waiting for it gets the lock back, as for the undo variant.
+TEST_F(FileListReceiver, DeliveriesWhileTheWindowClosesAreDropped) {
+  opening.closing = true;
+  for (const unsigned flags : {0x20u | 0x80u | 0x80000u, 0x0u}) {
+    SCOPED_TRACE(flags);
+    kit.lock.clearProcessingLocks_ex(false, false, true);
+    holdLock();
+    deliver({}, "/p", flags);
+    EXPECT_EQ(kit.lock.isHeld(), flags == 0);
+  }
+  kit.lock.clearProcessingLocks_ex(false, false, true);
+  holdLock();
+  receiver.getFileListForUndo(entries({"/p/A.CR2"}), "/p");
+  EXPECT_FALSE(kit.lock.isHeld());
+  EXPECT_EQ(thumbs.setDataListCalls, 0);
+  EXPECT_TRUE(roadCalls().isEmpty());
+  EXPECT_EQ(panels.caption, "unset");
+  EXPECT_EQ(panels.message, "unset");
+  EXPECT_TRUE(panels.calls.isEmpty());
+}
+
 TEST_F(FileListReceiver, WhichFileOpensAndWhetherMetadataIsAskedFor) {
   enum Metadata { NoRequest, Whole, Missing, MissingNewList };
   struct Case {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/opening/fake_cache_results.h"
@@ -384,6 +386,29 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.pagerEmpty());
     EXPECT_TRUE(rig.ui.calls.contains("noFile 3"));
+  }
+}
+
+// Once the window is closing, what the caches and the file-name cache
+// still answer opens nothing and asks nothing: every path releases the
+// lock without a box, a request or a beep.
+TEST(OpeningDispatch, AnswersWhileTheWindowClosesEndTheRoadSilently) {
+  const QList<QPair<const char*, std::function<void(DispatchRig&)>>> answers = {
+      {"a listed file", [](DispatchRig& r) { r.dispatch.openFetchedFile(r.file("a.cr2"), QString(), 0, 0); }},
+      {"no file in an empty list", [](DispatchRig& r) { r.dispatch.openFetchedFile(QString(), QString(), 0, 0); }},
+      {"a busy raw cache", [](DispatchRig& r) { r.dispatch.retryCorvid(r.file("b.cr2"), QString(), 1); }},
+      {"a folder without files", [](DispatchRig& r) { r.dispatch.noRawFilesFound(QStringLiteral("/x"), 0x81); }},
+  };
+  for (const auto& [what, answer] : answers) {
+    SCOPED_TRACE(what);
+    DispatchRig rig;
+    rig.state.closing = true;
+    answer(rig);
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_TRUE(rig.prompt.boxes.isEmpty());
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_EQ(rig.kit.beep.beeps, 0);
+    EXPECT_EQ(rig.kit.events.totalMs, 0);
   }
 }
 

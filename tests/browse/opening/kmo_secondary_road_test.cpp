@@ -92,7 +92,7 @@ struct SecondaryRig {
   FakeSecondaryWindows windows;
   FakeSecondarySteps steps;
   KMO_SecondaryDisplay display{state, {windows, steps, caches, kit.lock, ui, prompt, settings, kit.log}};
-  KMO_CacheResults results{settings, caches, display, kit.lock, kit.log};
+  KMO_CacheResults results{state, settings, caches, display, kit.lock, kit.log};
   KMO_SecondaryRoad road{state, {windows, model, caches, results, ui, kit.lock, kit.beep, settings, kit.log}};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
   JpegItem item;

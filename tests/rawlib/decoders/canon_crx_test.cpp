@@ -338,6 +338,39 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
   }
 }
 
+// The codec taken on its own checks the header it is given: bit depths it
+// cannot decode (no bits, or a type-3 median depth of none or more than the
+// 16-bit output) are refused before anything is written.
+TEST(CanonCrx, CodecRefusesBitDepthsItCannotDecode) {
+  struct Case {
+    const char* what;
+    Options o;
+    int bits, median;  // the header's values given to the codec
+  };
+  const Case cases[] = {
+      {"type 0 without bits", opts(4, 14, 0, 0, 0, 26, 24), 0, 0},
+      {"type 1 without bits", opts(4, 14, 1, 1, 0, 26, 24), 0, 0},
+      {"type 3 without median bits", opts(4, 14, 3, 2, 0, 26, 24), 14, 0},
+      {"type 3 with 17 median bits", opts(4, 14, 3, 2, 0, 26, 24), 14, 17},
+  };
+  unsigned seed = 60;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const Sample s = encodeSample(k.o, 50, 46, planesFor(k.o, 50, 46, seed++));
+    CrxRun<> parsed;
+    parsed.setup(headerFor(k.o, 50, 46, s.header_block_size), s.bytes);
+    crx_data_header_t hdr = parsed.corvid.crx_header[0];
+    hdr.bits_per_sample = k.bits;
+    hdr.median_bits = k.median;
+    std::vector<uint16_t> out((size_t)hdr.width * hdr.height, 0xABCD);
+    int errors = 0;
+    EXPECT_EQ(crxDecodeSample(hdr, s.bytes.data(), s.bytes.size(),
+                              corvid_plane_view<uint16_t>(out.data(), hdr.width, hdr.height), &errors),
+              -1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0xABCD), (long)out.size());
+  }
+}
+
 // Hostile band headers: a quantisation parameter of 200 scales every
 // coefficient past the int range. The inverse transform's sums wrap at 32
 // bits like the dequantised values (none of this is undefined behaviour, so

@@ -7,6 +7,8 @@
 #include <tiffio.h>
 #include <zlib.h>
 
+#include "tests/support/rawlib/tiff_builder.h"
+
 namespace kmo::test {
 
 namespace {
@@ -148,6 +150,12 @@ bool writeTiffWithSubIfds(const std::string& path, uint32_t width, uint32_t heig
   for (const auto& sub : subIfds) ok = ok && writeImage(sub.first, sub.second, false, 0);
   TIFFClose(tif);
   return ok;
+}
+
+std::vector<uint8_t> makeWideTileTiff(uint32_t width, uint32_t tileWidth) {
+  TiffBuilder b;
+  b.addIfd().setTiledImage(width, 3, 16, 1, 1, tileWidth, 16, {std::vector<uint8_t>(16, 7)});
+  return b.build();
 }
 
 }  // namespace kmo::test

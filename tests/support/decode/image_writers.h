@@ -52,4 +52,9 @@ PngChunk pngIccp(const std::vector<uint8_t>& profile);
 bool writeTiffWithSubIfds(const std::string& path, uint32_t width, uint32_t height,
                           const std::vector<std::pair<uint32_t, uint32_t>>& subIfds);
 
+// A grey 16-bit TIFF of width x 3 pixels in one tile of tileWidth x 16
+// samples whose stored data is a few bytes: a tile far wider than its image
+// claims gigabytes of buffer from a file of some hundred bytes.
+std::vector<uint8_t> makeWideTileTiff(uint32_t width, uint32_t tileWidth);
+
 }  // namespace kmo::test

@@ -109,18 +109,30 @@ TiffBuilder::Ifd& TiffBuilder::Ifd::setTiles(uint32_t tile_width, uint32_t tile_
   return *this;
 }
 
-TiffBuilder::Ifd& TiffBuilder::Ifd::setImage(uint32_t width, uint32_t height, uint16_t bits,
-                                             uint16_t samples, uint16_t photometric,
-                                             std::vector<uint8_t> data) {
+TiffBuilder::Ifd& TiffBuilder::Ifd::setLayout(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples,
+                                              uint16_t photometric) {
   add(256, LONG, {width});
   add(257, LONG, {height});
   std::vector<int64_t> bps(samples, bits);
   add(258, SHORT, bps);
   add(259, SHORT, {1});
   add(262, SHORT, {photometric});
-  add(277, SHORT, {samples});
+  return add(277, SHORT, {samples});
+}
+
+TiffBuilder::Ifd& TiffBuilder::Ifd::setImage(uint32_t width, uint32_t height, uint16_t bits,
+                                             uint16_t samples, uint16_t photometric,
+                                             std::vector<uint8_t> data) {
+  setLayout(width, height, bits, samples, photometric);
   add(278, LONG, {height});
   return setStrips({std::move(data)});
+}
+
+TiffBuilder::Ifd& TiffBuilder::Ifd::setTiledImage(uint32_t width, uint32_t height, uint16_t bits,
+                                                  uint16_t samples, uint16_t photometric, uint32_t tile_width,
+                                                  uint32_t tile_length, std::vector<std::vector<uint8_t>> tiles) {
+  setLayout(width, height, bits, samples, photometric);
+  return setTiles(tile_width, tile_length, std::move(tiles));
 }
 
 TiffBuilder::Ifd& TiffBuilder::addIfd() {

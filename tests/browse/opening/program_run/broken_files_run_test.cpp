@@ -6,7 +6,9 @@
 // first file. Raw files whose raw data is cut and whose preview is whole
 // show the preview; a file that cannot be shown takes the title and clears
 // the white-balance text; files that always fail are not read over and over.
-// The screens are kept in the test's build folder.
+// A close requested while the answer about a broken file is on its way ends
+// the program without the box. The screens are kept in the test's build
+// folder.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 #include "tests/support/program_run.h"
@@ -349,6 +352,53 @@ TEST(BrokenFilesMetadataRun, AFileThatAlwaysFailsIsNotRetriedOverAndOver) {
     EXPECT_EQ(linesAbout(run, QStringLiteral("pushRetryQueue"), path), 1);
   }
   EXPECT_FALSE(run.logContains(QStringLiteral("too many retries")));
+}
+
+// The program is held still while it is sent End (the cut DNG at the end of
+// the list, too far to have been prefetched) and then a close request; let
+// go, it takes both in order: the decode of the broken file is asked for,
+// and its answer arrives while the closing sequence waits for the opening.
+// The answer is dropped: no box, and the program ends by itself.
+TEST(BrokenFileAtClose, ACloseRequestedWhileABrokenFilesAnswerIsOnItsWayShowsNoBox) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QDir folder(dir.path());
+  ASSERT_TRUE(writeBars(folder.filePath("01.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBars(folder.filePath("02.dng"), {"blue", "yellow", "red"}));
+  ASSERT_TRUE(writeBars(folder.filePath("03.dng"), {"cyan", "magenta", "yellow"}));
+  const std::vector<uint8_t> whole = kmo::test::colourBarDng({});
+  const QByteArray bytes(reinterpret_cast<const char*>(whole.data()), int(whole.size()));
+  ASSERT_TRUE(writeCut(folder.filePath("04.dng"), bytes, bytes.size() / 3));
+
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir.path()}) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForWindow(QStringLiteral("01.dng"), kWaitMs));
+  ASSERT_TRUE(run.ping(kWaitMs));
+
+  ASSERT_EQ(::kill(pid_t(run.pid()), SIGSTOP), 0);
+  const bool sent = run.sendKeys(QStringLiteral("End")) && run.requestClose();
+  ASSERT_EQ(::kill(pid_t(run.pid()), SIGCONT), 0);
+  ASSERT_TRUE(sent);
+
+  bool boxShown = false;
+  const bool ended = ProgramRun::pollUntil(
+      [&] {
+        boxShown = boxShown || run.waitForWindow(QStringLiteral("Cannot decode file"), 0) != 0;
+        return !run.running();
+      },
+      kWaitMs);
+  if (!ended) {
+    // The box held the close up: answer it so that the run can end.
+    if (const unsigned long box = run.waitForWindow(QStringLiteral("Cannot decode file"), 0))
+      run.sendKeys(QStringLiteral("Return"), box);
+    run.waitForExit(kWaitMs);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(boxShown);
+  EXPECT_TRUE(run.logContains(QStringLiteral("04.dng"))) << qPrintable(run.logLines().join('\n'));
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 
 }  // namespace

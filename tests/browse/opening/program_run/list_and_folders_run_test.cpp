@@ -3,7 +3,8 @@
 // file was added from outside (first and last file: Ctrl+Shift+Left and
 // Ctrl+Shift+Right); Open Folder (Ctrl+Shift+O) opens the folder
 // typed into its dialog at its first file, and an empty folder gives the
-// "Cannot find RAW/JPEG files" box and leaves no file name behind; V
+// "Cannot find RAW/JPEG files" box and leaves no file name behind, and the
+// empty-folder message in the grid and, after G, in the filmstrip; V
 // disables and enables a file filter in force.
 #include <gtest/gtest.h>
 
@@ -129,6 +130,67 @@ TEST(ListAndFoldersRun, OpenFolderShowsTheChosenFolderAtItsFirstFileAndAnEmptyOn
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.waitForWindow(QStringLiteral("Folder open error"), 0) == 0; },
                                     kWaitMs));
   ASSERT_TRUE(run.closePolitely());
+}
+
+// The pixels of `screen` inside the part of `window` given in fractions of
+// its size that are as light as the message texts over the thumbnail areas.
+int lightPixels(const QImage& screen, const QRect& window, double left, double top, double right, double bottom) {
+  int light = 0;
+  for (int y = window.top() + int(window.height() * top); y < window.top() + int(window.height() * bottom); ++y)
+    for (int x = window.left() + int(window.width() * left); x < window.left() + int(window.width() * right); ++x)
+      light += qGray(screen.pixel(x, y)) >= 170 ? 1 : 0;
+  return light;
+}
+
+// With the default settings a folder opens in the thumbnail grid. Open
+// Folder onto an empty folder gives its box and, with "Warn on empty
+// folders" on, the empty-folder message in the grid; the single image view
+// (G) shows it in the filmstrip. Without the setting neither shows it.
+TEST(ListAndFoldersRun, AnEmptyFolderIsReportedInTheGridAndTheFilmstripWhenWarningIsOn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString first = dir.filePath(QStringLiteral("first"));
+  const QString empty = dir.filePath(QStringLiteral("empty"));
+  for (const QString& folder : {first, empty}) ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(writeJpeg(first + QStringLiteral("/x.jpg"), Qt::darkRed));
+  // The message sits in the middle of the grid, or of the filmstrip below
+  // the image view, clear of the panels and the bottom bar.
+  auto inGrid = [](const QImage& s, const QRect& w) { return lightPixels(s, w, 0.3, 0.45, 0.6, 0.6); };
+  auto inFilmstrip = [](const QImage& s, const QRect& w) { return lightPixels(s, w, 0.3, 0.8, 0.7, 0.93); };
+  for (const bool warn : {true, false}) {
+    SCOPED_TRACE(warn ? "warning on" : "warning off");
+    ProgramRun run;
+    run.setPref(pref_key::EmptyFolders, warn ? 1 : 0);
+    ASSERT_TRUE(run.start({first}) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+        << qPrintable(run.output());
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 1"), kWaitMs))
+        << qPrintable(logText(run));
+    ASSERT_TRUE(chooseFolderInDialog(run, empty)) << qPrintable(logText(run));
+    const unsigned long box = run.waitForWindow(QStringLiteral("Folder open error"), kWaitMs);
+    ASSERT_NE(box, 0u) << qPrintable(logText(run));
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
+    ASSERT_TRUE(ProgramRun::pollUntil(
+        [&] { return run.waitForWindow(QStringLiteral("Folder open error"), 0) == 0; }, kWaitMs));
+    const QRect window = run.mainWindowRect();
+    if (warn) {
+      EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return inGrid(s, window) > 100; }, kWaitMs));
+    } else {
+      const QImage screen = run.steadyScreen(kWaitMs);
+      EXPECT_EQ(inGrid(screen, window), 0);
+    }
+    const int switches = run.logCount(QStringLiteral("switchGrid: false"));
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+    ASSERT_TRUE(ProgramRun::pollUntil(
+        [&] { return run.logCount(QStringLiteral("switchGrid: false")) > switches; }, kWaitMs))
+        << qPrintable(logText(run));
+    if (warn) {
+      EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return inFilmstrip(s, window) > 100; }, kWaitMs));
+    } else {
+      const QImage screen = run.steadyScreen(kWaitMs);
+      EXPECT_EQ(inFilmstrip(screen, window), 0);
+    }
+    ASSERT_TRUE(run.closePolitely());
+  }
 }
 
 TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
