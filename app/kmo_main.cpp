@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/base/crash_report.h"
 #include "app/base/graphics_driver_pin.h"
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
@@ -33,6 +34,7 @@ void startLogging(QSettings& prefs) {
   logger_set_mode(level);
   if (level == 0 || useFile == 0) return;
   logger_open_file(debug_log_path(), true);
+  setCrashReportLogFile(debug_log_path());
   logger_set_sync_write(prefs.value(pref_key::DebugLogFileSyncWrite, 0).toInt() != 0);
 }
 
@@ -66,6 +68,7 @@ int kelmoraMain(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
   qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+  installCrashReport();
 
   int exitCode = 0;
   {
