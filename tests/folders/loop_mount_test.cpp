@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "folders/kmo_filesystemtree.h"
@@ -99,6 +100,53 @@ TEST(LoopMount, AMountedImageIsReportedEjectedAndReportedGone) {
   tree.unmount(mountPoint, "test");
   EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? std::string() : failed.first().at(2).toString().toStdString());
   EXPECT_TRUE(waitForVolume(unmounted, mountPoint, 8000));
+}
+
+// A reader of the program's own that closes its file a moment after the
+// eject was asked for does not make it fail; a volume another program keeps
+// busy is reported as busy.
+TEST(LoopMount, AnOwnReaderClosingLateDoesNotStopTheEjectAnotherProgramDoes) {
+  if (qgetenv("KMO_LOOP_MOUNT") != "1") GTEST_SKIP() << "runs in the loop-mount ctest entry";
+  QTemporaryDir dir;
+  const QString root = QDir(dir.path()).canonicalPath();
+  const QString mountPoint = root + "/CARD";
+  QDir().mkpath(mountPoint);
+
+  KMO_FileSystemTree tree(4, false, false);
+  tree.setMultipleParams(false, false, true, false, false, false, true);
+  tree.start();
+  QSignalSpy mounted(&tree, &KMO_FileSystemTree::drivesMounted);
+  QSignalSpy unmounted(&tree, &KMO_FileSystemTree::drivesUnMounted);
+  QSignalSpy failed(&tree, &KMO_FileSystemTree::unmountError);
+
+  QString type;
+  const QString why = mountImage(root + "/card.img", mountPoint, type);
+  if (!why.isEmpty()) GTEST_SKIP() << "mounting a loop image is not permitted here: " << why.toStdString();
+  struct Unmounter {
+    QString point;
+    ~Unmounter() { run("umount", {point}); }
+  } unmounter{mountPoint};
+  ASSERT_TRUE(waitForVolume(mounted, mountPoint, 8000));
+
+  // Another program holds the volume: the eject fails as busy.
+  QProcess other;
+  other.setWorkingDirectory(mountPoint);
+  other.start("sleep", {"60"});
+  ASSERT_TRUE(other.waitForStarted());
+  tree.unmount(mountPoint, "other");
+  EXPECT_TRUE(!failed.isEmpty() || failed.wait(30000));
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_TRUE(failed.first().at(2).toString().contains("busy")) << failed.first().at(2).toString().toStdString();
+  other.kill();
+  other.waitForFinished();
+
+  // The program's own reader closes its file shortly after the request.
+  auto* reader = new QFile(mountPoint + "/IMG_0001.JPG");
+  ASSERT_TRUE(reader->open(QIODevice::WriteOnly));
+  QTimer::singleShot(300, [reader] { delete reader; });
+  tree.unmount(mountPoint, "own");
+  EXPECT_TRUE(waitForVolume(unmounted, mountPoint, 30000));
+  EXPECT_EQ(failed.count(), 1) << failed.last().at(2).toString().toStdString();
 }
 
 }  // namespace
