@@ -24,7 +24,7 @@
 //
 // Environment:
 //   KMO_RANDOM_SEED     the seed (default 1)
-//   KMO_RANDOM_ACTIONS  how many steps (default 120)
+//   KMO_RANDOM_ACTIONS  how many steps (default 300)
 //   KMO_RANDOM_REPLAY   an action list to replay instead: the steps
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
@@ -316,8 +316,8 @@ mount --move /mnt/x11 "$parent/.X11-unix"
 mount -o remount,bind,ro /
 exec "$@")";
 
-// The log line that names a folder the program opens.
-constexpr char kFolderOpenedMark[] = "FOLDER OPENED MARK";
+// The log line that names a folder the program lists, in quotes.
+constexpr char kFolderOpenedMark[] = "FileNameCache: refreshing directory cache for ";
 
 // ---- the run ----
 
@@ -554,7 +554,7 @@ class RandomRun {
     const QStringList lines = run_.logLines();
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
       const int at = it->indexOf(mark);
-      if (at >= 0) return QDir::cleanPath(it->mid(at + mark.size()).trimmed());
+      if (at >= 0) return QDir::cleanPath(it->mid(at + mark.size()).trimmed().remove(QLatin1Char('"')));
     }
     return {};
   }
@@ -668,7 +668,7 @@ TEST(RandomActionRun, EveryCommandHasAKeyTheRunCanType) {
 
 TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   const unsigned seed = unsigned(envInt("KMO_RANDOM_SEED", 1));
-  const int count = envInt("KMO_RANDOM_ACTIONS", 120);
+  const int count = envInt("KMO_RANDOM_ACTIONS", 300);
   const QStringList replay = replaySteps();
   RandomRun random;
   ASSERT_TRUE(random.prepare());
