@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include <cstring>
@@ -17,18 +18,25 @@ namespace {
 
 constexpr int kMessageBytes = 20;
 
-// The open menu holding `action`, or null.
-QMenu* openMenuHolding(QAction* action) {
-  for (QWidget* widget : action->associatedWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->isVisible()) return menu;
-  return nullptr;
-}
-
-// Any menu holding `action`, or null.
-QMenu* menuHolding(QAction* action) {
-  for (QWidget* widget : action->associatedWidgets())
-    if (auto* menu = qobject_cast<QMenu*>(widget)) return menu;
-  return nullptr;
+// The entry to click on the way to `action`: the action itself in an open
+// menu, or the entry of an open menu or of the menu bar that opens a
+// submenu holding it (at `depth` levels above it). An action may sit in
+// several menus (a context menu too): each is followed.
+bool entryToward(QAction* action, int depth, QWidget*& menu, QAction*& entry, int& entryDepth) {
+  if (depth > 4) return false;
+  const QList<QWidget*> holders = action->associatedWidgets();
+  for (QWidget* widget : holders)
+    if ((qobject_cast<QMenu*>(widget) || qobject_cast<QMenuBar*>(widget)) && widget->isVisible()) {
+      menu = widget;
+      entry = action;
+      entryDepth = depth;
+      return true;
+    }
+  for (QWidget* widget : holders)
+    if (auto* holder = qobject_cast<QMenu*>(widget);
+        holder && entryToward(holder->menuAction(), depth + 1, menu, entry, entryDepth))
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -82,19 +90,17 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
   QAction* action = row >= 0 && row < actionTableSize
                         ? actions_.value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
                         : nullptr;
-  // From the command up through the submenus that hold it to the first
-  // entry in a menu that is open.
-  for (int depth = 0; action && depth < 4; ++depth) {
-    if (QMenu* open = openMenuHolding(action)) {
-      const QPoint centre = open->mapToGlobal(open->actionGeometry(action).center());
-      answer = QStringLiteral("%1 %2 %3")
-                   .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
-                   .arg(centre.x())
-                   .arg(centre.y());
-      break;
-    }
-    QMenu* holder = menuHolding(action);
-    action = holder ? holder->menuAction() : nullptr;
+  QWidget* menu = nullptr;
+  QAction* entry = nullptr;
+  int depth = 0;
+  if (action && entryToward(action, 0, menu, entry, depth)) {
+    const QMenuBar* bar = qobject_cast<QMenuBar*>(menu);
+    const QRect rect = bar ? bar->actionGeometry(entry) : static_cast<QMenu*>(menu)->actionGeometry(entry);
+    const QPoint centre = menu->mapToGlobal(rect.center());
+    answer = QStringLiteral("%1 %2 %3")
+                 .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
+                 .arg(centre.x())
+                 .arg(centre.y());
   }
   qDebug().noquote() << "Menu place" << token + ":" << answer;
 }

@@ -7,12 +7,12 @@
 //                   no display or paging in progress (the image-processing
 //                   lock free, the paging queue empty), or with a modal
 //                   dialog open, which waits for its answer.
-//   "kmo-at R N"    where to click for the command of row R of the action
-//                   table in the open menus? Answered at once with
-//                   "Menu place N: item X Y" (the command's entry in an open
-//                   menu), "Menu place N: submenu X Y" (the entry that opens
-//                   the submenu holding it) or "Menu place N: none", X and
-//                   Y the entry's centre on the screen.
+//   "kmo-at R N"    where to click next for the command of row R of the
+//                   action table? Answered at once with "Menu place N: item
+//                   X Y" (the command's entry in an open menu), "Menu place
+//                   N: submenu X Y" (the entry of an open menu or of the
+//                   menu bar that opens the menu holding it) or "Menu place
+//                   N: none", X and Y the entry's centre on the screen.
 // Installed only when the environment variable KMO_TEST_QUERIES is set; the
 // program never looks at such messages otherwise.
 #include <QAbstractNativeEventFilter>

@@ -262,18 +262,6 @@ QMap<QString, QString> commandKeys(QMap<QString, QString>& assigned) {
   return commands;
 }
 
-// The menu bar's menus by their Alt keys, in the order of the action
-// table's menu places.
-const char kTopMenuKeys[] = "fvasmpxh";
-
-// The Alt key opening the top menu that holds menu place `place`; empty for
-// a command in no menu.
-QString topMenuKey(int place) {
-  const int top = place < 100 ? place : (place - 100) / 100;
-  if (place < 0 || top >= int(sizeof kTopMenuKeys) - 1) return {};
-  return QStringLiteral("alt+") + QLatin1Char(kTopMenuKeys[top]);
-}
-
 // Every command of the menu bar the run may give through its menu, by id,
 // with its row of the action table.
 QMap<QString, int> menuCommands() {
@@ -281,7 +269,8 @@ QMap<QString, int> menuCommands() {
   for (int i = 0; i < actionTableSize; ++i) {
     const menuActionDefaults_t& row = menuActionDefaults[i];
     const QString id = QString::fromUtf8(row.actionId);
-    if (excludedActions().contains(id) || (row.flags & NoQAction) || topMenuKey(row.menuPlace).isEmpty()) continue;
+    // Places below 0 are in no menu.
+    if (excludedActions().contains(id) || (row.flags & NoQAction) || row.menuPlace < 0) continue;
     commands.insert(id, i);
   }
   return commands;
@@ -480,19 +469,26 @@ class RandomRun {
     }
   }
 
-  // Opens the command's menu with its Alt key and clicks its entry, and the
-  // entries of the submenus on the way.
+  // Clicks the command's menu in the menu bar, the entries of the submenus
+  // on the way, then its own entry (the Alt keys of some menus are
+  // commands' keys).
   ::testing::AssertionResult giveThroughMenu(const QString& id) {
     const int row = menuCommands_.value(id, -1);
     if (row < 0) return ::testing::AssertionFailure() << "no menu holds " << qPrintable(id);
-    run_.sendKeys(topMenuKey(menuActionDefaults[row].menuPlace));
-    for (int depth = 0; depth < 4; ++depth) {
+    QPoint last;
+    for (int depth = 0; depth < 5; ++depth) {
       if (!run_.waitUntilIdle(pingMs())) return ::testing::AssertionSuccess();  // settled() reports it
       QPoint centre;
       const QString place = run_.menuPlace(row, &centre);
-      if (place == QLatin1String("none")) break;  // hidden in this state, or the menu did not open
+      // Hidden in this state, or an entry that did not open its submenu
+      // (disabled).
+      if (place == QLatin1String("none") || centre == last) break;
+      last = centre;
       run_.clickAtPoint(centre);
-      if (place == QLatin1String("item")) return ::testing::AssertionSuccess();
+      if (place == QLatin1String("item")) {
+        ++menuEntriesClicked_;
+        return ::testing::AssertionSuccess();
+      }
     }
     // Menus left open go away as a user would send them.
     run_.sendKeysToFocus(QStringLiteral("Escape Escape Escape"));
@@ -547,6 +543,7 @@ class RandomRun {
   }
 
   int returns() const { return returns_; }
+  int menuEntriesClicked() const { return menuEntriesClicked_; }
 
   // The folder the program opened last, from its log; empty when none.
   QString currentFolder() const {
@@ -632,6 +629,7 @@ class RandomRun {
   qint64 logSeen_ = 0;
   int outputSeen_ = 0;
   int returns_ = 0;
+  int menuEntriesClicked_ = 0;
 };
 
 QStringList replaySteps() {
@@ -697,7 +695,8 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   EXPECT_TRUE(quitted) << qPrintable(random.report(QStringLiteral("the last quit"), seed, steps));
   std::cout << "[ random ] seed " << seed << ": " << steps.size() << " steps lived through, "
             << steps.filter(QStringLiteral("answer:")).size() << " of them answers, "
-            << steps.filter(QStringLiteral("menu:")).size() << " through menus, "
+            << steps.filter(QStringLiteral("menu:")).size() << " through menus (" << random.menuEntriesClicked()
+            << " entries clicked, the others disabled or hidden), "
             << (steps.filter(QStringLiteral("click:")).size() + steps.filter(QStringLiteral("drag:")).size())
             << " with the mouse, " << random.returns() << " returns into the photo folder; windows at the end: "
             << qPrintable(windows.join(", ")) << "\n";
