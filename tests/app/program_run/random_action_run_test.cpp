@@ -28,6 +28,8 @@
 //   KMO_RANDOM_REPLAY   an action list to replay instead: the steps
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
+//   KMO_RANDOM_STEPS_OUT  a file the step list is written to (one step a
+//                       line, replayable), whatever the outcome
 //   KMO_RANDOM_PING_MS  how long the program may take to answer (default
 //                       60000; longer under a sanitizer); a start may take
 //                       twice as long, at least three minutes
@@ -632,6 +634,11 @@ class RandomRun {
   int menuEntriesClicked_ = 0;
 };
 
+void writeSteps(const QStringList& steps) {
+  const QString path = qEnvironmentVariable("KMO_RANDOM_STEPS_OUT");
+  if (!path.isEmpty()) writeBytes(path, steps.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
+
 QStringList replaySteps() {
   const QString replay = qEnvironmentVariable("KMO_RANDOM_REPLAY");
   if (replay.isEmpty()) return {};
@@ -680,6 +687,7 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   for (int i = 0; i < total; ++i) {
     const QString step = replay.isEmpty() ? random.choose(generator) : replay.at(i);
     steps << step;
+    writeSteps(steps);
     const ::testing::AssertionResult done = random.perform(step);
     ASSERT_TRUE(done) << qPrintable(random.report(QStringLiteral("step %1 (%2) failed").arg(i + 1).arg(step), seed,
                                                   steps));
