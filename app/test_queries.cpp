@@ -79,6 +79,9 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
 
 void KMO_TestQueries::answerIfIdle() {
   if (pendingIdle_.empty()) return;
+  // The loop announces each wait, also one that events already queued
+  // (a posted call, a timer due, window events) will end at once.
+  if (QAbstractEventDispatcher::instance()->hasPendingEvents()) return;
   const QWidget* modal = QApplication::activeModalWidget();
   if (!(modal && modal->isVisible()) && busy_()) return;
   for (const QByteArray& token : pendingIdle_) qDebug().noquote() << "Idle query answered:" << token;

@@ -4,9 +4,10 @@
 // answered with a line of the debug log:
 //   "kmo-idle N"    has it settled? Answered "Idle query answered: N" once
 //                   the interface thread is about to wait for events with
-//                   no display or paging in progress (the image-processing
-//                   lock free, the paging queue empty), or with a modal
-//                   dialog open, which waits for its answer.
+//                   none queued and no display or paging in progress (the
+//                   image-processing lock free, the paging queue empty), or
+//                   with none queued and a modal dialog open, which waits
+//                   for its answer.
 //   "kmo-at R N"    where to click next for the command of row R of the
 //                   action table? Answered at once with "Menu place N: item
 //                   X Y" (the command's entry in an open menu), "Menu place
