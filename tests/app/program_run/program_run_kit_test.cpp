@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include "app/base/crash_report.h"
+#include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/program_run.h"
 
 namespace program_run_kit_test {
@@ -58,6 +59,33 @@ TEST(ProgramRunKit, ACrashOfTheProgramLeavesItsStack) {
   // The debug log keeps the report too.
   EXPECT_TRUE(run.logContains(QLatin1String(kCrashReportMark))) << qPrintable(run.logLines().mid(-1).join('\n'));
 #endif
+}
+
+// The program's answers to the kit's queries: where a command's entry is,
+// from the menu bar down, and that it has settled only once the dialog the
+// command opens is on the screen.
+TEST(ProgramRunKit, AMenuCommandIsFoundAndItsDialogIsShownOnceSettled) {
+  ProgramRun run;
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), 180000));
+  ASSERT_TRUE(run.waitUntilIdle(120000));
+  int row = 0;
+  while (row < actionTableSize && qstrcmp(menuActionDefaults[row].actionId, "About") != 0) ++row;
+  QStringList places;
+  for (int click = 0; click < 4; ++click) {
+    QPoint centre;
+    places << run.menuPlace(row, &centre);
+    ASSERT_NE(places.last(), QLatin1String("none")) << qPrintable(places.join(' '));
+    run.clickAtPoint(centre);
+    ASSERT_TRUE(run.waitUntilIdle(120000));
+    if (places.last() == QLatin1String("item")) break;
+  }
+  // The menu bar's Help, then the entry itself.
+  EXPECT_EQ(places, QStringList({"submenu", "item"}));
+  EXPECT_EQ(run.dialogIds().size(), 1) << qPrintable(run.windowTitles().join(", "));
+  run.sendKeys(QStringLiteral("Escape"), run.topDialogId());
+  EXPECT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
 }
 
 }  // namespace
