@@ -303,7 +303,7 @@ if [ -d "$parent/.X11-unix" ]; then mount --bind "$parent/.X11-unix" /mnt/x11; f
 mount -t tmpfs kmo-hide "$parent"
 mkdir "$0" "$parent/.X11-unix"
 mount --move /mnt/run "$0"
-mount --move /mnt/x11 "$parent/.X11-unix"
+if mountpoint -q /mnt/x11; then mount --move /mnt/x11 "$parent/.X11-unix"; fi
 mount -o remount,bind,ro /
 exec "$@")";
 
