@@ -7,9 +7,12 @@
 
 #include "app/base/documents_folder.h"
 #include "app/composition_root.h"
+#include "app/test_queries.h"
 #include "app/kmo_app.h"
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/base/kmo_processing_lock.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"
@@ -57,6 +60,12 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
                    &KMO_FoldersController::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, c)) return false;
   c.layoutController = makeLayoutController(w);
+  KMO_TestQueries::installIfAsked(
+      [&c] {
+        KMO_OpeningRoad* road = c.openingController->road();
+        return road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
+      },
+      w.keyact().action_map, &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, c.openingController},

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/base/crash_report.h"
 #include "app/base/graphics_driver_pin.h"
 #include "app/base/launch_handover.h"
 #include "app/kmo_app.h"
@@ -35,6 +36,7 @@ void startLogging(QSettings& prefs) {
   logger_set_mode(level);
   if (level == 0 || useFile == 0) return;
   logger_open_file(debug_log_path(), true);
+  setCrashReportLogFile(debug_log_path());
   logger_set_sync_write(prefs.value(pref_key::DebugLogFileSyncWrite, 0).toInt() != 0);
 }
 
@@ -94,6 +96,7 @@ int kelmoraMain(int argc, char* argv[]) {
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
   qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+  installCrashReport();
 
   int exitCode = 0;
   {

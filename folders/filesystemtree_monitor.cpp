@@ -2,6 +2,9 @@
 // watched folders, refreshes, volume arrivals and removals, ejecting.
 #include <QDateTime>
 #include <QDebug>
+#include <QTimer>
+
+#include <cerrno>
 
 #include "folders/base/folder_refresh_chain.h"
 #include "folders/base/kmo_drivecontroller.h"
@@ -175,7 +178,22 @@ void KMO_FileSystemTree::setMonitoring(bool on) {
 
 void KMO_FileSystemTree::unmount(QString volume, QString context) {
   if (!started) return;
+  // The tree's own watches go before the volume does.
+  folderMonitor->clearForFolder(volume);
+  tryUnmount(volume, context, kBusyRetries);
+}
+
+void KMO_FileSystemTree::tryUnmount(const QString& volume, const QString& context, int retries) {
   int code = 0;
   QString message;
-  if (!KMO_DriveController::unmount(volume, code, message)) emit unmountError(volume, code, message, context);
+  if (KMO_DriveController::unmount(volume, code, message)) return;
+  // A reader of the program that was stopped just before may still close
+  // its file: a busy volume is tried again for a moment before the failure
+  // is reported. One kept busy by another program stays busy.
+  const bool busy = code == EBUSY || message.contains(QLatin1String("busy"), Qt::CaseInsensitive);
+  if (busy && retries > 0) {
+    QTimer::singleShot(kBusyRetryMs, this, [this, volume, context, retries] { tryUnmount(volume, context, retries - 1); });
+    return;
+  }
+  emit unmountError(volume, code, message, context);
 }

@@ -87,8 +87,12 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   void installDirMonitor(const QModelIndex& index);
   void forcedRefreshFolderFromNode(const QModelIndex& index);
   void forcedRefreshFolderFromRoot(const QString& path);
-  // Ejects the volume; a failure is reported by unmountError.
+  // Drops the tree's watches inside the volume, then ejects it; a failure
+  // is reported by unmountError. A volume found busy is tried again every
+  // kBusyRetryMs, up to kBusyRetries times, before that.
   void unmount(QString volume, QString context);
+  static constexpr int kBusyRetries = 8;
+  static constexpr int kBusyRetryMs = 250;
 
   // The view's place: selected folder, scroll position, expanded folders.
   QStringList savePos();
@@ -136,6 +140,8 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
  private:
   void installSourceModel();
   void rebuild();
+  // One attempt to eject; `retries` more while the volume is busy.
+  void tryUnmount(const QString& volume, const QString& context, int retries);
   void startDriveMonitor();
   // A change of one of the switches that shape the listings.
   void setListingSwitch(bool& member, bool on);

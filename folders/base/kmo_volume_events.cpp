@@ -51,7 +51,9 @@ void KMO_VolumeEvents::doUnmount(const QString& volume) {
   const QString shownFile = port_.currentFile();
   if (countPathPrefixes({volume}, port_.currentFolder()) + countPathPrefixes({volume}, port_.requestedFolder()) > 0)
     port_.unloadImage(false);
-  port_.clearMetadataForVolume(volume);
+  // The program's own readers of the volume stop before it goes: the image
+  // caches that keep its files open and the metadata workers.
+  port_.clearCacheForVolume(volume);
   if (!port_.hasTree()) return;
   port_.clearTreeMonitorForFolder(volume);
   // A working folder on the volume keeps it busy, and the eject would fail.

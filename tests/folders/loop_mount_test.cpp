@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "folders/kmo_filesystemtree.h"
@@ -70,35 +71,72 @@ bool waitForVolume(QSignalSpy& spy, const QString& path, int ms) {
   return false;
 }
 
+// A card image loop-mounted while a started folder tree watches the
+// volumes; unmounted again at the end. `why` says why none could be mounted.
+struct MountedCard {
+  QTemporaryDir dir;
+  QString mountPoint = QDir(dir.path()).canonicalPath() + "/CARD";
+  KMO_FileSystemTree tree{4, false, false};
+  QSignalSpy mounted{&tree, &KMO_FileSystemTree::drivesMounted};
+  QSignalSpy unmounted{&tree, &KMO_FileSystemTree::drivesUnMounted};
+  QSignalSpy failed{&tree, &KMO_FileSystemTree::unmountError};
+  QString type;
+  QString why;
+
+  MountedCard() {
+    QDir().mkpath(mountPoint);
+    tree.setMultipleParams(false, false, true, false, false, false, true);
+    tree.start();
+    why = mountImage(QDir(dir.path()).canonicalPath() + "/card.img", mountPoint, type);
+  }
+  ~MountedCard() {
+    if (why.isEmpty()) run("umount", {mountPoint});
+  }
+};
+
 TEST(LoopMount, AMountedImageIsReportedEjectedAndReportedGone) {
   if (qgetenv("KMO_LOOP_MOUNT") != "1") GTEST_SKIP() << "runs in the loop-mount ctest entry";
-  QTemporaryDir dir;
-  const QString root = QDir(dir.path()).canonicalPath();
-  const QString image = root + "/card.img";
-  const QString mountPoint = root + "/CARD";
-  QDir().mkpath(mountPoint);
+  MountedCard card;
+  if (!card.why.isEmpty()) GTEST_SKIP() << "mounting a loop image is not permitted here: " << card.why.toStdString();
+  RecordProperty("file_system", card.type.toStdString());
+  std::cout << "loop-mounted a " << card.type.toStdString() << " image" << std::endl;
 
-  KMO_FileSystemTree tree(4, false, false);
-  tree.setMultipleParams(false, false, true, false, false, false, true);
-  tree.start();
-  QSignalSpy mounted(&tree, &KMO_FileSystemTree::drivesMounted);
-  QSignalSpy unmounted(&tree, &KMO_FileSystemTree::drivesUnMounted);
-  QSignalSpy failed(&tree, &KMO_FileSystemTree::unmountError);
+  ASSERT_TRUE(waitForVolume(card.mounted, card.mountPoint, 8000));
+  card.tree.unmount(card.mountPoint, "test");
+  EXPECT_TRUE(waitForVolume(card.unmounted, card.mountPoint, 8000));
+  EXPECT_EQ(card.failed.count(), 0)
+      << (card.failed.isEmpty() ? std::string() : card.failed.first().at(2).toString().toStdString());
+}
 
-  QString type;
-  const QString why = mountImage(image, mountPoint, type);
-  if (!why.isEmpty()) GTEST_SKIP() << "mounting a loop image is not permitted here: " << why.toStdString();
-  struct Unmounter {
-    QString point;
-    ~Unmounter() { run("umount", {point}); }
-  } unmounter{mountPoint};
-  RecordProperty("file_system", type.toStdString());
-  std::cout << "loop-mounted a " << type.toStdString() << " image" << std::endl;
+// A reader of the program's own that closes its file a moment after the
+// eject was asked for does not make it fail; a volume another program keeps
+// busy is reported as busy.
+TEST(LoopMount, AnOwnReaderClosingLateDoesNotStopTheEjectAnotherProgramDoes) {
+  if (qgetenv("KMO_LOOP_MOUNT") != "1") GTEST_SKIP() << "runs in the loop-mount ctest entry";
+  MountedCard card;
+  if (!card.why.isEmpty()) GTEST_SKIP() << "mounting a loop image is not permitted here: " << card.why.toStdString();
+  ASSERT_TRUE(waitForVolume(card.mounted, card.mountPoint, 8000));
 
-  ASSERT_TRUE(waitForVolume(mounted, mountPoint, 8000));
-  tree.unmount(mountPoint, "test");
-  EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? std::string() : failed.first().at(2).toString().toStdString());
-  EXPECT_TRUE(waitForVolume(unmounted, mountPoint, 8000));
+  // Another program holds the volume: the eject fails as busy.
+  QProcess other;
+  other.setWorkingDirectory(card.mountPoint);
+  other.start("sleep", {"60"});
+  ASSERT_TRUE(other.waitForStarted());
+  card.tree.unmount(card.mountPoint, "other");
+  EXPECT_TRUE(!card.failed.isEmpty() || card.failed.wait(30000));
+  ASSERT_EQ(card.failed.count(), 1);
+  EXPECT_TRUE(card.failed.first().at(2).toString().contains("busy"))
+      << card.failed.first().at(2).toString().toStdString();
+  other.kill();
+  other.waitForFinished();
+
+  // The program's own reader closes its file shortly after the request.
+  auto* reader = new QFile(card.mountPoint + "/IMG_0001.JPG");
+  ASSERT_TRUE(reader->open(QIODevice::WriteOnly));
+  QTimer::singleShot(300, [reader] { delete reader; });
+  card.tree.unmount(card.mountPoint, "own");
+  EXPECT_TRUE(waitForVolume(card.unmounted, card.mountPoint, 30000));
+  EXPECT_EQ(card.failed.count(), 1) << card.failed.last().at(2).toString().toStdString();
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDevice>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
 
 #include <algorithm>
+#include <iostream>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include <signal.h>
+
+#include "app/base/crash_report.h"
 
 namespace kmo::test {
 
@@ -135,6 +139,35 @@ QStringList unstamped(const QString& text) {
   return lines;
 }
 
+// A crash report with the frames the program printed as module and offset
+// ("/path/kelmora(+0x1f2e3) [0x55…]") resolved to function, file and line
+// by the binary tools; other lines stay as they are.
+QString symbolized(const QString& report) {
+  static const QRegularExpression frame(QStringLiteral("^(/[^(]+)\\(\\+0x([0-9a-fA-F]+)\\)"));
+  QStringList lines = report.split(QLatin1Char('\n'));
+  QHash<QString, QList<int>> byModule;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QRegularExpressionMatch m = frame.match(lines.at(i));
+    if (m.hasMatch()) byModule[m.captured(1)] << i;
+  }
+  for (auto it = byModule.cbegin(); it != byModule.cend(); ++it) {
+    QStringList args{QStringLiteral("-C"), QStringLiteral("-f"), QStringLiteral("-e"), it.key()};
+    for (const int i : it.value()) args << QStringLiteral("0x") + frame.match(lines.at(i)).captured(2);
+    QProcess tool;
+    tool.start(QStringLiteral("addr2line"), args);
+    if (!tool.waitForFinished(60000)) continue;
+    const QStringList answer = QString::fromLocal8Bit(tool.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // Two lines an address: the function, then the file and line.
+    for (int k = 0; k < it.value().size() && 2 * k + 1 < answer.size(); ++k) {
+      const QString function = answer.at(2 * k), place = answer.at(2 * k + 1);
+      if (function == QLatin1String("??")) continue;
+      QString& line = lines[it.value().at(k)];
+      line = QStringLiteral("%1 at %2  [%3]").arg(function, place, line);
+    }
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 ProgramRun::ProgramRun(QSize screen) : screen_(screen) {
@@ -240,6 +273,8 @@ QStringList ProgramRun::environment(const QStringList& extra) const {
   env.insert(QStringLiteral("XDG_CACHE_HOME"), dir_.filePath(QStringLiteral("cache")));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
   env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+  // The program answers waitUntilIdle()'s and menuPlace()'s queries.
+  env.insert(QStringLiteral("KMO_TEST_QUERIES"), QStringLiteral("1"));
   for (const QString& entry : extra) {
     const int eq = entry.indexOf(QLatin1Char('='));
     if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
@@ -272,6 +307,9 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
   program_->setWorkingDirectory(dir_.filePath(QStringLiteral("home")));
   startedAt_ = QDateTime::currentMSecsSinceEpoch();
   endedAt_ = -1;
+  outputStart_ = QFileInfo(dir_.filePath(QStringLiteral("output.txt"))).size();
+  killed_ = false;
+  endNoted_ = false;
   const QString program = program_path_.isEmpty() ? programPath() : program_path_;
   if (launcher_.isEmpty())
     program_->start(program, args);
@@ -300,7 +338,17 @@ bool ProgramRun::running() const {
   if (!program_) return false;
   // Without an event loop the process state changes only inside a wait.
   if (program_->state() != QProcess::NotRunning) program_->waitForFinished(0);
-  return program_->state() != QProcess::NotRunning;
+  if (program_->state() != QProcess::NotRunning) return true;
+  noteEnded();
+  return false;
+}
+
+void ProgramRun::noteEnded() const {
+  if (endNoted_) return;
+  endNoted_ = true;
+  if (endedAt_ < 0) endedAt_ = QDateTime::currentMSecsSinceEpoch();
+  const QString crash = crashReport();
+  if (!crash.isEmpty()) std::cerr << "--- the program crashed ---\n" << crash.toStdString() << std::endl;
 }
 
 qint64 ProgramRun::pid() const { return program_ ? program_->processId() : 0; }
@@ -415,7 +463,7 @@ bool ProgramRun::waitForLogLine(const QString& text, int timeoutMs) {
   for (;;) {
     if (logContains(text)) return true;
     if (!running() || timer.elapsed() > timeoutMs) return logContains(text);
-    if (program_->waitForFinished(kPollMs)) endedAt_ = QDateTime::currentMSecsSinceEpoch();
+    if (program_->waitForFinished(kPollMs)) noteEnded();
   }
 }
 
@@ -423,6 +471,32 @@ QString ProgramRun::output() const {
   QFile file(dir_.filePath(QStringLiteral("output.txt")));
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromLocal8Bit(file.readAll());
+}
+
+QString ProgramRun::runOutput() const {
+  QFile file(dir_.filePath(QStringLiteral("output.txt")));
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(outputStart_)) return {};
+  return QString::fromLocal8Bit(file.readAll());
+}
+
+QString ProgramRun::crashReport() const {
+  if (!program_ || program_->state() != QProcess::NotRunning || killed_) return {};
+  const QString output = runOutput();
+  int from = output.indexOf(QLatin1String(kCrashReportMark));
+  for (const char* sanitizer : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "WARNING: ThreadSanitizer",
+                                "runtime error:"}) {
+    const int at = output.indexOf(QLatin1String(sanitizer));
+    if (at >= 0 && (from < 0 || at < from)) from = at;
+  }
+  const bool crashed = program_->exitStatus() == QProcess::CrashExit;
+  if (!crashed && from < 0) return {};
+  QString text = crashed ? QStringLiteral("the program ended by a signal after %1 ms\n").arg(runMs())
+                         : QStringLiteral("the program ended with exit code %1 after %2 ms\n")
+                               .arg(program_->exitCode())
+                               .arg(runMs());
+  if (from < 0) return text + QStringLiteral("(no report of the program's own in its output)\n");
+  const int lineStart = output.lastIndexOf(QLatin1Char('\n'), from) + 1;
+  return text + symbolized(output.mid(lineStart, 40000));
 }
 
 QImage ProgramRun::grabScreen() const {
@@ -669,17 +743,36 @@ bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& k
 
 bool ProgramRun::dragFrom(const QPoint& from, const QPoint& to) const {
   const unsigned long window = mainWindowId();
-  if (!window || !focusWindow(window)) return false;
-  QStringList args{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
-                   QStringLiteral("mousedown"), QStringLiteral("1")};
-  constexpr int kSteps = 10;
-  for (int i = 1; i <= kSteps; ++i) {
-    const QPoint p = from + (to - from) * i / kSteps;
-    args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y());
-  }
-  args << QStringLiteral("mouseup") << QStringLiteral("1");
-  return runInputTool(args);
+  return window && focusWindow(window) && drag(from, to);
 }
+
+namespace {
+
+// Carries out a request the server redirected to the window manager's
+// stand-in as the server would have without one; other events are dropped.
+void carryOutRedirected(Display* display, const XEvent& event) {
+  if (event.type == MapRequest) {
+    XMapWindow(display, event.xmaprequest.window);
+  } else if (event.type == ConfigureRequest) {
+    const XConfigureRequestEvent& r = event.xconfigurerequest;
+    XWindowChanges changes{};
+    changes.x = r.x;
+    changes.y = r.y;
+    changes.width = r.width;
+    changes.height = r.height;
+    changes.border_width = r.border_width;
+    changes.sibling = r.above;
+    changes.stack_mode = r.detail;
+    XConfigureWindow(display, r.window, unsigned(r.value_mask), &changes);
+  } else if (event.type == CirculateRequest) {
+    if (event.xcirculaterequest.place == PlaceOnTop)
+      XRaiseWindow(display, event.xcirculaterequest.window);
+    else
+      XLowerWindow(display, event.xcirculaterequest.window);
+  }
+}
+
+}  // namespace
 
 bool ProgramRun::ping(int timeoutMs) const {
   const unsigned long window = mainWindowId();
@@ -710,50 +803,123 @@ bool ProgramRun::ping(int timeoutMs) const {
   event.xclient.data.l[2] = long(window);
   XSendEvent(display, window, False, NoEventMask, &event);
   XFlush(display);
+  const auto isReply = [&](const XEvent& e) {
+    return e.type == ClientMessage && e.xclient.message_type == protocols && Atom(e.xclient.data.l[0]) == pingAtom &&
+           e.xclient.data.l[1] == token;
+  };
+  bool answered = false;
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < timeoutMs) {
+  while (!answered && timer.elapsed() < timeoutMs) {
     while (XPending(display) > 0) {
-      XEvent reply{};
-      XNextEvent(display, &reply);
-      if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-          Atom(reply.xclient.data.l[0]) == pingAtom && reply.xclient.data.l[1] == token) {
-        XSelectInput(display, root, NoEventMask);
-        XSync(display, False);
-        return true;
-      }
-      if (reply.type == MapRequest) {
-        XMapWindow(display, reply.xmaprequest.window);
-      } else if (reply.type == ConfigureRequest) {
-        const XConfigureRequestEvent& r = reply.xconfigurerequest;
-        XWindowChanges changes{};
-        changes.x = r.x;
-        changes.y = r.y;
-        changes.width = r.width;
-        changes.height = r.height;
-        changes.border_width = r.border_width;
-        changes.sibling = r.above;
-        changes.stack_mode = r.detail;
-        XConfigureWindow(display, r.window, unsigned(r.value_mask), &changes);
-      } else if (reply.type == CirculateRequest) {
-        if (reply.xcirculaterequest.place == PlaceOnTop)
-          XRaiseWindow(display, reply.xcirculaterequest.window);
-        else
-          XLowerWindow(display, reply.xcirculaterequest.window);
-      }
+      XEvent event{};
+      XNextEvent(display, &event);
+      if (isReply(event))
+        answered = true;
+      else
+        carryOutRedirected(display, event);
     }
-    if (!running()) break;
+    if (answered || !running()) break;
     XFlush(display);
     QThread::msleep(kPollMs / 5);
   }
+  // The program's requests that reached this connection before it gave the
+  // part up (a box mapped right after the reply) are still to be carried
+  // out: once the server has taken the release, every one of them is in
+  // the queue.
   XSelectInput(display, root, NoEventMask);
   XSync(display, False);
-  return false;
+  while (XPending(display) > 0) {
+    XEvent event{};
+    XNextEvent(display, &event);
+    answered = answered || isReply(event);
+    carryOutRedirected(display, event);
+  }
+  XSync(display, False);
+  return answered;
+}
+
+QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, int timeoutMs) const {
+  const unsigned long window = mainWindowId();
+  if (!window) return {};
+  static int counter = 0;
+  const QByteArray token = QByteArray::number(++counter);
+  const QByteArray text = question + ' ' + token;
+  if (text.size() > 20) return {};
+  {
+    XConnection x(displayName_);
+    if (!x.get()) return {};
+    // The question follows every input sent before it in the program's
+    // event stream: its answer comes after they have been handled.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = None;
+    event.xclient.format = 8;
+    memcpy(event.xclient.data.b, text.constData(), size_t(text.size()));
+    XSendEvent(x.get(), window, False, NoEventMask, &event);
+    XSync(x.get(), False);
+  }
+  const QString mark = answerMark + QLatin1Char(' ') + QString::fromLatin1(token);
+  QString answer;
+  pollUntil(
+      [&] {
+        for (const QString& line : logLines()) {
+          const int at = line.indexOf(mark);
+          if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
+            answer = line.mid(at + mark.size()).remove(QLatin1Char(':')).trimmed();
+            if (answer.isEmpty()) answer = QStringLiteral("yes");
+            return true;
+          }
+        }
+        return !running();
+      },
+      timeoutMs);
+  return answer;
+}
+
+bool ProgramRun::waitUntilIdle(int timeoutMs) const {
+  return !ask("kmo-idle", QStringLiteral("Idle query answered:"), timeoutMs).isEmpty() && running();
+}
+
+QString ProgramRun::menuPlace(int row, QPoint* centre) const {
+  const QStringList words = ask("kmo-at " + QByteArray::number(row), QStringLiteral("Menu place"), kFocusMs)
+                                .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.size() != 3) return QStringLiteral("none");
+  if (centre) *centre = QPoint(words[1].toInt(), words[2].toInt());
+  return words[0];
+}
+
+bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks) const {
+  if (!running()) return false;
+  return runInputTool({QStringLiteral("mousemove"), QString::number(screenPoint.x()),
+                       QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                       QString::number(clicks), QString::number(button)});
+}
+
+bool ProgramRun::drag(const QPoint& from, const QPoint& to) const {
+  if (!running()) return false;
+  // In steps, so that the program sees the pointer move while pressed.
+  QStringList args{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1")};
+  for (int step = 1; step <= 4; ++step) {
+    const QPoint p = from + (to - from) * step / 4;
+    args << QStringLiteral("sleep") << QStringLiteral("0.05") << QStringLiteral("mousemove") << QString::number(p.x())
+         << QString::number(p.y());
+  }
+  args << QStringLiteral("mouseup") << QStringLiteral("1");
+  return runInputTool(args);
 }
 
 bool ProgramRun::closePolitely(int timeoutMs) {
-  if (!mainWindowId()) return waitForExit(0);
-  return requestClose() && waitForExit(timeoutMs);
+  QElapsedTimer timer;
+  timer.start();
+  unsigned long window = 0;
+  // Without a mapped window the program may be closing already, or its
+  // window may still be on its way: either it ends or the window shows.
+  pollUntil([&] { return !running() || (window = mainWindowId()) != 0; }, timeoutMs);
+  if (!window) return waitForExit(0);
+  return requestClose() && waitForExit(int(std::max<qint64>(timeoutMs - timer.elapsed(), kPollMs)));
 }
 
 bool ProgramRun::requestClose() const {
@@ -777,7 +943,7 @@ bool ProgramRun::requestClose() const {
 bool ProgramRun::waitForExit(int timeoutMs) {
   if (!program_) return true;
   if (program_->state() == QProcess::NotRunning || program_->waitForFinished(timeoutMs)) {
-    if (endedAt_ < 0) endedAt_ = QDateTime::currentMSecsSinceEpoch();
+    noteEnded();
     return true;
   }
   return false;
@@ -785,9 +951,10 @@ bool ProgramRun::waitForExit(int timeoutMs) {
 
 void ProgramRun::kill9() {
   if (!running()) return;
+  killed_ = true;
   ::kill(pid_t(program_->processId()), SIGKILL);
   program_->waitForFinished(10000);
-  endedAt_ = QDateTime::currentMSecsSinceEpoch();
+  noteEnded();
 }
 
 int ProgramRun::exitCode() const {

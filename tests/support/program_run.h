@@ -12,6 +12,7 @@
 // Use from a test program linked with `kmo_program_run_testkit` (see
 // tests/support/CMakeLists.txt); it needs no X server of its own.
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -164,14 +165,16 @@ class ProgramRun {
   // 3 right), after giving the main window the focus; then types `keysAfter`
   // (as sendKeys) to whatever the click opened, a popup menu included.
   bool clickAt(const QPoint& screenPoint, int button, const QString& keysAfter = QString()) const;
-  // Drags with the left button held from `from` to `to` (screen points), in
-  // ten moves, after giving the main window the focus.
+  // Drags with the left button held from `from` to `to` (screen points), as
+  // drag() does, after giving the main window the focus.
   bool dragFrom(const QPoint& from, const QPoint& to) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the
   // WM_DELETE_WINDOW message) and waits for the process to end; true when
-  // it ended within the time.
+  // it ended within the time. A program that runs without a mapped main
+  // window (one that is closing, or still starting) is waited for: it is
+  // asked once its window shows, or ends by itself.
   bool closePolitely(int timeoutMs = 60000);
   // Sends the main window that request and returns at once; false when no
   // main window is mapped.
@@ -181,8 +184,25 @@ class ProgramRun {
   // reply. False when no window is mapped, when the program ended or when
   // no reply came in time. A modal dialog does not keep it from answering.
   // While it waits, this object stands in for a window manager (there is
-  // none on the test server).
+  // none on the test server): every map, resize and restacking request the
+  // program makes meanwhile is carried out, those still queued behind the
+  // reply included.
   bool ping(int timeoutMs = 10000) const;
+  // Waits until the program has settled: every input sent before has been
+  // handled, no display or paging is in progress and no dialog is still on
+  // its way (a modal one that opened is shown and waits). False when it did
+  // not settle within the time or has no window to ask through.
+  bool waitUntilIdle(int timeoutMs = 60000) const;
+  // Where to click in the open menus for the command of `row` of the action
+  // table: "item" (its entry), "submenu" (the entry opening the submenu
+  // that holds it), each with the entry's centre in `centre`, or "none".
+  QString menuPlace(int row, QPoint* centre) const;
+  // Moves the pointer to `screenPoint` and clicks `button` there `clicks`
+  // times (2: a double click), without moving the keyboard focus first.
+  bool clickAtPoint(const QPoint& screenPoint, int button = 1, int clicks = 1) const;
+  // Presses the left button at `from`, moves to `to` in steps and lets go,
+  // without moving the keyboard focus first.
+  bool drag(const QPoint& from, const QPoint& to) const;
   // Waits for the process to end by itself; true when it did.
   bool waitForExit(int timeoutMs = 60000);
   // Ends the process at once (SIGKILL) and waits for it.
@@ -192,6 +212,13 @@ class ProgramRun {
   int exitCode() const;
   // Milliseconds from the last start to the end of that run (-1 while running).
   qint64 runMs() const;
+  // The evidence of a crash of the last run: how it ended, then the
+  // program's own report of the fatal signal with its stack resolved to
+  // functions and lines, or a sanitizer's report, from the run's output.
+  // Empty when the run did not crash (ended normally without a sanitizer
+  // report, still runs, or was killed by this object). The first time a run
+  // is seen ended by a crash, this is printed to the standard error stream.
+  QString crashReport() const;
 
  private:
   bool startDisplay();
@@ -201,8 +228,18 @@ class ProgramRun {
   // Raises the window, gives it the keyboard focus and waits until the
   // server reports the focus there.
   bool focusWindow(unsigned long window) const;
+  // Sends the program the test query `question` (a few words; with its
+  // token at most 20 bytes) and waits for the log line `answerMark` and the
+  // token; the rest of that line, "yes" when there is none, or empty when
+  // no answer came within the time.
+  QString ask(const QByteArray& question, const QString& answerMark, int timeoutMs) const;
   // Runs the input tool on the test server with `args`.
   bool runInputTool(const QStringList& args) const;
+  // Called whenever the process is found ended: notes the time and prints
+  // the crash report once.
+  void noteEnded() const;
+  // The output of the last run alone.
+  QString runOutput() const;
 
   QSize screen_;
   QTemporaryDir dir_;
@@ -210,7 +247,11 @@ class ProgramRun {
   QString displayName_;
   std::unique_ptr<QProcess> program_;
   qint64 startedAt_ = 0;
-  qint64 endedAt_ = -1;
+  mutable qint64 endedAt_ = -1;
+  // Where the last run's output starts in the output file.
+  qint64 outputStart_ = 0;
+  bool killed_ = false;
+  mutable bool endNoted_ = false;
   mutable QString output_;
   QStringList launcher_;
   QString program_path_;

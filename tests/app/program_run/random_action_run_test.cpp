@@ -1,21 +1,35 @@
 // A seeded random-action run of the built program: started on a folder of
 // colour-bar raw files, JPEG, PNG, TIFF and HEIF images, a raw+JPEG pair, a
 // cut and a truncated raw file, a cut JPEG and subfolders, it is given
-// commands of the action table (every one that has a key, and every
-// keyless one through a key this run assigns in the settings), plain keys,
-// answers to dialogs (Escape or Return) and folder changes (a polite quit
-// and a new start on another folder, file or subfolder). After every step
-// the program must still run and answer a window manager's ping; every
-// quit must end with exit code 0 (under the address sanitizer this includes
-// the leak check). A crash, a hang or a failed quit prints the seed and the
-// whole action list, which replays as it stands.
+// commands of the action table (every one that has a key, every keyless one
+// through a key this run assigns in the settings, and every command of the
+// menu bar through its menu, opened with its Alt key and clicked), plain
+// keys, mouse clicks, double clicks and drags anywhere on the main window
+// (thumbnails, the view, the folder tree, the panels' buttons), answers to
+// dialogs (Escape, Return, or a changed field or check box then Return) and
+// folder changes (a polite quit and a new start on another folder, file or
+// subfolder).
+//
+// After every step the run waits until the program has settled (every
+// input handled, no display in progress, no dialog still opening), so the
+// next step is chosen from the same state each time and a seed replays.
+// The program must then still run and answer a window manager's ping, and
+// the step must have left no Qt warning of a fault and no error line in
+// the log that the run's damaged files do not explain. Every quit must end
+// with exit code 0 (under the address sanitizer this includes the leak
+// check). A crash, a hang, a warning or a failed quit prints the seed, the
+// whole action list, which replays as it stands, and the crash's stack.
+// The program never leaves the photo folder's tree for long: when a step
+// took it out, it is started again inside.
 //
 // Environment:
 //   KMO_RANDOM_SEED     the seed (default 1)
-//   KMO_RANDOM_ACTIONS  how many steps (default 120)
+//   KMO_RANDOM_ACTIONS  how many steps (default 300)
 //   KMO_RANDOM_REPLAY   an action list to replay instead: the steps
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
+//   KMO_RANDOM_STEPS_OUT  a file the step list is written to (one step a
+//                       line, replayable), whatever the outcome
 //   KMO_RANDOM_PING_MS  how long the program may take to answer (default
 //                       60000; longer under a sanitizer); a start may take
 //                       twice as long, at least three minutes
@@ -29,8 +43,9 @@
 // do). Everything the program may write lives in the run's temporary
 // folder: its settings, data, cache and home folders and the photo folder.
 // Run as root, the program also sees the rest of the file system read-only
-// (a private mount namespace), so no dialog answer can move or delete
-// anything else.
+// and nothing else of the temporary folder the run's folder lies in (a
+// private mount namespace), so no dialog answer can move or delete anything
+// else and no climb up the folder tree finds other programs' files there.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -233,6 +248,10 @@ QMap<QString, QString> commandKeys(QMap<QString, QString>& assigned) {
       typed = xdotoolKeys(QString::fromUtf8(key));
       if (!typed.isEmpty()) break;
     }
+    // The X keyboard map turns Ctrl+Alt+Fn into a switch of consoles, as
+    // desktops do: such a key never reaches the program, and the command
+    // is given through its menu.
+    if (typed.startsWith(QLatin1String("ctrl+alt+F"))) typed.clear();
     bool hasKey = false;
     for (const char* key : row.defaultKeys) hasKey = hasKey || key;
     if (typed.isEmpty() && !hasKey && row.userAssignable && !spare.isEmpty()) {
@@ -245,6 +264,52 @@ QMap<QString, QString> commandKeys(QMap<QString, QString>& assigned) {
   return commands;
 }
 
+// Every command of the menu bar the run may give through its menu, by id,
+// with its row of the action table.
+QMap<QString, int> menuCommands() {
+  QMap<QString, int> commands;
+  for (int i = 0; i < actionTableSize; ++i) {
+    const menuActionDefaults_t& row = menuActionDefaults[i];
+    const QString id = QString::fromUtf8(row.actionId);
+    // Places below 0 are in no menu.
+    if (excludedActions().contains(id) || (row.flags & NoQAction) || row.menuPlace < 0) continue;
+    commands.insert(id, i);
+  }
+  return commands;
+}
+
+// Qt's warnings of a fault in the program; a step that leaves one fails.
+const char* const kFaultWarnings[] = {"QObject::connect: No such",
+                                      "QObject::connect: Cannot",
+                                      "Recursive repaint",
+                                      "QPainter::begin",
+                                      "QBasicTimer can only be used",
+                                      "QObject::startTimer: Timers cannot",
+                                      "QObject::killTimer: Timers cannot",
+                                      "Cannot create children for a parent that is in a different thread",
+                                      "QWidget::repaint: Recursive",
+                                      "ASSERT"};
+
+// The launcher's script (run by `sh -c` in a private mount namespace, the
+// run's folder as $0): the folder the run's folder lies in is covered by an
+// empty one holding only the run's folder and the X servers' sockets, then
+// everything but the run's folder turns read-only.
+const char kConfine[] = R"(set -e
+parent=$(dirname "$0")
+mount -t tmpfs kmo-keep /mnt
+mkdir /mnt/run /mnt/x11
+mount --bind "$0" /mnt/run
+if [ -d "$parent/.X11-unix" ]; then mount --bind "$parent/.X11-unix" /mnt/x11; fi
+mount -t tmpfs kmo-hide "$parent"
+mkdir "$0" "$parent/.X11-unix"
+mount --move /mnt/run "$0"
+if mountpoint -q /mnt/x11; then mount --move /mnt/x11 "$parent/.X11-unix"; fi
+mount -o remount,bind,ro /
+exec "$@")";
+
+// The log line that names a folder the program lists, in quotes.
+constexpr char kFolderOpenedMark[] = "FileNameCache: refreshing directory cache for ";
+
 // ---- the run ----
 
 class RandomRun {
@@ -255,14 +320,17 @@ class RandomRun {
     if (!writePhotos(folder_)) return ::testing::AssertionFailure() << "the photo folder could not be written";
     QMap<QString, QString> assigned;
     commands_ = commandKeys(assigned);
+    menuCommands_ = menuCommands();
     for (auto it = assigned.cbegin(); it != assigned.cend(); ++it)
       run_.setSetting(QStringLiteral("Shortcuts"), it.key(), QStringList{it.value()});
-    // The run's own folders are the only place it may write to.
+    // The run's own folders are the only place it may write to, and the
+    // only thing it sees of the temporary folder they lie in: a fresh
+    // empty folder is laid over that one, with the run's folder and the X
+    // servers' sockets put back into it.
     if (::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
       run_.setLauncher({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
                         QStringLiteral("private"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                        QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro / && exec \"$@\""),
-                        run_.root()});
+                        QString::fromLatin1(kConfine), run_.root()});
       confined_ = true;
     }
     return ::testing::AssertionSuccess();
@@ -281,7 +349,7 @@ class RandomRun {
             std::max(kStartMs, 2 * pingMs())) ||
         !run_.running())
       return ::testing::AssertionFailure() << "the start did not complete";
-    return alive();
+    return settled();
   }
 
   // Keys to the topmost dialog, else to whatever holds the focus.
@@ -295,12 +363,47 @@ class RandomRun {
 
   static int pingMs() { return envInt("KMO_RANDOM_PING_MS", 60000); }
 
-  // The program runs and answers.
-  ::testing::AssertionResult alive() {
+  // The program has settled after a step: it runs, has handled everything
+  // the step sent, answers a window manager's ping, and the step left no
+  // warning of a fault and no unexplained error in the log.
+  ::testing::AssertionResult settled() {
     if (!run_.running()) return ::testing::AssertionFailure() << "the program ended (exit code " << run_.exitCode() << ")";
+    if (!run_.waitUntilIdle(pingMs()))
+      return ::testing::AssertionFailure()
+             << (run_.running() ? "the program did not settle: a display, a paging or a worker never ended"
+                                : "the program ended");
     if (!run_.ping(pingMs()))
       return ::testing::AssertionFailure() << (run_.running() ? "the program does not answer" : "the program ended");
-    return ::testing::AssertionSuccess();
+    return faultsLogged();
+  }
+
+  // The warnings of a fault and the error lines written since the last look.
+  ::testing::AssertionResult faultsLogged() {
+    QFile log(run_.logFile());
+    QStringList lines;
+    if (log.open(QIODevice::ReadOnly) && log.seek(std::min(logSeen_, log.size()))) {
+      lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+      logSeen_ = log.pos();
+    }
+    const QString output = run_.output();
+    lines += output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
+    outputSeen_ = int(output.size());
+    QStringList faults;
+    for (const QString& line : lines) {
+      bool fault = line.startsWith(QLatin1String("CRIT: ")) || line.startsWith(QLatin1String("FATAL: "));
+      for (const char* warning : kFaultWarnings) fault = fault || line.contains(QLatin1String(warning));
+      if (fault && !explained(line)) faults << line;
+    }
+    if (faults.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the program logged a fault:\n" << qPrintable(faults.join('\n'));
+  }
+
+  // An error line the run provoked on purpose: about one of its damaged
+  // files.
+  static bool explained(const QString& line) {
+    for (const char* name : {"08.dng", "09.dng", "10.jpg", "notes.txt"})
+      if (line.contains(QLatin1String(name))) return true;
+    return false;
   }
 
   // A polite quit: dialogs are sent away first; the program must end with
@@ -316,7 +419,7 @@ class RandomRun {
       if (run_.closePolitely(kQuitMs)) {
         if (run_.exitCode() != 0)
           return ::testing::AssertionFailure() << "the quit ended with exit code " << run_.exitCode();
-        return ::testing::AssertionSuccess();
+        return faultsLogged();
       }
       trace << QStringLiteral("round %1: the close was not taken; windows: %2")
                    .arg(round + 1)
@@ -328,11 +431,6 @@ class RandomRun {
                                          << qPrintable(trace.join('\n'));
   }
 
-  // Sends the open dialogs away: a window blocked by one ignores the request
-  // to close. Some boxes have no escape button (a file name conflict is
-  // answered only by its buttons): every third answer is Return. The answers
-  // go round the open dialogs, topmost first: a dialog blocked by another
-  // modal one may lie on top and lose the keys typed into it.
   // The program's input state as the debugger reads it from the running
   // process.
   QString stuckState() const {
@@ -347,6 +445,11 @@ class RandomRun {
     return lines.join(QLatin1Char('\n'));
   }
 
+  // Sends the open dialogs away: a window blocked by one ignores the request
+  // to close. Some boxes have no escape button (a file name conflict is
+  // answered only by its buttons): every third answer is Return. The answers
+  // go round the open dialogs, topmost first: a dialog blocked by another
+  // modal one may lie on top and lose the keys typed into it.
   // With `trace`, each answer is noted: the dialogs seen, the key, whether
   // it was typed, and the window that held the focus then.
   void answerDialogs(QStringList* trace = nullptr) {
@@ -363,21 +466,61 @@ class RandomRun {
                       .arg(dialog, 0, 16)
                       .arg(typed ? QStringLiteral("typed") : QStringLiteral("not typed"))
                       .arg(run_.inputFocusWindow(), 0, 16);
+      run_.waitUntilIdle(pingMs());
       run_.ping(pingMs());
     }
   }
 
-  // Carries out one step; the step's own failure (not the liveness check).
+  // Clicks the command's menu in the menu bar, the entries of the submenus
+  // on the way, then its own entry (the Alt keys of some menus are
+  // commands' keys).
+  ::testing::AssertionResult giveThroughMenu(const QString& id) {
+    const int row = menuCommands_.value(id, -1);
+    if (row < 0) return ::testing::AssertionFailure() << "no menu holds " << qPrintable(id);
+    QPoint last;
+    for (int depth = 0; depth < 5; ++depth) {
+      if (!run_.waitUntilIdle(pingMs())) return ::testing::AssertionSuccess();  // settled() reports it
+      QPoint centre;
+      const QString place = run_.menuPlace(row, &centre);
+      // Hidden in this state, or an entry that did not open its submenu
+      // (disabled).
+      if (place == QLatin1String("none") || centre == last) break;
+      last = centre;
+      run_.clickAtPoint(centre);
+      if (place == QLatin1String("item")) {
+        ++menuEntriesClicked_;
+        return ::testing::AssertionSuccess();
+      }
+    }
+    // Menus left open go away as a user would send them.
+    run_.sendKeysToFocus(QStringLiteral("Escape Escape Escape"));
+    return ::testing::AssertionSuccess();
+  }
+
+  // A point of the main window from per-mille fractions of its size.
+  QPoint inWindow(int xPerMille, int yPerMille) const {
+    const QRect r = run_.mainWindowRect();
+    return r.topLeft() + QPoint(r.width() * xPerMille / 1000, r.height() * yPerMille / 1000);
+  }
+
+  // Carries out one step; the step's own failure (not the settling check).
   ::testing::AssertionResult perform(const QString& step) {
     const int colon = step.indexOf(QLatin1Char(':'));
     const QString kind = step.left(colon), what = step.mid(colon + 1);
+    const QStringList numbers = what.split(QLatin1Char(','));
     if (kind == QLatin1String("action")) {
       if (!commands_.contains(what)) return ::testing::AssertionFailure() << "no key for " << qPrintable(what);
       run_.sendKeys(commands_.value(what));
+    } else if (kind == QLatin1String("menu")) {
+      return giveThroughMenu(what);
     } else if (kind == QLatin1String("key")) {
       run_.sendKeys(what);
     } else if (kind == QLatin1String("answer")) {
       answer(what);
+    } else if (kind == QLatin1String("click") && numbers.size() == 3) {
+      run_.clickAtPoint(inWindow(numbers[0].toInt(), numbers[1].toInt()), 1, numbers[2].toInt());
+    } else if (kind == QLatin1String("drag") && numbers.size() == 4) {
+      run_.drag(inWindow(numbers[0].toInt(), numbers[1].toInt()), inWindow(numbers[2].toInt(), numbers[3].toInt()));
     } else if (kind == QLatin1String("folder")) {
       const ::testing::AssertionResult quitted = quit();
       if (!quitted) return quitted;
@@ -388,24 +531,74 @@ class RandomRun {
     return ::testing::AssertionSuccess();
   }
 
+  // After a settled step: a program whose last opened folder lies outside
+  // the photo folder's tree is started again inside it. No step of its
+  // own: a replay does the same at the same place.
+  ::testing::AssertionResult keepInside() {
+    const QString folder = currentFolder();
+    if (folder.isEmpty() || folder == folder_ || folder.startsWith(folder_ + QLatin1Char('/')))
+      return ::testing::AssertionSuccess();
+    ++returns_;
+    const ::testing::AssertionResult quitted = quit();
+    if (!quitted) return quitted;
+    return startAt(QString());
+  }
+
+  int returns() const { return returns_; }
+  int menuEntriesClicked() const { return menuEntriesClicked_; }
+
+  // The folder the program opened last, from its log; empty when none.
+  QString currentFolder() const {
+    const QString mark = QLatin1String(kFolderOpenedMark);
+    const QStringList lines = run_.logLines();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+      const int at = it->indexOf(mark);
+      if (at >= 0) return QDir::cleanPath(it->mid(at + mark.size()).trimmed().remove(QLatin1Char('"')));
+    }
+    return {};
+  }
+
   // The next step of a seeded choice: mostly commands, some plain keys,
-  // answers while a dialog is open, now and then a folder change.
+  // mouse actions and commands through the menus, answers while a dialog is
+  // open, now and then a folder change.
   QString choose(std::mt19937& random) {
     std::uniform_int_distribution<int> percent(0, 99);
+    std::uniform_int_distribution<int> perMille(10, 990);
     const bool dialog = run_.topDialogId() != 0;
     const int roll = percent(random);
-    if (dialog && roll < 70)
-      return percent(random) < 60 ? QStringLiteral("answer:Escape") : QStringLiteral("answer:Return");
+    if (dialog && roll < 70) {
+      // Mostly Escape or Return; sometimes a field or a check box is
+      // changed first (Tab to it, a digit into a field, a space ticks a box).
+      static const char* const answers[] = {"Escape", "Escape", "Escape", "Return", "Return",
+                                            "Tab space Return", "Tab Tab space Return", "Tab 7 Return",
+                                            "space Return", "Tab Tab Tab 2 Return"};
+      std::uniform_int_distribution<int> pick(0, int(std::size(answers)) - 1);
+      return QStringLiteral("answer:") + QLatin1String(answers[pick(random)]);
+    }
     if (roll < 4) {
       std::uniform_int_distribution<int> place(0, int(std::size(kPlaces)) - 1);
       return QStringLiteral("folder:") + QLatin1String(kPlaces[place(random)]);
     }
-    if (roll < 25) {
+    if (roll < 20) {
       static const char* const keys[] = {"Left",  "Right", "Up",    "Down",      "Home",  "End",   "Prior",
                                          "Next",  "Return", "Escape", "space",   "Tab",   "Delete", "BackSpace",
                                          "shift+Right", "ctrl+a", "F6", "g", "b", "y"};
       std::uniform_int_distribution<int> key(0, int(std::size(keys)) - 1);
       return QStringLiteral("key:") + QLatin1String(keys[key(random)]);
+    }
+    if (roll < 27) {
+      const int clicks = percent(random) < 30 ? 2 : 1;
+      const int x = perMille(random), y = perMille(random);
+      return QStringLiteral("click:%1,%2,%3").arg(x).arg(y).arg(clicks);
+    }
+    if (roll < 30) {
+      const int x1 = perMille(random), y1 = perMille(random), x2 = perMille(random), y2 = perMille(random);
+      return QStringLiteral("drag:%1,%2,%3,%4").arg(x1).arg(y1).arg(x2).arg(y2);
+    }
+    if (roll < 40) {
+      const QStringList ids = menuCommands_.keys();
+      std::uniform_int_distribution<int> id(0, int(ids.size()) - 1);
+      return QStringLiteral("menu:") + ids.at(id(random));
     }
     const QStringList ids = commands_.keys();
     std::uniform_int_distribution<int> id(0, int(ids.size()) - 1);
@@ -419,6 +612,8 @@ class RandomRun {
         << steps.join(QLatin1Char(';')) << "'\n";
     const QStringList log = run_.logLines();
     out << "--- the program's windows ---\n" << run_.windowTitles().join('\n') << "\n";
+    const QString crash = run_.crashReport();
+    if (!crash.isEmpty()) out << "--- the crash ---\n" << crash << "\n";
     out << "--- the debug log's last lines ---\n" << log.mid(std::max(0, int(log.size()) - 40)).join('\n') << "\n";
     const QString output = run_.output();
     out << "--- the program's output (end) ---\n" << output.right(12000) << "\n";
@@ -431,8 +626,18 @@ class RandomRun {
   ProgramRun run_;
   QString folder_;
   QMap<QString, QString> commands_;
+  QMap<QString, int> menuCommands_;
   bool confined_ = false;
+  qint64 logSeen_ = 0;
+  int outputSeen_ = 0;
+  int returns_ = 0;
+  int menuEntriesClicked_ = 0;
 };
+
+void writeSteps(const QStringList& steps) {
+  const QString path = qEnvironmentVariable("KMO_RANDOM_STEPS_OUT");
+  if (!path.isEmpty()) writeBytes(path, steps.join(QLatin1Char('\n')).toUtf8() + '\n');
+}
 
 QStringList replaySteps() {
   const QString replay = qEnvironmentVariable("KMO_RANDOM_REPLAY");
@@ -468,12 +673,13 @@ TEST(RandomActionRun, EveryCommandHasAKeyTheRunCanType) {
 
 TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   const unsigned seed = unsigned(envInt("KMO_RANDOM_SEED", 1));
-  const int count = envInt("KMO_RANDOM_ACTIONS", 120);
+  const int count = envInt("KMO_RANDOM_ACTIONS", 300);
   const QStringList replay = replaySteps();
   RandomRun random;
   ASSERT_TRUE(random.prepare());
   if (!random.confined()) std::cout << "[ note ] not root: the program sees the whole file system writable\n";
   ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", seed, {}));
+  ASSERT_TRUE(random.keepInside());
 
   std::mt19937 generator(seed);
   QStringList steps;
@@ -481,18 +687,26 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   for (int i = 0; i < total; ++i) {
     const QString step = replay.isEmpty() ? random.choose(generator) : replay.at(i);
     steps << step;
+    writeSteps(steps);
     const ::testing::AssertionResult done = random.perform(step);
     ASSERT_TRUE(done) << qPrintable(random.report(QStringLiteral("step %1 (%2) failed").arg(i + 1).arg(step), seed,
                                                   steps));
-    const ::testing::AssertionResult alive = random.alive();
-    ASSERT_TRUE(alive) << qPrintable(random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step), seed,
-                                                   steps));
+    const ::testing::AssertionResult settled = random.settled();
+    ASSERT_TRUE(settled) << qPrintable(random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step),
+                                                     seed, steps));
+    const ::testing::AssertionResult inside = random.keepInside();
+    ASSERT_TRUE(inside) << qPrintable(random.report(
+        QStringLiteral("the return into the photo folder after step %1 (%2)").arg(i + 1).arg(step), seed, steps));
   }
   const QStringList windows = random.program().windowTitles();
   const ::testing::AssertionResult quitted = random.quit();
   EXPECT_TRUE(quitted) << qPrintable(random.report(QStringLiteral("the last quit"), seed, steps));
   std::cout << "[ random ] seed " << seed << ": " << steps.size() << " steps lived through, "
-            << steps.filter(QStringLiteral("answer:")).size() << " of them answers; windows at the end: "
+            << steps.filter(QStringLiteral("answer:")).size() << " of them answers, "
+            << steps.filter(QStringLiteral("menu:")).size() << " through menus (" << random.menuEntriesClicked()
+            << " entries clicked, the others disabled or hidden), "
+            << (steps.filter(QStringLiteral("click:")).size() + steps.filter(QStringLiteral("drag:")).size())
+            << " with the mouse, " << random.returns() << " returns into the photo folder; windows at the end: "
             << qPrintable(windows.join(", ")) << "\n";
 }
 

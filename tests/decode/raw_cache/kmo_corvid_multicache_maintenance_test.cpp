@@ -289,15 +289,15 @@ TEST_F(RawCacheMaintenance, RawPixelLimitReachesDecodersAlsoWhileTheyDecode) {
   {
     // A decode checks its limit while the preferences change it.
     std::atomic<bool> stop{false};
-    qint64 seen = 0;
+    std::atomic<qint64> seen{0};
     std::thread decode([&] {
-      while (!stop) seen = running->maxRawPixels;
+      while (!stop) seen = running->maxRawPixels.load();
     });
     cache->setRawMpixLimit(50);
-    settle(20);
+    // The reading thread may not have run at all yet on a loaded machine.
+    EXPECT_TRUE(waitFor([&] { return seen == 52428800; })) << seen;
     stop = true;
     decode.join();
-    EXPECT_EQ(seen, 52428800);
   }
   script.release();
   ASSERT_TRUE(waitFor([&] { return readyCount() == 2; }));

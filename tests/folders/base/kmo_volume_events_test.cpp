@@ -165,7 +165,8 @@ TEST(VolumeUnmount, UnloadsTheShownVolumeAndLeavesItAsWorkingFolder) {
   w.folder = "/media/u/CARD/DCIM";
   w.cwd = "/media/u/card/DCIM";
   KMO_VolumeEvents(w).doUnmount("/media/u/CARD");
-  EXPECT_EQ(w.calls, QStringList({"unload 0", "metadata /media/u/CARD", "treeMonitor /media/u/CARD",
+  EXPECT_EQ(w.calls, QStringList({"unload 0", "caches /media/u/CARD",
+                                  "treeMonitor /media/u/CARD",
                                   "unmount /media/u/CARD /media/u/CARD/DCIM/IMG_1.CR2 cwd /home/u/Pictures"}));
 
   FakeWindow elsewhere;
@@ -173,7 +174,8 @@ TEST(VolumeUnmount, UnloadsTheShownVolumeAndLeavesItAsWorkingFolder) {
   elsewhere.cwd = "/media/u/CARD2";
   KMO_VolumeEvents(elsewhere).doUnmount("/media/u/CARD");
   EXPECT_EQ(elsewhere.calls,
-            QStringList({"metadata /media/u/CARD", "treeMonitor /media/u/CARD", "unmount /media/u/CARD  cwd /media/u/CARD2"}));
+            QStringList({"caches /media/u/CARD", "treeMonitor /media/u/CARD",
+                         "unmount /media/u/CARD  cwd /media/u/CARD2"}));
 }
 
 TEST(VolumeUnmount, AFailedEjectIsReportedAndTheFileReopened) {

@@ -1,0 +1,100 @@
+#include "app/base/crash_report.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxFrames = 64;
+// Written once outside the handler; the handler only reads it.
+char logFilePath[4096];
+std::atomic<bool> reporting{false};
+
+void writeText(int fd, const char* text, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
+    if (n <= 0) return;
+    text += n;
+    size -= size_t(n);
+  }
+}
+
+// The report line of a signal without the formatting functions, which are
+// not safe inside a signal handler.
+size_t headLine(int signalNumber, char* out, size_t capacity) {
+  const size_t mark = std::strlen(kCrashReportMark);
+  if (capacity < mark + 16) return 0;
+  std::memcpy(out, kCrashReportMark, mark);
+  size_t at = mark;
+  char digits[12];
+  int count = 0;
+  unsigned value = unsigned(signalNumber);
+  do {
+    digits[count++] = char('0' + value % 10);
+    value /= 10;
+  } while (value && count < 11);
+  while (count) out[at++] = digits[--count];
+  out[at++] = '\n';
+  return at;
+}
+
+void report(int fd, const char* head, size_t headSize, void* const* frames, int count) {
+  writeText(fd, head, headSize);
+  backtrace_symbols_fd(frames, count, fd);
+}
+
+void onFatalSignal(int signalNumber) {
+  // A second fault while reporting (or on another thread) goes straight on
+  // to the default action the handler was installed over.
+  if (!reporting.exchange(true)) {
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
+    char head[96];
+    const size_t headSize = headLine(signalNumber, head, sizeof head);
+    report(STDERR_FILENO, head, headSize, frames, count);
+    if (logFilePath[0]) {
+      const int fd = ::open(logFilePath, O_WRONLY | O_APPEND | O_CLOEXEC);
+      if (fd >= 0) {
+        report(fd, head, headSize, frames, count);
+        ::close(fd);
+      }
+    }
+  }
+  // The handler was installed to run once: the signal raised again takes
+  // the default action when the handler returns.
+  ::raise(signalNumber);
+}
+
+}  // namespace
+
+void installCrashReport() {
+  // backtrace() loads its unwinder on the first call, which allocates: that
+  // happens here rather than inside the handler.
+  void* warm[2];
+  backtrace(warm, 2);
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  const int fatal[] = {SIGILL, SIGABRT};
+#else
+  const int fatal[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
+  struct sigaction action {};
+  action.sa_handler = onFatalSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (const int s : fatal) sigaction(s, &action, nullptr);
+}
+
+void setCrashReportLogFile(const QString& path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  const size_t size = std::min(size_t(encoded.size()), sizeof logFilePath - 1);
+  std::memcpy(logFilePath, encoded.constData(), size);
+  logFilePath[size] = 0;
+}
