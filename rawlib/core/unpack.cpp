@@ -52,6 +52,10 @@ int Corvid::unpack() {
     if (try_delegated_decoders(flags, g)) return finish();
     // Decided before the loader runs: a loader may change the colour count.
     g.full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    if (lend_input_frame(g)) {
+      crop_masked_pixels();
+      return finish();
+    }
     const bool temp_raw = allocate_loader_buffers(flags, g);
     if (kept_raw.in_use && kept_raw.reused && imgdata.raw.raw_alloc == kept_raw.block)
       run_loader_on_reused_block(kept_raw.bytes);
@@ -125,6 +129,23 @@ bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) 
   }
   if (!any_raw_buffer()) return false;
   if (imgdata.raw.raw_image) crop_masked_pixels();
+  return true;
+}
+
+// A frame the shared file already holds as the loader would write it
+// becomes the raw image without a copy: the loader does not run and no raw
+// buffer is allocated. Only when the frame is all a reader of the raw image
+// touches (no margins past it) and its rows have the raw buffer's pitch.
+bool Corvid::lend_input_frame(const unpack_geometry_t& g) {
+  corvid_image_sizes_t& S = imgdata.sizes;
+  if (!shared_input || loader_id() != corvid_loader_id::packed_dng || g.full_colour ||
+      g.rwidth != S.raw_width || g.rheight != S.raw_height ||
+      (S.raw_pitch && S.raw_pitch != S.raw_width * 2u))
+    return false;
+  unsigned short* frame = dng_frame_in_input();
+  if (!frame) return false;
+  imgdata.raw.raw_image = frame;
+  S.raw_pitch = S.raw_width * 2;
   return true;
 }
 
