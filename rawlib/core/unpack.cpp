@@ -57,8 +57,8 @@ int Corvid::unpack() {
       return finish();
     }
     const bool temp_raw = allocate_loader_buffers(flags, g);
-    if (kept_raw.in_use && kept_raw.reused && imgdata.raw.raw_alloc == kept_raw.block)
-      run_loader_on_reused_block(kept_raw.bytes);
+    if (kept_raw.in_use && imgdata.raw.raw_alloc == kept_raw.block)
+      run_loader_on_kept_block(kept_raw.bytes);
     else
       run_chosen_loader();
     if (temp_raw) imgdata.raw.raw_image = nullptr;
@@ -161,8 +161,8 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
   const bool full_colour = g.full_colour;
   const bool three_channel = flags & CORVID_DECODER_3CHANNEL;
   if ((three_channel && imgdata.options.shot_select) || (!three_channel && !full_colour)) {
-    // Cleared, so that samples a loader leaves unwritten on damaged or cut
-    // data are 0, never old memory.
+    // Samples a loader leaves unwritten on damaged or cut data end as 0,
+    // never old memory: the block is cleared around the loader.
     const unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
     check_raw_memory(bytes);
     imgdata.raw.raw_alloc = kept_or_new_raw_block((size_t)bytes);
@@ -203,12 +203,14 @@ void Corvid::release_raw_alloc() {
 
 void* Corvid::kept_or_new_raw_block(size_t bytes) {
   if (kept_raw.block && !kept_raw.in_use && kept_raw.bytes >= bytes) {
-    kept_raw.in_use = kept_raw.reused = true;
+    kept_raw.in_use = true;
     return kept_raw.block;
   }
   if (kept_raw.block && !kept_raw.in_use) corvid_drop(*this, kept_raw.block);  // too small
-  void* block = corvid_block<unsigned char>(*this, bytes).release();
-  kept_raw = {block, bytes, true, false};
+  // Not cleared: most loaders write every sample, and a new frame's pages
+  // are then touched once, by the loader.
+  void* block = corvid_block<unsigned char>(*this, bytes, corvid_uncleared).release();
+  kept_raw = {block, bytes, true};
   return block;
 }
 
@@ -232,7 +234,7 @@ bool Corvid::loader_writes_whole_frame() const {
   }
 }
 
-void Corvid::run_loader_on_reused_block(size_t bytes) {
+void Corvid::run_loader_on_kept_block(size_t bytes) {
   auto* block = static_cast<unsigned char*>(kept_raw.block);
   const bool whole = loader_writes_whole_frame();
   const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * 2;

@@ -108,8 +108,8 @@ const tiff_ifd_t& Corvid::float_dng_ifd() {
 }
 
 // The object's kept raw block when it fits (its pages already mapped), else
-// a new cleared one; it is the raw buffer from here on, so a failure on the
-// way leaves it to be released with the next image. The loaders write every
+// a new one; it is the raw buffer from here on, so a failure on the way
+// leaves it to be released with the next image. The loaders write every
 // value of the raw_width x raw_height frame (zeros where data are missing);
 // what lies past the frame is cleared.
 float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
@@ -120,10 +120,8 @@ float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
   release_raw_alloc();
   auto* block = static_cast<unsigned char*>(kept_or_new_raw_block((size_t)bytes));
   imgdata.raw.raw_alloc = block;
-  if (kept_raw.reused) {
-    const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * samples * sizeof(float);
-    std::memset(block + frame, 0, kept_raw.bytes - frame);
-  }
+  const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * samples * sizeof(float);
+  std::memset(block + frame, 0, kept_raw.bytes - frame);
   return reinterpret_cast<float*>(block);
 }
 
