@@ -55,12 +55,11 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
   return out;
 }
 
-// A one-plane CFA DNG of w x h from tiles of tw x th, with extra tags.
-std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
-                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
-                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
-                               long white = 4095) {
-  TiffBuilder b;
+// A one-plane CFA DNG of w x h in the byte order; `data` adds its tiles or
+// strips and any further tags.
+std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits, long white,
+                             const std::function<void(TiffBuilder::Ifd&)>& data) {
+  TiffBuilder b(little);
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
       .add(256, TiffBuilder::LONG, {w})
@@ -74,10 +73,20 @@ std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
       .add(33421, TiffBuilder::SHORT, {2, 2})
       .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
       .addBytes(50706, TiffBuilder::BYTE, {1, 7, 0, 0})
-      .add(50717, TiffBuilder::LONG, {white})
-      .setTiles(tw, th, std::move(tiles));
-  if (more) more(ifd);
+      .add(50717, TiffBuilder::LONG, {white});
+  data(ifd);
   return b.build();
+}
+
+// A little-endian one from tiles of tw x th, with extra tags.
+std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
+                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
+                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
+                               long white = 4095) {
+  return cfa_dng(true, w, h, compression, bits, white, [&](TiffBuilder::Ifd& ifd) {
+    ifd.setTiles(tw, th, std::move(tiles));
+    if (more) more(ifd);
+  });
 }
 
 std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
@@ -171,34 +180,19 @@ TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
 }
 
-// A one-plane CFA DNG of w x h in strips of `rows` rows, the last one
-// holding only the rows left, each strip's data made by `code` from its
-// values of value_at().
+// A little- or big-endian one in strips of `rows` rows, the last one
+// holding only the rows left, each strip's bytes made by `code` from its
+// first row and its number of rows.
 std::vector<uint8_t> strip_dng(bool little, uint32_t w, uint32_t h, uint32_t rows, uint32_t compression,
                                uint32_t bits,
                                const std::function<std::vector<uint8_t>(uint32_t y, uint32_t n)>& code,
                                const std::function<void(TiffBuilder::Ifd&)>& more = nullptr) {
   std::vector<std::vector<uint8_t>> strips;
   for (uint32_t y = 0; y < h; y += rows) strips.push_back(code(y, std::min(rows, h - y)));
-  TiffBuilder b(little);
-  TiffBuilder::Ifd& ifd = b.addIfd();
-  ifd.add(254, TiffBuilder::LONG, {0})
-      .add(256, TiffBuilder::LONG, {w})
-      .add(257, TiffBuilder::LONG, {h})
-      .add(258, TiffBuilder::SHORT, {bits})
-      .add(259, TiffBuilder::SHORT, {compression})
-      .add(262, TiffBuilder::SHORT, {32803})
-      .addText(271, "Canon")
-      .addText(272, "EOS 6D")
-      .add(277, TiffBuilder::SHORT, {1})
-      .add(278, TiffBuilder::LONG, {rows})
-      .add(33421, TiffBuilder::SHORT, {2, 2})
-      .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
-      .addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0})
-      .add(50717, TiffBuilder::LONG, {65535})
-      .setStrips(std::move(strips));
-  if (more) more(ifd);
-  return b.build();
+  return cfa_dng(little, w, h, compression, bits, 65535, [&](TiffBuilder::Ifd& ifd) {
+    ifd.add(278, TiffBuilder::LONG, {rows}).setStrips(std::move(strips));
+    if (more) more(ifd);
+  });
 }
 
 TEST(DngHost, StripsWhoseLastHoldsOnlyTheRowsLeftDecode) {
