@@ -36,6 +36,9 @@ int Corvid::open_buffer(const void* buffer, size_t size) {
   return corvid_openfile_tail(stream);
 }
 
+// A frame lent from the memory is read only: the caller, and whatever it
+// hands the frame to, must neither write there nor change the memory while
+// the object holds it.
 int Corvid::open_shared_buffer(std::shared_ptr<const void> memory, size_t size) {
   const int result = open_buffer(memory.get(), size);
   // Opening recycles the object first: the memory is taken after it.

@@ -155,6 +155,19 @@ void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t 
   EXPECT_EQ(wrong, 0u);
 }
 
+// The floats the host hands out for a floating-point file, kept as floats;
+// none when it refuses the file.
+std::vector<float> host_floats(const std::vector<uint8_t>& file, size_t count) {
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  if (c.open_buffer(file.data(), file.size()) != 0) return {};
+  c.imgdata.options.dng_sdk_flags = 1;
+  c.imgdata.options.options &= ~2u;  // keep the floats
+  if (c.try_dngsdk() != 0 || !c.imgdata.raw.float_image) return {};
+  return std::vector<float>(c.imgdata.raw.float_image, c.imgdata.raw.float_image + count);
+}
+
 TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
   // Deflate with horizontal differences (factor 1 and 2), little-endian words.
@@ -222,15 +235,7 @@ TEST(DngHost, StripsWhoseLastHoldsOnlyTheRowsLeftDecode) {
             std::vector<float>(values.begin() + y * w, values.begin() + (y + n) * w), w, n, 1, 16, 2);
       },
       [](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {34894}).add(339, TiffBuilder::SHORT, {3}); });
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 1;
-  c.imgdata.options.options &= ~2u;  // keep the floats
-  ASSERT_EQ(c.try_dngsdk(), 0);
-  ASSERT_NE(c.imgdata.raw.float_image, nullptr);
-  for (size_t i = 0; i < values.size(); i++) ASSERT_EQ(c.imgdata.raw.float_image[i], values[i]) << i;
+  EXPECT_EQ(host_floats(file, values.size()), values);
 }
 
 // A stream over bytes in memory.
@@ -313,15 +318,7 @@ TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {
   const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 8, 32, {tile}, [](TiffBuilder::Ifd& d) {
     d.add(317, TiffBuilder::SHORT, {34894}).add(339, TiffBuilder::SHORT, {3});
   });
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 1;
-  c.imgdata.options.options &= ~2u;  // keep the floats
-  ASSERT_EQ(c.try_dngsdk(), 0);
-  ASSERT_NE(c.imgdata.raw.float_image, nullptr);
-  for (size_t i = 0; i < values.size(); i++) EXPECT_EQ(c.imgdata.raw.float_image[i], values[i]) << i;
+  EXPECT_EQ(host_floats(file, values.size()), values);
 }
 
 TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
