@@ -1,16 +1,22 @@
 // Fuzz driver of whole DNG and TIFF files. Each input is a file opened from
-// memory and unpacked twice, with the DNG tiles on four threads and on one,
-// by two objects kept across inputs, so that every file lands on the raw
-// buffer the one before left; the two must end alike: the same results,
-// data errors and samples. Images are kept small so that each run stays
+// memory and unpacked three times, with the DNG tiles on four threads and on
+// one, and from memory the object shares (whose frame may be handed out
+// without a copy), by objects kept across inputs, so that every file lands
+// on the raw buffer the one before left; the three must end alike: the same
+// results, data errors and samples. A fourth object decodes it through the
+// DNG host as the program's default settings have it, and every sample of
+// what it hands out is read. Images are kept small so that each run stays
 // short.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/dng_host_tiles.h"
 #include "tests/support/rawlib/dng_layouts.h"
 
 namespace {
@@ -23,10 +29,13 @@ struct Outcome {
   kmo::test::UnpackedImage image;
 };
 
-// Opens and unpacks; false when the image is too large to be worth a run.
-bool decode(Corvid& c, const uint8_t* data, size_t size, Outcome& out) {
+// Opens and unpacks, from memory the object shares when `shared` is set;
+// false when the image is too large to be worth a run.
+bool decode(Corvid& c, const uint8_t* data, size_t size, Outcome& out,
+            const std::shared_ptr<const std::vector<uint8_t>>& shared = nullptr) {
   c.imgdata.options.max_raw_memory_mb = kMemoryMb;
-  out.result = c.open_buffer(data, size);
+  out.result = shared ? c.open_shared_buffer(std::shared_ptr<const void>(shared, shared->data()), shared->size())
+                      : c.open_buffer(data, size);
   if (out.result != CORVID_SUCCESS) return true;
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   const size_t pixels = (size_t)S.raw_width * S.raw_height;
@@ -39,24 +48,37 @@ bool decode(Corvid& c, const uint8_t* data, size_t size, Outcome& out) {
 }
 
 [[noreturn]] void differ(const char* what) {
-  std::fprintf(stderr, "four threads and one decode differently: %s\n", what);
+  std::fprintf(stderr, "two decodes of one file differ: %s\n", what);
   std::abort();
+}
+
+void expect_alike(const Outcome& a, const Outcome& b) {
+  if (a.result != b.result) differ("result");
+  if (a.errors != b.errors) differ("data errors");
+  if (a.image.bytes != b.image.bytes || !a.image.data != !b.image.data) differ("image form");
+  if (a.image.bytes && std::memcmp(a.image.data, b.image.data, a.image.bytes)) differ("samples");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Corvid threaded, alone;
+  static Corvid threaded, alone, sharing, hosted;
+  static corvid_dng::corvid_host host;
   threaded.imgdata.options.dng_tile_threads = 4;
-  Outcome many, one;
-  // Both objects see every file, so that their raw buffers stay alike.
+  hosted.set_dng_host(&host);
+  hosted.imgdata.options.dng_sdk_flags = 63;
+  hosted.imgdata.options.options = 0x80;  // floats kept, the host's image taken without a copy
+  Outcome many, one, shared, through_host;
+  // Every object sees every file, so that their raw buffers stay alike.
   const bool small = decode(threaded, data, size, many);
   decode(alone, data, size, one);
+  decode(sharing, data, size, shared, std::make_shared<const std::vector<uint8_t>>(data, data + size));
   if (!small) return 0;
-  if (many.result != one.result) differ("result");
-  if (many.errors != one.errors) differ("data errors");
-  const kmo::test::UnpackedImage &a = many.image, &b = one.image;
-  if (a.bytes != b.bytes || !a.data != !b.data) differ("image form");
-  if (a.bytes && std::memcmp(a.data, b.data, a.bytes)) differ("samples");
+  expect_alike(many, one);
+  expect_alike(shared, one);
+  decode(hosted, data, size, through_host);
+  static volatile unsigned sink;
+  const kmo::test::UnpackedImage& image = through_host.image;
+  for (size_t i = 0; i < image.bytes; i++) sink = sink + static_cast<const uint8_t*>(image.data)[i];
   return 0;
 }

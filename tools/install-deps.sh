@@ -12,7 +12,7 @@ BUILD_PACKAGES=(
   qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
   libtbb-dev libjpeg62-turbo-dev libpng-dev libtiff-dev liblcms2-dev
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
-  libglm-dev libjxl-dev zlib1g-dev libxcb1-dev libx11-dev
+  libglm-dev libjxl-dev zlib1g-dev libdeflate-dev libxcb1-dev libx11-dev
   libgl1-mesa-dri fonts-dejavu-core fonts-liberation2
   udisks2 qt5-image-formats-plugins
 )

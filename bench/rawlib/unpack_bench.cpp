@@ -1,16 +1,29 @@
-// Open + unpack time of raw files given on the command line, with each file
-// already in memory: mean, median and spread of 5 repetitions. Per file:
+// Open + unpack time of raw files given on the command line: mean, median
+// and spread of 5 repetitions. Per file:
 //   memcpy/             copying the decoded frame's byte count into a reused
-//                       buffer, the speed a loader cannot beat;
-//   serial/, parallel/  the library's serial loops, and the overridable loops
-//                       run on worker threads (CR3, compressed RAF,
-//                       Panasonic C8; other formats time the same in both),
-//                       each with a new object per run (its buffers come
-//                       fresh from the heap) and with one object reused
-//                       (its buffers kept across runs).
+//                       buffer, the speed a copy of the frame cannot beat;
+//   serial/, parallel/  the file in memory that the object shares (so a
+//                       frame may point into it), through the library's
+//                       serial loops, and with the overridable loops run on
+//                       worker threads (CR3, compressed RAF, Panasonic C8)
+//                       and DNG tiles on every thread, each with a new object
+//                       per run (its buffers come fresh from the heap) and
+//                       with one object reused (its buffers kept across
+//                       runs);
+//   file/serial/, file/parallel/
+//                       the same, read from the file (in the page cache
+//                       after the first run) through the library's file
+//                       stream;
+//   program/serial/, program/parallel/
+//                       the program's decoder object with the default
+//                       settings' options (DNG files through its DNG host,
+//                       on one thread or on every thread) opening the file
+//                       as the program does.
 // Every case reports megapixels a second (MP/s) and its time as a multiple
 // of the memcpy baseline (x_memcpy).
 //   kmo_bench_unpack [benchmark flags] FILE...
+// One thread, one file's cases in memory, for example:
+//   taskset -c 3 kmo_bench_unpack --benchmark_filter='^serial/' FILE
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,10 +34,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "app/base/corvid_flags.h"
 #include "bench/rawlib/parallel_corvid.h"
+#include "decode/corvid_data_wrapper.h"
 #include "rawlib/corvid.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 
@@ -35,6 +52,7 @@ std::vector<char> read_file(const std::string& path) {
 
 // One file in memory, its frame size and the memcpy baseline's time.
 struct BenchFile {
+  std::string path;
   std::vector<char> bytes;
   double megapixels = 0;
   size_t frame_bytes = 0;
@@ -86,19 +104,48 @@ void copy_baseline(benchmark::State& state, std::shared_ptr<BenchFile> f) {
   state.SetBytesProcessed(state.iterations() * (int64_t)f->frame_bytes);
 }
 
-int open_and_unpack_once(Corvid& c, const BenchFile& f) {
-  int rc = c.open_buffer(f.bytes.data(), f.bytes.size());
+// The program's decoder object with the options of the default settings:
+// DNG files go to its DNG host, which runs its area tasks on every thread
+// or, for one thread, on the calling thread alone.
+template <bool kAllThreads>
+class ProgramCorvid : public CorvidData_wrapper {
+ public:
+  ProgramCorvid() : CorvidData_wrapper(0, nullptr, bits(), nullptr, 2.2f, nullptr) {}
+
+ private:
+  static quint32 bits() {
+    const quint32 all = corvidFlags(KMO_Prefs(), true);
+    return kAllThreads ? all | CORVID_FLAG_DNGSDK_THREADS : all & ~quint32(CORVID_FLAG_DNGSDK_THREADS);
+  }
+};
+
+// Where a case reads the file from.
+enum class Source { Memory, File };
+
+template <Source kSource, class C>
+int open_once(C& c, const std::shared_ptr<BenchFile>& f) {
+  if constexpr (std::is_base_of<CorvidData_wrapper, C>::value)
+    return c.open_qfile(QString::fromStdString(f->path));
+  else if constexpr (kSource == Source::File)
+    return c.open_file(f->path.c_str());
+  else
+    return c.open_shared_buffer(std::shared_ptr<const void>(f, f->bytes.data()), f->bytes.size());
+}
+
+template <Source kSource, class C>
+int open_and_unpack_once(C& c, const std::shared_ptr<BenchFile>& f) {
+  int rc = open_once<kSource>(c, f);
   if (rc == 0) rc = c.unpack();
   benchmark::DoNotOptimize(c.imgdata.raw.raw_alloc);
   return rc;
 }
 
-template <class C>
+template <Source kSource, class C>
 void open_and_unpack(benchmark::State& state, std::shared_ptr<BenchFile> f) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     C c;
-    if (const int rc = open_and_unpack_once(c, *f)) {
+    if (const int rc = open_and_unpack_once<kSource>(c, f)) {
       state.SkipWithError(Corvid::strerror(rc));
       break;
     }
@@ -107,13 +154,13 @@ void open_and_unpack(benchmark::State& state, std::shared_ptr<BenchFile> f) {
   state.SetBytesProcessed(state.iterations() * (int64_t)f->bytes.size());
 }
 
-template <class C>
+template <Source kSource, class C>
 void open_and_unpack_reused(benchmark::State& state, std::shared_ptr<BenchFile> f) {
   C c;
-  open_and_unpack_once(c, *f);  // the object's buffers exist before timing
+  open_and_unpack_once<kSource>(c, f);  // the object's buffers exist before timing
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    if (const int rc = open_and_unpack_once(c, *f)) {
+    if (const int rc = open_and_unpack_once<kSource>(c, f)) {
       state.SkipWithError(Corvid::strerror(rc));
       break;
     }
@@ -141,6 +188,7 @@ int main(int argc, char** argv) {
   }
   for (int i = 1; i < argc; i++) {
     auto f = std::make_shared<BenchFile>();
+    f->path = argv[i];
     f->bytes = read_file(argv[i]);
     if (f->bytes.empty()) {
       fprintf(stderr, "cannot read %s\n", argv[i]);
@@ -152,10 +200,20 @@ int main(int argc, char** argv) {
       f->memcpy_seconds = median_memcpy_seconds(f->frame_bytes, from, to);
       add(std::string("memcpy/") + argv[i], copy_baseline, f);
     }
-    add(std::string("serial/new/") + argv[i], open_and_unpack<Corvid>, f);
-    add(std::string("serial/reused/") + argv[i], open_and_unpack_reused<Corvid>, f);
-    add(std::string("parallel/new/") + argv[i], open_and_unpack<kmo::bench::ParallelCorvid>, f);
-    add(std::string("parallel/reused/") + argv[i], open_and_unpack_reused<kmo::bench::ParallelCorvid>, f);
+    using kmo::bench::ParallelCorvid;
+    const std::string name = argv[i];
+    add("serial/new/" + name, open_and_unpack<Source::Memory, Corvid>, f);
+    add("serial/reused/" + name, open_and_unpack_reused<Source::Memory, Corvid>, f);
+    add("parallel/new/" + name, open_and_unpack<Source::Memory, ParallelCorvid>, f);
+    add("parallel/reused/" + name, open_and_unpack_reused<Source::Memory, ParallelCorvid>, f);
+    add("file/serial/new/" + name, open_and_unpack<Source::File, Corvid>, f);
+    add("file/serial/reused/" + name, open_and_unpack_reused<Source::File, Corvid>, f);
+    add("file/parallel/new/" + name, open_and_unpack<Source::File, ParallelCorvid>, f);
+    add("file/parallel/reused/" + name, open_and_unpack_reused<Source::File, ParallelCorvid>, f);
+    add("program/serial/new/" + name, open_and_unpack<Source::File, ProgramCorvid<false>>, f);
+    add("program/serial/reused/" + name, open_and_unpack_reused<Source::File, ProgramCorvid<false>>, f);
+    add("program/parallel/new/" + name, open_and_unpack<Source::File, ProgramCorvid<true>>, f);
+    add("program/parallel/reused/" + name, open_and_unpack_reused<Source::File, ProgramCorvid<true>>, f);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -280,6 +280,9 @@ void Corvid::recycle() {
   x3f_clear();
   clear_intopix_image();
   release_dng_objects();
+  // Frames may point into a shared file: it goes with them.
+  shared_input.reset();
+  shared_input_size = 0;
   _rawspeed_decoder = nullptr;
 
   parseCR3_Free();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/corvid_types.h"
@@ -49,6 +50,12 @@ class Corvid {
   // ---- entry points (never throw; they return negative codes) ----
   int open_file(const char* fname);
   int open_buffer(const void* buffer, size_t size);
+  // Opens a file held in memory that the object shares: it keeps the memory
+  // until it is recycled or opens another file, so a frame may point into
+  // it instead of being copied (uncompressed little-endian 16-bit DNG
+  // strips that the tone curve leaves alone). Such a frame is read only:
+  // raw_alloc is null, raw_image points into the memory.
+  int open_shared_buffer(std::shared_ptr<const void> memory, size_t size);
   virtual int open_datastream(Corvid_abstract_datastream* stream);
   virtual int open_bayer(const unsigned char* data, unsigned datalen, unsigned short _raw_width,
                          unsigned short _raw_height, unsigned short _left_margin,
@@ -225,6 +232,12 @@ class Corvid {
   void (Corvid::*write_thumb)();
 
   // ---- per-file internal state ----
+  // The memory of a file opened by open_shared_buffer (null otherwise) and
+  // its size; released by recycle.
+  std::shared_ptr<const void> shared_input;
+  size_t shared_input_size = 0;
+  // Whether the `bytes` at p lie inside the shared memory.
+  bool in_shared_input(const void* p, size_t bytes) const;
   corvid_decoder_scratch_t* decoder_scratch;
   corvid_internal_data_t internal_data;
   corvid_internal_output_params_t internal_output_params;

@@ -19,8 +19,9 @@ class dng_stream {
  public:
   virtual ~dng_stream() = default;
   virtual uint64_t DoGetLength() = 0;
-  // Reads count bytes at offset; short reads leave the rest untouched.
-  virtual void DoRead(void* data, uint32_t count, uint64_t offset) = 0;
+  // Reads count bytes at offset and returns the bytes read; short reads
+  // leave the rest untouched.
+  virtual uint32_t DoRead(void* data, uint32_t count, uint64_t offset) = 0;
 };
 
 enum pixel_type : uint32_t { ttByte = 1, ttShort = 3, ttFloat = 11 };
@@ -30,6 +31,7 @@ struct dng_ifd {
   uint32_t width = 0, length = 0, samples_per_pixel = 1, bits_per_sample = 0;
   uint32_t compression = 1, new_subfile_type = 0;
   uint32_t pixel_type = ttShort;
+  bool little_endian = true;      // the file's byte order, which stored samples follow
   uint64_t offsets_position = 0;  // file position of the tile or strip offsets
   std::vector<uint64_t> tile_offsets, tile_byte_counts;
   uint32_t tile_width = 0, tile_length = 0;  // strips: the width and rows per strip

@@ -21,7 +21,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_opcodes.h"
-#include "rawlib/decoders/dng_float.h"
+#include "rawlib/decoders/dng_float_rows.h"
 #include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
@@ -36,6 +36,17 @@ struct Reader {
   void bytes(void* out, uint32_t n, uint64_t at) {
     if (at > size || n > size - at) throw std::runtime_error("DNG read beyond the file");
     s.DoRead(out, n, at);
+  }
+  // The same for a block of any size, which the stream reads in parts;
+  // false when a part comes short.
+  bool whole(void* out, uint64_t n, uint64_t at) {
+    if (at > size || n > size - at) throw std::runtime_error("DNG read beyond the file");
+    for (uint64_t done = 0; done < n;) {
+      const uint32_t part = (uint32_t)std::min<uint64_t>(n - done, 1u << 30);
+      if (s.DoRead(static_cast<uint8_t*>(out) + done, part, at + done) != part) return false;
+      done += part;
+    }
+    return true;
   }
   uint32_t u16(uint64_t at) {
     uint8_t b[2];
@@ -129,6 +140,7 @@ struct ParsedIfd {
 
 ParsedIfd parse_ifd(Reader& r, uint64_t at, bool* dng) {
   ParsedIfd p;
+  p.ifd.little_endian = r.little;
   const uint32_t n = r.u16(at);
   if (n > 4096) throw std::runtime_error("DNG directory too long");
   uint32_t rows_per_strip = 0;
@@ -329,50 +341,30 @@ void corvid_host::ApplyOpcodeList(int list, dng_negative& negative, dng_image& i
 
 namespace {
 
-uint32_t float_bits_of(const uint8_t* p, uint32_t bytes, bool little) {
-  uint32_t v = 0;
-  for (uint32_t k = 0; k < bytes; k++) v = v << 8 | p[little ? bytes - 1 - k : k];
-  if (bytes == 2) return corvid_half_to_float_bits(v);
-  if (bytes == 3) return corvid_fp24_to_float_bits(v);
-  return v;
-}
-
-// Plain samples of a tile (uncompressed or inflated) into values of the
-// image's type: 8-bit, 16-bit in the file's order, or 16/24/32-bit floats.
-template <typename T>
-std::vector<T> plain_values(const std::vector<uint8_t>& data, size_t count, uint32_t bits, bool little) {
-  const uint32_t bytes = (bits + 7) / 8;
-  if (data.size() < count * bytes) throw std::runtime_error("DNG tile short");
-  std::vector<T> out(count);
-  for (size_t i = 0; i < count; i++) {
-    const uint8_t* p = data.data() + i * bytes;
-    if constexpr (std::is_same<T, float>::value) {
-      const uint32_t b = float_bits_of(p, bytes, little);
-      std::memcpy(&out[i], &b, 4);
-    } else if (bytes == 1) {
-      out[i] = p[0];
-    } else {
-      out[i] = (T)(little ? p[0] | p[1] << 8 : p[0] << 8 | p[1]);
-    }
-  }
-  return out;
-}
-
-std::vector<uint8_t> inflate_tile(const std::vector<uint8_t>& data, size_t size) {
-  std::vector<uint8_t> out(size);
-  uLongf got = (uLongf)size;
-  const int z = uncompress(out.data(), &got, data.data(), (uLong)data.size());
-  if ((z != Z_OK && z != Z_BUF_ERROR) || got < size) throw std::runtime_error("DNG Deflate tile damaged");
-  return out;
-}
-
-// Horizontal differences of integer tiles: each value adds the one
+// Horizontal differences of integer rows: each value adds the one
 // factor x planes before it in its row.
-void undo_differences(std::vector<uint16_t>& v, uint32_t tw, uint32_t th, uint32_t planes, uint32_t factor) {
-  const size_t d = (size_t)planes * factor, row = (size_t)tw * planes;
-  for (uint32_t r = 0; r < th; r++)
-    for (size_t i = d; i < row; i++) v[r * row + i] = (uint16_t)(v[r * row + i] + v[r * row + i - d]);
+void undo_differences(uint16_t* row, size_t values, uint32_t planes, uint32_t factor) {
+  const size_t d = (size_t)planes * factor;
+  for (size_t i = d; i < values; i++) row[i] = (uint16_t)(row[i] + row[i - d]);
 }
+
+// A block of bytes kept between tiles, grown when a tile needs more; its
+// bytes are left unset.
+class scratch_bytes {
+ public:
+  uint8_t* get(size_t n) {
+    if (n > size_) {
+      block_.reset();
+      block_.reset(new uint8_t[n]);
+      size_ = n;
+    }
+    return block_.get();
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  size_t size_ = 0;
+};
 
 // A lossless-JPEG tile through the library's own decoder; its samples in
 // frame order.
@@ -424,11 +416,13 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, 
 namespace {
 
 // Decodes the tiles of one directory into an image of its size, as an area
-// task over the image whose tiles are the directory's: a part clears and
-// decodes every tile cell whose top-left corner lies in it, so the parts of
-// any split write each cell once, and a cell with no tile data reads zero.
-// Tiles are read under one lock (the host's stream has one position); each
-// thread has its own lossless-JPEG decoder.
+// task over the image whose tiles are the directory's: a part decodes every
+// tile cell whose top-left corner lies in it, so the parts of any split
+// write each cell once, and a cell with no tile data reads zero. Plain and
+// Deflate tiles write every sample of their cell row by row (or fail);
+// the other kinds clear their cell first. Tiles are read under one lock
+// (the host's stream has one position); each thread has its own
+// lossless-JPEG decoder and its own scratch bytes.
 class tile_read_task : public dng_area_task {
  public:
   tile_read_task(const dng_ifd& ifd, Reader& reader, dng_image& image)
@@ -441,14 +435,21 @@ class tile_read_task : public dng_area_task {
   void Start(uint32_t threadCount, const dng_rect&, const dng_point&, dng_abort_sniffer*) override {
     ljpeg_.clear();
     ljpeg_.resize(threadCount);
+    scratch_.clear();
+    scratch_.resize((size_t)threadCount * 2);
   }
 
   void Process(uint32_t threadIndex, const dng_rect& part, dng_abort_sniffer*) override {
+    if (threadIndex >= ljpeg_.size()) throw std::runtime_error("DNG tile task thread index");
     const uint32_t tw = ifd_.tile_width, th = ifd_.tile_length;
     const uint32_t top = ((uint32_t)part.t + th - 1) / th * th, left = ((uint32_t)part.l + tw - 1) / tw * tw;
     for (uint32_t y = top; y < (uint32_t)part.b; y += th)
       for (uint32_t x = left; x < (uint32_t)part.r; x += tw) {
         const size_t t = (size_t)(y / th) * across_ + x / tw;
+        if (t < tiles_ && (ifd_.compression == 1 || ifd_.compression == 8)) {
+          decode_rows(threadIndex, t, x, y);
+          continue;
+        }
         clear_cell(x, y);
         if (t < tiles_) decode_tile(threadIndex, t, x, y);
       }
@@ -477,7 +478,6 @@ class tile_read_task : public dng_area_task {
   }
 
   Corvid& ljpeg_decoder(uint32_t threadIndex) {
-    if (threadIndex >= ljpeg_.size()) throw std::runtime_error("DNG tile task thread index");
     std::unique_ptr<Corvid>& c = ljpeg_[threadIndex];
     if (!c) {
       c.reset(new Corvid());
@@ -491,7 +491,6 @@ class tile_read_task : public dng_area_task {
     dng_image& image = image_;
     const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
     const bool fp = image.pixel_type == ttFloat;
-    const size_t unit = image.sample_bytes();
     const size_t count = (size_t)tw * th * p;
     const std::vector<uint8_t> data = read_tile(t);
     uint32_t w = tw, h = th;
@@ -504,30 +503,98 @@ class tile_read_task : public dng_area_task {
     } else if (ifd.compression == 7 && !fp) {
       std::vector<uint16_t> px = decode_ljpeg(ljpeg_decoder(threadIndex), data, count);
       place(image, px.data(), tw, th, x, y, tw, th);
-    } else if ((ifd.compression == 1 || ifd.compression == 8) && fp) {
-      const uint32_t bytes = (ifd.bits_per_sample + 7) / 8;
-      std::vector<float> px(count);
-      if (ifd.compression == 8 && ifd.predictor != 1) {
-        const uint32_t f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
-        if (ifd.predictor != 3 && f == 1) throw std::runtime_error("DNG float predictor");
-        std::vector<uint8_t> raw = inflate_tile(data, count * bytes);
-        for (uint32_t row = 0; row < th; row++)
-          corvid_float_predictor_row(raw.data() + (size_t)row * tw * p * bytes, tw, (int)p, (int)f, (int)bytes,
-                                     px.data() + (size_t)row * tw * p);
-      } else {
-        px = plain_values<float>(ifd.compression == 8 ? inflate_tile(data, count * bytes) : data, count,
-                                 ifd.bits_per_sample, r_.little);
-      }
-      place(image, px.data(), tw, th, x, y, tw, th);
-    } else if (ifd.compression == 1 || ifd.compression == 8) {
-      const std::vector<uint8_t> raw = ifd.compression == 8 ? inflate_tile(data, count * unit) : data;
-      std::vector<uint16_t> px = plain_values<uint16_t>(raw, count, ifd.bits_per_sample, r_.little);
-      const uint32_t f = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
-      if (ifd.predictor != 1 && !f) throw std::runtime_error("DNG predictor not supported by this host");
-      if (f) undo_differences(px, tw, th, p, f);
-      place(image, px.data(), tw, th, x, y, tw, th);
     } else {
       throw std::runtime_error("DNG compression not supported by this host");
+    }
+  }
+
+  // A plain or Deflate tile into its cell, every sample of the cell: the
+  // rows that land on the image (a last strip holds only those) are read or
+  // inflated, then put in place a row at a time. Plain 16-bit strips that
+  // span the image are read straight into it.
+  void decode_rows(uint32_t threadIndex, size_t t, uint32_t x, uint32_t y) {
+    const dng_ifd& ifd = ifd_;
+    dng_image& image = image_;
+    const uint32_t tw = ifd.tile_width, p = ifd.samples_per_pixel;
+    const uint32_t rows = std::min(ifd.tile_length, image.height - y), cols = std::min(tw, image.width - x);
+    const bool fp = image.pixel_type == ttFloat;
+    const uint32_t bytes = (ifd.bits_per_sample + 7) / 8, unit = (uint32_t)image.sample_bytes();
+    const size_t row_values = (size_t)tw * p, row_bytes = row_values * bytes, need = rows * row_bytes;
+    // Integer predictors of every tile, floating-point ones of Deflate tiles.
+    uint32_t factor = 0;
+    if (fp && ifd.compression == 8 && ifd.predictor != 1) {
+      factor = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
+      if (ifd.predictor != 3 && factor == 1) throw std::runtime_error("DNG float predictor");
+    } else if (!fp) {
+      factor = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
+      if (ifd.predictor != 1 && !factor) throw std::runtime_error("DNG predictor not supported by this host");
+    }
+    uint8_t* data;
+    if (ifd.compression == 8) {
+      const std::vector<uint8_t> packed = read_tile(t);
+      const size_t room = (size_t)ifd.tile_length * row_values * (fp ? bytes : unit);
+      uint8_t* out = scratch_[2 * threadIndex].get(room);
+      size_t got = 0;
+      const int z = corvid_inflate(packed.data(), packed.size(), out, room, &got);
+      if ((z != Z_OK && z != Z_BUF_ERROR) || got < need) throw std::runtime_error("DNG Deflate tile damaged");
+      data = out;
+    } else {
+      if (ifd_.tile_byte_counts[t] > r_.size) throw std::runtime_error("DNG tile beyond the file");
+      if (ifd_.tile_byte_counts[t] < need) throw std::runtime_error("DNG tile short");
+      if (!fp && bytes == 2 && !factor && tw == image.width) {
+        read_into_image(t, y, rows);
+        return;
+      }
+      uint8_t* in = scratch_[2 * threadIndex].get(need);
+      std::lock_guard<std::mutex> hold(read_lock_);
+      if (!r_.whole(in, need, ifd_.tile_offsets[t])) std::memset(in, 0, need);
+      data = in;
+    }
+    for (uint32_t r = 0; r < rows; r++) {
+      uint8_t* row = data + r * row_bytes;
+      const size_t at = ((size_t)(y + r) * image.width + x) * p;
+      if (fp) {
+        float* place = reinterpret_cast<float*>(image.pixels.data()) + at;
+        // A row cut by the image's edge converts whole into scratch first.
+        float* out =
+            cols == tw ? place : reinterpret_cast<float*>(scratch_[2 * threadIndex + 1].get(row_values * 4));
+        if (factor)
+          corvid_float_predictor_row(row, tw, (int)p, (int)factor, (int)bytes, out);
+        else
+          corvid_plain_float_row(row, (int)bytes, r_.little, row_values, row_values, out, 0);
+        if (out != place) std::memcpy(place, out, (size_t)cols * p * 4);
+        continue;
+      }
+      uint16_t* values = reinterpret_cast<uint16_t*>(scratch_[2 * threadIndex + 1].get(row_values * 2));
+      for (size_t i = 0; i < row_values; i++)
+        values[i] = bytes == 1  ? row[i]
+                    : r_.little ? (uint16_t)(row[2 * i] | row[2 * i + 1] << 8)
+                                : (uint16_t)(row[2 * i] << 8 | row[2 * i + 1]);
+      if (factor) undo_differences(values, row_values, p, factor);
+      if (image.pixel_type == ttByte)
+        for (size_t i = 0; i < (size_t)cols * p; i++) image.pixels[at + i] = (uint8_t)values[i];
+      else
+        std::memcpy(reinterpret_cast<uint16_t*>(image.pixels.data()) + at, values, (size_t)cols * p * 2);
+    }
+  }
+
+  // The `rows` rows of plain 16-bit strip t, as wide as the image, read
+  // straight into the image from row y and put in host order there; what a
+  // short read leaves is cleared.
+  void read_into_image(size_t t, uint32_t y, uint32_t rows) {
+    dng_image& image = image_;
+    const size_t row_bytes = (size_t)image.width * image.planes * 2, bytes = rows * row_bytes;
+    uint8_t* into = image.pixels.data() + (size_t)y * row_bytes;
+    {
+      std::lock_guard<std::mutex> hold(read_lock_);
+      if (!r_.whole(into, bytes, ifd_.tile_offsets[t])) {
+        std::memset(into, 0, bytes);
+        return;
+      }
+    }
+    if (!r_.little) {
+      uint16_t* w = reinterpret_cast<uint16_t*>(into);
+      for (size_t i = 0; i < bytes / 2; i++) w[i] = (uint16_t)(w[i] << 8 | w[i] >> 8);
     }
   }
 
@@ -538,12 +605,14 @@ class tile_read_task : public dng_area_task {
   const uint32_t across_;
   std::mutex read_lock_;
   std::vector<std::unique_ptr<Corvid>> ljpeg_;  // by thread index, made on first use
+  std::vector<scratch_bytes> scratch_;          // two a thread: the tile's bytes, one row's values
 };
 
 }  // namespace
 
 void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) {
   Reader r(stream);
+  r.little = ifd.little_endian;
   const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
   if (!tw || !th || !p || p > 4 || ifd.width > 65535 || ifd.length > 65535 || tw > 65535 || th > 65535)
     throw std::runtime_error("DNG directory sizes");

@@ -2,6 +2,7 @@
 // host's decoded image is taken over into the raw buffers. Nothing thrown
 // by the host leaves these operations, except a stop asked by the host's
 // abort sniffer: that ends the unpack as cancelled.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -57,10 +58,10 @@ class corvid_dng_stream : public dng_stream {
     in_->seek(pos_, SEEK_SET);
   }
   uint64_t DoGetLength() override { return in_ ? (uint64_t)in_->size() : 0; }
-  void DoRead(void* data, uint32_t count, uint64_t offset) override {
-    if (!in_) return;
+  uint32_t DoRead(void* data, uint32_t count, uint64_t offset) override {
+    if (!in_) return 0;
     in_->seek((long long)offset, SEEK_SET);
-    in_->read(data, 1, count);
+    return (uint32_t)std::max(in_->read(data, 1, count), 0);
   }
 
  private:

@@ -1,5 +1,6 @@
 // Opening a file: the stream openers, open_datastream and the Bayer
 // opener. The corrections that follow identify() are in open_fixes.cpp.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -33,6 +34,25 @@ int Corvid::open_buffer(const void* buffer, size_t size) {
     return CORVID_UNSUFFICIENT_MEMORY;
   }
   return corvid_openfile_tail(stream);
+}
+
+// A frame lent from the memory is read only: the caller, and whatever it
+// hands the frame to, must neither write there nor change the memory while
+// the object holds it.
+int Corvid::open_shared_buffer(std::shared_ptr<const void> memory, size_t size) {
+  const int result = open_buffer(memory.get(), size);
+  // Opening recycles the object first: the memory is taken after it.
+  if (result == CORVID_SUCCESS) {
+    shared_input = std::move(memory);
+    shared_input_size = size;
+  }
+  return result;
+}
+
+bool Corvid::in_shared_input(const void* p, size_t bytes) const {
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(shared_input.get()),
+                  at = reinterpret_cast<uintptr_t>(p);
+  return begin && at >= begin && at - begin <= shared_input_size && bytes <= shared_input_size - (at - begin);
 }
 
 int Corvid::corvid_openfile_tail(Corvid_abstract_datastream* stream) {

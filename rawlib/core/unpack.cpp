@@ -52,9 +52,13 @@ int Corvid::unpack() {
     if (try_delegated_decoders(flags, g)) return finish();
     // Decided before the loader runs: a loader may change the colour count.
     g.full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    if (lend_input_frame(g)) {
+      crop_masked_pixels();
+      return finish();
+    }
     const bool temp_raw = allocate_loader_buffers(flags, g);
-    if (kept_raw.in_use && kept_raw.reused && imgdata.raw.raw_alloc == kept_raw.block)
-      run_loader_on_reused_block(kept_raw.bytes);
+    if (kept_raw.in_use && imgdata.raw.raw_alloc == kept_raw.block)
+      run_loader_on_kept_block(kept_raw.bytes);
     else
       run_chosen_loader();
     if (temp_raw) imgdata.raw.raw_image = nullptr;
@@ -128,6 +132,23 @@ bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) 
   return true;
 }
 
+// A frame the shared file already holds as the loader would write it
+// becomes the raw image without a copy: the loader does not run and no raw
+// buffer is allocated. Only when the frame is all a reader of the raw image
+// touches (no margins past it) and its rows have the raw buffer's pitch.
+bool Corvid::lend_input_frame(const unpack_geometry_t& g) {
+  corvid_image_sizes_t& S = imgdata.sizes;
+  if (!shared_input || loader_id() != corvid_loader_id::packed_dng || g.full_colour ||
+      g.rwidth != S.raw_width || g.rheight != S.raw_height ||
+      (S.raw_pitch && S.raw_pitch != S.raw_width * 2u))
+    return false;
+  unsigned short* frame = dng_frame_in_input();
+  if (!frame) return false;
+  imgdata.raw.raw_image = frame;
+  S.raw_pitch = S.raw_width * 2;
+  return true;
+}
+
 // The cleared buffers the library's own loaders write into, by decoder
 // flags: one value per photosite for mosaic and monochrome data, four per
 // pixel for three-channel and full-colour data. True when raw_image only
@@ -140,8 +161,8 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
   const bool full_colour = g.full_colour;
   const bool three_channel = flags & CORVID_DECODER_3CHANNEL;
   if ((three_channel && imgdata.options.shot_select) || (!three_channel && !full_colour)) {
-    // Cleared, so that samples a loader leaves unwritten on damaged or cut
-    // data are 0, never old memory.
+    // Samples a loader leaves unwritten on damaged or cut data end as 0,
+    // never old memory: the block is cleared around the loader.
     const unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
     check_raw_memory(bytes);
     imgdata.raw.raw_alloc = kept_or_new_raw_block((size_t)bytes);
@@ -182,12 +203,14 @@ void Corvid::release_raw_alloc() {
 
 void* Corvid::kept_or_new_raw_block(size_t bytes) {
   if (kept_raw.block && !kept_raw.in_use && kept_raw.bytes >= bytes) {
-    kept_raw.in_use = kept_raw.reused = true;
+    kept_raw.in_use = true;
     return kept_raw.block;
   }
   if (kept_raw.block && !kept_raw.in_use) corvid_drop(*this, kept_raw.block);  // too small
-  void* block = corvid_block<unsigned char>(*this, bytes).release();
-  kept_raw = {block, bytes, true, false};
+  // Not cleared: most loaders write every sample, and a new frame's pages
+  // are then touched once, by the loader.
+  void* block = corvid_block<unsigned char>(*this, bytes, corvid_uncleared).release();
+  kept_raw = {block, bytes, true};
   return block;
 }
 
@@ -211,7 +234,7 @@ bool Corvid::loader_writes_whole_frame() const {
   }
 }
 
-void Corvid::run_loader_on_reused_block(size_t bytes) {
+void Corvid::run_loader_on_kept_block(size_t bytes) {
   auto* block = static_cast<unsigned char*>(kept_raw.block);
   const bool whole = loader_writes_whole_frame();
   const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * 2;

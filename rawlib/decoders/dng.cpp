@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -690,6 +691,23 @@ void Corvid::dng_rows_in_place() {
     if (!identity)
       for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
   }
+}
+
+unsigned short* Corvid::dng_frame_in_input() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const unpacker_data_t& U = unpacker_data;
+  if (dng_tiled(U) || U.sample_bits != 16 || U.raw_samples != 1 || U.byte_order != 0x4949 ||
+      !dng_curve_is_identity(*this))
+    return nullptr;
+  const unsigned long long bytes = (unsigned long long)S.raw_width * S.raw_height * 2;
+  long long available = 0;
+  const unsigned char* data = internal_data.input->bytes_in_place(U.data_offset, &available);
+  if (!data || available < 0 || (unsigned long long)available < bytes ||
+      !in_shared_input(data, (size_t)bytes) || reinterpret_cast<uintptr_t>(data) % alignof(unsigned short))
+    return nullptr;
+  // The stream stands after the rows, as after reading them.
+  internal_data.input->seek(U.data_offset + (long long)bytes, SEEK_SET);
+  return reinterpret_cast<unsigned short*>(const_cast<unsigned char*>(data));
 }
 
 void Corvid::packed_tiled_dng_load_raw() {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <zlib.h>
@@ -68,72 +69,11 @@ void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes
   for (long long v : tile_bytes) max_bytes_in_tile = std::max(max_bytes_in_tile, v);
 }
 
-// ---- sample conversion ----
-
-unsigned corvid_half_to_float_bits(unsigned h) {
-  const unsigned sign = (h >> 15 & 1) << 31;
-  int exponent = (int)(h >> 10 & 31);
-  unsigned mantissa = h & 0x3FF;
-  if (exponent == 31) return mantissa ? 0 : sign | 0x477FE000;
-  if (exponent == 0) {
-    if (!mantissa) return sign;
-    exponent = 1;
-    while (!(mantissa & 0x400)) {
-      mantissa <<= 1;
-      exponent--;
-    }
-    mantissa &= 0x3FF;
-  }
-  return sign | (unsigned)(exponent + 112) << 23 | mantissa << 13;
-}
-
-unsigned corvid_fp24_to_float_bits(unsigned v) {
-  const unsigned sign = (v >> 23 & 1) << 31;
-  int exponent = (int)(v >> 16 & 127);
-  unsigned mantissa = v & 0xFFFF;
-  if (exponent == 127) return mantissa ? 0 : sign | 0x5F7FFF80;
-  if (exponent == 0) {
-    if (!mantissa) return sign;
-    exponent = 1;
-    while (!(mantissa & 0x10000)) {
-      mantissa <<= 1;
-      exponent--;
-    }
-    mantissa &= 0xFFFF;
-  }
-  return sign | (unsigned)(exponent + 64) << 23 | mantissa << 7;
-}
-
 namespace {
-
-inline float bits_to_float(unsigned bits) {
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-
-// The 32-bit float of every 16-bit float, made once.
-const uint32_t* half_float_table() {
-  static const std::vector<uint32_t> table = [] {
-    std::vector<uint32_t> t(65536);
-    for (unsigned h = 0; h < 65536; h++) t[h] = corvid_half_to_float_bits(h);
-    return t;
-  }();
-  return table.data();
-}
 
 // The larger of m and v; NaN never wins.
 inline float running_max(float m, float v) {
   return v > m ? v : m;
-}
-
-// Value k of a row of byte planes (plane 0 the most significant), N apart.
-inline float planar_value(const unsigned char* row, int bytes, size_t plane, size_t k) {
-  unsigned v = 0;
-  for (int p = 0; p < bytes; p++) v = v << 8 | row[p * plane + k];
-  if (bytes == 2) return bits_to_float(half_float_table()[v]);
-  if (bytes == 3) return bits_to_float(corvid_fp24_to_float_bits(v));
-  return bits_to_float(v);
 }
 
 // Both float loaders read IEEE floating-point samples only.
@@ -144,15 +84,6 @@ void check_float_format(const tiff_ifd_t& ifd) {
 }
 
 }  // namespace
-
-void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor, int value_bytes,
-                                float* out) {
-  const size_t d = (size_t)samples * factor;
-  const size_t plane = width / factor * factor * samples;
-  for (size_t i = d; i < width / factor * value_bytes * d; i++)
-    bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
-  for (size_t k = 0; k < width * samples; k++) out[k] = planar_value(bytes, value_bytes, plane, k);
-}
 
 // ---- common steps ----
 
@@ -177,8 +108,8 @@ const tiff_ifd_t& Corvid::float_dng_ifd() {
 }
 
 // The object's kept raw block when it fits (its pages already mapped), else
-// a new cleared one; it is the raw buffer from here on, so a failure on the
-// way leaves it to be released with the next image. The loaders write every
+// a new one; it is the raw buffer from here on, so a failure on the way
+// leaves it to be released with the next image. The loaders write every
 // value of the raw_width x raw_height frame (zeros where data are missing);
 // what lies past the frame is cleared.
 float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
@@ -189,10 +120,8 @@ float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
   release_raw_alloc();
   auto* block = static_cast<unsigned char*>(kept_or_new_raw_block((size_t)bytes));
   imgdata.raw.raw_alloc = block;
-  if (kept_raw.reused) {
-    const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * samples * sizeof(float);
-    std::memset(block + frame, 0, kept_raw.bytes - frame);
-  }
+  const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * samples * sizeof(float);
+  std::memset(block + frame, 0, kept_raw.bytes - frame);
   return reinterpret_cast<float*>(block);
 }
 
@@ -219,44 +148,44 @@ struct deflate_tile_bytes_t {
 };
 
 // The bytes of every tile, in order, from the stream's memory when it lends
-// them, else read into `copies`; a short tile counts its data error.
+// them, else read into `copies` (one block for all of them); a short tile
+// counts its data error.
 std::vector<deflate_tile_bytes_t> gather_deflate_tiles(Corvid& c, const tile_stripe_data_t& t,
-                                                       std::vector<unsigned char>& copies) {
+                                                       std::unique_ptr<unsigned char[]>& copies) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   // No tile holds more bytes than the file: a larger count is cut to it.
   Corvid_abstract_datastream* in = c.internal_data.input;
   const size_t packed_size = (size_t)std::max(0LL, std::min(t.max_bytes_in_tile, in->size()));
   std::vector<deflate_tile_bytes_t> tiles;
-  std::vector<size_t> copied;  // where each read tile sits in copies
+  size_t copied = 0;  // the bytes of the tiles the stream does not lend
   int index = 0;
   for (size_t row0 = 0; row0 < S.raw_height; row0 += (size_t)t.tile_height)
     for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += t.tile_width, index++) {
-      c.checkCancel();
-      const long long at = t.tile_offsets[index];
       const long long want = t.tile_bytes[index];
-      const size_t take = (size_t)std::min(want, (long long)packed_size);
-      deflate_tile_bytes_t tile{row0, col0, nullptr, 0};
-      in->seek(at, SEEK_SET);
       long long available = 0;
-      const unsigned char* in_place = in->bytes_in_place(at, &available);
-      if (in_place && available >= want) {
-        // A stream in memory lends whole tiles: nothing is copied. A tile
-        // cut short is read, so that its error is met at the end of data.
-        tile.data = in_place;
-        tile.size = take;
-        copied.push_back(SIZE_MAX);
-      } else {
-        const size_t start = copies.size();
-        copies.resize(start + take + 1);
-        tile.size = (size_t)std::max(in->read(copies.data() + start, 1, take), 0);
-        copied.push_back(start);
-      }
-      if ((long long)tile.size < want) c.derrorf(at, "DNG float tile %d: cut short", index);
-      tiles.push_back(tile);
+      const unsigned char* in_place = in->bytes_in_place(t.tile_offsets[index], &available);
+      // A stream in memory lends whole tiles: nothing is copied. A tile
+      // cut short is read, so that its error is met at the end of data.
+      const bool lent = in_place && available >= want;
+      const size_t take = (size_t)std::min(want, (long long)packed_size);
+      tiles.push_back({row0, col0, lent ? in_place : nullptr, take});
+      if (!lent) copied += take;
     }
-  // The copies are pointed at once they no longer move.
-  for (size_t i = 0; i < tiles.size(); i++)
-    if (copied[i] != SIZE_MAX) tiles[i].data = copies.data() + copied[i];
+  if (copied) copies.reset(new unsigned char[copied]);
+  unsigned char* next = copies.get();
+  for (size_t i = 0; i < tiles.size(); i++) {
+    c.checkCancel();
+    deflate_tile_bytes_t& tile = tiles[i];
+    const long long at = t.tile_offsets[i];
+    in->seek(at, SEEK_SET);
+    if (!tile.data) {
+      unsigned char* into = next;
+      next += tile.size;
+      tile.size = (size_t)std::max(in->read(into, 1, tile.size), 0);
+      tile.data = into;
+    }
+    if ((long long)tile.size < t.tile_bytes[i]) c.derrorf(at, "DNG float tile %zu: cut short", i);
+  }
   return tiles;
 }
 
@@ -281,7 +210,7 @@ void Corvid::deflate_dng_load_raw() {
   // The tiles' bytes are taken in order on this thread (a short tile counts
   // its data error where the stream stands); the tiles then inflate and
   // convert on their own, each into its own rectangle of the image.
-  std::vector<unsigned char> copies;
+  std::unique_ptr<unsigned char[]> copies;
   const std::vector<deflate_tile_bytes_t> packed = gather_deflate_tiles(*this, t, copies);
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   std::vector<float> maxima(packed.size(), 0.0f);
@@ -294,10 +223,11 @@ void Corvid::deflate_dng_load_raw() {
     thread_local std::vector<float> out;
     tile.resize(tw * th * s * 4);
     out.resize(tw * s);
-    uLongf inflated = (uLongf)tile.size();
+    size_t inflated = 0;
     // A tile that does not inflate, or inflates to fewer rows than land on
     // the image, is a damaged tile: its rectangle stays cleared.
-    if (uncompress(tile.data(), &inflated, p.data, (uLong)p.size) != Z_OK || inflated < rows * row_bytes) {
+    if (corvid_inflate(p.data, p.size, tile.data(), tile.size(), &inflated) != Z_OK ||
+        inflated < rows * row_bytes) {
       for (size_t r = 0; r < rows; r++)
         std::memset(image + ((p.row0 + r) * S.raw_width + p.col0) * s, 0, cols * s * sizeof(float));
       broken[(size_t)index] = 1;
@@ -308,8 +238,8 @@ void Corvid::deflate_dng_load_raw() {
     for (size_t r = 0; r < rows; r++) {
       float* place = image + ((p.row0 + r) * S.raw_width + p.col0) * s;
       float* row = cols == tw ? place : out.data();
-      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, row);
-      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, row[k]);
+      maximum =
+          running_max(maximum, corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, row));
       if (row != place) std::memcpy(place, row, cols * s * sizeof(float));
     }
     maxima[(size_t)index] = maximum;
@@ -329,39 +259,6 @@ void Corvid::deflate_dng_load_raw() {
 // ---- uncompressed ----
 
 namespace {
-
-// Converts `n` stored values of `bytes` (2, 3, 4) in the file's byte order
-// into floats: the first `keep` go to out, all of them count towards the
-// returned largest value (from `maximum`). Plain loops without carried
-// state besides the maximum, so the compiler can vectorise them.
-float convert_plain_floats(const unsigned char* p, int bytes, bool little, size_t n, size_t keep, float* out,
-                           float maximum) {
-  if (bytes == 2) {
-    const uint32_t* table = half_float_table();
-    for (size_t k = 0; k < n; k++, p += 2) {
-      const unsigned h = little ? (unsigned)(p[0] | p[1] << 8) : (unsigned)(p[0] << 8 | p[1]);
-      const float v = bits_to_float(table[h]);
-      if (k < keep) out[k] = v;
-      maximum = running_max(maximum, v);
-    }
-  } else if (bytes == 3) {
-    for (size_t k = 0; k < n; k++, p += 3) {
-      const unsigned w = little ? (unsigned)(p[2] << 16 | p[1] << 8 | p[0]) : (unsigned)(p[0] << 16 | p[1] << 8 | p[2]);
-      const float v = bits_to_float(corvid_fp24_to_float_bits(w));
-      if (k < keep) out[k] = v;
-      maximum = running_max(maximum, v);
-    }
-  } else {
-    for (size_t k = 0; k < n; k++, p += 4) {
-      const unsigned w = little ? (unsigned)p[0] | (unsigned)p[1] << 8 | (unsigned)p[2] << 16 | (unsigned)p[3] << 24
-                                : (unsigned)p[3] | (unsigned)p[2] << 8 | (unsigned)p[1] << 16 | (unsigned)p[0] << 24;
-      const float v = bits_to_float(w);
-      if (k < keep) out[k] = v;
-      maximum = running_max(maximum, v);
-    }
-  }
-  return maximum;
-}
 
 // A band of rows of one tile or strip, converted on its own.
 struct float_band_t {
@@ -414,8 +311,8 @@ void Corvid::uncompressed_fp_dng_load_raw() {
       const size_t cols = std::min(tw, S.raw_width - band.col0);
       float m = 0;
       for (size_t r = band.first; r < band.first + band.rows; r++)
-        m = convert_plain_floats(band.data + r * row_bytes, b, little, values, cols * s,
-                                 image + ((band.row0 + r) * S.raw_width + band.col0) * s, m);
+        m = corvid_plain_float_row(band.data + r * row_bytes, b, little, values, cols * s,
+                                   image + ((band.row0 + r) * S.raw_width + band.col0) * s, m);
       maxima[(size_t)i] = m;
     });
     for (float m : maxima) maximum = running_max(maximum, m);
@@ -435,8 +332,8 @@ void Corvid::uncompressed_fp_dng_load_raw() {
       const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
       for (size_t r = 0; r < rows; r++) {
         read_or_derror(row.data(), 1, row_bytes);
-        maximum = convert_plain_floats(row.data(), b, little, values, cols * s,
-                                       image + ((row0 + r) * S.raw_width + col0) * s, maximum);
+        maximum = corvid_plain_float_row(row.data(), b, little, values, cols * s,
+                                         image + ((row0 + r) * S.raw_width + col0) * s, maximum);
       }
     }
   float_dng_publish(image, s, maximum);

@@ -1,10 +1,10 @@
 #pragma once
-// The tile or strip layout of one DNG directory, and the conversions of
-// 16- and 24-bit floating-point samples to 32-bit floats.
+// The tile or strip layout of one DNG directory; the rows of floating-point
+// data are in dng_float_rows.h.
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/core/float_bits.h"
+#include "rawlib/decoders/dng_float_rows.h"
 
 struct tile_stripe_data_t {
   bool tiled = false;    // the directory gives a tile width and length
@@ -25,10 +25,3 @@ struct tile_stripe_data_t {
   void init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes, const unpacker_data_t& data,
             short byte_order, Corvid_abstract_datastream* stream);
 };
-
-
-// One row of a Deflate floating-point tile with the byte-plane predictor of
-// factor f (1, 2 or 4): undoes the byte differences in place and writes the
-// width x samples floats of the row's value_bytes-wide (2, 3, 4) values.
-void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor,
-                                int value_bytes, float* out);

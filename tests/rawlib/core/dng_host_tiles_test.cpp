@@ -55,12 +55,11 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
   return out;
 }
 
-// A one-plane CFA DNG of w x h from tiles of tw x th, with extra tags.
-std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
-                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
-                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
-                               long white = 4095) {
-  TiffBuilder b;
+// A one-plane CFA DNG of w x h in the byte order; `data` adds its tiles or
+// strips and any further tags.
+std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits, long white,
+                             const std::function<void(TiffBuilder::Ifd&)>& data) {
+  TiffBuilder b(little);
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
       .add(256, TiffBuilder::LONG, {w})
@@ -74,10 +73,20 @@ std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
       .add(33421, TiffBuilder::SHORT, {2, 2})
       .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
       .addBytes(50706, TiffBuilder::BYTE, {1, 7, 0, 0})
-      .add(50717, TiffBuilder::LONG, {white})
-      .setTiles(tw, th, std::move(tiles));
-  if (more) more(ifd);
+      .add(50717, TiffBuilder::LONG, {white});
+  data(ifd);
   return b.build();
+}
+
+// A little-endian one from tiles of tw x th, with extra tags.
+std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
+                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
+                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
+                               long white = 4095) {
+  return cfa_dng(true, w, h, compression, bits, white, [&](TiffBuilder::Ifd& ifd) {
+    ifd.setTiles(tw, th, std::move(tiles));
+    if (more) more(ifd);
+  });
 }
 
 std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
@@ -146,6 +155,19 @@ void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t 
   EXPECT_EQ(wrong, 0u);
 }
 
+// The floats the host hands out for a floating-point file, kept as floats;
+// none when it refuses the file.
+std::vector<float> host_floats(const std::vector<uint8_t>& file, size_t count) {
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  if (c.open_buffer(file.data(), file.size()) != 0) return {};
+  c.imgdata.options.dng_sdk_flags = 1;
+  c.imgdata.options.options &= ~2u;  // keep the floats
+  if (c.try_dngsdk() != 0 || !c.imgdata.raw.float_image) return {};
+  return std::vector<float>(c.imgdata.raw.float_image, c.imgdata.raw.float_image + count);
+}
+
 TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
   // Deflate with horizontal differences (factor 1 and 2), little-endian words.
@@ -171,13 +193,59 @@ TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
 }
 
+// A little- or big-endian one in strips of `rows` rows, the last one
+// holding only the rows left, each strip's bytes made by `code` from its
+// first row and its number of rows.
+std::vector<uint8_t> strip_dng(bool little, uint32_t w, uint32_t h, uint32_t rows, uint32_t compression,
+                               uint32_t bits,
+                               const std::function<std::vector<uint8_t>(uint32_t y, uint32_t n)>& code,
+                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr) {
+  std::vector<std::vector<uint8_t>> strips;
+  for (uint32_t y = 0; y < h; y += rows) strips.push_back(code(y, std::min(rows, h - y)));
+  return cfa_dng(little, w, h, compression, bits, 65535, [&](TiffBuilder::Ifd& ifd) {
+    ifd.add(278, TiffBuilder::LONG, {rows}).setStrips(std::move(strips));
+    if (more) more(ifd);
+  });
+}
+
+TEST(DngHost, StripsWhoseLastHoldsOnlyTheRowsLeftDecode) {
+  // 40 x 71 in strips of 2 rows: the last strip has 1. (The bridge finds
+  // the raw directory of more than 32 strips by its first offset.)
+  const uint32_t w = 40, h = 71, rows = 2;
+  for (bool little : {true, false}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    const std::vector<uint8_t> file = strip_dng(little, w, h, rows, 1, 16, [&](uint32_t y, uint32_t n) {
+      std::vector<uint8_t> bytes;
+      for (uint32_t r = 0; r < n; r++)
+        for (uint32_t c = 0; c < w; c++) {
+          const uint16_t v = value_at(y + r, c);
+          bytes.insert(bytes.end(), {uint8_t(little ? v : v >> 8), uint8_t(little ? v >> 8 : v)});
+        }
+      return bytes;
+    });
+    expect_host_decodes(file, w, h);
+  }
+  // Half floats, Deflate with the floating-point predictor.
+  std::vector<float> values(w * h);
+  for (size_t i = 0; i < values.size(); i++) values[i] = 0.5f * (float)(i % 53) - 3.0f;
+  const std::vector<uint8_t> file = strip_dng(
+      true, w, h, rows, 8, 16,
+      [&](uint32_t y, uint32_t n) {
+        return kmo::test::deflate_float_tile(
+            std::vector<float>(values.begin() + y * w, values.begin() + (y + n) * w), w, n, 1, 16, 2);
+      },
+      [](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {34894}).add(339, TiffBuilder::SHORT, {3}); });
+  EXPECT_EQ(host_floats(file, values.size()), values);
+}
+
 // A stream over bytes in memory.
 class MemoryStream : public corvid_dng::dng_stream {
  public:
   explicit MemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   uint64_t DoGetLength() override { return bytes_.size(); }
-  void DoRead(void* data, uint32_t count, uint64_t offset) override {
+  uint32_t DoRead(void* data, uint32_t count, uint64_t offset) override {
     std::memcpy(data, bytes_.data() + offset, count);
+    return count;
   }
 
  private:
@@ -250,15 +318,7 @@ TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {
   const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 8, 32, {tile}, [](TiffBuilder::Ifd& d) {
     d.add(317, TiffBuilder::SHORT, {34894}).add(339, TiffBuilder::SHORT, {3});
   });
-  corvid_dng::corvid_host host;
-  Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 1;
-  c.imgdata.options.options &= ~2u;  // keep the floats
-  ASSERT_EQ(c.try_dngsdk(), 0);
-  ASSERT_NE(c.imgdata.raw.float_image, nullptr);
-  for (size_t i = 0; i < values.size(); i++) EXPECT_EQ(c.imgdata.raw.float_image[i], values[i]) << i;
+  EXPECT_EQ(host_floats(file, values.size()), values);
 }
 
 TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {

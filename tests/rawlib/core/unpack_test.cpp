@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/dng_layouts.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/samples.h"
 
@@ -156,6 +160,102 @@ TEST(Unpack, AnObjectKeepsItsRawBufferForTheNextImageAndShowsOnlyThatImage) {
     for (unsigned i = 0; i < 64u * 32u; i++)
       ASSERT_EQ(raw[i], file == &second ? 0x0111 : (i * 7) & 0xFFFF) << i;
     for (unsigned i = 64u * 32u; i < 64u * 40u; i++) ASSERT_EQ(raw[i], 0) << i;
+  }
+}
+
+const kmo::test::DngLayoutFile& layout(const std::vector<kmo::test::DngLayoutFile>& files, const std::string& name) {
+  for (const kmo::test::DngLayoutFile& f : files)
+    if (f.name == name) return f;
+  throw std::runtime_error("no layout " + name);
+}
+
+// The raw data offset of a file.
+long long data_offset(const std::vector<uint8_t>& bytes) {
+  Corvid c;
+  EXPECT_EQ(c.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
+  return c.unpacker_data.data_offset;
+}
+
+// The file in memory the object shares, placed in its block so that its
+// raw samples lie at even or at odd addresses.
+struct SharedFile {
+  std::shared_ptr<std::vector<uint8_t>> block;
+  std::weak_ptr<std::vector<uint8_t>> alive;
+  const uint8_t* data;
+  size_t size;
+  SharedFile(const std::vector<uint8_t>& bytes, bool odd)
+      : block(std::make_shared<std::vector<uint8_t>>()), alive(block), size(bytes.size()) {
+    const size_t shift = (size_t)(data_offset(bytes) + odd) % 2;
+    block->assign(shift, 0);
+    block->insert(block->end(), bytes.begin(), bytes.end());
+    data = block->data() + shift;
+  }
+  // Opens it, and lets the object be its only holder.
+  int open(Corvid& c) {
+    const int result = c.open_shared_buffer(std::shared_ptr<const void>(block, data), size);
+    block.reset();
+    return result;
+  }
+  bool holds(const void* p) const {
+    const auto at = reinterpret_cast<uintptr_t>(p), begin = reinterpret_cast<uintptr_t>(data);
+    return at >= begin && at < begin + size;
+  }
+};
+
+TEST(Unpack, AnUncompressedFrameOfASharedFileIsHandedOutWithoutACopyAndKeepsTheFile) {
+  const std::vector<kmo::test::DngLayoutFile> files = kmo::test::dng_layout_files();
+  for (const char* name : {"u16_strip", "u16_strips"}) {
+    SCOPED_TRACE(name);
+    const kmo::test::DngLayoutFile& f = layout(files, name);
+    SharedFile file(f.bytes, false);
+    Corvid c;
+    ASSERT_EQ(file.open(c), CORVID_SUCCESS);
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, nullptr);
+    EXPECT_TRUE(file.holds(c.imgdata.raw.raw_image));
+    EXPECT_EQ(std::vector<uint16_t>(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + f.frame.size()), f.frame);
+    // The caller let go: the object keeps the file while its frame is out,
+    // and lets it go with the frame.
+    EXPECT_FALSE(file.alive.expired());
+    c.recycle();
+    EXPECT_TRUE(file.alive.expired());
+  }
+}
+
+TEST(Unpack, FramesThatAreNotStoredAsTheyDecodeAreCopiedFromASharedFile) {
+  // Big-endian samples, samples at odd addresses, a tone curve that changes
+  // a value, tiles and data cut short: the object's own raw buffer holds
+  // the frame (or the error) as when the file is not shared.
+  const std::vector<kmo::test::DngLayoutFile> files = kmo::test::dng_layout_files();
+  struct Case {
+    const char* name;
+    bool odd, curve;
+  } cases[] = {{"u16_strip_be", false, false},
+               {"u16_strip", true, false},
+               {"u16_strip", false, true},
+               {"u16_tiles", false, false},
+               {"u16_strip_cut", false, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + (k.odd ? " at odd addresses" : "") + (k.curve ? " with a curve" : ""));
+    const kmo::test::DngLayoutFile& f = layout(files, k.name);
+    Corvid plain;
+    ASSERT_EQ(plain.open_buffer(f.bytes.data(), f.bytes.size()), CORVID_SUCCESS);
+    if (k.curve) plain.imgdata.color.curve[f.frame[0]] ^= 1;
+    const int want = plain.unpack();
+    SharedFile file(f.bytes, k.odd);
+    Corvid c;
+    ASSERT_EQ(file.open(c), CORVID_SUCCESS);
+    if (k.curve) c.imgdata.color.curve[f.frame[0]] ^= 1;
+    ASSERT_EQ(c.unpack(), want);
+    if (want != CORVID_SUCCESS) continue;
+    ASSERT_NE(c.imgdata.raw.raw_alloc, nullptr);
+    EXPECT_FALSE(file.holds(c.imgdata.raw.raw_image));
+    const size_t n = (size_t)c.imgdata.sizes.raw_width * c.imgdata.sizes.raw_height;
+    EXPECT_EQ(std::memcmp(c.imgdata.raw.raw_image, plain.imgdata.raw.raw_image, n * 2), 0);
+    EXPECT_EQ(c.unpacker_data.data_error_count, plain.unpacker_data.data_error_count);
+    if (k.curve) {
+      EXPECT_EQ(c.imgdata.raw.raw_image[0], f.frame[0] ^ 1);
+    }
   }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -318,6 +320,134 @@ TEST(FloatConversion, InfinitiesNaNAndSubnormalsOfSixteenAndTwentyFourBits) {
   for (const Case& k : half) EXPECT_EQ(as_float(corvid_half_to_float_bits(k.stored)), k.value) << k.stored;
   for (const Case& k : fp24) EXPECT_EQ(as_float(corvid_fp24_to_float_bits(k.stored)), k.value) << k.stored;
   EXPECT_TRUE(std::signbit(as_float(corvid_half_to_float_bits(0x8000))));
+}
+
+// The row rules in their plainest form: value k is assembled from byte k of
+// each plane (plane 0 the most significant) after every byte adds the one d
+// before it, and converted by the scalar conversions.
+uint32_t rule_bits(uint32_t v, int bytes) {
+  return bytes == 2 ? corvid_half_to_float_bits(v) : bytes == 3 ? corvid_fp24_to_float_bits(v) : v;
+}
+
+float rule_max(const std::vector<uint32_t>& bits, float from) {
+  for (uint32_t b : bits) {
+    float f;
+    std::memcpy(&f, &b, 4);
+    if (f > from) from = f;
+  }
+  return from;
+}
+
+std::vector<uint8_t> random_bytes(size_t n, unsigned seed) {
+  std::vector<uint8_t> v(n);
+  for (uint8_t& b : v) {
+    seed = seed * 1664525u + 1013904223u;
+    b = (uint8_t)(seed >> 24);
+  }
+  return v;
+}
+
+std::vector<uint32_t> float_bits(const float* v, size_t n) {
+  std::vector<uint32_t> bits(n);
+  std::memcpy(bits.data(), v, n * 4);
+  return bits;
+}
+
+TEST(FloatRows, PredictorRowsFollowTheByteRulesForEveryLayout) {
+  // Random bytes give every kind of value: subnormal, infinite and NaN
+  // halves and floats among them. Widths below, at and past the sixteen
+  // values of a step, and cut by the predictor's factor.
+  for (int bytes : {2, 3, 4})
+    for (int samples : {1, 3, 4})
+      for (int factor : {1, 2, 4})
+        for (size_t width : {1, 7, 16, 33, 70, 256}) {
+          SCOPED_TRACE(std::to_string(bytes) + " bytes, " + std::to_string(samples) + " samples, factor " +
+                       std::to_string(factor) + ", width " + std::to_string(width));
+          const size_t values = width * samples;
+          std::vector<uint8_t> row = random_bytes(values * bytes, (unsigned)(values * 31 + bytes + factor));
+          std::vector<uint8_t> rule = row;
+          const size_t d = (size_t)samples * factor, plane = width / factor * factor * samples;
+          for (size_t i = d; i < width / factor * bytes * d; i++) rule[i] = (uint8_t)(rule[i] + rule[i - d]);
+          std::vector<uint32_t> want(values);
+          for (size_t k = 0; k < values; k++) {
+            uint32_t v = 0;
+            for (int p = 0; p < bytes; p++) v = v << 8 | rule[p * plane + k];
+            want[k] = rule_bits(v, bytes);
+          }
+          std::vector<float> out(values);
+          const float maximum =
+              corvid_float_predictor_row(row.data(), width, samples, factor, bytes, out.data());
+          EXPECT_EQ(row, rule);
+          EXPECT_EQ(float_bits(out.data(), values), want);
+          EXPECT_EQ(maximum, rule_max(want, 0.0f));
+        }
+}
+
+TEST(FloatRows, PlainRowsFollowTheRulesInBothByteOrders) {
+  // Only the first `keep` values are stored; all of them count towards the
+  // largest value, which starts from the caller's (here below 0).
+  for (int bytes : {2, 3, 4})
+    for (bool little : {true, false})
+      for (size_t n : {3, 8, 17, 40})
+        for (bool negative : {false, true}) {
+          const size_t keep = n > 5 ? n - 3 : n;
+          SCOPED_TRACE(std::to_string(bytes) + " bytes, " + (little ? "little" : "big") + ", " +
+                       std::to_string(n) + (negative ? ", all negative" : ""));
+          std::vector<uint8_t> row = random_bytes(n * bytes, (unsigned)(n * 7 + bytes + little));
+          // Negative finite values: the sign byte set, the exponent not all ones.
+          if (negative)
+            for (size_t k = 0; k < n; k++) row[k * bytes + (little ? bytes - 1 : 0)] = 0xBF;
+          std::vector<uint32_t> want(n);
+          for (size_t k = 0; k < n; k++) {
+            uint32_t v = 0;
+            for (int i = 0; i < bytes; i++) v = v << 8 | row[k * bytes + (little ? bytes - 1 - i : i)];
+            want[k] = rule_bits(v, bytes);
+          }
+          std::vector<float> out(n, 7.0f);
+          const float maximum = corvid_plain_float_row(row.data(), bytes, little, n, keep, out.data(), -1.0f);
+          EXPECT_EQ(float_bits(out.data(), keep), std::vector<uint32_t>(want.begin(), want.begin() + keep));
+          EXPECT_EQ(out[keep < n ? keep : n - 1], keep < n ? 7.0f : out[n - 1]);
+          EXPECT_EQ(maximum, rule_max(want, -1.0f));
+        }
+}
+
+TEST(FloatRows, InflateAnswersAsZlibDoes) {
+  // Whatever the stream, the result code and the bytes written are zlib's:
+  // whole streams, streams cut short, damaged ones, and ones longer than the
+  // room given (whose first bytes the DNG host still takes).
+  std::vector<uint8_t> plain = random_bytes(5000, 3);
+  for (size_t i = 0; i < plain.size(); i += 3) plain[i] = 0;  // compressible
+  uLongf packed_size = compressBound((uLong)plain.size());
+  std::vector<uint8_t> packed(packed_size);
+  ASSERT_EQ(compress(packed.data(), &packed_size, plain.data(), (uLong)plain.size()), Z_OK);
+  packed.resize(packed_size);
+  std::vector<uint8_t> damaged = packed, bad_header = packed, trailing = packed;
+  damaged[packed.size() / 2] ^= 0x5A;
+  bad_header[0] = 0x79;
+  trailing.insert(trailing.end(), 100, 0xEE);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> stream;
+    size_t room;
+  } cases[] = {{"whole", packed, plain.size()},
+               {"more room than needed", packed, plain.size() + 100},
+               {"bytes after the stream", trailing, plain.size()},
+               {"cut short", std::vector<uint8_t>(packed.begin(), packed.end() - 9), plain.size()},
+               {"damaged", damaged, plain.size()},
+               {"not a zlib header", bad_header, plain.size()},
+               {"room for part of it", packed, plain.size() - 1000},
+               {"empty", {}, plain.size()}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> zlib_out(k.room, 0), ours(k.room, 0);
+    uLongf zlib_written = (uLongf)k.room;
+    const int zlib_result =
+        uncompress(zlib_out.data(), &zlib_written, k.stream.data(), (uLong)k.stream.size());
+    size_t written = 0;
+    EXPECT_EQ(corvid_inflate(k.stream.data(), k.stream.size(), ours.data(), k.room, &written), zlib_result);
+    ASSERT_EQ(written, (size_t)zlib_written);
+    EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + (long)written, zlib_out.begin()));
+  }
 }
 
 TEST(FloatConversion, IntegerCopyClampsOutOfRangeValuesAndScalesLevels) {

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/dng_host_tiles.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/rawlib/tiff_parse.h"
 #include "tests/support/samples.h"
@@ -284,9 +286,12 @@ TEST(DngSamples, ATileWithoutAFrameNeverShowsTheEarlierImage) {
 // large ones at 6000 x 4000 too), and two layouts it lacks (big-endian
 // 16-bit strips, lossless JPEG in one strip), opens, is identified and
 // unpacks like any file a user opens, to its exact frame: read from the file
-// with its tiles in order on one thread and on eight, and from memory on
-// eight. Opened by path, the raw data come through the file stream, which the
-// loaders read whole where a stream in memory lends its bytes.
+// with its tiles in order on one thread and on eight, from memory on eight,
+// from memory the object shares (whose frame may be handed out without a
+// copy), and through the DNG host as the program's default settings have it
+// (every kind of DNG it reads, floats kept, its image taken over without a
+// copy). Opened by path, the raw data come through the file stream, which
+// the loaders read whole where a stream in memory lends its bytes.
 TEST(DngCorpus, EveryFileDecodesToItsFrame) {
   KMO_NEED_GENERATORS();
   std::vector<std::string> files = makeDngCorpus();
@@ -294,19 +299,34 @@ TEST(DngCorpus, EveryFileDecodesToItsFrame) {
   files.push_back(makeDng("dng_a_strips_mm", "--size 96x64 --variant a --byteorder MM"));
   files.push_back(makeDng("dng_d_ljpeg_one_strip", "--size 96x64 --variant d --rows-per-strip 64"));
   ASSERT_FALSE(files.back().empty() || files[files.size() - 2].empty());
+  enum Source { File, Memory, Shared, Host };
   struct Mode {
-    bool memory;
+    Source source;
     unsigned threads;
     const char* name;
-  } modes[] = {
-      {false, 1, ""}, {false, 8, " from the file on 8 threads"}, {true, 8, " from memory on 8 threads"}};
+  } modes[] = {{File, 1, ""},
+               {File, 8, " from the file on 8 threads"},
+               {Memory, 8, " from memory on 8 threads"},
+               {Shared, 1, " from shared memory"},
+               {Host, 1, " through the DNG host"}};
   for (const std::string& path : files)
     for (const Mode& m : modes) {
       const std::string name = path.substr(path.rfind('/') + 1) + m.name;
+      corvid_dng::corvid_host host;
       Corvid c;
-      const std::vector<uint8_t> bytes = m.memory ? readFile(path) : std::vector<uint8_t>();
+      const auto bytes = std::make_shared<const std::vector<uint8_t>>(
+          m.source == Memory || m.source == Shared ? readFile(path) : std::vector<uint8_t>());
       c.imgdata.options.dng_tile_threads = m.threads;
-      const int opened = m.memory ? c.open_buffer(bytes.data(), bytes.size()) : c.open_file(path.c_str());
+      if (m.source == Host) {
+        c.set_dng_host(&host);
+        c.imgdata.options.dng_sdk_flags = 63;
+        c.imgdata.options.options = 0x80;
+      }
+      const int opened =
+          m.source == Memory ? c.open_buffer(bytes->data(), bytes->size())
+          : m.source == Shared
+              ? c.open_shared_buffer(std::shared_ptr<const void>(bytes, bytes->data()), bytes->size())
+              : c.open_file(path.c_str());
       const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
       EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
       if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell

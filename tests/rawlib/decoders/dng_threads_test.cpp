@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,12 @@ struct Decoded {
   std::vector<uint8_t> samples;  // the raw buffer's image, whatever its form
 };
 
-Decoded decode(Corvid& c, const DngLayoutFile& f) {
+// From memory the object shares when `shared` (the files outlive it).
+Decoded decode(Corvid& c, const DngLayoutFile& f, bool shared = false) {
   Decoded d;
-  d.opened = c.open_buffer(f.bytes.data(), f.bytes.size());
+  d.opened = shared ? c.open_shared_buffer(std::shared_ptr<const void>(f.bytes.data(), [](const void*) {}),
+                                           f.bytes.size())
+                    : c.open_buffer(f.bytes.data(), f.bytes.size());
   if (d.opened != CORVID_SUCCESS) return d;
   d.unpacked = c.unpack();
   d.errors = c.unpacker_data.data_error_count;
@@ -58,7 +62,8 @@ TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
     }
   }
   // Then all of them, twice over, by one object on several threads: each
-  // file lands on what the one before left in the kept raw buffer.
+  // file lands on what the one before left in the kept raw buffer. The
+  // second round reads them from memory the object shares.
   for (unsigned threads : {2u, 8u}) {
     Corvid c;
     c.imgdata.options.dng_tile_threads = threads;
@@ -66,7 +71,7 @@ TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
       for (size_t i = 0; i < files.size(); i++) {
         SCOPED_TRACE(files[i].name + " on " + std::to_string(threads) + " threads, round " +
                      std::to_string(round));
-        const Decoded d = decode(c, files[i]);
+        const Decoded d = decode(c, files[i], round == 1);
         EXPECT_EQ(d.opened, alone[i].opened);
         EXPECT_EQ(d.unpacked, alone[i].unpacked);
         EXPECT_EQ(d.errors, alone[i].errors);
