@@ -9,7 +9,7 @@ one build's times.
   python3 bench/metadata/meta_folder_ab.py --old OLD_BUILD --new build [--rounds 7] [--kinds]
 
 --kinds also gives each of the twenty files' processor time per file on
-one worker (fifty links to it), before and after. Both builds need
+one worker (fifty links to it, less the time of one), before and after. Both builds need
 kmo_probe; the new one also kmo_bench_meta_folder (-DKMO_BENCH=ON).
 """
 import argparse
@@ -85,15 +85,19 @@ def main():
     print("  new / old wall, medians: %.3f" % (statistics.median(walls["new"]) / statistics.median(walls["old"])))
 
     if args.kinds:
-        print("\nprocessor ms per file, one worker, 50 links each (old -> new)")
+        print("\nprocessor ms per file, one worker, 50 links each, the program's start taken out (old -> new)")
         for i, kind in enumerate(kinds):
             one = os.path.join(work, "kind%d" % i)
             os.makedirs(one)
             for n in range(50):
                 os.link(kind, os.path.join(one, "%02d-%s" % (n, os.path.basename(kind))))
+            links = sorted(os.path.join(one, n) for n in os.listdir(one))
             per = {}
             for name in builds:
-                per[name] = min(run_probe(builds[name], [one], 1)[1] for _ in range(3)) * 1000 / 50
+                # The program's own start is taken out: fifty files less one.
+                many = min(run_probe(builds[name], links, 1)[1] for _ in range(3))
+                single = min(run_probe(builds[name], links[:1], 1)[1] for _ in range(3))
+                per[name] = (many - single) * 1000 / (len(links) - 1)
             print("  %-36s %7.2f -> %7.2f" % (os.path.basename(kind), per["old"], per["new"]))
     shutil.rmtree(work)
 

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -94,6 +95,18 @@ QImage cameraSizedPhoto() {
   return image;
 }
 
+// R, G, B bytes of a 32-bit image, rows back to back.
+std::vector<uint8_t> rgbRows(const QImage& image) {
+  std::vector<uint8_t> rows;
+  rows.reserve(size_t(image.width()) * size_t(image.height()) * 3);
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      rows.insert(rows.end(), {uint8_t(qRed(row[x])), uint8_t(qGreen(row[x])), uint8_t(qBlue(row[x]))});
+  }
+  return rows;
+}
+
 // The two heavy-preview files, written once beside the program.
 QStringList madeFiles() {
   const QString dir = QString::fromStdString(kmo::test::generatedDir());
@@ -103,27 +116,12 @@ QStringList madeFiles() {
     const QImage image = cameraSizedPhoto();
     if (image.isNull()) return {};
     const kmo::test::ExifValues values = {1, "2024:06:01 12:34:56", "50", "Kelmora", "Heavy Preview"};
-    std::vector<uint8_t> rows;
-    rows.reserve(size_t(image.width()) * size_t(image.height()) * 3);
-    for (int y = 0; y < image.height(); ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) rows.insert(rows.end(), {uint8_t(qRed(row[x])), uint8_t(qGreen(row[x])), uint8_t(qBlue(row[x]))});
-    }
-    const QImage small = image.scaled(256, 171, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    std::vector<uint8_t> thumb;
-    for (int y = 0; y < small.height(); ++y)
-      for (int x = 0; x < small.width(); ++x) {
-        const QRgb c = small.pixel(x, y);
-        thumb.insert(thumb.end(), {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))});
-      }
+    const std::vector<uint8_t> rows = rgbRows(image);
+    const std::vector<uint8_t> thumb = rgbRows(image.scaled(256, 171, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     QByteArray encoded;
-    {
-      QFile out(jpeg + QStringLiteral(".jpg"));
-      image.save(&out, "JPG", 92);
-    }
-    QFile in(jpeg + QStringLiteral(".jpg"));
-    if (in.open(QIODevice::ReadOnly)) encoded = in.readAll();
-    in.remove();
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 92);
     const std::vector<uint8_t> jpegBytes(encoded.begin(), encoded.end());
     if (!writeBytes(bitmap, kmo::test::dngWithPreviews({{256, 171, {}, thumb, 0}, {6000, 4000, {}, rows, 16}}, values)) ||
         !writeBytes(jpeg, kmo::test::dngWithPreviews({{160, 120}, {6000, 4000, jpegBytes, {}, 0}}, values)))
