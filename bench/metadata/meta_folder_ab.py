@@ -58,8 +58,10 @@ def main():
     bench = os.path.join(args.new, "bench", "metadata", "kmo_bench_meta_folder")
     work = tempfile.mkdtemp(prefix="meta-ab-", dir=os.path.dirname(bench))
     folder = os.path.join(work, "folder")
-    kinds = subprocess.run([bench, "--make-folder", folder], capture_output=True, text=True, check=True)
-    kinds = kinds.stdout.split()
+    made = subprocess.run([bench, "--make-folder", folder], capture_output=True, text=True)
+    if made.returncode != 0:
+        sys.exit("%s --make-folder failed: %s" % (bench, made.stderr.strip()))
+    kinds = made.stdout.split()
     builds = {"old": args.old, "new": args.new}
     for build in builds.values():  # the page cache warm for both
         run_probe(build, [folder], args.workers)

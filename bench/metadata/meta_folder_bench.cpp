@@ -124,7 +124,7 @@ QStringList madeFiles() {
     image.save(&buffer, "JPG", 92);
     const std::vector<uint8_t> jpegBytes(encoded.begin(), encoded.end());
     if (!writeBytes(bitmap, kmo::test::dngWithPreviews({{256, 171, {}, thumb, 0}, {6000, 4000, {}, rows, 16}}, values)) ||
-        !writeBytes(jpeg, kmo::test::dngWithPreviews({{160, 120}, {6000, 4000, jpegBytes, {}, 0}}, values)))
+        !writeBytes(jpeg, kmo::test::dngWithPreviews({{160, 120, {}, {}, 0}, {6000, 4000, jpegBytes, {}, 0}}, values)))
       return {};
   }
   return {bitmap, jpeg};
@@ -175,15 +175,19 @@ QStringList linkFolder(const QString& folder, const QStringList& files, int coun
   return links;
 }
 
+// The folder's links; none when fewer than twenty files give a thumbnail,
+// so that a folder of fewer kinds is never timed as the whole one.
 const QStringList& folderFiles() {
-  static const QStringList links = linkFolder(scratch().filePath(QStringLiteral("folder")), kinds(), kFolderFiles);
+  static const QStringList links = kinds().size() == kKinds
+                                       ? linkFolder(scratch().filePath(QStringLiteral("folder")), kinds(), kFolderFiles)
+                                       : QStringList();
   return links;
 }
 
 void BM_Folder(benchmark::State& state) {
   const QStringList& files = folderFiles();
   if (files.size() != kFolderFiles) {
-    state.SkipWithError("the folder could not be made (samples or python3-numpy missing?)");
+    state.SkipWithError("fewer than twenty files give a thumbnail (samples or python3-numpy missing?)");
     return;
   }
   int thumbnails = 0;
@@ -241,7 +245,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   qInstallMessageHandler(quietLog);
+  // The samples beside the checkout, wherever the program is started from.
+  if (qEnvironmentVariableIsEmpty("KMO_DEFAULT_SAMPLES")) qputenv("KMO_DEFAULT_SAMPLES", KMO_BENCH_SAMPLES);
   if (argc == 3 && std::strcmp(argv[1], "--make-folder") == 0) {
+    if (kinds().size() != kKinds) {
+      std::fprintf(stderr, "only %d of twenty files give a thumbnail (samples or python3-numpy missing?)\n",
+                   int(kinds().size()));
+      return 1;
+    }
     const QStringList links = linkFolder(QString::fromLocal8Bit(argv[2]), kinds(), kFolderFiles);
     for (const QString& kind : kinds()) std::printf("%s\n", qPrintable(kind));
     return links.size() == kFolderFiles ? 0 : 1;
