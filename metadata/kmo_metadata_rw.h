@@ -141,6 +141,10 @@ class KMO_MetadataRW : public QObject {
                         float devicePixelRatio, QSharedPointer<MetadataCacheItem>& result);
   int decodeHeifPreview(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
                         QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
+  // Unpacks the opened raw file's current preview when the library deems
+  // it plausible (else -5), a large 8-bit bitmap only as finely as the
+  // job's thumbnail needs; the library's code.
+  static int unpackPreview(CorvidData_wrapper* raw, const MetadataQueueItem& job, float devicePixelRatio);
 
   // ---- finishing (kmo_metadata_rw_finish.cpp) ----
 

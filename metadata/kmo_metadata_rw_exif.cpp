@@ -62,6 +62,8 @@ constexpr int kMakerBufferSize = 64;  // room for the canonical maker names
 // Makers whose embedded JPEG carries EXIF values the raw file's own
 // directories lack.
 const char* const kPreviewExifMakers[] = {"Panasonic", "Leica", "Yuneec"};
+// The library's internal format of a preview stored as a JPEG stream.
+constexpr int kJpegStreamPreview = 4;
 
 // A NUL-terminated text of the decoder held in a fixed array.
 template <size_t N>
@@ -425,8 +427,9 @@ void KMO_MetadataRW::readRawMetadata(KMO_EXIFXMPItem& item, CorvidData_wrapper* 
     if (!decoderExif || previewExifMaker(fixedText(data.identity.make))) {
       EXIFInfo preview;
       const corvid_thumbnail_t& thumb = data.thumbnail;
-      if (raw->thumbOk() && raw->unpack_thumb() == 0 && thumb.format == CORVID_THUMBNAIL_JPEG && thumb.data &&
-          thumb.length > 0)
+      // Only a JPEG stream can carry EXIF: a bitmap preview is not read.
+      if (raw->unpacker_data.thumb_format == kJpegStreamPreview && raw->thumbOk() && raw->unpack_thumb() == 0 &&
+          thumb.format == CORVID_THUMBNAIL_JPEG && thumb.data && thumb.length > 0)
         preview.parseFrom(reinterpret_cast<const unsigned char*>(thumb.data), thumb.length);
       if (!preview.tags.isEmpty()) {
         if (!decoderExif) {

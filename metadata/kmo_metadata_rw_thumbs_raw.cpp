@@ -39,6 +39,8 @@ enum : unsigned {
 constexpr int kThumbJpeg = 1;
 constexpr int kThumbBitmap = 2;
 constexpr int kThumbHeifPreview = 6;
+// The library's internal format of an 8-bit interleaved bitmap preview.
+constexpr int kThumbBitmap8 = 7;
 constexpr int kHeifPreviewRGB8 = 8 * 8 + 3;
 
 bool isSidewaysOrientation(int orientation) {
@@ -109,7 +111,15 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
     return _decodeTIFF(job, shownAsTiff, devicePixelRatio, result, run);
   }
 
-  const int unpacked = raw->thumbOk() ? raw->unpack_thumb() : -5;
+  thumb_sizes_t sizes;
+  const unsigned dbFlags = unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
+  computeThumbSizes(sizes, job, (dbFlags & TDB_USE) && (dbFlags & TDB_JPEG_FILES), dbFlags, devicePixelRatio);
+  const corvid_thumbnail_item_t chosen = raw->current_thumb();
+  const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes, devicePixelRatio));
+  bool onSmaller = smaller >= 0 && raw->select_thumb(smaller) && unpackPreview(raw, job, devicePixelRatio) == 0 &&
+                   (raw->imgdata.thumbnail.format == kThumbJpeg || raw->imgdata.thumbnail.format == kThumbBitmap);
+  if (smaller >= 0 && !onSmaller) raw->select_thumb(chosen);
+  int unpacked = onSmaller ? 0 : unpackPreview(raw, job, devicePixelRatio);
   const bool noThumbnail = unpacked == -5 || unpacked == -6 || unpacked <= -100007;
   const corvid_thumbnail_t& thumb = raw->imgdata.thumbnail;
   const bool thumbIsJpeg = unpacked == 0 && thumb.format == kThumbJpeg;
@@ -157,27 +167,41 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
     return noThumbnail ? MDT_NO_THUMB : MDT_RETRY;
   }
 
-  int code = MDT_NO_THUMB;
-  switch (thumb.format) {
-    case kThumbJpeg:
-      if (!thumb.data || thumb.length == 0 || thumb.length > unsigned(std::numeric_limits<int>::max()))
-        code = MDT_RETRY;
-      else
-        code = _decodeJPEG(reinterpret_cast<const uchar*>(thumb.data), int(thumb.length), nullptr,
-                           storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result,
-                           run, 0, false);
-      break;
-    case kThumbBitmap:
-      code = decodeBitmapThumb(job, shown, flipOrientation, rawAspect, devicePixelRatio, result);
-      break;
-    case kThumbHeifPreview:
-      code = decodeHeifPreview(job, shown, devicePixelRatio, result, run);
-      break;
-    default:
-      break;
+  const auto decodeUnpacked = [&]() {
+    switch (thumb.format) {
+      case kThumbJpeg:
+        if (!thumb.data || thumb.length == 0 || thumb.length > unsigned(std::numeric_limits<int>::max()))
+          return int(MDT_RETRY);
+        return _decodeJPEG(reinterpret_cast<const uchar*>(thumb.data), int(thumb.length), nullptr,
+                           storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result, run,
+                           0, false);
+      case kThumbBitmap:
+        return decodeBitmapThumb(job, shown, flipOrientation, rawAspect, devicePixelRatio, result);
+      case kThumbHeifPreview:
+        return decodeHeifPreview(job, shown, devicePixelRatio, result, run);
+      default:
+        return int(MDT_NO_THUMB);
+    }
+  };
+  int code = decodeUnpacked();
+  // A smaller preview that does not decode leaves the choice to the one
+  // the file names.
+  if (onSmaller && code != MDT_DONE && run.load() != 0) {
+    raw->select_thumb(chosen);
+    code = unpackPreview(raw, job, devicePixelRatio) == 0 ? decodeUnpacked() : code;
   }
   raw->recycle();
   return code;
+}
+
+int KMO_MetadataRW::unpackPreview(CorvidData_wrapper* raw, const MetadataQueueItem& job, float devicePixelRatio) {
+  if (!raw->thumbOk()) return -5;
+  const unpacker_data_t& current = raw->unpacker_data;
+  if (current.thumb_format != kThumbBitmap8) return raw->unpack_thumb();
+  // Bitmaps are never stored: their decode size is the thumbnail's.
+  thumb_sizes_t sizes;
+  computeThumbSizes(sizes, job, false, 0, devicePixelRatio);
+  return raw->unpack_thumb(kmo_bitmapSampleStep(current.thumb_width, current.thumb_height, sizes.decodeSize));
 }
 
 int KMO_MetadataRW::decodeBitmapThumb(const MetadataQueueItem& job, int orientation, int flipOrientation,

@@ -18,6 +18,13 @@ int kmo_jpegScaleEighths(int width, int height, const QSize& decodeSize) {
   return qBound(1, n, 8);
 }
 
+int kmo_bitmapSampleStep(int width, int height, const QSize& decodeSize) {
+  const qint64 dw = qMax(1, decodeSize.width()), dh = qMax(1, decodeSize.height());
+  int n = int(qMin(width / dw, height / dh));
+  if (n > 1 && (width / n <= dw + kScaleMargin || height / n <= dh + kScaleMargin)) --n;
+  return qMax(1, n);
+}
+
 QImage kmo_fitDecodedImage(const QImage& decoded, const QSize& decodeSize, bool smoothForced) {
   const int w = decoded.width(), h = decoded.height();
   const int dw = decodeSize.width(), dh = decodeSize.height();

@@ -13,6 +13,12 @@ struct corvid_thumbnail_t;
 // then one eighth more when n/8 of a side lies within 20 pixels of it.
 int kmo_jpegScaleEighths(int width, int height, const QSize& decodeSize);
 
+// The sample step (every n-th row and column) at which a bitmap of width x
+// height still covers the decode size as the libjpeg scale does: the
+// largest n whose 1/n of both sides reaches it, one less when 1/n of a side
+// lies within 20 pixels of it; 1 for a bitmap no larger than that.
+int kmo_bitmapSampleStep(int width, int height, const QSize& decodeSize);
+
 // A deep copy of a decoded image that already fits the decode size with one
 // side equal to it; otherwise the image scaled to fit within the decode size
 // keeping its aspect ratio (a smaller one is enlarged), smoothly when asked

@@ -31,3 +31,8 @@ void computeThumbSizes(thumb_sizes_t& sizes, const MetadataQueueItem& item, bool
   const int floor = pixelRatio > kScaledRatio ? scaled(kDatabaseFloor, pixelRatio) : kDatabaseFloor;
   sizes.decodeSize = sizes.decodeSize.expandedTo(QSize(floor, floor));
 }
+
+int kmo_previewCoverSide(const thumb_sizes_t& sizes, double pixelRatio) {
+  const int largest = pixelRatio > kScaledRatio ? scaled(kLargestThumbnailSide, pixelRatio) : kLargestThumbnailSide;
+  return qMax(largest, qMax(sizes.decodeSize.width(), sizes.decodeSize.height()));
+}

@@ -16,3 +16,12 @@ struct thumb_sizes_t {
 // is raised to at least 800 (800 × ratio above 1.5) on each side.
 void computeThumbSizes(thumb_sizes_t& sizes, const MetadataQueueItem& item, bool forDatabase,
                        unsigned int dbFlags, double pixelRatio);
+
+// The longer side of the largest thumbnail the program shows (the grid's
+// largest size), before the device pixel ratio.
+constexpr int kLargestThumbnailSide = 800;
+
+// The longer side an embedded preview needs so that neither the largest
+// thumbnail the program shows (scaled by a device pixel ratio above 1.5)
+// nor the decode size of `sizes` enlarges it.
+int kmo_previewCoverSide(const thumb_sizes_t& sizes, double pixelRatio);

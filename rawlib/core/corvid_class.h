@@ -65,8 +65,22 @@ class Corvid {
                          unsigned black_level);
   int corvid_openfile_tail(Corvid_abstract_datastream* stream);
   int unpack();
-  int unpack_thumb();
+  // With a sample step above 1, an 8-bit interleaved bitmap preview is read
+  // at every step-th row and column only (the middle of each step x step
+  // block); other previews are read whole.
+  int unpack_thumb(int sample_step = 1);
   int unpack_thumb_ex(int index);
+  // Makes entry `index` of the preview list (or the given entry) the
+  // current thumbnail, ready to be unpacked; false when there is no such
+  // entry. current_thumb gives the current one back as an entry.
+  bool select_thumb(int index);
+  void select_thumb(const corvid_thumbnail_item_t& item);
+  corvid_thumbnail_item_t current_thumb() const;
+  // The entry of the preview list with the fewest pixels whose longer side
+  // is at least `least_side`, when it has fewer pixels than the current
+  // thumbnail and is of its kind (a JPEG for a JPEG, a bitmap for a bitmap)
+  // with a known size; -1 otherwise.
+  int smaller_thumb_index(int least_side) const;
   virtual void* make_mem_image(int* errcode = nullptr);
   virtual void* make_mem_thumb(int* errcode = nullptr);
   int process_image();  // post-processing stub: -8

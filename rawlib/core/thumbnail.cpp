@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/tracked_block.h"
@@ -43,7 +44,7 @@ bool Corvid::thumb_at_zero_allowed() const {
   return loader == L::rpi8 || loader == L::rpi12 || loader == L::rpi14 || loader == L::nokia;
 }
 
-int Corvid::unpack_thumb() {
+int Corvid::unpack_thumb(int sample_step) {
   forget_failure();
   try {
     const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
@@ -87,7 +88,7 @@ int Corvid::unpack_thumb() {
         rc = thumb_rgb565();
         break;
       case 7:
-        rc = thumb_bitmap8();
+        rc = thumb_bitmap8(sample_step > 1 ? sample_step : 1);
         break;
       case 8:
         rc = thumb_bitmap16();
@@ -105,10 +106,13 @@ int Corvid::unpack_thumb() {
   CORVID_ENTRY_CATCH
 }
 
-int Corvid::unpack_thumb_ex(int index) {
-  if (index < 0 || index >= 8 || index >= imgdata.thumbnail_list.count)
-    return CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL;
-  const corvid_thumbnail_item_t& t = imgdata.thumbnail_list.items[index];
+bool Corvid::select_thumb(int index) {
+  if (index < 0 || index >= 8 || index >= imgdata.thumbnail_list.count) return false;
+  select_thumb(imgdata.thumbnail_list.items[index]);
+  return true;
+}
+
+void Corvid::select_thumb(const corvid_thumbnail_item_t& t) {
   unpacker_data.thumb_offset = t.offset;
   unpacker_data.thumb_length = t.length;
   unpacker_data.thumb_format = t.internal_format;
@@ -116,9 +120,46 @@ int Corvid::unpack_thumb_ex(int index) {
   unpacker_data.thumb_height = t.height;
   unpacker_data.thumb_misc = t.misc;
   imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
+}
+
+corvid_thumbnail_item_t Corvid::current_thumb() const {
+  corvid_thumbnail_item_t t{};
+  t.internal_format = unpacker_data.thumb_format;
+  t.width = unpacker_data.thumb_width;
+  t.height = unpacker_data.thumb_height;
+  t.length = unpacker_data.thumb_length;
+  t.misc = unpacker_data.thumb_misc;
+  t.offset = unpacker_data.thumb_offset;
+  return t;
+}
+
+int Corvid::unpack_thumb_ex(int index) {
+  if (!select_thumb(index)) return CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL;
   const int rc = unpack_thumb();
   imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
   return rc;
+}
+
+int Corvid::smaller_thumb_index(int least_side) const {
+  long long fewest = (long long)unpacker_data.thumb_width * unpacker_data.thumb_height;
+  const int current = unpacker_data.thumb_format;
+  if (current < 4 || current > 8) return -1;
+  const bool jpeg = current == 4;
+  int found = -1;
+  const int count = imgdata.thumbnail_list.count < 8 ? imgdata.thumbnail_list.count : 8;
+  for (int i = 0; i < count; i++) {
+    const corvid_thumbnail_item_t& t = imgdata.thumbnail_list.items[i];
+    const bool same_kind = jpeg ? t.internal_format == 4 : t.internal_format >= 5 && t.internal_format <= 8;
+    const int longer = t.width > t.height ? t.width : t.height;
+    const long long pixels = (long long)t.width * t.height;
+    if (!same_kind || !t.width || !t.height || t.offset <= 0 || t.length < kThumbMin || longer < least_side)
+      continue;
+    if (pixels < fewest) {
+      fewest = pixels;
+      found = i;
+    }
+  }
+  return found;
 }
 
 // Reads length bytes at the stream position into a new thumbnail buffer;
@@ -221,7 +262,7 @@ int Corvid::thumb_rgb565() {
   return CORVID_SUCCESS;
 }
 
-int Corvid::thumb_bitmap8_strips(int ifd, long long expected) {
+int Corvid::thumb_bitmap8_strips(int ifd, long long expected, int step) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   const tiff_ifd_t& d = ifds[ifd];
   const int strips = d.strip_offsets_count < d.strip_byte_counts_count ? d.strip_offsets_count
@@ -241,22 +282,83 @@ int Corvid::thumb_bitmap8_strips(int ifd, long long expected) {
   Corvid_abstract_datastream* in = internal_data.input;
   const long long back = in->tell();
   const long long stream_size = in->size();
-  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)total));
-  T.length = (unsigned)total;
+  // The strips that are read, one after the other; a strip that is not
+  // there is left out, and zeros fill the end.
+  std::vector<thumb_range> ranges;
   long long filled = 0;
   for (int i = 0; i < strips; i++) {
     const long long off = d.strip_offsets[i], size = d.strip_byte_counts[i];
     if (off < 0 || size <= 0 || size > total - filled || off > stream_size - size) continue;
-    in->seek(off, SEEK_SET);
-    in->read(T.data + filled, 1, (size_t)size);
+    ranges.push_back({off, size});
     filled += size;
+  }
+  const int colours = T.colors ? T.colors : (int)(expected / pixels);
+  if (step > 1 && (colours == 1 || colours == 3) && total >= pixels * colours) {
+    const int rc = thumb_bitmap8_sampled(ranges.data(), (int)ranges.size(), colours, step);
+    in->seek(back, SEEK_SET);
+    return rc;
+  }
+  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)total));
+  T.length = (unsigned)total;
+  filled = 0;
+  for (const thumb_range& r : ranges) {
+    in->seek(r.offset, SEEK_SET);
+    in->read(T.data + filled, 1, (size_t)r.size);
+    filled += r.size;
   }
   in->seek(back, SEEK_SET);
   T.format = CORVID_THUMBNAIL_BITMAP;
   return CORVID_SUCCESS;
 }
 
-int Corvid::thumb_bitmap8() {
+// Keeps the middle pixel of every step x step block of a bitmap whose rows
+// of width x colours bytes lie in `ranges` (file offset and size, one after
+// the other; zeros past their end): only the rows kept are read.
+int Corvid::thumb_bitmap8_sampled(const thumb_range* ranges, int count, int colours, int step) {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const int width = T.width, height = T.height;
+  const int out_width = width / step > 0 ? width / step : 1;
+  const int out_height = height / step > 0 ? height / step : 1;
+  const long long row_bytes = (long long)width * colours;
+  corvid_block<char> row(*this, (size_t)row_bytes);
+  corvid_block<char> out(*this, (size_t)out_width * out_height * colours);
+  int range = 0;
+  long long range_start = 0;  // where range `range` begins in the bitmap
+  for (int y = 0; y < out_height; y++) {
+    const int source_row = y * step + step / 2 < height ? y * step + step / 2 : height - 1;
+    long long at = source_row * row_bytes;
+    long long done = 0;
+    memset(row.get(), 0, (size_t)row_bytes);
+    while (done < row_bytes && range < count) {
+      const long long size = ranges[range].size;
+      if (at >= range_start + size) {
+        range_start += size;
+        range++;
+        continue;
+      }
+      const long long n = range_start + size - at < row_bytes - done ? range_start + size - at : row_bytes - done;
+      in->seek(ranges[range].offset + (at - range_start), SEEK_SET);
+      in->read(row.get() + done, 1, (size_t)n);
+      done += n;
+      at += n;
+    }
+    char* o = out.get() + (size_t)y * out_width * colours;
+    for (int x = 0; x < out_width; x++) {
+      const int source = x * step + step / 2 < width ? x * step + step / 2 : width - 1;
+      memcpy(o + (size_t)x * colours, row.get() + (size_t)source * colours, (size_t)colours);
+    }
+  }
+  corvid_replace(*this, T.data, std::move(out));
+  T.width = out_width;
+  T.height = out_height;
+  T.colors = colours;
+  T.length = (unsigned)((long long)out_width * out_height * colours);
+  T.format = CORVID_THUMBNAIL_BITMAP;
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_bitmap8(int step) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   const unsigned misc = unpacker_data.thumb_misc;
   if ((misc >> 3 & 3) >= 2) return CORVID_NO_THUMBNAIL;
@@ -271,11 +373,16 @@ int Corvid::thumb_bitmap8() {
   if (length && length < expected) {
     const int ifd = find_ifd_by_offset(unpacker_data.thumb_offset);
     if (ifd >= 0 && ifds[ifd].strip_offsets && ifds[ifd].strip_byte_counts)
-      return thumb_bitmap8_strips(ifd, expected);
+      return thumb_bitmap8_strips(ifd, expected, step);
   }
   if (!length) length = expected;
   if (length > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (length < kThumbMin) return CORVID_NO_THUMBNAIL;
+  const int colours = T.colors ? T.colors : (int)misc_colours;
+  if (step > 1 && (colours == 1 || colours == 3) && length >= size * colours) {
+    const thumb_range whole = {internal_data.input->tell(), length};
+    return thumb_bitmap8_sampled(&whole, 1, colours, step);
+  }
   thumb_read_exact(length);
   if (!T.colors) T.colors = (int)misc_colours;
   T.format = CORVID_THUMBNAIL_BITMAP;

@@ -4,8 +4,10 @@
 #include <QPixmap>
 #include <QSharedPointer>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -22,6 +24,7 @@
 #include "tests/support/decode/heif_writer.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/metadata/metadata_files.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "vocab/file_type_detector.h"
@@ -49,6 +52,49 @@ class MetadataThumbs : public ::testing::Test {
 
 QSize pixmapSize(const SharedPixmap& pixmap) {
   return pixmap ? pixmap->size() : QSize();
+}
+
+// A smooth picture with a red top-left quarter: where the red lands tells
+// the turn, and any way of scaling it gives nearly the same pixels.
+QImage redCornerGradient(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      row[x] = x < width / 4 && y < height / 4
+                   ? qRgb(230, 30, 30)
+                   : qRgb(40 + 150 * x / width, 60 + 150 * y / height, 180 - 120 * x / width);
+  }
+  return image;
+}
+
+std::vector<uint8_t> rgbRowsOf(const QImage& image) {
+  std::vector<uint8_t> rows;
+  rows.reserve(size_t(image.width()) * size_t(image.height()) * 3);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      rows.insert(rows.end(), {uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))});
+    }
+  return rows;
+}
+
+std::vector<uint8_t> jpegOf(const QImage& image) {
+  const QByteArray bytes = encoded(image, "JPG", 95);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The mean difference of the colour bytes of two images of one size; 255
+// when the sizes differ.
+double meanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * a.width() * a.height());
 }
 
 }  // namespace
@@ -419,5 +465,46 @@ TEST_F(MetadataThumbs, FilesCutShortEndWithOneThumbnailOutcome) {
       const unsigned flags = decode(thumbJob(path, QSize(100, 100), MDQ_MASK_METADATA_THUMB))->flags;
       EXPECT_EQ(qPopulationCount(flags & MDI_THUMB_ALL), 1) << std::hex << flags;
     }
+  }
+}
+
+TEST_F(MetadataThumbs, ARawFileThumbnailReadsNoMoreOfItsPreviewsThanItShowsAndStaysTheSamePicture) {
+  const QImage picture = redCornerGradient(2400, 1600);
+  const std::vector<uint8_t> rows = rgbRowsOf(picture);
+  const std::vector<uint8_t> large = jpegOf(picture);
+  const std::vector<uint8_t> covering = jpegOf(picture.scaled(1200, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const std::vector<uint8_t> small = jpegOf(picture.scaled(640, 427, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  std::vector<uint8_t> broken(covering.size(), 0x5A);
+  struct Case {
+    const char* what;
+    std::vector<DngPreview> previews;
+    int orientation;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"a full-size bitmap in strips, every n-th row read", {{2400, 1600, {}, rows, 7}}, 1, {256, 170}},
+      {"the same bitmap turned", {{2400, 1600, {}, rows, 0}}, 6, {170, 256}},
+      {"the smallest JPEG that covers the largest thumbnail",
+       {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 1, {255, 169}},
+      {"the same JPEGs turned", {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 8, {169, 255}},
+      {"a smaller JPEG that does not decode leaves the largest", {{2400, 1600, large}, {1200, 800, broken}}, 1,
+       {255, 169}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExifValues values;
+    values.orientation = c.orientation;
+    values.make = "Kelmora";
+    values.model = "Preview One";
+    const QString path = writeFile(dir, QStringLiteral("previews.dng"), bytesOf(dngWithPreviews(c.previews, values)));
+    const auto item = decode(thumbJob(path, QSize(256, 256)));
+    EXPECT_EQ(item->flags, MDI_THUMB);
+    ASSERT_TRUE(item->thumbnail);
+    const QImage shown = item->thumbnail->toImage();
+    ASSERT_EQ(shown.size(), c.shown);
+    const int turn = c.orientation == 6 ? 90 : c.orientation == 8 ? 270 : 0;
+    const QImage expected = picture.transformed(QTransform().rotate(turn))
+                                .scaled(c.shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LT(meanDifference(shown, expected), 4.0);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "metadata/thumb_sizes.h"
+
 namespace {
 
 TEST(ThumbLayout, BoxIsTwoThirdsOfTheWidthUnlessSquare) {
@@ -23,6 +25,8 @@ TEST(ThumbLayout, GridAndFilmstripOfferElevenSizesEach) {
   ASSERT_EQ(grid.size(), 11);
   ASSERT_EQ(strip.size(), 11);
   EXPECT_EQ(grid.first(), 800);
+  // The raw files' previews are chosen to cover the largest size offered.
+  EXPECT_EQ(grid.first(), kLargestThumbnailSide);
   EXPECT_EQ(grid.last(), 125);
   EXPECT_EQ(strip.first(), 600);
   EXPECT_EQ(strip.last(), 75);

@@ -3,6 +3,7 @@
 // files against digests of the previews a metadata tool extracts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -183,6 +184,64 @@ TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
   EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
   EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 500, p.bytes.begin() + 580));
   EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+}
+
+TEST(Thumbnail, SampledBitmapKeepsTheMiddlePixelOfEachBlock) {
+  struct Case {
+    int colours, step, width, height;  // the sampled size
+  };
+  const Case cases[] = {{3, 1, 37, 23}, {3, 2, 18, 11}, {3, 5, 7, 4}, {1, 3, 12, 7}, {3, 40, 1, 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.colours << " colours, step " << k.step);
+    Preview p(pattern(200 + 37 * 23 * 3));
+    p.set(7, 200, 0, 37, 23, 8 | unsigned(k.colours) << 5);
+    ASSERT_EQ(p.c.unpack_thumb(k.step), 0);
+    const corvid_thumbnail_t& t = p.c.imgdata.thumbnail;
+    ASSERT_EQ(t.width, k.width);
+    ASSERT_EQ(t.height, k.height);
+    EXPECT_EQ(t.colors, k.colours);
+    EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP);
+    ASSERT_EQ(t.length, unsigned(k.width * k.height * k.colours));
+    const Bytes data = p.data();
+    for (int y = 0; y < k.height; y++)
+      for (int x = 0; x < k.width; x++) {
+        const int sx = std::min(36, x * k.step + k.step / 2), sy = std::min(22, y * k.step + k.step / 2);
+        for (int c = 0; c < k.colours; c++)
+          ASSERT_EQ(data[size_t((y * k.width + x) * k.colours + c)],
+                    p.bytes[size_t(200 + (sy * 37 + sx) * k.colours + c)])
+              << x << "," << y;
+      }
+  }
+}
+
+TEST(Thumbnail, SmallerPreviewOfTheSameKindThatStillCoversIsFound) {
+  Preview p(pattern(1000));
+  p.set(4, 100, 500, 6000, 4000);
+  corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+  list.count = 6;
+  list.items[0] = {4, 6000, 4000, 0, 500, 0, 100};  // the current one
+  list.items[1] = {4, 2000, 1333, 0, 300, 0, 200};
+  list.items[2] = {4, 1024, 683, 0, 200, 0, 300};
+  list.items[3] = {4, 640, 424, 0, 100, 0, 400};
+  list.items[4] = {7, 900, 600, 0, 100, 0x68, 500};  // a bitmap
+  list.items[5] = {4, 683, 1024, 0, 10, 0, 600};      // too short to be a JPEG
+  EXPECT_EQ(p.c.smaller_thumb_index(800), 2);
+  EXPECT_EQ(p.c.smaller_thumb_index(1025), 1);
+  EXPECT_EQ(p.c.smaller_thumb_index(4000), -1);  // none smaller covers
+  p.set(7, 100, 500, 6000, 4000, 0x68);
+  EXPECT_EQ(p.c.smaller_thumb_index(800), 4);
+  p.set(4, 100, 500, 0, 0);  // a current preview of unknown size stays
+  EXPECT_EQ(p.c.smaller_thumb_index(800), -1);
+
+  p.set(4, 100, 500, 6000, 4000);
+  const corvid_thumbnail_item_t chosen = p.c.current_thumb();
+  ASSERT_TRUE(p.c.select_thumb(2));
+  EXPECT_EQ(p.c.unpacker_data.thumb_width, 1024);
+  EXPECT_FALSE(p.c.select_thumb(6));
+  p.c.select_thumb(chosen);
+  EXPECT_EQ(p.c.unpacker_data.thumb_width, 6000);
+  EXPECT_EQ(p.c.unpacker_data.thumb_offset, 100);
+  EXPECT_EQ(p.c.unpacker_data.thumb_length, 500u);
 }
 
 TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {

@@ -260,21 +260,43 @@ std::vector<uint8_t> jpegWithExif(int width, int height, const ExifValues& value
 }
 
 std::vector<uint8_t> dngWithJpegPreview(int previewWidth, int previewHeight, const ExifValues& values) {
+  return dngWithPreviews({{previewWidth, previewHeight, {}, {}, 0}}, values);
+}
+
+std::vector<uint8_t> dngWithPreviews(const std::vector<DngPreview>& previews, const ExifValues& values) {
+  const auto previewIfd = [](Ifd& ifd, const DngPreview& p) {
+    const bool bitmap = !p.rgb.empty();
+    const uint32_t rows = p.rowsPerStrip > 0 ? uint32_t(p.rowsPerStrip) : uint32_t(p.height);
+    ifd.add(254, TiffBuilder::LONG, {1})
+        .add(256, TiffBuilder::LONG, {uint32_t(p.width)})
+        .add(257, TiffBuilder::LONG, {uint32_t(p.height)})
+        .add(258, TiffBuilder::SHORT, {8, 8, 8})
+        .add(259, TiffBuilder::SHORT, {bitmap ? 1u : 7u})
+        .add(262, TiffBuilder::SHORT, {bitmap ? 2u : 6u})
+        .add(277, TiffBuilder::SHORT, {3})
+        .add(278, TiffBuilder::LONG, {rows});
+    std::vector<std::vector<uint8_t>> strips;
+    if (!bitmap) {
+      strips.push_back(p.jpeg.empty() ? encode_baseline_jpeg(p.width, p.height, 3, 1) : p.jpeg);
+    } else {
+      const size_t stripBytes = size_t(rows) * size_t(p.width) * 3;
+      for (size_t at = 0; at < p.rgb.size(); at += stripBytes)
+        strips.emplace_back(p.rgb.begin() + long(at), p.rgb.begin() + long(std::min(p.rgb.size(), at + stripBytes)));
+    }
+    ifd.setStrips(std::move(strips));
+  };
   TiffBuilder tb;
   Ifd& ifd0 = tb.addIfd();
-  ifd0.add(254, TiffBuilder::LONG, {1})
-      .add(256, TiffBuilder::LONG, {previewWidth})
-      .add(257, TiffBuilder::LONG, {previewHeight})
-      .add(258, TiffBuilder::SHORT, {8, 8, 8})
-      .add(259, TiffBuilder::SHORT, {7})
-      .add(262, TiffBuilder::SHORT, {6})
-      .add(277, TiffBuilder::SHORT, {3})
-      .add(278, TiffBuilder::LONG, {previewHeight});
-  ifd0.setStrips({encode_baseline_jpeg(previewWidth, previewHeight, 3, 1)});
+  if (!previews.empty()) previewIfd(ifd0, previews.front());
   ifd0.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
   ifd0.addText(50708, values.make + " " + values.model);
   addIfd0Values(ifd0, values);
-  ifd0.addChildren(kSubIfds, {rawSubIfd()});
+  std::vector<Ifd> children = {rawSubIfd()};
+  for (size_t i = 1; i < previews.size(); i++) {
+    children.emplace_back();
+    previewIfd(children.back(), previews[i]);
+  }
+  ifd0.addChildren(kSubIfds, children);
   addExifDirectory(ifd0, values, true);
   return tb.build();
 }

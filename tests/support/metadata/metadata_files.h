@@ -37,6 +37,22 @@ std::vector<uint8_t> jpegWithExif(int width, int height, const ExifValues& value
 // image; the values go into IFD0 and its EXIF directory.
 std::vector<uint8_t> dngWithJpegPreview(int previewWidth, int previewHeight, const ExifValues& values);
 
+// One preview of a fixture DNG: a JPEG stream (the test encoder's baseline
+// JPEG of width x height when `jpeg` is empty), or with `rgb` given, 8-bit
+// R, G, B rows stored uncompressed in strips of `rowsPerStrip` rows (0: one
+// strip).
+struct DngPreview {
+  int width = 0, height = 0;
+  std::vector<uint8_t> jpeg;
+  std::vector<uint8_t> rgb;
+  int rowsPerStrip = 0;
+};
+
+// A DNG whose IFD0 is the first preview and whose sub-directories hold a
+// 16-bit 32 x 32 CFA raw image and then the other previews, as converters
+// lay them out; the values go into IFD0 and its EXIF directory.
+std::vector<uint8_t> dngWithPreviews(const std::vector<DngPreview>& previews, const ExifValues& values);
+
 // A plain 8-bit RGB TIFF (one strip) with the values in IFD0.
 std::vector<uint8_t> rgbTiff(int width, int height, const ExifValues& values);
 
