@@ -41,8 +41,9 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
   window_.show();
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   if (startupLogging) qDebug() << "STARTUP: Main window opened, switching to programInit";
-  QMetaObject::invokeMethod(window_.lifecycleController(), "programInit", Qt::QueuedConnection,
-                            Q_ARG(qint64, startTime));
+  KMO_LifecycleController* lifecycle = window_.lifecycleController();
+  QMetaObject::invokeMethod(
+      lifecycle, [lifecycle, startTime] { lifecycle->programInit(startTime); }, Qt::QueuedConnection);
 }
 
 KMO_App::~KMO_App() {

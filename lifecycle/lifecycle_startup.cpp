@@ -108,8 +108,9 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
       if (processor) processor->setMaxTileSide(w.gui().viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
-  QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
-                            Q_ARG(qint64, startTime));
+  QMetaObject::invokeMethod(
+      this, [this, startupsHistory, startTime] { afterProgramInit(startupsHistory, startTime); },
+      Qt::QueuedConnection);
 }
 
 bool KMO_LifecycleController::startupDiagnostics() {

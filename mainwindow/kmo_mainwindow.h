@@ -40,7 +40,6 @@ class KMO_MainWindow : public KMO_Window {
   // The window's size at the last bottom-bar fitting.
   QSize& lastHandledSize() const;
   // Connections by name that could not be made (zero in a sound build).
-  int& failedConnections() const;
 
   class KMO_PrefsDialogService* prefsService() const override;
   class KMO_InfoPanelsPort& infoPanelsPort() const override;

@@ -64,6 +64,8 @@ class thumbnail_data_t : public QObject {
   // --- the open-request queue and the views' signals (thumbnail_data_queue.cpp) ---
   // The newest queued file once no request came for `delay` ms; else empty.
   QString getFile(int delay);
+  // Pushes a request into `thumbq` and announces it with `fileQueued`.
+  void queueFile(const QString& path, bool urgent);
   // Forgets the queued requests and holds the views' signals back while a
   // new list or file is being opened.
   void clearFiles();
@@ -96,6 +98,8 @@ class thumbnail_data_t : public QObject {
  signals:
   void fileActivated(QString path);
   void openFileFast(QString path, bool clearQueue);
+  // A request was pushed into the open-request queue `thumbq`.
+  void fileQueued();
   void currentFileUpdated();
   void filePositionChanged(int row, int count);
   void ev_mouseclick(QString action, QPoint pos);
