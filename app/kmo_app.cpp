@@ -36,7 +36,7 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
   _instance = this;
   connect(this, &QGuiApplication::applicationStateChanged, window_.lifecycleController(),
           &KMO_LifecycleController::aStateChanged);
-  connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalete);
+  connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalette);
   if (startupLogging) qDebug() << "STARTUP: started KMO_App";
   window_.show();
   QNetworkProxyFactory::setUseSystemConfiguration(true);

@@ -277,7 +277,7 @@ bool KMO_LifecycleController::startupOpenGL() {
   if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui().viewGrid->caps.frameBuffers,
                                  w.gui().viewGrid->caps.versionString);
-    const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
+    const bool programBinaries = opengl_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
                                                                     w.gui().viewGrid->caps.extensionFlags);
     prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL,
                                      w.gui().viewGrid->caps.floatTextures);

@@ -60,7 +60,7 @@ class KMO_MainWindow : public KMO_Window {
   void forceImageRefresh_ex(bool force) override;
 
  public slots:
-  void setSplashPalete(const QPalette& palette);
+  void setSplashPalette(const QPalette& palette);
   void filmStripResizeForwarder(int row);
   void statsNeedsUpdate(unsigned flags);
   void metadataChanged(unsigned flags);

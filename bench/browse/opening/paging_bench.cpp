@@ -62,7 +62,7 @@
 #include "render/kmo_raw_gpu_processor.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/render/widget_frame.h"
 #include "vocab/kmo_prefs.h"
@@ -131,7 +131,7 @@ const Folder& folder(int format) {
 // kept: shaders are compiled once at start in the program too.
 struct Display {
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock block;
   KMO_RawGPUProcessor gpu;
   QGraphicsView view;
