@@ -31,12 +31,16 @@
 //   frame_ms    the repaint of the window until the frame has reached the
 //               screen;
 //   other_ms    the rest: the road's own steps, XMP, the interface;
-//   total_ms    the request until the frame is shown.
+//   total_ms    the request until the frame is shown;
+//   cpu_ms      the processor time the process used meanwhile, on all its
+//               threads: on a busy machine the work a change saves shows
+//               here when the wall-clock stages hardly move.
 //
 //   tests/support/xvfb_run.sh build/bench/browse/opening/kmo_bench_paging
 //     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // KMO_BENCH_LOG=1 prints every log line with its milliseconds since start.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -243,13 +247,22 @@ Program& theProgram() {
 // ---- The pages ----
 
 struct StageTimes {
-  double read = 0, decode = 0, convert = 0, stats = 0, upload = 0, frame = 0, other = 0, total = 0;
+  double read = 0, decode = 0, convert = 0, stats = 0, upload = 0, frame = 0, other = 0, total = 0, cpu = 0;
 };
+
+// The processor time the whole process has used, in milliseconds.
+double processCpuMs() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return ms(r.ru_utime) + ms(r.ru_stime);
+}
 
 // The Right key's road to `file`: the lock taken as paging takes it, the
 // file opened by its row's path, until its frame is shown.
 bool page(Program& p, const QString& file, StageTimes& t) {
   clearLines();
+  const double cpuBefore = processCpuMs();
   const Clock::time_point start = Clock::now();
   KMO_OpeningRoad& road = p.opening();
   if (!road.lock().verbose_mutex_trylock(0, true)) return false;
@@ -264,6 +277,7 @@ bool page(Program& p, const QString& file, StageTimes& t) {
   if (!done) return false;
   const std::vector<LogLine> l = linesSoFar();
   const Clock::time_point end = l[drawn].at;
+  const double cpuAfter = processCpuMs();
   const size_t handed = find(l, 0, {"openFilePart2: received file"});
   const size_t shown = find(l, handed, {"setPhoto colorname"});
   const size_t uploaded = find(l, shown,
@@ -285,6 +299,7 @@ bool page(Program& p, const QString& file, StageTimes& t) {
   t.frame = msBetween(l[frame].at, end);
   t.total = msBetween(start, end);
   t.other = t.total - t.read - t.decode - t.convert - t.stats - t.upload - t.frame;
+  t.cpu = cpuAfter - cpuBefore;
   return true;
 }
 
@@ -314,11 +329,12 @@ void report(benchmark::State& state, const StageTimes& sum) {
   state.counters["frame_ms"] = avg(sum.frame);
   state.counters["other_ms"] = avg(sum.other);
   state.counters["total_ms"] = avg(sum.total);
+  state.counters["cpu_ms"] = avg(sum.cpu);
 }
 
 void add(StageTimes& sum, const StageTimes& t) {
   sum.read += t.read, sum.decode += t.decode, sum.convert += t.convert, sum.stats += t.stats;
-  sum.upload += t.upload, sum.frame += t.frame, sum.other += t.other, sum.total += t.total;
+  sum.upload += t.upload, sum.frame += t.frame, sum.other += t.other, sum.total += t.total, sum.cpu += t.cpu;
 }
 
 void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {

@@ -123,11 +123,14 @@ double msBetween(const QDateTime& from, const QDateTime& to) {
   return from.isValid() && to.isValid() ? double(from.msecsTo(to)) : -1.0;
 }
 
-// KMO_BENCH_LOG=1 prints the log of each run.
-void dump(const ProgramRun& run) {
+// KMO_BENCH_LOG=1 prints the log of each run: its lines from `first` on.
+void dump(const ProgramRun& run, size_t first) {
   if (qEnvironmentVariableIntValue("KMO_BENCH_LOG") <= 0) return;
-  for (const stamped_line_t& l : stampedLog(run))
+  const std::vector<stamped_line_t> lines = stampedLog(run);
+  for (size_t i = first; i < lines.size(); ++i) {
+    const stamped_line_t& l = lines[i];
     fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))), qPrintable(l.text));
+  }
 }
 
 // Sends `key` and returns the milliseconds from the page request (the log
@@ -201,7 +204,7 @@ std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::
       waitForIdleCaches(run, before);
       t.cold = pageTime(run, QStringLiteral("End"), QStringLiteral("lastFile called"));
     }
-    dump(run);
+    dump(run, before);
     run.closePolitely();
   }
   return out;
