@@ -89,7 +89,7 @@ using Clock = std::chrono::steady_clock;
 using kmo::bench::PagingFile;
 
 // Each case opens the first of these and pages through the others.
-constexpr int kFiles = 6;
+constexpr int kFiles = 7;
 constexpr int kWaitMs = 60000;
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
@@ -351,21 +351,30 @@ void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {
     state.SkipWithError("the folder did not open");
     return;
   }
-  StageTimes sum;
-  for (auto _ : state) {
-    const QString file = files[current + 1];
+  // One page of the case, as it is timed.
+  const auto pageOn = [&](StageTimes& t) {
+    const QString file = files[++current];
     bool ok = true;
     if (kind == kCold) p.forgetDecodedFiles();
     if (kind != kCold) ok = p.prefetch(file);
     if (ok && kind == kPrefetched) p.opening().neighbour().drop();
     if (ok && kind == kPrepared) ok = p.preparedAhead(file);
+    return ok && page(p, file, t);
+  };
+  // The first page is not timed: the scene makes its textures of this
+  // kind's tile size then, as it does once for a user.
+  StageTimes first;
+  if (!pageOn(first)) {
+    state.SkipWithError("the page-turn failed");
+    return;
+  }
+  StageTimes sum;
+  for (auto _ : state) {
     StageTimes t;
-    if (ok) ok = page(p, file, t);
-    if (!ok) {
+    if (!pageOn(t)) {
       state.SkipWithError("the page-turn failed");
       return;
     }
-    ++current;
     state.SetIterationTime(t.total / 1000.0);
     add(sum, t);
   }
@@ -378,7 +387,7 @@ void registerPages() {
       if (!f.raw && kind != kCold) continue;
       benchmark::RegisterBenchmark(("BM_Page/" + f.kind + "/" + kPageNames[kind]).c_str(),
                                    [&f, kind](benchmark::State& s) { BM_Page(s, f, kind); })
-          ->Iterations(kFiles - 1)
+          ->Iterations(kFiles - 2)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     }
