@@ -243,12 +243,14 @@ void KMO_H265_Engine_Thread::decodeBlocksSideBySide(kmo_de265_request_t* request
   for (const lane_outcome_t& o : outcomes) decoded = decoded && !o.failed;
   if (decoded) {
     std::lock_guard<std::mutex> hold(request->lock);
-    for (lane_outcome_t& o : outcomes) request->pictures.append(QList<kmo_h265_picture*>(o.pictures.begin(), o.pictures.end()));
+    for (lane_outcome_t& o : outcomes)
+      request->pictures.append(QList<kmo_h265_picture*>(o.pictures.begin(), o.pictures.end()));
   } else {
     for (lane_outcome_t& o : outcomes) qDeleteAll(o.pictures);
   }
-  kmo265_finish_request(request, decoded ? K265_STATUS_DECODED
-                                         : running.load() ? K265_STATUS_FAILED : K265_STATUS_STOPPED);
+  kmo265_finish_request(request, decoded          ? K265_STATUS_DECODED
+                                 : running.load() ? K265_STATUS_FAILED
+                                                  : K265_STATUS_STOPPED);
 }
 
 void KMO_H265_Engine_Thread::submit2decoder(kmo_de265_request_t* request) {

@@ -97,12 +97,14 @@ quint32 bandStripRows(TIFF* tif, const TIFF_Format_Info_t& f, tmsize_t lineBytes
 // of rows, and each band's rows are converted on the processing threads
 // while the next band is read.
 bool readStripBands(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
-                    const TIFF_Format_Info_t& f, const quint8* table, const LAB2RGB_data_t& conversion, bool rgb32,
-                    tmsize_t lineBytes, quint32 stripRows) {
+                    const TIFF_Format_Info_t& f, const quint8* table, const LAB2RGB_data_t& conversion,
+                    bool rgb32, tmsize_t lineBytes, quint32 stripRows) {
   const qint64 stripBytes = qint64(lineBytes) * stripRows;
-  const quint32 stripsPerBand = quint32(qBound<qint64>(1, kBandBytes / stripBytes, bitmap.height / stripRows + 1));
+  const quint32 stripsPerBand =
+      quint32(qBound<qint64>(1, kBandBytes / stripBytes, bitmap.height / stripRows + 1));
   const quint32 bandRows = stripRows * stripsPerBand;
-  Buffer bands[2] = {allocate(stripBytes * stripsPerBand + kSlack), allocate(stripBytes * stripsPerBand + kSlack)};
+  Buffer bands[2] = {allocate(stripBytes * stripsPerBand + kSlack),
+                     allocate(stripBytes * stripsPerBand + kSlack)};
   if (!bands[0] || !bands[1]) return false;
   const int stride = int(lineBytes / (f.bitsPerSample / 8));
   tbb::task_group converting;
@@ -114,9 +116,8 @@ bool readStripBands(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run
     quint8* band = bands[which].get();
     for (quint32 row = 0; read && row < rows; row += stripRows) {
       const tmsize_t wanted = lineBytes * tmsize_t(qMin(stripRows, rows - row));
-      read = run.load() != 0 &&
-             TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, top + row, 0), band + qint64(row) * lineBytes,
-                                  wanted) >= wanted;
+      read = run.load() != 0 && TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, top + row, 0),
+                                                     band + qint64(row) * lineBytes, wanted) >= wanted;
     }
     if (!read) break;
     // The band read before this one is converted by now: its buffer takes

@@ -67,7 +67,8 @@ void configureMainRawProcessor(KMO_RawProcessor& processor, const KMO_Prefs& pre
   processor.altMatrixMask = colorMatrixBits(prefs);
   processor.useBaselineExposure = prefInt(prefs, pref_key::UseAdobeBLE) > 0;
   processor.linearExposureReset = prefInt(prefs, pref_key::LinearModeExposureReset) > 0;
-  if (const std::optional<ExposureRange> range = parseExposureRange(prefText(prefs, pref_key::ExposureAdjustmentRange))) {
+  if (const std::optional<ExposureRange> range =
+          parseExposureRange(prefText(prefs, pref_key::ExposureAdjustmentRange))) {
     KMO_RawProcessor::kmo_min_exposure_shift = range->min;
     KMO_RawProcessor::kmo_max_exposure_shift = range->max;
   }

@@ -38,7 +38,8 @@ constexpr unsigned char kXTrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0},
                                          {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
 
 // A smooth scene under a colour pattern with some noise, 14-bit, black 256.
-std::vector<uint16_t> mosaic(int width, int height, const std::function<int(int, int)>& colourAt, unsigned seed) {
+std::vector<uint16_t> mosaic(int width, int height, const std::function<int(int, int)>& colourAt,
+                             unsigned seed) {
   std::vector<uint16_t> v(size_t(width) * height);
   const double gain[3] = {0.45, 1.0, 0.6};
   for (int r = 0; r < height; ++r)
@@ -84,14 +85,14 @@ std::vector<uint8_t> xtransRaf() {
   fuji::Options o;
   o.raw_width = 6048;
   o.raw_height = 4032;
-  const fuji::Encoded enc = fuji::encode(
-      o, mosaic(o.raw_width, o.raw_height, [](int r, int c) { return int(fuji::kXtrans[r % 6][c % 6]); }, 13u));
+  const auto colourAt = [](int r, int c) { return int(fuji::kXtrans[r % 6][c % 6]); };
+  const fuji::Encoded enc = fuji::encode(o, mosaic(o.raw_width, o.raw_height, colourAt, 13u));
   std::vector<uint8_t> cells;
   for (int i = 35; i >= 0; i--) cells.push_back(fuji::kXtrans[i / 6][i % 6]);
   const std::vector<uint8_t> dir = fuji::rafDirectory({{0x0100, fuji::be16s({4032, 6048})},
-                                                        {0x0110, fuji::be16s({0, 0})},
-                                                        {0x0111, fuji::be16s({4000, 6000})},
-                                                        {0x0131, cells}});
+                                                       {0x0110, fuji::be16s({0, 0})},
+                                                       {0x0111, fuji::be16s({4000, 6000})},
+                                                       {0x0131, cells}});
   return fuji::rafFile("X-T2", dir, enc.bytes);
 }
 
@@ -101,8 +102,9 @@ QImage photo() {
   static const QImage image = [] {
     const QImage source(QString::fromStdString(kmo::test::samplesDirWanted() + "/jpeg/HMD_Nokia_8.3_5G.jpg"));
     if (source.isNull()) return QImage();
-    QImage scaled = source.scaled(kPagingWidth, kPagingHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_RGB888);
+    QImage scaled =
+        source.scaled(kPagingWidth, kPagingHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888);
     unsigned seed = 5;
     for (int y = 0; y < scaled.height(); ++y) {
       uchar* line = scaled.scanLine(y);
@@ -228,7 +230,8 @@ const std::vector<PagingFile>& pagingFiles() {
       std::function<bool(const std::string&)> make;
     };
     const Maker makers[] = {
-        {"dng", "dng", true, nullptr, [](const std::string& p) { return writeFile(p, pagingDng(false, 11u)); }},
+        {"dng", "dng", true, nullptr,
+         [](const std::string& p) { return writeFile(p, pagingDng(false, 11u)); }},
         {"cr2", "cr2", true, "cr2_1ds3", nullptr},
         {"nef", "nef", true, "nef_d70", nullptr},
         {"arw", "arw", true, "arw2_a55v", nullptr},

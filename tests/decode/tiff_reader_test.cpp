@@ -194,8 +194,9 @@ TEST_F(TiffReader, StripsOfEveryRowCountLandOnTheirRows) {
       for (int y = 0; y < kHeight; y += 13)
         for (int x = 0; x < kWidth; x += 37) {
           const int g = value(x, y, samples == 3 ? 1 : 0);
-          const std::vector<int> want = samples == 3 ? std::vector<int>{value(x, y, 0), g, value(x, y, 2), 255}
-                                                     : std::vector<int>{g, g, g, 255};
+          const std::vector<int> want = samples == 3
+                                            ? std::vector<int>{value(x, y, 0), g, value(x, y, 2), 255}
+                                            : std::vector<int>{g, g, g, 255};
           ASSERT_EQ(d.pixel(x, y), want) << x << "," << y;
         }
     }

@@ -184,7 +184,8 @@ struct Program {
     grid.show();
     if (!kmo::test::waitForContext(grid.glWidget(-1))) return;
     KMO_Scene* scene = grid.scene(-1);
-    const QStringList errors = scene->initGL(true, 0, grid.funcs, true, false, 0, false, nullptr, nullptr, nullptr);
+    const QStringList errors =
+        scene->initGL(true, 0, grid.funcs, true, false, 0, false, nullptr, nullptr, nullptr);
     if (!errors.isEmpty()) fprintf(stderr, "%s\n", qPrintable(errors.join('\n')));
     // The GPU choices of a first run on this renderer, then the shader the
     // start-up selects.
@@ -194,12 +195,13 @@ struct Program {
          firstRunGpuDefaults(unset, prefInt(prefs, pref_key::ResampleAdvancedLimit), KMO_GraphicsOpenGL,
                              kmo_isFC16(), KMO_Scene::goodForDefaultGPUProcessing(grid.caps.versionString)))
       prefs.setInt(QString::fromLatin1(v.key), v.value);
-    grid.selectShader(prefClamped(prefs, pref_key::ResampleMode), prefClamped(prefs, pref_key::DownsampleMode), 0,
-                      prefClamped(prefs, pref_key::FPMode));
+    grid.selectShader(prefClamped(prefs, pref_key::ResampleMode),
+                      prefClamped(prefs, pref_key::DownsampleMode), 0, prefClamped(prefs, pref_key::FPMode));
     configureMainRawProcessor(processor, prefs);
     road = std::make_unique<kmo_probe::OpenRoad>(prefs, processor, grid, shortcuts);
-    road->road().display().setGPURendering(gpuRenderingPossible(
-        prefInt(prefs, pref_key::GPUProcessing2), prefInt(prefs, pref_key::GpuMemoryUsage), grid.caps.floatTextures));
+    road->road().display().setGPURendering(gpuRenderingPossible(prefInt(prefs, pref_key::GPUProcessing2),
+                                                                prefInt(prefs, pref_key::GpuMemoryUsage),
+                                                                grid.caps.floatTextures));
     mainProcessor = &processor;
     ready = true;
   }
@@ -209,7 +211,8 @@ struct Program {
 
   // Opens `file` as a drop does: its folder is listed and it is shown.
   bool openFolderAt(const QString& file) {
-    return road->open(file, QString(), kWaitMs).displayed && waitFor([this] { return !opening().lock().isHeld(); });
+    return road->open(file, QString(), kWaitMs).displayed &&
+           waitFor([this] { return !opening().lock().isHeld(); });
   }
 
   void forgetDecodedFiles() {
@@ -234,7 +237,6 @@ struct Program {
   bool preparedAhead(const QString& file) {
     return waitFor([this, &file] { return opening().display().preparedFile() == file; });
   }
-
 };
 
 std::unique_ptr<Program> program;
@@ -285,8 +287,8 @@ bool page(Program& p, const QString& file, StageTimes& t) {
                                 "texture upload skipped", "Temp tex buffer is already OK"});
   const size_t frame = find(l, shown, {"primary frame started"});
   if (uploaded >= l.size() || frame >= l.size()) return false;
-  const double decoded = reportedMs(l, "Corvid: raw data unpacked in", file) +
-                         reportedMs(l, "Image reader: decoded in", file);
+  const double decoded =
+      reportedMs(l, "Corvid: raw data unpacked in", file) + reportedMs(l, "Image reader: decoded in", file);
   const KMO_RawProcessor::road_times_t& r = shownTimes;
   const bool prepared = find(l, 0, {"Prepared neighbour shown:"}) < l.size();
   const auto ms = [](float v) { return double(std::max(v, 0.0f)); };
@@ -308,7 +310,8 @@ const char* const kPageNames[] = {"cold", "prefetched", "prepared"};
 
 // The kind's folder: kFiles names of its file.
 QStringList folderOf(const PagingFile& f) {
-  const std::string dir = QFileInfo(QString::fromStdString(f.path)).absolutePath().toStdString() + "/" + f.kind;
+  const std::string dir =
+      QFileInfo(QString::fromStdString(f.path)).absolutePath().toStdString() + "/" + f.kind;
   QDir().mkpath(QString::fromStdString(dir));
   QStringList files;
   for (int i = 1; i <= kFiles; ++i) {
@@ -402,5 +405,6 @@ int main(int argc, char** argv) {
   registerThumbModelMetaTypes();
   registerFileListMetaTypes();
   kmo_probe::publishMetadataDefaults();
-  return kmo::bench::runGlBenchmarks(argc, argv, recordLog, [] { program.reset(); }, registerPages);
+  return kmo::bench::runGlBenchmarks(
+      argc, argv, recordLog, [] { program.reset(); }, registerPages);
 }

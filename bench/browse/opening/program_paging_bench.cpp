@@ -66,14 +66,16 @@ MixedFolder mixedFolder(const std::vector<PagingFile>& files, size_t k) {
                       QString::fromStdString(own.kind);
   QDir().mkpath(dir);
   const size_t other = k == 0 ? 1 : 0;
-  std::vector<std::pair<QString, const PagingFile*>> names = {{nameIn(dir, "01", files[other]), &files[other]},
-                                                              {nameIn(dir, "02", own), &own},
-                                                              {nameIn(dir, "03", own), &own},
-                                                              {nameIn(dir, "04", own), &own},
-                                                              {nameIn(dir, "99", own), &own}};
+  std::vector<std::pair<QString, const PagingFile*>> names = {
+      {nameIn(dir, "01", files[other]), &files[other]},
+      {nameIn(dir, "02", own), &own},
+      {nameIn(dir, "03", own), &own},
+      {nameIn(dir, "04", own), &own},
+      {nameIn(dir, "99", own), &own}};
   int n = 5;
   for (size_t i = 0; i < files.size(); ++i)
-    if (i != k && i != other) names.push_back({nameIn(dir, QStringLiteral("%1").arg(n++, 2, 10, QChar('0')), files[i]), &files[i]});
+    if (i != k && i != other)
+      names.push_back({nameIn(dir, QStringLiteral("%1").arg(n++, 2, 10, QChar('0')), files[i]), &files[i]});
   for (const auto& name : names) kmo::bench::placeFile(name.second->path, name.first.toStdString());
   return {names[1].first, names[3].first, names[4].first};
 }
@@ -97,7 +99,8 @@ std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
     const QRegularExpressionMatch m = stamp.match(line);
     if (!m.hasMatch()) continue;
     const QDate day(year, m.captured(2).toInt(), m.captured(1).toInt());
-    const QTime time(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    const QTime time(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(5).toInt(),
+                     m.captured(6).toInt());
     lines.push_back({QDateTime(day, time), line.mid(m.capturedLength())});
   }
   return lines;
@@ -129,7 +132,8 @@ void dump(const ProgramRun& run, size_t first) {
   const std::vector<stamped_line_t> lines = stampedLog(run);
   for (size_t i = first; i < lines.size(); ++i) {
     const stamped_line_t& l = lines[i];
-    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))), qPrintable(l.text));
+    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))),
+            qPrintable(l.text));
   }
 }
 
@@ -165,8 +169,8 @@ void waitForIdleCaches(const ProgramRun& run, size_t first) {
 }
 
 int userCount() {
-  return std::max(1, qEnvironmentVariableIsSet("KMO_BENCH_USERS") ? qEnvironmentVariableIntValue("KMO_BENCH_USERS")
-                                                                   : 3);
+  return std::max(
+      1, qEnvironmentVariableIsSet("KMO_BENCH_USERS") ? qEnvironmentVariableIntValue("KMO_BENCH_USERS") : 3);
 }
 
 // ---- The users ----
@@ -176,7 +180,8 @@ struct KindTimes {
 };
 
 // One user: the earlier starts, then every kind's start and pages.
-std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::vector<MixedFolder>& folders) {
+std::vector<KindTimes> runUser(const std::vector<PagingFile>& files,
+                               const std::vector<MixedFolder>& folders) {
   std::vector<KindTimes> out(files.size());
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
