@@ -5,32 +5,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QIcon>
 #include <QMetaObject>
 #include <QNetworkProxyFactory>
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
+#include "app/base/documents_folder.h"
+#include "app/base/launch_handover.h"
 #include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 
 KMO_App* KMO_App::_instance = nullptr;
 
-namespace {
-
-bool isOption(const QString& arg) {
-  return arg.compare(QLatin1String("-newinstance"), Qt::CaseInsensitive) == 0 ||
-         arg.compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime, int flags)
     : QApplication(argc, argv, flags),
+      listening_(launches_.listen(launch_handover::socketPath())),
       window_(argc < 2, graphicsMode, startupLogging, argc, argv, nullptr, Qt::WindowFlags()) {
   _appleDropped = 0;
   // A window that could not be built is neither shown nor started.
   if (window_.constructionFailed()) return;
   if (startupLogging) qDebug() << "STARTUP: starting KMO_App";
+  qDebug() << "Launches on this desktop" << (listening_ ? "are handed to this program" : "start programs of their own");
+  // A closing window takes no more paths: the launch starts on its own.
+  launches_.setAccepting([this] { return window_.initialised() >= 0; });
+  connect(&launches_, &KMO_LaunchReceiver::openRequested, this, &KMO_App::openLaunchedPath);
+  setProgramIcon();
   command_line_t paths = readCommandLine(argc, argv);
   chooseStartupTarget(paths);
   _instance = this;
@@ -58,14 +58,14 @@ KMO_App::command_line_t KMO_App::readCommandLine(int argc, char** argv) {
   command_line_t out;
   for (int i = 1; i < argc && argv; ++i) {
     const QString arg = QString::fromUtf8(argv[i]);
-    if (isOption(arg)) continue;
+    if (launch_handover::isOption(arg)) continue;
     qDebug() << "Got ARGV[i]/utf8" << i << arg;
     const QString path = QDir::fromNativeSeparators(arg);
-    const QFileInfo info(path);
-    if (info.isDir() && info.exists() && info.isReadable()) {
+    const launch_handover::path_kind kind = launch_handover::classify(path);
+    if (kind == launch_handover::path_kind::folder) {
       out.folders.append(path);
       qDebug() << "Pushed to folder list:" << path;
-    } else if (info.isFile() && info.isReadable()) {
+    } else if (kind == launch_handover::path_kind::file) {
       out.files.append(path);
       qDebug() << "Pushed to files list:" << path;
     } else {
@@ -88,6 +88,29 @@ void KMO_App::chooseStartupTarget(command_line_t& paths) {
     window_.setWorkDir();
     window_.lifecycleController()->setRunStartupOptions(true);
   }
+}
+
+void KMO_App::setProgramIcon() {
+  // The desktop entry's name: the desktop finds the entry, and its icon,
+  // for the program's windows.
+  setDesktopFileName(QStringLiteral("kelmora"));
+  const QString file = programIconFile();
+  if (!file.isEmpty()) {
+    qDebug() << "Program icon:" << file;
+    setWindowIcon(QIcon(file));
+  } else if (QIcon::hasThemeIcon(QStringLiteral("kelmora"))) {
+    qDebug() << "Program icon: from the icon theme";
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("kelmora")));
+  } else {
+    qDebug() << "Program icon not found";
+  }
+}
+
+void KMO_App::openLaunchedPath(const QString& path) {
+  openDocument(path, QDateTime::currentMSecsSinceEpoch());
+  window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  window_.raise();
+  window_.activateWindow();
 }
 
 void KMO_App::hideSplash() {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+#include "app/base/launch_receiver.h"
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_App : public QApplication {
@@ -54,8 +55,16 @@ class KMO_App : public QApplication {
  private:
   void chooseStartupTarget(command_line_t& paths);
   void hideSplash();
+  // A path a later launch on this desktop handed over: an open-document
+  // event, and the window comes to the front.
+  void openLaunchedPath(const QString& path);
+  void setProgramIcon();
 
   open_event_times_t eventTimes_;
+  // Listens before the window is made, so that a launch during the start
+  // finds this program.
+  KMO_LaunchReceiver launches_;
+  bool listening_;
   KMO_MainWindow window_;
   std::atomic<qint32> _appleDropped{0};
 };

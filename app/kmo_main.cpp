@@ -6,8 +6,10 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "app/base/graphics_driver_pin.h"
+#include "app/base/launch_handover.h"
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
 #include "decode/h265_library.h"
@@ -59,10 +61,36 @@ void applyInterfaceScaling(QSettings& prefs) {
   }
 }
 
+// A launch naming files or folders while the program runs on this desktop
+// hands them to that program. True when it took them and this launch ends;
+// otherwise `note` says why this launch starts a program of its own, for
+// the debug log once it is open.
+bool handedToRunningProgram(int argc, char* argv[], QString& note) {
+  const QStringList paths = launch_handover::launchPaths(argc, argv);
+  if (paths.isEmpty()) return false;
+  switch (launch_handover::handOver(launch_handover::socketPath(), paths)) {
+    case launch_handover::outcome_t::delivered:
+      std::fprintf(stderr, "Kelmora: opened in the program already running on this desktop\n");
+      return true;
+    case launch_handover::outcome_t::busy:
+      note = QStringLiteral("The program running on this desktop is closing: starting on its own");
+      break;
+    case launch_handover::outcome_t::no_answer:
+      note = QStringLiteral("The program running on this desktop did not answer within %1 ms: starting on its own")
+                 .arg(launch_handover::kAnswerWaitMs);
+      break;
+    case launch_handover::outcome_t::none_running:
+      break;
+  }
+  return false;
+}
+
 }  // namespace
 
 int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
+  QString handOverNote;
+  if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
   qInstallMessageHandler(&KMO_Logger::myloggerfunction);
@@ -71,6 +99,7 @@ int kelmoraMain(int argc, char* argv[]) {
   {
     KMO_Settings prefs("Prefs");
     startLogging(prefs);
+    if (!handOverNote.isEmpty()) qDebug() << handOverNote;
     const bool startupLogging = prefs.value(pref_key::StartupLogging, 0).toInt() != 0;
     if (startupLogging) qDebug() << "STARTUP: graphics mode selected" << KMO_MainWindow::OpenGL21;
     setDefaultSurfaceFormat(prefs);

@@ -24,8 +24,8 @@ ClearRejectedWarn::ClearRejectedWarn(const QString& folder, const QString& title
   button(QMessageBox::Ok)->setEnabled(false);
   connect(sureBox, &QCheckBox::toggled, this, &ClearRejectedWarn::checkboxChecked);
   QAbstractButton* reveal = button(QMessageBox::Help);
-  reveal->setText(QStringLiteral("Reveal in Finder"));
-  connect(reveal, &QAbstractButton::pressed, this, &ClearRejectedWarn::showInFinder);
+  reveal->setText(QStringLiteral("Reveal in file manager"));
+  connect(reveal, &QAbstractButton::pressed, this, &ClearRejectedWarn::showInFileManager);
 
   // The two options go below "Yes, I'm sure", in the column of the texts,
   // with the buttons after them.
@@ -60,6 +60,6 @@ void ClearRejectedWarn::checkboxChecked() {
   setDefaultButton(QMessageBox::Cancel);
 }
 
-void ClearRejectedWarn::showInFinder() {
+void ClearRejectedWarn::showInFileManager() {
   if (!folder.isEmpty()) KMO_Launcher::instance().reveal(folder);
 }

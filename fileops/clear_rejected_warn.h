@@ -22,5 +22,5 @@ class ClearRejectedWarn : public QMessageBox {
 
  public slots:
   void checkboxChecked();
-  void showInFinder();
+  void showInFileManager();
 };

@@ -188,7 +188,7 @@ QList<kmo_folder_menu_entry_t> KMO_DirView::folderMenu(const QModelIndex& row, b
       menu.append({C::Delete, QStringLiteral("Delete folder: could not delete %1 folder").arg(refusal), false});
   }
   menu.append({C::Separator, QString()});
-  menu.append({C::Reveal, QStringLiteral("Reveal folder in Finder")});
+  menu.append({C::Reveal, QStringLiteral("Reveal folder in file manager")});
   menu.append({C::Separator, QString()});
   menu.append({C::Refresh, QStringLiteral("Refresh subfolders list")});
   return menu;

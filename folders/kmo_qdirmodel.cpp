@@ -123,7 +123,7 @@ QVariant KMO_QDirModel::headerData(int section, Qt::Orientation orientation, int
     case 1:
       return tr("Size");
     case 2:
-      return tr("Kind", "Match OS X Finder");
+      return tr("Kind");
     case 3:
       return tr("Date Modified");
     default:

@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QRegularExpression>
 
-cameraICCProfiles::cameraICCProfiles(const QString& customFolder)
-    : cameraICCProfiles(customFolder, cameraICCTable, cameraICCTableCount) {}
+cameraICCProfiles::cameraICCProfiles(const QString& customFolder) {
+  // The built-in rows are the same for every processor: read once a run.
+  static const cameraICCProfiles builtIn(QString(), cameraICCTable, cameraICCTableCount);
+  profileFiles = builtIn.profileFiles;
+  profileForCamera = builtIn.profileForCamera;
+  loadCustom(customFolder);
+}
 
 cameraICCProfiles::cameraICCProfiles(const QString& customFolder, const camera_icc_row_t* rows, size_t count) {
   loadBuiltIn(rows, count);
@@ -14,6 +19,7 @@ cameraICCProfiles::cameraICCProfiles(const QString& customFolder, const camera_i
 }
 
 void cameraICCProfiles::loadBuiltIn(const camera_icc_row_t* rows, size_t count) {
+  int withoutFile = 0;
   for (size_t i = 0; i < count; ++i) {
     const camera_icc_row_t& row = rows[i];
     const QString make = QString::fromLatin1(row.make), model = QString::fromLatin1(row.model);
@@ -26,13 +32,15 @@ void cameraICCProfiles::loadBuiltIn(const camera_icc_row_t* rows, size_t count) 
     if (!profileFiles.contains(lower)) {
       QFile resource(QStringLiteral(":/cameraicc/%1").arg(file));
       if (!resource.open(QIODevice::ReadOnly)) {
-        qDebug() << "Unable to read profile:" << file;
+        // No profile stands behind the row: the camera renders through its matrix.
+        ++withoutFile;
         continue;
       }
       profileFiles[lower] = {lower, resource.readAll()};
     }
     profileForCamera[profileKey(row.colorSpace, make, model)] = lower;
   }
+  if (withoutFile > 0) qDebug() << "Built-in camera profile rows passed over, no profile file:" << withoutFile;
 }
 
 void cameraICCProfiles::loadCustom(const QString& folder) {

@@ -13,8 +13,10 @@ class cameraICCProfiles {
   QMap<QString, camera_icc_item_t> profileFiles;  // by lower-case file name
   QMap<QString, QString> profileForCamera;        // lower-case file name by camera key
 
-  // Loads the built-in rows and then the "*.icc" and "*.icm" files of the
-  // custom folder (none when the text is empty or names no folder).
+  // Takes the built-in rows (read at the first construction; rows whose
+  // profile is missing are passed over, counted in one log line) and then
+  // the "*.icc" and "*.icm" files of the custom folder (none when the text
+  // is empty or names no folder).
   explicit cameraICCProfiles(const QString& customFolder);
   // The same from other rows, for tests.
   cameraICCProfiles(const QString& customFolder, const camera_icc_row_t* rows, size_t count);

@@ -22,17 +22,36 @@ void drainErrors(QOpenGLContext* context) {
 
 QString extensionText(const opengl_caps_t& caps) { return caps.ext_tex_shader_string() + colormgmt_def; }
 
+// Everything that shapes the program binary, in the order of its cache name.
+QString shaderDescriptor(const QOpenGLContext* context, const opengl_caps_t& caps, const QString& name,
+                         const QString& defines, int modeBits, const QString& vertexSource,
+                         const QString& fragmentSource) {
+  return name + caps.versionString + extensionText(caps) + defines + QString::number(modeBits) + vertexSource +
+         fragmentSource + QString::number(openg_load_save_funcs_t::contextSignature(context, caps)) +
+         QString::number(caps.graphicsMode);
+}
+
+// The texts handed to the compiler.
+QString compiledVertexText(const opengl_caps_t& caps, const QString& defines, int modeBits,
+                           const QString& vertexSource) {
+  QString text = caps.prologue;
+  if (modeBits & KMO_Compiled_Shader::ModeDefinesInVertex) text += defines + QStringLiteral("\r\n");
+  return text + vertexSource;
+}
+
+QString compiledFragmentText(const opengl_caps_t& caps, const QString& defines, const QString& fragmentSource) {
+  return caps.prologue + extensionText(caps) + QStringLiteral("\r\n") + defines + QStringLiteral("\r\n") +
+         fragmentSource;
+}
+
 }  // namespace
 
 QString KMO_Compiled_Shader::cacheName(const QOpenGLContext* context, const opengl_caps_t& caps, const QString& name,
                                        const QString& defines, int modeBits, const QString& vertexSource,
                                        const QString& fragmentSource) {
-  const QString descriptor = name + caps.versionString + extensionText(caps) + defines + QString::number(modeBits) +
-                             vertexSource + fragmentSource +
-                             QString::number(openg_load_save_funcs_t::contextSignature(context, caps)) +
-                             QString::number(caps.graphicsMode);
+  const QString text = shaderDescriptor(context, caps, name, defines, modeBits, vertexSource, fragmentSource);
   return QStringLiteral("shader") +
-         QString::fromLatin1(QCryptographicHash::hash(descriptor.toLocal8Bit(), QCryptographicHash::Md5).toHex());
+         QString::fromLatin1(QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Md5).toHex());
 }
 
 KMO_Compiled_Shader::KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QString name_, QString defines_,
@@ -41,20 +60,26 @@ KMO_Compiled_Shader::KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QSt
     : name(std::move(name_)), defines(std::move(defines_)), modeBits(modeBits_) {
   if (skip) return;
   const QString cache = cacheName(context, *caps, name, defines, modeBits, vertexSource, fragmentSource);
+  const QString vertex = compiledVertexText(*caps, defines, modeBits, vertexSource);
+  const QString fragment = compiledFragmentText(*caps, defines, fragmentSource);
+  // The stored program must have been made from these very texts, for this
+  // driver and context.
+  const QByteArray digest = openg_load_save_funcs_t::sourceDigest(
+      shaderDescriptor(context, *caps, name, defines, modeBits, vertexSource, fragmentSource) + vertex + fragment);
   status = Usable;
   program = new QOpenGLShaderProgram(parent);
   program->create();
   drainErrors(context);
-  const bool loaded = funcs.usable() && funcs.loadShaderFromBinary(context, program, cache, errors);
+  const bool loaded = funcs.usable() && funcs.loadShaderFromBinary(context, program, cache, digest, errors);
   if (!loaded) {
     qDebug().noquote() << "Compiling shader" << name << "from source";
-    if (!compile(*caps, vertexSource, fragmentSource)) {
+    if (!compile(vertex, fragment)) {
       status = Failed;
       return;
     }
     if (funcs.usable()) {
       drainErrors(context);
-      if (funcs.saveShaderToBinary(context, program, cache, errors))
+      if (funcs.saveShaderToBinary(context, program, cache, digest, errors))
         qDebug().noquote() << "binary shader stored to" << cache;
     }
   }
@@ -65,18 +90,12 @@ KMO_Compiled_Shader::KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QSt
   setUniforms();
 }
 
-bool KMO_Compiled_Shader::compile(const opengl_caps_t& caps, const QString& vertexSource,
-                                  const QString& fragmentSource) {
-  QString vertexText = caps.prologue;
-  if (modeBits & ModeDefinesInVertex) vertexText += defines + QStringLiteral("\r\n");
-  vertexText += vertexSource;
-  if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexText)) {
+bool KMO_Compiled_Shader::compile(const QString& vertex, const QString& fragment) {
+  if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex)) {
     errors << QStringLiteral("Vertex shader compile error:") << program->log();
     return false;
   }
-  const QString fragmentText = caps.prologue + extensionText(caps) + QStringLiteral("\r\n") + defines +
-                               QStringLiteral("\r\n") + fragmentSource;
-  if (!program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentText)) {
+  if (!program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment)) {
     errors << QStringLiteral("Fragment shader compile error:") << program->log();
     return false;
   }

@@ -53,6 +53,6 @@ class KMO_Compiled_Shader {
                            const QString& fragmentSource);
 
  private:
-  bool compile(const opengl_caps_t& caps, const QString& vertexSource, const QString& fragmentSource);
+  bool compile(const QString& vertexText, const QString& fragmentText);
   void setUniforms();
 };

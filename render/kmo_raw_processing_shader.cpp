@@ -17,6 +17,16 @@ void drainGlErrors(QOpenGLContext* context) {
   }
 }
 
+// What a variant's program is made from: its name, the context's version
+// string, the capability bits, both sources as compiled and the context
+// signature.
+QString rawShaderDescriptor(const QString& name, const QString& versionString, unsigned capabilityBits,
+                            const QString& vertexSource, const QString& fragmentSource, int contextSignature) {
+  return QStringLiteral("%1%2%3%4%5%6")
+      .arg(name, versionString, QString::number(capabilityBits), vertexSource, fragmentSource,
+           QString::number(contextSignature));
+}
+
 }  // namespace
 
 QString KMO_RawProcessingShader::definesText(const char* extraDefines) {
@@ -30,11 +40,10 @@ QString KMO_RawProcessingShader::definesText(const char* extraDefines) {
 QString KMO_RawProcessingShader::cacheBaseName(const QString& name, const QString& versionString,
                                                unsigned capabilityBits, const QString& vertexSource,
                                                const QString& fragmentSource, int contextSignature) {
-  const QString descriptor = QStringLiteral("%1%2%3%4%5%6")
-                                 .arg(name, versionString, QString::number(capabilityBits), vertexSource,
-                                      fragmentSource, QString::number(contextSignature));
+  const QString text =
+      rawShaderDescriptor(name, versionString, capabilityBits, vertexSource, fragmentSource, contextSignature);
   return QStringLiteral("gprpshader") +
-         QString::fromLatin1(QCryptographicHash::hash(descriptor.toLocal8Bit(), QCryptographicHash::Md5).toHex());
+         QString::fromLatin1(QCryptographicHash::hash(text.toLocal8Bit(), QCryptographicHash::Md5).toHex());
 }
 
 KMO_RawProcessingShader::KMO_RawProcessingShader(opengl_caps_t* caps, QObject* parent, QString name_,
@@ -48,21 +57,25 @@ KMO_RawProcessingShader::KMO_RawProcessingShader(opengl_caps_t* caps, QObject* p
   const QString vertexSource = caps->prologue + defines + kmo_shaderSource(vertexPath);
   const QString fragmentSource =
       caps->prologue + caps->ext_tex_shader_string() + defines + kmo_shaderSource(fragmentPath);
+  const int signature = openg_load_save_funcs_t::contextSignature(context, *caps);
   const QString cache =
-      cacheBaseName(name, caps->versionString, capabilities, vertexSource, fragmentSource,
-                    openg_load_save_funcs_t::contextSignature(context, *caps));
+      cacheBaseName(name, caps->versionString, capabilities, vertexSource, fragmentSource, signature);
+  // The stored program must have been made from these very texts, for this
+  // driver and context.
+  const QByteArray digest = openg_load_save_funcs_t::sourceDigest(
+      rawShaderDescriptor(name, caps->versionString, capabilities, vertexSource, fragmentSource, signature));
 
   create();
   drainGlErrors(context);
   QStringList cacheErrors;
-  if (funcs.usable() && funcs.loadShaderFromBinary(context, this, cache, cacheErrors)) {
+  if (funcs.usable() && funcs.loadShaderFromBinary(context, this, cache, digest, cacheErrors)) {
     bind();
   } else {
     drainGlErrors(context);
     if (!buildFromSource(vertexSource, fragmentSource)) return;
     if (funcs.usable()) {
       drainGlErrors(context);
-      if (funcs.saveShaderToBinary(context, this, cache, cacheErrors))
+      if (funcs.saveShaderToBinary(context, this, cache, digest, cacheErrors))
         qDebug().noquote() << "RAW/GPU processing binary shader stored to" << cache;
     }
   }

@@ -1,6 +1,7 @@
 #include "render/openg_load_save_funcs.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -63,8 +64,13 @@ QString openg_load_save_funcs_t::cacheFilePath(const QString& name) {
   return QDir(kmo_localDataFolder()).filePath(QStringLiteral("%1.bin").arg(name));
 }
 
+QByteArray openg_load_save_funcs_t::sourceDigest(const QString& madeFrom) {
+  return QCryptographicHash::hash(madeFrom.toUtf8(), QCryptographicHash::Sha256);
+}
+
 bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
-                                                   const QString& name, QStringList& errors) {
+                                                   const QString& name, const QByteArray& digest,
+                                                   QStringList& errors) {
   const QString path = cacheFilePath(name);
   const QFileInfo info(path);
   if (!info.isFile() || !info.isReadable()) return false;
@@ -80,12 +86,20 @@ bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpe
   // A file whose size does not match its stored length stays: the next
   // save replaces it.
   if (static_cast<qint64>(bytes.size()) != static_cast<qint64>(length) + 8) return false;
+  // So does one made from other sources than the owner's (two programs
+  // under one name, a file without a digest): its program would link and
+  // draw something else.
+  const qint64 binaryLength = static_cast<qint64>(length) - digestSize;
+  if (binaryLength < 1 || bytes.mid(static_cast<int>(4 + binaryLength), digestSize) != digest) {
+    qDebug().noquote() << "Binary shader made from other sources ignored:" << path;
+    return false;
+  }
 
   const void* binary = bytes.constData() + 4;
   if (arbUsable())
-    programBinary(program->programId(), format, binary, static_cast<qint32>(length));
+    programBinary(program->programId(), format, binary, static_cast<qint32>(binaryLength));
   else if (esUsable())
-    programBinaryOES(program->programId(), format, binary, static_cast<qint32>(length));
+    programBinaryOES(program->programId(), format, binary, static_cast<qint32>(binaryLength));
 
   QOpenGLFunctions* f = context->functions();
   GLenum error = f->glGetError();
@@ -94,7 +108,14 @@ bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpe
     QFile::remove(path);
     return false;
   }
-  if (!program->link()) {
+  // A binary the driver refuses (one of another build of the driver, or a
+  // damaged one) leaves the program unlinked without an error. link() would
+  // then link the program without shaders, which a compatibility context
+  // accepts as the fixed-function pipeline: every picture one flat colour.
+  // So the driver's own verdict comes first, and link() only records it.
+  GLint linked = GL_FALSE;
+  f->glGetProgramiv(program->programId(), GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE || !program->link()) {
     qWarning().noquote() << "Cannot link binary shader from file" << path;
     QFile::remove(path);
     return false;
@@ -110,7 +131,9 @@ bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpe
 }
 
 bool openg_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
-                                                 const QString& name, QStringList& errors) {
+                                                 const QString& name, const QByteArray& digest,
+                                                 QStringList& errors) {
+  Q_ASSERT(digest.size() == digestSize);
   if (!kmo_makeLocalDataFolder()) {
     qWarning().noquote() << "Cannot create program Data folder " + kmo_localDataFolder();
     return false;
@@ -145,8 +168,12 @@ bool openg_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenG
     errors << QStringLiteral("Error opening file for shader store") << path;
     return false;
   }
-  const quint32 stored = static_cast<quint32>(returned);
+  // The stored length covers the binary the driver returned and the digest;
+  // a driver that returned fewer bytes than it announced leaves a file
+  // whose size does not match, which loading ignores.
+  const quint32 stored = static_cast<quint32>(returned) + digestSize;
   file.write(bytes);
+  file.write(digest);
   file.write(reinterpret_cast<const char*>(&stored), 4);
   return file.commit();
 }

@@ -1,7 +1,12 @@
 #pragma once
 // The program-binary cache: linked shader programs kept as driver binaries,
 // one file "<name>.bin" per program in the application's local data folder
-// (format GLenum, binary, binary length; machine byte order).
+// (machine byte order): the binary format (GLenum, 4 bytes), the driver's
+// binary, the SHA-256 digest of what the program was made from (32 bytes),
+// and the length of binary and digest together (4 bytes). A stored program
+// is used only when its digest is the one its owner asks for and the
+// driver links it.
+#include <QByteArray>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -42,13 +47,19 @@ struct openg_load_save_funcs_t {
   // cache uses them.
   static bool offeredBy(QOpenGLContext* context, unsigned extensionFlags);
 
+  // The digest stored with a program: of everything it was made from (the
+  // driver's strings, the context and the source texts as compiled).
+  static QByteArray sourceDigest(const QString& madeFrom);
+  static constexpr int digestSize = 32;
+
   // Loads the cached binary of `name` into `program` (created, without
-  // shaders) and links it; true when the program is ready to use.
+  // shaders) and links it; true when the program is ready to use. A file
+  // whose digest is not `digest` holds another program and is not used.
   bool loadShaderFromBinary(QOpenGLContext* context, QOpenGLShaderProgram* program, const QString& name,
-                            QStringList& errors);
-  // Stores the binary of the linked `program` under `name`.
+                            const QByteArray& digest, QStringList& errors);
+  // Stores the binary of the linked `program` under `name` with `digest`.
   bool saveShaderToBinary(QOpenGLContext* context, QOpenGLShaderProgram* program, const QString& name,
-                          QStringList& errors);
+                          const QByteArray& digest, QStringList& errors);
 
   // The path of the cache file of `name`.
   static QString cacheFilePath(const QString& name);

@@ -21,8 +21,9 @@ BUILD_PACKAGES=(
 # fuzzing compiler, the Python builders of test files, the file-system
 # makers of the loop-mounted volume test, the SQLite shell that looks
 # into the thumbnail database, the key sender and screen grabber of the
-# real-program tests, and the independent XMP readers the sidecar tests
-# compare against.
+# real-program tests, the desktop's checker of the desktop entry and the MIME
+# database its types are drawn from, and the independent XMP readers the
+# sidecar tests compare against.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -31,6 +32,7 @@ TEST_PACKAGES=(
   dosfstools e2fsprogs
   sqlite3
   xdotool imagemagick
+  desktop-file-utils shared-mime-info
   exiv2 libxml2-utils
 )
 

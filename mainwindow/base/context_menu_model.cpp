@@ -221,7 +221,7 @@ kmo_context_menu_t build(const kmo_context_request_t& r) {
                  kmo_ctx_favourite::Copy);
 
   const kmo_ctx_entry_t reveal =
-      item(QStringLiteral("Reveal file in Finder"), QStringLiteral("OpenFileManager"));
+      item(QStringLiteral("Reveal file in file manager"), QStringLiteral("OpenFileManager"));
   if (moves) {
     menu.entries << separator();
     if (batch)

@@ -9,6 +9,10 @@
 // address, for example "https://updates.example.org".
 extern const char* const update_server_address_key;
 
+// The platform the query names: the running system's kernel type ("linux"),
+// "mac" on macOS.
+QString update_query_platform();
+
 // True for an https address with a host; no other address is ever asked.
 bool update_address_allowed(const QUrl& url);
 

@@ -76,7 +76,7 @@ TEST(ClearRejectedWarn, RevealShowsTheFolderAndEndsTheBox) {
   ASSERT_TRUE(QDir().mkpath(folder));
   ClearRejectedWarn box(folder, "Clear _Rejected folder", {}, 3, nullptr);
   QAbstractButton* reveal = box.button(QMessageBox::Help);
-  EXPECT_EQ(reveal->text(), QStringLiteral("Reveal in Finder"));
+  EXPECT_EQ(reveal->text(), QStringLiteral("Reveal in file manager"));
   QMetaObject::invokeMethod(reveal, "click", Qt::QueuedConnection);
   const int result = box.exec();
   EXPECT_NE(result, QMessageBox::Ok);

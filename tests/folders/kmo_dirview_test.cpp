@@ -86,7 +86,7 @@ TEST_F(FolderViewTest, TheMenuOffersUnmountAndSaysWhyAFolderCannotBeDeleted) {
   EXPECT_EQ(menuTexts(row("hidden")),
             (QStringList{"Add " + fx.path("hidden") + " to favorite folders", "Start folder tree at " + fx.path("hidden"),
                          "Open in subfolder mode", "Create subfolder", "Rename folder", "Delete folder",
-                         "Reveal folder in Finder", "Refresh subfolders list"}));
+                         "Reveal folder in file manager", "Refresh subfolders list"}));
 
   // Over empty space the current row stands in, without the editing entries;
   // browsing more than one folder hides unmounting and editing too.

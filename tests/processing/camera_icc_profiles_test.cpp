@@ -26,15 +26,23 @@ TEST(CameraIccProfiles, KeysJoinIndexMakeAndModelWithoutBlanks) {
             QStringLiteral("2-fujifilm-x-pro3_a"));
 }
 
-TEST(CameraIccProfiles, BuiltInRowsWithoutDataAreLoggedAndSkipped) {
+TEST(CameraIccProfiles, BuiltInRowsWithoutDataArePassedOverWithOneLineSayingHowMany) {
   ASSERT_EQ(cameraICCTableCount, 39u);
   EXPECT_STREQ(cameraICCTable[0].file, "0-Canon-EOS_RP.icc");
   EXPECT_STREQ(cameraICCTable[11].file, "2-Fujifilm-X-Pro3.icc");
   LogCapture log;
-  const cameraICCProfiles profiles{QString()};
-  EXPECT_EQ(LogCapture::count(QStringLiteral("Unable to read profile:")), 39);
-  EXPECT_TRUE(profiles.profileForCamera.isEmpty());
-  const camera_icc_item_t none = profiles.getProfile(0, QStringLiteral("Canon"), QStringLiteral("EOS RP"));
+  const QString passedOver = QStringLiteral("Built-in camera profile rows passed over, no profile file:");
+  const cameraICCProfiles rows(QString(), cameraICCTable, cameraICCTableCount);
+  EXPECT_EQ(LogCapture::count(passedOver), 1);
+  EXPECT_TRUE(LogCapture::contains(passedOver + QStringLiteral(" 39")));
+  EXPECT_TRUE(rows.profileForCamera.isEmpty());
+
+  // Every processor makes its own; the built-in rows are read once a run.
+  const cameraICCProfiles first{QString()};
+  const cameraICCProfiles second{QString()};
+  EXPECT_LE(LogCapture::count(passedOver), 2);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Unable to read profile")), 0);
+  const camera_icc_item_t none = second.getProfile(0, QStringLiteral("Canon"), QStringLiteral("EOS RP"));
   EXPECT_TRUE(none.name.isEmpty());
   EXPECT_TRUE(none.data.isEmpty());
 

@@ -71,19 +71,19 @@ TEST(KMO_ShortcutsEditor, FixedAndHiddenOwnersAndTheSameActionFollowTheirRules) 
   EXPECT_EQ(f.triggers("ExitProgram"), QStringList{"Key:Ctrl+Q"});
   // Held by an action whose feature is off: moved without a question.
   EXPECT_FALSE(f.editor.lineOfAction.contains("Prev2File"));
-  f.press("OpenFile", addButton, "Key:Ctrl+Alt+Left");
+  f.press("OpenFile", addButton, "Key:Alt+Left");
   EXPECT_TRUE(f.questions.isEmpty());
-  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+Alt+Left", "Key:Ctrl+O"}));
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Alt+Left", "Key:Ctrl+O"}));
   EXPECT_EQ(f.triggers("Prev2File"), QStringList{"Key:Ctrl+Alt+Num+Left"});
   // Replacing with a trigger the action already holds, in any slot: nothing at all.
   f.press("OpenFile", triggerButton(0), "Key:Ctrl+O");
   f.press("OpenFile", triggerButton(1), "Key:Ctrl+O");
-  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+Alt+Left", "Key:Ctrl+O"}));
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Alt+Left", "Key:Ctrl+O"}));
   EXPECT_TRUE(f.questions.isEmpty());
   // Adding one it already holds asks, and Yes moves it to the front.
   f.press("OpenFile", addButton, "Key:Ctrl+O");
   EXPECT_EQ(f.questions.size(), 2);
-  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+O", "Key:Ctrl+Alt+Left"}));
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+O", "Key:Alt+Left"}));
 }
 
 TEST(KMO_ShortcutsEditor, NewTriggerGoesAfterTheFixedOneWhichStaysLocked) {

@@ -145,6 +145,11 @@ ProgramRun::ProgramRun(QSize screen) : screen_(screen) {
 }
 
 ProgramRun::~ProgramRun() {
+  for (const auto& launch : launches_)
+    if (launch->state() != QProcess::NotRunning) {
+      launch->kill();
+      launch->waitForFinished(10000);
+    }
   if (running()) kill9();
   stopDisplay();
 }
@@ -267,15 +272,28 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
   program_->setWorkingDirectory(dir_.filePath(QStringLiteral("home")));
   startedAt_ = QDateTime::currentMSecsSinceEpoch();
   endedAt_ = -1;
+  const QString program = program_path_.isEmpty() ? programPath() : program_path_;
   if (launcher_.isEmpty())
-    program_->start(programPath(), args);
+    program_->start(program, args);
   else
-    program_->start(launcher_.first(), launcher_.mid(1) + QStringList{programPath()} + args);
+    program_->start(launcher_.first(), launcher_.mid(1) + QStringList{program} + args);
   if (!program_->waitForStarted(60000)) {
     program_.reset();
     return false;
   }
   return true;
+}
+
+QProcess* ProgramRun::launchAgain(const QStringList& args, const QStringList& env) {
+  if (!startDisplay()) return nullptr;
+  auto launch = std::make_unique<QProcess>();
+  launch->setProcessChannelMode(QProcess::MergedChannels);
+  launch->setEnvironment(environment(env));
+  launch->setWorkingDirectory(dir_.filePath(QStringLiteral("home")));
+  launch->start(program_path_.isEmpty() ? programPath() : program_path_, args);
+  if (!launch->waitForStarted(60000)) return nullptr;
+  launches_.push_back(std::move(launch));
+  return launches_.back().get();
 }
 
 bool ProgramRun::running() const {
@@ -343,6 +361,15 @@ int ProgramRun::displaysEnded() const {
 
 bool ProgramRun::waitForDisplays(int count, int timeoutMs) const {
   return pollUntil([&] { return displaysEnded() >= count; }, timeoutMs);
+}
+
+bool ProgramRun::waitForLastOpened(const QString& path, int displays, int timeoutMs) const {
+  return pollUntil(
+      [&] {
+        const QStringList files = openedFiles();
+        return !files.isEmpty() && files.last() == path && displaysEnded() >= displays;
+      },
+      timeoutMs);
 }
 
 bool ProgramRun::pollUntil(const std::function<bool()>& done, int timeoutMs) {
@@ -439,6 +466,25 @@ unsigned long ProgramRun::mainWindowId() const {
     }
   }
   return best;
+}
+
+bool ProgramRun::mainWindowHasIcon() const {
+  const unsigned long window = mainWindowId();
+  if (!window) return false;
+  XConnection x(displayName_);
+  if (!x.get()) return false;
+  const Atom iconAtom = XInternAtom(x.get(), "_NET_WM_ICON", True);
+  if (iconAtom == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // Width, height and at least one pixel.
+  const bool has = XGetWindowProperty(x.get(), Window(window), iconAtom, 0, 3, False, XA_CARDINAL, &type, &format,
+                                      &count, &after, &data) == Success &&
+                   data && format == 32 && count == 3;
+  if (data) XFree(data);
+  return has;
 }
 
 int ProgramRun::mappedWindowCount() const {
@@ -619,6 +665,20 @@ bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& k
   if (!pollUntil([&] { return !running() || popups() > popupsBefore; }, kFocusMs) || !running()) return false;
   return runInputTool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200")} +
                       keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+bool ProgramRun::dragFrom(const QPoint& from, const QPoint& to) const {
+  const unsigned long window = mainWindowId();
+  if (!window || !focusWindow(window)) return false;
+  QStringList args{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1")};
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPoint p = from + (to - from) * i / kSteps;
+    args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y());
+  }
+  args << QStringLiteral("mouseup") << QStringLiteral("1");
+  return runInputTool(args);
 }
 
 bool ProgramRun::ping(int timeoutMs) const {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kmo::test {
 
@@ -72,6 +73,15 @@ class ProgramRun {
   // executing the program in its own process (so that pid() is the
   // program's). Empty (the default): the program is started directly.
   void setLauncher(const QStringList& launcher) { launcher_ = launcher; }
+  // The program started from now on, in place of programPath() (an
+  // installed copy, for example).
+  void setProgram(const QString& path) { program_path_ = path; }
+  // Launches the program once more for the same user on the same screen,
+  // as a second start from the desktop would, while the first start may
+  // still run. The launch is a process of its own, apart from the one the
+  // other members follow; it is killed with this object when it still
+  // runs then. Null when it could not be started.
+  QProcess* launchAgain(const QStringList& args, const QStringList& env = {});
   bool running() const;
   qint64 pid() const;
   // Waits until a line of the debug log contains `text` (with stamps and
@@ -90,6 +100,9 @@ class ProgramRun {
   int displaysEnded() const;
   // Waits up to `timeoutMs` until at least `count` displays have ended.
   bool waitForDisplays(int count, int timeoutMs = 60000) const;
+  // Waits up to `timeoutMs` until `path` is the file the program opened
+  // last and at least `displays` displays have ended.
+  bool waitForLastOpened(const QString& path, int displays, int timeoutMs = 60000) const;
   // Asks `done` every 100 ms for up to `timeoutMs`; whether it said yes.
   static bool pollUntil(const std::function<bool()>& done, int timeoutMs);
   // The input tool's key names that type `text` (letters, digits, '/', '.',
@@ -116,6 +129,8 @@ class ProgramRun {
   unsigned long mainWindowId() const;
   // How many top-level windows of the process are mapped (a dialog adds one).
   int mappedWindowCount() const;
+  // Whether the main window carries an icon for the desktop (_NET_WM_ICON).
+  bool mainWindowHasIcon() const;
   // The topmost mapped top-level window of the process other than the main
   // window (a dialog, a box, a floating panel); 0 when there is none.
   unsigned long topDialogId() const;
@@ -149,6 +164,9 @@ class ProgramRun {
   // 3 right), after giving the main window the focus; then types `keysAfter`
   // (as sendKeys) to whatever the click opened, a popup menu included.
   bool clickAt(const QPoint& screenPoint, int button, const QString& keysAfter = QString()) const;
+  // Drags with the left button held from `from` to `to` (screen points), in
+  // ten moves, after giving the main window the focus.
+  bool dragFrom(const QPoint& from, const QPoint& to) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the
@@ -192,6 +210,8 @@ class ProgramRun {
   qint64 endedAt_ = -1;
   mutable QString output_;
   QStringList launcher_;
+  QString program_path_;
+  std::vector<std::unique_ptr<QProcess>> launches_;
 };
 
 // The hue of a screen pixel among the colour-bar files' bar colours: 'r',

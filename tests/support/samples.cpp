@@ -11,11 +11,23 @@ std::string samplesDirWanted() {
   return "../shared/samples";
 }
 
+namespace {
+
+bool isFolder(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 std::string samplesDir() {
   const std::string dir = samplesDirWanted();
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dir;
-  return {};
+  return isFolder(dir) ? dir : std::string();
+}
+
+std::string sharedDataDir() {
+  const std::string dir = samplesDirWanted() + "/../data";
+  return isFolder(dir) ? dir : std::string();
 }
 
 bool samplesRequired() {

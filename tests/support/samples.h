@@ -17,6 +17,9 @@ std::string samplesDirWanted();
 bool samplesRequired();
 // Full path of a file inside the samples folder.
 std::string samplePath(const std::string& relative);
+// The shared data folder beside the samples folder ("../data" from it), or
+// an empty string when it does not exist.
+std::string sharedDataDir();
 
 }  // namespace kmo::test
 

@@ -142,7 +142,7 @@ TEST_F(UpdateCheck, UpToDateAndNewVersionDialogs) {
   EXPECT_TRUE(upToDate->downloadButton->isHidden());
   ASSERT_EQ(server.requests.size(), 1);
   EXPECT_TRUE(server.requests.first().startsWith(
-      "GET /checkupdates2.php?version=2097297&platform=mac&arch=x64&ver=6.1.0.x64&mode=manual&st=1;0;0;9 HTTP/1.1"))
+      "GET /checkupdates2.php?version=2097297&platform=linux&arch=x64&ver=6.1.0.x64&mode=manual&st=1;0;0;9 HTTP/1.1"))
       << server.requests.first().toStdString();
   EXPECT_FALSE(downloader.updates.busy(KMO_UpdateDialog::requestSlot));
 

@@ -23,15 +23,6 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-bool lastOpenedIs(const ProgramRun& run, const QString& path, int displays) {
-  return ProgramRun::pollUntil(
-      [&] {
-        const QStringList files = run.openedFiles();
-        return !files.isEmpty() && files.last() == path && run.displaysEnded() >= displays;
-      },
-      kWaitMs);
-}
-
 QString logText(const ProgramRun& run) {
   return run.logLines().join(QLatin1Char('\n'));
 }
@@ -56,20 +47,20 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
   ASSERT_TRUE(run.start({first}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
-  ASSERT_TRUE(lastOpenedIs(run, first + "/01.dng", 1)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLastOpened(first + "/01.dng", 1, kWaitMs)) << qPrintable(logText(run));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
   const QString rejected = first + "/_Rejected/01.dng";
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected); }, kWaitMs))
       << qPrintable(logText(run));
-  ASSERT_TRUE(lastOpenedIs(run, first + "/02.dng", 2)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLastOpened(first + "/02.dng", 2, kWaitMs)) << qPrintable(logText(run));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+o")));
   const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
   ASSERT_NE(dialog, 0u) << qPrintable(logText(run));
   ASSERT_TRUE(
       run.sendKeys(QStringLiteral("ctrl+a ") + ProgramRun::keysTyping(second) + QStringLiteral(" Return"), dialog));
-  ASSERT_TRUE(lastOpenedIs(run, second + "/03.dng", 3)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLastOpened(second + "/03.dng", 3, kWaitMs)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil(
       [&] { return run.waitForWindow(QStringLiteral("Open Folder with raw files"), 0) == 0; }, kWaitMs));
 

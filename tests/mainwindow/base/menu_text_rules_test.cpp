@@ -46,7 +46,7 @@ TEST(UpdateQuery, OnlyHttpsAddressesGiveARequest) {
                                        QStringLiteral("6.1.0.x64"));
   EXPECT_EQ(url.scheme(), QStringLiteral("https"));
   EXPECT_EQ(url.path(), QStringLiteral("/checkupdates2.php"));
-  EXPECT_EQ(url.query(), QStringLiteral("version=2097297&platform=mac&arch=x64&ver=6.1.0.x64&mode=manual&st=1;4;0;90"));
+  EXPECT_EQ(url.query(), QStringLiteral("version=2097297&platform=linux&arch=x64&ver=6.1.0.x64&mode=manual&st=1;4;0;90"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "render/kmo_compiled_shader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QOpenGLShaderProgram>
@@ -117,6 +118,63 @@ TEST_F(CompiledShader, TheSecondBuildLoadsTheStoredBinary) {
   EXPECT_EQ(second->vertexLocation, first->vertexLocation);
   EXPECT_EQ(second->texCoordLocation, first->texCoordLocation);
   EXPECT_TRUE(second->errors.isEmpty()) << second->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A stored program the driver refuses without a GL error (one of another
+// driver build, or a damaged one) leaves the program unlinked. It must not
+// count as loaded: on a compatibility context, linking the empty program
+// succeeds and draws with the fixed-function pipeline, a flat colour.
+TEST_F(CompiledShader, AStoredProgramTheDriverRefusesIsCompiledFromSource) {
+  initFuncs(true);
+  if (!funcs.usable() || programBinaryFormats() < 1)
+    GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  ASSERT_EQ(build(false, QString(), 0, quadVertexSource(), textureFragmentSource())->status, 0);
+  ASSERT_EQ(cacheFiles().size(), 1);
+  QFile file(QDir(kmo_localDataFolder()).filePath(cacheFiles().first()));
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray bytes = file.readAll();
+  bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5a);  // inside the driver's binary
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+  file.close();
+
+  LogCapture log;
+  auto shader = build(false, QString(), 0, quadVertexSource(), textureFragmentSource());
+  EXPECT_EQ(shader->status, 0);
+  EXPECT_FALSE(log.contains(QStringLiteral("Loaded binary shader from ")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Cannot link binary shader from file")) ||
+              log.contains(QStringLiteral("OpenGL Error at loading shader binary:")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Compiling shader Test mode from source")));
+  EXPECT_GE(shader->vertexLocation, 0) << "the program has its vertex stage";
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_NE(file.readAll(), bytes) << "stored again";
+}
+
+// Two programs of different sources under one name (or a file copied under
+// another's name): the stored program records what it was made from, and
+// one made from other sources is not used but replaced.
+TEST_F(CompiledShader, AStoredProgramOfOtherSourcesIsNotUsed) {
+  initFuncs(true);
+  if (!funcs.usable() || programBinaryFormats() < 1)
+    GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  ASSERT_EQ(build(false, QString(), 2, quadVertexSource(), textureFragmentSource(true))->status, 0);
+  ASSERT_EQ(cacheFiles().size(), 1);
+  const QString other = QDir(kmo_localDataFolder()).filePath(cacheFiles().first());
+  const QString mine = openg_load_save_funcs_t::cacheFilePath(KMO_Compiled_Shader::cacheName(
+      context(), caps, QStringLiteral("Test mode"), QString(), 2, quadVertexSource(), textureFragmentSource()));
+  ASSERT_TRUE(QFile::copy(other, mine));
+
+  LogCapture log;
+  auto shader = build(false, QString(), 2, quadVertexSource(), textureFragmentSource());
+  EXPECT_EQ(shader->status, 0);
+  EXPECT_FALSE(log.contains(QStringLiteral("Loaded binary shader from ")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Compiling shader Test mode from source")));
+  EXPECT_GE(shader->program->uniformLocation("texIN"), 0) << "the program of its own source";
+
+  log.clear();
+  auto again = build(false, QString(), 2, quadVertexSource(), textureFragmentSource());
+  EXPECT_TRUE(log.contains(QStringLiteral("Loaded binary shader from ") + mine)) << "its own program, stored again";
+  EXPECT_GE(again->program->uniformLocation("texIN"), 0);
 }
 
 TEST_F(CompiledShader, ARejectedCachedBinaryIsCompiledFromSourceAndStoredAgain) {

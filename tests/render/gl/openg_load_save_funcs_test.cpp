@@ -16,9 +16,14 @@ namespace {
 
 using kmo::test::RenderGLTest;
 
-QByteArray cacheBytes(quint32 format, const QByteArray& binary, quint32 storedLength) {
+// The digest the tests store their programs with.
+const QByteArray kDigest = openg_load_save_funcs_t::sourceDigest(QStringLiteral("test program"));
+
+// A cache file: format, `payload` (the driver's binary and the digest),
+// `storedLength`.
+QByteArray cacheBytes(quint32 format, const QByteArray& payload, quint32 storedLength) {
   QByteArray bytes(reinterpret_cast<const char*>(&format), 4);
-  bytes += binary;
+  bytes += payload;
   bytes += QByteArray(reinterpret_cast<const char*>(&storedLength), 4);
   return bytes;
 }
@@ -82,14 +87,14 @@ TEST_F(ProgramBinaryCache, ShortAndInconsistentFilesAreIgnoredAndKept) {
   if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
   const QString eight = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("eight"));
   writeFile(eight, cacheBytes(1, QByteArray(), 0));
-  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("eight"), errors));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("eight"), kDigest, errors));
   EXPECT_TRUE(QFileInfo::exists(eight));
 
   const QString offByOne = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("offbyone"));
-  writeFile(offByOne, cacheBytes(1, QByteArray(16, 'x'), 15));
-  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("offbyone"), errors));
+  writeFile(offByOne, cacheBytes(1, QByteArray(16, 'x') + kDigest, 15 + 32));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("offbyone"), kDigest, errors));
   EXPECT_TRUE(QFileInfo::exists(offByOne)) << "the next save replaces it";
-  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("missing"), errors));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("missing"), kDigest, errors));
   EXPECT_TRUE(errors.isEmpty());
 }
 
@@ -98,8 +103,8 @@ TEST_F(ProgramBinaryCache, ABinaryTheDriverRejectsIsDeleted) {
   if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
   LogCapture log;
   const QString path = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("nine"));
-  writeFile(path, cacheBytes(1, QByteArray(1, 'x'), 1));
-  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("nine"), errors));
+  writeFile(path, cacheBytes(1, QByteArray(1, 'x') + kDigest, 1 + 32));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("nine"), kDigest, errors));
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL Error at loading shader binary:")) ||
               log.contains(QStringLiteral("Cannot link binary shader from file")));
@@ -112,7 +117,7 @@ TEST_F(ProgramBinaryCache, SavingCreatesTheLocalDataFolderOwnerOnly) {
   ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
                                                caps.prologue + kmo::test::textureFragmentSource()));
   ASSERT_TRUE(program->link());
-  funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("owner"), errors);
+  funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("owner"), kDigest, errors);
   const QFileInfo folder(kmo_localDataFolder());
   ASSERT_TRUE(folder.isDir());
   EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
@@ -128,18 +133,27 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
   ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
                                                caps.prologue + kmo::test::textureFragmentSource()));
   ASSERT_TRUE(program->link());
-  ASSERT_TRUE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("roundtrip"), errors));
+  ASSERT_TRUE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("roundtrip"), kDigest, errors));
   QFile file(openg_load_save_funcs_t::cacheFilePath(QStringLiteral("roundtrip")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   quint32 length = 0;
   std::memcpy(&length, bytes.constData() + bytes.size() - 4, 4);
   EXPECT_EQ(qint64(bytes.size()), qint64(length) + 8);
+  EXPECT_EQ(bytes.mid(bytes.size() - 4 - 32, 32), kDigest) << "the digest closes the payload";
+
+  // Asked for by the owner of another program: not used, and kept for the
+  // owner's save to replace.
+  QOpenGLShaderProgram other;
+  other.create();
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), &other, QStringLiteral("roundtrip"),
+                                          openg_load_save_funcs_t::sourceDigest(QStringLiteral("other")), errors));
+  EXPECT_TRUE(file.exists());
 
   LogCapture log;
   QOpenGLShaderProgram loaded;
   loaded.create();
-  EXPECT_TRUE(funcs.loadShaderFromBinary(context(), &loaded, QStringLiteral("roundtrip"), errors));
+  EXPECT_TRUE(funcs.loadShaderFromBinary(context(), &loaded, QStringLiteral("roundtrip"), kDigest, errors));
   EXPECT_TRUE(log.contains(QStringLiteral("Loaded binary shader from ")));
   EXPECT_GE(loaded.attributeLocation("vertex"), 0);
   EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();

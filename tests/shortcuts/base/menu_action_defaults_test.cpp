@@ -163,3 +163,71 @@ TEST(MenuActionDefaults, TitleListsHaveTheirEntries) {
   EXPECT_EQ(KMO_Shortcuts::helpChapters.at(0), QStringLiteral("File Handling"));
   EXPECT_EQ(KMO_Shortcuts::helpChapters.at(19), QStringLiteral("General Functions"));
 }
+
+namespace {
+
+// Keys the main Linux desktops keep for themselves by default, so that a
+// program never receives them:
+// - the X server's keyboard maps (xkb-data): Ctrl+Alt+F1 to F12 switch to
+//   the text consoles, Ctrl+Alt with the keypad's + - * / change the screen
+//   mode and the grabs, Ctrl+Alt+Backspace where the server may be ended;
+// - GNOME (the window manager's bindings of gsettings-desktop-schemas, the
+//   shell's and the settings daemon's): Alt+Tab and its kin, Alt+F1 to F10,
+//   Ctrl+Alt with the arrows (and with Shift) for workspaces, Alt+Space,
+//   Ctrl+Alt+T, Ctrl+Alt+Delete, the Print keys, Super with nearly anything;
+// - KDE Plasma (KWin, the session, the clipboard): Ctrl+F1 to F4 for the
+//   desktops, Ctrl+F7 to F10 and F12 for the overviews, Alt+F1 to F4,
+//   Ctrl+Alt+L, Ctrl+Alt+A, Ctrl+Alt+X, Ctrl+Alt+R, Ctrl+Alt+Esc, Ctrl+Esc,
+//   Ctrl+Alt+Shift+Delete and the page keys;
+// - Xfce (xfwm4 and its settings): Ctrl+F1 to F12 for the workspaces, Alt+F1
+//   to F12, Ctrl+Alt with the arrows (and with Shift), Home and End,
+//   Alt+Insert and Alt+Delete, Ctrl+Alt+D, Ctrl+Alt+F, Ctrl+Alt+L,
+//   Ctrl+Alt+T, Ctrl+Alt+Esc, Ctrl+Esc, Ctrl+Shift+Esc.
+QList<QKeySequence> desktopKeys() {
+  QStringList keys;
+  for (int f = 1; f <= 12; ++f)
+    for (const char* mods : {"Ctrl+Alt+", "Ctrl+", "Alt+"}) keys << QStringLiteral("%1F%2").arg(QLatin1String(mods)).arg(f);
+  for (const char* arrow : {"Left", "Right", "Up", "Down"})
+    keys << QStringLiteral("Ctrl+Alt+%1").arg(QLatin1String(arrow)) << QStringLiteral("Ctrl+Alt+Shift+%1").arg(QLatin1String(arrow));
+  keys << QStringLiteral("Ctrl+Alt+Num++") << QStringLiteral("Ctrl+Alt+Num+-") << QStringLiteral("Ctrl+Alt+Num+*")
+       << QStringLiteral("Ctrl+Alt+Num+/") << QStringLiteral("Ctrl+Alt+Backspace");
+  for (const char* key : {"Alt+Tab", "Alt+Shift+Tab", "Ctrl+Alt+Tab", "Ctrl+Alt+Shift+Tab", "Alt+`", "Alt+Esc",
+                          "Alt+Shift+Esc", "Ctrl+Alt+Esc", "Ctrl+Alt+Shift+Esc", "Ctrl+Esc", "Ctrl+Shift+Esc",
+                          "Alt+Space", "Alt+Insert", "Alt+Del", "Ctrl+Alt+Home", "Ctrl+Alt+End", "Ctrl+Alt+Del",
+                          "Ctrl+Alt+Shift+Del", "Ctrl+Alt+Shift+PgUp", "Ctrl+Alt+Shift+PgDown", "Ctrl+Alt+T",
+                          "Ctrl+Alt+L", "Ctrl+Alt+D", "Ctrl+Alt+F", "Ctrl+Alt+A", "Ctrl+Alt+X", "Ctrl+Alt+R",
+                          "Ctrl+Alt+Shift+R", "Print", "Alt+Print", "Shift+Print", "Ctrl+Print"})
+    keys << QString::fromLatin1(key);
+  QList<QKeySequence> sequences;
+  for (const QString& key : keys) sequences << QKeySequence::fromString(key, QKeySequence::PortableText);
+  return sequences;
+}
+
+}  // namespace
+
+TEST(MenuActionDefaults, NoDefaultKeyIsOneTheDesktopKeeps) {
+  const QList<QKeySequence> kept = desktopKeys();
+  for (const QKeySequence& key : kept) ASSERT_EQ(key.count(), 1) << qPrintable(key.toString());
+  EXPECT_TRUE(kept.contains(QKeySequence::fromString(QStringLiteral("Alt+Ctrl+F4"), QKeySequence::PortableText)));
+  QMap<int, QStringList> holders;
+  for (int i = 0; i < actionTableSize; ++i) {
+    const menuActionDefaults_t& row = menuActionDefaults[i];
+    for (const QString& key : defaultKeys(row)) {
+      const KMO_UserEvent event(key);
+      if (event.isMouse()) continue;
+      SCOPED_TRACE((idOf(row) + QLatin1Char(' ') + key).toStdString());
+      EXPECT_FALSE(kept.contains(event.sequence));
+      // Super is the desktops' own modifier.
+      EXPECT_FALSE(event.sequence[0] & Qt::MetaModifier);
+      holders[event.sequence[0]] << idOf(row);
+    }
+  }
+  // The commands whose keys the desktops kept have keys of their own now.
+  for (const char* id : {"Prev2File", "Next2File", "Prev3File", "Next3File", "RefreshFile", "RefreshFullFolderTree",
+                         "WindowFocusToFilmstrip", "WindowFocusToFolders", "WindowReset", "SaveFrame"}) {
+    SCOPED_TRACE(id);
+    const QStringList keys = defaultKeys(*findRow(id));
+    ASSERT_FALSE(keys.isEmpty());
+    EXPECT_EQ(holders.value(KMO_UserEvent(keys.first()).sequence[0]), QStringList{QString::fromLatin1(id)});
+  }
+}

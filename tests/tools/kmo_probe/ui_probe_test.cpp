@@ -64,7 +64,7 @@ TEST(UiProbe, ContextMenuOfAFileAloneAndInABatch) {
   EXPECT_EQ(single.at(0), "menu single " + file);
   EXPECT_EQ(single.at(1), QStringLiteral("\"a.dng:\" disabled"));
   EXPECT_TRUE(single.contains(QStringLiteral("\"Rename file\" [RenameFile]")));
-  EXPECT_TRUE(single.contains(QStringLiteral("\"Reveal file in Finder\" [OpenFileManager]")));
+  EXPECT_TRUE(single.contains(QStringLiteral("\"Reveal file in file manager\" [OpenFileManager]")));
   EXPECT_TRUE(single.contains(QStringLiteral("\"Move to _Rejected\" [DeleteFiles]")));
 
   const QStringList batch = contextMenu({file, "--batch", "3"});
@@ -73,7 +73,7 @@ TEST(UiProbe, ContextMenuOfAFileAloneAndInABatch) {
   EXPECT_EQ(batch.at(1), QStringLiteral("\"Process 3 selected files:\" disabled"));
   EXPECT_TRUE(batch.contains(QStringLiteral("\"Rename files\" [BatchRenameFiles]")));
   EXPECT_TRUE(batch.contains(QStringLiteral("\"Move to _Rejected\" [BatchDeleteFiles]")));
-  EXPECT_FALSE(batch.contains(QStringLiteral("\"Reveal file in Finder\" [OpenFileManager]")));
+  EXPECT_FALSE(batch.contains(QStringLiteral("\"Reveal file in file manager\" [OpenFileManager]")));
 
   const QStringList fromView = contextMenu({file, "--window", "-1"});
   EXPECT_TRUE(fromView.contains(QStringLiteral("\"Reload file\" [RefreshFile]")));

@@ -142,9 +142,9 @@ TEST(WindowCopyRun, CopiesIntoAWindowTheGridCoversDoNothingUntilItIsShown) {
                                     kStartMs))
       << qPrintable(run.output());
   ASSERT_TRUE(run.ping(kDisplayMs));
-  const char* const keys[] = {"alt+ctrl+F4", "ctrl+shift+f", "alt+o",       "alt+shift+o", "alt+shift+h",
-                              "alt+shift+h", "alt+shift+s",  "alt+shift+s", "shift+g",     "alt+F10",
-                              "ctrl+g",      "ctrl+F6",      "ctrl+F7",     "ctrl+shift+F7", "ctrl+period",
+  const char* const keys[] = {"ctrl+shift+F5", "ctrl+shift+f", "alt+o",       "alt+shift+o", "alt+shift+h",
+                              "alt+shift+h",   "alt+shift+s",  "alt+shift+s", "shift+g",     "alt+shift+F10",
+                              "ctrl+g",        "ctrl+shift+F6", "alt+shift+F7", "ctrl+shift+F7", "ctrl+period",
                               "shift+Left",  "ctrl+slash",   "ctrl+i",      "ctrl+d",      "alt+b",
                               "alt+y",       "shift+y"};
   for (const char* key : keys) {

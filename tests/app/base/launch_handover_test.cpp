@@ -1,0 +1,170 @@
+#include "app/base/launch_handover.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cstring>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "app/base/launch_receiver.h"
+#include "tests/support/qt_gtest_printers.h"
+#include "tests/support/wait_events.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_launch_handover_test {
+
+namespace lh = launch_handover;
+
+QProcessEnvironment environment(const QString& runtime, const char* x11, const char* wayland = nullptr) {
+  QProcessEnvironment env;
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  if (x11) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(x11));
+  if (wayland) env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(wayland));
+  return env;
+}
+
+TEST(LaunchHandover, OneSocketPerUserAndDisplay) {
+  QTemporaryDir runtime;
+  const QString at = runtime.path() + QLatin1Char('/');
+  const struct {
+    const char* display;
+    const char* wayland;
+    QString socket;
+  } cases[] = {
+      {":0", nullptr, at + "kelmora-x11--0"},
+      {":0.1", nullptr, at + "kelmora-x11--0"},  // another screen of the same display
+      {"unix:0", nullptr, at + "kelmora-x11--0"},
+      {":12", nullptr, at + "kelmora-x11--12"},
+      {"localhost:10.0", nullptr, at + "kelmora-x11-localhost-10"},  // a forwarded remote session
+      {":0", "wayland-1", at + "kelmora-wayland-wayland-1"},
+      {nullptr, "/run/user/1000/wayland-0", at + "kelmora-wayland-wayland-0"},
+      {nullptr, nullptr, QString()},  // no display: every launch starts its own program
+      {"garbage", nullptr, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display ? c.display : "(none)");
+    EXPECT_EQ(lh::socketPath(environment(runtime.path(), c.display, c.wayland)), c.socket);
+  }
+  // Another user (another runtime folder) on the same display has a socket of its own.
+  QTemporaryDir other;
+  EXPECT_NE(lh::socketPath(environment(other.path(), ":0")), lh::socketPath(environment(runtime.path(), ":0")));
+  // A path a local socket cannot take.
+  const QString deep = runtime.path() + QLatin1Char('/') + QString(120, QLatin1Char('d'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  EXPECT_TRUE(lh::socketPath(environment(deep, ":0")).isEmpty());
+}
+
+TEST(LaunchHandover, LaunchPathsAreTheReadableOnesMadeAbsoluteInOrder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shoot")));
+  QFile file(dir.filePath(QStringLiteral("a b.cr2")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  std::vector<QByteArray> args = {"kelmora", "a b.cr2", "-NEWINSTANCE", "missing.nef", "shoot", "-enableraw"};
+  std::vector<char*> argv;
+  for (QByteArray& a : args) argv.push_back(a.data());
+  const QStringList paths = lh::launchPaths(int(argv.size()), argv.data());
+  QDir::setCurrent(before);
+  EXPECT_EQ(paths, (QStringList{dir.filePath(QStringLiteral("a b.cr2")), dir.filePath(QStringLiteral("shoot"))}));
+  EXPECT_TRUE(lh::launchPaths(2, std::vector<char*>{args[0].data(), args[2].data()}.data()).isEmpty());
+}
+
+TEST(LaunchHandover, MessagesRoundTripAndPartsWaitForTheRest) {
+  const QStringList paths = {QStringLiteral("/photos/été/a.cr3"), QStringLiteral("/odd\nname/b.nef")};
+  const QByteArray message = lh::encode(paths, 1234567);
+  QStringList got;
+  qint64 sent = 0;
+  bool bad = false;
+  ASSERT_TRUE(lh::decode(message, &got, &sent, &bad));
+  EXPECT_EQ(got, paths);
+  EXPECT_EQ(sent, 1234567);
+  for (int cut : {0, 3, 20, message.size() - 1}) {
+    SCOPED_TRACE(cut);
+    EXPECT_FALSE(lh::decode(message.left(cut), &got, &sent, &bad));
+    EXPECT_FALSE(bad);
+  }
+  for (const QByteArray& wrong : {QByteArray("GET / HTTP/1.1\r\n"), QByteArray("KELMORA-OPEN-1\0x\0\0", 18),
+                                  QByteArray(lh::kMessageLimit + 1, 'K')}) {
+    EXPECT_FALSE(lh::decode(wrong, &got, &sent, &bad));
+    EXPECT_TRUE(bad);
+  }
+}
+
+class LaunchReceiverTest : public ::testing::Test {
+ protected:
+  // Runs a launch's hand-over on another thread while this one serves.
+  lh::outcome_t launch(const QStringList& paths, int waitMs) {
+    auto future = QtConcurrent::run([=] { return lh::handOver(socket, paths, waitMs); });
+    EXPECT_TRUE(kmo::test::waitFor([&] { return future.isFinished(); }, 60000));
+    return future.result();
+  }
+
+  QTemporaryDir runtime;
+  const QString socket = runtime.filePath(QStringLiteral("kelmora-x11--0"));
+};
+
+TEST_F(LaunchReceiverTest, TakenPathsAreAnnouncedInOrderAndAClosingProgramSaysBusy) {
+  EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/a.cr2")}, 2000), lh::outcome_t::none_running);
+  KMO_LaunchReceiver receiver;
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  EXPECT_EQ(launch({QStringLiteral("/x/a.cr2"), QStringLiteral("relative.cr2"), QStringLiteral("/x/shoot")}, 30000),
+            lh::outcome_t::delivered);
+  ASSERT_EQ(opened.size(), 2);
+  EXPECT_EQ(opened[0][0].toString(), QStringLiteral("/x/a.cr2"));
+  EXPECT_EQ(opened[1][0].toString(), QStringLiteral("/x/shoot"));
+
+  bool closing = true;
+  receiver.setAccepting([&] { return !closing; });
+  EXPECT_EQ(launch({QStringLiteral("/x/b.cr2")}, 30000), lh::outcome_t::busy);
+  EXPECT_EQ(opened.size(), 2);
+
+  // A second program on the same socket does not take it from the first.
+  KMO_LaunchReceiver second;
+  EXPECT_FALSE(second.listen(socket));
+}
+
+TEST_F(LaunchReceiverTest, AHungProgramIsWaitedForBoundedlyAndItsLateRequestDropped) {
+  KMO_LaunchReceiver receiver;
+  receiver.setAnswerWaitMs(300);
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  // This thread serves nothing while the launch waits: the program hangs.
+  EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/late.cr2")}, 300), lh::outcome_t::no_answer);
+  QThread::msleep(400);
+  kmo::test::settle(300);
+  EXPECT_EQ(opened.size(), 0) << "the launch started a program of its own";
+}
+
+TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
+  {
+    // A program that ended without removing its socket: bound, never answering.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = socket.toLocal8Bit();
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+  }
+  ASSERT_TRUE(QFileInfo::exists(socket));
+  EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/a.cr2")}, 2000), lh::outcome_t::none_running);
+  KMO_LaunchReceiver receiver;
+  ASSERT_TRUE(receiver.listen(socket));
+  EXPECT_EQ(launch({QStringLiteral("/x/a.cr2")}, 30000), lh::outcome_t::delivered);
+}
+
+}  // namespace app_launch_handover_test

@@ -1,0 +1,111 @@
+// Launches from the desktop in the built program: a launch with a file
+// while the program runs on the same desktop hands the file to it and ends,
+// so one program shows the file; a hung program is waited for only so long,
+// after which the launch starts on its own and the late request is dropped.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <signal.h>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_desktop_launch_run_test {
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 60000;
+
+QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+
+// Two folders of one small DNG each.
+struct Shoots {
+  QTemporaryDir dir;
+  QString first = dir.filePath(QStringLiteral("first"));
+  QString second = dir.filePath(QStringLiteral("second"));
+  QString firstFile = first + QStringLiteral("/01.dng");
+  QString secondFile = second + QStringLiteral("/02.dng");
+
+  bool make() {
+    kmo::test::ColourBarLayout layout;
+    layout.width = 240;
+    layout.height = 160;
+    return QDir().mkpath(first) && QDir().mkpath(second) &&
+           kmo::test::writeColourBarDng(firstFile.toStdString(), layout) &&
+           kmo::test::writeColourBarDng(secondFile.toStdString(), layout);
+  }
+};
+
+void startOn(ProgramRun& run, const QString& folder, const QString& file) {
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({folder}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLastOpened(file, 1, kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.logContains(QStringLiteral("Launches on this desktop are handed to this program")));
+}
+
+}  // namespace
+
+TEST(DesktopLaunchRun, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
+  Shoots shoots;
+  ASSERT_TRUE(shoots.make());
+  ProgramRun run;
+  startOn(run, shoots.first, shoots.firstFile);
+
+  // "-newinstance" is taken and ignored: the file still goes to the running program.
+  QProcess* launch = run.launchAgain({QStringLiteral("-newinstance"), shoots.secondFile});
+  ASSERT_NE(launch, nullptr);
+  ASSERT_TRUE(launch->waitForFinished(kWaitMs)) << "the launch did not end";
+  EXPECT_EQ(launch->exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(launch->exitCode(), 0);
+  EXPECT_TRUE(launch->readAll().contains("opened in the program already running on this desktop"));
+
+  ASSERT_TRUE(run.waitForLastOpened(shoots.secondFile, 2, kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.logContains(QStringLiteral("MacEvent: dropping file")));
+  EXPECT_EQ(run.logCount(QStringLiteral("STARTUP COMPLETED in")), 1) << "one program";
+  ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
+TEST(DesktopLaunchRun, AHungProgramIsWaitedForOnlySoLongAndItsLateRequestIsDropped) {
+  Shoots shoots;
+  ASSERT_TRUE(shoots.make());
+  ProgramRun run;
+  startOn(run, shoots.first, shoots.firstFile);
+
+  ASSERT_EQ(::kill(pid_t(run.pid()), SIGSTOP), 0);
+  QElapsedTimer waited;
+  waited.start();
+  QProcess* launch = run.launchAgain({shoots.secondFile});
+  ASSERT_NE(launch, nullptr);
+  // The launch gives up on the hung program and starts one of its own,
+  // which writes to the same debug log.
+  const bool ownStart = ProgramRun::pollUntil(
+      [&] { return run.logContains(QStringLiteral("did not answer within")); }, kStartMs);
+  ::kill(pid_t(run.pid()), SIGCONT);
+  ASSERT_TRUE(ownStart) << qPrintable(logText(run)) << launch->readAll().constData();
+  EXPECT_LT(waited.elapsed(), kStartMs);
+  EXPECT_EQ(launch->state(), QProcess::Running) << launch->readAll().constData();
+  launch->kill();
+  launch->waitForFinished(kWaitMs);
+
+  // Awake again, the first program drops the request its launch gave up on.
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Launch hand-over dropped"), kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.ping(kWaitMs));
+  // (The launch's own program opened the file too, into the same log.)
+  EXPECT_FALSE(run.logContains(QStringLiteral("Launch hand-over:"))) << qPrintable(logText(run));
+  EXPECT_FALSE(run.logContains(QStringLiteral("MacEvent: dropping file"))) << qPrintable(logText(run));
+  ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
+}
+
+}  // namespace program_run_desktop_launch_run_test
