@@ -103,9 +103,11 @@ bool readStripBands(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run
   const quint32 stripsPerBand =
       quint32(qBound<qint64>(1, kBandBytes / stripBytes, bitmap.height / stripRows + 1));
   const quint32 bandRows = stripRows * stripsPerBand;
-  Buffer bands[2] = {allocate(stripBytes * stripsPerBand + kSlack),
-                     allocate(stripBytes * stripsPerBand + kSlack)};
-  if (!bands[0] || !bands[1]) return false;
+  // A second band only where the image takes more than one.
+  const qint64 bandBytes = stripBytes * stripsPerBand + kSlack;
+  const bool twoBands = bandRows < quint32(bitmap.height);
+  Buffer bands[2] = {allocate(bandBytes), twoBands ? allocate(bandBytes) : Buffer()};
+  if (!bands[0] || (twoBands && !bands[1])) return false;
   const int stride = int(lineBytes / (f.bitsPerSample / 8));
   tbb::task_group converting;
   std::atomic<bool> converted{true};
