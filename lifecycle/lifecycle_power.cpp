@@ -17,6 +17,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "window/kmo_window.h"
+#include "window/shown_file.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image
@@ -30,6 +31,9 @@ void KMO_LifecycleController::asleep() {
   }
   KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
   if (!scene || !scene->glInitialised) return;
+  // The wake reopens the file; it comes back where the view showed it,
+  // which only the scene still holding the image can tell.
+  w.shownFile().rememberViewPosition();
   w.gui().showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, w.font().pointSize(), true);
   w.gui().viewGrid->clearAllFiles();
   if (prefInt(w.prefs(), pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();

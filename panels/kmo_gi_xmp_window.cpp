@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QColor>
+#include <QDebug>
 #include <QIcon>
 #include <QGridLayout>
 #include <QMenu>
@@ -285,8 +286,19 @@ void KMO_GI_XMPWindow::setBatchMode(bool on, int fileCount, bool conflict, const
   QPushButton* reject = ratingButtons[kRejectButton];
   QPushButton* clearLabel = labelButtons[kClearLabelButton];
   if (on) {
+    const bool ratingsShown =
+        reject->property("mvbits").toUInt() == unsigned(same.flags) && reject->property("rvalue").toInt() == same.rating;
+    const bool labelsShown = clearLabel->property("mvbits").toUInt() == unsigned(same.flags) &&
+                             clearLabel->property("lvalue").toInt() == same.label;
+    if (!ratingsShown || !labelsShown) {
+      const auto value = [&](int bit, int v) {
+        return same.flags & bit ? QString::number(v) : QStringLiteral("(several)");
+      };
+      qDebug().noquote() << "XMP panel batch values: rating" << value(SSS_RATING, same.rating) << "label"
+                         << value(SSS_LABEL, same.label);
+    }
     reject->setProperty("batchmode", true);
-    if (reject->property("mvbits").toUInt() != unsigned(same.flags) || reject->property("rvalue").toInt() != same.rating) {
+    if (!ratingsShown) {
       reject->setProperty("mvbits", unsigned(same.flags));
       reject->setProperty("rvalue", same.rating);
       const bool allRejected = (same.flags & SSS_RATING) && same.rating == -1;
@@ -299,8 +311,7 @@ void KMO_GI_XMPWindow::setBatchMode(bool on, int fileCount, bool conflict, const
         setModeRepolished(ratingButtons[i], i == kRejectButton && allRejected ? 2 : 1);
       }
     }
-    if (clearLabel->property("mvbits").toUInt() != unsigned(same.flags) ||
-        clearLabel->property("lvalue").toInt() != same.label) {
+    if (!labelsShown) {
       clearLabel->setProperty("batchmode", true);
       clearLabel->setProperty("lvalue", same.label);
       clearLabel->setProperty("mvbits", unsigned(same.flags));

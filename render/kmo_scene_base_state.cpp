@@ -199,7 +199,11 @@ void KMO_Scene_Base::setUnsupportedImage(bool valid) {
 QPointF KMO_Scene_Base::viewCenter() const {
   const QGraphicsView* view = firstView();
   if (!imageItem || !view || !placeable(imageItem)) return QPointF(-1, -1);
-  const QPointF centre = imageItem->mapFromScene(view->mapToScene(view->viewport()->rect().center()));
+  // The middle as centerOn places a point, half the width and height in:
+  // QRect::center() lies half a pixel up and left of it in an even size.
+  const QSize viewport = view->viewport()->size();
+  const QPointF centre =
+      imageItem->mapFromScene(view->mapToScene(QPoint(viewport.width() / 2, viewport.height() / 2)));
   const QRectF r = imageItem->rect();
   return QPointF((centre.x() - r.x()) / r.width(), (centre.y() - r.y()) / r.height());
 }

@@ -24,6 +24,11 @@ void KMO_WindowStatsHost::selectionChanged(int flags, const QSet<QString>& added
   calculateSelectionStats(selection, *this, flags, added, removed, true);
 }
 
+void KMO_WindowStatsHost::valuesWritten(int settled, unsigned fields, const XMPData& values) {
+  selectionStatsAfterWrite(selection, *this, checkedPaths(), settled, fields, values);
+  refreshFileMenu(checkedCount());
+}
+
 bool KMO_WindowStatsHost::startupComplete() const {
   return w.initialised() > 0;
 }

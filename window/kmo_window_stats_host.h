@@ -7,6 +7,7 @@
 #include "thumbnails/base/stats_recalculation.h"
 
 class KMO_Window;
+struct XMPData;
 
 class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
  public:
@@ -16,6 +17,9 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
   bool recalculateStats(int frame);
   // A change of the check marks.
   void selectionChanged(int flags, const QSet<QString>& added, const QSet<QString>& removed);
+  // Culling wrote values (see selectionStatsAfterWrite); the file menu and
+  // the batch presentation follow.
+  void valuesWritten(int settled, unsigned fields, const XMPData& values);
 
   bool startupComplete() const override;
   bool takeStatsDirty() override;

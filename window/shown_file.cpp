@@ -225,9 +225,11 @@ void KMO_ShownFile::rememberViewPosition() {
 
 void KMO_ShownFile::restoreViewPosition() {
   KMO_View* view = d->gui.viewGrid ? d->gui.viewGrid->view(-1) : nullptr;
+  KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
   const double x = d->gui.rememberedViewCenter[0];
   const double y = d->gui.rememberedViewCenter[1];
-  if (view && view->fitMode == KMO_FIT_NONE && x > 0.01 && y > 0.01) view->centerOn(QPointF(x, y));
+  // The centre is kept as fractions of the image, not as scene points.
+  if (view && scene && view->fitMode == KMO_FIT_NONE && x > 0.01 && y > 0.01) scene->setCenter(QPointF(x, y));
   d->gui.rememberedViewCenter[0] = d->gui.rememberedViewCenter[1] = -1.0;
 }
 

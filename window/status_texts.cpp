@@ -1,5 +1,6 @@
 // The bottom bar's texts for the open file and the selection, the window
 // title and the counts in the thumbnail grid's title bar.
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -62,6 +63,8 @@ void KMO_StatusTexts::updateStatusBarRotation(int angle) {
 
 void KMO_StatusTexts::updateStatusBarRotationBatch(bool batch) {
   if (!d->gui.bottomBar.rotationAngle) return;
+  if (d->gui.bottomBar.rotationAngle->property("batchmode").toBool() != batch)
+    qDebug() << "Bottom bar batch mode" << (batch ? "on" : "off");
   d->gui.bottomBar.rotationAngle->setProperty("batchmode", batch);
   updateStatusBarRotationDisplay();
 }

@@ -126,8 +126,11 @@ class KMO_CullingHost {
   virtual void beep() = 0;
   // Tells the user briefly that a change was not saved.
   virtual void notSaved(const QString& text) = 0;
-  // Selection statistics and file-menu states after a run.
-  virtual void afterRun(bool recompute, int kind, int rating, int label) = 0;
+  // The statistics of the checked files and the file menu after values
+  // were written: `settled` checked files now hold the fields of `values`
+  // that `fields` selects (XMPF_RATING, XMPF_LABEL, XMPF_TITLE,
+  // XMPF_DESCRIPTION); -1 when the written values must be counted anew.
+  virtual void afterRun(int settled, unsigned fields, const XMPData& values) = 0;
   // After an undo: the list is marked for re-filtering when its filter or
   // sort order depend on metadata.
   virtual void refilterAfterUndo() = 0;

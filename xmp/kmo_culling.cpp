@@ -231,6 +231,8 @@ bool KMO_Culling::writeRatingLabel(int rating, int label, int step) {
     data.rating = rating;
     mask = XMPF_RATING;
   }
+  // Taken before the write: the file may leave a filtered list with it.
+  const bool checked = host_.isChecked(target);
   const int r = setCFXMPData(host_.currentFile().isEmpty() ? target : QString(), data, mask);
   const bool written = r == CFX_WRITTEN;
   if (written) host_.storeUndo(record);
@@ -251,6 +253,8 @@ bool KMO_Culling::writeRatingLabel(int rating, int label, int step) {
       host_.showRating(written ? rating : old.rating, !written);
   }
   host_.batchRunning(false);
+  // A checked file's new value changes what the checked files share.
+  if (written && checked) host_.afterRun(-1, mask, data);
   return written;
 }
 
@@ -322,6 +326,8 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
   bool missingWarn = true;
   bool currentTouched = false;
   QStringList writtenPaths;
+  // The checked files that hold the value set once the run ends.
+  int settled = 0;
   host_.folderMonitorPaused(true);
   for (int i = 0; i < n; ++i) {
     if (!stepProgress(progress, i, n, progressText)) break;
@@ -339,7 +345,11 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
       mask = XMPF_LABEL | XMPF_QUIET;
     } else {
       if (relative) newRating = std::clamp(old.rating + rating, 0, 5);
-      if (rating < -1 || newRating == old.rating) continue;
+      if (rating < -1) continue;
+      if (newRating == old.rating) {
+        if (host_.isChecked(file)) ++settled;
+        continue;
+      }
       data.rating = newRating;
       mask = XMPF_RATING | XMPF_QUIET;
     }
@@ -354,6 +364,7 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
         item.rating = old.rating;
       }
       item.bits = host_.isChecked(file) ? FUF_Bits(FUF_CHECKED) : FUF_Bits(0);
+      if (item.bits & FUF_CHECKED) ++settled;
       record.items << item;
       writtenPaths << file;
       if (row >= 0 && row == currentRow) {
@@ -382,7 +393,11 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
   host_.lockChecks(false);
   host_.releaseLock(false);
   host_.batchRunning(false);
-  host_.afterRun(relative, isLabel ? 4 : 2, rating, label);
+  XMPData values;
+  values.rating = rating;
+  values.label = label;
+  // Steps leave each file its own rating: those are counted anew.
+  host_.afterRun(relative ? -1 : settled, isLabel ? XMPF_LABEL : XMPF_RATING, values);
 }
 
 bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
@@ -452,7 +467,7 @@ bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
   host_.refilterAfterUndo();
   host_.releaseLock(false);
   host_.batchRunning(false);
-  host_.afterRun(true, isLabel ? 4 : 2, -2, -2);
+  host_.afterRun(-1, isLabel ? XMPF_LABEL : XMPF_RATING, XMPData());
   return !cancelled;
 }
 
@@ -621,6 +636,7 @@ void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const
   qint64 lastEvents = progress.start;
   bool warn = true;
   bool missingWarn = true;
+  int settled = 0;
   host_.folderMonitorPaused(true);
   for (int i = 0; i < n; ++i) {
     if (!stepProgress(progress, i, n, progressText)) break;
@@ -640,6 +656,7 @@ void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const
       if (mask & XMPF_TITLE) item.title = old.title;
       if (mask & XMPF_DESCRIPTION) item.description = old.description;
       record.items << item;
+      ++settled;  // the rows are checked ones
       if (row == currentRow) host_.showTitleDescription(title, description, mask);
     } else if (r == CFX_FAILED && warn) {
       warnXMPWrite(file, warn);
@@ -651,7 +668,10 @@ void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const
   closeProgress(progress);
   host_.lockChecks(false);
   host_.releaseLock(false);
-  host_.afterRun(true, int(mask), -2, -2);
+  XMPData values;
+  values.title = title;
+  values.description = description;
+  host_.afterRun(settled, mask, values);
 }
 
 bool KMO_Culling::undoBatchIPTC(const KMO_Undo_record& record) {
@@ -706,6 +726,6 @@ bool KMO_Culling::undoBatchIPTC(const KMO_Undo_record& record) {
   host_.folderMonitorPaused(false);
   closeProgress(progress);
   host_.releaseLock(false);
-  host_.afterRun(true, int(mask), -2, -2);
+  host_.afterRun(-1, mask, XMPData());
   return !cancelled;
 }

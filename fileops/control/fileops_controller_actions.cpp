@@ -90,6 +90,12 @@ int targetedCount(KMO_FileOpsController& c, KMO_Window& w) {
   return n;
 }
 
+// The grid title's counts: the listed files, those shown and `selected`.
+void showGridCounts(KMO_Window& w, int selected) {
+  if (KMO_ThumbModel* model = w.thumbModel())
+    w.statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), selected);
+}
+
 void showSelectedCount(KMO_Window& w, int n) {
   if (w.gui().bottomBar.selectedCount)
     w.gui().bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
@@ -145,6 +151,11 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
       setShown(w_, id, false);
     if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
+    if (w_.roadHost()) {
+      w_.statusTexts().updateStatusBarRotationBatch(false);
+      w_.statusTexts().updateStatusBarRatingLabelBatch(false, selectionStatsSame());
+      showGridCounts(w_, 0);
+    }
   }
   const bool none = noFile || path.isEmpty();
   const file_op_inputs_t in = fileOpInputs(*this, w_, path, 0);
@@ -162,8 +173,10 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
   const int xmpCount = w_.selectionStates().enabledXMPcount(current);
   const bool doubles = w_.selectionStates().hasXMPDoubles(current);
-  if (w_.roadHost())
+  if (w_.roadHost()) {
     w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
+    showGridCounts(w_, count);
+  }
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 
@@ -188,6 +201,10 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const bool xmpOk = xmpCount > 0 && !doubles;
   rotationAndXmpControls(w_, xmpOk);
   if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(true, count, !xmpOk, same);
+  if (w_.roadHost()) {
+    w_.statusTexts().updateStatusBarRotationBatch(true);
+    w_.statusTexts().updateStatusBarRatingLabelBatch(true, same);
+  }
   for (int slot = 1; slot <= 10; ++slot) {
     QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
     if (program && program->isVisible() &&

@@ -298,6 +298,7 @@ namespace {
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
 void rememberSubfolder(KMO_FileOpsController& c, KMO_Window& w, const QString& folder, bool move) {
+  if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsVisited) > 0) c.folders().rememberFolder(folder, 1);
   if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
       c.folders().updateRecentMoveToFolders(folder);

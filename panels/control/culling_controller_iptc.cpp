@@ -58,6 +58,8 @@ void KMO_CullingController::editIPTC(int focus, const QString& path) {
     values.description = cached.description;
   }
   KMO_IPTCEdit dialog(0, 0, values, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
+  bool written = false;
+  XMPData record;
   if (runIPTCEditor(&dialog, focus) == QDialog::Accepted) {
     qDebug().noquote() << "Accepted Title/Desc Edit" << dialog.titleEdit->text();
     if (fromPanel) {
@@ -65,15 +67,16 @@ void KMO_CullingController::editIPTC(int focus, const QString& path) {
       w_.gui().xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
       w_.gui().xmpWindow->updateLabels();
     }
-    XMPData record;
     record.title = dialog.titleEdit->text();
     record.description = dialog.descriptionEdit->toPlainText();
-    setCFXMPData(sameFile(target, current) ? QString() : target, record, XMPF_TITLE | XMPF_DESCRIPTION);
+    written = setCFXMPData(sameFile(target, current) ? QString() : target, record, XMPF_TITLE | XMPF_DESCRIPTION) ==
+              CFX_WRITTEN;
   } else {
     qDebug().noquote() << "Not accepted Title/Desc Edit" << dialog.titleEdit->text();
   }
   parts.releaseLock(false);
-  parts.afterRun(true, XMPF_TITLE | XMPF_DESCRIPTION, -2, -2);
+  // A checked file's new texts change what the checked files share.
+  if (written && parts.isChecked(target)) parts.afterRun(-1, XMPF_TITLE | XMPF_DESCRIPTION, record);
 }
 
 void KMO_CullingController::batchEditIPTC(int count) {
@@ -87,7 +90,12 @@ void KMO_CullingController::batchEditIPTC(int count) {
   same.rating = -2;
   same.label = -1;
   if (model && !model->checkSet.isEmpty() && w_.statsHost())
-    same = w_.statsHost()->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
+    same = selectionSameBits(w_.statsHost()->selection, *w_.statsHost());
+  const auto shownText = [&](int bit, const QString& text) {
+    return same.flags & bit ? QStringLiteral("\"%1\"").arg(text) : QStringLiteral("(several)");
+  };
+  qDebug().noquote() << "BatchTitleDescrEdit: common title" << shownText(SSS_TITLE, same.title) << "description"
+                     << shownText(SSS_DESCRIPTION, same.description);
   const int shown = count >= 2 ? count : fileOps_->selectedFileSetAndList().size();
   KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {

@@ -356,8 +356,8 @@ void KMO_WindowCulling::notSaved(const QString& text) {
   runOverlay();
 }
 
-void KMO_WindowCulling::afterRun(bool, int, int, int) {
-  if (window_.statsHost()) window_.statsHost()->recalculateStats(0);
+void KMO_WindowCulling::afterRun(int settled, unsigned fields, const XMPData& values) {
+  if (window_.statsHost()) window_.statsHost()->valuesWritten(settled, fields, values);
 }
 
 void KMO_WindowCulling::refilterAfterUndo() {

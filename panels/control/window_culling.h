@@ -77,7 +77,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   int storedOrientation(const QString& path) override;
   void beep() override;
   void notSaved(const QString& text) override;
-  void afterRun(bool recompute, int kind, int rating, int label) override;
+  void afterRun(int settled, unsigned fields, const XMPData& values) override;
   void refilterAfterUndo() override;
 
  private:

@@ -33,6 +33,7 @@
 #include "views/kmo_view_grid.h"
 #include "widgets/debug_log_path.h"
 #include "window/kmo_window.h"
+#include "window/shown_file.h"
 #include "window/window_caches.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() {
@@ -114,6 +115,8 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   KMO_OpeningState& state = w.openingRoad()->state();
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
+  // Reopened in place, the file comes back where the view showed it.
+  w.shownFile().rememberViewPosition();
   state.reopenPath = current.toLower();
   w.services().image->openDroppedFile(current, 0, 1);
 }

@@ -18,7 +18,10 @@
 #include "fileops/control/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -83,6 +86,37 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(window.keyact().submenus[104]->title(), QStringLiteral("Copy 3 files to"));
   EXPECT_EQ(window.selectionStates().enabledXMPcount(QString()), 3);
   EXPECT_FALSE(window.selectionStates().hasXMPDoubles(QString()));
+}
+
+// Checked files in the grid put the bottom bar into its batch form (the
+// rotation shown as "---", the rating and label buttons styled by what the
+// files share) and count them in the grid's title; with no file checked it
+// shows the target file again.
+TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
+  window.featureSet() = 0x1E;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad()->state().currentFile = shown;
+  window.gui().centralStack->setCurrentIndex(1);
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.rotationAngle && bar.ratingButtons[0] && bar.labelButtons[0] && window.gui().gridHeaderLabel2);
+  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  const QString single = bar.rotationAngle->text();
+  ASSERT_NE(single, QStringLiteral("---"));
+
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
+                               false);
+  EXPECT_EQ(bar.rotationAngle->text(), QStringLiteral("---"));
+  EXPECT_EQ(bar.rotationAngle->toolTip(), QStringLiteral("Batch mode: display disabled"));
+  EXPECT_TRUE(bar.ratingButtons[0]->property("batchmode").toBool());
+  EXPECT_TRUE(bar.labelButtons[0]->property("batchmode").toBool());
+  EXPECT_EQ(window.gui().gridHeaderLabel2->text(), QStringLiteral("4 files (3 selected)"));
+
+  model()->setSelectionByPaths({}, true, false);
+  EXPECT_EQ(bar.rotationAngle->text(), single);
+  EXPECT_FALSE(bar.ratingButtons[0]->property("batchmode").toBool());
+  EXPECT_FALSE(bar.labelButtons[0]->property("batchmode").toBool());
+  EXPECT_EQ(bar.ratingButtons[0]->property("bmode").toInt(), 0);
+  EXPECT_EQ(window.gui().gridHeaderLabel2->text(), QStringLiteral("4 files"));
 }
 
 // With the batch commands in their own menus the grid's title counts the

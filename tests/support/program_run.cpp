@@ -667,6 +667,20 @@ bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& k
                       keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
+bool ProgramRun::dragFrom(const QPoint& from, const QPoint& to) const {
+  const unsigned long window = mainWindowId();
+  if (!window || !focusWindow(window)) return false;
+  QStringList args{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                   QStringLiteral("mousedown"), QStringLiteral("1")};
+  constexpr int kSteps = 10;
+  for (int i = 1; i <= kSteps; ++i) {
+    const QPoint p = from + (to - from) * i / kSteps;
+    args << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y());
+  }
+  args << QStringLiteral("mouseup") << QStringLiteral("1");
+  return runInputTool(args);
+}
+
 bool ProgramRun::ping(int timeoutMs) const {
   const unsigned long window = mainWindowId();
   if (!window) return false;

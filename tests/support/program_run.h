@@ -164,6 +164,9 @@ class ProgramRun {
   // 3 right), after giving the main window the focus; then types `keysAfter`
   // (as sendKeys) to whatever the click opened, a popup menu included.
   bool clickAt(const QPoint& screenPoint, int button, const QString& keysAfter = QString()) const;
+  // Drags with the left button held from `from` to `to` (screen points), in
+  // ten moves, after giving the main window the focus.
+  bool dragFrom(const QPoint& from, const QPoint& to) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the

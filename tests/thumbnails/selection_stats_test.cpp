@@ -4,6 +4,7 @@
 
 #include "metadata/kmo_exifxmp_item.h"
 #include "vocab/pref_keys.h"
+#include "xmp/xmp_data.h"
 
 namespace {
 
@@ -107,6 +108,48 @@ TEST(SelectionStats, CommonValues) {
   EXPECT_EQ(same.label, 2);
   EXPECT_TRUE(stats.setTitleDescr(3, 0x80, QStringLiteral("new"), QString()));
   EXPECT_EQ(selectionSameBits(stats, port).title, QStringLiteral("new"));
+}
+
+// After a write the statistics take the written values in place only when
+// every checked file holds them; otherwise they count the cache again (here
+// left as it was, so that the two can be told apart).
+TEST(SelectionStats, AfterAWriteTheValuesAreTakenInPlaceOrCountedAgain) {
+  const QSet<QString> checked{"/1", "/2", "/3"};
+  struct Case {
+    const char* what;
+    int settled;
+    bool complete;
+    unsigned fields;
+    int rating, label;  // the common values afterwards; -9: none
+    QString title;
+  };
+  const Case cases[] = {
+      {"every checked file", 3, true, XMPF_RATING, 4, -9, "t"},
+      {"a label on every file", 3, true, XMPF_LABEL, 2, 5, "t"},
+      {"a title on every file", 3, true, XMPF_TITLE, 2, -9, "new"},
+      {"two of three", 2, true, XMPF_RATING, 2, -9, "t"},
+      {"a recount asked for", -1, true, XMPF_RATING, 2, -9, "t"},
+      {"statistics that missed a file", 3, false, XMPF_RATING, 2, -9, "t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePort port;
+    port.cache = {{"/1", item(2, 1, "t")}, {"/2", item(2, 3, "t")}, {"/3", item(2, 1, "t")}};
+    KMO_SelectionStat stats;
+    calculateSelectionStats(stats, port, 2, checked, {}, false);
+    if (!c.complete) stats.state = SELSTAT_INCOMPLETE;
+    XMPData values;
+    values.rating = 4;
+    values.label = 5;
+    values.title = QStringLiteral("new");
+    selectionStatsAfterWrite(stats, port, checked, c.settled, c.fields, values);
+    EXPECT_EQ(stats.state, SELSTAT_COMPLETE);
+    const selectionStatsSame same = selectionSameBits(stats, port);
+    EXPECT_EQ(same.flags & SSS_RATING ? same.rating : -9, c.rating);
+    EXPECT_EQ(same.flags & SSS_LABEL ? same.label : -9, c.label);
+    EXPECT_EQ(same.title, c.title);
+    EXPECT_TRUE(port.requests.isEmpty());
+  }
 }
 
 TEST(SelectionStats, ValuesAreClamped) {

@@ -415,6 +415,58 @@ TEST(CullingBatch, ReadOnlyXmpKeepsTheRecordAndDeletedFilesGetNoSidecar) {
   EXPECT_FALSE(QFile::exists(host.path("d.xmp")));
 }
 
+// What a run tells the statistics of the checked files: how many of them
+// hold the value set (-1: count them anew).
+TEST(CullingBatch, RunsTellHowManyCheckedFilesHoldTheValue) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 3);
+  addImage(host, "b.CR2", 1);
+  addImage(host, "d.CR2", 1);
+  const QString a = host.rows[0], b = host.rows[1], d = host.rows[2];
+  host.checked << a << b;
+  KMO_Culling culling(host);
+  const auto last = [&] { return host.runs.isEmpty() ? FakeHost::after_run_t{-9, 0, 0, 0, {}} : host.runs.last(); };
+
+  // a already holds 3 and is not written; it holds the value all the same.
+  culling.batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString());
+  EXPECT_EQ(last().settled, 2);
+  EXPECT_EQ(last().fields, unsigned(XMPF_RATING));
+  EXPECT_EQ(last().rating, 3);
+  culling.batchRatingLabel(kmo_filelist_t(), 1, -2, true, QString());
+  EXPECT_EQ(last().settled, -1) << "a step leaves each file its own rating";
+  // A file named by the context menu is one of the checked files, or none.
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, b);
+  EXPECT_EQ(last().settled, 1);
+  EXPECT_EQ(last().fields, unsigned(XMPF_LABEL));
+  EXPECT_EQ(last().label, 2);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, d);
+  EXPECT_EQ(last().settled, 0);
+  culling.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "T", "D");
+  EXPECT_EQ(last().settled, 2);
+  EXPECT_EQ(last().fields, unsigned(XMPF_TITLE));
+  EXPECT_EQ(last().title, "T");
+  ASSERT_TRUE(culling.undoBatchIPTC(host.undo.last()));
+  EXPECT_EQ(last().settled, -1);
+
+  // A checked file deleted after listing does not hold the label.
+  addImage(host, "c.CR2");
+  host.checked << host.rows.last();
+  QFile::remove(host.rows.last());
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 4, false, QString());
+  EXPECT_EQ(last().settled, 2);
+
+  // One file changed alone: counted anew when it is checked.
+  const int runs = host.runs.size();
+  host.current = d;
+  ASSERT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  EXPECT_EQ(host.runs.size(), runs);
+  host.current = a;
+  ASSERT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  ASSERT_EQ(host.runs.size(), runs + 1);
+  EXPECT_EQ(last().settled, -1);
+}
+
 TEST(CullingBatch, LabelsAreWrittenAlwaysAndUndoKeepsForeignLabelTexts) {
   QTemporaryDir dir;
   FakeHost host(dir.path());

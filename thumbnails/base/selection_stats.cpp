@@ -4,6 +4,7 @@
 
 #include "metadata/kmo_exifxmp_item.h"
 #include "vocab/pref_keys.h"
+#include "xmp/xmp_data.h"
 
 namespace {
 
@@ -40,6 +41,17 @@ void calculateSelectionStats(KMO_SelectionStat& stats, KMO_SelectionStatsPort& p
   QList<DualFileInfo> files;
   for (const QString& path : missing) files << DualFileInfo(QFileInfo(path));
   port.requestMetadata(files);
+}
+
+void selectionStatsAfterWrite(KMO_SelectionStat& stats, KMO_SelectionStatsPort& port, const QSet<QString>& checked,
+                              int settled, unsigned fields, const XMPData& values) {
+  const bool everyFile = stats.state == SELSTAT_COMPLETE && settled >= 0 && settled == checked.size();
+  const unsigned ratingLabel = fields & (XMPF_RATING | XMPF_LABEL);
+  const unsigned texts = fields & (XMPF_TITLE | XMPF_DESCRIPTION);
+  const bool inPlace = everyFile &&
+                       (!ratingLabel || stats.setRatingLabel(settled, ratingLabel, values.rating, values.label)) &&
+                       (!texts || stats.setTitleDescr(settled, texts, values.title, values.description));
+  if (!inPlace) calculateSelectionStats(stats, port, 2, checked, QSet<QString>(), false);
 }
 
 selectionStatsSame selectionSameBits(const KMO_SelectionStat& stats,

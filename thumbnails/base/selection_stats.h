@@ -10,6 +10,7 @@
 #include "vocab/dual_file_info.h"
 
 struct KMO_EXIFXMPItem;
+struct XMPData;
 
 // What the selection statistics need of the main window around them.
 class KMO_SelectionStatsPort {
@@ -41,6 +42,15 @@ enum : unsigned {
 // anything else counts `added` in without a reset.
 void calculateSelectionStats(KMO_SelectionStat& stats, KMO_SelectionStatsPort& port, int flags,
                              const QSet<QString>& added, const QSet<QString>& removed, bool fetch);
+
+// After values were written: `settled` of the `checked` files now hold the
+// fields of `values` that `fields` selects (XMPF_RATING, XMPF_LABEL,
+// XMPF_TITLE, XMPF_DESCRIPTION). When those are all the checked files and
+// the statistics counted every one of them, the statistics take the values
+// in place; otherwise (and with `settled` -1) they are counted anew from
+// the cached metadata, without asking for missing files.
+void selectionStatsAfterWrite(KMO_SelectionStat& stats, KMO_SelectionStatsPort& port, const QSet<QString>& checked,
+                              int settled, unsigned fields, const XMPData& values);
 
 // What the checked files have in common, the current file included when
 // the preferences ask for single-file keys to act as a batch.

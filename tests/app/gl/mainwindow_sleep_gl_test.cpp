@@ -1,6 +1,7 @@
 // System sleep and wake on a real OpenGL context: the sleep releases the
 // primary scene's GL resources and shows its message, the wake builds them
-// again and shows the same image as before.
+// again and shows the same image as before, at 100 % on the same part of
+// it.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
@@ -64,15 +65,18 @@ int largestDifference(const QImage& a, const QImage& b) {
 }
 
 bool frameDrawnAfter(const QString& opened) {
-  return LogCapture::containsAfter(opened, QStringLiteral("frame finished 1 out of 1 drawn"));
+  return LogCapture::containsAfter(opened, QStringLiteral("frame finished"));
 }
 
-TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
+TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   LogCapture log;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  // Larger than the view at 100 %.
   kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue"};
+  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta"};
+  layout.width = 1800;
+  layout.height = 1200;
   const QString file = QDir(folder.path()).filePath(QStringLiteral("01.dng"));
   ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
 
@@ -101,7 +105,14 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
            frameDrawnAfter(opened);
   };
   ASSERT_TRUE(waitFor(shown, 60000)) << qPrintable(LogCapture::lines().join('\n'));
+  // 100 %, away from the middle of the image.
+  QAction* actualPixels = window.keyact().action_map.value(QStringLiteral("ActualPixels"));
+  ASSERT_TRUE(actualPixels);
+  actualPixels->trigger();
+  scene->setCenter(QPointF(0.25, 0.3));
   kmo::test::settle(200);
+  const QPointF centre = scene->viewCenter();
+  ASSERT_NEAR(centre.x(), 0.25, 0.01);
   const QImage before = screenshot(grid);
   // The bars were drawn: a blank view before and after would compare equal.
   QSet<QRgb> colours;
@@ -132,6 +143,8 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   ASSERT_EQ(before.size(), after.size());
   // Colour management is on again and the picture is the same to the level.
   EXPECT_TRUE(grid.sharedBlock.gradingEnabled);
+  EXPECT_NEAR(scene->viewCenter().x(), centre.x(), 0.002);
+  EXPECT_NEAR(scene->viewCenter().y(), centre.y(), 0.002);
   EXPECT_EQ(largestDifference(before, after), 0);
   window.caches().stopAllCaches();
 }

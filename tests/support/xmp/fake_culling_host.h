@@ -65,6 +65,13 @@ class FakeCullingHost : public KMO_CullingHost {
     QStringList paths;
   };
   QList<changed_call_t> changed;
+  struct after_run_t {
+    int settled;
+    unsigned fields;
+    int rating, label;
+    QString title;
+  };
+  QList<after_run_t> runs;
   bool ratingFilter3Only = false;
   int shownRating = -10;
   int lockTaken = 0, lockReleased = 0, monitorPauses = 0, monitorResumes = 0, batchOn = 0, batchOff = 0;
@@ -174,7 +181,9 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   void beep() override { ++beeps; }
   void notSaved(const QString& text) override { feedbackText = text; }
-  void afterRun(bool, int, int, int) override {}
+  void afterRun(int settled, unsigned fields, const XMPData& values) override {
+    runs << after_run_t{settled, fields, values.rating, values.label, values.title};
+  }
   void refilterAfterUndo() override {}
 
  private:

@@ -4,8 +4,9 @@
 // label keys, and one a sidecar was given by hand, are read back after a
 // restart, so that the label filter passes them; a sidecar that is not XMP
 // is named once in the log and nothing of the parser reaches the output.
-// The screens are kept in the test's build folder as culling-before.png
-// and culling-rated.png.
+// Checked files show what they share on the XMP panel, in the batch title
+// editor and on the bottom bar. The screens are kept in the test's build
+// folder as culling-before.png, culling-rated.png and culling-batch-bar.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -160,6 +161,104 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   EXPECT_TRUE(run.closePolitely(30000));
   EXPECT_EQ(run.logCount(unreadable), 1) << qPrintable(logText(run));
   EXPECT_FALSE(run.output().contains(QStringLiteral("XML parsing failure"))) << qPrintable(run.output());
+}
+
+// Three bar files in `dir`; the program started on them in the grid, its
+// first file shown before.
+void startInTheGrid(ProgramRun& run, const QString& dir) {
+  kmo::test::ColourBarLayout bars;
+  bars.bars = {"red", "green", "blue"};
+  bars.width = 300;
+  bars.height = 200;
+  for (const char* name : {"01.dng", "02.dng", "03.dng"})
+    ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir).filePath(name).toStdString(), bars));
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("switchGrid: true false"), kWaitMs)) << qPrintable(logText(run));
+}
+
+// Checked files show what they share on the XMP panel and in the batch
+// title editor, also after one of them was changed alone: the first file
+// is shown by itself, given a label and a title, and the grid comes back.
+TEST(CullingRun, CheckedFilesShowWhatTheyShareAfterOneOfThemChangedAlone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ProgramRun run;
+  startInTheGrid(run, dir.path());
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("XMP panel batch values: rating 0 label 0"), kWaitMs))
+      << qPrintable(logText(run));
+  // Rated together, in the grid.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+3")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("XMP panel batch values: rating 3 label 0"), kWaitMs))
+      << qPrintable(logText(run));
+  for (const char* sidecar : {"01.xmp", "02.xmp", "03.xmp"})
+    EXPECT_TRUE(fileHolds(dir.filePath(sidecar), "<xmp:Rating>3</xmp:Rating>")) << sidecar;
+
+  // The first file by itself: label 3 (Green) and a title.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("switchGrid: false false"), kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+8")));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("01.xmp"), "Green"); })) << qPrintable(logText(run));
+  const unsigned long mainWindow = run.mainWindowId();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+d")));
+  ASSERT_NE(run.waitForFocusAwayFrom(mainWindow, kWaitMs), 0ul) << qPrintable(run.windowTitles().join(", "));
+  ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("B e t a Return")));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("01.xmp"), "Beta"); })) << qPrintable(logText(run));
+  EXPECT_FALSE(fileHolds(dir.filePath("02.xmp"), "Green"));
+
+  // Back in the grid the three files share their rating, not their label.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("XMP panel batch values: rating 3 label (several)"), kWaitMs))
+      << qPrintable(logText(run));
+  // The batch editor offers no common title.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+d")));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("BatchTitleDescrEdit: common title (several) description \"\""),
+                                 kWaitMs))
+      << qPrintable(logText(run));
+  ASSERT_NE(run.waitForFocusAwayFrom(mainWindow, kWaitMs), 0ul) << qPrintable(run.windowTitles().join(", "));
+  ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("Escape")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("BatchTitleDescrEdit: refused"), kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.closePolitely());
+}
+
+// Selecting every file in the grid puts the bottom bar into its batch form
+// (the rotation shown as "---", the rating and label buttons styled for the
+// selection); unselecting them brings back what it showed before.
+TEST(CullingRun, SelectingEveryFileInTheGridPutsTheBottomBarIntoItsBatchForm) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ProgramRun run;
+  // The bar always shows the rotation, rating and label groups; the groups
+  // that would crowd them out stay hidden.
+  run.setPref(QStringLiteral("StatusBarItems"),
+              QStringLiteral("FSB;sb_rotationControl:2;sb_ratingControl:2;sb_xmpLabelIndicator:2;sb_labelControl:2;"
+                             "sb_imageSize:0;sb_zoom:0;sb_WBPresets:0;sb_exposureControl:0;sb_USMButtons:0;"
+                             "sb_InspectionButtons:0;sb_rawJpegSelector:0;sb_fileName:0;sb_contrastCurve:0"));
+  startInTheGrid(run, dir.path());
+  if (HasFatalFailure()) return;
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  // The bottom bar along the window's lower edge.
+  const QRect bar(window.left(), window.bottom() - 30, window.width(), 30);
+  const QImage before = run.steadyScreen().copy(bar);
+  ASSERT_FALSE(before.isNull());
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Bottom bar batch mode on"), kWaitMs)) << qPrintable(logText(run));
+  QImage batch;
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return s.copy(bar) != before; }, kWaitMs, &batch));
+  batch.save(QDir::current().filePath("culling-batch-bar.png"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+d")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Bottom bar batch mode off"), kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return s.copy(bar) == before; }, kWaitMs))
+      << "the bottom bar does not show what it showed before the selection";
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace
