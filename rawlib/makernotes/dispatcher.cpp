@@ -134,13 +134,14 @@ int Corvid::makernote_header(const unsigned char* h, long long start, makernote_
   }
   // Notes written into private data by the maker's side (source 1) of a
   // Samsung body have the Pentax layout whatever their header.
-  if (head_is(h, "OLYMPUS", 8) || head_is(h, "PENTAX ", 8) || (w.source == 1 && samsung)) {
+  const bool maker_side = private_data && w.source == 1;
+  if (head_is(h, "OLYMPUS", 8) || head_is(h, "PENTAX ", 8) || (maker_side && samsung)) {
     order_at(8);
     w.base = start;
     if (private_data && h[0] == 'P') unpacker_data.pentax_ricoh_private = 1;
     return h[0] == 'O' ? 12 : 10;
   }
-  if (w.source == 1 && unpacker_data.pentax_ricoh_private) {
+  if (maker_side && unpacker_data.pentax_ricoh_private) {
     order_at(6);
     w.base = start;
     return 8;
