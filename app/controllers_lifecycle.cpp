@@ -63,9 +63,16 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
   life.applyFocusPeaking = [&c] { c.displayController->setFP(); };
   life.checkExternalPrograms = [&c](bool search) {
-    QMetaObject::invokeMethod(c.fileOpsController,
-                              search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
-                              Qt::QueuedConnection);
+    KMO_FileOpsController* fileOps = c.fileOpsController;
+    QMetaObject::invokeMethod(
+        fileOps,
+        [fileOps, search] {
+          if (search)
+            fileOps->checkForExternalPrograms();
+          else
+            fileOps->checkExternalProgramsPresence();
+        },
+        Qt::QueuedConnection);
   };
   life.setGPURendering = [&c](bool possible) { c.openingController->setGPURendering(possible); };
   life.openFolder = [&c](const QString& path, int flags) {

@@ -36,13 +36,14 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
   _instance = this;
   connect(this, &QGuiApplication::applicationStateChanged, window_.lifecycleController(),
           &KMO_LifecycleController::aStateChanged);
-  connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalete);
+  connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalette);
   if (startupLogging) qDebug() << "STARTUP: started KMO_App";
   window_.show();
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   if (startupLogging) qDebug() << "STARTUP: Main window opened, switching to programInit";
-  QMetaObject::invokeMethod(window_.lifecycleController(), "programInit", Qt::QueuedConnection,
-                            Q_ARG(qint64, startTime));
+  KMO_LifecycleController* lifecycle = window_.lifecycleController();
+  QMetaObject::invokeMethod(
+      lifecycle, [lifecycle, startTime] { lifecycle->programInit(startTime); }, Qt::QueuedConnection);
 }
 
 KMO_App::~KMO_App() {

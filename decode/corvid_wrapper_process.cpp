@@ -176,7 +176,7 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
   // is unpacked exactly once either way.
   const bool previewBeforeRaw = previewFirst.load();
   const bool previewUnpacked =
-      previewBeforeRaw && unpackPreview(path, previewMegapixels, "Corvid could not unpack thumbmnail from ");
+      previewBeforeRaw && unpackPreview(path, previewMegapixels, "Corvid could not unpack thumbnail from ");
 
   supportLevel = checkImageSupported(path);
   if (supportLevel != 0) {
@@ -184,7 +184,7 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
     imageSources.append({IMAGE_SOURCE_PREVIEW, path});
     if (!previewBeforeRaw)
       unpackPreview(path, previewMegapixels,
-                    "Corvid could not unpack thumbmnail from (Raw fmt unsupported)");
+                    "Corvid could not unpack thumbnail from (Raw fmt unsupported)");
     recycle_datastream();
     qDebug() << "Returning with unsupported image, thumbnail only:" << path;
     return;

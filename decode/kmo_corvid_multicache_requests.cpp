@@ -121,8 +121,11 @@ void KMO_CorvidMultiCache::startDecode(int idx, int worker, const QString& file,
   // options and the option word only after that hand-over.
   slot.decoder->setVendorDNGOptions(vendorDNGOptions);
   if (slot.decoder->optionBits != optionBits) slot.decoder->setCorvidFlags(optionBits);
-  QMetaObject::invokeMethod(workers[worker], "fileOpen", Qt::QueuedConnection, Q_ARG(QString, file),
-                            Q_ARG(QString, second), Q_ARG(int, jpegmb), Q_ARG(void*, slot.decoder));
+  KMO_CorvidWorkerThread* target = workers[worker];
+  void* decoder = slot.decoder;
+  QMetaObject::invokeMethod(
+      target, [target, file, second, jpegmb, decoder] { target->fileOpen(file, second, jpegmb, decoder); },
+      Qt::QueuedConnection);
 }
 
 CorvidData_wrapper* KMO_CorvidMultiCache::fastLookup(const QString& file, unsigned int flags) {

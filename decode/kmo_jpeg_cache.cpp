@@ -64,8 +64,8 @@ bool KMO_JpegCache::makeThread(int i) {
   readers[size_t(i)] = reader;
   threads[size_t(i)] = thread;
   reader->moveToThread(thread);
-  connect(thread, SIGNAL(finished()), reader, SLOT(deleteLater()));
-  connect(thread, SIGNAL(finished()), thread, SLOT(deleteLater()));
+  connect(thread, &QThread::finished, reader, &QObject::deleteLater);
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   thread->start(QThread::InheritPriority);
   return true;
 }

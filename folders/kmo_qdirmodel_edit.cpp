@@ -38,7 +38,7 @@ bool KMO_QDirModel::setData(const QModelIndex& index, const QVariant& value, int
   n->info = QFileInfo(folder, name);
   emit dataChanged(index, index.sibling(index.row(), 3));
   d->toBeRefreshed = index.parent();
-  QMetaObject::invokeMethod(this, "_q_refresh", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &KMO_QDirModel::_q_refresh, Qt::QueuedConnection);
   return true;
 }
 

@@ -100,7 +100,6 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   stopTimeline(w.animatedWBTimeline());
   if (w.caches().fileNameCache()) stopTimeline(w.caches().fileNameCache()->timeline());
   if (w.foldersData()) w.foldersData()->blockSignals(true);
-  stopTimeline(w.filmstripOpenTimeline());
   stopTimeline(w.periodicTimeline());
   services_.stopUpdateCheck();
   if (w.gui().manualWBDialog) w.gui().manualWBDialog->hide();

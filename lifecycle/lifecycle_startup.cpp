@@ -108,8 +108,9 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
       if (processor) processor->setMaxTileSide(w.gui().viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
-  QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
-                            Q_ARG(qint64, startTime));
+  QMetaObject::invokeMethod(
+      this, [this, startupsHistory, startTime] { afterProgramInit(startupsHistory, startTime); },
+      Qt::QueuedConnection);
 }
 
 bool KMO_LifecycleController::startupDiagnostics() {
@@ -276,7 +277,7 @@ bool KMO_LifecycleController::startupOpenGL() {
   if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui().viewGrid->caps.frameBuffers,
                                  w.gui().viewGrid->caps.versionString);
-    const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
+    const bool programBinaries = opengl_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
                                                                     w.gui().viewGrid->caps.extensionFlags);
     prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL,
                                      w.gui().viewGrid->caps.floatTextures);

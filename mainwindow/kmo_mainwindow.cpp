@@ -104,5 +104,4 @@ KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d-
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
 QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
-int& KMO_MainWindow::failedConnections() const { return d->failedConnections; }
 // clang-format on

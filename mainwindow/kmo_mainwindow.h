@@ -40,7 +40,6 @@ class KMO_MainWindow : public KMO_Window {
   // The window's size at the last bottom-bar fitting.
   QSize& lastHandledSize() const;
   // Connections by name that could not be made (zero in a sound build).
-  int& failedConnections() const;
 
   class KMO_PrefsDialogService* prefsService() const override;
   class KMO_InfoPanelsPort& infoPanelsPort() const override;
@@ -61,7 +60,7 @@ class KMO_MainWindow : public KMO_Window {
   void forceImageRefresh_ex(bool force) override;
 
  public slots:
-  void setSplashPalete(const QPalette& palette);
+  void setSplashPalette(const QPalette& palette);
   void filmStripResizeForwarder(int row);
   void statsNeedsUpdate(unsigned flags);
   void metadataChanged(unsigned flags);

@@ -180,8 +180,8 @@ bool KMO_WindowConstruction::initFileNameCache() {
   q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();
-  q->connect(d->gui.viewGrid->view(-1), SIGNAL(ev_Resized()), d->controllers.displayController,
-             SLOT(updateSBzoomAndCursor()));
+  q->connect(d->gui.viewGrid->view(-1), &KMO_View::ev_Resized, d->controllers.displayController,
+             &KMO_DisplayController::updateSBzoomAndCursor);
   connectFileNameCacheRequests();
   return makeOpeningRoad();
 }

@@ -18,6 +18,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "mainwindow/command_bindings.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/control/culling_controller.h"
@@ -120,6 +121,7 @@ bool KMO_WindowConstruction::connectPrefsDialog() {
 
 bool KMO_WindowConstruction::initActionsAndMenus() {
   q->actions().createActions();
+  connectActionCommands();
   q->startupLog("STARTUP: Action created");
   createMenus();
   q->startupLog("STARTUP: Menus created");
@@ -240,4 +242,20 @@ bool KMO_WindowConstruction::applyInterfaceStep() {
   const ThumbnailSelectionMode mode = thumbnailSelectionMode(d->prefs);
   d->thumbnailData->setupSelectionMode(mode.own, mode.immediate);
   return true;
+}
+
+// Each action of the table reaches its controller's slot; the recent-list
+// entries reach the folders controller.
+void KMO_WindowConstruction::connectActionCommands() {
+  const QMap<QString, QAction*>& actions = d->keyact.action_map;
+  for (int i = 0; i < actionCommandCount; ++i) {
+    const action_command_t& row = actionCommands[i];
+    if (QAction* action = actions.value(QString::fromLatin1(row.actionId), nullptr))
+      row.connect(action, q->commandTarget(row.controller));
+  }
+  KMO_FoldersController* folders = d->controllers.foldersController;
+  for (QAction* action : d->recentFileActions)
+    q->connect(action, &QAction::triggered, folders, &KMO_FoldersController::openRecentFile);
+  for (QAction* action : d->recentFolderActions)
+    q->connect(action, &QAction::triggered, folders, &KMO_FoldersController::openRecentFolder);
 }

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QTimeLine>
 
-#include "app/base/timeline_settings.h"
+#include "browse/opening/control/opening_controller.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/window_construction.h"
@@ -26,23 +26,17 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 
 bool KMO_WindowConstruction::initTimelines() {
   d->animatedWBTimeline = loopingTimeline(10000, 51);
-  q->connectByName(d->animatedWBTimeline.get(), SIGNAL(frameChanged(int)), d->controllers.displayController,
-                   SLOT(setAnimatedWB()));
+  q->connect(d->animatedWBTimeline.get(), &QTimeLine::frameChanged, d->controllers.displayController,
+             &KMO_DisplayController::setAnimatedWB);
   d->animatedWBTimeline->start();
 
   d->periodicTimeline = loopingTimeline(10000, 101);
   // The thumbnail list's passes run before the file prefetch on each frame.
   if (d->controllers.thumbnailsController)
     d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());
-  // The idle prefetch pass and the thumbnail views' delayed open are the
-  // opening controller's.
-  QObject* opening = q->commandTarget(kmo_controller_t::Opening);
-  q->connectByName(d->periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
-
-  d->filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(d->prefs));
-  q->connectByName(d->filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening,
-                   SLOT(openFileQueuedByThumbView()));
-  d->filmstripOpenTimeline->start();
+  // The idle prefetch pass is the opening controller's.
+  q->connect(d->periodicTimeline.get(), &QTimeLine::frameChanged, d->controllers.openingController,
+             &KMO_OpeningController::runFilePrefetch);
 
   q->startupLog("STARTUP: Internal timers started");
   return true;

@@ -33,8 +33,8 @@ void KMO_MainWindow::connectFileNameCache() {
   connect(cache, &KMO_FileNameCache::askMonitorInstall, d->controllers.foldersController,
           &KMO_FoldersController::installFilesMonitor);
   // The cache and its thread go once the thread has finished.
-  connect(d->fileNameCacheThread, SIGNAL(finished()), cache, SLOT(deleteLater()));
-  connect(d->fileNameCacheThread, SIGNAL(finished()), d->fileNameCacheThread, SLOT(deleteLater()));
+  connect(d->fileNameCacheThread, &QThread::finished, cache, &QObject::deleteLater);
+  connect(d->fileNameCacheThread, &QThread::finished, d->fileNameCacheThread, &QObject::deleteLater);
 }
 
 void KMO_WindowConstruction::connectRawCache() {
@@ -59,8 +59,9 @@ void KMO_WindowConstruction::connectFileNameCacheRequests() {
 bool KMO_WindowConstruction::connectSystem() {
   d->powerNotifier = PowerNotifier::getInstance();
   if (!q->made(d->powerNotifier, "sleep and wake notifier")) return false;
-  q->connect(d->powerNotifier, SIGNAL(SystemSleep()), d->controllers.lifecycleController, SLOT(asleep()));
-  q->connect(d->powerNotifier, SIGNAL(SystemWake()), d->controllers.lifecycleController, SLOT(awake()));
+  KMO_LifecycleController* lifecycle = d->controllers.lifecycleController;
+  q->connect(d->powerNotifier, &PowerNotifier::SystemSleep, lifecycle, &KMO_LifecycleController::asleep);
+  q->connect(d->powerNotifier, &PowerNotifier::SystemWake, lifecycle, &KMO_LifecycleController::awake);
   q->startupLog("STARTUP: Filename cache started and connected to state machine");
   return true;
 }

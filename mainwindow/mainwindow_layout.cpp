@@ -53,7 +53,7 @@ void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
   d->splash = window;
 }
 
-void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
+void KMO_MainWindow::setSplashPalette(const QPalette& palette) {
   if (auto* window = qobject_cast<KMO_splash*>(d->splash)) window->setpix(palette);
 }
 

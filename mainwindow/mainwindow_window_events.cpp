@@ -91,7 +91,8 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   QRect narrower = before;
   narrower.setRight(before.right() - 1);
   setGeometry(narrower);
-  QMetaObject::invokeMethod(this, "restorePrevGeometry", Qt::QueuedConnection, Q_ARG(QRect, before));
+  QMetaObject::invokeMethod(
+      this, [this, before] { restorePrevGeometry(before); }, Qt::QueuedConnection);
 }
 
 void KMO_MainWindow::updateAll() {

@@ -16,6 +16,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/command_bindings.h"
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -24,13 +25,13 @@
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bottom_bar_wiring.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/control/prefs_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -109,21 +110,19 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
 
 void KMO_WindowConstruction::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
-    q->connectByName(c.sender, c.signal, q->commandTarget(c.controller), c.slot);
+  for (const bottom_bar_command_t& c : bottomBarCommands(bb)) c.connect(c.button, q->commandTarget(c.controller));
 
-  const struct {
-    const char* text;
-    const char* slot;
-    kmo_controller_t controller;
-  } entries[] = {{"Edit Preferences", SLOT(showPreferences()), kmo_controller_t::Prefs},
-                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor()), kmo_controller_t::Prefs},
-                 {"Customize bottom bar", SLOT(runStatusBarEdit()), kmo_controller_t::Layout}};
-  for (const auto& entry : entries) {
-    QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));
+  const auto settingsEntry = [&bb](const char* text) {
+    QAction* item = bb.settingsMenu->addAction(QLatin1String(text));
     item->setShortcut(QKeySequence());
-    q->connectByName(item, SIGNAL(triggered()), q->commandTarget(entry.controller), entry.slot);
-  }
+    return item;
+  };
+  KMO_PrefsController* prefs = d->controllers.prefsController;
+  q->connect(settingsEntry("Edit Preferences"), &QAction::triggered, prefs, &KMO_PrefsController::showPreferences);
+  q->connect(settingsEntry("Edit Keyboard shortcuts"), &QAction::triggered, prefs,
+             &KMO_PrefsController::showKeyboardEditor);
+  q->connect(settingsEntry("Customize bottom bar"), &QAction::triggered, d->controllers.layoutController,
+             &KMO_LayoutController::runStatusBarEdit);
   KMO_DisplayController* display = d->controllers.displayController;
   q->connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
   q->connect(bb.highlightBoost, &QAbstractButton::clicked, display,

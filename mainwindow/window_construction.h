@@ -50,6 +50,7 @@ class KMO_WindowConstruction {
   bool connectPrefsDialog();
   bool initControllers();
   bool initActionsAndMenus();
+  void connectActionCommands();
   bool hideFolderTreeFilter();
   bool initMainWindowLayout();
   bool initSubWindows();

@@ -70,8 +70,7 @@ void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache,
 }  // namespace
 
 void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
-  for (const auto& timeline :
-       {d->animatedWBTimeline.get(), d->periodicTimeline.get(), d->filmstripOpenTimeline.get()})
+  for (const auto& timeline : {d->animatedWBTimeline.get(), d->periodicTimeline.get()})
     if (timeline) timeline->stop();
   // The roads go first: they hold the caches, the processors and the grid.
   // Before them, the features let go of what they hold of the road.

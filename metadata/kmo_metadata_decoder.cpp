@@ -62,7 +62,7 @@ KMO_MetadataDecoder::KMO_MetadataDecoder(QSize thumbSize, QSize previewSize, int
 
   // Owned by the decoder's parent; by the decoder itself when it has none.
   ownReader = new KMO_MetadataRW(-1, parent ? parent : static_cast<QObject*>(this));
-  xmpWriter = __setXMPData;
+  xmpWriter = writeXMPData;
   dbWriterTimer = new KMO_ThumbDBWriterThreadTimer(this);
 
   if (threads) {

@@ -120,7 +120,7 @@ class KMO_MetadataDecoder : public QObject {
   int writeXMP(const QString& path, const QString& pairedPath, QString furtherPath, XMPData& data, quint32 flags,
                const KMO_XMPWConfig& config, int* pairedResultOut = nullptr);
 
-  // The XMP writer writeXMP uses: arguments as __setXMPData's.
+  // The XMP writer writeXMP uses: arguments as writeXMPData's.
   using xmp_writer_t =
       std::function<int(const QString& path, const QString& paired, const QByteArray& packet, XMPData& data,
                         unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut,

@@ -21,7 +21,7 @@ KMO_MetadataFetcherWorker::KMO_MetadataFetcherWorker(thread_control_t* control, 
     : KMO_ThreadBase(control, parent), index(index), reader(index) {}
 
 void KMO_MetadataFetcherWorker::pushToQueue(const ThumbFetcherInputData& item, bool clearFirst, int copies) {
-  if (KMO_ThreadController::threadInputQueue(THR_WORKER)) _metatataFetcherQueue.pushCopies(item, clearFirst, copies);
+  if (KMO_ThreadController::threadInputQueue(THR_WORKER)) _metadataFetcherQueue.pushCopies(item, clearFirst, copies);
 }
 
 void KMO_MetadataFetcherWorker::pushCommand(int command, bool clearFirst, int copies) {
@@ -74,7 +74,7 @@ void KMO_MetadataFetcherWorker::pushResult(qint32 code, const MetadataQueueItem&
 void KMO_MetadataFetcherWorker::run() {
   while (control_->inputQueue && control_->outputQueue) {
     ThumbFetcherInputData input;
-    _metatataFetcherQueue.pop(input);
+    _metadataFetcherQueue.pop(input);
     if (input.command == THR_EXIT) break;
     const int state = control_->state.load();
     if (state != THR_RESUME) {

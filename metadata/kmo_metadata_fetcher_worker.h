@@ -1,5 +1,5 @@
 #pragma once
-// A metadata worker: takes jobs from _metatataFetcherQueue, reads each file
+// A metadata worker: takes jobs from _metadataFetcherQueue, reads each file
 // with its own reader and puts one result per job into _metadataReturnQueue.
 #include <atomic>
 

@@ -41,7 +41,7 @@ kmo_thread_queue* KMO_ThreadController::threadInputQueue(THR_TYPE type) {
     case THR_DB_WRITER:
       return &_thumbWriterQ;
     case THR_WORKER:
-      return &_metatataFetcherQueue;
+      return &_metadataFetcherQueue;
     case THR_RECEIVER:
       return &_metadataReturnQueue;
   }

@@ -4,7 +4,7 @@
 
 // Allocated once and never freed (see the declaration).
 ThumbWriterQueue& _thumbWriterQ = *new ThumbWriterQueue;
-MetadataFetcherQueue& _metatataFetcherQueue = *new MetadataFetcherQueue;
+MetadataFetcherQueue& _metadataFetcherQueue = *new MetadataFetcherQueue;
 MetadataReturnQueue& _metadataReturnQueue = *new MetadataReturnQueue;
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 // are released then, so nothing they hold outlives the process's clean-up.
 const int drainedAtExit = std::atexit([] {
   _thumbWriterQ.clear();
-  _metatataFetcherQueue.clear();
+  _metadataFetcherQueue.clear();
   _metadataReturnQueue.clear();
 });
 }  // namespace

@@ -24,7 +24,7 @@ class KMO_ThreadBase;
 // The kind of a pipeline thread; the values are bits, combined into masks.
 enum THR_TYPE : unsigned int {
   THR_DB_WRITER = 1,  // KMO_ThumbDBWriterThread, pops _thumbWriterQ
-  THR_WORKER = 2,     // KMO_MetadataFetcherWorker, pops _metatataFetcherQueue
+  THR_WORKER = 2,     // KMO_MetadataFetcherWorker, pops _metadataFetcherQueue
   THR_RECEIVER = 4,   // KMO_MetadataFetcherReceiver, pops _metadataReturnQueue
 };
 
@@ -101,7 +101,7 @@ typedef kmo_record_queue<ThumbFetcherReturnedData> MetadataReturnQueue;
 // The three queues exist for the whole run and are never destroyed, so that
 // a thread that outlives the closing sequence never pops from a freed queue.
 extern ThumbWriterQueue& _thumbWriterQ;
-extern MetadataFetcherQueue& _metatataFetcherQueue;
+extern MetadataFetcherQueue& _metadataFetcherQueue;
 extern MetadataReturnQueue& _metadataReturnQueue;
 
 // One per thread; made by the controller's makeThread.

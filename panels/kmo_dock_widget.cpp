@@ -83,8 +83,8 @@ KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QStrin
   connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   connect(closeButton, &QPushButton::clicked, this, &KMO_DockWidget::closedByAction);
   connect(floatButton, &QPushButton::clicked, this, [this](bool) { switchFloat(); });
-  // By name, so that a subclass's override of the slot is the one reached.
-  connect(this, SIGNAL(dockLocationChanged(Qt::DockWidgetArea)), this, SLOT(dockAreaChanged(Qt::DockWidgetArea)));
+  // The slot is virtual: a subclass's override is the one reached.
+  connect(this, &QDockWidget::dockLocationChanged, this, &KMO_DockWidget::dockAreaChanged);
   connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) { topChanged(floating); });
 
   allowedAreas = areas;

@@ -7,7 +7,7 @@
 #include <QOpenGLShaderProgram>
 #include <QVector4D>
 
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 
 const QString colormgmt_def = QStringLiteral("#define USE_GRADING\r\n");
@@ -27,7 +27,7 @@ QString shaderDescriptor(const QOpenGLContext* context, const opengl_caps_t& cap
                          const QString& defines, int modeBits, const QString& vertexSource,
                          const QString& fragmentSource) {
   return name + caps.versionString + extensionText(caps) + defines + QString::number(modeBits) + vertexSource +
-         fragmentSource + QString::number(openg_load_save_funcs_t::contextSignature(context, caps)) +
+         fragmentSource + QString::number(opengl_load_save_funcs_t::contextSignature(context, caps)) +
          QString::number(caps.graphicsMode);
 }
 
@@ -56,7 +56,7 @@ QString KMO_Compiled_Shader::cacheName(const QOpenGLContext* context, const open
 
 KMO_Compiled_Shader::KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QString name_, QString defines_,
                                          int modeBits_, QString vertexSource, QString fragmentSource,
-                                         openg_load_save_funcs_t& funcs, opengl_caps_t* caps, QObject* parent)
+                                         opengl_load_save_funcs_t& funcs, opengl_caps_t* caps, QObject* parent)
     : name(std::move(name_)), defines(std::move(defines_)), modeBits(modeBits_) {
   if (skip) return;
   const QString cache = cacheName(context, *caps, name, defines, modeBits, vertexSource, fragmentSource);
@@ -64,7 +64,7 @@ KMO_Compiled_Shader::KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QSt
   const QString fragment = compiledFragmentText(*caps, defines, fragmentSource);
   // The stored program must have been made from these very texts, for this
   // driver and context.
-  const QByteArray digest = openg_load_save_funcs_t::sourceDigest(
+  const QByteArray digest = opengl_load_save_funcs_t::sourceDigest(
       shaderDescriptor(context, *caps, name, defines, modeBits, vertexSource, fragmentSource) + vertex + fragment);
   status = Usable;
   program = new QOpenGLShaderProgram(parent);

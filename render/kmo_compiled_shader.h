@@ -13,7 +13,7 @@ class QObject;
 class QOpenGLContext;
 class QOpenGLShaderProgram;
 struct opengl_caps_t;
-struct openg_load_save_funcs_t;
+struct opengl_load_save_funcs_t;
 
 // The grading define, part of every display fragment source.
 extern const QString colormgmt_def;
@@ -39,7 +39,7 @@ class KMO_Compiled_Shader {
 
   // `context` current, `caps` initialised. With `skip` nothing is built.
   KMO_Compiled_Shader(QOpenGLContext* context, bool skip, QString name, QString defines, int modeBits,
-                      QString vertexSource, QString fragmentSource, openg_load_save_funcs_t& funcs,
+                      QString vertexSource, QString fragmentSource, opengl_load_save_funcs_t& funcs,
                       opengl_caps_t* caps, QObject* parent);
   // With the context current: releases and deletes the program, destroys
   // the quad buffers.

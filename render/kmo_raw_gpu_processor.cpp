@@ -19,7 +19,7 @@ const QVector<QVector2D> unitQuad = {{0, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 0}, {1,
 
 KMO_RawGPUProcessor::KMO_RawGPUProcessor() : quadVertices(unitQuad), quadTexCoords(unitQuad) {}
 
-void KMO_RawGPUProcessor::init(opengl_caps_t* caps, openg_load_save_funcs_t& funcs, QOpenGLContext* context,
+void KMO_RawGPUProcessor::init(opengl_caps_t* caps, opengl_load_save_funcs_t& funcs, QOpenGLContext* context,
                                QObject* parent) {
   releasePrevious(context);
   availableMask = 0;

@@ -16,7 +16,7 @@
 class QObject;
 class QOpenGLContext;
 struct opengl_caps_t;
-struct openg_load_save_funcs_t;
+struct opengl_load_save_funcs_t;
 
 // Role bits of a variant's input mask, beside the input-kind bits.
 enum : quint32 {
@@ -63,7 +63,7 @@ class KMO_RawGPUProcessor {
   // Builds every variant and the GL objects; `context` must be current.
   // What an earlier call built in the same context is released first, so
   // that re-initialising (after every wake from sleep) leaves no orphans.
-  void init(opengl_caps_t* caps, openg_load_save_funcs_t& funcs, QOpenGLContext* context, QObject* parent);
+  void init(opengl_caps_t* caps, opengl_load_save_funcs_t& funcs, QOpenGLContext* context, QObject* parent);
   // Deletes the frame buffer and every variant when there are any; the
   // available mask becomes 0. `context` must be current.
   void clear(QOpenGLContext* context);

@@ -5,7 +5,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "render/shader_resources.h"
 
@@ -48,7 +48,7 @@ QString KMO_RawProcessingShader::cacheBaseName(const QString& name, const QStrin
 
 KMO_RawProcessingShader::KMO_RawProcessingShader(opengl_caps_t* caps, QObject* parent, QString name_,
                                                  QString vertexPath, QString fragmentPath, unsigned capabilityBits,
-                                                 const char* extraDefines, openg_load_save_funcs_t& funcs,
+                                                 const char* extraDefines, opengl_load_save_funcs_t& funcs,
                                                  QOpenGLContext* context)
     : QOpenGLShaderProgram(parent) {
   name = std::move(name_);
@@ -57,12 +57,12 @@ KMO_RawProcessingShader::KMO_RawProcessingShader(opengl_caps_t* caps, QObject* p
   const QString vertexSource = caps->prologue + defines + kmo_shaderSource(vertexPath);
   const QString fragmentSource =
       caps->prologue + caps->ext_tex_shader_string() + defines + kmo_shaderSource(fragmentPath);
-  const int signature = openg_load_save_funcs_t::contextSignature(context, *caps);
+  const int signature = opengl_load_save_funcs_t::contextSignature(context, *caps);
   const QString cache =
       cacheBaseName(name, caps->versionString, capabilities, vertexSource, fragmentSource, signature);
   // The stored program must have been made from these very texts, for this
   // driver and context.
-  const QByteArray digest = openg_load_save_funcs_t::sourceDigest(
+  const QByteArray digest = opengl_load_save_funcs_t::sourceDigest(
       rawShaderDescriptor(name, caps->versionString, capabilities, vertexSource, fragmentSource, signature));
 
   create();

@@ -13,7 +13,7 @@
 
 class QOpenGLContext;
 struct opengl_caps_t;
-struct openg_load_save_funcs_t;
+struct opengl_load_save_funcs_t;
 
 // The program is a QObject child of `parent` and goes with it. Its
 // KMO_RawShaderInfo part carries the variant's name, input mask and
@@ -24,7 +24,7 @@ class KMO_RawProcessingShader : public QOpenGLShaderProgram, public KMO_RawShade
   // `context` must be current.
   KMO_RawProcessingShader(opengl_caps_t* caps, QObject* parent, QString name, QString vertexPath,
                           QString fragmentPath, unsigned capabilityBits, const char* extraDefines,
-                          openg_load_save_funcs_t& funcs, QOpenGLContext* context);
+                          opengl_load_save_funcs_t& funcs, QOpenGLContext* context);
   // With the program's context current: destroys the quad buffers too.
   ~KMO_RawProcessingShader() override;
 

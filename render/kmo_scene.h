@@ -51,7 +51,7 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // view grid's, not owned; null when the scene renders on the CPU only.
   KMO_RawGPUProcessor* rawGPUProcessor = nullptr;
   // Builds the processor's programs when the context has float textures.
-  void initRawProcessing(openg_load_save_funcs_t& funcs) override;
+  void initRawProcessing(opengl_load_save_funcs_t& funcs) override;
   // Renders the display variant over the float tiles of `input` into the
   // sharp (`what` bit 1) and smooth (bit 4) textures of `slot`; false when
   // nothing was rendered. The context must be current.

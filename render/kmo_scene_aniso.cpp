@@ -100,7 +100,7 @@ void KMO_Scene::executeAnisoTest() {
     target.release();
   }
   qDebug() << "Finished ANISO";
-  QMetaObject::invokeMethod(this, "runCompareTest", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, &KMO_Scene::runCompareTest, Qt::QueuedConnection);
   quad.destroy();
   glWidget->doneCurrent();
 }

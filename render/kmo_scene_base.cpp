@@ -54,7 +54,7 @@ KMO_Scene_Base::~KMO_Scene_Base() {
 
 void KMO_Scene_Base::clearAllGradingMaps() {}  // a scene without grading holds no maps
 
-void KMO_Scene_Base::initRawProcessing(openg_load_save_funcs_t&) {}  // GPU raw processing is the display scene's
+void KMO_Scene_Base::initRawProcessing(opengl_load_save_funcs_t&) {}  // GPU raw processing is the display scene's
 
 QGraphicsView* KMO_Scene_Base::firstView() const {
   const QList<QGraphicsView*> list = views();

@@ -37,7 +37,7 @@ class QProgressDialog;
 class QWidget;
 struct KMO_Scene_SharedBlock;
 struct opengl_caps_t;
-struct openg_load_save_funcs_t;
+struct opengl_load_save_funcs_t;
 
 // Texture flags of a scene.
 enum : unsigned {
@@ -66,11 +66,11 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   ~KMO_Scene_Base() override;
 
   virtual void clearAllGradingMaps();
-  virtual void initRawProcessing(openg_load_save_funcs_t& funcs);
+  virtual void initRawProcessing(opengl_load_save_funcs_t& funcs);
   virtual void deinitGL();
 
   // GL set-up and tear-down (kmo_scene_base_gl.cpp).
-  QStringList initGL(bool initCaps, unsigned disabledModes, openg_load_save_funcs_t& funcs, bool clearScreen,
+  QStringList initGL(bool initCaps, unsigned disabledModes, opengl_load_save_funcs_t& funcs, bool clearScreen,
                      bool saveBinaries, int progressSteps, bool lateProgress, QProgressDialog** progressOut,
                      QWidget* hideOnProgress, QWidget* otherWidget);
   void unloadTextures();

@@ -16,7 +16,7 @@
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "render/shader_props.h"
 #include "render/shader_resources.h"
@@ -38,7 +38,7 @@ QProgressDialog* makeProgressDialog(QWidget* parent, int maximum) {
 
 }  // namespace
 
-QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, openg_load_save_funcs_t& funcs,
+QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, opengl_load_save_funcs_t& funcs,
                                    bool clearScreen, bool saveBinaries, int progressSteps, bool lateProgress,
                                    QProgressDialog** progressOut, QWidget* hideOnProgress, QWidget*) {
   copiedKind = -1;

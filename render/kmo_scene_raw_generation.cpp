@@ -105,7 +105,7 @@ void generateMipmaps(QOpenGLFunctions* f, const KMO_Texture* texture) {
 
 }  // namespace
 
-void KMO_Scene::initRawProcessing(openg_load_save_funcs_t& funcs) {
+void KMO_Scene::initRawProcessing(opengl_load_save_funcs_t& funcs) {
   if (!caps->floatTextures || !rawGPUProcessor) return;
   rawGPUProcessor->init(caps, funcs, glWidget->context(), this);
   qDebug() << "GPU Processing shaders inited";

@@ -64,6 +64,8 @@ class thumbnail_data_t : public QObject {
   // --- the open-request queue and the views' signals (thumbnail_data_queue.cpp) ---
   // The newest queued file once no request came for `delay` ms; else empty.
   QString getFile(int delay);
+  // Pushes a request into `thumbq` and announces it with `fileQueued`.
+  void queueFile(const QString& path, bool urgent);
   // Forgets the queued requests and holds the views' signals back while a
   // new list or file is being opened.
   void clearFiles();
@@ -71,6 +73,10 @@ class thumbnail_data_t : public QObject {
   // whether the decoder was paused.
   bool startThumbQueue();
   void blockThumbSignals(bool block);
+  // Holds back this object's own signals to the controllers (`hold`) or
+  // lets them through again; a request queued while they were held is
+  // announced on release, so that it is still opened.
+  void holdControllerSignals(bool hold);
 
   // --- selection modes (thumbnail_data_selection.cpp) ---
   void setupSelectionMode(bool ownMode, bool noOpenDelay);
@@ -96,6 +102,8 @@ class thumbnail_data_t : public QObject {
  signals:
   void fileActivated(QString path);
   void openFileFast(QString path, bool clearQueue);
+  // A request was pushed into the open-request queue `thumbq`.
+  void fileQueued();
   void currentFileUpdated();
   void filePositionChanged(int row, int count);
   void ev_mouseclick(QString action, QPoint pos);

@@ -49,7 +49,7 @@ void thumbnail_data_t::thumbIndexChanged(const QModelIndex& index, bool urgent) 
     setFileActivationState(QString(), ACTIVE_NONE, false);
   } else if (model->data(index, TMR_ACTIVE_STATE).toInt() <= ACTIVE_QUEUED) {
     qDebug() << "thumbIndexChanged: queued" << path << yesNo(urgent);
-    thumbq.push(path, urgent);
+    queueFile(path, urgent);
     setFileActivationState(path, ACTIVE_QUEUED, false);
   }
   ensureVisibleInViews(index);
@@ -78,7 +78,7 @@ void thumbnail_data_t::moveToFileByIndex(bool selectInView, const QModelIndex& i
       emit openFileFast(path, true);
     } else {
       qDebug() << "moveToFileByIndex: queued" << path << yesNo(urgent);
-      thumbq.push(path, urgent);
+      queueFile(path, urgent);
     }
     setFileActivationState(path, ACTIVE_QUEUED, false);
   }

@@ -11,6 +11,16 @@ QString thumbnail_data_t::getFile(int delay) {
   return path;
 }
 
+void thumbnail_data_t::queueFile(const QString& path, bool urgent) {
+  thumbq.push(path, urgent);
+  emit fileQueued();
+}
+
+void thumbnail_data_t::holdControllerSignals(bool hold) {
+  blockSignals(hold);
+  if (!hold && !thumbq.isEmpty()) emit fileQueued();
+}
+
 void thumbnail_data_t::clearFiles() {
   if (dropWhileInitializing("clearFiles")) return;
   qDebug() << "clearing thumbq";

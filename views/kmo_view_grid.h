@@ -29,7 +29,7 @@
 
 #include "render/kmo_raw_gpu_processor.h"
 #include "render/kmo_scene_shared_block.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "views/base/kmo_view_fitmode.h"
 #include "views/zoom_ports.h"
@@ -107,7 +107,7 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   QOpenGLWidget* glWidget(int w) const { return glWidgets[w + 1]; }
 
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock sharedBlock;
   // The GPU raw processing of each window's scene, at w + 1.
   KMO_RawGPUProcessor gpuProcessors[4];

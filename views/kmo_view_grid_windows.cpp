@@ -144,8 +144,8 @@ void KMO_ViewGrid::refreshSubview(int window) {
   const QTransform t = v->transform();
   const QMatrix remembered(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
   v->setTransform(QTransform(t).scale(0.95, 0.95));
-  QMetaObject::invokeMethod(this, "forcedViewUpdate", Qt::QueuedConnection, Q_ARG(int, window),
-                            Q_ARG(QMatrix, remembered));
+  QMetaObject::invokeMethod(
+      this, [this, window, remembered] { forcedViewUpdate(window, remembered); }, Qt::QueuedConnection);
 }
 
 void KMO_ViewGrid::forcedViewUpdate(int idx, QMatrix matrix) {

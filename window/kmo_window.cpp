@@ -69,11 +69,4 @@ QString KMO_Window::getHomeDir() {
   return QDir::homePath();
 }
 
-bool KMO_Window::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
-                               const char* slot) {
-  if (sender && receiver && QObject::connect(sender, signal, receiver, slot)) return true;
-  ++d->failedConnections;
-  qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)"))
-             << signal + 1 << "to" << slot + 1;
-  return false;
-}
+

@@ -104,7 +104,6 @@ class KMO_Window : public QMainWindow {
   QWidget* splash() const;
   QTimeLine* animatedWBTimeline() const;
   QTimeLine* periodicTimeline() const;
-  QTimeLine* filmstripOpenTimeline() const;
   // The opening road of the main view, the window's side of it, the zoom
   // commands it uses, and the filmstrip's and grid's thumbnail requests.
   KMO_OpeningRoad* openingRoad() const;
@@ -168,13 +167,10 @@ class KMO_Window : public QMainWindow {
   virtual void evaluateScreenRetina() = 0;
   virtual void changeMainScreenRetina() = 0;
 
-  // The object answering controller `id`'s commands (null while not made),
-  // its registration, and whether an action reaches a slot of that name.
+  // The object answering controller `id`'s commands (null while not made)
+  // and its registration.
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
-  bool reachesCommand(kmo_controller_t id, const char* slot) const;
-  // Connects by signal and slot signature; a failure is logged and counted.
-  bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
   virtual void setReturnCommand(bool enabled, const QString& text) = 0;
   QString senderObjectName() const;
   // Repaints the image: at once in full screen or maximised, else by

@@ -49,7 +49,6 @@ QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
 QWidget* KMO_Window::splash() const { return d->splash; }
 QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
 QTimeLine* KMO_Window::periodicTimeline() const { return d->periodicTimeline.get(); }
-QTimeLine* KMO_Window::filmstripOpenTimeline() const { return d->filmstripOpenTimeline.get(); }
 KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); }
 KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
 KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }

@@ -69,7 +69,6 @@ struct KMO_WindowPrivate {
   PowerNotifier* powerNotifier = nullptr;
   std::unique_ptr<QTimeLine> animatedWBTimeline;
   std::unique_ptr<QTimeLine> periodicTimeline;
-  std::unique_ptr<QTimeLine> filmstripOpenTimeline;
   extFileListInfo_t extInfo;
   ExifWindowSettings exifSettings;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
@@ -130,8 +129,6 @@ struct KMO_WindowPrivate {
   filterSettings filesFilter;
   // The statistics panel needs a recount.
   bool statsUpdateNeeded = false;
-  // Connections by name that could not be made (zero in a sound build).
-  int failedConnections = 0;
   // The command targets by controller id; the window's own entry stays null.
   std::array<QObject*, kControllerCount> controllers_{};
   std::unique_ptr<KMO_StatusTexts> statusTexts;

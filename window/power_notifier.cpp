@@ -15,12 +15,16 @@ PowerNotifier* PowerNotifier::getInstance() {
   return &instance;
 }
 
+KMO_LoginManager::KMO_LoginManager(const QDBusConnection& bus, QObject* parent)
+    : QDBusAbstractInterface(QString::fromLatin1(loginService), QString::fromLatin1(loginPath), loginInterface,
+                             bus, parent) {}
+
 PowerNotifier::PowerNotifier(QObject* parent) : QObject(parent) {
   QDBusConnection bus = QDBusConnection::systemBus();
   if (!bus.isConnected()) return;
-  listening_ = bus.connect(QString::fromLatin1(loginService), QString::fromLatin1(loginPath),
-                           QString::fromLatin1(loginInterface), QStringLiteral("PrepareForSleep"), this,
-                           SLOT(prepareForSleep(bool)));
+  auto* manager = new KMO_LoginManager(bus, this);
+  listening_ = manager->isValid() &&
+               bool(connect(manager, &KMO_LoginManager::PrepareForSleep, this, &PowerNotifier::prepareForSleep));
 }
 
 PowerNotifier::~PowerNotifier() = default;

@@ -2,10 +2,23 @@
 // The one process-wide source of the system's sleep and wake events. On
 // Linux they come from the login manager's PrepareForSleep signal on the
 // system bus; without a system bus the notifier stays silent.
+#include <QDBusAbstractInterface>
 #include <QObject>
 #include <QUrl>
 
 #include "app/base/mac_patch_url.h"
+
+// The login manager's interface on the system bus: QtDBus relays its
+// PrepareForSleep signal to the signal of the same name here.
+class KMO_LoginManager : public QDBusAbstractInterface {
+  Q_OBJECT
+
+ public:
+  KMO_LoginManager(const QDBusConnection& bus, QObject* parent);
+
+ signals:
+  void PrepareForSleep(bool start);
+};
 
 class PowerNotifier : public QObject {
   Q_OBJECT

@@ -1,43 +1,20 @@
 // The main window's action registry and menu bar: the actions of the action
-// table with their keys and connections, the recent-list entries, the menus
+// table with their keys, the recent-list entries, the menus
 // and the entries that the optional features show or hide.
 #include <QAction>
 #include <QDir>
 
 #include "app/base/documents_folder.h"
-#include "mainwindow/base/action_connections.h"
 #include "widgets/action_states.h"
 #include "widgets/main_actions.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
 
-namespace {
-
-// The normalised signature of a main-window slot without arguments.
-QByteArray slotSignature(const char* slot) {
-  return QByteArray(slot) + "()";
-}
-
-}  // namespace
-
 void KMO_WindowActions::createActions() {
   main_actions::createActions(d->keyact, q, d->featureSet);
   d->recentFileActions = main_actions::createRecentActions(q);
   d->recentFolderActions = main_actions::createRecentActions(q);
-  for (QAction* action : d->recentFileActions)
-    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(kmo_controller_t::Folders),
-                     SLOT(openRecentFile()));
-  for (QAction* action : d->recentFolderActions)
-    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(kmo_controller_t::Folders),
-                     SLOT(openRecentFolder()));
-  for (int i = 0; i < actionConnectionCount; ++i) {
-    const action_connection_t& row = actionConnections[i];
-    QAction* action = d->keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
-    if (!action) continue;
-    q->connectByName(action, SIGNAL(triggered()), q->commandTarget(row.controller),
-                     ("1" + slotSignature(row.slot)).constData());
-  }
   main_actions::applyDocumentActions(d->keyact, PDFsAndScriptsDir());
 }
 
@@ -50,11 +27,6 @@ QObject* KMO_Window::commandTarget(kmo_controller_t id) const {
 void KMO_Window::addController(kmo_controller_t id, QObject* controller) {
   const auto index = std::size_t(id);
   if (id != kmo_controller_t::Window && index < d->controllers_.size()) d->controllers_[index] = controller;
-}
-
-bool KMO_Window::reachesCommand(kmo_controller_t id, const char* slot) const {
-  const QObject* target = commandTarget(id);
-  return target && target->metaObject()->indexOfSlot(slotSignature(slot).constData()) >= 0;
 }
 
 void KMO_WindowActions::hideUnusedMenuItems() {

@@ -443,7 +443,7 @@ bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
       }
     } else {
       if (item.rating == current.rating) continue;
-      if (current.rating <= -2) host_.log(QStringLiteral("Cannot retreive current rating for %1").arg(item.path));
+      if (current.rating <= -2) host_.log(QStringLiteral("Cannot retrieve current rating for %1").arg(item.path));
       data.rating = item.rating <= -2 ? 0 : std::min(item.rating, 5);
       mask = XMPF_RATING | XMPF_QUIET;
     }

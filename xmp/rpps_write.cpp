@@ -71,7 +71,7 @@ double _c2log(float a, float b) {
   return std::log2(double(a) / double(b));
 }
 
-void __setRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
+void writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
                    bool suppressGreen2) {
   const QString sidecar = QStringLiteral("%1.rpps").arg(QFileInfo(imagePath).absoluteFilePath());
   const bool fromTemplate = !templatePath.isEmpty() && !readable(sidecar);

@@ -19,5 +19,5 @@ double _c2log(float a, float b);
 // (XMPF_WB) of data. suppressGreen2 makes the second green follow the
 // first. The sidecar is replaced safely; one that cannot be written stays
 // as it was. Nothing is reported.
-void __setRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
+void writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
                    bool suppressGreen2);

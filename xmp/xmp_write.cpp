@@ -80,7 +80,7 @@ int store(const QString& imagePath, const QString& pairedJpeg, KMO_XmpTree& tree
 
 }  // namespace
 
-int __setXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
+int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
                  unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut, QString* removedSidecarOut,
                  QString* packetTextOut, int* pairedResultOut) {
   if (pairedResultOut) *pairedResultOut = 0;

@@ -27,6 +27,6 @@ enum : int {
 // receives the result of the write into pairedJpeg (0 when none was tried):
 // a paired JPEG that could not be written leaves the main result at 1, and
 // callers warn from this value.
-int __setXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
+int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
                  unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut, QString* removedSidecarOut,
                  QString* packetTextOut, int* pairedResultOut = nullptr);

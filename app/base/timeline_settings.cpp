@@ -11,11 +11,6 @@ constexpr quint64 kUpdateCheckPauseSecs = 6 * 3600;
 
 }  // namespace
 
-int filmstripFrames(const KMO_Prefs& prefs) {
-  const int delayMs = std::clamp<qint32>(prefClamped(prefs, pref_key::FilmstripFileOpenDelay), 10, 500);
-  return 1000 / delayMs;
-}
-
 bool updateCheckDue(const KMO_Prefs& prefs, quint64 lastCheckSecs, quint64 nowSecs) {
   if (prefInt(prefs, pref_key::UpdatesCheckFrequency) > 0) return false;
   return lastCheckSecs + kUpdateCheckPauseSecs < nowSecs;

@@ -20,7 +20,7 @@
 #include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
@@ -37,7 +37,7 @@ void quietLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
 // One window with its scene, made on first use.
 struct Bench {
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock block;
   QGraphicsView view;
   QOpenGLWidget* widget = new QOpenGLWidget;

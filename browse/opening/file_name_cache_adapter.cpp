@@ -9,23 +9,28 @@ KMO_FC_REFRESHFLAGS KMO_FileNameCacheAdapter::fastLookup(const QString& file, in
 }
 
 void KMO_FileNameCacheAdapter::filecache_openKnownFile(const QString& file, int dir, unsigned extraflags) {
-  QMetaObject::invokeMethod(&cache_, "fc_openKnownFile", Qt::QueuedConnection, Q_ARG(QString, file), Q_ARG(int, dir),
-                            Q_ARG(uint, extraflags));
+  KMO_FileNameCache* cache = &cache_;
+  QMetaObject::invokeMethod(
+      cache, [cache, file, dir, extraflags] { cache->fc_openKnownFile(file, dir, extraflags); }, Qt::QueuedConnection);
 }
 
 void KMO_FileNameCacheAdapter::filecache_openFolder(const QString& dir, int opts) {
-  QMetaObject::invokeMethod(&cache_, "fc_openFolder", Qt::QueuedConnection, Q_ARG(QString, dir), Q_ARG(int, opts));
+  KMO_FileNameCache* cache = &cache_;
+  QMetaObject::invokeMethod(cache, [cache, dir, opts] { cache->fc_openFolder(dir, opts); }, Qt::QueuedConnection);
 }
 
 void KMO_FileNameCacheAdapter::filecache_queryFolder(const QString& dir) {
-  QMetaObject::invokeMethod(&cache_, "fc_queryFolder", Qt::QueuedConnection, Q_ARG(QString, dir));
+  KMO_FileNameCache* cache = &cache_;
+  QMetaObject::invokeMethod(cache, [cache, dir] { cache->fc_queryFolder(dir); }, Qt::QueuedConnection);
 }
 
 void KMO_FileNameCacheAdapter::filecache_queryFolderForUndo(const QString& dir) {
-  QMetaObject::invokeMethod(&cache_, "fc_queryFolderForUndo", Qt::QueuedConnection, Q_ARG(QString, dir));
+  KMO_FileNameCache* cache = &cache_;
+  QMetaObject::invokeMethod(cache, [cache, dir] { cache->fc_queryFolderForUndo(dir); }, Qt::QueuedConnection);
 }
 
 void KMO_FileNameCacheAdapter::filecache_refreshCurrentDir(const QString& folder, unsigned flags) {
-  QMetaObject::invokeMethod(&cache_, "fc_refreshCurrentDir", Qt::QueuedConnection, Q_ARG(QString, folder),
-                            Q_ARG(uint, flags));
+  KMO_FileNameCache* cache = &cache_;
+  QMetaObject::invokeMethod(
+      cache, [cache, folder, flags] { cache->fc_refreshCurrentDir(folder, flags); }, Qt::QueuedConnection);
 }

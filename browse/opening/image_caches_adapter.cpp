@@ -45,9 +45,12 @@ CorvidData_wrapper* KMO_ImageCachesAdapter::fastLookup(const QString& path, unsi
 // The raw cache takes its requests on its own thread.
 void KMO_ImageCachesAdapter::openRawFile(const QString& file, const QString& pairedFile, int direction,
                                          int previewLimit, unsigned flags) {
-  QMetaObject::invokeMethod(&raw_, "openFile2", Qt::QueuedConnection, Q_ARG(QString, file),
-                            Q_ARG(QString, pairedFile), Q_ARG(int, direction), Q_ARG(int, previewLimit),
-                            Q_ARG(uint, flags));
+  KMO_CorvidMultiCache* raw = &raw_;
+  QMetaObject::invokeMethod(
+      raw, [raw, file, pairedFile, direction, previewLimit, flags] {
+        raw->openFile2(file, pairedFile, direction, previewLimit, flags);
+      },
+      Qt::QueuedConnection);
 }
 
 // Called straight, on the thread the cache object lives on, so that its

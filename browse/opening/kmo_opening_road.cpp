@@ -182,6 +182,6 @@ void KMO_OpeningRoad::connectFileNameCache() {
       },
       queued);
   QObject::connect(
-      cache, &KMO_FileNameCache::noRawFles, &p.context,
+      cache, &KMO_FileNameCache::noRawFiles, &p.context,
       [&p](QString folder, int mode) { p.dispatch.noRawFilesFound(folder, mode); }, queued);
 }

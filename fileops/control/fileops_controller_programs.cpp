@@ -116,7 +116,7 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
   if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)
     QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this,
-                       SLOT(forceRefreshCurrentFolder()));
+                       &KMO_FileOpsController::forceRefreshCurrentFolder);
 }
 
 void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,

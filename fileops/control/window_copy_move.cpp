@@ -301,9 +301,9 @@ void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressSho
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
                                         const QStringList& processed, const QString& singleFile) {
-  if (!jpegCacheList.isEmpty() && window_.caches().jpegCache())
-    QMetaObject::invokeMethod(window_.caches().jpegCache(), "clearJpegCacheList", Qt::QueuedConnection,
-                              Q_ARG(QStringList, jpegCacheList));
+  if (KMO_JpegCache* jpeg = window_.caches().jpegCache(); jpeg && !jpegCacheList.isEmpty())
+    QMetaObject::invokeMethod(
+        jpeg, [jpeg, jpegCacheList] { jpeg->clearJpegCacheList(jpegCacheList); }, Qt::QueuedConnection);
   if (!rawCacheList.isEmpty() && window_.caches().rawCache())
     window_.caches().rawCache()->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);

@@ -165,7 +165,8 @@ void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const Q
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,
                                                      const QString& working) {
   // The cache lives on its own thread.
-  if (w.caches().fileNameCache())
-    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_currentFolderRenamed", Qt::QueuedConnection,
-                              Q_ARG(QString, oldPath), Q_ARG(QString, newPath), Q_ARG(QString, working));
+  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+    QMetaObject::invokeMethod(
+        cache, [cache, oldPath, newPath, working] { cache->fc_currentFolderRenamed(oldPath, newPath, working); },
+        Qt::QueuedConnection);
 }

@@ -152,8 +152,8 @@ void KMO_FoldersController::installFolderMonitor(const QString& folder) {
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
-  if (w.caches().fileNameCache())
-    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_dirChanged", Qt::QueuedConnection);
+  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+    QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_dirChanged, Qt::QueuedConnection);
 }
 
 void KMO_FoldersController::refreshFolderTree() {

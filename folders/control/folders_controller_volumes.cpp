@@ -104,8 +104,8 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   services_.images.clearJpegCache();
-  if (w.caches().fileNameCache())
-    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_stopCache", Qt::QueuedConnection);
+  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+    QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_stopCache, Qt::QueuedConnection);
   if (w.caches().folderWatcher()) w.caches().folderWatcher()->clearAll();
   w.caches().stopAllCaches();
   if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);

@@ -70,54 +70,99 @@ QString checkedFilesTint(int bgT, int tgT, int colourIndex) {
   return QColor(qBound(0, red, 255), qBound(0, green, 255), qBound(0, blue, 255)).name();
 }
 
-void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts,
-                     int thumbnailBorderMode) {
+namespace {
+
+// The tones and pieces the background's styles share, worked out once from
+// the preferences, and the steps that fill the style table with them, in
+// the order later entries read earlier ones.
+class BackgroundStyles {
+ public:
+  BackgroundStyles(QHash<QString, QString>& table, const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts,
+                   int thumbnailBorderMode);
+
+  // The background, the title bars and the scroll bars.
+  void baseStyles(const KMO_Prefs& prefs);
+  // The filmstrip's colours and the side-by-side windows' titles and buttons.
+  void multiWindowStyles();
+  // The grid's selection and check-mark colours and its list style.
+  void gridListStyles();
+  // The XMP feedback box and the grid's title and folder name.
+  void gridPanelStyles(const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts);
+  // The filmstrip's selection colours, badges and list style.
+  void filmstripListStyles();
+  // The main window, the grid's container, message, title and buttons.
+  void windowStyles(const kmo_fontinfo_t& fonts);
+
+ private:
+  QString step(int level, int delta) const { return contrastGrey(level, delta); }
+  QString key(const char* name) const { return table.value(QString::fromLatin1(name)); }
+
+  QHash<QString, QString>& table;
+  int t = 0;    // the background tone, 0..255
+  int v = 0;    // the step of the views' background
+  int g20 = 0;  // the title bars' level
+  QString bar;
+  int c = 0;  // the selected item's contrast
+  int gS = 0, sS = 0;
+  QString gridSel, gridStart, stripSel, stripStart;
+  int sf = 0;  // the checked files' colour
+  int chk = 0, chkSel = 0;
+  QString frame, fill;
+  QString activeGrid, activeStrip, borderGrid, borderStrip;
+  int sideBarPt = 0;
+  int largePt = 0;
+};
+
+BackgroundStyles::BackgroundStyles(QHash<QString, QString>& styleTable, const KMO_Prefs& prefs,
+                                   const kmo_fontinfo_t& fonts, int thumbnailBorderMode)
+    : table(styleTable) {
   // Only an edited settings store holds a tone outside 0..255.
-  const int t = qBound(0, prefClamped(prefs, pref_key::BackgroundTone), 255);
-  const auto step = [](int level, int delta) { return contrastGrey(level, delta); };
+  t = qBound(0, prefClamped(prefs, pref_key::BackgroundTone), 255);
   const auto stepLevel = [](int level, int delta) {
     int out = 0;
     contrastGrey(level, delta, &out);
     return out;
   };
-  const int v = t > 5 ? 4 : 1;
-  int g20 = 0;
-  const QString bar = contrastGrey(t, 20, &g20);
-  const int c = prefClamped(prefs, pref_key::FilmstripSelectedItemContrast);
+  v = t > 5 ? 4 : 1;
+  bar = contrastGrey(t, 20, &g20);
+  c = prefClamped(prefs, pref_key::FilmstripSelectedItemContrast);
   const int S = qMin(c, 25);
   const float k = std::sqrt(float(S + 1));
-  int gS = 0, gSt = 0, sS = 0, sSt = 0;
-  const QString gridSel = contrastGrey(t, 4 * S, &gS);
-  const QString gridStart = contrastGrey(t, 2 * S, &gSt);
+  int gSt = 0, sSt = 0;
+  gridSel = contrastGrey(t, 4 * S, &gS);
+  gridStart = contrastGrey(t, 2 * S, &gSt);
   const int gX = stepLevel(gSt, 8 * S);
-  const QString stripSel = contrastGrey(t, 3 * S, &sS);
-  const QString stripStart = contrastGrey(t, 2 * S, &sSt);
+  stripSel = contrastGrey(t, 3 * S, &sS);
+  stripStart = contrastGrey(t, 2 * S, &sSt);
   const int sX = stepLevel(sSt, 8 * S);
   const int b = prefClamped(prefs, pref_key::FilmstripActiveItemBorder);
-  const int sf = prefClamped(prefs, pref_key::SelectedFilesColor);
-  int chk = t, chkSel = t;
+  sf = prefClamped(prefs, pref_key::SelectedFilesColor);
+  chk = t;
+  chkSel = t;
   if (sf > 0) {
     chk = gS + t > 511 ? 255 : (gS + t) / 2;
     chkSel = gS;
   }
   const int m = thumbnailBorderMode;
-  QString frame;
   if (m == 1) frame = QStringLiteral("border: 2px solid %1;").arg(bar);
   if (m == 2) frame = QStringLiteral("border: 2px solid %1; border-radius: 5px;").arg(bar);
-  const QString fill = m >= 3 ? QStringLiteral("background: %1;").arg(step(t, m)) : QString();
-  const QString activeGrid = S < 2 ? step(gS, 4 * S) : activeTint(gX, gSt, k);
-  const QString activeStrip = S < 2 ? step(sSt, 20) : activeTint(sX, sSt, k);
-  const QString borderGrid = itemBorder(t, gS, 5 * S, b);
-  const QString borderStrip = itemBorder(t, gS, 3 * S, b);
-  const int sideBarPt = fonts.sideBarFontSize;
-  const int largePt = fonts.largePanelFontSize;
-  const auto key = [&table](const char* name) { return table.value(QString::fromLatin1(name)); };
+  fill = m >= 3 ? QStringLiteral("background: %1;").arg(step(t, m)) : QString();
+  activeGrid = S < 2 ? step(gS, 4 * S) : activeTint(gX, gSt, k);
+  activeStrip = S < 2 ? step(sSt, 20) : activeTint(sX, sSt, k);
+  borderGrid = itemBorder(t, gS, 5 * S, b);
+  borderStrip = itemBorder(t, gS, 3 * S, b);
+  sideBarPt = fonts.sideBarFontSize;
+  largePt = fonts.largePanelFontSize;
+}
 
+void BackgroundStyles::baseStyles(const KMO_Prefs& prefs) {
   table.insert("globalBackground", greyName(t));
   setupTitlebars(table, t, titleBarMidTone(t), sideBarPt);
   table.insert("baseScrollBars", scrollBarsStyle(t, scrollBarSize(prefs, pref_key::ScrollBarsWidth),
                                                  scrollBarSize(prefs, pref_key::ScrollBarsHeight)));
+}
 
+void BackgroundStyles::multiWindowStyles() {
   table.insert("filmstripBackground", key("globalBackground"));
   table.insert("filmstripForeground", step(t, 60));
   table.insert("filmstripIconColor", step(t, 25));
@@ -178,6 +223,9 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
                               "4px; background-color: %1; } ")
                    .arg(step(g20, 0))
                    .arg(2));
+}
+
+void BackgroundStyles::gridListStyles() {
   table.insert("gridSelectedBackground", gridSel);
   table.insert("gridSelectionStartedBackground", gridStart);
   table.insert("filmgridSelectedForeground", step(gS, 8 * c + 50));
@@ -204,6 +252,9 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
                                     .arg(key("filmCheckedSelectedBackground"))
                                     .arg(key("filmCheckedSelectedForeground"))
                                     .arg(fill));
+}
+
+void BackgroundStyles::gridPanelStyles(const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts) {
   table.insert("XMPFeedbackStyle",
                QStringLiteral("QDialog { background: %1; font-size: %2pt; color: %3; font-weight: 10; padding "
                               "0.5em; border-radius: %2px; border: 3px solid %3;}QLabel  { background: %1; "
@@ -222,6 +273,9 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
                    .arg(key("globalBackground"))
                    .arg(key("filmstripForeground"))
                    .arg(gridFont > 0 ? gridFont : fonts.panelFontSize));
+}
+
+void BackgroundStyles::filmstripListStyles() {
   table.insert("filmstripSelectedBackground", stripSel);
   table.insert("stripSelectionStartedBackground", stripStart);
   table.insert("filmstripSelectedForeground", step(sS, 4 * c + 50));
@@ -253,6 +307,9 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
                    .arg(key("filmstripForeground"))
                    .arg(largePt));
   table.insert("filmstripContainerStyle", QStringLiteral("QWidget { background: %1; }").arg(key("globalBackground")));
+}
+
+void BackgroundStyles::windowStyles(const kmo_fontinfo_t& fonts) {
   table.insert("mainWindowStyle",
                QStringLiteral("QMainWindow {background: %1; } QMainWindow::separator {width: 3px; height: 3px; "
                               "border: 1px solid %4; background: %2;} QGraphicsView { border: 0px solid %2; "
@@ -281,4 +338,17 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
                    .arg(step(t, 5))
                    .arg(step(t, 20))
                    .arg(fonts.sideBarLineHeight));
+}
+
+}  // namespace
+
+void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts,
+                     int thumbnailBorderMode) {
+  BackgroundStyles styles(table, prefs, fonts, thumbnailBorderMode);
+  styles.baseStyles(prefs);
+  styles.multiWindowStyles();
+  styles.gridListStyles();
+  styles.gridPanelStyles(prefs, fonts);
+  styles.filmstripListStyles();
+  styles.windowStyles(fonts);
 }

@@ -60,8 +60,8 @@ unsigned KMO_WindowFilesApplyPorts::exchangePairingWord(unsigned word) {
 }
 
 void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
-  if (w.caches().fileNameCache())
-    QMetaObject::invokeMethod(w.caches().fileNameCache(), "fc_forcedClearCache", Qt::QueuedConnection);
+  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+    QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_forcedClearCache, Qt::QueuedConnection);
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {

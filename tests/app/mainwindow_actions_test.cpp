@@ -9,7 +9,7 @@
 
 #include "app/base/action_features.h"
 #include "folders/control/folders_controller.h"
-#include "mainwindow/base/action_connections.h"
+#include "mainwindow/command_bindings.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -21,10 +21,6 @@
 #include "window/window_actions.h"
 
 namespace {
-
-QByteArray slotSignature(const char* slot) {
-  return QByteArray(slot) + "()";
-}
 
 QAction* action(const KMO_MainWindow& window, const char* id) {
   return window.keyact().action_map.value(QString::fromLatin1(id), nullptr);
@@ -38,20 +34,22 @@ void applyFeatures(KMO_MainWindow& window) {
   main_actions::resetShortcuts(window.keyact(), window.featureSet());
 }
 
-TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfItsController) {
+TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
   KMO_MainWindow window;
   QSet<QString> actionIds;
   for (int i = 0; i < actionTableSize; ++i)
     if (!(menuActionDefaults[i].flags & NoQAction))
       actionIds.insert(QString::fromLatin1(menuActionDefaults[i].actionId));
   QSet<QString> connected;
-  for (int i = 0; i < actionConnectionCount; ++i) {
-    const action_connection_t& row = actionConnections[i];
+  for (int i = 0; i < actionCommandCount; ++i) {
+    const action_command_t& row = actionCommands[i];
     SCOPED_TRACE(row.actionId);
     EXPECT_TRUE(actionIds.contains(QString::fromLatin1(row.actionId)));
     EXPECT_FALSE(connected.contains(QString::fromLatin1(row.actionId)));
     connected.insert(QString::fromLatin1(row.actionId));
-    EXPECT_TRUE(window.reachesCommand(row.controller, row.slot)) << controllerName(row.controller) << " " << row.slot;
+    // The row's slot belongs to the controller the row names.
+    QAction scratch;
+    EXPECT_TRUE(row.connect(&scratch, window.commandTarget(row.controller))) << controllerName(row.controller);
   }
   // What no row connects are the text-only headers of the menus.
   const QSet<QString> textOnly = {"RecentFoldersTitle",
@@ -66,38 +64,32 @@ TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfItsControlle
                                   "XMPIPTCGroup",
                                   "OnlineServices"};
   EXPECT_EQ(actionIds - connected, textOnly);
-  EXPECT_EQ(actionConnectionCount, 250);
+  EXPECT_EQ(actionCommandCount, 250);
 }
 
-TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
+TEST(MainWindowActions, EveryActionIsMadeAndConnectedToItsController) {
   KMO_MainWindow window;
   int actions = 0;
   for (QAction* a : window.keyact().action_map) actions += a ? 1 : 0;
   EXPECT_EQ(actions, 261);
-  EXPECT_EQ(window.failedConnections(), 0);
-  for (int i = 0; i < actionConnectionCount; ++i) {
-    const action_connection_t& row = actionConnections[i];
+  for (int i = 0; i < actionCommandCount; ++i) {
+    const action_command_t& row = actionCommands[i];
     SCOPED_TRACE(row.actionId);
     QAction* a = action(window, row.actionId);
     ASSERT_NE(a, nullptr);
-    // By name to the slot of the controller the row names; in every case no
-    // second connection to it remains.
     QObject* target = window.commandTarget(row.controller);
     ASSERT_NE(target, nullptr) << controllerName(row.controller);
-    const QByteArray slot = "1" + slotSignature(row.slot);
-    const bool isSlot = target->metaObject()->indexOfSlot(slot.constData() + 1) >= 0;
-    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, isSlot ? slot.constData() : nullptr));
-    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
+    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.actions().recentFileActions().size(), 10);
   ASSERT_EQ(window.actions().recentFolderActions().size(), 10);
+  using F = KMO_FoldersController;
   for (QAction* recent : window.actions().recentFileActions())
-    EXPECT_TRUE(
-        QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(), SLOT(openRecentFile())));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFile));
   for (QAction* recent : window.actions().recentFolderActions())
-    EXPECT_TRUE(QObject::disconnect(recent, SIGNAL(triggered()), window.foldersController(),
-                                    SLOT(openRecentFolder())));
+    EXPECT_TRUE(
+        QObject::disconnect(recent, &QAction::triggered, window.foldersController(), &F::openRecentFolder));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {

@@ -71,7 +71,6 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
   KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(window.periodicTimeline(), nullptr);
-  EXPECT_EQ(window.failedConnections(), 0);
   // A frame of the timeline as the running program gets it.
   const auto frame = [this](int f) {
     QMetaObject::invokeMethod(window.periodicTimeline(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));

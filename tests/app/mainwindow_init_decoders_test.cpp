@@ -42,9 +42,9 @@ TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsSched
   ASSERT_TRUE(window.caches().fileNameCacheThread());
   EXPECT_TRUE(window.caches().fileNameCacheThread()->isRunning());
   EXPECT_EQ(window.caches().fileNameCache()->thread(), window.caches().fileNameCacheThread());
-  // Running: white balance, filmstrip opening, periodic work, update check.
-  for (QTimeLine* timeline : {window.animatedWBTimeline(), window.filmstripOpenTimeline(),
-                              window.periodicTimeline(), window.help().updateCheckTimeline()})
+  // Running: white balance, periodic work, update check.
+  for (QTimeLine* timeline :
+       {window.animatedWBTimeline(), window.periodicTimeline(), window.help().updateCheckTimeline()})
     EXPECT_EQ(timeline->state(), QTimeLine::Running);
   EXPECT_EQ(window.periodicTimeline()->endFrame(), 101);
   EXPECT_EQ(window.animatedWBTimeline()->endFrame(), 51);

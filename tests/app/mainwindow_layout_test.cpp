@@ -50,15 +50,6 @@ TEST(MainWindowLayout, SevenPanelsDockInTheirAreasAndBothStacksStartOnTheirFirst
   EXPECT_EQ(window.gui().gridStack->currentIndex(), 0);
   EXPECT_EQ(window.gui().gridStack->currentWidget(), static_cast<QWidget*>(window.thumbnailData()->gridView));
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelmora"));
-  EXPECT_EQ(window.failedConnections(), 0);
-}
-
-TEST(MainWindowLayout, AFailedConnectionByNameIsCounted) {
-  KMO_MainWindow window;
-  const int before = window.failedConnections();
-  EXPECT_FALSE(window.connectByName(window.gui().viewGrid, SIGNAL(noSuchSignal()), window.openingController(),
-                                    SLOT(nextFile())));
-  EXPECT_EQ(window.failedConnections(), before + 1);
 }
 
 TEST(MainWindowLayout, EmptyInterfaceStateGivesThreeStatisticsLinesAndNoFilterToRecall) {

@@ -282,9 +282,9 @@ TEST(MetadataDecoder, CancellingThumbnailJobsKeepsMetadataJobsQueuedAndWithTheWo
   // Two jobs already handed to the workers: one for metadata only.
   ThumbFetcherInputData handed;
   handed.item = returnedJob("/p/w1.cr2", 0x1E);
-  _metatataFetcherQueue.push(handed);
+  _metadataFetcherQueue.push(handed);
   handed.item = returnedJob("/p/w2.cr2", 0x9E);
-  _metatataFetcherQueue.push(handed);
+  _metadataFetcherQueue.push(handed);
 
   decoder->cancelThumbnailJobs();
 

@@ -132,7 +132,7 @@ TEST(ThreadController, ExitEndsEveryThreadAndTheJoinEndsWithinTwoSeconds) {
   EXPECT_LT(timer.elapsed(), 2000);
   for (THR_TYPE kind : {THR_DB_WRITER, THR_WORKER, THR_RECEIVER})
     for (int i = 0; i < controller.slotCount(kind); ++i) EXPECT_EQ(controller.threadSlot(kind, i), nullptr);
-  EXPECT_EQ(_metatataFetcherQueue.size(), 0);
+  EXPECT_EQ(_metadataFetcherQueue.size(), 0);
   EXPECT_EQ(_thumbWriterQ.size(), 0);
   EXPECT_EQ(_metadataReturnQueue.size(), 0);
 }

@@ -48,7 +48,7 @@ namespace kmo::test {
 inline MetadataQueueList takeDispatchedJobs() {
   MetadataQueueList jobs;
   ThumbFetcherInputData input;
-  while (_metatataFetcherQueue.try_pop(input))
+  while (_metadataFetcherQueue.try_pop(input))
     if (input.command == MDC_JOB) jobs.append(input.item);
   return jobs;
 }

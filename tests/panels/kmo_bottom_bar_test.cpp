@@ -21,7 +21,6 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
-#include "panels/kmo_bottom_bar_wiring.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
@@ -29,16 +28,6 @@
 #include "vocab/pref_keys.h"
 
 // Records the rating of the button that reached its slot.
-class RatingRecorder : public QObject {
-  Q_OBJECT
-
- public:
-  QList<int> ratings;
-
- public slots:
-  void bottomBarRatingAction() { ratings << sender()->property("rating").toInt(); }
-};
-
 namespace {
 
 class BottomBarTest : public ::testing::Test {
@@ -83,28 +72,6 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
   EXPECT_TRUE(bb.usm->toolTip().startsWith("Screen sharpening"));
   EXPECT_EQ(bb.openFile->toolTip(), "Open file");
   EXPECT_TRUE(bb.contrastValue->toolTip().isEmpty()) << "an empty tool tip is not set";
-}
-
-// The window connects each button by signature: the "R" rating button
-// reaches the rating slot with its rating, the exposure minus on press.
-TEST_F(BottomBarTest, ButtonsReachTheirSlots) {
-  RatingRecorder recorder;
-  int connected = 0;
-  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) {
-    ASSERT_NE(c.sender, nullptr);
-    EXPECT_GE(c.sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal + 1)), 0) << c.signal;
-    if (QByteArray(c.slot + 1) == "bottomBarRatingAction()")
-      connected += QObject::connect(c.sender, c.signal, &recorder, c.slot) ? 1 : 0;
-    if (c.sender == bb.exposureMinus)
-      EXPECT_STREQ(c.signal + 1, "pressed()");
-    if (c.sender == bb.exposurePlus)
-      EXPECT_STREQ(c.signal + 1, "clicked(bool)");
-  }
-  EXPECT_EQ(connected, 7);
-  bb.ratingButtons[0]->setEnabled(true);
-  bb.ratingButtons[0]->click();
-  bb.ratingButtons[3]->click();
-  EXPECT_EQ(recorder.ratings, QList<int>({-1, 2}));
 }
 
 // Sizes follow the formulas in the given metrics, whatever glyph widths

@@ -16,17 +16,22 @@ struct FakeClock {
 TEST(ThumbQueue, ServesTheNewestOrdinaryPushOnlyAfterTheQuietDelay) {
   FakeClock t;
   thumb_queue_t q(t.clock());
+  EXPECT_EQ(q.dueIn(200), -1);
   q.push("/f/a.cr2", false);
   t.ms += 50;
   q.push("/f/b.cr2", false);
+  EXPECT_EQ(q.dueIn(200), 200);
   t.ms += 50;
   q.push("/f/c.cr2", false);
   t.ms += 199;
+  EXPECT_EQ(q.dueIn(200), 1);
   EXPECT_EQ(q.take(200), QString());
   EXPECT_EQ(q.paths.size(), 3);
   t.ms += 1;
+  EXPECT_EQ(q.dueIn(200), 0);
   EXPECT_EQ(q.take(200), "/f/c.cr2");
   EXPECT_TRUE(q.isEmpty());
+  EXPECT_EQ(q.dueIn(0), -1);
   EXPECT_EQ(q.take(0), QString());
 }
 
@@ -35,6 +40,7 @@ TEST(ThumbQueue, ServesAnUrgentPushAtOnce) {
   thumb_queue_t q(t.clock());
   q.push("/f/a.cr2", false);
   q.push("/f/b.cr2", true);
+  EXPECT_EQ(q.dueIn(500), 0);
   EXPECT_EQ(q.take(500), "/f/b.cr2");
   EXPECT_TRUE(q.isEmpty());
 }
@@ -44,6 +50,7 @@ TEST(ThumbQueue, ClockSetBackDoesNotHoldTheRequest) {
   thumb_queue_t q(t.clock());
   q.push("/f/a.cr2", false);
   t.ms -= 3600 * 1000;
+  EXPECT_EQ(q.dueIn(200), 0);
   EXPECT_EQ(q.take(200), "/f/a.cr2");
 }
 

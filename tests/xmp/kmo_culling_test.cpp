@@ -541,7 +541,7 @@ TEST(CullingTitles, TitleOnlyBatchAndItsUndoLeaveDescriptions) {
     XMPData data;
     data.title = QStringLiteral("old %1").arg(i);
     data.description = QString::fromUtf8(descriptions[i]);
-    ASSERT_EQ(__setXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config,
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config,
                            nullptr, nullptr, nullptr),
               1);
     host.checked << host.rows[i];
@@ -560,7 +560,7 @@ TEST(CullingTitles, TitleOnlyBatchAndItsUndoLeaveDescriptions) {
   // A title changed back by hand is skipped; the others get theirs back.
   XMPData byHand;
   byHand.title = "old 2";
-  __setXMPData(host.rows[2], QString(), QByteArray(), byHand, XMPF_TITLE, host.config, nullptr, nullptr, nullptr);
+  writeXMPData(host.rows[2], QString(), QByteArray(), byHand, XMPF_TITLE, host.config, nullptr, nullptr, nullptr);
   const int writesBefore = host.writes.size();
   EXPECT_TRUE(culling.undoBatchIPTC(host.undo[0]));
   EXPECT_EQ(host.writes.size(), writesBefore + 2);

@@ -25,7 +25,7 @@ TEST(RPPSSidecar, ExposureAloneMakesOneLine) {
   QTemporaryDir dir;
   XMPData data;
   data.exposure = 0.5f;
-  __setRPPSData(dir.filePath("IMG_1.CR2"), data, XMPF_PROCESSING, QString(), false);
+  writeRPPSData(dir.filePath("IMG_1.CR2"), data, XMPF_PROCESSING, QString(), false);
   EXPECT_EQ(kmo::test::readBytes(dir.filePath("IMG_1.CR2.rpps")), "exposure 0.5000000000\n");
 }
 
@@ -50,7 +50,7 @@ TEST(RPPSSidecar, WhiteBalanceTable) {
     SCOPED_TRACE(r.expected);
     QTemporaryDir dir;
     XMPData data = whiteBalance(r.wb);
-    __setRPPSData(dir.filePath("a.NEF"), data, XMPF_WB, QString(), r.suppress);
+    writeRPPSData(dir.filePath("a.NEF"), data, XMPF_WB, QString(), r.suppress);
     EXPECT_EQ(kmo::test::readBytes(dir.filePath("a.NEF.rpps")).toStdString(), r.expected);
   }
 }
@@ -66,7 +66,7 @@ TEST(RPPSSidecar, ForeignLinesKeepTheirOrderAndLatin1Bytes) {
   put(templ, "fromTemplate 1\n");
   XMPData data;
   data.exposure = -1.25f;
-  __setRPPSData(dir.filePath("a.NEF"), data, XMPF_PROCESSING, templ, false);
+  writeRPPSData(dir.filePath("a.NEF"), data, XMPF_PROCESSING, templ, false);
   EXPECT_EQ(kmo::test::readBytes(sidecar), QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9\nexposure -1.2500000000\nlonely \nnote a b\n"));
   EXPECT_EQ(kmo::test::readBytes(templ), "fromTemplate 1\n");
 }
@@ -76,7 +76,7 @@ TEST(RPPSSidecar, NewSidecarStartsFromTheTemplate) {
   const QString templ = dir.filePath("template.rpps");
   put(templ, "sharpen 3\nexposure 0\n");
   XMPData data = whiteBalance({2.0f, 1.0f, 1.5f, 1.0f});
-  __setRPPSData(dir.filePath("b.CR2"), data, XMPF_WB, templ, false);
+  writeRPPSData(dir.filePath("b.CR2"), data, XMPF_WB, templ, false);
   EXPECT_EQ(kmo::test::readBytes(dir.filePath("b.CR2.rpps")).toStdString(),
             "sharpen 3\nexposure 0\nevRed 1.000000\nevGreen 0.000000\nevBlue 0.584963\nevGreen2 0.000000\n"
             "useCameraWB 0\nmanualGreen2 0\n");

@@ -68,7 +68,7 @@ KMO_XMPWConfig defaultConfig() { return makeXMPConfigFromSettings(KMO_Prefs(), 1
 int writeRating(const QString& image, int rating, const KMO_XMPWConfig& config = defaultConfig()) {
   XMPData data;
   data.rating = rating;
-  return __setXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr);
+  return writeXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr);
 }
 
 // One property expected after a write: its text, "-" for absent, or a real
@@ -202,7 +202,7 @@ TEST(XMPWrite, FieldsTable) {
     KMO_XMPWConfig config = defaultConfig();
     r.set(data, config);
     QString sidecar;
-    ASSERT_EQ(__setXMPData(dir.filePath("IMG_1.CR2"), QString(), QByteArray(), data, r.mask, config, &sidecar,
+    ASSERT_EQ(writeXMPData(dir.filePath("IMG_1.CR2"), QString(), QByteArray(), data, r.mask, config, &sidecar,
                            nullptr, nullptr),
               1);
     EXPECT_EQ(sidecar, dir.filePath("IMG_1.xmp"));
@@ -240,7 +240,7 @@ TEST(XMPWrite, ToolkitRefusalSkipsOnlyItsGroup) {
   data.rating = 2;
   data.wbCoeffs = {1.5f, 1.0f, 1.25f};
   data.exposure = 0.5f;
-  ASSERT_EQ(__setXMPData(dir.filePath("c.NEF"), QString(), QByteArray(), data,
+  ASSERT_EQ(writeXMPData(dir.filePath("c.NEF"), QString(), QByteArray(), data,
                          XMPF_RATING | XMPF_LINEAR_CURVE | XMPF_PROCESSING | XMPF_WB, defaultConfig(), nullptr, nullptr,
                          nullptr),
             1);
@@ -271,7 +271,7 @@ TEST(XMPWrite, FailedSidecarWriteLeavesTheOldSidecarWhole) {
       KMO_FaultyFileIO faulty(r.step, r.error, r.bytesThrough);
       KMO_ScopedFileIO scoped(&faulty);
       QString written;
-      EXPECT_EQ(__setXMPData(dir.filePath("x.CR2"), QString(), QByteArray(), data, XMPF_RATING, config, &written,
+      EXPECT_EQ(writeXMPData(dir.filePath("x.CR2"), QString(), QByteArray(), data, XMPF_RATING, config, &written,
                              nullptr, nullptr),
                 2);
       EXPECT_TRUE(written.isEmpty());
@@ -335,7 +335,7 @@ TEST(XMPWrite, IntoJpegKeepsTimesModeAndDeletesTheSidecarItStartedFrom) {
   XMPData data;
   data.rating = 2;
   QString sidecar, removed, packetText;
-  ASSERT_EQ(__setXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), &sidecar, &removed,
+  ASSERT_EQ(writeXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), &sidecar, &removed,
                          &packetText),
             1);
   EXPECT_TRUE(sidecar.isEmpty());
@@ -359,7 +359,7 @@ TEST(XMPWrite, SidecarThatLostToTheEmbeddedXMPStays) {
   XMPData data;
   data.rating = 4;
   QString removed;
-  ASSERT_EQ(__setXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), nullptr, &removed, nullptr),
+  ASSERT_EQ(writeXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), nullptr, &removed, nullptr),
             1);
   EXPECT_TRUE(removed.isEmpty());
   EXPECT_TRUE(QFile::exists(dir.filePath("b.xmp")));
@@ -413,7 +413,7 @@ TEST(XMPWrite, PairedJpegGetsTheXMPAndItsFailureIsReportedApart) {
     XMPData data;
     data.rating = 3;
     int pairedResult = -1;
-    EXPECT_EQ(__setXMPData(dir.filePath("p.CR2"), paired, QByteArray(), data, XMPF_RATING, config, nullptr, nullptr,
+    EXPECT_EQ(writeXMPData(dir.filePath("p.CR2"), paired, QByteArray(), data, XMPF_RATING, config, nullptr, nullptr,
                            nullptr, &pairedResult),
               1);
     EXPECT_EQ(pairedResult, r.pairedResult);

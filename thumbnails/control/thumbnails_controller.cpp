@@ -87,9 +87,10 @@ void KMO_ThumbnailsController::connectSignals() {
 }
 
 void KMO_ThumbnailsController::connectTimeline(QTimeLine* periodic) {
-  for (const char* slot : {SLOT(displayMDFetcherProgress(int)), SLOT(recalculateStats(int)),
-                           SLOT(doFilesFilter(int)), SLOT(recalculateGridSizeTimed(int))})
-    w.connectByName(periodic, SIGNAL(frameChanged(int)), this, slot);
+  using C = KMO_ThumbnailsController;
+  for (void (C::*slot)(int) : {&C::displayMDFetcherProgress, &C::recalculateStats, &C::doFilesFilter,
+                               &C::recalculateGridSizeTimed})
+    connect(periodic, &QTimeLine::frameChanged, this, slot);
 }
 
 // ---- the file filter commands ----

@@ -40,11 +40,11 @@ bool parseArgs(const Args& args, ListArgs& a) {
   return !a.folder.isEmpty();
 }
 
-// Runs a slot on the cache's thread and waits until it has run; the
+// Runs a call on the cache's thread and waits until it has run; the
 // deliveries it queued to this thread are then taken in.
-void runOnCache(KMO_FileNameCache* cache, const char* slot, QGenericArgument a = QGenericArgument(),
-                QGenericArgument b = QGenericArgument()) {
-  QMetaObject::invokeMethod(cache, slot, Qt::BlockingQueuedConnection, a, b);
+template <typename Call>
+void runOnCache(KMO_FileNameCache* cache, Call call) {
+  QMetaObject::invokeMethod(cache, call, Qt::BlockingQueuedConnection);
   QCoreApplication::processEvents();
 }
 
@@ -89,12 +89,12 @@ ListRun listFolder(const QString& folder, bool refresh) {
                    });
   QThread* thread = startFileNameCacheThread(cache);
 
-  runOnCache(cache, "fc_openFolder", Q_ARG(QString, folder), Q_ARG(int, 0));
+  runOnCache(cache, [cache, folder] { cache->fc_openFolder(folder, 0); });
   if (!received.isEmpty()) run.opened = received.takeFirst();
   if (refresh) {
     run.refreshed = true;
     received.clear();
-    runOnCache(cache, "fc_softRefresh");
+    runOnCache(cache, [cache] { cache->fc_softRefresh(); });
     run.refresh = received;
   }
   thread->quit();

@@ -13,7 +13,7 @@
 
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/render/widget_frame.h"
 #include "tools/kmo_probe/gl_window_road.h"
@@ -78,7 +78,7 @@ class SceneWindow {
   ~SceneWindow() { scene.deinitGL(); }
 
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock block;
   QGraphicsView view;
   QOpenGLWidget* widget;

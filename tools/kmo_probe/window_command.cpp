@@ -60,7 +60,6 @@ int runWindow(const Args& args) {
   printf("title %s\n", qPrintable(window.windowTitle()));
   for (QDockWidget* panel : window.findChildren<QDockWidget*>())
     printf("panel %s %s\n", qPrintable(panel->objectName()), areaName(window.dockWidgetArea(panel)));
-  printf("failed connections %d\n", window.failedConnections());
   const QImage frame = window.screen()->grabWindow(window.winId()).toImage();
   const int written = frame.save(out, "PNG") ? 0 : 1;
   window.close();

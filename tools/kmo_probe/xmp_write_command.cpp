@@ -121,7 +121,7 @@ int runXmpWrite(const Args& args) {
   QString sidecar, removed;
   int pairedResult = 0;
   const int result =
-      __setXMPData(o.files.first(), w.paired, QByteArray(), w.data, w.mask, config, &sidecar, &removed, nullptr,
+      writeXMPData(o.files.first(), w.paired, QByteArray(), w.data, w.mask, config, &sidecar, &removed, nullptr,
                    &pairedResult);
   printf("%s result=%d sidecar=%s removed=%s paired-result=%d\n", qPrintable(o.files.first()), result,
          qPrintable(quotedText(sidecar)), qPrintable(quotedText(removed)), pairedResult);

@@ -40,7 +40,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
   w_.caches().supressFolderRefresh();
-  __setRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
+  writeRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
 }
 
 void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {

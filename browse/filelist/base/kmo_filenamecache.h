@@ -87,7 +87,7 @@ class KMO_FileNameCache : public QObject {
   void signalFileListChangedForUndo(DualFileInfoList list, QString folder);
   void askMonitorInstall(QString folder);
   // A listing that holds no file to show.
-  void noRawFles(QString folder, int mode);
+  void noRawFiles(QString folder, int mode);
 
  public slots:
   void fc_setFixedFileList(QFileInfoList list, QString pseudofolder, uint mode, uint flags);

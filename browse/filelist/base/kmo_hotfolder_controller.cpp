@@ -56,8 +56,9 @@ void KMO_Hotfolder_controller::start(const hotfolder_params_t& p) {
   folder = p.folder;
   extensions = p.extensions;
   refreshPeriodMs = p.refreshPeriodMs;
-  QMetaObject::invokeMethod(worker, "init", Qt::QueuedConnection, Q_ARG(hotfolder_params_t, p),
-                            Q_ARG(quint64, quint64(nowMs())));
+  KMO_Hotfolder_thread* w = worker;
+  const quint64 startMs = quint64(nowMs());
+  QMetaObject::invokeMethod(worker, [w, p, startMs] { w->init(p, startMs); }, Qt::QueuedConnection);
 }
 
 void KMO_Hotfolder_controller::threadInited(const QString& f, quint64 tm) {
@@ -77,7 +78,7 @@ void KMO_Hotfolder_controller::timerRun() {
   if (active == 0) return;
   const qint64 now = nowMs();
   if (!hotfolderScanDue(quint64(now - lastRefreshMs), minIntervalMs, changeCount.load(), refreshPeriodMs)) return;
-  QMetaObject::invokeMethod(worker, "tryRefresh", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(worker, &KMO_Hotfolder_thread::tryRefresh, Qt::QueuedConnection);
   changeCount = 0;
   lastRefreshMs = now;
 }

@@ -135,7 +135,7 @@ PagingOps KMO_Paging::computeNextOp() {
 
 void KMO_Paging::invokeNextOp(PagingOps op) {
   log(QStringLiteral("OpenFileAndDisplay: nextop %1").arg(op));
-  if (const char* slot = pagingSlotName(op)) list_.invokeQueued(slot);
+  if (pagingSlotName(op)) list_.invokeQueued(op);
 }
 
 void KMO_Paging::computeNextFile() {

@@ -5,6 +5,8 @@
 // actions.
 #include <QString>
 
+#include "vocab/paging_ops.h"
+
 class KMO_PagingListPort {
  public:
   virtual ~KMO_PagingListPort() = default;
@@ -14,9 +16,9 @@ class KMO_PagingListPort {
   // The file paging starts from, as the log names it: the current file, or
   // with none in the grid without raw reading the active thumbnail's path.
   virtual QString pagingFile() = 0;
-  // Posts a call of the window's slot `slot` to the event loop; it runs
-  // once the caller has completely unwound.
-  virtual void invokeQueued(const char* slot) = 0;
+  // Posts the paging command `op` to the event loop; it runs once the
+  // caller has completely unwound.
+  virtual void invokeQueued(PagingOps op) = 0;
 };
 
 class KMO_PagingDisplayPort {

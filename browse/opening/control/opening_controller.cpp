@@ -78,8 +78,12 @@ KMO_OpeningController* makeOpeningController(KMO_Window& window) {
   return controller;
 }
 
-KMO_OpeningController::KMO_OpeningController(KMO_Window& window) : QObject(&window), w_(window) {
+KMO_OpeningController::KMO_OpeningController(KMO_Window& window)
+    : QObject(&window), w_(window), queuedOpenTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("openingController"));
+  queuedOpenTimer_->setSingleShot(true);
+  queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
+  connect(queuedOpenTimer_, &QTimer::timeout, this, &KMO_OpeningController::openFileQueuedByThumbView);
 }
 
 KMO_OpeningController::~KMO_OpeningController() {
@@ -197,6 +201,7 @@ void KMO_OpeningController::connectViewSignals() {
     connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
   if (thumbnail_data_t* t = w_.thumbnailData()) {
     connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
+    connect(t, &thumbnail_data_t::fileQueued, this, &C::scheduleQueuedOpen);
     connect(t, &thumbnail_data_t::filePositionChanged, this, &C::positionChanged);
     for (KMO_ThumbView* view : {t->filmstripView, t->gridView}) {
       if (!view) continue;

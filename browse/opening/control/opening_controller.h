@@ -41,6 +41,7 @@ class KMO_JpegCache;
 class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
+class QTimer;
 class KMO_WindowPaging;
 class kmo_file_list_service;
 class kmo_file_ops_service;
@@ -209,6 +210,8 @@ class KMO_OpeningController : public QObject,
   void prev2File();
   void prev3File();
   void computeNextFile();
+  // A paging command the queue replays once the opening before it ended.
+  void replayPaging(int op);
   // Reloading the shown file and re-reading metadata. The file list is a
   // kmo_filelist_t: a path set and the same paths in order.
   void reloadCurrentFile() override;
@@ -226,7 +229,10 @@ class KMO_OpeningController : public QObject,
   // The thumbnail views: a chosen file, the position display, the
   // filmstrip's and grid's visible rows.
   void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
+  // Opens the newest request of the thumbnail views' queue once it is due;
+  // `scheduleQueuedOpen` arms the one-shot wait for it on each request.
   void openFileQueuedByThumbView();
+  void scheduleQueuedOpen();
   void filmstripViewChanged(bool doPrefetch) override;
   void filmGridResizeHandler(int currentIndexRow);
   void positionChanged(int row, int count) override;
@@ -265,6 +271,8 @@ class KMO_OpeningController : public QObject,
   void pageBy(int op);
   // Frees the neighbour the road processed ahead.
   void dropPreparedNeighbour();
+  // The thumbnail views' open delay in milliseconds.
+  int queuedOpenDelayMs() const;
 
   KMO_Window& w_;
   kmo_file_ops_service* fileOps_ = nullptr;
@@ -273,6 +281,7 @@ class KMO_OpeningController : public QObject,
   KMO_OpeningRoad* road_ = nullptr;
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;
+  QTimer* queuedOpenTimer_ = nullptr;
 };
 
 // Makes the opening controller for `window`, registers it under its id and

@@ -4,6 +4,7 @@
 // for the main view and the secondary windows, and the views' GPU
 // processing. Each hands its arguments to the opening road.
 #include <QDebug>
+#include <QTimer>
 
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
@@ -94,13 +95,32 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
   road_->opening().openDroppedFile(path, direction, 0x10);
 }
 
-// Opens the oldest file the thumbnail views queued once it has waited the
-// open delay, so that fast key repeat starts one decode, not one per step.
+int KMO_OpeningController::queuedOpenDelayMs() const {
+  return thumbOpenDelayMs(w_.prefs().ints.value(pref_key::FilmstripFileOpenDelay, 0));
+}
+
+// Each request the thumbnail views queue restarts the wait, so that fast key
+// repeat starts one decode, not one per step; an urgent request is due at once.
+void KMO_OpeningController::scheduleQueuedOpen() {
+  if (!w_.thumbnailData() || w_.initialised() < 0) return;
+  const int wait = w_.thumbnailData()->thumbq.dueIn(queuedOpenDelayMs());
+  if (wait >= 0) queuedOpenTimer_->start(wait);
+}
+
+// Opens the newest file the thumbnail views queued once it has waited the
+// open delay. A request made while the window is still starting waits for
+// the start-up to end; one not yet due (a newer push came) waits on.
 void KMO_OpeningController::openFileQueuedByThumbView() {
-  if (w_.initialised() <= 0 || !w_.thumbnailData()) return;
-  const QString path = w_.thumbnailData()->getFile(
-      thumbOpenDelayMs(w_.prefs().ints.value(pref_key::FilmstripFileOpenDelay, 0)));
-  if (!path.isEmpty()) openFileQueuedWithKnownName(path, false);
+  if (!w_.thumbnailData() || w_.initialised() < 0) return;
+  if (w_.initialised() == 0) {
+    queuedOpenTimer_->start(queuedOpenDelayMs());
+    return;
+  }
+  const QString path = w_.thumbnailData()->getFile(queuedOpenDelayMs());
+  if (path.isEmpty())
+    scheduleQueuedOpen();
+  else
+    openFileQueuedWithKnownName(path, false);
 }
 
 // The filmstrip parts are made right after the road and go with it.

@@ -46,6 +46,13 @@ void KMO_OpeningController::computeNextFile() {
   if (KMO_WindowPaging* parts = pagingParts()) parts->paging().computeNextFile();
 }
 
+void KMO_OpeningController::replayPaging(int op) {
+  if (op == paging_ops::ComputeNextFile)
+    computeNextFile();
+  else
+    pageBy(op);
+}
+
 void KMO_OpeningController::pageBy(int op) {
   if (road_) road_->neighbour().pageRequested();
   if (KMO_WindowPaging* parts = pagingParts()) parts->paging().page(PagingOps(op));
@@ -92,17 +99,15 @@ int KMO_OpeningController::volumeType(const QString& path) {
 // ---- the image caches ----
 
 void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
-  if (w_.caches().jpegCache())
-    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearForVolume", Qt::QueuedConnection,
-                              Q_ARG(QString, volume));
-  if (w_.caches().rawCache())
-    QMetaObject::invokeMethod(w_.caches().rawCache(), "clearForVolume", Qt::QueuedConnection,
-                              Q_ARG(QString, volume));
+  if (KMO_JpegCache* jpeg = w_.caches().jpegCache())
+    QMetaObject::invokeMethod(jpeg, [jpeg, volume] { jpeg->clearForVolume(volume); }, Qt::QueuedConnection);
+  if (KMO_CorvidMultiCache* raw = w_.caches().rawCache())
+    QMetaObject::invokeMethod(raw, [raw, volume] { raw->clearForVolume(volume); }, Qt::QueuedConnection);
 }
 
 void KMO_OpeningController::clearJpegCache() {
-  if (w_.caches().jpegCache())
-    QMetaObject::invokeMethod(w_.caches().jpegCache(), "clearAll", Qt::QueuedConnection);
+  if (KMO_JpegCache* jpeg = w_.caches().jpegCache())
+    QMetaObject::invokeMethod(jpeg, &KMO_JpegCache::clearAll, Qt::QueuedConnection);
 }
 
 int KMO_OpeningController::busyDecodes() {

@@ -27,11 +27,12 @@
 #include "widgets/kmo_run_benchmark_dialog.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
+#include "browse/opening/control/opening_controller.h"
 #include "window/kmo_window_services.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
-KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, QObject& commands,
+KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, KMO_OpeningController& commands,
                                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps)
     : w(window),
       road_(road),
@@ -81,8 +82,9 @@ QString KMO_WindowPaging::pagingFile() {
   return w.thumbnailData()->selectedFileName(false);
 }
 
-void KMO_WindowPaging::invokeQueued(const char* slot) {
-  QMetaObject::invokeMethod(&commands_, slot, Qt::QueuedConnection);
+void KMO_WindowPaging::invokeQueued(PagingOps op) {
+  KMO_OpeningController* commands = &commands_;
+  QMetaObject::invokeMethod(commands, [commands, op] { commands->replayPaging(op); }, Qt::QueuedConnection);
 }
 
 void KMO_WindowPaging::setPositionText(const QString& text) {

@@ -24,7 +24,7 @@
 class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_RoadInterfacePort;
-class QObject;
+class KMO_OpeningController;
 class kmo_file_ops_service;
 
 class KMO_WindowPaging : public KMO_PagingListPort,
@@ -39,7 +39,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
  public:
   // `fileOps` names the checked files a paging command acts on;
   // `roadInterface` enables and disables the paging commands.
-  KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, QObject& commands,
+  KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, KMO_OpeningController& commands,
                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
@@ -61,7 +61,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
 
   // Paging.
   QString pagingFile() override;
-  void invokeQueued(const char* slot) override;
+  void invokeQueued(PagingOps op) override;
   void setPositionText(const QString& text) override;
   void setPositionEnabled(bool on) override;
   void setActionEnabled(const QString& name, bool on) override;
@@ -115,7 +115,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
  private:
   KMO_Window& w;
   KMO_OpeningRoad& road_;
-  QObject& commands_;
+  KMO_OpeningController& commands_;
   KMO_RoadInterfacePort& interface_;
   kmo_file_ops_service& fileOps_;
   KMO_DebugLog log_;

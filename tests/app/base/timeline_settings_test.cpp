@@ -8,16 +8,6 @@
 
 namespace {
 
-TEST(TimelineSettings, FilmstripFramesFromTheOpeningDelay) {
-  const std::pair<qint32, int> cases[] = {{0, 100}, {-7, 100}, {250, 4}, {500, 2}, {5000, 2}, {3, 100}};
-  for (const auto& [delay, frames] : cases) {
-    SCOPED_TRACE(delay);
-    KMO_Prefs prefs;
-    prefs.setInt(pref_key::FilmstripFileOpenDelay, delay);
-    EXPECT_EQ(filmstripFrames(prefs), frames);
-  }
-}
-
 TEST(TimelineSettings, UpdateCheckAtStartOnlyAfterSixHours) {
   const quint64 now = 1800000000;
   const struct {

@@ -26,7 +26,7 @@ class PagingRig : public KMO_PagingListPort, public KMO_PagingPort, public KMO_P
   int rowCount() override { return rows; }
   int activeRow() override { return active; }
   QString pagingFile() override { return QStringLiteral("/p/%1.dng").arg(active); }
-  void invokeQueued(const char* slot) override { invoked << QString::fromLatin1(slot); }
+  void invokeQueued(PagingOps op) override { invoked << QString::fromLatin1(pagingSlotName(op)); }
   void goToFileByIndex(int row, int dir) override {
     moves << QStringLiteral("%1 %2").arg(row).arg(dir);
     active = row;

@@ -20,7 +20,7 @@
 #include "prefs/pages/page_gpu_processing.h"
 #include "prefs/pages/page_image_display.h"
 #include "render/kmo_scene.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/widget_frame.h"
@@ -64,7 +64,7 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setGraphicsCaps(caps, grid->caps.frameBuffers, grid->caps.versionString);
   const bool programBinaries =
-      openg_load_save_funcs_t::offeredBy(grid->glWidget(-1)->context(), grid->caps.extensionFlags);
+      opengl_load_save_funcs_t::offeredBy(grid->glWidget(-1)->context(), grid->caps.extensionFlags);
   dialog.setGraphicsFeatures(programBinaries, grid->caps.desktopGL, grid->caps.floatTextures);
   grid.reset();
   dialog.prefs.ints[pref_key::FPMode] = 14;

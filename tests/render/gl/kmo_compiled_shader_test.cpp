@@ -160,7 +160,7 @@ TEST_F(CompiledShader, AStoredProgramOfOtherSourcesIsNotUsed) {
   ASSERT_EQ(build(false, QString(), 2, quadVertexSource(), textureFragmentSource(true))->status, 0);
   ASSERT_EQ(cacheFiles().size(), 1);
   const QString other = QDir(kmo_localDataFolder()).filePath(cacheFiles().first());
-  const QString mine = openg_load_save_funcs_t::cacheFilePath(KMO_Compiled_Shader::cacheName(
+  const QString mine = opengl_load_save_funcs_t::cacheFilePath(KMO_Compiled_Shader::cacheName(
       context(), caps, QStringLiteral("Test mode"), QString(), 2, quadVertexSource(), textureFragmentSource()));
   ASSERT_TRUE(QFile::copy(other, mine));
 
@@ -184,7 +184,7 @@ TEST_F(CompiledShader, ARejectedCachedBinaryIsCompiledFromSourceAndStoredAgain) 
   const QString name = KMO_Compiled_Shader::cacheName(context(), caps, QStringLiteral("Test mode"), QString(), 0,
                                                       quadVertexSource(), textureFragmentSource());
   ASSERT_TRUE(kmo_makeLocalDataFolder());
-  QFile file(openg_load_save_funcs_t::cacheFilePath(name));
+  QFile file(opengl_load_save_funcs_t::cacheFilePath(name));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   const quint32 junk[4] = {1, 0xDEADBEEF, 0xDEADBEEF, 8};  // format, 8 bytes of binary, length
   file.write(reinterpret_cast<const char*>(junk), sizeof junk);

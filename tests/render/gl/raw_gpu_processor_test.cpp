@@ -5,7 +5,7 @@
 
 #include <QOpenGLShaderProgram>
 
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 
 namespace kmo::test {

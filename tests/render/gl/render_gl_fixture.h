@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "render/base/local_data_folder.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/render/gl_fixture.h"
 
@@ -29,7 +29,7 @@ class RenderGLTest : public GLTest {
   }
 
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
 };
 
 }  // namespace kmo::test

@@ -18,7 +18,7 @@
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/render/gl_context_choice.h"
@@ -108,7 +108,7 @@ class SceneTest : public testing::Test {
 
   LogCapture log;
   opengl_caps_t caps;
-  openg_load_save_funcs_t funcs;
+  opengl_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock block;
   QStringList errors;
   std::vector<std::unique_ptr<SceneWindow>> windows;

@@ -96,7 +96,7 @@ class FakeCullingHost : public KMO_CullingHost {
                const KMO_XMPWConfig& cfg, int* pairedResult) override {
     writes << write_call_t{p, paired, other};
     clock += writeCostMs;
-    return __setXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult);
+    return writeXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult);
   }
   bool readXMP(const QString& p, XMPData& data, unsigned mask) override {
     return __getXMPData(p, QByteArray(), data, mask, config, nullptr, nullptr);

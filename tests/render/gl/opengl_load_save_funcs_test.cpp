@@ -1,4 +1,4 @@
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +17,7 @@ namespace {
 using kmo::test::RenderGLTest;
 
 // The digest the tests store their programs with.
-const QByteArray kDigest = openg_load_save_funcs_t::sourceDigest(QStringLiteral("test program"));
+const QByteArray kDigest = opengl_load_save_funcs_t::sourceDigest(QStringLiteral("test program"));
 
 // A cache file: format, `payload` (the driver's binary and the digest),
 // `storedLength`.
@@ -65,7 +65,7 @@ TEST(ProgramBinaryCacheNames, ContextSignatureFollowsEverySetting) {
       {true, 4, 0, false, 2097297 + 1 + 512 + 183276 * 4096},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(openg_load_save_funcs_t::contextSignature(c.es, c.graphicsMode, c.compatibility, c.desktop),
+    EXPECT_EQ(opengl_load_save_funcs_t::contextSignature(c.es, c.graphicsMode, c.compatibility, c.desktop),
               c.signature)
         << c.compatibility << " " << c.desktop;
 }
@@ -78,19 +78,19 @@ TEST_F(ProgramBinaryCache, InitOnceLooksUpOnlyTheRequestedEntryPoints) {
   funcs.init(context(), 1 | 2);
   EXPECT_EQ(funcs.flags, 0u) << "a second init changes nothing";
   EXPECT_FALSE(funcs.usable());
-  EXPECT_EQ(openg_load_save_funcs_t::cacheFilePath(QStringLiteral("shaderabc")),
+  EXPECT_EQ(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("shaderabc")),
             QDir(kmo_localDataFolder()).filePath(QStringLiteral("shaderabc.bin")));
 }
 
 TEST_F(ProgramBinaryCache, ShortAndInconsistentFilesAreIgnoredAndKept) {
   initFuncs(true);
   if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
-  const QString eight = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("eight"));
+  const QString eight = opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("eight"));
   writeFile(eight, cacheBytes(1, QByteArray(), 0));
   EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("eight"), kDigest, errors));
   EXPECT_TRUE(QFileInfo::exists(eight));
 
-  const QString offByOne = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("offbyone"));
+  const QString offByOne = opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("offbyone"));
   writeFile(offByOne, cacheBytes(1, QByteArray(16, 'x') + kDigest, 15 + 32));
   EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("offbyone"), kDigest, errors));
   EXPECT_TRUE(QFileInfo::exists(offByOne)) << "the next save replaces it";
@@ -102,7 +102,7 @@ TEST_F(ProgramBinaryCache, ABinaryTheDriverRejectsIsDeleted) {
   initFuncs(true);
   if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
   LogCapture log;
-  const QString path = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("nine"));
+  const QString path = opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("nine"));
   writeFile(path, cacheBytes(1, QByteArray(1, 'x') + kDigest, 1 + 32));
   EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("nine"), kDigest, errors));
   EXPECT_FALSE(QFileInfo::exists(path));
@@ -134,7 +134,7 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
                                                caps.prologue + kmo::test::textureFragmentSource()));
   ASSERT_TRUE(program->link());
   ASSERT_TRUE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("roundtrip"), kDigest, errors));
-  QFile file(openg_load_save_funcs_t::cacheFilePath(QStringLiteral("roundtrip")));
+  QFile file(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("roundtrip")));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   quint32 length = 0;
@@ -147,7 +147,7 @@ TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
   QOpenGLShaderProgram other;
   other.create();
   EXPECT_FALSE(funcs.loadShaderFromBinary(context(), &other, QStringLiteral("roundtrip"),
-                                          openg_load_save_funcs_t::sourceDigest(QStringLiteral("other")), errors));
+                                          opengl_load_save_funcs_t::sourceDigest(QStringLiteral("other")), errors));
   EXPECT_TRUE(file.exists());
 
   LogCapture log;

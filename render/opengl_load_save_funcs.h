@@ -16,7 +16,7 @@ class QOpenGLContext;
 class QOpenGLShaderProgram;
 struct opengl_caps_t;
 
-struct openg_load_save_funcs_t {
+struct opengl_load_save_funcs_t {
   using ProgramBinaryFn = void (*)(quint32 program, quint32 format, const void* binary, qint32 length);
   using GetProgramBinaryFn = void (*)(quint32 program, qint32 bufSize, qint32* length, quint32* format,
                                       void* binary);
@@ -32,9 +32,9 @@ struct openg_load_save_funcs_t {
   bool initialised = false;
   QMutex lock;  // serialises init
 
-  openg_load_save_funcs_t() = default;
-  openg_load_save_funcs_t(const openg_load_save_funcs_t&) = delete;
-  openg_load_save_funcs_t& operator=(const openg_load_save_funcs_t&) = delete;
+  opengl_load_save_funcs_t() = default;
+  opengl_load_save_funcs_t(const opengl_load_save_funcs_t&) = delete;
+  opengl_load_save_funcs_t& operator=(const opengl_load_save_funcs_t&) = delete;
 
   // Once per object: looks up the entry points that `flags` ask for.
   void init(QOpenGLContext* context, unsigned flags);

@@ -1,4 +1,4 @@
-#include "render/openg_load_save_funcs.h"
+#include "render/opengl_load_save_funcs.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -37,7 +37,7 @@ Fn lookup(QOpenGLContext* context, const char* name) {
 
 }  // namespace
 
-void openg_load_save_funcs_t::init(QOpenGLContext* context, unsigned requestedFlags) {
+void opengl_load_save_funcs_t::init(QOpenGLContext* context, unsigned requestedFlags) {
   QMutexLocker locker(&lock);
   if (initialised) return;
   flags = requestedFlags;
@@ -50,25 +50,25 @@ void openg_load_save_funcs_t::init(QOpenGLContext* context, unsigned requestedFl
   initialised = true;
 }
 
-bool openg_load_save_funcs_t::offeredBy(QOpenGLContext* context, unsigned extensionFlags) {
-  openg_load_save_funcs_t probe;
+bool opengl_load_save_funcs_t::offeredBy(QOpenGLContext* context, unsigned extensionFlags) {
+  opengl_load_save_funcs_t probe;
   probe.init(context, extensionFlags & 3u);
   return probe.usable();
 }
 
-bool openg_load_save_funcs_t::arbUsable() const { return (flags & 1) && programBinary && getProgramBinary; }
+bool opengl_load_save_funcs_t::arbUsable() const { return (flags & 1) && programBinary && getProgramBinary; }
 
-bool openg_load_save_funcs_t::esUsable() const { return (flags & 2) && programBinaryOES && getProgramBinaryOES; }
+bool opengl_load_save_funcs_t::esUsable() const { return (flags & 2) && programBinaryOES && getProgramBinaryOES; }
 
-QString openg_load_save_funcs_t::cacheFilePath(const QString& name) {
+QString opengl_load_save_funcs_t::cacheFilePath(const QString& name) {
   return QDir(kmo_localDataFolder()).filePath(QStringLiteral("%1.bin").arg(name));
 }
 
-QByteArray openg_load_save_funcs_t::sourceDigest(const QString& madeFrom) {
+QByteArray opengl_load_save_funcs_t::sourceDigest(const QString& madeFrom) {
   return QCryptographicHash::hash(madeFrom.toUtf8(), QCryptographicHash::Sha256);
 }
 
-bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
+bool opengl_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
                                                    const QString& name, const QByteArray& digest,
                                                    QStringList& errors) {
   const QString path = cacheFilePath(name);
@@ -130,7 +130,7 @@ bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpe
   return true;
 }
 
-bool openg_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
+bool opengl_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
                                                  const QString& name, const QByteArray& digest,
                                                  QStringList& errors) {
   Q_ASSERT(digest.size() == digestSize);
@@ -178,7 +178,7 @@ bool openg_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenG
   return file.commit();
 }
 
-int openg_load_save_funcs_t::contextSignature(bool openGLES, int graphicsMode, int compatibilityMode,
+int opengl_load_save_funcs_t::contextSignature(bool openGLES, int graphicsMode, int compatibilityMode,
                                               bool desktopGL) {
   const quint32 base = compatibilityMode == 0 ? 183276u : 198712u;
   const quint32 signature = static_cast<quint32>(shaderVersion) + (openGLES ? 1u : 0u) +
@@ -187,7 +187,7 @@ int openg_load_save_funcs_t::contextSignature(bool openGLES, int graphicsMode, i
   return static_cast<int>(signature);
 }
 
-int openg_load_save_funcs_t::contextSignature(const QOpenGLContext* context, const opengl_caps_t& caps) {
+int opengl_load_save_funcs_t::contextSignature(const QOpenGLContext* context, const opengl_caps_t& caps) {
   const bool es = context && context->isValid() && context->isOpenGLES();
   return contextSignature(es, caps.graphicsMode, caps.compatibilityMode, caps.desktopGL);
 }

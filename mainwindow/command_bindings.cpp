@@ -1,0 +1,384 @@
+#include "mainwindow/command_bindings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <iterator>
+
+#include "browse/filelist/control/browse_modes_controller.h"
+#include "browse/opening/control/opening_controller.h"
+#include "fileops/control/fileops_controller.h"
+#include "folders/control/folders_controller.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/layout_controller.h"
+#include "panels/control/culling_controller.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "prefs/control/prefs_controller.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
+
+namespace {
+
+using O = KMO_OpeningController;
+using H = KMO_HelpController;
+using F = KMO_FoldersController;
+using C = KMO_CullingController;
+using X = KMO_FileOpsController;
+using D = KMO_DisplayController;
+using V = KMO_WindowsController;
+using B = KMO_BrowseModesController;
+using T = KMO_ThumbnailsController;
+using P = KMO_PrefsController;
+using L = KMO_LayoutController;
+using Y = KMO_LifecycleController;
+
+template <typename T>
+constexpr kmo_controller_t idOf();
+template <>
+constexpr kmo_controller_t idOf<O>() { return kmo_controller_t::Opening; }
+template <>
+constexpr kmo_controller_t idOf<H>() { return kmo_controller_t::Help; }
+template <>
+constexpr kmo_controller_t idOf<F>() { return kmo_controller_t::Folders; }
+template <>
+constexpr kmo_controller_t idOf<C>() { return kmo_controller_t::Culling; }
+template <>
+constexpr kmo_controller_t idOf<X>() { return kmo_controller_t::FileOps; }
+template <>
+constexpr kmo_controller_t idOf<D>() { return kmo_controller_t::Display; }
+template <>
+constexpr kmo_controller_t idOf<V>() { return kmo_controller_t::Windows; }
+template <>
+constexpr kmo_controller_t idOf<B>() { return kmo_controller_t::BrowseModes; }
+template <>
+constexpr kmo_controller_t idOf<T>() { return kmo_controller_t::Thumbnails; }
+template <>
+constexpr kmo_controller_t idOf<P>() { return kmo_controller_t::Prefs; }
+template <>
+constexpr kmo_controller_t idOf<L>() { return kmo_controller_t::Layout; }
+template <>
+constexpr kmo_controller_t idOf<Y>() { return kmo_controller_t::Lifecycle; }
+
+template <typename T, void (T::*Slot)()>
+QMetaObject::Connection bindAction(QAction* action, QObject* controller) {
+  return QObject::connect(action, &QAction::triggered, qobject_cast<T*>(controller), Slot);
+}
+
+template <typename T, void (T::*Slot)()>
+constexpr action_command_t action(const char* id) {
+  return {id, idOf<T>(), &bindAction<T, Slot>};
+}
+
+template <typename T, void (T::*Slot)()>
+QMetaObject::Connection bindClick(QAbstractButton* button, QObject* controller) {
+  return QObject::connect(button, &QAbstractButton::clicked, qobject_cast<T*>(controller), Slot);
+}
+
+template <typename T, void (T::*Slot)()>
+QMetaObject::Connection bindPress(QAbstractButton* button, QObject* controller) {
+  return QObject::connect(button, &QAbstractButton::pressed, qobject_cast<T*>(controller), Slot);
+}
+
+template <typename T, void (T::*Slot)()>
+bottom_bar_command_t click(QAbstractButton* button) {
+  return {button, idOf<T>(), &bindClick<T, Slot>};
+}
+
+}  // namespace
+
+const action_command_t actionCommands[] = {
+    action<O, &O::openFile>("OpenFile"),
+    action<O, &O::firstFile>("FirstFile"),
+    action<O, &O::prevFile>("PrevFile"),
+    action<O, &O::nextFile>("NextFile"),
+    action<O, &O::lastFile>("LastFile"),
+    action<O, &O::prev3File>("Prev3File"),
+    action<O, &O::prev2File>("Prev2File"),
+    action<O, &O::next2File>("Next2File"),
+    action<O, &O::next3File>("Next3File"),
+    action<O, &O::openFolder>("OpenFolder"),
+    action<B, &B::openFolderWithSubfolders>("OpenFolderwSubfolders"),
+    action<B, &B::openFileList>("OpenFileList"),
+    action<B, &B::hotfolderMode>("HotfolderMode"),
+    action<B, &B::slideshowMode>("SlideShowMode"),
+    action<F, &F::limitCurrentFolder>("FilterToCurrentFolder"),
+    action<F, &F::limitUpperFolder>("FilterToUpperFolder"),
+    action<F, &F::foldersFilteringLevelUp>("FilterGoLevelUp"),
+    action<F, &F::foldersFilteringReset>("FilterCancel"),
+    action<T, &T::toggleFileFiltering>("FolderFilterToggle"),
+    action<T, &T::rememberCurrentFiltering>("FolderFilterRemember"),
+    action<T, &T::recallCurrentFiltering>("FolderFilterRecall"),
+    action<T, &T::turnFilenameFilter>("FolderFilterFilterByName"),
+    action<O, &O::reloadCurrentFile>("RefreshFile"),
+    action<F, &F::reloadCurrentFolder>("RefreshFolder"),
+    action<F, &F::refreshSubfolderTree>("RefreshSubfolderTree"),
+    action<F, &F::refreshFolderTree>("RefreshFullFolderTree"),
+    action<T, &T::fetchAllThumbnails>("BuildThumbs"),
+    action<F, &F::clearThumbsDBManual>("ClearThumbsDB"),
+    action<F, &F::unloadImage>("UnloadFile"),
+    action<X, &X::moveFileSelectFolder>("MoveToFolder"),
+    action<X, &X::moveFileSubFolder>("MoveToSubFolder"),
+    action<X, &X::moveFileSameFolder>("MoveToSameFolder"),
+    action<X, &X::moveFileSameFolder>("MoveToSameFolder2"),
+    action<X, &X::moveFileSameFolder>("MoveToSameFolder3"),
+    action<X, &X::moveFileSameFolder>("MoveToSameFolder4"),
+    action<X, &X::moveFileSameFolder>("MoveToSameFolder5"),
+    action<X, &X::copyFileSelectFolder>("CopyToFolder"),
+    action<X, &X::copyFileSubFolder>("CopyToSubFolder"),
+    action<X, &X::copyFileSameFolder>("CopyToSameFolder"),
+    action<X, &X::copyFileSameFolder>("CopyToSameFolder2"),
+    action<X, &X::copyFileSameFolder>("CopyToSameFolder3"),
+    action<X, &X::copyFileSameFolder>("CopyToSameFolder4"),
+    action<X, &X::copyFileSameFolder>("CopyToSameFolder5"),
+    action<X, &X::renameCurrentFile>("RenameFile"),
+    action<X, &X::openInFileManager>("OpenFileManager"),
+    action<X, &X::runExternalProgram>("ExternalProg1"),
+    action<X, &X::runExternalProgram>("ExternalProg2"),
+    action<X, &X::runExternalProgram>("ExternalProg3"),
+    action<X, &X::runExternalProgram>("ExternalProg4"),
+    action<X, &X::runExternalProgram>("ExternalProg5"),
+    action<X, &X::runExternalProgram>("ExternalProg6"),
+    action<X, &X::runExternalProgram>("ExternalProg7"),
+    action<X, &X::runExternalProgram>("ExternalProg8"),
+    action<X, &X::runExternalProgram>("ExternalProg9"),
+    action<X, &X::runExternalProgram>("ExternalProg10"),
+    action<P, &P::showPreferencesEP>("ExternalCustomize"),
+    action<X, &X::moveCurrentToSelected>("MoveToSelected"),
+    action<X, &X::deleteCurrentFile>("DeleteFiles"),
+    action<X, &X::unDeleteCurrentFile>("UnDeleteFiles"),
+    action<X, &X::clearRejected>("ClearRejected"),
+    action<X, &X::undoLastOp>("UndoFileOp"),
+    action<P, &P::showPreferences>("Preferences"),
+    action<P, &P::showKeyboardEditor>("KeyboardShortcuts"),
+    action<L, &L::runStatusBarEdit>("CustomizeBottomBar"),
+    action<P, &P::runCleanRecentLists>("ClearRecentLists"),
+    action<Y, &Y::close>("ExitProgram"),
+    action<O, &O::runBenchmark>("BenchmarkRun"),
+    action<F, &F::saveCurrentFrame>("SaveFrame"),
+    action<T, &T::turnGrid>("ToggleFSGrid"),
+    action<T, &T::turnGrid>("ToggleGridView"),
+    action<T, &T::turnGrid>("ToggleSingleView"),
+    action<T, &T::switchGridRawRead>("GridRawRead"),
+    action<D, &D::zoomPlus>("ZoomIn"),
+    action<D, &D::zoomMinus>("ZoomOut"),
+    action<D, &D::actualPixels>("ActualPixels"),
+    action<D, &D::fitScreenSize>("FitToScreen"),
+    action<D, &D::fitScreenWidth>("FitToWidth"),
+    action<D, &D::toggleZoom>("ToggleZoom"),
+    action<L, &L::fullScreen>("Fullscreen"),
+    action<L, &L::returnFromSomething>("ReturnFromSingleFullscreen"),
+    action<L, &L::minimize>("Minimize"),
+    action<D, &D::switchRGB>("Show_RGBFullcolor"),
+    action<D, &D::switchRGB>("Show_R_Channel"),
+    action<D, &D::switchRGB>("Show_G_Channel"),
+    action<D, &D::switchRGB>("Show_B_Channel"),
+    action<D, &D::switchRGB>("Show_BW"),
+    action<D, &D::switchBWRotate>("Show_BW_Rotate"),
+    action<D, &D::switchRGBRotate>("Show_RGB_Rotate"),
+    action<D, &D::switchOverlayGrid>("OverlayOff"),
+    action<D, &D::switchOverlayGrid>("Overlay0"),
+    action<D, &D::switchOverlayGrid>("Overlay1"),
+    action<D, &D::switchOverlayGrid>("Overlay2"),
+    action<D, &D::switchOverlayGrid>("Overlay3"),
+    action<D, &D::switchOverlayGrid>("Overlay4"),
+    action<D, &D::switchOverlayGrid>("Overlay5"),
+    action<D, &D::switchOverlayGrid>("TurnOverlay"),
+    action<D, &D::rotateJPEG>("TurnJPEG"),
+    action<D, &D::turnFP>("FocusPeak"),
+    action<D, &D::turnFP>("FocusPeakEdge"),
+    action<D, &D::turnFP>("FocusPeakDetails"),
+    action<D, &D::turnUSM>("ScreenSharpening"),
+    action<D, &D::boostShadows>("BoostShadows"),
+    action<D, &D::boostHighlights>("BoostHighlights"),
+    action<D, &D::linearMode>("LinearModeDisplay"),
+    action<D, &D::turnOE>("OverExposure"),
+    action<D, &D::turnUE>("UnderExposure"),
+    action<C, &C::rotateLeft>("Rotate_90_CCW"),
+    action<C, &C::rotateRight>("Rotate_90_CW"),
+    action<C, &C::rotate180>("Rotate_180"),
+    action<C, &C::flipH>("FlipHorizontal"),
+    action<C, &C::flipV>("FlipVertical"),
+    action<D, &D::turnWB>("WhiteBalance"),
+    action<D, &D::runManualWB>("WBDialog"),
+    action<D, &D::contrastUp>("IncreaseContrast"),
+    action<D, &D::contrastDown>("DecreaseContrast"),
+    action<D, &D::turnExposureCorrection>("ExposureCorrection"),
+    action<D, &D::turnExposureCorrectionAuto>("ExposureCorrectionAuto"),
+    action<D, &D::exposurePlus>("ExposurePlus"),
+    action<D, &D::exposurePlus>("ExposurePlusBig"),
+    action<D, &D::exposureMinus>("ExposureMinus"),
+    action<D, &D::exposureMinus>("ExposureMinusBig"),
+    action<D, &D::turnDefaultRendering>("defaultRendering"),
+    action<F, &F::selectCurrentFile>("SelectCurrent"),
+    action<F, &F::selectCurrentMoveToNext>("SelectCurrentAndMoveToNex"),
+    action<F, &F::selectCurrentMoveToPrev>("SelectCurrentAndMoveToPrev"),
+    action<F, &F::selectAllFiles>("SelectAll"),
+    action<F, &F::deselectAllFiles>("DeSelectAll"),
+    action<F, &F::invertSelection>("InvertSelect"),
+    action<C, &C::selectByRatingLabel>("SelectByRatingLabel"),
+    action<F, &F::saveSelectionToFile>("SaveSelectionToFile"),
+    action<F, &F::loadSelectionFromFile>("LoadSelectionFromFile"),
+    action<F, &F::appendSelectionFromFile>("AppendSelectionFromFile"),
+    action<C, &C::batchRotateLeft>("BatchRotate_90_CCW"),
+    action<C, &C::batchRotateRight>("BatchRotate_90_CW"),
+    action<C, &C::batchRotate180>("BatchRotate_180"),
+    action<C, &C::batchFlipH>("BatchFlipHorizontal"),
+    action<C, &C::batchFlipV>("BatchFlipVertical"),
+    action<C, &C::batchRatingReject>("Batch_XMPRReject"),
+    action<C, &C::batchRatingClear>("Batch_XMPNoRating"),
+    action<C, &C::batchRating1>("Batch_XmpRating1"),
+    action<C, &C::batchRating2>("Batch_XmpRating2"),
+    action<C, &C::batchRating3>("Batch_XmpRating3"),
+    action<C, &C::batchRating4>("Batch_XmpRating4"),
+    action<C, &C::batchRating5>("Batch_XmpRating5"),
+    action<C, &C::batchRatingMinus>("Batch_XmpRatingMinus"),
+    action<C, &C::batchRatingPlus>("Batch_XmpRatingPlus"),
+    action<C, &C::batchLabelClear>("Batch_XMPNoLabel"),
+    action<C, &C::batchLabel1>("Batch_XMPLabelSelect"),
+    action<C, &C::batchLabel2>("Batch_XMPLabelSecond"),
+    action<C, &C::batchLabel3>("Batch_XMPLabelApproved"),
+    action<C, &C::batchLabel4>("Batch_XMPLabelReview"),
+    action<C, &C::batchLabel5>("Batch_XMPLabelToDo"),
+    action<C, &C::batchEditIPTCAction>("Batch_XMPIPTCEdit"),
+    action<X, &X::moveFilesBatchSelectFolder>("BatchMoveToFolder"),
+    action<X, &X::moveFilesBatchSubFolder>("BatchMoveToSubFolder"),
+    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder"),
+    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder2"),
+    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder3"),
+    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder4"),
+    action<X, &X::moveFilesBatchSameFolder>("BatchMoveToSameFolder5"),
+    action<X, &X::copyFilesBatchSelectFolder>("BatchCopyToFolder"),
+    action<X, &X::copyFilesBatchSubFolder>("BatchCopyToSubFolder"),
+    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder"),
+    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder2"),
+    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder3"),
+    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder4"),
+    action<X, &X::copyFilesBatchSameFolder>("BatchCopyToSameFolder5"),
+    action<X, &X::batchRenameFiles>("BatchRenameFiles"),
+    action<O, &O::reloadCurrentFilesBatch>("BatchRefreshFile"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg1"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg2"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg3"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg4"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg5"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg6"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg7"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg8"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg9"),
+    action<X, &X::runBatchExternalProgram>("Batch_ExternalProg10"),
+    action<P, &P::showPreferencesEP>("ExternalBatchCustomize"),
+    action<X, &X::batchMoveCurrentToSelected>("BatchMoveToSelected"),
+    action<X, &X::batchDeleteFiles>("BatchDeleteFiles"),
+    action<X, &X::batchUnDeleteFiles>("BatchUnDeleteFiles"),
+    action<V, &V::multiwindowMode1>("Window_Layout1"),
+    action<V, &V::multiwindowMode2>("Window_Layout2"),
+    action<V, &V::multiwindowMode2Copy>("Window_Layout2Copy"),
+    action<V, &V::multiwindowMode4>("Window_Layout4"),
+    action<V, &V::multiwindowMode4Copy>("Window_Layout4Copy"),
+    action<V, &V::copyToWindow0>("Window_Copy0"),
+    action<V, &V::copyToWindow1>("Window_Copy1"),
+    action<V, &V::copyToWindow2>("Window_Copy2"),
+    action<V, &V::copyToWindow0Next>("Window_CopyGoNext0"),
+    action<V, &V::copyToWindow1Next>("Window_CopyGoNext1"),
+    action<V, &V::copyToWindow2Next>("Window_CopyGoNext2"),
+    action<V, &V::copyFromWindow0>("Window_CopyFrom0"),
+    action<V, &V::copyFromWindow1>("Window_CopyFrom1"),
+    action<V, &V::copyFromWindow2>("Window_CopyFrom2"),
+    action<V, &V::swapWithWindow0>("Window_Swap0"),
+    action<V, &V::swapWithWindow1>("Window_Swap1"),
+    action<V, &V::swapWithWindow2>("Window_Swap2"),
+    action<V, &V::copySettingsWindow0>("Window_CopySettings0"),
+    action<V, &V::copySettingsWindow1>("Window_CopySettings1"),
+    action<V, &V::copySettingsWindow2>("Window_CopySettings2"),
+    action<V, &V::clearSubwindow0>("Window_ClearWindow0"),
+    action<V, &V::clearSubwindow1>("Window_ClearWindow1"),
+    action<V, &V::clearSubwindow2>("Window_ClearWindow2"),
+    action<L, &L::histogramOnOff>("Window_Histogram"),
+    action<L, &L::exifWindowOnOff>("Window_EXIF"),
+    action<L, &L::statsWindowOnOff>("Window_Stats"),
+    action<L, &L::xmpWindowOnOff>("Window_XMP"),
+    action<L, &L::filmstripOnOff>("Window_Filmstrip"),
+    action<L, &L::foldersOnOff>("Window_Folders"),
+    action<F, &F::favoriteFoldersOnOff>("Window_FavoriteFolders"),
+    action<L, &L::filterWindowOnOff>("Window_SortFilter"),
+    action<L, &L::hideAllWindows>("HideAll"),
+    action<L, &L::setFocusToFolders>("WindowFocusToFolders"),
+    action<L, &L::setFocusToFavoriteFolders>("WindowFocusToFavoriteFolders"),
+    action<L, &L::setFocusToGrid>("WindowFocusToGrid"),
+    action<L, &L::setFocusToFilmstrip>("WindowFocusToFilmstrip"),
+    action<L, &L::resetDockPositions>("WindowReset"),
+    action<C, &C::ratingAction>("XMPRReject"),
+    action<C, &C::ratingAction>("XMPNoRating"),
+    action<C, &C::ratingAction>("XmpRating1"),
+    action<C, &C::ratingAction>("XmpRating2"),
+    action<C, &C::ratingAction>("XmpRating3"),
+    action<C, &C::ratingAction>("XmpRating4"),
+    action<C, &C::ratingAction>("XmpRating5"),
+    action<C, &C::ratingMinus>("XmpRatingMinus"),
+    action<C, &C::ratingPlus>("XmpRatingPlus"),
+    action<C, &C::labelAction>("XMPNoLabel"),
+    action<C, &C::labelAction>("XMPLabelSelect"),
+    action<C, &C::labelAction>("XMPLabelSecond"),
+    action<C, &C::labelAction>("XMPLabelApproved"),
+    action<C, &C::labelAction>("XMPLabelReview"),
+    action<C, &C::labelAction>("XMPLabelToDo"),
+    action<C, &C::editIPTCKey>("XMPIPTCEdit"),
+    action<H, &H::showAbout>("About"),
+    action<H, &H::showWhatsNew>("WhatsNew"),
+    action<H, &H::showCameraList>("SupportedCameras"),
+    action<H, &H::showLicense>("License"),
+    action<H, &H::openSomeURL>("PDFManual"),
+    action<H, &H::openSomeURL>("KelmoraSite"),
+    action<H, &H::openSomeURL>("OnlineManual"),
+    action<H, &H::openSomeURL>("TechSupport"),
+    action<X, &X::openScriptsFolder>("SettingsScripts"),
+    action<H, &H::generateShortcutsHTML>("Window_Help"),
+    action<H, &H::showTips>("ShowTips"),
+    action<H, &H::manualUpdateCheck>("CheckUpdates"),
+    action<H, &H::showLog>("DebugLog"),
+    action<H, &H::revealLog>("DebugLogFile"),
+};
+
+const int actionCommandCount = int(std::size(actionCommands));
+
+QVector<bottom_bar_command_t> bottomBarCommands(const kmo_bottom_bar_t& bb) {
+  QVector<bottom_bar_command_t> list = {
+      click<O, &O::openFile>(bb.openFile),
+      {bb.exposureMinus, idOf<D>(), &bindPress<D, &D::exposureMinus>},
+      click<D, &D::exposurePlus>(bb.exposurePlus),
+      click<O, &O::prevFile>(bb.prevFile),
+      click<O, &O::nextFile>(bb.nextFile),
+      click<D, &D::runManualWB>(bb.wbTuneButton),
+      click<D, &D::contrastDown>(bb.contrastDown),
+      click<D, &D::contrastUp>(bb.contrastUp),
+      click<V, &V::multiWindowModeButton2>(bb.twoWindows),
+      click<V, &V::multiWindowModeButton4>(bb.fourWindows),
+      click<L, &L::fullScreen>(bb.fullScreen),
+      click<L, &L::hideAllWindows>(bb.hidePanels),
+      click<L, &L::filmstripOnOff>(bb.filmstrip),
+      click<D, &D::rotateJPEG>(bb.viewRaw),
+      click<D, &D::rotateJPEG>(bb.viewInternalJpeg),
+      click<D, &D::rotateJPEG>(bb.viewExternalJpeg),
+      click<D, &D::zoomPlus>(bb.zoomIn),
+      click<D, &D::zoomMinus>(bb.zoomOut),
+      click<D, &D::fitScreenSize_toolbar>(bb.zoomRatio),
+      click<D, &D::turnUSM>(bb.usm),
+      click<D, &D::turnFP>(bb.focusPeakEdges),
+      click<D, &D::turnFP>(bb.focusPeakDetails),
+      click<D, &D::turnExposureCorrectionButton>(bb.exposureValue),
+      click<D, &D::turnOEButton>(bb.overExposure),
+      click<D, &D::turnUEButton>(bb.underExposure),
+      click<C, &C::rotateLeft>(bb.rotateLeft),
+      click<C, &C::rotateRight>(bb.rotateRight),
+  };
+  if (bb.gridButton) list.append(click<T, &T::turnGrid>(bb.gridButton));
+  for (QAbstractButton* button : bb.channelButtons) list.append(click<D, &D::switchRGBButtons>(button));
+  for (QAbstractButton* button : bb.ratingButtons) list.append(click<C, &C::bottomBarRatingAction>(button));
+  for (QAbstractButton* button : bb.labelButtons) list.append(click<C, &C::bottomBarLabelAction>(button));
+  return list;
+}

@@ -1,0 +1,4 @@
+void wire(Receiver* r) {
+  QMetaObject::invokeMethod(r,
+                            "update", Qt::QueuedConnection);
+}
