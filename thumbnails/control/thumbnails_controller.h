@@ -26,6 +26,7 @@ class KMO_WindowStatsHost;
 class kmo_image_service;
 class QTimeLine;
 class kmo_display_service;
+struct kmo_grid_switch_t;
 
 class KMO_ThumbnailsController : public QObject,
                                  public kmo_file_list_service,
@@ -191,6 +192,20 @@ class KMO_ThumbnailsController : public QObject,
   // Whether the filmstrip panel leaves the window in grid mode, from
   // "GridHideFilmstripPanel" and where the panel is docked.
   bool gridHidesFilmstrip() const;
+  // The steps of `switchGrid`. The commands and buttons that only work in
+  // one of the two modes; the switch into the grid and out of it, each
+  // answering the widget that takes the focus (none when the mode was
+  // already shown); what the image view shows on leaving the grid,
+  // answering whether the window needs a forced repaint.
+  void setModeControls(bool grid);
+  QWidget* enterGrid(const kmo_grid_switch_t& s);
+  void cleanImageBeforeGrid(const kmo_grid_switch_t& s);
+  void showGridFileControls(const kmo_grid_switch_t& s);
+  QWidget* leaveGrid(const kmo_grid_switch_t& s, bool keepFile);
+  bool showImageAfterGrid(const kmo_grid_switch_t& s, bool imageHeld);
+  // The file the file menu works on: the shown one, else the grid's active
+  // file while the grid reads no raw data.
+  QString menuFilePath(const kmo_grid_switch_t& s) const;
   // Brings the fit actions and the view's fit mode in line after leaving
   // the grid onto the image that stayed open.
   void alignZoomAfterGrid();

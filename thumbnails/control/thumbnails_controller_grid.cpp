@@ -83,152 +83,189 @@ bool KMO_ThumbnailsController::gridHidesFilmstrip() const {
                                 w.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
 }
 
+// The window-wide parts a switch between the grid and the image works on,
+// and the state it starts from.
+struct kmo_grid_switch_t {
+  kmo_gui_t& gui;
+  const kmo_keyact_t& keyact;
+  const KMO_Prefs& prefs;
+  thumbnail_data_t* thumbnailData;
+  KMO_WindowRoadHost* roadHost;
+  KMO_OpeningRoad* openingRoad;
+  KMO_RawProcessor* rawProcessor;
+  QWidget* imageView;
+  QWidget* gridView;
+  KMO_Scene* scene;
+  QWidget* focusBefore;
+  QString current;
+  int rows;
+};
+
 void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
   if (!w.isVisible()) return;
   QWidget* focusBefore = QApplication::focusWidget();
   qDebug() << "switchGrid:" << grid << keepFile;
   kmo_gui_t& gui = w.gui();
-  const kmo_keyact_t& keyact = w.keyact();
-  const KMO_Prefs& prefs = w.prefs();
   thumbnail_data_t* thumbnailData = w.thumbnailData();
-  KMO_WindowRoadHost* roadHost = w.roadHost();
   KMO_OpeningRoad* openingRoad = w.openingRoad();
-  KMO_RawProcessor* rawProcessor = w.rawProcessor();
-  QWidget* imageView = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
-  QWidget* gridView = thumbnailData ? thumbnailData->gridView : nullptr;
-  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
-  kmo_bottom_bar_t& bar = gui.bottomBar;
+  const kmo_grid_switch_t s{gui,
+                            w.keyact(),
+                            w.prefs(),
+                            thumbnailData,
+                            w.roadHost(),
+                            openingRoad,
+                            w.rawProcessor(),
+                            gui.viewGrid ? gui.viewGrid->view(-1) : nullptr,
+                            thumbnailData ? thumbnailData->gridView : nullptr,
+                            gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr,
+                            focusBefore,
+                            openingRoad ? openingRoad->state().currentFile : QString(),
+                            thumbnailData && thumbnailData->model ? thumbnailData->model->rowCount() : 0};
 
+  setModeControls(grid);
+  QWidget* focusTarget = grid ? enterGrid(s) : leaveGrid(s, keepFile);
+  if (s.roadHost) s.roadHost->setGridControls();
+  if (focusTarget) {
+    w.activateWindow();
+    focusTarget->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void KMO_ThumbnailsController::setModeControls(bool grid) {
+  kmo_gui_t& gui = w.gui();
+  kmo_bottom_bar_t& bar = gui.bottomBar;
   if (gui.histogramWindow && gui.histogramWindow->statsButton)
     gui.histogramWindow->statsButton->setVisible(grid);
   call(services_.enableMultiWindowControls, !grid);
   if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
   if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
   call(services_.clearXMPButtonsCache);
+}
 
-  QWidget* focusTarget = nullptr;
-  const QString current = openingRoad ? openingRoad->state().currentFile : QString();
-  const int rows = thumbnailData && thumbnailData->model ? thumbnailData->model->rowCount() : 0;
-  // The file the file menu works on: the shown one, else the grid's active
-  // file while the grid reads no raw data.
-  auto menuPath = [&]() {
-    if (!current.isEmpty()) return current;
-    if (roadHost && roadHost->isGridWithoutRawRead() && thumbnailData)
-      return thumbnailData->selectedFileName(false);
-    return QString();
-  };
+QString KMO_ThumbnailsController::menuFilePath(const kmo_grid_switch_t& s) const {
+  if (!s.current.isEmpty()) return s.current;
+  if (s.roadHost && s.roadHost->isGridWithoutRawRead() && s.thumbnailData)
+    return s.thumbnailData->selectedFileName(false);
+  return QString();
+}
 
-  if (grid) {
-    if (prefInt(prefs, pref_key::MultiWindowOnGridMode) > 0 && gui.viewGrid && gui.viewGrid->shownCount != 0)
-      call(services_.leaveMultiWindowMode);
-    setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
-    enableAction(keyact, "GridRawRead", true);
-    if (gridShown()) {
-      if (roadHost) roadHost->setGridControls();
-      return;
-    }
-    if (prefInt(prefs, pref_key::GridCleanImageOnSwitch) > 0 && scene) {
-      qDebug() << "scene clean started";
-      scene->cleaned = 1;
-      scene->update();
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
-      qDebug() << "scene clean finished";
-      scene->cleaned = 0;
-    }
-    if (gridHidesFilmstrip()) gui.filmstripWindow->setProgramVisible(false, KMO_DW_GridMode);
-    if (gui.centralStack)
-      gui.centralStack->setCurrentIndex(gui.gridMessageLabel && gui.centralStack->count() > 0 ? kGridPage
-                                                                                              : kImagePage);
-    if (focusBefore && focusBefore == imageView) focusTarget = gridView;
-    call(services_.filmstripViewChanged, true);
-    setButtonIcon(bar.gridButton, ":/svg/single-file.svg");
-    w.returnModes().removeAll(KMO_ReturnSingleImage);
-    const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes());
-    w.setReturnCommand(back.enabled, back.text);
-    if (actionChecked(keyact, "GridRawRead")) {
-      if (prefInt(prefs, pref_key::GridRawHandling) <= 0 && scene) {
-        scene->imageShown = false;
-        scene->update();
-      }
-      if (roadHost) {
-        if (w.featureSet() & 1) {
-          if (roadHost->xmpWritable()) {
-            roadHost->enableXMPControls();
-            roadHost->enableRotationControls();
-          } else {
-            roadHost->disableRotationControls();
-            roadHost->disableXMPControls(false);
-          }
-        }
-        roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
-      }
+QWidget* KMO_ThumbnailsController::enterGrid(const kmo_grid_switch_t& s) {
+  if (prefInt(s.prefs, pref_key::MultiWindowOnGridMode) > 0 && s.gui.viewGrid &&
+      s.gui.viewGrid->shownCount != 0)
+    call(services_.leaveMultiWindowMode);
+  setActionText(s.keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
+  enableAction(s.keyact, "GridRawRead", true);
+  if (gridShown()) return nullptr;
+
+  cleanImageBeforeGrid(s);
+  if (gridHidesFilmstrip()) s.gui.filmstripWindow->setProgramVisible(false, KMO_DW_GridMode);
+  if (s.gui.centralStack)
+    s.gui.centralStack->setCurrentIndex(
+        s.gui.gridMessageLabel && s.gui.centralStack->count() > 0 ? kGridPage : kImagePage);
+  QWidget* focusTarget = s.focusBefore && s.focusBefore == s.imageView ? s.gridView : nullptr;
+  call(services_.filmstripViewChanged, true);
+  setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/single-file.svg");
+  w.returnModes().removeAll(KMO_ReturnSingleImage);
+  const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes());
+  w.setReturnCommand(back.enabled, back.text);
+  showGridFileControls(s);
+  if (s.thumbnailData && s.thumbnailData->gridView) s.thumbnailData->gridView->clearInteractionState();
+  if (s.thumbnailData && s.thumbnailData->startThumbQueue() && s.roadHost)
+    s.roadHost->scheduleFilmstripViewTimer(100);
+  if (s.scene) s.scene->cleaned = 0;
+  return focusTarget;
+}
+
+// "GridCleanImageOnSwitch": the image view is drawn empty once before the
+// grid covers it, so that the next single image does not flash the last one.
+void KMO_ThumbnailsController::cleanImageBeforeGrid(const kmo_grid_switch_t& s) {
+  if (prefInt(s.prefs, pref_key::GridCleanImageOnSwitch) <= 0 || !s.scene) return;
+  qDebug() << "scene clean started";
+  s.scene->cleaned = 1;
+  s.scene->update();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+  qDebug() << "scene clean finished";
+  s.scene->cleaned = 0;
+}
+
+// With the grid's raw reading on, the XMP and rotation controls follow the
+// grid's active file; with it off, no file is open behind the grid.
+void KMO_ThumbnailsController::showGridFileControls(const kmo_grid_switch_t& s) {
+  if (!actionChecked(s.keyact, "GridRawRead")) {
+    if (s.roadHost) s.roadHost->noFile(s.rows, true);
+    if (s.rawProcessor) s.rawProcessor->clearData();
+    if (s.roadHost) s.roadHost->setXMPFromGrid();
+    return;
+  }
+  if (prefInt(s.prefs, pref_key::GridRawHandling) <= 0 && s.scene) {
+    s.scene->imageShown = false;
+    s.scene->update();
+  }
+  if (!s.roadHost) return;
+  if (w.featureSet() & 1) {
+    if (s.roadHost->xmpWritable()) {
+      s.roadHost->enableXMPControls();
+      s.roadHost->enableRotationControls();
     } else {
-      if (roadHost) roadHost->noFile(rows, true);
-      if (rawProcessor) rawProcessor->clearData();
-      if (roadHost) roadHost->setXMPFromGrid();
+      s.roadHost->disableRotationControls();
+      s.roadHost->disableXMPControls(false);
     }
-    if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->clearInteractionState();
-    if (thumbnailData && thumbnailData->startThumbQueue() && roadHost)
-      roadHost->scheduleFilmstripViewTimer(100);
-    if (scene) scene->cleaned = 0;
-  } else {
-    if (scene) scene->cleaned = 0;
-    setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to image grid"));
-    enableAction(keyact, "GridRawRead", false);
-    if (!gridShown()) {
-      if (roadHost) roadHost->setGridControls();
-      return;
-    }
-    const bool imageHeld = (rawProcessor && rawProcessor->holdsAnyImage());
-    if ((prefInt(prefs, pref_key::GridRawHandling) <= 0 || !imageHeld) && scene) scene->setNoImage();
-    if (gui.centralStack) gui.centralStack->setCurrentIndex(kImagePage);
-    if (focusBefore && focusBefore == gridView) focusTarget = imageView;
-    setButtonIcon(bar.gridButton, ":/svg/gridthumbs.svg");
-    if (scene) scene->update();
-    kmo_pushReturnStep(w.returnModes(), KMO_ReturnSingleImage);
-    const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
-    w.setReturnCommand(back.enabled, back.text);
-
-    bool refresh = false;
-    if (!keepFile) {
-      const bool rawRead = actionChecked(keyact, "GridRawRead");
-      const bool texturesHeld = scene && scene->texturesValid;
-      const QString selected = thumbnailData ? thumbnailData->selectedFileName(true) : QString();
-      if (rawRead && imageHeld && texturesHeld) {
-        const bool writeXMP = roadHost && roadHost->xmpWritable() &&
-                              prefInt(prefs, pref_key::ForceXMPCreate) > 0 && rawProcessor->images[0].flags;
-        if (prefInt(prefs, pref_key::GridRawHandling) <= 0) {
-          rawProcessor->reprocessFile();
-          if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
-          if (openingRoad) openingRoad->display().displayImage(false);
-          call(services_.enableCopySettingsButtons);
-          alignZoomAfterGrid();
-          refresh = true;
-        } else if (writeXMP) {
-          call(services_.writeFullXMP, kFullXMPFlags);
-        }
-      } else if (rawRead && imageHeld) {
-        if (selected.size() >= 2)
-          call(services_.openDroppedFile, selected, 0, 4u);
-        else if (roadHost)
-          roadHost->noFile(rows, true);
-      } else if (selected.size() >= 2) {
-        call(services_.openDroppedFile, selected, 0, 4u);
-      }
-    }
-    if (roadHost) roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
-    if (gridHidesFilmstrip()) {
-      gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
-      if (w.foldersData()) w.foldersData()->rescrollCurrent();
-    }
-    if (refresh) w.forceImageRefresh_ex(false);
   }
+  s.roadHost->fileMenuSetupOps(1, menuFilePath(s), false, -1, 0);
+}
 
-  if (roadHost) roadHost->setGridControls();
-  if (focusTarget) {
-    w.activateWindow();
-    focusTarget->setFocus(Qt::OtherFocusReason);
+QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool keepFile) {
+  if (s.scene) s.scene->cleaned = 0;
+  setActionText(s.keyact, "ToggleFSGrid", QStringLiteral("Switch to image grid"));
+  enableAction(s.keyact, "GridRawRead", false);
+  if (!gridShown()) return nullptr;
+
+  const bool imageHeld = (s.rawProcessor && s.rawProcessor->holdsAnyImage());
+  if ((prefInt(s.prefs, pref_key::GridRawHandling) <= 0 || !imageHeld) && s.scene) s.scene->setNoImage();
+  if (s.gui.centralStack) s.gui.centralStack->setCurrentIndex(kImagePage);
+  QWidget* focusTarget = s.focusBefore && s.focusBefore == s.gridView ? s.imageView : nullptr;
+  setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/gridthumbs.svg");
+  if (s.scene) s.scene->update();
+  kmo_pushReturnStep(w.returnModes(), KMO_ReturnSingleImage);
+  const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
+  w.setReturnCommand(back.enabled, back.text);
+
+  const bool refresh = !keepFile && showImageAfterGrid(s, imageHeld);
+  if (s.roadHost) s.roadHost->fileMenuSetupOps(1, menuFilePath(s), false, -1, 0);
+  if (gridHidesFilmstrip()) {
+    s.gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
+    if (w.foldersData()) w.foldersData()->rescrollCurrent();
   }
+  if (refresh) w.forceImageRefresh_ex(false);
+  return focusTarget;
+}
+
+// The image the grid's raw reading kept is shown again (reprocessed under
+// "GridRawHandling" 0); otherwise the grid's selected file is opened.
+bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bool imageHeld) {
+  const bool rawRead = actionChecked(s.keyact, "GridRawRead");
+  const bool texturesHeld = s.scene && s.scene->texturesValid;
+  const QString selected = s.thumbnailData ? s.thumbnailData->selectedFileName(true) : QString();
+  if (rawRead && imageHeld && texturesHeld) {
+    const bool writeXMP = s.roadHost && s.roadHost->xmpWritable() &&
+                          prefInt(s.prefs, pref_key::ForceXMPCreate) > 0 && s.rawProcessor->images[0].flags;
+    if (prefInt(s.prefs, pref_key::GridRawHandling) > 0) {
+      if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
+      return false;
+    }
+    s.rawProcessor->reprocessFile();
+    if (writeXMP) call(services_.writeFullXMP, kFullXMPFlags);
+    if (s.openingRoad) s.openingRoad->display().displayImage(false);
+    call(services_.enableCopySettingsButtons);
+    alignZoomAfterGrid();
+    return true;
+  }
+  if (rawRead && imageHeld && selected.size() < 2) {
+    if (s.roadHost) s.roadHost->noFile(s.rows, true);
+  } else if (selected.size() >= 2) {
+    call(services_.openDroppedFile, selected, 0, 4u);
+  }
+  return false;
 }
 
 void KMO_ThumbnailsController::alignZoomAfterGrid() {
