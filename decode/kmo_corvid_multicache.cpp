@@ -56,20 +56,20 @@ KMO_CorvidMultiCache::~KMO_CorvidMultiCache() {
   _corvidResultQueue.push({0, QString(), QString(), -1, nullptr});
   for (raw_cache_slot_t& slot : cacheSlots)
     if (slot.decoder) slot.decoder->setCancelFlag();
-  for (QThread* thread : threads)
+  for (KMO_JoinableThread* thread : threads)
     if (thread) thread->quit();
-  for (QThread* thread : threads)
-    if (thread) thread->wait();
+  for (KMO_JoinableThread* thread : threads)
+    if (thread) thread->join();
   // The receiver ends at the quit item; results that cancelled decodes queued
   // behind it would otherwise reach the next cache of this process.
-  receiver->wait();
+  receiver->join();
   delete receiver;
   KMO_CorvidProcessingResult_t stale;
   while (_corvidResultQueue.try_pop(stale)) {
   }
   // Each finished thread has deleted its worker; the thread objects and the
   // decoder objects go with the cache.
-  for (QThread* thread : threads) delete thread;
+  for (KMO_JoinableThread* thread : threads) delete thread;
   for (raw_cache_slot_t& slot : cacheSlots) delete slot.decoder;
 }
 

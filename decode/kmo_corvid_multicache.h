@@ -21,7 +21,7 @@
 
 class KMO_CorvidResultReceiver;
 class KMO_CorvidWorkerThread;
-class QThread;
+class KMO_JoinableThread;
 
 class KMO_CorvidMultiCache : public QObject {
   Q_OBJECT
@@ -134,7 +134,7 @@ class KMO_CorvidMultiCache : public QObject {
   QVector<raw_cache_slot_t> cacheSlots;
   qint32 threadCount;
   QVector<KMO_CorvidWorkerThread*> workers;
-  QVector<QThread*> threads;
+  QVector<KMO_JoinableThread*> threads;
   qint32 prefetchLimit;
   quint64 stampCounter = 1;
   std::atomic<qint32> runningDecodes{0};

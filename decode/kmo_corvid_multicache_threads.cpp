@@ -6,6 +6,7 @@
 
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_corvid_worker_thread.h"
+#include "vocab/kmo_joinable_thread.h"
 
 namespace {
 
@@ -16,12 +17,13 @@ constexpr int kFirstPrefetchWorker = 4;
 bool KMO_CorvidMultiCache::makeThread(int index) {
   if (index < 0 || index >= workers.size() || workers[index] || threads[index]) return false;
   auto* worker = new KMO_CorvidWorkerThread(index);
-  auto* thread = new QThread();
+  auto* thread = new KMO_JoinableThread();
   workers[index] = worker;
   threads[index] = thread;
   worker->moveToThread(thread);
+  // The worker is deleted in its thread at the thread's end; the thread
+  // object goes with the cache.
   connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   thread->start(QThread::InheritPriority);
   return true;
 }

@@ -2,15 +2,15 @@
 // The receiver thread of the raw image cache: turns the results that the
 // workers queue into a signal, which the cache receives on its own thread.
 #include <QString>
-#include <QThread>
 
 #include "decode/corvid_wrapper_metatype.h"
+#include "vocab/kmo_joinable_thread.h"
 
-class KMO_CorvidResultReceiver : public QThread {
+class KMO_CorvidResultReceiver : public KMO_JoinableThread {
   Q_OBJECT
 
  public:
-  using QThread::QThread;
+  using KMO_JoinableThread::KMO_JoinableThread;
 
  signals:
   void fileProcessedByCorvid(QString file, QString jpeg, int tid, CorvidData_wrapper* decoder);

@@ -35,7 +35,7 @@ KMO_H265_Engine::~KMO_H265_Engine() {
     KMO_H265_Engine_Thread* thread = slots_[i].thread.load();
     if (!thread) continue;
     if (thread->hasEnded()) {
-      thread->wait();
+      thread->join();
       delete thread;
     } else {
       qWarning() << "H265 decoder thread at slot" << i << "did not end; left running";

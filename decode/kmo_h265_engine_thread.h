@@ -3,18 +3,19 @@
 // feeds them to its own decoder, collects the pictures and finishes the
 // requests.
 #include <QHash>
-#include <QThread>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
 
+#include "vocab/kmo_joinable_thread.h"
+
 typedef void de265_decoder_context;  // as libde265 declares it
 struct kmo_de265_request_t;
 class KMO_H265_Engine;
 
-class KMO_H265_Engine_Thread : public QThread {
+class KMO_H265_Engine_Thread : public KMO_JoinableThread {
  public:
   KMO_H265_Engine_Thread(const KMO_H265_Engine* engine, int queueIndex, int decoderThreads,
                          std::atomic<int>* slotLoad);

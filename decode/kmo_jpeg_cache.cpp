@@ -43,29 +43,30 @@ KMO_JpegCache::~KMO_JpegCache() {
   }
   // Readers decode into this cache's slots: their threads end before the
   // slots go. Each finished thread deletes its reader.
-  for (QThread* thread : threads)
+  for (KMO_JoinableThread* thread : threads)
     if (thread) thread->quit();
-  for (QThread* thread : threads)
-    if (thread) thread->wait();
+  for (KMO_JoinableThread* thread : threads)
+    if (thread) thread->join();
   stopReceiver();
-  receiver->wait();
+  receiver->join();
   delete receiver;
   // Results left behind would otherwise reach the next cache of this process.
   KMO_JPEG_Reader_Result_t stale;
   while (_jpegResultQueue.try_pop(stale)) {
   }
-  for (QThread* thread : threads) delete thread;
+  for (KMO_JoinableThread* thread : threads) delete thread;
 }
 
 bool KMO_JpegCache::makeThread(int i) {
   if (i < 0 || size_t(i) >= readers.size() || readers[size_t(i)]) return false;
   auto* reader = new KMO_JPEG_Reader(i, &busyCount);
-  auto* thread = new QThread();
+  auto* thread = new KMO_JoinableThread();
   readers[size_t(i)] = reader;
   threads[size_t(i)] = thread;
   reader->moveToThread(thread);
+  // The reader is deleted in its thread at the thread's end; the thread
+  // object goes with the cache.
   connect(thread, &QThread::finished, reader, &QObject::deleteLater);
-  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
   thread->start(QThread::InheritPriority);
   return true;
 }

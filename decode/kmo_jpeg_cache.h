@@ -25,7 +25,7 @@
 #include "vocab/rename_result.h"
 
 class KMO_JPEGResultReceiver;
-class QThread;
+class KMO_JoinableThread;
 
 // Request flags of openJpegFile, echoed in the answer.
 enum : quint32 {
@@ -107,7 +107,7 @@ class KMO_JpegCache : public QObject {
   void buildCacheIndex();
 
   qint32 maxThreads;
-  std::vector<QThread*> threads;
+  std::vector<KMO_JoinableThread*> threads;
   std::vector<KMO_JPEG_Reader*> readers;
   std::vector<qint32> threadBusy;
   KMO_JPEG_Reader immediateReader;

@@ -3,13 +3,14 @@
 // reader threads queue into a signal, which the cache receives on its own
 // thread.
 #include <QString>
-#include <QThread>
 
-class KMO_JPEGResultReceiver : public QThread {
+#include "vocab/kmo_joinable_thread.h"
+
+class KMO_JPEGResultReceiver : public KMO_JoinableThread {
   Q_OBJECT
 
  public:
-  using QThread::QThread;
+  using KMO_JoinableThread::KMO_JoinableThread;
 
  signals:
   void somethingWasRead(QString file, bool OK, int thread, int dataindex, uint flags);

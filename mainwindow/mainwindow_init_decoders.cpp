@@ -167,7 +167,7 @@ bool KMO_WindowConstruction::initFileNameCache() {
     d->fileNameCache->joinFlags = joinMode;
     d->fileNameCache->fc_forcedClearCache();
   }
-  d->fileNameCacheThread = new QThread;
+  d->fileNameCacheThread = new KMO_JoinableThread;
   if (!q->made(d->fileNameCacheThread, "file-name cache thread")) {
     delete d->fileNameCache;
     d->fileNameCache = nullptr;

@@ -90,7 +90,7 @@ void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
     // The cache goes with its thread's end; the thread's own queued delete
     // would find no event loop any more, so it is deleted here.
     d->fileNameCacheThread->quit();
-    if (d->fileNameCacheThread->wait(kFileNameJoinMs)) {
+    if (d->fileNameCacheThread->join(QDeadlineTimer(kFileNameJoinMs))) {
       QCoreApplication::removePostedEvents(d->fileNameCacheThread);
       delete d->fileNameCacheThread;
     } else {

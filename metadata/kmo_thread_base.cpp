@@ -9,7 +9,8 @@ void thread_control_t::setState(int value) {
   cond.wakeAll();
 }
 
-KMO_ThreadBase::KMO_ThreadBase(thread_control_t* control, QObject* parent) : QThread(parent), control_(control) {}
+KMO_ThreadBase::KMO_ThreadBase(thread_control_t* control, QObject* parent)
+    : KMO_JoinableThread(parent), control_(control) {}
 
 bool KMO_ThreadBase::passStateGate() {
   if (control_->state.load() == THR_RESUME) return true;

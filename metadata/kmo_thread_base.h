@@ -1,11 +1,10 @@
 #pragma once
 // The common base of the pipeline threads: the control record and the state
 // gate that every run loop passes after it popped an item.
-#include <QThread>
-
 #include "metadata/thread_control.h"
+#include "vocab/kmo_joinable_thread.h"
 
-class KMO_ThreadBase : public QThread {
+class KMO_ThreadBase : public KMO_JoinableThread {
   Q_OBJECT
 
  public:

@@ -182,7 +182,7 @@ int KMO_ThreadController::joinThreads(unsigned int mask, int ms) {
     for (size_t i = 0; i < kind.second.size(); ++i) {
       thread_control_t*& record = kind.second[i];
       if (!record || !record->thread) continue;
-      if (!record->thread->wait(deadline)) {
+      if (!record->thread->join(deadline)) {
         qWarning() << "Thread of kind" << unsigned(kind.first) << "in slot" << i << "did not end within" << ms
                    << "ms";
         ++kindLeft;

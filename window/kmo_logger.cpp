@@ -73,7 +73,7 @@ void KMO_Logger::joinThread() {
   KMO_LoggingThread* t = thread;
   if (!t) return;
   if (!stopPosted) logger_stop(false);
-  t->wait();
+  t->join();
   thread = nullptr;
   delete t;
 }

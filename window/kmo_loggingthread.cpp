@@ -19,7 +19,8 @@ inline void cpuRelax() {
 
 }  // namespace
 
-KMO_LoggingThread::KMO_LoggingThread(QObject* parent, log_queue_t* queue) : QThread(parent), queue_(queue) {
+KMO_LoggingThread::KMO_LoggingThread(QObject* parent, log_queue_t* queue)
+    : KMO_JoinableThread(parent), queue_(queue) {
   lock();
   buffer_.reserve(1000);
   buffer_.append(QStringLiteral("Async logger started"));

@@ -5,15 +5,15 @@
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
-#include <QThread>
 #include <QVector>
 
 #include <atomic>
 #include <memory>
 
+#include "vocab/kmo_joinable_thread.h"
 #include "window/kmo_logger.h"
 
-class KMO_LoggingThread : public QThread {
+class KMO_LoggingThread : public KMO_JoinableThread {
   Q_OBJECT
 
  public:

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "decode/corvid_data_wrapper.h"
+#include "vocab/kmo_joinable_thread.h"
 #include "window/image_controls.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_window.h"
@@ -56,7 +57,7 @@ struct KMO_WindowPrivate {
   KMO_Prefs prefs;
   std::unique_ptr<KMO_CorvidMultiCache> rawCache;
   // Both delete themselves once the thread has finished.
-  QThread* fileNameCacheThread = nullptr;
+  KMO_JoinableThread* fileNameCacheThread = nullptr;
   KMO_FileNameCache* fileNameCache = nullptr;
   std::unique_ptr<KMO_JpegCache> jpegCache;
   QWidget* splash = nullptr;

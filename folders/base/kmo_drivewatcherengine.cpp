@@ -19,7 +19,7 @@ KMO_DriveWatcherEngine::~KMO_DriveWatcherEngine() { stop(); }
 void KMO_DriveWatcherEngine::stop() {
   stopRequested = true;
   session->interrupt();
-  wait();
+  join();
 }
 
 void KMO_DriveWatcherEngine::run() {

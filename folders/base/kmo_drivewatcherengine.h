@@ -6,14 +6,15 @@
 #include <QMutex>
 #include <QSet>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
 
+#include "vocab/kmo_joinable_thread.h"
+
 class KMO_MountWatch;
 
-class KMO_DriveWatcherEngine : public QThread {
+class KMO_DriveWatcherEngine : public KMO_JoinableThread {
   Q_OBJECT
 
  public:

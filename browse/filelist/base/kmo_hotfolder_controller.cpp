@@ -12,7 +12,7 @@
 KMO_Hotfolder_controller::KMO_Hotfolder_controller(QObject* parent)
     : QObject(parent),
       nowMs([] { return QDateTime::currentMSecsSinceEpoch(); }),
-      workerThread(new QThread),
+      workerThread(new KMO_JoinableThread),
       worker(new KMO_Hotfolder_thread) {
   registerFileListMetaTypes();
   qRegisterMetaType<hotfolder_params_t>("hotfolder_params_t");
@@ -43,7 +43,7 @@ bool KMO_Hotfolder_controller::shutdown(int waitMs) {
   stop();
   workerThread->quit();
   // Once its thread has ended the worker is touched by nobody else.
-  return waitMs < 0 ? workerThread->wait() : workerThread->wait(unsigned(waitMs));
+  return workerThread->join(waitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(waitMs));
 }
 
 void KMO_Hotfolder_controller::setCompletenessTest(hotfolder_file_test_t test) {

@@ -11,9 +11,9 @@
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_thread.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/kmo_joinable_thread.h"
 
 class QFileSystemWatcher;
-class QThread;
 class QTimeLine;
 
 class KMO_Hotfolder_controller : public QObject {
@@ -58,7 +58,7 @@ class KMO_Hotfolder_controller : public QObject {
   void threadFileFound(const DualFileInfoList& fi);
 
  private:
-  QThread* workerThread;
+  KMO_JoinableThread* workerThread;
   KMO_Hotfolder_thread* worker;
   QTimeLine* ticker;
   QFileSystemWatcher* watcher;
