@@ -16,7 +16,7 @@
 #include "mainwindow/base/context_menu_dispatch.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"

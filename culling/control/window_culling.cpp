@@ -1,4 +1,4 @@
-#include "panels/control/window_culling.h"
+#include "culling/control/window_culling.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "panels/xmp_warning.h"

@@ -1,7 +1,7 @@
 // The culling controller's title and description edits: one file in the
 // editor filled with its values, several files in the editor's batch form,
 // and the replay of a batch for undo.
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,7 +11,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "panels/control/window_culling.h"
+#include "culling/control/window_culling.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "services/kmo_file_ops_service.h"

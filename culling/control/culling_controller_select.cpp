@@ -1,6 +1,6 @@
 // The culling controller's selection of the listed files by rating, label
 // and name pattern, picked in the file filter setup dialog.
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,7 +22,7 @@
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
-#include "xmp/select_by_rating.h"
+#include "culling/base/select_by_rating.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "vocab/kmo_filelist.h"
-#include "xmp/culling_host.h"
+#include "culling/base/culling_host.h"
 
 struct KMO_Undo_record;
 

@@ -1,4 +1,4 @@
-#include "xmp/kmo_culling.h"
+#include "culling/base/kmo_culling.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <map>
 
 #include "tests/support/decode/file_bytes.h"
-#include "tests/support/xmp/fake_culling_host.h"
+#include "tests/support/culling/fake_culling_host.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "vocab/flip_orientation.h"

@@ -4,7 +4,7 @@
 // commands. Each show is skipped when the value on the buttons is the same,
 // remembered on the buttons themselves (value + 20; 0 = nothing shown).
 // The culling controller owns them.
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 
 #include <QPushButton>
 #include <QVariant>

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "xmp/culling_host.h"
-#include "xmp/kmo_culling.h"
+#include "culling/base/culling_host.h"
+#include "culling/base/kmo_culling.h"
 
 class KMO_CullingController;
 class KMO_Window;

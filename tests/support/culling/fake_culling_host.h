@@ -16,7 +16,7 @@
 #include "vocab/flip_orientation.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
-#include "xmp/culling_host.h"
+#include "culling/base/culling_host.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_write.h"

@@ -1,4 +1,4 @@
-#include "xmp/kmo_culling.h"
+#include "culling/base/kmo_culling.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "xmp/select_by_rating.h"
+#include "culling/base/select_by_rating.h"
 
 namespace {
 

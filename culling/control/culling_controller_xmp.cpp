@@ -2,7 +2,7 @@
 // write, the rating and label commands on the current file and on the
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "services/kmo_image_service.h"
 
 #include <QAction>
@@ -16,7 +16,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "panels/control/window_culling.h"
+#include "culling/control/window_culling.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_display_service.h"
 #include "services/kmo_file_ops_service.h"
