@@ -36,6 +36,8 @@ QString sidecarFailureText(const QString& target) {
       .arg(native(target));
 }
 
+QString valueKind(bool isLabel) { return isLabel ? QStringLiteral("label") : QStringLiteral("rating"); }
+
 bool isJpegName(const QString& path) {
   return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
          path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
@@ -215,10 +217,7 @@ bool KMO_Culling::writeRatingLabel(int rating, int label, int step) {
                       25)) {
     // Nothing was written: say so, and show the file's own value again.
     host_.feedback(isLabel, isLabel ? label : rating, false);
-    if (isLabel)
-      host_.showLabel(old.label, true);
-    else
-      host_.showRating(old.rating, true);
+    showValue(isLabel, isLabel ? old.label : old.rating, true);
     return false;
   }
   host_.batchRunning(true);
@@ -247,10 +246,8 @@ bool KMO_Culling::writeRatingLabel(int rating, int label, int step) {
   if (!moved) {
     // A failed write puts the file's own value back on the panel and the
     // bar, which the click may have changed.
-    if (isLabel)
-      host_.showLabel(written ? label : old.label, !written);
-    else
-      host_.showRating(written ? rating : old.rating, !written);
+    const int shown = written ? (isLabel ? label : rating) : (isLabel ? old.label : old.rating);
+    showValue(isLabel, shown, !written);
   }
   host_.batchRunning(false);
   // A checked file's new value changes what the checked files share.
@@ -275,6 +272,44 @@ bool KMO_Culling::stepProgress(progress_t& progress, int i, int n, const QString
 void KMO_Culling::closeProgress(progress_t& progress) {
   if (progress.open) host_.progressClose();
   progress.open = false;
+}
+
+bool KMO_Culling::takeBatchLock(const QString& busyText) {
+  return xmpWritable() && host_.takeLock(busyText, false, 25);
+}
+
+QString KMO_Culling::batchFile(batch_run_t& run, int row, const QString& path) {
+  const QString file = row >= 0 ? host_.rowPath(row) : path;
+  if (row >= 0 && host_.rowXMPDisabled(row)) return QString();
+  return checkExistentFile(file, run.missingWarn) ? file : QString();
+}
+
+void KMO_Culling::batchFailed(batch_run_t& run, const QString& file) {
+  if (run.warn) warnXMPWrite(file, run.warn);
+}
+
+bool KMO_Culling::runBatch(batch_run_t& run, int n, const QString& progressText,
+                           const std::function<bool(int i)>& step) {
+  run.progress.start = host_.nowMs();
+  qint64 lastEvents = run.progress.start;
+  bool cancelled = false;
+  host_.folderMonitorPaused(true);
+  for (int i = 0; i < n; ++i) {
+    if (!stepProgress(run.progress, i, n, progressText)) {
+      cancelled = true;
+      break;
+    }
+    if (step(i)) host_.processEventsIfTimePassed(lastEvents, run.progress.open);
+  }
+  host_.folderMonitorPaused(false);
+  return !cancelled;
+}
+
+void KMO_Culling::showValue(bool isLabel, int value, bool force) {
+  if (isLabel)
+    host_.showLabel(value, force);
+  else
+    host_.showRating(value, force);
 }
 
 bool KMO_Culling::oldValues(int row, const QString& path, kmo_cached_xmp_t& old) {
@@ -305,9 +340,7 @@ QList<int> KMO_Culling::batchRows(const kmo_filelist_t& files, const QString& pa
 
 void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative,
                                    const QString& path) {
-  if (!xmpWritable()) return;
-  if (!host_.takeLock(QStringLiteral("batchRatingLabel: File processing in progress, could not edit XMP"), false, 25))
-    return;
+  if (!takeBatchLock(QStringLiteral("batchRatingLabel: File processing in progress, could not edit XMP"))) return;
   host_.batchRunning(true);
   host_.lockChecks(true);
   const int currentRow = host_.currentRow();
@@ -316,27 +349,17 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
   const bool isLabel = label > -2;
   record.type = isLabel ? KMO_UNDO_LABEL : KMO_UNDO_RATING;
   const int n = rows.size();
-  const QString progressText = QStringLiteral("Setting %2 for %1 files")
-                                   .arg(n)
-                                   .arg(isLabel ? QStringLiteral("label") : QStringLiteral("rating"));
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
-  bool warn = true;
-  bool missingWarn = true;
   bool currentTouched = false;
   QStringList writtenPaths;
   // The checked files that hold the value set once the run ends.
   int settled = 0;
-  host_.folderMonitorPaused(true);
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) break;
+  batch_run_t run;
+  runBatch(run, n, QStringLiteral("Setting %2 for %1 files").arg(n).arg(valueKind(isLabel)), [&](int i) {
     const int row = rows.at(i);
-    const QString file = row >= 0 ? host_.rowPath(row) : path;
-    if (row >= 0 && host_.rowXMPDisabled(row)) continue;
-    if (!checkExistentFile(file, missingWarn)) continue;
+    const QString file = batchFile(run, row, path);
+    if (file.isEmpty()) return false;
     kmo_cached_xmp_t old;
-    if (!oldValues(row, file, old)) continue;
+    if (!oldValues(row, file, old)) return false;
     XMPData data;
     unsigned mask;
     int newRating = rating;
@@ -345,10 +368,10 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
       mask = XMPF_LABEL | XMPF_QUIET;
     } else {
       if (relative) newRating = std::clamp(old.rating + rating, 0, 5);
-      if (rating < -1) continue;
+      if (rating < -1) return false;
       if (newRating == old.rating) {
         if (host_.isChecked(file)) ++settled;
-        continue;
+        return false;
       }
       data.rating = newRating;
       mask = XMPF_RATING | XMPF_QUIET;
@@ -368,18 +391,14 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
       record.items << item;
       writtenPaths << file;
       if (row >= 0 && row == currentRow) {
-        if (isLabel)
-          host_.showLabel(label, true);
-        else
-          host_.showRating(newRating, true);
+        showValue(isLabel, isLabel ? label : newRating, true);
         currentTouched = true;
       }
-    } else if (r == CFX_FAILED && warn) {
-      warnXMPWrite(file, warn);
+    } else if (r == CFX_FAILED) {
+      batchFailed(run, file);
     }
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
+    return true;
+  });
   host_.storeUndo(record);
   if (!writtenPaths.isEmpty()) {
     bool drop = false;
@@ -389,7 +408,7 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
     // Only files whose new value was written can leave the filter.
     host_.ratingOrLabelChanged(moveFrom, 1, 1, 0, drop, writtenPaths);
   }
-  closeProgress(progress);
+  closeProgress(run.progress);
   host_.lockChecks(false);
   host_.releaseLock(false);
   host_.batchRunning(false);
@@ -403,38 +422,24 @@ void KMO_Culling::batchRatingLabel(const kmo_filelist_t& files, int rating, int 
 bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
   if (record.type != KMO_UNDO_RATING && record.type != KMO_UNDO_LABEL) return true;
   // With XMP read-only nothing can be restored: the record stays.
-  if (!xmpWritable()) return false;
-  if (!host_.takeLock(QStringLiteral("undoBatchLabelOrRating: File processing in progress, could not edit XMP"),
-                      false, 25))
+  if (!takeBatchLock(QStringLiteral("undoBatchLabelOrRating: File processing in progress, could not edit XMP")))
     return false;
   host_.batchRunning(true);
   const bool isLabel = record.type == KMO_UNDO_LABEL;
   const int n = record.items.size();
-  const QString progressText = QStringLiteral("Restoring %2 for %1 files")
-                                   .arg(n)
-                                   .arg(isLabel ? QStringLiteral("label") : QStringLiteral("rating"));
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
   const int currentRow = host_.currentRow();
-  host_.folderMonitorPaused(true);
-  bool warn = true;
-  bool missingWarn = true;
-  bool cancelled = false;
   int restored = 0;
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) {
-      cancelled = true;
-      break;
-    }
+  batch_run_t run;
+  const bool done = runBatch(run, n, QStringLiteral("Restoring %2 for %1 files").arg(n).arg(valueKind(isLabel)),
+                             [&](int i) {
     const KMO_Undo_item& item = record.items.at(i);
-    if (!checkExistentFile(item.path, missingWarn)) continue;
+    if (!checkExistentFile(item.path, run.missingWarn)) return false;
     const int row = host_.rowOfPath(item.path);
     const kmo_cached_xmp_t current = row >= 0 ? host_.rowXMP(row) : kmo_cached_xmp_t();
     XMPData data;
     unsigned mask;
     if (isLabel) {
-      if (item.label == current.label) continue;
+      if (item.label == current.label) return false;
       data.label = std::clamp(item.label, 0, 5);
       mask = XMPF_LABEL | XMPF_QUIET;
       if (!item.labelText.isEmpty()) {
@@ -442,7 +447,7 @@ bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
         mask |= XMPF_LABEL_TEXT;
       }
     } else {
-      if (item.rating == current.rating) continue;
+      if (item.rating == current.rating) return false;
       if (current.rating <= -2) host_.log(QStringLiteral("Cannot retrieve current rating for %1").arg(item.path));
       data.rating = item.rating <= -2 ? 0 : std::min(item.rating, 5);
       mask = XMPF_RATING | XMPF_QUIET;
@@ -450,25 +455,19 @@ bool KMO_Culling::undoBatchLabelOrRating(const KMO_Undo_record& record) {
     const int r = setCFXMPData(item.path, data, mask);
     if (r == CFX_WRITTEN) {
       ++restored;
-      if (row >= 0 && row == currentRow) {
-        if (isLabel)
-          host_.showLabel(data.label, true);
-        else
-          host_.showRating(data.rating, true);
-      }
-    } else if (r == CFX_FAILED && warn) {
-      warnXMPWrite(item.path, warn);
+      if (row >= 0 && row == currentRow) showValue(isLabel, isLabel ? data.label : data.rating, true);
+    } else if (r == CFX_FAILED) {
+      batchFailed(run, item.path);
     }
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
-  closeProgress(progress);
+    return true;
+  });
+  closeProgress(run.progress);
   if (restored > 0) host_.ratingOrLabelChanged(targetFile(), 1, 1, 0, false, {});
   host_.refilterAfterUndo();
   host_.releaseLock(false);
   host_.batchRunning(false);
   host_.afterRun(-1, isLabel ? XMPF_LABEL : XMPF_RATING, XMPData());
-  return !cancelled;
+  return done;
 }
 
 // ---- orientation ----
@@ -512,87 +511,61 @@ bool KMO_Culling::rotateView(int step, bool writeToXMP, bool absolute, bool quie
 }
 
 void KMO_Culling::batchRotate(const kmo_filelist_t& files, int step, const QString& path) {
-  if (!xmpWritable()) return;
-  if (!host_.takeLock(QStringLiteral("batchRotate: File open in progress, could not edit XMP"), false, 25)) return;
+  if (!takeBatchLock(QStringLiteral("batchRotate: File open in progress, could not edit XMP"))) return;
   host_.lockChecks(true);
   const int currentRow = host_.currentRow();
   KMO_Undo_record record;
   record.type = KMO_UNDO_ROTATE;
   const QList<int> rows = batchRows(files, path, currentRow, record.flags);
   const int n = rows.size();
-  const QString progressText = QStringLiteral("Rotating %1 files").arg(n);
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
-  bool warn = true;
-  bool missingWarn = true;
-  host_.folderMonitorPaused(true);
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) break;
+  batch_run_t run;
+  runBatch(run, n, QStringLiteral("Rotating %1 files").arg(n), [&](int i) {
     const int row = rows.at(i);
-    const QString file = row >= 0 ? host_.rowPath(row) : path;
-    if (row >= 0 && host_.rowXMPDisabled(row)) continue;
-    if (!checkExistentFile(file, missingWarn)) continue;
+    const QString file = batchFile(run, row, path);
+    if (file.isEmpty()) return false;
     const QString current = host_.currentFile();
-    QString failed;
     KMO_Undo_item item;
     item.path = file;
+    bool ok;
     if (row >= 0 && row == currentRow && file.compare(current, Qt::CaseInsensitive) == 0) {
       item.orientation = host_.viewOrientation();
       item.bits = FUF_CURRENT;
-      if (rotateView(step, true, false, true, true))
-        record.items << item;
-      else
-        failed = file;
+      ok = rotateView(step, true, false, true, true);
+      if (ok) record.items << item;
     } else {
       int previous = 0;
-      const bool ok = rotateXMP(step, true, file, &previous, false);
+      ok = rotateXMP(step, true, file, &previous, false);
       item.orientation = previous;
       if (ok && previous > 0) record.items << item;
-      if (!ok) failed = file;
     }
-    if (!failed.isEmpty() && warn) warnXMPWrite(failed, warn);
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
+    if (!ok) batchFailed(run, file);
+    return true;
+  });
   // Turning the shown file alone is undone by turning it back.
   if (record.flags != KMO_UNDO_RESTORE_CURRENT) host_.storeUndo(record);
-  closeProgress(progress);
+  closeProgress(run.progress);
   host_.releaseLock(false);
   host_.lockChecks(false);
 }
 
 bool KMO_Culling::undoBatchRotate(const KMO_Undo_record& record) {
   if (record.type != KMO_UNDO_ROTATE) return true;
-  if (!xmpWritable()) return false;
-  if (!host_.takeLock(QStringLiteral("undoBatchRotate: File processing in progress, could not edit XMP"), false, 25))
+  if (!takeBatchLock(QStringLiteral("undoBatchRotate: File processing in progress, could not edit XMP")))
     return false;
   const int n = record.items.size();
-  const QString progressText = QStringLiteral("Restoring orientation for %1 files").arg(n);
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
-  bool warn = true;
-  bool missingWarn = true;
-  bool cancelled = false;
-  host_.folderMonitorPaused(true);
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) {
-      cancelled = true;
-      break;
-    }
+  batch_run_t run;
+  const bool done = runBatch(run, n, QStringLiteral("Restoring orientation for %1 files").arg(n), [&](int i) {
     const KMO_Undo_item& item = record.items.at(i);
-    if (!checkExistentFile(item.path, missingWarn)) continue;
+    if (!checkExistentFile(item.path, run.missingWarn)) return false;
     const bool ok = item.path.compare(host_.currentFile(), Qt::CaseInsensitive) == 0
                         ? rotateView(item.orientation, true, true, true, true)
                         : rotateXMP(item.orientation, true, item.path, nullptr, true);
-    if (!ok && warn && !item.path.isEmpty()) warnXMPWrite(item.path, warn);
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
-  closeProgress(progress);
+    if (!ok && !item.path.isEmpty()) batchFailed(run, item.path);
+    return true;
+  });
+  closeProgress(run.progress);
   host_.releaseLock(false);
-  return !cancelled;
+  return done;
 }
 
 // ---- titles and descriptions ----
@@ -618,8 +591,7 @@ unsigned iptcMaskOf(int type) {
 void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title,
                                const QString& description) {
   mask &= XMPF_TITLE | XMPF_DESCRIPTION;
-  if (!xmpWritable() || mask == 0) return;
-  if (!host_.takeLock(QStringLiteral("batchSetIPTC: File processing in progress, could not edit XMP"), false, 25))
+  if (mask == 0 || !takeBatchLock(QStringLiteral("batchSetIPTC: File processing in progress, could not edit XMP")))
     return;
   host_.lockChecks(true);
   const int currentRow = host_.currentRow();
@@ -630,21 +602,13 @@ void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const
                 : mask == XMPF_TITLE                     ? KMO_UNDO_TITLE
                                                          : KMO_UNDO_DESCRIPTION;
   record.flags = KMO_UNDO_RESTORE_CHECKS | KMO_UNDO_RESTORE_CURRENT;
-  const QString progressText = QStringLiteral("Setting %2 for %1 files").arg(n).arg(iptcKind(mask));
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
-  bool warn = true;
-  bool missingWarn = true;
   int settled = 0;
-  host_.folderMonitorPaused(true);
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) break;
+  batch_run_t run;
+  runBatch(run, n, QStringLiteral("Setting %2 for %1 files").arg(n).arg(iptcKind(mask)), [&](int i) {
     const int row = rows.at(i);
-    const QString file = host_.rowPath(row);
-    if (host_.rowXMPDisabled(row)) continue;
     // An image deleted after listing gets no sidecar of its own.
-    if (!checkExistentFile(file, missingWarn)) continue;
+    const QString file = batchFile(run, row, QString());
+    if (file.isEmpty()) return false;
     const kmo_cached_xmp_t old = host_.rowXMP(row);
     XMPData data;
     if (mask & XMPF_TITLE) data.title = title;
@@ -658,14 +622,13 @@ void KMO_Culling::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const
       record.items << item;
       ++settled;  // the rows are checked ones
       if (row == currentRow) host_.showTitleDescription(title, description, mask);
-    } else if (r == CFX_FAILED && warn) {
-      warnXMPWrite(file, warn);
+    } else if (r == CFX_FAILED) {
+      batchFailed(run, file);
     }
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
+    return true;
+  });
   host_.storeUndo(record);
-  closeProgress(progress);
+  closeProgress(run.progress);
   host_.lockChecks(false);
   host_.releaseLock(false);
   XMPData values;
@@ -679,27 +642,15 @@ bool KMO_Culling::undoBatchIPTC(const KMO_Undo_record& record) {
       record.type != KMO_UNDO_TITLE_DESCRIPTION)
     return true;
   // With XMP read-only nothing can be restored: the record stays.
-  if (!xmpWritable()) return false;
-  if (!host_.takeLock(QStringLiteral("undoBatchIPTC: File processing in progress, could not edit XMP"), false, 25))
-    return false;
+  if (!takeBatchLock(QStringLiteral("undoBatchIPTC: File processing in progress, could not edit XMP"))) return false;
   const unsigned mask = iptcMaskOf(record.type);
   const int n = record.items.size();
-  const QString progressText = QStringLiteral("Restoring %2 for %1 files").arg(n).arg(iptcKind(mask));
-  progress_t progress;
-  progress.start = host_.nowMs();
-  qint64 lastEvents = progress.start;
   const int currentRow = host_.currentRow();
-  bool warn = true;
-  bool missingWarn = true;
-  bool cancelled = false;
-  host_.folderMonitorPaused(true);
-  for (int i = 0; i < n; ++i) {
-    if (!stepProgress(progress, i, n, progressText)) {
-      cancelled = true;
-      break;
-    }
+  batch_run_t run;
+  const bool done = runBatch(run, n, QStringLiteral("Restoring %2 for %1 files").arg(n).arg(iptcKind(mask)),
+                             [&](int i) {
     const KMO_Undo_item& item = record.items.at(i);
-    if (!checkExistentFile(item.path, missingWarn)) continue;
+    if (!checkExistentFile(item.path, run.missingWarn)) return false;
     const int row = host_.rowOfPath(item.path);
     kmo_cached_xmp_t current;
     if (row >= 0) {
@@ -712,20 +663,19 @@ bool KMO_Culling::undoBatchIPTC(const KMO_Undo_record& record) {
     }
     const bool titleSame = !(mask & XMPF_TITLE) || current.title == item.title;
     const bool descriptionSame = !(mask & XMPF_DESCRIPTION) || current.description == item.description;
-    if (titleSame && descriptionSame) continue;
+    if (titleSame && descriptionSame) return false;
     XMPData data;
     data.title = item.title;
     data.description = item.description;
     const int r = setCFXMPData(item.path, data, mask | XMPF_QUIET);
     if (r == CFX_WRITTEN && row >= 0 && row == currentRow)
       host_.showTitleDescription(item.title, item.description, mask);
-    else if (r == CFX_FAILED && warn)
-      warnXMPWrite(item.path, warn);
-    host_.processEventsIfTimePassed(lastEvents, progress.open);
-  }
-  host_.folderMonitorPaused(false);
-  closeProgress(progress);
+    else if (r == CFX_FAILED)
+      batchFailed(run, item.path);
+    return true;
+  });
+  closeProgress(run.progress);
   host_.releaseLock(false);
   host_.afterRun(-1, mask, XMPData());
-  return !cancelled;
+  return done;
 }

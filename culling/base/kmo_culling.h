@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 #include "vocab/kmo_filelist.h"
 #include "culling/base/culling_host.h"
 
@@ -104,6 +106,27 @@ class KMO_Culling {
   };
   bool stepProgress(progress_t& progress, int i, int n, const QString& label);
   void closeProgress(progress_t& progress);
+  // What a batch run carries from file to file: its progress dialog and
+  // whether write failures and missing files are still to be warned of.
+  struct batch_run_t {
+    progress_t progress;
+    bool warn = true;
+    bool missingWarn = true;
+  };
+  // The frame every batch runs in: the folder monitor paused, the progress
+  // dialog advanced before each of the n files, events processed after each
+  // file step handles (it returns false for a file it skipped). False when
+  // the user cancelled. The caller closes the progress dialog.
+  bool runBatch(batch_run_t& run, int n, const QString& progressText, const std::function<bool(int i)>& step);
+  // XMP writable and the image-processing lock taken for a batch.
+  bool takeBatchLock(const QString& busyText);
+  // The file of a batch row (path when the row is -1); empty when it is
+  // skipped: its XMP is switched off or the file no longer exists.
+  QString batchFile(batch_run_t& run, int row, const QString& path);
+  // Warns of a failed write unless the user asked not to be warned again.
+  void batchFailed(batch_run_t& run, const QString& file);
+  // Shows a rating or label written to the current file.
+  void showValue(bool isLabel, int value, bool force);
   // The rating and label a batch starts from: the cached values, read
   // from the file when not read yet; false when they cannot be known.
   bool oldValues(int row, const QString& path, kmo_cached_xmp_t& old);
