@@ -12,7 +12,7 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "help/help_controller.h"

@@ -20,7 +20,7 @@
 #include "browse/opening/main_display_adapter.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"

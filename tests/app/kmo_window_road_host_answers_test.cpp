@@ -19,7 +19,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_rename.h"
-#include "mainwindow/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "culling/control/culling_controller.h"
