@@ -1,6 +1,7 @@
 // Decoding one file: open, embedded preview, support check, raw data,
 // Phase One black and corrections, and the bookkeeping of the outcome.
 #include <QDebug>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -194,7 +195,10 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
   const unsigned savedOptions = imgdata.options.options;
   applyPerFileDNGOptions();
   imgdata.options.max_raw_memory_mb = rawMemoryLimitMb(maxRawPixels);
+  QElapsedTimer unpacking;
+  unpacking.start();
   resultCode = unpack();
+  qDebug() << "Corvid: raw data unpacked in" << double(unpacking.nsecsElapsed()) / 1e6 << "ms:" << path;
   imgdata.options.options = savedOptions;
   imgdata.options.dng_sdk_flags = savedDngSdk;
   if (resultCode) qDebug() << "Corvid could not unpack RAW" << path << "errorcode=" << resultCode;

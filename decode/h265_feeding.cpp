@@ -26,8 +26,16 @@ bool push_nal_item_to_de265(de265_decoder_context* decoder, const QByteArray& ar
 
 bool push_frame_data_to_de265(de265_decoder_context* decoder, const std::atomic<int>& cancelFlag,
                               const QList<QByteArray>& blocks, quint32 identifier) {
+  std::vector<int> indices(size_t(blocks.size()));
+  for (int index = 0; index < blocks.size(); ++index) indices[size_t(index)] = index;
+  return push_frame_blocks_to_de265(decoder, cancelFlag, blocks, indices, identifier);
+}
+
+bool push_frame_blocks_to_de265(de265_decoder_context* decoder, const std::atomic<int>& cancelFlag,
+                                const QList<QByteArray>& blocks, const std::vector<int>& indices,
+                                quint32 identifier) {
   bool all = true;
-  for (int index = 0; index < blocks.size(); ++index) {
+  for (const int index : indices) {
     if (cancelFlag.load() == 0) return false;
     const QByteArray& block = blocks[index];
     const quint64 userData = quint64(identifier) << 32 | quint32(index);

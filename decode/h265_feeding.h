@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <atomic>
+#include <vector>
 
 // oneTBB names a member `emit`, which Qt defines as a macro.
 #pragma push_macro("emit")
@@ -23,6 +24,11 @@ bool push_nal_item_to_de265(de265_decoder_context* decoder, const QByteArray& ar
 // block was handed over.
 bool push_frame_data_to_de265(de265_decoder_context* decoder, const std::atomic<int>& cancelFlag,
                               const QList<QByteArray>& blocks, quint32 identifier);
+// The same for the blocks of `blocks` at `indices`, each tagged with its
+// index there.
+bool push_frame_blocks_to_de265(de265_decoder_context* decoder, const std::atomic<int>& cancelFlag,
+                                const QList<QByteArray>& blocks, const std::vector<int>& indices,
+                                quint32 identifier);
 
 using kmo_request_queue = tbb::concurrent_bounded_queue<kmo_de265_request_t*>;
 // The three request queues, made at first use and kept until the process ends.

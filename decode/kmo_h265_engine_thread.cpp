@@ -36,17 +36,70 @@ kmo_h265_picture* copyPicture(const de265_image* image) {
   return picture;
 }
 
+// The pictures one decoder of a request decoded side by side gave.
+struct lane_outcome_t {
+  std::vector<kmo_h265_picture*> pictures;
+  bool failed = false;
+};
+
+// Feeds `blocks` (indices into `input`) to `lane` and collects their
+// pictures until all came out, the decoder has nothing more to give, the
+// request's time limit runs out or the thread is stopped; the decoder is
+// left clean for the next request.
+void decodeOnLane(de265_decoder_context* lane, const QList<QByteArray>& input, const std::vector<int>& blocks,
+                  quint32 identifier, const std::atomic<int>& running, kmo_de265_request_t& request,
+                  lane_outcome_t& out) {
+  out.failed = !push_frame_blocks_to_de265(lane, running, input, blocks, identifier);
+  int backoffUs = kFirstBackoffUs;
+  while (!out.failed && out.pictures.size() < blocks.size()) {
+    if (running.load() == 0) {
+      out.failed = true;
+      break;
+    }
+    int more = 0;
+    bool progress = de265_decode(lane, &more) == DE265_OK;
+    while (const de265_image* image = de265_get_next_picture(lane)) {
+      out.pictures.push_back(copyPicture(image));
+      progress = true;
+      std::lock_guard<std::mutex> hold(request.lock);
+      kmo265_restart_limit(request);
+    }
+    if (out.pictures.size() >= blocks.size()) break;
+    bool ranOut;
+    {
+      std::lock_guard<std::mutex> hold(request.lock);
+      ranOut = kmo265_limit_ran_out(request, std::chrono::steady_clock::now());
+    }
+    if (!more || ranOut) {
+      out.failed = true;
+      break;
+    }
+    if (progress) {
+      backoffUs = kFirstBackoffUs;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(backoffUs));
+      backoffUs = std::min(backoffUs * 2, kLongestBackoffUs);
+    }
+  }
+  de265_reset(lane);
+}
+
 }  // namespace
 
 KMO_H265_Engine_Thread::KMO_H265_Engine_Thread(const KMO_H265_Engine* engine, int queue, int workers,
                                                std::atomic<int>* load)
     : engine_(engine), queueIndex(queue), decoderThreads(workers), slotLoad(load) {}
 
-KMO_H265_Engine_Thread::~KMO_H265_Engine_Thread() {
+KMO_H265_Engine_Thread::~KMO_H265_Engine_Thread() { freeDecoders(); }
+
+void KMO_H265_Engine_Thread::freeDecoders() {
   if (decoder) {
     de265_reset(decoder);
     de265_free_decoder(decoder);
+    decoder = nullptr;
   }
+  for (de265_decoder_context* lane : lanes_) de265_free_decoder(lane);
+  lanes_.clear();
 }
 
 bool KMO_H265_Engine_Thread::hasEnded() const {
@@ -93,11 +146,7 @@ void KMO_H265_Engine_Thread::run() {
     if (!processnextrequest(request)) break;
   }
   finishInFlight(K265_STATUS_STOPPED);
-  if (decoder) {
-    de265_reset(decoder);
-    de265_free_decoder(decoder);
-    decoder = nullptr;
-  }
+  freeDecoders();
   std::lock_guard<std::mutex> hold(endLock_);
   ended_ = true;
   endSignal_.notify_all();
@@ -134,6 +183,10 @@ bool KMO_H265_Engine_Thread::processnextrequest(kmo_de265_request_t* request) {
     kmo265_request_release(request);
     return true;
   }
+  if (decodesSideBySide(request)) {
+    decodeBlocksSideBySide(request);
+    return true;
+  }
   if (decoderThreads <= 0 || !ensureDecoder()) {
     kmo265_finish_request(request, K265_STATUS_NO_DECODER);
     return true;
@@ -144,6 +197,60 @@ bool KMO_H265_Engine_Thread::processnextrequest(kmo_de265_request_t* request) {
   // is left to meet a later request.
   if (decoder) de265_reset(decoder);
   return true;
+}
+
+bool KMO_H265_Engine_Thread::decodesSideBySide(kmo_de265_request_t* request) {
+  std::lock_guard<std::mutex> hold(request->lock);
+  return request->kind == K265_KIND_BLOCKS && decoderThreads >= 2 && request->input.size() >= 2;
+}
+
+bool KMO_H265_Engine_Thread::ensureLanes(int count) {
+  while (int(lanes_.size()) < count) {
+    de265_decoder_context* lane = de265_new_decoder();
+    if (!lane) return false;
+    lanes_.push_back(lane);
+  }
+  return true;
+}
+
+void KMO_H265_Engine_Thread::decodeBlocksSideBySide(kmo_de265_request_t* request) {
+  QList<QByteArray> input;
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    input = request->input;
+    request->longestDeadline = std::chrono::steady_clock::now() + kLongestDecode;
+  }
+  const int count = std::min(decoderThreads, int(input.size()));
+  if (!ensureLanes(count)) {
+    kmo265_finish_request(request, K265_STATUS_NO_DECODER);
+    return;
+  }
+  const quint32 identifier = ++nextRequestId;
+  slotLoad->fetch_add(1);
+  std::vector<lane_outcome_t> outcomes(static_cast<size_t>(count));
+  const auto decodeLane = [&](int lane) {
+    std::vector<int> blocks;
+    for (int i = lane; i < input.size(); i += count) blocks.push_back(i);
+    decodeOnLane(lanes_[size_t(lane)], input, blocks, identifier, running, *request, outcomes[size_t(lane)]);
+  };
+  std::vector<std::thread> helpers;
+  for (int lane = 1; lane < count; ++lane) helpers.emplace_back(decodeLane, lane);
+  decodeLane(0);
+  for (std::thread& helper : helpers) helper.join();
+  slotLoad->fetch_sub(1);
+
+  bool decoded = true;
+  for (const lane_outcome_t& o : outcomes) decoded = decoded && !o.failed;
+  if (decoded) {
+    std::lock_guard<std::mutex> hold(request->lock);
+    for (lane_outcome_t& o : outcomes)
+      request->pictures.append(QList<kmo_h265_picture*>(o.pictures.begin(), o.pictures.end()));
+  } else {
+    for (lane_outcome_t& o : outcomes) qDeleteAll(o.pictures);
+  }
+  kmo265_finish_request(request, decoded          ? K265_STATUS_DECODED
+                                 : running.load() ? K265_STATUS_FAILED
+                                                  : K265_STATUS_STOPPED);
 }
 
 void KMO_H265_Engine_Thread::submit2decoder(kmo_de265_request_t* request) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 typedef void de265_decoder_context;  // as libde265 declares it
 struct kmo_de265_request_t;
@@ -38,6 +39,14 @@ class KMO_H265_Engine_Thread : public QThread {
 
  private:
   bool ensureDecoder();
+  // A request of several blocks is decoded on as many decoders of their own
+  // as the thread has decoder workers, each block on one of them: the
+  // blocks are separate pictures (the tiles of an image), which one decoder
+  // takes one after another whatever its workers.
+  bool decodesSideBySide(kmo_de265_request_t* request);
+  void decodeBlocksSideBySide(kmo_de265_request_t* request);
+  bool ensureLanes(int count);
+  void freeDecoders();
   // Decodes what was fed until every request in the decoder is answered,
   // the decoder has nothing more to give, a deadline passes or the thread
   // is stopped. Idle steps back off instead of spinning.
@@ -51,6 +60,7 @@ class KMO_H265_Engine_Thread : public QThread {
   int queueIndex;
   int decoderThreads;
   de265_decoder_context* decoder = nullptr;
+  std::vector<de265_decoder_context*> lanes_;
   QHash<quint32, kmo_de265_request_t*> inFlight;
   std::atomic<int>* slotLoad;
 

@@ -3,6 +3,7 @@
 #include "decode/kmo_jpeg_reader.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -88,6 +89,8 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
   item->image.clear();
   const QFileInfo info(path);
   if (!info.isReadable()) return 1;
+  QElapsedTimer decoding;
+  decoding.start();
   if (file_type_detector::isTIForTIFF(info)) {
     if (maxMegapixels <= 0) return 4;
     item->image.decodeResult = allocateAndDecodeTIFF(item, path, maxMegapixels);
@@ -104,6 +107,7 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
   } else {
     return readRaw(path, item);
   }
+  qDebug() << "Image reader: decoded in" << double(decoding.nsecsElapsed()) / 1e6 << "ms:" << path;
   return runFlag.load() == 0 ? 4 : 0;
 }
 

@@ -4,6 +4,14 @@
 #include <cstdlib>
 #include <memory>
 
+// oneTBB before Qt: Qt's "emit" keyword would break its headers.
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_group.h>
+#pragma pop_macro("emit")
+
 #include "decode/tiff_float_samples.h"
 #include "decode/unaligned_data.h"
 
@@ -12,6 +20,8 @@ namespace {
 constexpr qint64 kSlack = 1024;
 // The widest tile side a small image may have: the common fixed tile sizes.
 constexpr quint64 kSmallImageTile = 1024;
+// The rows read before they are converted: a few MiB, whole strips.
+constexpr qint64 kBandBytes = qint64(4) << 20;
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -75,12 +85,69 @@ bool readTiles(TIFF* tif, tiff_processor_t processor, unaligned_data_t& bitmap, 
   return true;
 }
 
+// Strips read whole into bands of rows: integer samples of whole bytes,
+// stored pixel by pixel, not YCbCr, with strips of whole scan lines.
+quint32 bandStripRows(TIFF* tif, const TIFF_Format_Info_t& f, tmsize_t lineBytes, qint32 height) {
+  quint32 stripRows = 0;
+  if (f.sampleFormat == 3 || f.bitsPerSample % 8 != 0 || f.planarConfig != PLANARCONFIG_CONTIG ||
+      f.photometric == PHOTOMETRIC_YCBCR || !TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &stripRows))
+    return 0;
+  stripRows = qMin<quint32>(stripRows, quint32(height));
+  return stripRows > 0 && TIFFStripSize(tif) >= lineBytes * tmsize_t(stripRows) ? stripRows : 0;
+}
+
+// Whole strips are read one after another on the calling thread into a band
+// of rows, and each band's rows are converted on the processing threads
+// while the next band is read.
+bool readStripBands(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
+                    const TIFF_Format_Info_t& f, const quint8* table, const LAB2RGB_data_t& conversion,
+                    bool rgb32, tmsize_t lineBytes, quint32 stripRows) {
+  const qint64 stripBytes = qint64(lineBytes) * stripRows;
+  const quint32 stripsPerBand =
+      quint32(qBound<qint64>(1, kBandBytes / stripBytes, bitmap.height / stripRows + 1));
+  const quint32 bandRows = stripRows * stripsPerBand;
+  // A second band only where the image takes more than one.
+  const qint64 bandBytes = stripBytes * stripsPerBand + kSlack;
+  const bool twoBands = bandRows < quint32(bitmap.height);
+  Buffer bands[2] = {allocate(bandBytes), twoBands ? allocate(bandBytes) : Buffer()};
+  if (!bands[0] || (twoBands && !bands[1])) return false;
+  const int stride = int(lineBytes / (f.bitsPerSample / 8));
+  tbb::task_group converting;
+  std::atomic<bool> converted{true};
+  bool read = true;
+  int which = 0;
+  for (quint32 top = 0; top < quint32(bitmap.height); top += bandRows, which ^= 1) {
+    const quint32 rows = qMin<quint32>(bandRows, quint32(bitmap.height) - top);
+    quint8* band = bands[which].get();
+    for (quint32 row = 0; read && row < rows; row += stripRows) {
+      const tmsize_t wanted = lineBytes * tmsize_t(qMin(stripRows, rows - row));
+      read = run.load() != 0 && TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, top + row, 0),
+                                                     band + qint64(row) * lineBytes, wanted) >= wanted;
+    }
+    if (!read) break;
+    // The band read before this one is converted by now: its buffer takes
+    // the next band.
+    converting.wait();
+    converting.run([&, band, top, rows] {
+      tbb::parallel_for(tbb::blocked_range<quint32>(0, rows, 16), [&](const tbb::blocked_range<quint32>& r) {
+        if (!processor(band + qint64(r.begin()) * lineBytes, f, table, conversion, rgb32, bitmap, 0,
+                       int(top + r.begin()), bitmap.width, int(r.size()), stride))
+          converted = false;
+      });
+    });
+  }
+  converting.wait();
+  return read && converted;
+}
+
 bool readStrips(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
                 const TIFF_Format_Info_t& f, const quint8* table, const LAB2RGB_data_t& conversion, bool rgb32) {
   const tmsize_t lineBytes = TIFFScanlineSize(tif);
   const qint64 samplesPerRow = qint64(bitmap.width) * f.samplesPerPixel;
   if (lineBytes <= 0 || samplesPerRow > 0x7FFFFFFF || samplesPerRow * f.bitsPerSample / 8 > lineBytes)
     return false;
+  if (const quint32 stripRows = bandStripRows(tif, f, lineBytes, bitmap.height))
+    return readStripBands(tif, processor, run, bitmap, f, table, conversion, rgb32, lineBytes, stripRows);
   PieceBuffers buffers(f, lineBytes);
   if (!buffers.ok) return false;
   for (qint32 row = 0; row < bitmap.height; row++) {

@@ -1,6 +1,8 @@
 #pragma once
-// Reads one TIFF directory strip row by strip row or tile by tile and hands
-// each piece to a processor that writes the bitmap.
+// Reads one TIFF directory strip by strip or tile by tile and hands each
+// piece to a processor that writes the bitmap: strips of integer samples in
+// bands of rows converted on the processing threads while the next band is
+// read, other strips row by row.
 #include <QtGlobal>
 
 #include <atomic>
@@ -19,9 +21,9 @@ bool tiffPiecesFit(TIFF* tif, quint32 width, quint32 height, qint64 maxPixels);
 
 // True when every piece was read and converted. The bitmap's geometry and
 // memory are prepared by the caller and bound the reading; the caller has
-// checked the pieces with tiffPiecesFit. Strip images stop
-// with false before the next row once `run` is zero; tiled images are
-// converted to the end.
+// checked the pieces with tiffPiecesFit. Strip images stop with false before
+// the next band or row once `run` is zero; tiled images are converted to the
+// end.
 bool GenericTIFFToRGBA(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
                        const TIFF_Format_Info_t& format, const quint8* table, const LAB2RGB_data_t& conversion,
                        bool rgb32);

@@ -3,9 +3,12 @@
 // 14-bit rows, two-exposure rows), byte 1 holds flags (bit 0 a Bayer
 // layout instead of X-Trans, bit 1 the second shot, bit 2 two raw images),
 // bytes 2-3 a row width and byte 4 a row count for the row loaders; the
-// loader's data follow.
+// loader's data follow. Compressed data are decoded with the strips in
+// order and on threads, and a clean decode must be the same on both.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "tests/support/rawlib/fuji_harness.h"
@@ -35,6 +38,16 @@ inline void run(const uint8_t* data, size_t size) {
     const corvid_image_sizes_t& s = run.corvid.imgdata.sizes;
     if ((size_t)s.raw_width * s.raw_height > (1u << 22)) return;  // keep each run small
     run.go();
+    // The strips again on four threads: a clean decode is the same on both.
+    FujiRun<> threaded;
+    threaded.corvid.imgdata.options.dng_tile_threads = 4;
+    threaded.setup(bytes, o);
+    threaded.go();
+    const bool clean = run.kind == CORVID_EXC_NONE && !run.errors();
+    if (clean != (threaded.kind == CORVID_EXC_NONE && !threaded.errors()) || (clean && run.raw != threaded.raw)) {
+      std::fprintf(stderr, "compressed RAF: strips on threads decode otherwise than in order\n");
+      std::abort();
+    }
     return;
   }
   const unsigned width = (data[2] << 8 | data[3]) % 513, height = data[4] % 65;

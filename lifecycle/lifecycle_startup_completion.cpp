@@ -138,7 +138,7 @@ void KMO_LifecycleController::restorePanelsSlot2() {
 }
 
 bool KMO_LifecycleController::GPURenderingPossible() {
-  if (prefInt(w.prefs(), pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs(), pref_key::GpuMemoryUsage) <= 1)
-    return false;
-  return w.gui().viewGrid && w.gui().viewGrid->caps.floatTextures;
+  return w.gui().viewGrid && gpuRenderingPossible(prefInt(w.prefs(), pref_key::GPUProcessing2),
+                                                  prefInt(w.prefs(), pref_key::GpuMemoryUsage),
+                                                  w.gui().viewGrid->caps.floatTextures);
 }

@@ -56,11 +56,6 @@ namespace {
 // The thumbnail-database writer's request that (re)opens the database.
 constexpr qint32 kOpenDatabaseRequest = 7;
 
-LAB2RGB_data_t colourConversion(const KMO_Prefs& prefs) {
-  return LAB2RGB_data_t::getLabAndFloatConversionData(prefClamped(prefs, pref_key::RAWInternalProfile),
-                                                      prefInt(prefs, pref_key::ColorManagement) > 0, false);
-}
-
 }  // namespace
 
 bool KMO_WindowConstruction::initThreadController() {
@@ -89,22 +84,7 @@ bool KMO_WindowConstruction::initRawCache() {
 bool KMO_WindowConstruction::initRawProcessor() {
   d->rawProcessor = std::make_unique<KMO_RawProcessor>(&d->prefs);
   if (!q->made(d->rawProcessor.get(), "main raw processor")) return false;
-  KMO_RawProcessor& processor = *d->rawProcessor;
-  processor.toneCurve = toneCurveIndex(d->prefs, tonecurve_count);
-  processor.aeMaxIso = prefClamped(d->prefs, pref_key::AutoExposureMaxEffectiveISO);
-  const DecodedPixelLimits limits = decodedPixelLimits(d->prefs);
-  processor.maxJpegPixels = limits.jpeg;
-  processor.maxPngPixels = limits.png;
-  processor.maxTiffPixels = limits.tiff;
-  processor.maxHeicPixels = limits.heic;
-  processor.altMatrixMask = colorMatrixBits(d->prefs);
-  processor.useBaselineExposure = prefInt(d->prefs, pref_key::UseAdobeBLE) > 0;
-  processor.linearExposureReset = prefInt(d->prefs, pref_key::LinearModeExposureReset) > 0;
-  if (const std::optional<ExposureRange> range =
-          parseExposureRange(prefText(d->prefs, pref_key::ExposureAdjustmentRange))) {
-    KMO_RawProcessor::kmo_min_exposure_shift = range->min;
-    KMO_RawProcessor::kmo_max_exposure_shift = range->max;
-  }
+  configureMainRawProcessor(*d->rawProcessor, d->prefs);
   q->startupLog("STARTUP: raw processing engine created");
   return true;
 }

@@ -31,6 +31,20 @@ QColor channelColor(const QMap<QChar, QColor>& map, QChar letter) { return map.v
 
 }  // namespace
 
+void KMO_HistogramPicture::setPicture(const QPixmap& picture) {
+  picture_ = picture;
+  update();
+}
+
+// What the label showed as its first, empty picture before it drew its own.
+QSize KMO_HistogramPicture::sizeHint() const { return {300, 200}; }
+
+void KMO_HistogramPicture::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  painter.drawPixmap(contentsRect().topLeft(), picture_);
+}
+
 const QStringList KMO_HistogramWindow::hintLines = {QStringLiteral("Turn on stats reading"),
                                                      QStringLiteral("in panel top bar"),
                                                      QStringLiteral("to see histogram")};
@@ -51,12 +65,9 @@ KMO_HistogramWindow::KMO_HistogramWindow(const QHash<QString, QString>& style, c
   auto* layout = new QVBoxLayout(container);
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);
-  imageLabel = new QLabel(container);
+  imageLabel = new KMO_HistogramPicture(container);
   imageLabel->setMargin(0);
   imageLabel->setStyleSheet(QStringLiteral("QLabel {margin: 0px;}"));
-  QPixmap empty(300, 200);
-  empty.fill(Qt::transparent);
-  imageLabel->setPixmap(empty);
   layout->addWidget(imageLabel, 99);
   if (sizeGrip) layout->addWidget(sizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
   setWidget(container);
@@ -223,7 +234,7 @@ void KMO_HistogramWindow::drawHistogram() {
     }
   }
   painter.end();
-  imageLabel->setPixmap(QPixmap::fromImage(picture));
+  imageLabel->setPicture(QPixmap::fromImage(picture));
 }
 
 void KMO_HistogramWindow::fillHistogram() {
@@ -256,7 +267,7 @@ void KMO_HistogramWindow::fillHistogram() {
       painter.drawText((W - w2) / 2, 5 * lh, hintLines[2]);
     }
   }
-  imageLabel->setPixmap(QPixmap::fromImage(picture));
+  imageLabel->setPicture(QPixmap::fromImage(picture));
 }
 
 void KMO_HistogramWindow::redraw() {

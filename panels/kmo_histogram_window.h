@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QIcon>
+#include <QLabel>
 #include <QMap>
 #include <QMutex>
 #include <QString>
@@ -19,11 +20,31 @@
 #include "panels/kmo_dock_widget.h"
 #include "processing/histogram.h"
 
-class QLabel;
+class QPaintEvent;
 class QPushButton;
 class QResizeEvent;
 class QShowEvent;
 class QWidget;
+
+// The label that shows the histogram's picture. The picture is drawn to the
+// label's own size at every resize; a label showing it as its pixmap would
+// ask for a new layout of the main window each time, and the animated dock
+// layout may answer with another size, for ever. This one only repaints,
+// and asks for the same size whatever it shows.
+class KMO_HistogramPicture : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setPicture(const QPixmap& picture);
+  const QPixmap& picture() const { return picture_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return minimumSize(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap picture_;
+};
 
 class KMO_HistogramWindow : public KMO_DockWidget {
   Q_OBJECT
@@ -82,7 +103,7 @@ class KMO_HistogramWindow : public KMO_DockWidget {
   QFontMetrics largeMetrics;
   QFontMetrics smallMetrics;
   QWidget* container = nullptr;
-  QLabel* imageLabel = nullptr;
+  KMO_HistogramPicture* imageLabel = nullptr;
   QPushButton* statsButton = nullptr;  // in the title bar, shown only in grid mode
   QIcon hintIcon;
   QAction* lockAction = nullptr;  // "Lock histogram height"

@@ -2,16 +2,18 @@
 
 #include <strings.h>
 
-const camera_color_row_t* findCameraColorRow(const camera_color_row_t* rows, size_t count, int makerIndex,
-                                             const char* model) {
-  for (size_t i = 0; i < count; ++i) {
-    const camera_color_row_t& row = rows[i];
-    if (row.makerIndex != makerIndex) continue;
-    if (!row.model[0] || (model && !strcasecmp(row.model, model))) return &row;
+#include "rawlib/core/camera_tables.h"
+
+const int32_t* findCameraColorMatrix(int makerIndex, const char* model) {
+  if (!model) return nullptr;
+  for (size_t i = 0; i < cameraOwnColorRowCount; ++i) {
+    const camera_color_own_row_t& row = cameraOwnColorRows[i];
+    if (row.makerIndex == makerIndex && !strcasecmp(row.model, model)) return row.coeffs;
+  }
+  for (size_t i = 0; i < cameraColorTableCount; ++i) {
+    const adobe_coeff_row_t& row = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    const char* name = cameraColorTable[i].model ? cameraColorTable[i].model : row.prefix;
+    if (row.maker_index == makerIndex && !strcasecmp(name, model)) return row.trans;
   }
   return nullptr;
-}
-
-const camera_color_row_t* findCameraColorRow(int makerIndex, const char* model) {
-  return findCameraColorRow(cameraColorTable, cameraColorTableCount, makerIndex, model);
 }

@@ -285,9 +285,13 @@ class KMO_RawProcessor {
   // the raw data: the estimated data maximum (at least 1), or -1 on failure.
   float allocateSlicedData(CorvidData_wrapper* raw);
   bool isXTrans() const;
-  // Stage times of the last raw road, in milliseconds (-1: not run).
+  // Stage times of the last processFile, in milliseconds (-1: not run):
+  // an image decoded here (a JPEG whose bytes the cache read, a PNG, TIFF
+  // or HEIF file it did not decode), the raw data or a decoded image put
+  // into slices, the half-float copy, the automatic white balance and the
+  // first rendering of the raw data.
   struct road_times_t {
-    float sliced = -1, halfFloat = -1, autoWB = -1, processed = -1;
+    float decoded = -1, sliced = -1, halfFloat = -1, autoWB = -1, processed = -1;
   } roadTimes;
 
   // Previews and non-raw images into images 1 and 2 (raw_processor_jpeg.cpp,

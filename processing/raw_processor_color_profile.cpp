@@ -134,13 +134,12 @@ void KMO_RawProcessor::setColorProfile(const QString& fileName) {
   }
 
   skipCameraProfile = false;
-  const camera_color_row_t* row =
-      findCameraColorRow(static_cast<int>(identity.maker_index), identity.normalized_model);
-  if (!row) {
+  const int32_t* coeffs = findCameraColorMatrix(static_cast<int>(identity.maker_index), identity.normalized_model);
+  if (!coeffs) {
     qDebug() << "ColorProfile for" << file << mm << nmm << "Corvid" << rgbCam[0][0] << rgbCam[0][1] << rgbCam[0][2];
     return;
   }
-  setTableMatrixProfile(row->coeffs);
+  setTableMatrixProfile(coeffs);
   qDebug() << "ColorProfile for" << file << mm << nmm << "Internal";
 }
 

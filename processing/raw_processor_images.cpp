@@ -13,6 +13,7 @@
 #include "processing/prefs_lookup.h"
 #include "processing/preview_bitmap.h"
 #include "processing/raw_processor.h"
+#include "processing/road_clock.h"
 #include "vocab/flip_orientation.h"
 #include "vocab/pref_keys.h"
 
@@ -131,8 +132,10 @@ int KMO_RawProcessor::readTIFFData(JpegItem* item, int index, QSize& size, const
     QByteArray xmp;
     int tiffOrientation = 0;
     const quint32 options = 7 | (kmo_prefInt(prefs, pref_key::TIFFCMYKasGray) > 0 ? 0x20 : 0);
+    const road_clock_t decoding;
     const int result = tiff2bitmap(path, run, previewBitmap, options, color, xmp, tiffOrientation,
                                    maxTiffPixels, labConversion);
+    roadTimes.decoded = decoding.ms();
     if (result) return result;
     if (!xmp.isEmpty() && meta.xmp.isEmpty()) meta.xmp = xmp;
     fillRGBColordata(index, color);
@@ -172,6 +175,7 @@ int KMO_RawProcessor::readPNGorHEICData(bool isHeif, JpegItem* item, int index, 
     rgb_color_info_t color;
     QByteArray xmp;
     int result;
+    const road_clock_t decoding;
     if (!isHeif) {
       result = png2bitmap(path, run, previewBitmap, 7, color, xmp, maxPngPixels);
     } else {
@@ -182,6 +186,7 @@ int KMO_RawProcessor::readPNGorHEICData(bool isHeif, JpegItem* item, int index, 
                         : heifCalls.fromPath(K265_PRIO_DISPLAY, path, run, previewBitmap, options, color, xmp,
                                              maxHeicPixels, QThread::idealThreadCount());
     }
+    roadTimes.decoded = decoding.ms();
     if (result) return result;
     takeDecodedMetadata(meta, color, prefs, image.flags);
     if (!xmp.isEmpty()) meta.xmp = xmp;

@@ -15,6 +15,7 @@
 #include "processing/prefs_lookup.h"
 #include "processing/preview_bitmap.h"
 #include "processing/raw_processor.h"
+#include "processing/road_clock.h"
 #include "vocab/flip_orientation.h"
 #include "vocab/pref_keys.h"
 
@@ -207,6 +208,7 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
   }
 
   qDebug() << "Starting JPEG decode";
+  const road_clock_t decoding;
   image.onDemandData = nullptr;
   image.onDemandLength = 0;
   image.scaleNum = image.scaleDenom = 1;
@@ -223,6 +225,7 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
     image.flags = SUBIMAGE_EXISTS;
     return;
   }
+  roadTimes.decoded = decoding.ms();
   qDebug() << "JPEG decode finished";
   if (kmo_sliceIntoImage(*this, index, QSize(int(cinfo.output_width), int(cinfo.output_height)),
                          previewBitmap.data, previewBitmap.pitch, flipCode, false) != 0) {

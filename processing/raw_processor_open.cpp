@@ -38,6 +38,7 @@ bool itemHasContent(const JpegItem* item) {
 int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int showIndex,
                                   const xmp_whitebalance_t& wb, bool noRender) {
   qDebug() << "processFile called";
+  roadTimes = road_times_t();
   clearData();
   QString path;
   int result = 0;

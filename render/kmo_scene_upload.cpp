@@ -359,7 +359,10 @@ bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Proce
       glWidget->makeCurrent();
       uploadTextures(image, mask, memoryMode, spareSlot, parallelUpload > 1);
       glActiveTexture(GL_TEXTURE0);
-      if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
+      // The renderer may keep an upload's work queued until its next flush:
+      // it is done now, while the user looks at the shown image, not in
+      // the frame of the page that shows this one.
+      glFinish();
       glWidget->doneCurrent();
     }
     qDebug() << "Spare texture slot drawn ahead" << ready;

@@ -1,5 +1,6 @@
 #include "views/kmo_view_grid.h"
 
+#include <QDebug>
 #include <QGridLayout>
 #include <QOpenGLWidget>
 #include <QPushButton>
@@ -65,6 +66,8 @@ KMO_View* KMO_ViewGrid::createView(int window, KMO_Shortcuts* shortcuts) {
 
 void KMO_ViewGrid::createPrimaryWindow(KMO_Shortcuts* shortcuts) {
   KMO_View* view = createView(-1, shortcuts);
+  // The log marks when a frame of the primary view has reached the screen.
+  connect(glWidgets[0], &QOpenGLWidget::frameSwapped, this, [] { qDebug() << "primary frame shown"; });
   auto* title = new KMO_ViewTitle(-1, this);
   title->setupPrimaryButtons(windowOrder);
   connect(title, &KMO_ViewTitle::copyButtonClicked, this, &KMO_ViewGrid::copyButtonClicked);

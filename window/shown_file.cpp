@@ -101,7 +101,17 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
     setCurrentFolder(folder);
-    d->services.folders->installFolderMonitor(state->currentFolder);
+    // The watch of the folder and the folders above it is set once the new
+    // picture is on screen: reaching the tree's nodes and the system's
+    // watches takes longer than a frame, and nothing shown needs them. The
+    // call is queued twice so that it comes after the repaint the opening
+    // queues meanwhile.
+    QTimer::singleShot(0, q, [this, watched = state->currentFolder] {
+      QTimer::singleShot(0, q, [this, watched] {
+        const KMO_OpeningState* now = openingState(*q);
+        if (now && now->currentFolder == watched) d->services.folders->installFolderMonitor(watched);
+      });
+    });
   }
   state->currentFile = QFileInfo(path).filePath();
   if (d->openingRoad && d->services.fileOps)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
@@ -47,4 +49,27 @@ int colorMatrixBits(const KMO_Prefs& prefs) {
 DecodedPixelLimits decodedPixelLimits(const KMO_Prefs& prefs) {
   return {prefClamped(prefs, pref_key::MaxJPEGMpix) * kMega, prefClamped(prefs, pref_key::MaxPNGMpix) * kMega,
           prefClamped(prefs, pref_key::MaxTIFFMpix) * kMega, prefClamped(prefs, pref_key::MaxHEICMpix) * kMega};
+}
+
+LAB2RGB_data_t colourConversion(const KMO_Prefs& prefs) {
+  return LAB2RGB_data_t::getLabAndFloatConversionData(prefClamped(prefs, pref_key::RAWInternalProfile),
+                                                      prefInt(prefs, pref_key::ColorManagement) > 0, false);
+}
+
+void configureMainRawProcessor(KMO_RawProcessor& processor, const KMO_Prefs& prefs) {
+  processor.toneCurve = toneCurveIndex(prefs, tonecurve_count);
+  processor.aeMaxIso = prefClamped(prefs, pref_key::AutoExposureMaxEffectiveISO);
+  const DecodedPixelLimits limits = decodedPixelLimits(prefs);
+  processor.maxJpegPixels = limits.jpeg;
+  processor.maxPngPixels = limits.png;
+  processor.maxTiffPixels = limits.tiff;
+  processor.maxHeicPixels = limits.heic;
+  processor.altMatrixMask = colorMatrixBits(prefs);
+  processor.useBaselineExposure = prefInt(prefs, pref_key::UseAdobeBLE) > 0;
+  processor.linearExposureReset = prefInt(prefs, pref_key::LinearModeExposureReset) > 0;
+  if (const std::optional<ExposureRange> range =
+          parseExposureRange(prefText(prefs, pref_key::ExposureAdjustmentRange))) {
+    KMO_RawProcessor::kmo_min_exposure_shift = range->min;
+    KMO_RawProcessor::kmo_max_exposure_shift = range->max;
+  }
 }

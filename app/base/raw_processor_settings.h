@@ -5,7 +5,10 @@
 
 #include <optional>
 
+#include "processing/base/lab2rgb_data.h"
+
 class KMO_Prefs;
+class KMO_RawProcessor;
 
 // The tone curve among `curveCount` built-in ones: "ToneCurveType" above 3
 // selects the tenth curve (or the last), else its clamped value.
@@ -28,3 +31,10 @@ struct DecodedPixelLimits {
   qint64 jpeg = 0, png = 0, tiff = 0, heic = 0;
 };
 DecodedPixelLimits decodedPixelLimits(const KMO_Prefs& prefs);
+
+// The colour conversion of Lab, float and raw images by the preferences.
+LAB2RGB_data_t colourConversion(const KMO_Prefs& prefs);
+
+// Sets up the main view's raw processor from the preferences as the window
+// makes it: tone curve, exposure range, colour matrices, size limits.
+void configureMainRawProcessor(KMO_RawProcessor& processor, const KMO_Prefs& prefs);

@@ -21,6 +21,10 @@ QVector<pref_value_t> firstRunGpuDefaults(quint32 loadReport, qint32 resampleAdv
   return values;
 }
 
+bool gpuRenderingPossible(qint32 gpuProcessing, qint32 gpuMemoryUsage, bool floatTextures) {
+  return gpuProcessing > 0 && gpuMemoryUsage > 1 && floatTextures;
+}
+
 int metadataWorkerCount(qint32 setting, int idealThreads) {
   const int wanted = std::clamp<qint32>(setting, 0, 999999);
   return std::max(1, std::min(wanted, 2 * std::max(idealThreads, 0)));

@@ -21,6 +21,10 @@ struct pref_value_t {
 QVector<pref_value_t> firstRunGpuDefaults(quint32 loadReport, qint32 resampleAdvancedLimit, int graphicsMode,
                                           bool halfFloat, bool goodRenderer);
 
+// Whether the GPU may render raw data: "GPUProcessing2" and a
+// "GpuMemoryUsage" of at least 2 allow it, on a context with float textures.
+bool gpuRenderingPossible(qint32 gpuProcessing, qint32 gpuMemoryUsage, bool floatTextures);
+
 // The metadata worker threads to start: the "ThumbnailPrefetchThreads2"
 // setting (clamped to 0..999999) limited to twice the processor threads,
 // and at least 1.

@@ -1,8 +1,9 @@
 #pragma once
 // The library's camera tables: the maker table, the colour-matrix rows
-// looked up by maker index and normalised model, and the list of supported
-// camera names. camera_tables_data.cpp holds them and camera_makers.h the
-// maker indexes, both written by tools/generators/gen_camera_tables.py.
+// looked up by maker index and normalised model (the raw processor's table
+// reads them too), and the list of supported camera names.
+// camera_tables_data.cpp holds them and camera_makers.h the maker indexes,
+// both written by tools/generators/gen_camera_tables.py.
 #include <cstddef>
 #include <cstdint>
 

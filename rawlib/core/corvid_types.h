@@ -646,8 +646,9 @@ struct corvid_options_t {
   float coolscan_nef_gamma;
   char pentax_4shot_order[5];
   char** custom_camera_strings;
-  // Threads the DNG loaders may use for independent tiles; 0 or 1: every
-  // tile in order on the calling thread.
+  // Threads a decode may use for its independent pieces (DNG tiles, CR3
+  // planes, compressed RAF strips); 0 or 1: every piece in order on the
+  // calling thread.
   unsigned dng_tile_threads;
 };
 

@@ -337,19 +337,30 @@ void Corvid::identify_by_size_row(const corvid_custom_camera_t& row, long long f
   S.height = (unsigned short)(row.rh - row.tm - row.bm);
 
   const long long data = fsize - U.data_offset;
-  int bits = (int)(data * 8 / ((long long)row.rw * row.rh));
+  const int frame_bits = (int)(data * 8 / ((long long)row.rw * row.rh));
+  if (frame_bits == 6) {
+    load_raw = &Corvid::minolta_rd175_load_raw;
+    imgdata.lens.makernotes.camera_mount = 25;
+  }
+  const int bits = choose_frame_loader(frame_bits, (unsigned long long)data, row.rw, row.rh, row.lf & 0xFF);
+  if (frame_bits == 16 && row.offset == 0xFFFF) load_raw = &Corvid::unpacked_load_raw_reversed;
+  U.sample_bits = bits;
+  // Shifts are bounded so that a hostile custom row cannot overflow them.
+  if (bits >= 1 && bits <= 16 && row.max < bits)
+    imgdata.color.maximum = (1u << bits) - (1u << row.max);
+}
+
+int Corvid::choose_frame_loader(int bits, unsigned long long bytes, unsigned raw_width,
+                                unsigned raw_height, unsigned flags) {
+  unpacker_data_t& U = unpacker_data;
   switch (bits) {
-    case 6:
-      load_raw = &Corvid::minolta_rd175_load_raw;
-      imgdata.lens.makernotes.camera_mount = 25;
-      break;
     case 8: load_raw = &Corvid::eight_bit_load_raw; break;
     case 10:
-      if (data / row.rh * 3 >= (long long)row.rw * 4) {
+      if (bytes / raw_height * 3 >= (unsigned long long)raw_width * 4) {
         load_raw = &Corvid::android_loose_load_raw;
         break;
       }
-      if (U.load_flags & 1) {
+      if (flags & 1) {
         load_raw = &Corvid::android_tight_load_raw;
         break;
       }
@@ -358,21 +369,15 @@ void Corvid::identify_by_size_row(const corvid_custom_camera_t& row, long long f
       U.load_flags |= 0x80;
       load_raw = &Corvid::packed_load_raw;
       break;
-    case 16: {
-      const unsigned f = row.lf & 0xFF;
-      U.byte_order = (f & 1) ? 0x4D4D : 0x4949;
-      U.load_flags = (f >> 1) & 7;
-      bits = 16 - (int)(f >> 4) - (int)((f >> 1) & 7);
-      load_raw = row.offset == 0xFFFF ? &Corvid::unpacked_load_raw_reversed
-                                      : &Corvid::unpacked_load_raw;
+    case 16:
+      U.byte_order = (flags & 1) ? 0x4D4D : 0x4949;
+      U.load_flags = (flags >> 1) & 7;
+      bits = 16 - (int)(flags >> 4) - (int)U.load_flags;
+      load_raw = &Corvid::unpacked_load_raw;
       break;
-    }
     default: break;
   }
-  U.sample_bits = bits;
-  // Shifts are bounded so that a hostile custom row cannot overflow them.
-  if (bits >= 1 && bits <= 16 && row.max < bits)
-    imgdata.color.maximum = (1u << bits) - (1u << row.max);
+  return bits;
 }
 
 void Corvid::identify_raspberrypi_trailer() {

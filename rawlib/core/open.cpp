@@ -188,31 +188,9 @@ int Corvid::open_bayer(const unsigned char* data, unsigned datalen, unsigned sho
     I.filters = 0x01010101u * bayer_pattern;
     I.colors = (I.filters & (I.filters >> 1) & 0x5555) ? 4 : 3;
     U.load_flags = otherflags;
-    int bits = (int)((unsigned long long)datalen * 8 / ((unsigned long long)_raw_width * _raw_height));
-    switch (bits) {
-      case 8: load_raw = &Corvid::eight_bit_load_raw; break;
-      case 10:
-        if ((unsigned long long)datalen / _raw_height * 3 >= (unsigned long long)_raw_width * 4) {
-          load_raw = &Corvid::android_loose_load_raw;
-          break;
-        }
-        if (otherflags & 1) {
-          load_raw = &Corvid::android_tight_load_raw;
-          break;
-        }
-        [[fallthrough]];
-      case 12:
-        U.load_flags |= 0x80;
-        load_raw = &Corvid::packed_load_raw;
-        break;
-      case 16:
-        U.byte_order = (otherflags & 1) ? 0x4D4D : 0x4949;
-        U.load_flags = (otherflags >> 1) & 7;
-        bits = 16 - (int)(otherflags >> 4) - (int)U.load_flags;
-        load_raw = &Corvid::unpacked_load_raw;
-        break;
-      default: break;
-    }
+    const int bits = choose_frame_loader(
+        (int)((unsigned long long)datalen * 8 / ((unsigned long long)_raw_width * _raw_height)), datalen,
+        _raw_width, _raw_height, otherflags);
     U.sample_bits = bits;
     // The shifts are bounded: bits outside 1..31 or empty bits at or above
     // them give no white level rather than an undefined shift.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
@@ -601,8 +602,20 @@ int Corvid::crxDecodePlane(void* p, uint32_t plane) {
 }
 
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
-  for (int plane = 0; plane < plane_count; plane++)
-    if (crxDecodePlane(image, (uint32_t)plane)) derror("CRX: plane cannot be decoded");
+  // Planes side by side on the threads the object allows, in order on one;
+  // each failed plane counts one data error once all are done.
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  if (threads < 2 || plane_count < 2) {
+    for (int plane = 0; plane < plane_count; plane++)
+      if (crxDecodePlane(image, (uint32_t)plane)) derror("CRX: plane cannot be decoded");
+    return;
+  }
+  std::vector<char> failed((size_t)plane_count, 0);
+  corvid_for_each_unit(plane_count, threads, [&](int plane) {
+    failed[(size_t)plane] = crxDecodePlane(image, (uint32_t)plane) != 0;
+  });
+  for (char f : failed)
+    if (f) derror("CRX: plane cannot be decoded");
 }
 
 void Corvid::crxConvertPlaneLineDf(void* image, int row) {

@@ -15,39 +15,38 @@
 #include <emmintrin.h>
 #endif
 
-unsigned corvid_half_to_float_bits(unsigned h) {
-  const unsigned sign = (h >> 15 & 1) << 31;
-  int exponent = (int)(h >> 10 & 31);
-  unsigned mantissa = h & 0x3FF;
-  if (exponent == 31) return mantissa ? 0 : sign | 0x477FE000;
+namespace {
+
+// The bits of the 32-bit float a smaller IEEE-style float stands for: an
+// infinity becomes the largest finite value of its own format, a NaN zero, a
+// subnormal is normalised.
+template <int ExpBits, int MantBits>
+unsigned small_float_to_float_bits(unsigned v) {
+  constexpr int kMaxExponent = (1 << ExpBits) - 1;
+  constexpr int kRebias = 127 - ((1 << (ExpBits - 1)) - 1);
+  constexpr unsigned kMantissa = (1u << MantBits) - 1;
+  const unsigned sign = (v >> (ExpBits + MantBits) & 1) << 31;
+  int exponent = (int)(v >> MantBits & kMaxExponent);
+  unsigned mantissa = v & kMantissa;
+  if (exponent == kMaxExponent)
+    return mantissa ? 0 : sign | (unsigned)(kMaxExponent - 1 + kRebias) << 23 | kMantissa << (23 - MantBits);
   if (exponent == 0) {
     if (!mantissa) return sign;
     exponent = 1;
-    while (!(mantissa & 0x400)) {
+    while (!(mantissa & (kMantissa + 1))) {
       mantissa <<= 1;
       exponent--;
     }
-    mantissa &= 0x3FF;
+    mantissa &= kMantissa;
   }
-  return sign | (unsigned)(exponent + 112) << 23 | mantissa << 13;
+  return sign | (unsigned)(exponent + kRebias) << 23 | mantissa << (23 - MantBits);
 }
 
-unsigned corvid_fp24_to_float_bits(unsigned v) {
-  const unsigned sign = (v >> 23 & 1) << 31;
-  int exponent = (int)(v >> 16 & 127);
-  unsigned mantissa = v & 0xFFFF;
-  if (exponent == 127) return mantissa ? 0 : sign | 0x5F7FFF80;
-  if (exponent == 0) {
-    if (!mantissa) return sign;
-    exponent = 1;
-    while (!(mantissa & 0x10000)) {
-      mantissa <<= 1;
-      exponent--;
-    }
-    mantissa &= 0xFFFF;
-  }
-  return sign | (unsigned)(exponent + 64) << 23 | mantissa << 7;
-}
+}  // namespace
+
+unsigned corvid_half_to_float_bits(unsigned h) { return small_float_to_float_bits<5, 10>(h); }
+
+unsigned corvid_fp24_to_float_bits(unsigned v) { return small_float_to_float_bits<7, 16>(v); }
 
 namespace {
 

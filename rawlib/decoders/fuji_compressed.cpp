@@ -18,6 +18,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
@@ -181,11 +182,15 @@ inline int read_bits(strip_bits& r, const fuji_compressed_block* info, int n) {
 
 // ---- samples ----
 
+// The smallest k of 1..15 with count << k at least sum (15 when none is),
+// 0 when count already is: from the two bit lengths, as count << k has the
+// bit length of sum and is below it by less than one doubling. Without a
+// loop whose length changes from sample to sample.
 inline int code_length(const fuji_grad_stat& s) {
-  if (s.count >= s.sum) return 0;
-  int k = 1;
-  while (k < 15 && (s.count << k) < s.sum) k++;
-  return k;
+  if (s.count >= s.sum) return 0;  // every sum below 1 too: count is at least 1
+  const int k = corvid_bit_length((unsigned)s.sum) - corvid_bit_length((unsigned)s.count);
+  if (k >= 15) return 15;
+  return (s.count << k) < s.sum ? k + 1 : k;
 }
 
 // The table a sample uses: the main one, or a lossy one for small activity
@@ -202,19 +207,28 @@ inline int quant(const fuji_quant_table& t, int max_value, int diff) {
   return t.table[diff + max_value];
 }
 
-// One line being decoded: the strip's slots and statistics, the parameters,
-// the strip's bit reader in a local and the codes outside their table.
+// One line being decoded: the strip's slots and statistics, a copy of the
+// parameters, the strip's bit reader in a local and the codes outside their
+// table. The copy is the line's own, so the compiler knows no sample store
+// changes it and keeps its values at hand instead of loading them again.
 struct line_state {
   fuji_compressed_block* info;
-  const fuji_compressed_params* p;
+  fuji_compressed_params p;
   strip_bits r;
   int errors;
 };
 
+// The table of a sample: lines of quantisation base 0 (every lossless one)
+// have the main table only.
+template <bool MainOnly>
+inline int table_of(const fuji_compressed_params* p, int activity) {
+  return MainOnly ? 0 : choose_table(p, activity);
+}
+
 // Reads one code and reconstructs the sample from the shifted prediction.
 // Kept inline in the line's loop, so the line's reader stays in registers.
 __attribute__((always_inline)) inline int decode_sample(line_state& l, int which, fuji_grad_set& set, int pred, int g) {
-  const fuji_compressed_params* p = l.p;
+  const fuji_compressed_params* p = &l.p;
   const fuji_quant_table& t = p->q_tables[which];
   const int index = g < 0 ? -g : g;
   fuji_grad_stat& s = which ? set.lossy[which - 1][std::min(index, kFujiLossyGrads - 1)]
@@ -259,14 +273,15 @@ inline int even_prediction(int b, int c, int d, int f) {
 }
 
 // Slot index i holds position i - 1.
+template <bool MainOnly>
 __attribute__((always_inline)) inline void even_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
-  const fuji_compressed_params* p = l.p;
+  const fuji_compressed_params* p = &l.p;
   uint16_t* line = l.info->lines[slot];
   const uint16_t* up = l.info->lines[slot - 1];
   const uint16_t* up2 = l.info->lines[slot - 2];
   const int i = pos + 1;
   const int b = up[i], c = up[i - 1], d = up[i + 1], f = up2[i];
-  const int which = choose_table(p, abs_diff(f, b) + abs_diff(c, b));
+  const int which = table_of<MainOnly>(p, abs_diff(f, b) + abs_diff(c, b));
   const fuji_quant_table& t = p->q_tables[which];
   const int g = quant(t, p->max_value, b - f) * t.grad_mult + quant(t, p->max_value, c - b);
   line[i] = (uint16_t)decode_sample(l, which, set, even_prediction(b, c, d, f) >> 2, g);
@@ -279,13 +294,14 @@ inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
   line[i] = (uint16_t)(even_prediction(up[i], up[i - 1], up[i + 1], info->lines[slot - 2][i]) >> 2);
 }
 
+template <bool MainOnly>
 __attribute__((always_inline)) inline void odd_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
-  const fuji_compressed_params* p = l.p;
+  const fuji_compressed_params* p = &l.p;
   uint16_t* line = l.info->lines[slot];
   const uint16_t* up = l.info->lines[slot - 1];
   const int i = pos + 1;
   const int a = line[i - 1], r = line[i + 1], b = up[i], c = up[i - 1], d = up[i + 1];
-  const int which = choose_table(p, abs_diff(b, c) + abs_diff(c, a));
+  const int which = table_of<MainOnly>(p, abs_diff(b, c) + abs_diff(c, a));
   const fuji_quant_table& t = p->q_tables[which];
   const int g = quant(t, p->max_value, b - c) * t.grad_mult + quant(t, p->max_value, c - a);
   const bool peak = (c < b && d < b) || (b < c && b < d);
@@ -315,9 +331,10 @@ void extend(fuji_compressed_block* info, int first, int last, int width) {
 }
 
 // Six passes over pairs of slots make one line of six rows.
+template <bool MainOnly>
 int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, const pass_t* passes) {
   const int width = p->line_width;
-  line_state l{info, p, info->bits, 0};
+  line_state l{info, *p, info->bits, 0};
   for (int n = 0; n < 6; n++) {
     const pass_t& ps = passes[n];
     fuji_grad_set& even = info->even_grads[n % 3];
@@ -328,16 +345,16 @@ int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, co
         if (interpolated(ps.a_mode, e))
           even_interpolated(info, ps.a, e);
         else
-          even_sample(l, ps.a, e, even);
+          even_sample<MainOnly>(l, ps.a, e, even);
         if (interpolated(ps.b_mode, e))
           even_interpolated(info, ps.b, e);
         else
-          even_sample(l, ps.b, e, even);
+          even_sample<MainOnly>(l, ps.b, e, even);
         e += 2;
       }
       if (e > 8 && o < width) {
-        odd_sample(l, ps.a, o, odd);
-        odd_sample(l, ps.b, o, odd);
+        odd_sample<MainOnly>(l, ps.a, o, odd);
+        odd_sample<MainOnly>(l, ps.b, o, odd);
         o += 2;
       }
     }
@@ -458,25 +475,45 @@ void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params*
 }
 
 int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
-  return decode_line(info, params, xtrans ? kXtransPasses : kBayerPasses);
+  const pass_t* passes = xtrans ? kXtransPasses : kBayerPasses;
+  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, passes)
+                                         : decode_line<false>(info, params, passes);
 }
+
+namespace {
+
+// One output row from its colour slots: column Period x q + j is sample
+// Step x q of src[j].
+template <int Period, int Step>
+void copy_row(uint16_t* out, int width, const uint16_t* const* src) {
+  int c = 0;
+  for (int q = 0; c + Period <= width; c += Period, q += Step)
+    for (int j = 0; j < Period; j++) out[c + j] = src[j][q];
+  for (int j = 0; c + j < width; j++) out[c + j] = src[j][(c / Period) * Step];
+}
+
+}  // namespace
 
 void fuji_copy_line(const fuji_compressed_block* info, const fuji_strip_format& f, int line,
                     corvid_plane_view<uint16_t> out) {
   const int width = (int)std::min<size_t>(out.width(), kFujiStripWidth);
+  if (width <= 0) return;
   for (int r = 0; r < 6; r++) {
     const size_t row = 6u * line + r;
     if (row >= out.height()) break;
-    for (int c = 0; c < width; c++) {
-      int colour, pos;
-      if (f.xtrans) {
-        colour = f.xtrans_pattern[r][c % 6];
-        pos = c % 3 ? 2 * (c / 3) + 1 : 2 * (c / 3);
-      } else {
-        colour = (f.filters >> (2 * (2 * (r & 1) + (c & 1)))) & 3;
-        pos = c / 2;
-      }
-      out(row, c) = info->lines[slot_of(colour, r)][pos + 1];
+    uint16_t* dst = &out(row, 0);
+    if (corvid_plane_view<uint16_t>::checked) out(row, (size_t)width - 1);
+    // Where each column of the colour pattern's period starts in its slot
+    // (slot index i holds position i - 1): X-Trans columns 6q + j sit at
+    // positions 4q + {0, 1, 1, 2, 3, 3}, Bayer columns 2q + j at q.
+    const uint16_t* src[6];
+    if (f.xtrans) {
+      static const int kStart[6] = {0, 1, 1, 2, 3, 3};
+      for (int j = 0; j < 6; j++) src[j] = info->lines[slot_of(f.xtrans_pattern[r][j], r)] + 1 + kStart[j];
+      copy_row<6, 4>(dst, width, src);
+    } else {
+      for (int j = 0; j < 2; j++) src[j] = info->lines[slot_of((f.filters >> (2 * (2 * (r & 1) + j))) & 3, r)] + 1;
+      copy_row<2, 1>(dst, width, src);
     }
   }
 }
@@ -671,8 +708,10 @@ void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long l
 void Corvid::fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets, unsigned* sizes,
                               unsigned char* q_bases) {
   const size_t stride = (size_t)(unpacker_data.fuji_line_count + 15) & ~(size_t)15;
-  for (int i = 0; i < count; i++)
+  // Strips side by side on the threads the object allows, in order on one.
+  corvid_for_each_unit(count, corvid_tile_threads(imgdata.options.dng_tile_threads), [&](int i) {
     fuji_decode_strip(params, i, offsets[i], sizes[i], q_bases ? q_bases + stride * i : nullptr);
+  });
 }
 
 void Corvid::fuji_compressed_load_raw() {

@@ -83,7 +83,7 @@ void Corvid::makernote_dispatch(long long base, unsigned uptag, const makernote_
   w.base = base;
   w.parent = parent;
   w.fsize = in->size();
-  const int entries_at = makernote_header(h, start, w);
+  const int entries_at = makernote_header(h, start, w, false);
   if (entries_at < 0) return makernote_konica_wb_scan();
   w.order = unpacker_data.byte_order;
   makernote_set_flags(h);
@@ -106,40 +106,49 @@ void Corvid::makernote_dispatch(long long base, unsigned uptag, const makernote_
 
 // Header recognition: sets the note's byte order and base and returns the
 // offset of the entry count from the note's first byte; -1 for the notes
-// without a directory that are scanned for white balance.
-int Corvid::makernote_header(const unsigned char* h, long long start, makernote_walk_t& w) {
+// without a directory that are scanned for white balance. A note in DNG
+// private data (private_data) knows no such notes, nor "LEICA", "CMT3" or
+// timed-metadata headers; there a "SONY" header does not mark the note as
+// Sony's, a "PENTAX " header marks the private data as Pentax-style, and a
+// note without header takes its first byte as base only when it came from
+// a "MakN" block (source 2).
+int Corvid::makernote_header(const unsigned char* h, long long start, makernote_walk_t& w,
+                             bool private_data) {
   Corvid_abstract_datastream* in = internal_data.input;
   short& order = unpacker_data.byte_order;
+  const bool samsung = starts_with(imgdata.identity.make, "SAMSUNG");
   auto order_at = [&](int offset) {
     in->seek(start + offset, SEEK_SET);
     order = (short)get2();
   };
-  if (head_is(h, "KC", 2) || head_is(h, "MLY", 3)) {
+  if (!private_data && (head_is(h, "KC", 2) || head_is(h, "MLY", 3))) {
     order = 0x4D4D;
     return -1;
   }
-  if (head_is(h, "OLYMPUS", 8)) {
-    order_at(8);
-    w.base = start;
-    return 12;
-  }
+  // "OM SYSTEM" notes have twelve header bytes: the byte order follows
+  // them and the entries begin after two version bytes.
   if (head_is(h, "OM SYS", 6)) {
     order_at(12);
     w.base = start;
     return 16;
   }
-  if (head_is(h, "PENTAX ", 8)) {
+  // Notes written into private data by the maker's side (source 1) of a
+  // Samsung body have the Pentax layout whatever their header.
+  const bool maker_side = private_data && w.source == 1;
+  if (head_is(h, "OLYMPUS", 8) || head_is(h, "PENTAX ", 8) || (maker_side && samsung)) {
     order_at(8);
     w.base = start;
-    return 10;
+    if (private_data && h[0] == 'P') unpacker_data.pentax_ricoh_private = 1;
+    return h[0] == 'O' ? 12 : 10;
   }
-  if (head_is(h, "SONY", 4)) {
-    order = 0x4949;
-    unpacker_data.sony_makernote = 1;
-    return 12;
+  if (maker_side && unpacker_data.pentax_ricoh_private) {
+    order_at(6);
+    w.base = start;
+    return 8;
   }
-  if (head_is(h, "Panasonic", 10)) {
+  if (head_is(h, "SONY", 4) || head_is(h, "Panasonic", 10)) {
     order = 0x4949;
+    if (!private_data && h[0] == 'S') unpacker_data.sony_makernote = 1;
     return 12;
   }
   if (head_is(h, "FUJIFILM", 8)) {
@@ -147,18 +156,28 @@ int Corvid::makernote_header(const unsigned char* h, long long start, makernote_
     w.base = start;
     return 12;
   }
-  if (head_is(h, "OLYMP", 6) || head_is(h, "LEICA", 5) || head_is(h, "Ricoh", 6)) return 8;
+  if (head_is(h, "OLYMP", 6) || head_is(h, "Ricoh", 6) || (!private_data && head_is(h, "LEICA", 5)))
+    return 8;
   if (head_is(h, "AOC", 4) || head_is(h, "QVC", 4)) return 6;
-  if (head_is(h, "CMT3", 4)) {
+  if (!private_data && head_is(h, "CMT3", 4)) {
     order_at(4);
     return 12;
   }
-  if (unpacker_data.ctmd_record_flag) {
+  if (!private_data && unpacker_data.ctmd_record_flag) {
     order_at(0);
     return 8;
   }
-  if (starts_with(imgdata.identity.make, "SAMSUNG")) w.base = start;
+  if (samsung && (!private_data || w.source == 2)) w.base = start;
   return 0;
+}
+
+bool Corvid::makernote_sony_make() const {
+  const char* make = imgdata.identity.make;
+  const char* model = imgdata.identity.model;
+  return starts_with_ci(make, "SONY") || starts_with_ci(make, "Konica") || starts_with_ci(make, "Minolta") ||
+         (starts_with_ci(make, "Hasselblad") &&
+          (starts_with_ci(model, "Stellar") || starts_with_ci(model, "Lunar") ||
+           starts_with_ci(model, "Lusso") || starts_with_ci(model, "HV")));
 }
 
 void Corvid::makernote_set_flags(const unsigned char* h) {
@@ -169,13 +188,7 @@ void Corvid::makernote_set_flags(const unsigned char* h) {
       (starts_with_ci(make, "Olympus") || starts_with(make, "OM Digi") ||
        (starts_with_ci(make, "CLAUSS") && starts_with_ci(model, "piX 5oo"))))
     u.olympus_makernote = 1;
-  if (!u.sony_makernote &&
-      (starts_with_ci(make, "SONY") || starts_with_ci(make, "Konica") ||
-       starts_with_ci(make, "Minolta") ||
-       (starts_with_ci(make, "Hasselblad") &&
-        (starts_with_ci(model, "Stellar") || starts_with_ci(model, "Lunar") ||
-         starts_with_ci(model, "Lusso") || starts_with_ci(model, "HV")))))
-    u.sony_makernote = 1;
+  if (makernote_sony_make()) u.sony_makernote = 1;
   char make_copy[sizeof imgdata.identity.make + 1] = {};
   memcpy(make_copy, make, sizeof imgdata.identity.make);
   if (strcasestr(make_copy, "Kodak") && sget2(h) >= 2 && sget2(h) <= 127 && sget2(h + 4) >= 1 &&

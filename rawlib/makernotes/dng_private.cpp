@@ -61,7 +61,7 @@ void Corvid::makernote_0xc634_dispatch(long long base, unsigned uptag, unsigned 
   if (head_is(h, "EPSON", 6)) return parseEpsonMakernote(base, (int)uptag, 2);
   if (head_is(h, "SIGMA", 6)) return parseSigmaMakernote(base, (int)uptag, 0);
 
-  const int entries_at = makernote_0xc634_header(h, start, w);
+  const int entries_at = makernote_header(h, start, w, true);
   w.order = unpacker_data.byte_order;
   w.dir_pos = start + entries_at;
   makernote_check_loop(w);
@@ -78,60 +78,11 @@ void Corvid::makernote_0xc634_dispatch(long long base, unsigned uptag, unsigned 
   makernote_sony_done(w);
 }
 
-// Header recognition of a note in private data: byte order, base, and the
-// offset of the entry count from the note's first byte.
-int Corvid::makernote_0xc634_header(const unsigned char* h, long long start,
-                                    makernote_walk_t& w) {
-  Corvid_abstract_datastream* in = internal_data.input;
-  short& order = unpacker_data.byte_order;
-  const bool samsung = starts_with(imgdata.identity.make, "SAMSUNG");
-  auto order_at = [&](int offset) {
-    in->seek(start + offset, SEEK_SET);
-    order = (short)get2();
-  };
-  // "OM SYSTEM" notes have twelve header bytes: the byte order follows
-  // them and the entries begin after two version bytes.
-  if (head_is(h, "OM SYS", 6)) {
-    order_at(12);
-    w.base = start;
-    return 16;
-  }
-  if (head_is(h, "OLYMPUS", 8) || head_is(h, "PENTAX ", 8) || (w.source == 1 && samsung)) {
-    order_at(8);
-    w.base = start;
-    if (h[0] == 'P') unpacker_data.pentax_ricoh_private = 1;
-    return h[0] == 'O' ? 12 : 10;
-  }
-  if (w.source == 1 && unpacker_data.pentax_ricoh_private) {
-    order_at(6);
-    w.base = start;
-    return 8;
-  }
-  if (head_is(h, "SONY", 4) || head_is(h, "Panasonic", 10)) {
-    order = 0x4949;
-    return 12;
-  }
-  if (head_is(h, "FUJIFILM", 8)) {
-    order = 0x4949;
-    w.base = start;
-    return 12;
-  }
-  if (head_is(h, "OLYMP", 6) || head_is(h, "Ricoh", 6)) return 8;
-  if (head_is(h, "AOC", 4) || head_is(h, "QVC", 4)) return 6;
-  if (w.source == 2 && samsung) w.base = start;
-  return 0;
-}
-
 void Corvid::makernote_0xc634_set_flags() {
   const char* make = imgdata.identity.make;
   const char* model = imgdata.identity.model;
   unpacker_data_t& u = unpacker_data;
-  if (starts_with_ci(make, "SONY") || starts_with_ci(make, "Konica") ||
-      starts_with_ci(make, "Minolta") ||
-      (starts_with_ci(make, "Hasselblad") &&
-       (starts_with_ci(model, "Stellar") || starts_with_ci(model, "Lunar") ||
-        starts_with_ci(model, "Lusso") || starts_with_ci(model, "HV"))))
-    u.sony_makernote = 1;
+  if (makernote_sony_make()) u.sony_makernote = 1;
   if (!u.olympus_makernote &&
       (starts_with(make, "OLYMPUS") || starts_with(make, "OM Digi") ||
        (starts_with_ci(make, "CLAUSS") && starts_with_ci(model, "piX 5oo")))) {

@@ -187,13 +187,9 @@ void Corvid::parseAdobeRAFMakernote() {
       unsigned w[8];
       const bool averaged = len == 16;
       for (int k = 0; k < (averaged ? 8 : 4); k++) w[k] = buf.sget2(v + 2 * k);
-      int(&p)[4] = C.wb_presets[81];
-      fuji_set_preset(p, w, averaged, scale);
-      for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)p[c];
+      fuji_as_shot(C, w, averaged, scale);
     } else if (tag == fuji_raf_tag::kBlackLevel && (len == 8 || len == 16)) {
-      F.black_count = (unsigned short)(len / 2);
-      static const int kOrder[8] = {1, 0, 3, 2, 5, 4, 7, 6};
-      for (int k = 0; k < F.black_count; k++) F.black_levels[kOrder[k]] = buf.sget2(v + 2 * k);
+      fuji_black_levels(F, len / 2, [&](unsigned k) { return buf.sget2(v + 2 * (int)k); });
     } else if (tag == fuji_raf_tag::kRawExposureBias) {
       const short num = (short)buf.sget2(v);
       const unsigned den = buf.sget2(v + 2);

@@ -151,13 +151,9 @@ void Corvid::parse_fuji(long long offset) {
       unsigned v[8];
       const bool averaged = len == 16;
       for (int k = 0; k < (averaged ? 8 : 4); k++) v[k] = get2();
-      int(&p)[4] = C.wb_presets[81];
-      fuji_set_preset(p, v, averaged, scale);
-      for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)p[c];
+      fuji_as_shot(C, v, averaged, scale);
     } else if (tag == fuji_raf_tag::kBlackLevel && (len == 8 || len == 16)) {
-      F.black_count = (unsigned short)(len / 2);
-      static const int kOrder[8] = {1, 0, 3, 2, 5, 4, 7, 6};
-      for (int k = 0; k < F.black_count; k++) F.black_levels[kOrder[k]] = get2();
+      fuji_black_levels(F, len / 2, [this](unsigned) { return get2(); });
       for (int c = 0; c < 4; c++)
         C.black_table[c] =
             F.black_count == 4 ? F.black_levels[c] : (F.black_levels[c] + F.black_levels[c + 4]) / 2u;

@@ -35,6 +35,12 @@ void fuji_set_preset(int (&preset)[4], const unsigned* v, bool averaged, const f
   preset[2] = (int)(preset[2] * s.blue);
 }
 
+void fuji_as_shot(corvid_colordata_t& color, const unsigned* v, bool averaged, const fuji_wb_scale_t& s) {
+  int(&p)[4] = color.wb_presets[81];
+  fuji_set_preset(p, v, averaged, s);
+  for (int c = 0; c < 4; c++) color.camera_multipliers[c] = (float)p[c];
+}
+
 void fuji_wb_table_row(corvid_colordata_t& color, int& rows, const unsigned (&v)[6]) {
   const unsigned code = v[0], t = v[1], a = v[2], b = v[3], c = v[4], d = v[5];
   if (t && rows < 64) {

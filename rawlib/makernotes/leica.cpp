@@ -39,6 +39,13 @@ void set_pair(unsigned short& format, unsigned short& mount, unsigned short f, u
   mount = m;
 }
 
+// A body with a fixed lens (mount 43) of that format.
+void fixed_lens(corvid_makernotes_lens_t& L, unsigned short format, unsigned short focal_type) {
+  set_pair(L.lens_format, L.lens_mount, format, 43);
+  set_pair(L.camera_format, L.camera_mount, format, 43);
+  L.focal_type = focal_type;
+}
+
 }  // namespace
 
 void Corvid::setLeicaBodyFeatures(int code) {
@@ -54,38 +61,24 @@ void Corvid::setLeicaBodyFeatures(int code) {
       L.lens_mount = L.camera_mount = 43;
       L.focal_type = 2;
       break;
-    case 256: case 1280: case 1792: case 4096:
-      set_pair(L.lens_format, L.lens_mount, 1, 43);
-      set_pair(L.camera_format, L.camera_mount, 1, 43);
-      L.focal_type = 1;
-      break;
+    case 256: case 1280: case 1792: case 4096: fixed_lens(L, 1, 1); break;
     case 512: case 767: case 768:
       if (model_letter(model, 'M'))
         set_pair(L.camera_format, L.camera_mount, 2, 17);
       else if (model_letter(model, 'S'))
         set_pair(L.camera_format, L.camera_mount, 10, 19);
       break;
-    case 1024:
-      set_pair(L.lens_format, L.lens_mount, 1, 43);
-      set_pair(L.camera_format, L.camera_mount, 1, 43);
-      L.focal_type = 2;
-      break;
+    case 1024: fixed_lens(L, 1, 2); break;
     case 1536: case 2304: case 2560: case 6656:
       if (model_letter(model, 'S')) {
         set_pair(L.camera_format, L.camera_mount, 2, 22);
       } else if (model_letter(model, 'C') || model_letter(model, 'T')) {
         set_pair(L.camera_format, L.camera_mount, 1, 22);
       } else if (q_model(model)) {
-        set_pair(L.lens_format, L.lens_mount, 2, 43);
-        set_pair(L.camera_format, L.camera_mount, 2, 43);
-        L.focal_type = 1;
+        fixed_lens(L, 2, 1);
       }
       break;
-    case 2048:
-      set_pair(L.lens_format, L.lens_mount, 2, 43);
-      set_pair(L.camera_format, L.camera_mount, 2, 43);
-      L.focal_type = 1;
-      break;
+    case 2048: fixed_lens(L, 2, 1); break;
     default: break;
   }
 }

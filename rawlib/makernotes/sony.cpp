@@ -294,23 +294,6 @@ void Corvid::sony_minolta_settings(unsigned tag, unsigned len) {
   sh.focus_mode = b[195] == 0 ? 101 : 0;
 }
 
-void Corvid::sony_lens_type(unsigned long long v) {
-  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
-  L.lens_id = v;
-  if (v >= 0x4901 && v <= 0x5900) {
-    L.adapter_id = 0x4900;
-    L.lens_id = v - 0x4900;
-    L.lens_mount = 39;
-    std::snprintf(L.adapter, sizeof L.adapter, "MC-11");
-  } else if (v >= 0xEF01 && v <= 0xFFFE && v != 0xFF00) {
-    L.adapter_id = 0xEF00;
-    L.lens_id = v - 0xEF00;
-    L.lens_mount = 5;
-  } else if (v < 0xEF00 || v == 0xFF00) {
-    L.lens_mount = 25;
-  }
-}
-
 // ISO from two enciphered bytes.
 static float sony_block_iso(const Corvid& c, const unsigned char* b4) {
   const unsigned char b[2] = {sony_sub(b4[0]), sony_sub(b4[1])};
@@ -447,7 +430,11 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
       return true;
     case sony_tag::kLensType:
     case sony_tag::kLensType2:
-      if (L.lens_id == kUnset) sony_lens_type(get4());
+      if (L.lens_id == kUnset) {
+        const unsigned long long v = get4();
+        // A lens on no adapter is an A-mount lens here.
+        if (!sony_lens_type(v) && (v < 0xEF00 || v == 0xFF00)) L.lens_mount = 25;
+      }
       return true;
     case sony_tag::kLensSpec:
       // The lens range takes 8 bytes: a shorter entry is absent.

@@ -131,20 +131,8 @@ void Corvid::process_Sony_0x9050(unsigned char* buf, unsigned len, unsigned long
     parseSonyLensType2(d[264], d[263]);
   }
   if (len <= 266) return;
-  if (L.lens_id == kUnset && L.camera_mount == 25 && (buf[265] || buf[266])) {
-    const unsigned v = d[266] * 256u + d[265];
-    L.lens_id = v;
-    if (v >= 0x4901 && v <= 0x5900) {
-      L.adapter_id = 0x4900;
-      L.lens_id = v - 0x4900;
-      L.lens_mount = 39;
-      std::snprintf(L.adapter, sizeof L.adapter, "MC-11");
-    } else if (v >= 0xEF01 && v <= 0xFFFE && v != 0xFF00) {
-      L.adapter_id = 0xEF00;
-      L.lens_id = v - 0xEF00;
-      L.lens_mount = 5;
-    }
-  }
+  if (L.lens_id == kUnset && L.camera_mount == 25 && (buf[265] || buf[266]))
+    sony_lens_type(d[266] * 256u + d[265]);
   if (id >= 286 && id <= 293) {
     if (len < 279) return;
     parseSonyLensFeatures(d[277], d[278]);
@@ -251,6 +239,25 @@ void Corvid::process_Sony_0x940e(unsigned char* buf, unsigned len, unsigned long
   } else {
     S.afMicroAdjValue = 127;
   }
+}
+
+bool Corvid::sony_lens_type(unsigned long long v) {
+  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
+  L.lens_id = v;
+  if (v >= 0x4901 && v <= 0x5900) {
+    L.adapter_id = 0x4900;
+    L.lens_id = v - 0x4900;
+    L.lens_mount = 39;
+    std::snprintf(L.adapter, sizeof L.adapter, "MC-11");
+    return true;
+  }
+  if (v >= 0xEF01 && v <= 0xFFFE && v != 0xFF00) {
+    L.adapter_id = 0xEF00;
+    L.lens_id = v - 0xEF00;
+    L.lens_mount = 5;
+    return true;
+  }
+  return false;
 }
 
 void Corvid::parseSonyLensType2(unsigned char high, unsigned char low) {

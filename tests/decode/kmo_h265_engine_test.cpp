@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "decode/kmo_de265_request.h"
@@ -77,17 +78,24 @@ TEST(H265Engine, NalArraysAndBlocksDecodeToTheirPictures) {
   kmo265_clear_result_array_and_request(single);
 
   // Three blocks complete with the third picture, each tagged with its
-  // block index.
-  kmo_de265_request_t* tiles = kmo265_process_multiple_data_array(
-      K265_PRIO_BACKGROUND, {block("tile8_0"), block("tile8_1"), block("tile8_2")}, 10000);
-  ASSERT_NE(tiles, nullptr);
-  EXPECT_EQ(tiles->status, K265_STATUS_DECODED);
-  ASSERT_EQ(tiles->pictures.size(), 3);
-  for (const kmo_h265_picture* t : tiles->pictures) {
-    const int index = int(t->userData & 0xFFFF);
-    EXPECT_EQ(t->plane[0][0], tile8Luma(index, 0, 0));
+  // block index: on the one decoder of a background thread, and on two
+  // decoders side by side on the display thread with its two workers.
+  for (K265_prio_t priority : {K265_PRIO_BACKGROUND, K265_PRIO_DISPLAY}) {
+    kmo_de265_request_t* tiles = kmo265_process_multiple_data_array(
+        priority, {block("tile8_0"), block("tile8_1"), block("tile8_2")}, 10000);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_EQ(tiles->status, K265_STATUS_DECODED);
+    ASSERT_EQ(tiles->pictures.size(), 3);
+    std::set<int> indices;
+    for (const kmo_h265_picture* t : tiles->pictures) {
+      const int index = int(t->userData & 0xFFFF);
+      indices.insert(index);
+      EXPECT_EQ(t->plane[0][0], tile8Luma(index, 0, 0));
+      EXPECT_EQ(t->plane[0][size_t(5) * t->stride[0] + 7], tile8Luma(index, 7, 5));
+    }
+    EXPECT_EQ(indices, (std::set<int>{0, 1, 2}));
+    kmo265_clear_result_array_and_request(tiles);
   }
-  kmo265_clear_result_array_and_request(tiles);
 
   kmo_de265_request_t* deep = kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("pic10")}, 10000);
   ASSERT_NE(deep, nullptr);
@@ -107,10 +115,11 @@ TEST(H265Engine, DataTheDecoderCannotTakeEndsFailedAtOnce) {
   EXPECT_TRUE(cut->pictures.isEmpty());
   kmo265_clear_result_array_and_request(cut);
 
-  // Requests the decoder never answers (no data, noise) end well before
-  // their limits instead of keeping a thread busy.
-  for (const QList<QByteArray>& input :
-       {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')}}) {
+  // Requests the decoder never answers (no data, noise, a tile and noise
+  // on decoders side by side) end well before their limits instead of
+  // keeping a thread busy.
+  for (const QList<QByteArray>& input : {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')},
+                                         QList<QByteArray>{block("tile8_0"), QByteArray(600, '\x5a')}}) {
     const auto start = std::chrono::steady_clock::now();
     kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, input, 4000);
     ASSERT_NE(r, nullptr);

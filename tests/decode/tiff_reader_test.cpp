@@ -153,6 +153,51 @@ TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
   EXPECT_EQ(bitmap.data[4 * 1000], 0xEE);
 }
 
+TEST_F(TiffReader, StripsOfEveryRowCountLandOnTheirRows) {
+  // Strips of 7 rows over 1100 rows (the last one short) and of one row,
+  // 16-bit RGB and 8-bit grey, several bands of rows each: every pixel
+  // keeps its row and column.
+  constexpr int kWidth = 4000, kHeight = 1100;
+  const auto value = [](int x, int y, int c) { return (x * 3 + y * 7 + c * 50) & 0xFF; };
+  for (const int stripRows : {7, 1}) {
+    for (const int samples : {3, 1}) {
+      SCOPED_TRACE(std::to_string(stripRows) + " rows a strip, " + std::to_string(samples) + " samples");
+      const int bits = samples == 3 ? 16 : 8;
+      std::vector<std::vector<uint8_t>> strips;
+      for (int y0 = 0; y0 < kHeight; y0 += stripRows) {
+        std::vector<uint8_t> strip;
+        for (int y = y0; y < std::min(y0 + stripRows, kHeight); ++y)
+          for (int x = 0; x < kWidth; ++x)
+            for (int c = 0; c < samples; ++c) {
+              if (bits == 16) strip.push_back(uint8_t(x));
+              strip.push_back(uint8_t(value(x, y, c)));
+            }
+        strips.push_back(std::move(strip));
+      }
+      TiffBuilder b;
+      b.addIfd()
+          .add(256, TiffBuilder::LONG, {kWidth})
+          .add(257, TiffBuilder::LONG, {kHeight})
+          .add(258, TiffBuilder::SHORT, std::vector<int64_t>(size_t(samples), bits))
+          .add(259, TiffBuilder::SHORT, {1})
+          .add(262, TiffBuilder::SHORT, {samples == 3 ? 2 : 1})
+          .add(277, TiffBuilder::SHORT, {samples})
+          .add(278, TiffBuilder::LONG, {stripRows})
+          .setStrips(std::move(strips));
+      const Decoded d = read(b);
+      ASSERT_EQ(d.result, 0);
+      for (int y = 0; y < kHeight; y += 13)
+        for (int x = 0; x < kWidth; x += 37) {
+          const int g = value(x, y, samples == 3 ? 1 : 0);
+          const std::vector<int> want = samples == 3
+                                            ? std::vector<int>{value(x, y, 0), g, value(x, y, 2), 255}
+                                            : std::vector<int>{g, g, g, 255};
+          ASSERT_EQ(d.pixel(x, y), want) << x << "," << y;
+        }
+    }
+  }
+}
+
 TEST_F(TiffReader, AStripImageStopsWhenTheRunFlagDrops) {
   TiffBuilder b;
   b.addIfd().setImage(4, 4, 8, 3, 2, std::vector<uint8_t>(48, 9));

@@ -45,6 +45,40 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   EXPECT_TRUE(histogram->lockAction->isChecked());
 }
 
+// A redraw, which every resize of the panel brings, only repaints: a new
+// layout of the main window each time lets its animated docks hand the
+// panel another height, which redraws again, for ever.
+TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.resize(800, 600);
+  window.show();
+  QVector<hist_t<4>> data(256);
+  data[100].c[0] = 1000;
+  histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  // Each level of widgets passes a layout request on through the event queue.
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  struct LayoutRequests : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::LayoutRequest;
+      return false;
+    }
+  } requests;
+  window.installEventFilter(&requests);
+  const QSize before = histogram->imageLabel->sizeHint();
+  histogram->refreshHistorgram();
+  histogram->dimHistogram();
+  histogram->updateChannelMask(1);
+  settle();
+  EXPECT_EQ(requests.count, 0);
+  EXPECT_EQ(histogram->imageLabel->sizeHint(), before);
+  EXPECT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+}
+
 // Level 0 falls into bin 0, level 1 into bin 10, each doubling ten bins
 // further, and the top of the range into the last bin; the axis spans one
 // stop more than the top's power of two, except where the single-precision
@@ -202,7 +236,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, c.mask, levels, 0, 8);
-    const QImage picture = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
+    const QImage picture = histogram.imageLabel->picture().toImage();
     EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)) > 50, c.red);
     EXPECT_EQ(pixelsOf(picture, qRgb(0, 255, 0)) > 50, c.green);
   }
@@ -211,7 +245,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   // An all-black histogram draws the frame and marks without curves.
   histogram.updateHistogram(true, QVector<hist_t<4>>(256).constData(), 3, false, "RGB", 255, 255, 0, levels, 0, 8);
   EXPECT_LE(histogram.maxRoot, 0.01f);
-  const QImage empty = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
+  const QImage empty = histogram.imageLabel->picture().toImage();
   EXPECT_EQ(pixelsOf(empty, qRgb(255, 0, 0)), 0);
   EXPECT_EQ(pixelsOf(empty, qRgb(0, 255, 0)), 0);
 
@@ -219,7 +253,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   histogram.disableHistogram(false);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
   histogram.updateChannelMask(1);
-  EXPECT_EQ(pixelsOf(histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage(), qRgb(255, 0, 0)), 0);
+  EXPECT_EQ(pixelsOf(histogram.imageLabel->picture().toImage(), qRgb(255, 0, 0)), 0);
 }
 
 TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {

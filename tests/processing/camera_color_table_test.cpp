@@ -5,7 +5,9 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <strings.h>
 
+#include "rawlib/core/camera_tables.h"
 #include "rawlib/corvid.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -14,63 +16,84 @@ namespace processing_camera_color_table_test {
 
 namespace {
 
-TEST(CameraColorTable, EveryRowIsAsTheLibraryNormalisesItsMakerAndModel) {
+const std::set<int> coveredMakers = {7, 8, 15, 18, 24, 29, 31, 32, 43, 45, 46, 47,
+                                     49, 50, 54, 56, 59, 60, 63, 68, 71};
+
+// The library's colour row of the maker whose model is `prefix`, whole.
+const adobe_coeff_row_t* libraryRow(int maker, const char* prefix) {
+  for (size_t i = 0; i < _adobe_coeff_count; ++i)
+    if (_adobe_coeff_table[i].maker_index == maker && !strcmp(_adobe_coeff_table[i].prefix, prefix))
+      return &_adobe_coeff_table[i];
+  return nullptr;
+}
+
+void expectNormalised(int maker, const char* name) {
+  SCOPED_TRACE(testing::Message() << maker << " " << name);
+  EXPECT_TRUE(coveredMakers.count(maker));
+  const char* makerName = Corvid::cameramakeridx2maker(static_cast<unsigned>(maker));
+  ASSERT_NE(makerName, nullptr);
+  char make[64] = {}, model[64] = {};
+  std::strncpy(make, makerName, 63);
+  std::strncpy(model, name, 63);
+  unsigned index = 0;
+  EXPECT_EQ(Corvid::simplify_make_model(&index, make, 64, model, 64), 0);
+  EXPECT_EQ(index, static_cast<unsigned>(maker));
+  EXPECT_STREQ(model, name);
+}
+
+TEST(CameraColorTable, EveryModelIsAsTheLibraryNormalisesItsMakerAndModel) {
+  for (size_t i = 0; i < cameraOwnColorRowCount; ++i)
+    expectNormalised(cameraOwnColorRows[i].makerIndex, cameraOwnColorRows[i].model);
   for (size_t i = 0; i < cameraColorTableCount; ++i) {
     const camera_color_row_t& row = cameraColorTable[i];
-    SCOPED_TRACE(testing::Message() << row.makerIndex << " " << row.model);
-    const char* maker = Corvid::cameramakeridx2maker(static_cast<unsigned>(row.makerIndex));
-    ASSERT_NE(maker, nullptr);
-    char make[64] = {}, model[64] = {};
-    std::strncpy(make, maker, 63);
-    std::strncpy(model, row.model, 63);
-    unsigned index = 0;
-    EXPECT_EQ(Corvid::simplify_make_model(&index, make, 64, model, 64), 0);
-    EXPECT_EQ(index, static_cast<unsigned>(row.makerIndex));
-    EXPECT_STREQ(model, row.model);
+    ASSERT_GE(row.libraryRow, 0);
+    ASSERT_LT(static_cast<size_t>(row.libraryRow), _adobe_coeff_count);
+    const adobe_coeff_row_t& library = _adobe_coeff_table[row.libraryRow];
+    expectNormalised(library.maker_index, row.model ? row.model : library.prefix);
   }
 }
 
-TEST(CameraColorTable, HoldsTheFixedRowsAndOnlyTheCoveredMakers) {
-  const std::set<int> makers = {7, 8, 15, 18, 24, 29, 31, 32, 43, 45, 46, 47, 49, 50, 54, 56, 59, 60, 63, 68, 71};
-  for (size_t i = 0; i < cameraColorTableCount; ++i) EXPECT_TRUE(makers.count(cameraColorTable[i].makerIndex));
-
-  struct Fixed {
-    int maker;
-    const char* model;
-    int black, maximum, c0, c8;
-  } fixed[] = {{7, "RPi IMX219", 66, 1023, 5302, 5136}, {8, "EOS 5D Mark IV", 0, 0, 5057, 5821},
-               {63, "ZV-E1", 0, 0, 5071, 5799}};
-  for (const Fixed& f : fixed) {
-    SCOPED_TRACE(f.model);
-    const camera_color_row_t* row = findCameraColorRow(f.maker, f.model);
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->black, f.black);
-    EXPECT_EQ(row->maximum, f.maximum);
-    EXPECT_EQ(row->coeffs[0], f.c0);
-    EXPECT_EQ(row->coeffs[8], f.c8);
-    EXPECT_EQ(row->coeffs[9], 0);
-  }
-}
-
-TEST(CameraColorTable, ModelsMatchWholeWithoutRegardToCase) {
-  const camera_color_row_t rows[] = {
-      {63, "DSC-", 0, 0, {1}},
-      {63, "ILCE-7M4", 0, 0, {2}},
-      {45, "", 0, 0, {3}},
-      {45, "E-M1", 0, 0, {4}},
-  };
+TEST(CameraColorTable, FindsWholeModelsOfTheMakerWithoutRegardToCase) {
+  const adobe_coeff_row_t* ilce7m4 = libraryRow(63, "ILCE-7M4");
+  const adobe_coeff_row_t* e550 = libraryRow(18, "FinePix E550");
+  ASSERT_TRUE(ilce7m4 && e550);
   struct Case {
     int maker;
     const char* model;
-    int hit;  // coeffs[0] of the row found, 0 for none
+    const int32_t* want;  // null: no matrix
   } cases[] = {
-      {63, "ilce-7m4", 2}, {63, "DSC-", 1}, {63, "DSC-RX100", 0}, {63, "ILCE-7M4 II", 0},
-      {45, "E-M1", 3},     {8, "ILCE-7M4", 0}, {63, nullptr, 0},
+      {63, "ilce-7m4", ilce7m4->trans},
+      {63, "ILCE-7M4 II", nullptr},
+      {63, "ILCE-7", libraryRow(63, "ILCE-7")->trans},
+      {8, "ILCE-7M4", nullptr},
+      {63, nullptr, nullptr},
+      // The processor names the model as the normaliser leaves it.
+      {18, "E550", e550->trans},
+      {18, "FinePix E550", nullptr},
+      // Aliases of the library's table are not the processor's.
+      {8, "EOS Rebel T7i", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.maker << " " << (c.model ? c.model : "null"));
-    const camera_color_row_t* row = findCameraColorRow(rows, std::size(rows), c.maker, c.model);
-    EXPECT_EQ(row ? row->coeffs[0] : 0, c.hit);
+    EXPECT_EQ(findCameraColorMatrix(c.maker, c.model), c.want);
+  }
+}
+
+TEST(CameraColorTable, OwnMatricesReplaceOrJoinTheLibrarys) {
+  struct Own {
+    int maker;
+    const char* model;
+    int c0, c8;
+  } own[] = {{7, "RPi IMX219", 5302, 5136}, {8, "EOS 5D Mark IV", 5057, 5821}, {63, "ZV-E1", 5071, 5799}};
+  for (const Own& o : own) {
+    SCOPED_TRACE(o.model);
+    const int32_t* coeffs = findCameraColorMatrix(o.maker, o.model);
+    ASSERT_NE(coeffs, nullptr);
+    EXPECT_EQ(coeffs[0], o.c0);
+    EXPECT_EQ(coeffs[8], o.c8);
+    EXPECT_EQ(coeffs[9], 0);
+    const adobe_coeff_row_t* library = libraryRow(o.maker, o.model);
+    if (library) EXPECT_NE(library->trans[0], o.c0);  // the library keeps its own
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the raw library's camera tables from a camera-description XML file.
+"""Writes the camera tables of the raw library and of the raw processor from
+a camera-description XML file.
 
-    gen_camera_tables.py CAMERAS_XML OUTPUT_CPP MAKERS_H
+    gen_camera_tables.py CAMERAS_XML OUTPUT_CPP MAKERS_H PROCESSOR_CPP
 
 The XML lists cameras with canonical maker and model names, aliases and
 camera-to-XYZ colour matrices (x 10000). From it and the maker list below
@@ -13,13 +14,22 @@ this script writes, into OUTPUT_CPP:
   model name comes before any shorter name it begins with (first match wins);
 - the sorted list of supported camera display names ("maker model");
 
-and into MAKERS_H the maker indexes as an enum class, one value per index,
-named after the first row with that index.
+into MAKERS_H the maker indexes as an enum class, one value per index,
+named after the first row with that index; and into PROCESSOR_CPP the raw
+processor's camera matrices, which read the library's rows.
 
 Black and white levels stay 0 in the rows made from the XML: its levels are
 given in the scale of another decoder's output, not in the raw values our
 loaders produce, so the file's own levels decide. The few rows the library
 fixes itself (FIXED_ROWS) replace or join the generated ones.
+
+The processor keeps one matrix per camera model (its canonical name, not its
+aliases) of the makers in PROCESSOR_MAKERS, named by the model as the
+library's normaliser leaves it (the processor compares whole normalised
+names). A model whose matrix a library row of the same maker holds under
+that name, or under the camera's canonical name, is written as that row's
+index; only the matrices no such row holds, among them the processor's own
+fixes (PROCESSOR_OWN_ROWS), are written out in full.
 """
 import sys
 import xml.etree.ElementTree as ET
@@ -49,6 +59,18 @@ MAKE_ALIASES = {"om system": 78, "eastman kodak company": 29, "lge": 34, "seiko 
 # is left out, since a partial matrix would give wrong colours.
 FIXED_ROWS = [
     (43, "COOLPIX P330", -200, 0, [10321, -3920, -931]),
+]
+
+
+# The makers whose cameras the processor's table covers.
+PROCESSOR_MAKERS = [7, 8, 15, 18, 24, 29, 31, 32, 43, 45, 46, 47, 49, 50, 54, 56, 59, 60, 63, 68, 71]
+
+# (maker index, model, 12 coefficients): matrices the processor keeps as they
+# stand, in place of the XML's matrix of that model or beside them.
+PROCESSOR_OWN_ROWS = [
+    (7, "RPi IMX219", [5302, 1083, -728, -5320, 14112, 1699, -863, 2371, 5136, 0, 0, 0]),
+    (8, "EOS 5D Mark IV", [5057, 183, -501, -4347, 10872, 2839, -1583, 2981, 5821, 0, 0, 0]),
+    (63, "ZV-E1", [5071, -937, -199, -4565, 11311, 2799, -1543, 2511, 5799, 0, 0, 0]),
 ]
 
 
@@ -149,6 +171,59 @@ def ordered(rows):
     return out
 
 
+def normalised_model(index, make, model):
+    """The model as the library's normaliser leaves it for that maker: no
+    leading maker name, no FinePix prefix, no "Digital Camera" words."""
+    model = model.strip()
+    if index in (29, 32):
+        for cut in (" DIGITAL CAMERA", "FILE VERSION"):
+            pos = model.upper().find(cut) if cut.startswith(" ") else model.find(cut)
+            if pos >= 0:
+                model = model[:pos].rstrip()
+                break
+    if model.lower().startswith(make.lower() + " "):
+        model = model[len(make) + 1:]
+    if index == 18 and model.startswith("FinePix"):
+        model = model[7:].lstrip(" ")
+    if index in (29, 30) and model.startswith("Digital Camera "):
+        model = model[15:]
+    return model
+
+
+def build_processor(root, library):
+    """The processor's rows, in its order: (maker index, model, matrix, index
+    of the library row that holds the matrix or None). `library` is the
+    library's colour table in its written order."""
+    keep = set(PROCESSOR_MAKERS)
+    rows = {}
+    for cam in root.findall("Camera"):
+        matrix = matrix_of(cam)
+        if not matrix:
+            continue
+        make, canonical, _ = identities(cam)[0]
+        index = maker_index(make)
+        if index not in keep:
+            continue
+        model = normalised_model(index, maker_name(index), canonical)
+        key = (index, model.lower())
+        if model and key not in rows:
+            rows[key] = (index, model, matrix, canonical)
+    for index, model, coeffs in PROCESSOR_OWN_ROWS:
+        rows[(index, model.lower())] = (index, model, coeffs, model)
+    at = {(r[0], r[1].lower()): i for i, r in enumerate(library)}
+    out = []
+    for index, model, matrix, canonical in sorted(
+            rows.values(), key=lambda r: (PROCESSOR_MAKERS.index(r[0]), r[1].lower())):
+        found = None
+        for name in (model, canonical):
+            i = at.get((index, name.lower()))
+            if i is not None and library[i][4] == matrix:
+                found = i
+                break
+        out.append((index, model, matrix, found))
+    return out
+
+
 def enum_name(name):
     """A C++ identifier for a maker name: "Phase One" gives Phase_One."""
     return "".join(ch if ch.isalnum() else "_" for ch in name)
@@ -204,13 +279,42 @@ def write(out_path, rows, names):
         f.write("\n".join(lines))
 
 
+def write_processor(out_path, rows, library):
+    lines = [
+        "// Generated by tools/generators/gen_camera_tables.py from the camera",
+        "// description file; do not edit by hand.",
+        '#include "processing/camera_color_table.h"',
+        "",
+        "#include <iterator>",
+        "",
+        "const camera_color_own_row_t cameraOwnColorRows[] = {",
+    ]
+    for index, model, m, found in rows:
+        if found is None:
+            lines.append("    {%d, %s, {%s}}," % (index, c_string(model), ", ".join(str(v) for v in m)))
+    lines += ["};", "const size_t cameraOwnColorRowCount = std::size(cameraOwnColorRows);", "",
+              "const camera_color_row_t cameraColorTable[] = {"]
+    for index, model, m, found in rows:
+        if found is not None:
+            same = library[found][1] == model
+            lines.append("    {%d, %s}," % (found, "nullptr" if same else c_string(model)))
+    lines += ["};", "const size_t cameraColorTableCount = std::size(cameraColorTable);", ""]
+    with open(out_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    rows, names = build(ET.parse(sys.argv[1]).getroot())
-    write(sys.argv[2], ordered(rows), names)
+    root = ET.parse(sys.argv[1]).getroot()
+    rows, names = build(root)
+    library = ordered(rows)
+    write(sys.argv[2], library, names)
     write_makers(sys.argv[3])
-    print("%d colour rows, %d camera names" % (len(rows), len(names) + 1))
+    processor = build_processor(root, library)
+    write_processor(sys.argv[4], processor, library)
+    print("%d colour rows, %d camera names, %d processor rows (%d of its own)" %
+          (len(rows), len(names) + 1, len(processor), sum(r[3] is None for r in processor)))
 
 
 if __name__ == "__main__":

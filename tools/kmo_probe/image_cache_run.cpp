@@ -9,7 +9,9 @@
 #include "decode/h265_library.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "vocab/cache_sizes.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 
@@ -76,8 +78,9 @@ std::unique_ptr<KMO_H265_Engine> setUpStillImageReading() {
   file_type_detector::initExtTable(true, true, true, true, QString(), QStringLiteral("*.HEIC *.HIF *.HEIF"),
                                    QString());
   h265_library_init();
-  const int ideal = QThread::idealThreadCount();
-  return std::make_unique<KMO_H265_Engine>(ideal, ideal >= 16 ? 8 : ideal >= 8 ? 4 : 2, 2, 2, 2);
+  const H265PoolSizes pools = h265PoolSizes(KMO_Prefs(), QThread::idealThreadCount());
+  return std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
+                                           pools.pool3Size, pools.startThreshold);
 }
 
 }  // namespace kmo_probe

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/base/raw_processor_settings.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
@@ -312,9 +316,8 @@ class ProbeListRoad : public KMO_FileListRoadPort {
 constexpr int kThumbWorkers = 2;
 constexpr unsigned kAllThreadKinds = 0xFFFFFFFFu;
 
-int clampedPref(KMO_Prefs& prefs, const char* key, int def, int low, int high) {
-  return std::clamp(prefs.ints.value(QString::fromLatin1(key), def), low, high);
-}
+// The non-RAW cache's slots as the window sizes them.
+int jpegSlots(const KMO_Prefs& prefs) { return jpegCacheSlots(prefs, KMO_Prefs::systemMemory()); }
 
 }  // namespace
 
@@ -330,15 +333,17 @@ struct OpenRoad::Parts {
         panels(grid, window.boxes),
         zoom(&prefs, &grid, &panels),
         rawSettings(rawCacheSettings(prefs)),
-        rawCache(1, rawSettings.slotCount, rawSettings.maxRawMpix, rawSettings.optionBits, nullptr,
-                 rawSettings.coolscanGamma),
-        jpegCache(clampedPref(prefs, "JpegCacheThreads", 2, 1, 8), clampedPref(prefs, "JpegCacheSize", 4, 2, 40)),
+        rawCache(parallel_prefetch_generic_count(rawSettings.slotCount, prefs), rawSettings.slotCount,
+                 rawSettings.maxRawMpix, rawSettings.optionBits, nullptr, rawSettings.coolscanGamma),
+        jpegCache(parallel_prefetch_generic_count(jpegSlots(prefs), prefs), jpegSlots(prefs)),
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
         road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
              {window, window, window, window, window, panels, window, window, window, window, window, panels,
               metadata, listRoad, panels, nullptr, &window}) {
     listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
+    jpegCache.setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
+    processor.labConversion = colourConversion(prefs);
     jpegCache.startProcessing();
     road.state().cachesRunning = true;
     fileCache->joinFlags = fileJoinFlags(prefs);
@@ -377,6 +382,10 @@ OpenRoad::OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& 
 }
 
 OpenRoad::~OpenRoad() = default;
+
+KMO_OpeningRoad& OpenRoad::road() { return parts_->road; }
+KMO_CorvidMultiCache& OpenRoad::rawCache() { return parts_->rawCache; }
+KMO_JpegCache& OpenRoad::jpegCache() { return parts_->jpegCache; }
 
 OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeoutMs) {
   Parts& p = *parts_;

@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <memory>
 
+class KMO_CorvidMultiCache;
+class KMO_JpegCache;
+class KMO_OpeningRoad;
 class KMO_ViewGrid;
 class KMO_RawProcessor;
 class KMO_Prefs;
@@ -40,6 +43,12 @@ class OpenRoad {
   // Opens `file` as a drop does (with `pair` as its paired image when not
   // empty) and waits up to `timeoutMs` for the road to end.
   OpenRoadRun open(const QString& file, const QString& pair, int timeoutMs);
+
+  // The road and its caches, for callers that drive it further (the
+  // paging benchmark pages through it).
+  KMO_OpeningRoad& road();
+  KMO_CorvidMultiCache& rawCache();
+  KMO_JpegCache& jpegCache();
 
  private:
   struct Parts;

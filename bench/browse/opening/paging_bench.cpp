@@ -1,378 +1,410 @@
-// The display road of a folder of 24-megapixel (6000 x 4000) raw files on
-// the real parts: the raw image cache with its worker threads, the raw
-// processor, and a display scene with its GPU raw processor in a 1920 x 1080
-// window, wired as the opening road wires them (the decoders' default option
-// word; Bayer data rendered on the GPU from half floats, as the program does
-// by default on a renderer it trusts with GPU processing, X-Trans data on the
-// CPU). Four page-turns are timed, from the request to the new frame drawn:
-//   first       the first file after start: a new cache and processor;
-//   prefetched  paging to a neighbour the cache decoded beforehand;
-//   cold        paging to a file no slot holds;
-//   prepared    paging to a neighbour the cache decoded beforehand and a
-//               spare processor processed and drew into the scene's spare
-//               texture slot (untimed), as the opening road prepares the
-//               next file while the shown one is looked at: the key only
-//               exchanges processor state and texture slots.
-// Each is run on 1, 2 and all the processor's threads (oneTBB limit and the
-// processor's job count; argument 0 means all; the decoders' tile threads
-// and a software GL renderer's own threads are not limited by it; pin the
-// whole program with taskset for that). Per stage, in milliseconds:
-//   decode_ms   request until the cache hands the decoder over;
-//   convert_ms  raw data into the float, code and half-float planes,
-//               with the code histogram;
-//   stats_ms    automatic white balance, levels, exposure marks and the
-//               first rendering;
-//   other_ms    the rest of processFile (records, metadata, preview);
-//   upload_ms   setPhoto: texture upload and GPU rendering set-up;
-//   frame_ms    the repaint of the window until the GPU has finished it.
-// The files are lossless-JPEG DNGs made at start by the test encoders: a
-// Bayer mosaic and an X-Trans mosaic (6 x 6 colour pattern).
+// The display road of every kind of file the program shows, on the road
+// the program takes: its opening road as kmo_probe open builds it (both
+// image caches, the file-name cache, the thumbnail model, the main raw
+// processor, the view grid's primary window at 1920 x 1080, the opening
+// and display stages over their adapters, the idle step that processes the
+// next file ahead), with the window's panels quiet. The settings are the
+// program's defaults for this machine, with the first-run GPU choices for
+// this renderer, the processor and caches made as the window makes them,
+// and the process started as the program starts (huge pages where the
+// system gives them on request).
 //
-//   tests/support/xvfb_run.sh kmo_bench_paging --benchmark_repetitions=5
-//     --benchmark_report_aggregates_only=true
-#include <tbb/global_control.h>
-
+// Per kind (bench/support/paging_files.h), the files of one folder are
+// paged through forward, as the Right key does, from the request to the new
+// frame shown:
+//   cold        a file no cache holds;
+//   prefetched  (raw kinds) a file the raw cache decoded beforehand, as the
+//               neighbour prefetch does, not yet processed ahead;
+//   prepared    (raw kinds) a file the raw cache decoded and the idle step
+//               processed and drew into the scene's spare texture slot.
+// The program prefetches no lone JPEG, PNG, TIFF or HEIF file by default,
+// so those are paged to cold only. Per stage, in milliseconds:
+//   read_ms     the request's way to the decoder: file-name lookup, dispatch,
+//               opening the file and reading its metadata (and, for a JPEG,
+//               its bytes) until its pixel data are decoded;
+//   decode_ms   the raw data unpacked, or the image decoded (by the cache's
+//               reader, or for a JPEG by the processor);
+//   convert_ms  the raw data or the image into slices and half floats;
+//   stats_ms    automatic white balance, levels, exposure marks and the
+//               first rendering of raw data;
+//   upload_ms   the scene's texture upload;
+//   frame_ms    the repaint of the window until the frame has reached the
+//               screen;
+//   other_ms    the rest: the road's own steps, XMP, the interface;
+//   total_ms    the request until the frame is shown;
+//   cpu_ms      the processor time the process used meanwhile, on all its
+//               threads: on a busy machine the work a change saves shows
+//               here when the wall-clock stages hardly move.
+//
+//   tests/support/xvfb_run.sh build/bench/browse/opening/kmo_bench_paging
+//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// KMO_BENCH_LOG=1 prints every log line with its milliseconds since start.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QGraphicsView>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
-#include <QSurfaceFormat>
-#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-#include "app/base/corvid_flags.h"
+#include "app/base/huge_page_start.h"
+#include "app/base/raw_processor_settings.h"
+#include "app/base/startup_decisions.h"
 #include "bench/support/gl_bench.h"
 #include "bench/support/paging_files.h"
-#include "decode/corvid_data_wrapper.h"
+#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_open_by_row.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "processing/prepared_raw.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "metadata/metadata_metatypes.h"
 #include "processing/raw_processor.h"
-#include "render/base/surface_format.h"
-#include "render/kmo_raw_gpu_processor.h"
 #include "render/kmo_scene.h"
-#include "render/kmo_scene_shared_block.h"
-#include "render/opengl_load_save_funcs.h"
-#include "render/opengl_caps.h"
+#include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/render/widget_frame.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "tools/kmo_probe/image_cache_run.h"
+#include "tools/kmo_probe/metadata_outcome.h"
+#include "tools/kmo_probe/open_road.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/dual_file_info.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "vocab/prefetch_item.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using kmo::bench::PagingFile;
 
-constexpr int kFiles = 6;
+// Each case opens the first of these and pages through the others.
+constexpr int kFiles = 7;
+constexpr int kWaitMs = 60000;
 
-int framesStarted = 0;
+double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
 
-// KMO_BENCH_LOG=1 prints every log line with the milliseconds since start.
+// ---- The log: every line with the moment it was written ----
+
+struct LogLine {
+  Clock::time_point at;
+  QString text;
+};
+
 const bool logAll = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
 
-void quietLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  static const auto start = std::chrono::steady_clock::now();
-  if (text.contains(QLatin1String("frame started"))) ++framesStarted;
+std::mutex linesMutex;
+std::vector<LogLine> lines;
+// The main processor, whose stage times are taken when its image goes to
+// the scene: the idle step may process the next file right after.
+KMO_RawProcessor* mainProcessor = nullptr;
+KMO_RawProcessor::road_times_t shownTimes;
+
+void recordLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  static const Clock::time_point start = Clock::now();
+  const Clock::time_point now = Clock::now();
+  if (mainProcessor && text.startsWith(QLatin1String("setPhoto colorname")) &&
+      QThread::currentThread() == qApp->thread())
+    shownTimes = mainProcessor->roadTimes;
+  {
+    const std::lock_guard<std::mutex> hold(linesMutex);
+    lines.push_back({now, text});
+  }
   if (logAll)
-    fprintf(stderr, "%9.2f %s\n",
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-            qPrintable(text));
+    fprintf(stderr, "%9.2f %s\n", msBetween(start, now), qPrintable(text));
   else if (type != QtDebugMsg && type != QtInfoMsg)
     fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+std::vector<LogLine> linesSoFar() {
+  const std::lock_guard<std::mutex> hold(linesMutex);
+  return lines;
 }
 
-// ---- The files ----
-
-// One folder per format: kFiles files, the same data under other names
-// (the cache and the processor never compare contents).
-struct Folder {
-  QStringList files;
-};
-
-const char* const kFormatNames[] = {"bayer_ljpeg_dng", "xtrans_ljpeg_dng"};
-
-QTemporaryDir& tempRoot() {
-  static QTemporaryDir dir;
-  return dir;
+void clearLines() {
+  const std::lock_guard<std::mutex> hold(linesMutex);
+  lines.clear();
 }
 
-const Folder& folder(int format) {
-  static Folder folders[2];
-  Folder& f = folders[format];
-  if (f.files.isEmpty()) {
-    const std::vector<uint8_t> bytes = kmo::bench::pagingDng(format == 1, 11u + unsigned(format));
-    const QString path = tempRoot().path() + "/" + kFormatNames[format];
-    QDir().mkpath(path);
-    for (int i = 0; i < kFiles; ++i) {
-      const QString name = QString("%1/IMG_%2.dng").arg(path).arg(i + 1, 4, 10, QChar('0'));
-      QFile out(name);
-      if (out.open(QIODevice::WriteOnly)) out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-      f.files << name;
-    }
-  }
-  return f;
+// The first line from `from` on that holds one of `texts`; its index, or
+// the line count when there is none.
+size_t find(const std::vector<LogLine>& l, size_t from, std::initializer_list<const char*> texts) {
+  for (size_t i = from; i < l.size(); ++i)
+    for (const char* text : texts)
+      if (l[i].text.contains(QLatin1String(text))) return i;
+  return l.size();
 }
 
-// ---- The display ----
-
-// One window with its scene and GPU raw processor, made on first use and
-// kept: shaders are compiled once at start in the program too.
-struct Display {
-  opengl_caps_t caps;
-  opengl_load_save_funcs_t funcs;
-  KMO_Scene_SharedBlock block;
-  KMO_RawGPUProcessor gpu;
-  QGraphicsView view;
-  QOpenGLWidget* widget = new QOpenGLWidget;
-  KMO_Scene scene{&caps, &block, widget, nullptr};
-
-  Display() {
-    caps.setCompatibilityMode(kmo::bench::coreContext() ? 0 : 1);
-    kmo::test::showInGLView(view, widget, &scene, QSize(1920, 1080));
-    kmo::test::waitForContext(widget);
-    scene.rawGPUProcessor = &gpu;
-    scene.initGL(true, 0, funcs, true, false, 0, false, nullptr, nullptr, nullptr);
-    scene.reporter = [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); };
-    // A 24-megapixel image is over the advanced-resampling limit: bilinear
-    // with low-resolution previews, as the display hand-off chooses.
-    scene._selectShader(1, 1, 0, 6);
-    // The whole image fitted into the window.
-    view.setTransform(
-        QTransform::fromScale(1080.0 / kmo::bench::kPagingHeight, 1080.0 / kmo::bench::kPagingHeight));
-    view.centerOn(0, 0);
-  }
-  ~Display() { scene.deinitGL(); }
-
-  // The capability word of the processors under the default settings.
-  unsigned gpuWord() const {
-    unsigned word = scene.GPURenderCaps() & ~0x79u;
-    if (scene.supportsHalfFloat() && kmo_isFC16()) {
-      word |= PROC_FLAG_HALF_FLOAT;
-      if (!scene.supportsParallelUpload()) word |= PROC_FLAG_HALF_ON_CPU;
-    }
-    return word | PROC_FLAG_OEUE_ON_GPU;
-  }
-  unsigned uploadMode() const { return scene.supportsParallelUpload() ? 1u : 0u; }
-
-  // Repaints and waits until the GPU has drawn the frame.
-  void drawFrame() {
-    const int before = framesStarted;
-    kmo::test::paintOnce(widget, [before] { return framesStarted > before; });
-    widget->makeCurrent();
-    widget->context()->functions()->glFinish();
-    widget->doneCurrent();
-  }
-};
-
-std::unique_ptr<Display> display;
-
-Display& theDisplay() {
-  if (!display) display = std::make_unique<Display>();
-  return *display;
+// The milliseconds a line "<text> <ms> ms: <file>" reports for `file`; 0
+// when there is none.
+double reportedMs(const std::vector<LogLine>& l, const char* text, const QString& file) {
+  for (const LogLine& line : l)
+    if (line.text.startsWith(QLatin1String(text)) && line.text.contains(file))
+      return line.text.mid(int(qstrlen(text))).section(QLatin1Char(' '), 1, 1).toDouble();
+  return 0;
 }
 
-// ---- The road ----
+// ---- The program ----
 
-struct StageTimes {
-  double decode = 0, convert = 0, stats = 0, other = 0, upload = 0, frame = 0;
-  double total() const { return decode + convert + stats + other + upload + frame; }
-};
+bool waitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > kWaitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
 
-// The cache and the processor of one program run.
-struct Road {
+// The window's side of the road made once, as the program makes it.
+struct Program {
   KMO_Prefs prefs;
-  std::unique_ptr<KMO_CorvidMultiCache> cache;
-  std::unique_ptr<KMO_RawProcessor> processor;
-  std::unique_ptr<KMO_PreparedRaw> spare;
-  QString handedFile;
-  CorvidData_wrapper* handed = nullptr;
+  KMO_Shortcuts shortcuts;
+  std::unique_ptr<KMO_H265_Engine> h265 = kmo_probe::setUpStillImageReading();
+  KMO_ViewGrid grid{0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr};
+  KMO_RawProcessor processor{&prefs};
+  std::unique_ptr<kmo_probe::OpenRoad> road;
+  bool ready = false;
 
-  Road() {
-    // The decoder options of the default settings (DNG tiles on several
-    // threads among them).
-    cache = std::make_unique<KMO_CorvidMultiCache>(2, 8, 160, corvidFlags(prefs, true), nullptr, 2.2f);
-    QObject::connect(cache.get(), &KMO_CorvidMultiCache::processedFile, cache.get(),
-                     [this](QString file, CorvidData_wrapper* decoder, int, uint) {
-                       handedFile = file;
-                       handed = decoder;
-                     });
-    processor = std::make_unique<KMO_RawProcessor>(&prefs);
-    spare = std::make_unique<KMO_PreparedRaw>(&prefs);
-    Display& d = theDisplay();
-    processor->procData.flags = d.gpuWord();
-    processor->procData.scene = &d.scene;
+  Program() {
+    shortcuts.reindexActions();
+    grid.resize(1920, 1080);
+    grid.show();
+    if (!kmo::test::waitForContext(grid.glWidget(-1))) return;
+    KMO_Scene* scene = grid.scene(-1);
+    const QStringList errors =
+        scene->initGL(true, 0, grid.funcs, true, false, 0, false, nullptr, nullptr, nullptr);
+    if (!errors.isEmpty()) fprintf(stderr, "%s\n", qPrintable(errors.join('\n')));
+    // The GPU choices of a first run on this renderer, then the shader the
+    // start-up selects.
+    const quint32 unset = KMO_Prefs::NoGPUProcessing | KMO_Prefs::NoResampleAdvancedLimit |
+                          KMO_Prefs::NoDownsampleMode | KMO_Prefs::NoResampleMode;
+    for (const pref_value_t& v :
+         firstRunGpuDefaults(unset, prefInt(prefs, pref_key::ResampleAdvancedLimit), KMO_GraphicsOpenGL,
+                             kmo_isFC16(), KMO_Scene::goodForDefaultGPUProcessing(grid.caps.versionString)))
+      prefs.setInt(QString::fromLatin1(v.key), v.value);
+    grid.selectShader(prefClamped(prefs, pref_key::ResampleMode),
+                      prefClamped(prefs, pref_key::DownsampleMode), 0, prefClamped(prefs, pref_key::FPMode));
+    configureMainRawProcessor(processor, prefs);
+    road = std::make_unique<kmo_probe::OpenRoad>(prefs, processor, grid, shortcuts);
+    road->road().display().setGPURendering(gpuRenderingPossible(prefInt(prefs, pref_key::GPUProcessing2),
+                                                                prefInt(prefs, pref_key::GpuMemoryUsage),
+                                                                grid.caps.floatTextures));
+    mainProcessor = &processor;
+    ready = true;
+  }
+  ~Program() { mainProcessor = nullptr; }
+
+  KMO_OpeningRoad& opening() { return road->road(); }
+
+  // Opens `file` as a drop does: its folder is listed and it is shown.
+  bool openFolderAt(const QString& file) {
+    return road->open(file, QString(), kWaitMs).displayed &&
+           waitFor([this] { return !opening().lock().isHeld(); });
   }
 
-  // Waits until `done` holds, letting the queued results arrive.
-  static bool waitFor(const std::function<bool()>& done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > 60000) return false;
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (!done()) QThread::usleep(200);
-    }
-    return true;
+  void forgetDecodedFiles() {
+    opening().neighbour().drop();
+    road->rawCache().flushCache();
+    road->jpegCache().clearAll();
   }
 
-  // One page-turn to `file`, as the opening road makes it.
-  bool show(const QString& file, int direction, StageTimes& t, KMO_PreparedRaw* prepared = nullptr) {
-    Display& d = theDisplay();
-    t = StageTimes();
-    handed = nullptr;
-    const Clock::time_point start = Clock::now();
-    cache->openFile_ex(file, QString(), direction, false, 0, 0, 0u, 0);
-    if (!waitFor([this] { return handed != nullptr; })) return false;
-    t.decode = msSince(start);
-    CorvidData_wrapper* wrapper = handed;
-
-    const Clock::time_point processing = Clock::now();
-    const xmp_whitebalance_t wb;
-    if (prepared && prepared->takeInto(*processor, file, wb, 0, false)) {
-      wrapper->unlockProcessing(QStringLiteral("bench: prepared"));
-      t.other = msSince(processing);
-    } else {
-      if (prepared) return false;
-      if (!process(wrapper, t, processing)) return false;
-    }
-
-    const Clock::time_point upload = Clock::now();
-    d.scene.setPhoto(2, 0, &processor->images[0], QStringLiteral("srgb"), &processor->procData, d.uploadMode());
-    d.scene.setOrientationAndFrame(1);
-    t.upload = msSince(upload);
-
-    const Clock::time_point frame = Clock::now();
-    d.drawFrame();
-    t.frame = msSince(frame);
-    return true;
-  }
-
-  // processFile with its stage times.
-  bool process(CorvidData_wrapper* wrapper, StageTimes& t, Clock::time_point processing) {
-    const xmp_whitebalance_t wb;
-    const int result = processor->processFile(wrapper, nullptr, 0, wb, false);
-    const double processed = msSince(processing);
-    wrapper->unlockProcessing(QStringLiteral("bench: displayed"));
-    if (result != 0) return false;
-    const KMO_RawProcessor::road_times_t& r = processor->roadTimes;
-    t.convert = std::max(r.sliced, 0.0f) + std::max(r.halfFloat, 0.0f);
-    t.stats = std::max(r.autoWB, 0.0f) + std::max(r.processed, 0.0f);
-    t.other = std::max(0.0, processed - t.convert - t.stats);
-    return true;
-  }
-
-  // Processes the prefetched `file` in the spare processor and draws it
-  // into the scene's spare texture slot, as the road does before the key.
-  bool prepare(const QString& file) {
-    Display& d = theDisplay();
-    CorvidData_wrapper* wrapper = cache->fastLookup(file, 0u);
-    if (!wrapper) return false;
-    if (!spare->prepare(file, wrapper, *processor, xmp_whitebalance_t(), 0, false)) return false;
-    KMO_RawProcessor& p = spare->processor();
-    return d.scene.prepareSpareSlot(2, &p.images[0], &p.procData, d.uploadMode());
-  }
-
-  // Prefetches `file` as the neighbour planner does and waits for its decode.
+  // Decodes `file` into the raw cache as the neighbour prefetch does.
   bool prefetch(const QString& file) {
     PrefetchItemList list;
-    list.append(PrefetchItem{file, 0, 1});
-    cache->prefetchFile3(list, 0);
-    const QString lname = file.toLower();
-    return waitFor([this, &lname] {
+    list.append(PrefetchItem{file, -1, 1});
+    road->rawCache().prefetchFile3(list, 1);
+    const QString key = file.toLower();
+    return waitFor([this, &key] {
       int busy = 0;
-      const QSet<QString> held = cache->cacheContents(&busy);
-      return busy == 0 && held.contains(lname);
+      const QSet<QString> held = road->rawCache().cacheContents(&busy);
+      return busy == 0 && held.contains(key);
     });
+  }
+
+  bool preparedAhead(const QString& file) {
+    return waitFor([this, &file] { return opening().display().preparedFile() == file; });
   }
 };
 
-void limitThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& limit) {
-  const int threads = state.range(2) > 0 ? int(state.range(2)) : std::max(1, QThread::idealThreadCount());
-  limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
-  KMO_RawProcessor::setMaxParallel(threads);
+std::unique_ptr<Program> program;
+
+Program& theProgram() {
+  if (!program) program = std::make_unique<Program>();
+  return *program;
+}
+
+// ---- The pages ----
+
+struct StageTimes {
+  double read = 0, decode = 0, convert = 0, stats = 0, upload = 0, frame = 0, other = 0, total = 0, cpu = 0;
+};
+
+// The processor time the whole process has used, in milliseconds.
+double processCpuMs() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+  return ms(r.ru_utime) + ms(r.ru_stime);
+}
+
+// The Right key's road to `file`: the lock taken as paging takes it, the
+// file opened by its row's path, until its frame is shown.
+bool page(Program& p, const QString& file, StageTimes& t) {
+  clearLines();
+  const double cpuBefore = processCpuMs();
+  const Clock::time_point start = Clock::now();
+  KMO_OpeningRoad& road = p.opening();
+  if (!road.lock().verbose_mutex_trylock(0, true)) return false;
+  road.opening().openDroppedFile(file, 1, KMO_OpenByRow::kLockHeld | KMO_OpenByRow::kPagedStandard);
+  size_t drawn = 0;
+  const bool done = waitFor([&] {
+    const std::vector<LogLine> l = linesSoFar();
+    const size_t shown = find(l, 0, {"setPhoto colorname"});
+    drawn = find(l, shown, {"primary frame shown"});
+    return drawn < l.size() && !road.lock().isHeld();
+  });
+  if (!done) return false;
+  const std::vector<LogLine> l = linesSoFar();
+  const Clock::time_point end = l[drawn].at;
+  const double cpuAfter = processCpuMs();
+  const size_t handed = find(l, 0, {"openFilePart2: received file"});
+  const size_t shown = find(l, handed, {"setPhoto colorname"});
+  const size_t uploaded = find(l, shown,
+                               {"Prepared Texture upload finished", "GPU Generate finished",
+                                "texture upload skipped", "Temp tex buffer is already OK"});
+  const size_t frame = find(l, shown, {"primary frame started"});
+  if (uploaded >= l.size() || frame >= l.size()) return false;
+  const double decoded =
+      reportedMs(l, "Corvid: raw data unpacked in", file) + reportedMs(l, "Image reader: decoded in", file);
+  const KMO_RawProcessor::road_times_t& r = shownTimes;
+  const bool prepared = find(l, 0, {"Prepared neighbour shown:"}) < l.size();
+  const auto ms = [](float v) { return double(std::max(v, 0.0f)); };
+  t = StageTimes();
+  t.read = msBetween(start, l[handed].at) - decoded;
+  t.decode = decoded + (prepared ? 0 : ms(r.decoded));
+  t.convert = prepared ? 0 : ms(r.sliced) + ms(r.halfFloat);
+  t.stats = prepared ? 0 : ms(r.autoWB) + ms(r.processed);
+  t.upload = msBetween(l[shown].at, l[uploaded].at);
+  t.frame = msBetween(l[frame].at, end);
+  t.total = msBetween(start, end);
+  t.other = t.total - t.read - t.decode - t.convert - t.stats - t.upload - t.frame;
+  t.cpu = cpuAfter - cpuBefore;
+  return true;
+}
+
+enum PageKind { kCold = 0, kPrefetched = 1, kPrepared = 2 };
+const char* const kPageNames[] = {"cold", "prefetched", "prepared"};
+
+// The kind's folder: kFiles names of its file.
+QStringList folderOf(const PagingFile& f) {
+  const std::string dir =
+      QFileInfo(QString::fromStdString(f.path)).absolutePath().toStdString() + "/" + f.kind;
+  QDir().mkpath(QString::fromStdString(dir));
+  QStringList files;
+  for (int i = 1; i <= kFiles; ++i) {
+    const std::string name = dir + "/" + f.kind + "_" + std::to_string(i) + "." + f.extension;
+    if (!kmo::bench::placeFile(f.path, name)) return {};
+    files << QString::fromStdString(name);
+  }
+  return files;
 }
 
 void report(benchmark::State& state, const StageTimes& sum) {
   const auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+  state.counters["read_ms"] = avg(sum.read);
   state.counters["decode_ms"] = avg(sum.decode);
   state.counters["convert_ms"] = avg(sum.convert);
   state.counters["stats_ms"] = avg(sum.stats);
-  state.counters["other_ms"] = avg(sum.other);
   state.counters["upload_ms"] = avg(sum.upload);
   state.counters["frame_ms"] = avg(sum.frame);
-  state.counters["total_ms"] = avg(sum.total());
+  state.counters["other_ms"] = avg(sum.other);
+  state.counters["total_ms"] = avg(sum.total);
+  state.counters["cpu_ms"] = avg(sum.cpu);
 }
 
 void add(StageTimes& sum, const StageTimes& t) {
-  sum.decode += t.decode, sum.convert += t.convert, sum.stats += t.stats, sum.other += t.other;
-  sum.upload += t.upload, sum.frame += t.frame;
+  sum.read += t.read, sum.decode += t.decode, sum.convert += t.convert, sum.stats += t.stats;
+  sum.upload += t.upload, sum.frame += t.frame, sum.other += t.other, sum.total += t.total, sum.cpu += t.cpu;
 }
 
-enum PageKind { kFirst = 0, kPrefetched = 1, kCold = 2, kPrepared = 3 };
-
-// Args: page kind, format (0 Bayer, 1 X-Trans), threads (0 all).
-void BM_Page(benchmark::State& state) {
-  const int kind = int(state.range(0));
-  const Folder& f = folder(int(state.range(1)));
-  std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
-  theDisplay();
-  state.SetLabel(kFormatNames[state.range(1)]);
-
-  StageTimes sum;
-  std::unique_ptr<Road> road;
+void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {
+  Program& p = theProgram();
+  const QStringList files = folderOf(f);
+  if (!p.ready || files.isEmpty()) {
+    state.SkipWithError("no display or no files");
+    return;
+  }
+  state.SetLabel(f.kind + "/" + kPageNames[kind]);
+  p.forgetDecodedFiles();
   int current = 0;
+  if (!p.openFolderAt(files[current])) {
+    state.SkipWithError("the folder did not open");
+    return;
+  }
+  // One page of the case, as it is timed.
+  const auto pageOn = [&](StageTimes& t) {
+    const QString file = files[++current];
+    bool ok = true;
+    if (kind == kCold) p.forgetDecodedFiles();
+    if (kind != kCold) ok = p.prefetch(file);
+    if (ok && kind == kPrefetched) p.opening().neighbour().drop();
+    if (ok && kind == kPrepared) ok = p.preparedAhead(file);
+    return ok && page(p, file, t);
+  };
+  // The first page is not timed: the scene makes its textures of this
+  // kind's tile size then, as it does once for a user.
+  StageTimes first;
+  if (!pageOn(first)) {
+    state.SkipWithError("the page-turn failed");
+    return;
+  }
+  StageTimes sum;
   for (auto _ : state) {
     StageTimes t;
-    bool ok = true;
-    if (kind == kFirst) {
-      road.reset();
-      road = std::make_unique<Road>();
-      ok = road->show(f.files[0], 1, t);
-    } else {
-      if (!road) {
-        road = std::make_unique<Road>();
-        ok = road->show(f.files[current], 1, t);
-      }
-      const int next = (current + 1) % kFiles;
-      if (ok && (kind == kPrefetched || kind == kPrepared)) ok = road->prefetch(f.files[next]);
-      if (ok && kind == kPrepared) ok = road->prepare(f.files[next]);
-      if (ok && kind == kCold) road->cache->flushCache();
-      if (ok) ok = road->show(f.files[next], 1, t, kind == kPrepared ? road->spare.get() : nullptr);
-      current = next;
-    }
-    if (!ok) {
+    if (!pageOn(t)) {
       state.SkipWithError("the page-turn failed");
       return;
     }
-    state.SetIterationTime(t.total() / 1000.0);
+    state.SetIterationTime(t.total / 1000.0);
     add(sum, t);
   }
   report(state, sum);
 }
 
-BENCHMARK(BM_Page)
-    ->ArgNames({"page", "format", "threads"})
-    ->ArgsProduct({{kFirst, kPrefetched, kCold, kPrepared}, {0, 1}, {1, 2, 0}})
-    ->Iterations(4)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+void registerPages() {
+  for (const PagingFile& f : kmo::bench::pagingFiles())
+    for (PageKind kind : {kCold, kPrefetched, kPrepared}) {
+      if (!f.raw && kind != kCold) continue;
+      benchmark::RegisterBenchmark(("BM_Page/" + f.kind + "/" + kPageNames[kind]).c_str(),
+                                   [&f, kind](benchmark::State& s) { BM_Page(s, f, kind); })
+          ->Iterations(kFiles - 2)
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  kmo_startWithHugePages(argv);
   registerPrefetchItemList();
-  return kmo::bench::runGlBenchmarks(argc, argv, quietLog, [] { display.reset(); });
+  registerMetadataMetaTypes();
+  registerThumbModelMetaTypes();
+  registerFileListMetaTypes();
+  kmo_probe::publishMetadataDefaults();
+  return kmo::bench::runGlBenchmarks(
+      argc, argv, recordLog, [] { program.reset(); }, registerPages);
 }

@@ -1,31 +1,38 @@
-// Paging in the built program, measured from its own debug log: a folder
-// of eight 24-megapixel lossless-JPEG DNGs (Bayer) opened from the command
-// line under a private X server, the thumbnail grid off. Each case is one
-// user whose program was started four times before: its settings are
-// written, and the GL driver's shader store holds what a start compiles (it
-// stops growing after three or four starts; the first starts of a user
-// compile variants the later ones read from it). Page times are read from
-// the log's millisecond stamps, so the key's way through the X server and
-// the log's own writing add nothing:
-//   first      the program's launch (this process's clock, the same local
-//              time as the stamps) until the first file's frame is drawn;
-//   file       the same, the program started on the folder's first file
-//              instead of the folder;
-//   prepared   Right, once the next file was processed ahead: the page
-//              request until the new frame is drawn;
-//   cold       End, to the last file, which no cache slot holds: the page
-//              request until its frame is drawn.
-// Needs no X server of its own:
-//   kmo_bench_program_paging --benchmark_repetitions=3
+// Paging in the built program, measured from its own debug log, on a mixed
+// folder for every kind of file (bench/support/paging_files.h), under a
+// private X server with the thumbnail grid off. Each user (ProgramRun) is
+// started four times first, so that its settings are written and the GL
+// driver's shader store holds what a start compiles; then, for every kind K,
+// the program is started once on K's file in a folder of every kind:
+//   01 another kind, 02 03 04 K, 05.. one file of each other kind, 99 K
+// and timed from its own log's millisecond stamps (the key's way through
+// the X server and the log's own writing add nothing), each time until the
+// primary view's frame holding the new image has been shown:
+//   first       `kelmora .../02_K`: the launch (this process's clock, the
+//               same local time as the stamps) until its first picture;
+//   prepared    Right to 04 once the program has prefetched it (and, for a
+//               raw file, processed and drawn it ahead), after a first Right
+//               from the start-up file;
+//   cold        End, to 99, which no cache holds, once the prefetch that
+//               followed the last page has ended.
+// The program prefetches no lone JPEG, PNG, TIFF or HEIF file by default:
+// their "prepared" page finds nothing ahead. Each benchmark reports one
+// kind and page; its iterations are the users, and page_ms is their median.
+// It starts its own X servers:
+//   build/bench/browse/opening/kmo_bench_program_paging
+// KMO_BENCH_USERS sets the number of users (default 3); KMO_BENCH_LOG=1
+// prints the log of every run.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,30 +42,45 @@
 
 namespace {
 
+using kmo::bench::PagingFile;
 using kmo::test::ProgramRun;
 
-constexpr int kFiles = 8;
 constexpr int kWaitMs = 120000;
 constexpr int kEarlierStarts = 4;
+constexpr int kSettleMs = 30000;
 
-QTemporaryDir& folder() {
-  static QTemporaryDir dir;
-  static bool written = false;
-  if (!written) {
-    written = true;
-    const std::vector<uint8_t> bytes = kmo::bench::pagingDng(false, 11u);
-    for (int i = 0; i < kFiles; ++i) {
-      QFile out(dir.filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0'))));
-      if (out.open(QIODevice::WriteOnly))
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-  }
-  return dir;
+// ---- The folders ----
+
+// K's folder: its path and the files the pages go to.
+struct MixedFolder {
+  QString start, prepared, last;
+};
+
+QString nameIn(const QString& dir, const QString& prefix, const PagingFile& f) {
+  return dir + "/" + prefix + "_" + QString::fromStdString(f.kind + "." + f.extension);
 }
 
-QString fileAt(int i) {
-  return QDir(folder().path()).filePath(QStringLiteral("IMG_%1.dng").arg(i + 1, 4, 10, QChar('0')));
+MixedFolder mixedFolder(const std::vector<PagingFile>& files, size_t k) {
+  const PagingFile& own = files[k];
+  const QString dir = QFileInfo(QString::fromStdString(own.path)).absolutePath() + "/mixed_" +
+                      QString::fromStdString(own.kind);
+  QDir().mkpath(dir);
+  const size_t other = k == 0 ? 1 : 0;
+  std::vector<std::pair<QString, const PagingFile*>> names = {
+      {nameIn(dir, "01", files[other]), &files[other]},
+      {nameIn(dir, "02", own), &own},
+      {nameIn(dir, "03", own), &own},
+      {nameIn(dir, "04", own), &own},
+      {nameIn(dir, "99", own), &own}};
+  int n = 5;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (i != k && i != other)
+      names.push_back({nameIn(dir, QStringLiteral("%1").arg(n++, 2, 10, QChar('0')), files[i]), &files[i]});
+  for (const auto& name : names) kmo::bench::placeFile(name.second->path, name.first.toStdString());
+  return {names[1].first, names[3].first, names[4].first};
 }
+
+// ---- The log ----
 
 struct stamped_line_t {
   QDateTime when;
@@ -84,126 +106,166 @@ std::vector<stamped_line_t> stampedLog(const ProgramRun& run) {
   return lines;
 }
 
-// The stamp of the first line from line `first` on holding `text`; its
-// index goes to `index`.
-QDateTime stampOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text,
-                  size_t* index = nullptr) {
+// The index of the first line from `first` on holding `text`; the line
+// count when there is none.
+size_t indexOf(const std::vector<stamped_line_t>& lines, size_t first, const QString& text) {
   for (size_t i = first; i < lines.size(); ++i)
-    if (lines[i].text.contains(text)) {
-      if (index) *index = i;
-      return lines[i].when;
-    }
-  return QDateTime();
+    if (lines[i].text.contains(text)) return i;
+  return lines.size();
 }
 
-const QString kFrameDrawn = QStringLiteral("frame finished");
-const QString kDisplayEnded = QStringLiteral("OpenFileAndDisplay: finally unlocking processing");
-
-// The stamp of the frame of the first display that ends from line `first`
-// on: the last frame drawn before it ended. `next` receives the line after
-// its end. Invalid when the log holds no such display.
-QDateTime displayFrame(const std::vector<stamped_line_t>& lines, size_t first, size_t* next) {
-  size_t ended = 0;
-  if (!stampOf(lines, first, kDisplayEnded, &ended).isValid()) return QDateTime();
-  QDateTime drawn;
-  for (size_t i = first; i < ended; ++i)
-    if (lines[i].text.contains(kFrameDrawn)) drawn = lines[i].when;
-  *next = ended + 1;
-  return drawn;
-}
-
-// KMO_BENCH_LOG=1 prints the log of each run.
-const bool dumpLog = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
-
-void dump(const ProgramRun& run) {
-  if (!dumpLog) return;
-  for (const stamped_line_t& l : stampedLog(run))
-    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))),
-            qPrintable(l.text));
+// The stamp of the first frame shown with the image the first display from
+// line `first` on handed to the scene; invalid when the log holds none.
+QDateTime imageShown(const std::vector<stamped_line_t>& lines, size_t first) {
+  const size_t shown = indexOf(lines, first, QStringLiteral("setPhoto colorname"));
+  const size_t frame = indexOf(lines, shown, QStringLiteral("primary frame shown"));
+  return frame < lines.size() ? lines[frame].when : QDateTime();
 }
 
 double msBetween(const QDateTime& from, const QDateTime& to) {
   return from.isValid() && to.isValid() ? double(from.msecsTo(to)) : -1.0;
 }
 
-// The milliseconds from the first line holding `request` from line `first`
-// on to the frame of the display that followed it; -1 when the log lacks
-// either. `end` receives the line after that display's end.
-double pageTime(const ProgramRun& run, size_t first, const QString& request, size_t* end) {
+// KMO_BENCH_LOG=1 prints the log of each run: its lines from `first` on.
+void dump(const ProgramRun& run, size_t first) {
+  if (qEnvironmentVariableIntValue("KMO_BENCH_LOG") <= 0) return;
   const std::vector<stamped_line_t> lines = stampedLog(run);
-  size_t at = 0;
-  const QDateTime asked = stampOf(lines, first, request, &at);
-  if (!asked.isValid()) return -1.0;
-  return msBetween(asked, displayFrame(lines, at, end));
+  for (size_t i = first; i < lines.size(); ++i) {
+    const stamped_line_t& l = lines[i];
+    fprintf(stderr, "%s %s\n", qPrintable(l.when.toString(QStringLiteral("hh:mm:ss.zzz"))),
+            qPrintable(l.text));
+  }
 }
 
-// One user's program on `target`; `first` receives the milliseconds from
-// the moment it is launched to its first file's frame (the log's stamps and
-// this clock are the same local time).
-bool startOn(ProgramRun& run, const QString& target, double& first) {
+// Sends `key` and returns the milliseconds from the page request (the log
+// line holding `request`) to its image shown; -1 when the page did not
+// happen.
+double pageTime(ProgramRun& run, const QString& key, const QString& request) {
   const size_t before = stampedLog(run).size();
   const int shown = run.displaysEnded();
-  const QDateTime launched = QDateTime::currentDateTime();
-  if (!run.start({target}) || !run.waitForDisplays(shown + 1, kWaitMs)) return false;
-  size_t next = 0;
-  first = msBetween(launched, displayFrame(stampedLog(run), before, &next));
-  return first >= 0;
+  if (!run.sendKeys(key) || !run.waitForDisplays(shown + 1, kWaitMs)) return -1;
+  QDateTime frame;
+  ProgramRun::pollUntil([&] { return (frame = imageShown(stampedLog(run), before)).isValid(); }, kWaitMs);
+  const std::vector<stamped_line_t> lines = stampedLog(run);
+  const size_t asked = indexOf(lines, before, request);
+  return asked < lines.size() ? msBetween(lines[asked].when, frame) : -1;
 }
 
-enum ProgramPage { kFirst = 0, kPrepared = 1, kCold = 2, kFileFirst = 3 };
+// Waits until every decode the raw cache started since line `first` has
+// been handed back (at most kSettleMs): the next page then has the
+// processor to itself.
+void waitForIdleCaches(const ProgramRun& run, size_t first) {
+  ProgramRun::pollUntil(
+      [&] {
+        const std::vector<stamped_line_t> lines = stampedLog(run);
+        int started = 0, ended = 0;
+        for (size_t i = first; i < lines.size(); ++i) {
+          started += lines[i].text.contains(QLatin1String("not in cache, start processing with slot"));
+          ended += lines[i].text.contains(QLatin1String("Corvid Cache: file processed signal received"));
+        }
+        return started <= ended;
+      },
+      kSettleMs);
+}
 
-// Arg: what is timed. Each iteration is one user: the starts that fill the
-// settings and the shader store, then the start that is timed, Right once
-// the next file was drawn ahead, and End.
-void BM_ProgramPage(benchmark::State& state) {
-  folder();
-  const int kind = int(state.range(0));
-  double sum = 0;
-  for (auto _ : state) {
-    ProgramRun run;
-    run.setPref(pref_key::GridFolderBrowse, 0);
-    double first = 0;
-    const QString target = kind == kFileFirst ? fileAt(0) : folder().path();
-    bool ok = true;
-    for (int start = 0; ok && start < kEarlierStarts; ++start)
-      ok = startOn(run, target, first) && run.closePolitely();
-    ok = ok && startOn(run, target, first);
-    double prepared = -1, cold = -1;
-    size_t at = 0;
-    if (ok) {
-      ok = ProgramRun::pollUntil(
-          [&] { return run.logContains(QStringLiteral("Neighbour prepared: ") + fileAt(1)); }, kWaitMs);
-      at = stampedLog(run).size();
-      const int shown = run.displaysEnded();
-      ok = ok && run.sendKeys(QStringLiteral("Right")) && run.waitForDisplays(shown + 1, kWaitMs);
-      if (ok) prepared = pageTime(run, at, QStringLiteral("nextFile called"), &at);
-      ok = ok && run.sendKeys(QStringLiteral("End")) && run.waitForDisplays(shown + 2, kWaitMs);
-      if (ok) cold = pageTime(run, at, QStringLiteral("lastFile called"), &at);
-    }
-    dump(run);
-    run.closePolitely();
-    const double t = kind == kFirst || kind == kFileFirst ? first : kind == kPrepared ? prepared : cold;
-    if (!ok || t < 0) {
-      state.SkipWithError("the program did not page as asked");
-      return;
-    }
-    state.SetIterationTime(t / 1000.0);
-    sum += t;
+int userCount() {
+  return std::max(
+      1, qEnvironmentVariableIsSet("KMO_BENCH_USERS") ? qEnvironmentVariableIntValue("KMO_BENCH_USERS") : 3);
+}
+
+// ---- The users ----
+
+struct KindTimes {
+  double first = -1, prepared = -1, cold = -1;
+};
+
+// One user: the earlier starts, then every kind's start and pages.
+std::vector<KindTimes> runUser(const std::vector<PagingFile>& files,
+                               const std::vector<MixedFolder>& folders) {
+  std::vector<KindTimes> out(files.size());
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  for (int i = 0; i < kEarlierStarts; ++i) {
+    const int shown = run.displaysEnded();
+    if (!run.start({folders[0].start}) || !run.waitForDisplays(shown + 1, kWaitMs) || !run.closePolitely())
+      return out;
   }
-  state.counters["page_ms"] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+  for (size_t k = 0; k < files.size(); ++k) {
+    const MixedFolder& f = folders[k];
+    KindTimes& t = out[k];
+    const size_t before = stampedLog(run).size();
+    const int shown = run.displaysEnded();
+    const QDateTime launched = QDateTime::currentDateTime();
+    if (!run.start({f.start}) || !run.waitForDisplays(shown + 1, kWaitMs)) return out;
+    ProgramRun::pollUntil([&] { return imageShown(stampedLog(run), before).isValid(); }, kWaitMs);
+    t.first = msBetween(launched, imageShown(stampedLog(run), before));
+    // The start-up file prefetches nothing: the first page does.
+    if (pageTime(run, QStringLiteral("Right"), QStringLiteral("nextFile called")) >= 0) {
+      if (files[k].raw)
+        ProgramRun::pollUntil(
+            [&] { return run.logContains(QStringLiteral("Neighbour prepared: ") + f.prepared); }, kSettleMs);
+      waitForIdleCaches(run, before);
+      t.prepared = pageTime(run, QStringLiteral("Right"), QStringLiteral("nextFile called"));
+      waitForIdleCaches(run, before);
+      t.cold = pageTime(run, QStringLiteral("End"), QStringLiteral("lastFile called"));
+    }
+    dump(run, before);
+    run.closePolitely();
+  }
+  return out;
 }
 
-BENCHMARK(BM_ProgramPage)
-    ->ArgNames({"page"})
-    ->DenseRange(kFirst, kFileFirst)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// Every user's times, made once: users[u][kind].
+const std::vector<std::vector<KindTimes>>& users() {
+  static const std::vector<std::vector<KindTimes>> all = [] {
+    const std::vector<PagingFile>& files = kmo::bench::pagingFiles();
+    std::vector<MixedFolder> folders;
+    for (size_t k = 0; k < files.size(); ++k) folders.push_back(mixedFolder(files, k));
+    std::vector<std::vector<KindTimes>> out;
+    for (int u = 0; u < userCount(); ++u) out.push_back(runUser(files, folders));
+    return out;
+  }();
+  return all;
+}
+
+enum ProgramPage { kFirst = 0, kPrepared = 1, kCold = 2 };
+const char* const kPageNames[] = {"first", "prepared", "cold"};
+
+void BM_ProgramPage(benchmark::State& state, size_t kind, ProgramPage page) {
+  const std::vector<std::vector<KindTimes>>& all = users();
+  std::vector<double> times;
+  for (const std::vector<KindTimes>& user : all) {
+    const KindTimes& t = user[kind];
+    times.push_back(page == kFirst ? t.first : page == kPrepared ? t.prepared : t.cold);
+  }
+  if (std::any_of(times.begin(), times.end(), [](double t) { return t < 0; })) {
+    state.SkipWithError("the program did not page as asked");
+    return;
+  }
+  size_t user = 0;
+  for (auto _ : state) state.SetIterationTime(times[user++ % times.size()] / 1000.0);
+  std::sort(times.begin(), times.end());
+  const size_t n = times.size();
+  state.counters["page_ms"] = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+  state.SetLabel(kmo::bench::pagingFiles()[kind].kind + "/" + kPageNames[page]);
+}
+
+void registerPages() {
+  const std::vector<PagingFile>& files = kmo::bench::pagingFiles();
+  for (size_t k = 0; k < files.size(); ++k)
+    for (ProgramPage page : {kFirst, kPrepared, kCold})
+      benchmark::RegisterBenchmark(("BM_ProgramPage/" + files[k].kind + "/" + kPageNames[page]).c_str(),
+                                   [k, page](benchmark::State& s) { BM_ProgramPage(s, k, page); })
+          ->Iterations(userCount())
+          ->UseManualTime()
+          ->Unit(benchmark::kMillisecond);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  registerPages();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -710,5 +710,25 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
             << qPrintable(windows.join(", ")) << "\n";
 }
 
+// A copy of a damaged raw file made through the copy dialog, full screen,
+// a panel dragged, then the filmstrip shown: the histogram panel's redraw
+// at every resize asked for a new layout of the window, whose animated
+// docks answered with the other of two heights, and the program never
+// settled.
+TEST(RandomActionRun, TheFilmstripToggleSettlesAfterAPanelDragInFullScreen) {
+  const QStringList steps{"folder:08.dng",        "action:BatchCopyToSameFolder", "answer:Tab Tab Tab 2 Return",
+                          "answer:Tab 7 Return",  "action:Fullscreen",            "drag:148,27,750,467",
+                          "key:F6"};
+  RandomRun random;
+  ASSERT_TRUE(random.prepare());
+  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", 0, {}));
+  for (int i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(random.perform(steps[i])) << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
+    ASSERT_TRUE(random.settled()) << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0,
+                                                              steps.mid(0, i + 1)));
+  }
+  EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
+}
+
 }  // namespace
 }  // namespace program_run_random_action_run_test

@@ -173,6 +173,28 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST(ProgramStartup, FileGivenOnTheCommandLineIsDrawnBeforeItsFoldersAreWatched) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  const QString file = linkedDng(run, "a.dng");
+  ASSERT_FALSE(file.isEmpty());
+  const QString folder = QFileInfo(file).path();
+  ASSERT_TRUE(run.start({file}));
+  // The watch of the file's folder and the folders above it is still set.
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Installing dir monitor for \"%1\"").arg(folder), kStartMs))
+      << qPrintable(run.output());
+  const QStringList lines = run.logLines();
+  const int opened = firstLineWith(lines, QStringLiteral("Opened ") + file);
+  ASSERT_GE(opened, 0);
+  int drawn = -1;
+  for (int i = opened; i < lines.size() && drawn < 0; ++i)
+    if (lines[i].contains(QStringLiteral("frame finished"))) drawn = i;
+  ASSERT_GE(drawn, 0);
+  EXPECT_LT(drawn, firstLineWith(lines, QStringLiteral("KMO_Dirmodel installing monitors for:")));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 TEST(ProgramStartup, FolderOpensAtAFileWhoseDecodeStartedBeforeItsOpeningAskedForIt) {
   KMO_NEED_SAMPLES();
   ProgramRun run;

@@ -128,6 +128,34 @@ TEST(IdentifyHeaderless, CustomRowsComeFirstAndOddBitsGetNoLoader) {
   EXPECT_EQ(wide->imgdata.identity.raw_count, 0u);
 }
 
+// Ten bits a sample: loose Android packing when a row takes at least 4/3
+// bytes a sample, else tight packing when load flag bit 0 is set, else the
+// packed 12-bit road.
+TEST(IdentifyHeaderless, TenBitRowsChooseTheirPacking) {
+  static char loose[] = "5504,64,64,0,0,0,0,0,148,0,0,Test,Loose,0";
+  static char tight[] = "5120,64,64,0,0,0,0,1,148,0,0,Test,Tight,0";
+  static char packed[] = "6400,80,64,0,0,0,0,0,148,0,0,Test,Packed,0";
+  static char* lines[] = {loose, tight, packed, nullptr};
+  auto setup = [](Corvid& c) { c.imgdata.options.custom_camera_strings = lines; };
+  struct Case {
+    long long size;
+    unsigned load_flags;
+    const char* decoder;
+  } cases[] = {{5504, 0, "android_loose_load_raw()"},
+               {5120, 1, "android_tight_load_raw()"},
+               {6400, 0x80, "packed_load_raw()"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.decoder);
+    Identified f(zeros(c.size), setup);
+    ASSERT_EQ(f.error, 0);
+    EXPECT_EQ(f->imgdata.identity.raw_count, 1u);
+    EXPECT_EQ(f->unpacker_data.sample_bits, 10);
+    EXPECT_EQ(f->unpacker_data.load_flags, c.load_flags);
+    EXPECT_EQ(f->imgdata.color.maximum, 1023u);
+    EXPECT_STREQ(f.decoder(), c.decoder);
+  }
+}
+
 TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
   Identified tiny(std::vector<uint8_t>(63, 0));
   EXPECT_EQ(tiny.error, CORVID_EXC_END_OF_DATA);

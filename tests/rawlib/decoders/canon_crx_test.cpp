@@ -317,13 +317,15 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
     EXPECT_EQ(run.run(t, 57, 48, planesFor(t, 57, 48, 5)), CORVID_EXC_NONE);
     EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 4);
   }
-  for (const Bytes& cut : cut_points(good.bytes, 5)) {  // truncated samples
-    CrxRun<> run;
-    run.setup(h, cut);
-    run.corvid.unpacker_data.data_size = (long long)good.bytes.size();
-    const int kind = run.go();
-    EXPECT_TRUE(kind != CORVID_EXC_NONE || run.corvid.unpacker_data.data_error_count > 0);
-  }
+  for (const Bytes& cut : cut_points(good.bytes, 5))  // truncated samples, planes in order and at once
+    for (unsigned threads : {1u, 4u}) {
+      CrxRun<> run;
+      run.corvid.imgdata.options.dng_tile_threads = threads;
+      run.setup(h, cut);
+      run.corvid.unpacker_data.data_size = (long long)good.bytes.size();
+      const int kind = run.go();
+      EXPECT_TRUE(kind != CORVID_EXC_NONE || run.corvid.unpacker_data.data_error_count > 0);
+    }
   {  // more than 255 tile columns are refused
     CrxImage image{};
     crx_data_header_t hh{};
@@ -443,9 +445,13 @@ TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
     const std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed++);
     CrxRun<> serial;
     CrxRun<PlaneThreadsCorvid> threaded;
+    CrxRun<> own;  // the library's own loop on four threads
+    own.corvid.imgdata.options.dng_tile_threads = 4;
     ASSERT_EQ(serial.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
     ASSERT_EQ(threaded.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
+    ASSERT_EQ(own.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
     EXPECT_TRUE(serial.raw == threaded.raw);
+    EXPECT_TRUE(serial.raw == own.raw);
   }
 }
 
@@ -472,6 +478,14 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
     CrxRun<> serial;
     CrxRun<PlaneThreadsCorvid> parallel;
     const cr3::CrxHeader h = headerFor(o, 30, 24, s.header_block_size);
+    {  // the library's own loop: on one thread, then on four
+      CrxRun<> own;
+      own.corvid.imgdata.options.dng_tile_threads = threaded ? 4 : 1;
+      own.setup(h, sample);
+      own.file.insert(own.file.end(), trailer.begin(), trailer.end());
+      EXPECT_EQ(own.go(), CORVID_EXC_NONE);
+      EXPECT_EQ(own.corvid.unpacker_data.data_error_count, 4);
+    }
     int kind, errors;
     if (threaded) {
       parallel.setup(h, sample);

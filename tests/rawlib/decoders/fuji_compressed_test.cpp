@@ -251,22 +251,45 @@ TEST(FujiCompressedThreaded, StripsOnThreadsGiveTheSerialOutput) {
     const Encoded enc = encode(o, image(t.width, t.height, t.bits, t.noise, t.spikes, seed++));
     FujiRun<> serial;
     FujiRun<StripThreadsCorvid> threaded;
+    FujiRun<> own;  // the library's own loop on four threads
+    own.corvid.imgdata.options.dng_tile_threads = 4;
     ASSERT_TRUE(serial.setup(enc.bytes, o));
     ASSERT_TRUE(threaded.setup(enc.bytes, o));
+    ASSERT_TRUE(own.setup(enc.bytes, o));
     ASSERT_EQ(serial.go(), CORVID_EXC_NONE);
     ASSERT_EQ(threaded.go(), CORVID_EXC_NONE);
+    ASSERT_EQ(own.go(), CORVID_EXC_NONE);
     EXPECT_TRUE(serial.raw == threaded.raw);
+    EXPECT_TRUE(serial.raw == own.raw);
     EXPECT_TRUE(threaded.raw == enc.frame);
   }
-  {  // a cut strip fails the threaded loop as it fails the serial one
-    Options o;
-    o.raw_width = 2304;
-    o.raw_height = 12;
-    const Encoded enc = encode(o, image(2304, 12, 14, 30, false, 77));
+  // A cut strip, first or last, fails the threaded loops as it fails the
+  // serial one; a strip whose size runs past the file's end too.
+  Options o;
+  o.raw_width = 2304;
+  o.raw_height = 12;
+  const Encoded enc = encode(o, image(2304, 12, 14, 30, false, 77));
+  for (int strip : {0, 2}) {
+    SCOPED_TRACE(strip);
+    std::vector<uint8_t> data = enc.bytes;
+    const uint32_t size = enc.strip_sizes[(size_t)strip] - 40;
+    data[16 + 4 * strip] = (uint8_t)(size >> 24), data[17 + 4 * strip] = (uint8_t)(size >> 16);
+    data[18 + 4 * strip] = (uint8_t)(size >> 8), data[19 + 4 * strip] = (uint8_t)size;
     FujiRun<StripThreadsCorvid> threaded;
-    ASSERT_TRUE(threaded.setup(enc.bytes, o));
-    threaded.file.resize(FujiRun<>::kOffset + enc.last_line_offsets[2] + 8);
+    FujiRun<> own;
+    own.corvid.imgdata.options.dng_tile_threads = 4;
+    ASSERT_TRUE(threaded.setup(data, o));
+    ASSERT_TRUE(own.setup(data, o));
     EXPECT_EQ(threaded.go(), CORVID_EXC_END_OF_DATA);
+    EXPECT_EQ(own.go(), CORVID_EXC_END_OF_DATA);
+  }
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    FujiRun<> own;
+    own.corvid.imgdata.options.dng_tile_threads = threads;
+    ASSERT_TRUE(own.setup(enc.bytes, o));
+    own.file.resize(FujiRun<>::kOffset + enc.last_line_offsets[2] + 8);
+    EXPECT_EQ(own.go(), CORVID_EXC_END_OF_DATA);
   }
 }
 

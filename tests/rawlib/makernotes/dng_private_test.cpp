@@ -85,6 +85,49 @@ TEST(DngPrivateMakernotes, HeaderFormsOfBothSourcesAreWalked) {
   }
 }
 
+// The header forms the two walks share are read alike; these are the ones
+// they read otherwise, run through both.
+TEST(DngPrivateMakernotes, HeadersTheCameraFileWalkReadsOtherwise) {
+  struct Walk {
+    size_t entries;
+    bool base_is_note, sony, pentax_private;
+  };
+  struct Case {
+    const char* what;
+    const char* make;
+    std::vector<uint8_t> header;
+    bool ctmd;
+    Walk camera, inPrivate;  // private data from a MakN block
+  };
+  const auto ii = bytesOf("II");
+  const std::vector<Case> cases = {
+      {"LEICA", "Minox", bytesOf(std::string("LEICA\0\0\0", 8)), false, {3, false, false, false},
+       {0, false, false, false}},
+      {"CMT3", "Canon", cat(cat(bytesOf("CMT3"), ii), cat({0x2A, 0}, u32s(true, {8}))), false,
+       {3, false, false, false}, {0, false, false, false}},
+      {"timed metadata", "Canon", cat(cat(ii, {0x2A, 0}), {8, 0, 0, 0}), true, {3, false, false, false},
+       {0, false, false, false}},
+      {"SONY", "ACME", bytesOf(std::string("SONY DSC \0\0\0", 12)), false, {3, false, true, false},
+       {3, false, false, false}},
+      {"PENTAX", "ACME", cat(bytesOf(std::string("PENTAX \0", 8)), ii), false, {3, true, false, false},
+       {3, true, false, true}},
+      {"SAMSUNG, no header", "SAMSUNG", {}, false, {3, true, false, false}, {3, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    for (bool camera : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.what << (camera ? " in a camera file" : " in private data"));
+      const Walk& want = camera ? c.camera : c.inPrivate;
+      NoteRun r(placeNote(threeEntries(true, c.header), kLead, 0), c.make);
+      r->unpacker_data.ctmd_record_flag = c.ctmd;
+      ASSERT_EQ(camera ? r.parse(kLead, 0) : r.parse0xc634(kLead, 0, 2), 0);
+      ASSERT_EQ(r.seen().size(), want.entries);
+      if (want.entries) EXPECT_EQ(r.seen()[0].base, want.base_is_note ? kLead : 0);
+      EXPECT_EQ(r->unpacker_data.sony_makernote != 0, want.sony);
+      EXPECT_EQ(r->unpacker_data.pentax_ricoh_private != 0, want.pentax_private);
+    }
+  }
+}
+
 TEST(DngPrivateMakernotes, FlagsOfPentaxSonyAndOlympusNotes) {
   NoteRun p(placeNote(threeEntries(true, cat(bytesOf(std::string("PENTAX \0", 8)),
                                              bytesOf("II"))), kLead, 0),

@@ -135,6 +135,34 @@ TEST(SonyLens, FeaturesAndLensTypes) {
   EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 5);
 }
 
+// Bytes 265 and 266 of block 0x9050 give the lens type of an A-mount body
+// as tag 0x010C does, but a lens on no adapter leaves the mount alone.
+TEST(SonyLens, LensTypeOfBlock9050) {
+  struct Case {
+    unsigned v;
+    unsigned long long id;
+    unsigned mount;
+    const char* adapter;
+  } cases[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 7, ""}, {0x0123, 0x0123, 7, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.v);
+    auto c = body(256);  // an A-mount DSLR
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    ASSERT_EQ(L.camera_mount, 25);
+    c->imgdata.makernotes.sony.camera_type = 4;
+    c->imgdata.makernotes.sony.group9050 = 1;
+    L.lens_id = ~0ULL;
+    L.lens_mount = 7;
+    std::vector<uint8_t> b(300, 0);
+    b[265] = sony_encipher_byte(k.v & 0xFF);
+    b[266] = sony_encipher_byte(k.v >> 8);
+    c->process_Sony_0x9050(b.data(), (unsigned)b.size(), 256);
+    EXPECT_EQ(L.lens_id, k.id);
+    EXPECT_EQ(L.lens_mount, k.mount);
+    EXPECT_STREQ(L.adapter, k.adapter);
+  }
+}
+
 // The records the block routines write, as bytes.
 std::vector<uint8_t> records(const Corvid& c) {
   std::vector<uint8_t> out;

@@ -137,7 +137,7 @@ TEST(SonyMakernote, LensRangeAndLensTypes) {
     unsigned long long id;
     unsigned mount;
     const char* adapter;
-  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}};
+  } types[] = {{0x4903, 3, 39, "MC-11"}, {0xEF05, 5, 5, ""}, {0xFF00, 0xFF00, 25, ""}, {0x0123, 0x0123, 25, ""}};
   for (const Type& t : types) {
     SonyNote n;
     n.add(0x010C, 4, u32s(true, {t.v})).add(0xB027, 4, u32s(true, {7}));  // the first wins
