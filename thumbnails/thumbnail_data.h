@@ -73,6 +73,10 @@ class thumbnail_data_t : public QObject {
   // whether the decoder was paused.
   bool startThumbQueue();
   void blockThumbSignals(bool block);
+  // Holds back this object's own signals to the controllers (`hold`) or
+  // lets them through again; a request queued while they were held is
+  // announced on release, so that it is still opened.
+  void holdControllerSignals(bool hold);
 
   // --- selection modes (thumbnail_data_selection.cpp) ---
   void setupSelectionMode(bool ownMode, bool noOpenDelay);

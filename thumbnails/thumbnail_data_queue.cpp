@@ -16,6 +16,11 @@ void thumbnail_data_t::queueFile(const QString& path, bool urgent) {
   emit fileQueued();
 }
 
+void thumbnail_data_t::holdControllerSignals(bool hold) {
+  blockSignals(hold);
+  if (!hold && !thumbq.isEmpty()) emit fileQueued();
+}
+
 void thumbnail_data_t::clearFiles() {
   if (dropWhileInitializing("clearFiles")) return;
   qDebug() << "clearing thumbq";

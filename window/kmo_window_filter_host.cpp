@@ -108,7 +108,7 @@ void KMO_WindowFilterHost::unlockSelectionSignals() {
 }
 
 void KMO_WindowFilterHost::setControllerSignalsBlocked(bool blocked) {
-  w.thumbnailData()->blockSignals(blocked);
+  w.thumbnailData()->holdControllerSignals(blocked);
 }
 
 bool KMO_WindowFilterHost::isStandardSelectionMode() const {
