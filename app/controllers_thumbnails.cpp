@@ -5,7 +5,7 @@
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
 // The thumbnails controller in the composition root, made over the window;

@@ -17,9 +17,9 @@
 #include <utility>
 
 #include "app/base/timeline_settings.h"
-#include "mainwindow/base/help_links.h"
-#include "mainwindow/base/update_query.h"
-#include "mainwindow/base/update_reply.h"
+#include "help/base/help_links.h"
+#include "help/base/update_query.h"
+#include "help/base/update_reply.h"
 #include "widgets/debug_log_path.h"
 #include "widgets/help_documents.h"
 #include "widgets/kmo_application_beep.h"

@@ -25,7 +25,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"

@@ -11,7 +11,7 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/layout_controller.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"

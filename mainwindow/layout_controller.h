@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 
 struct kmo_fontinfo_t;
 struct kmo_gui_t;

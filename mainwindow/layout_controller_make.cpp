@@ -9,7 +9,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/control/thumbnails_controller.h"

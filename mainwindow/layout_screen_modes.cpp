@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QMainWindow>
 
-#include "mainwindow/base/return_stack.h"
+#include "thumbnails/base/return_stack.h"
 #include "widgets/kmo_gui.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"

@@ -28,7 +28,7 @@
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thread_control.h"
 #include "metadata/thumbs_db_cache_params.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"

@@ -21,7 +21,7 @@
 #include "mainwindow/command_bindings.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"

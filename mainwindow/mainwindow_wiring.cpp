@@ -20,7 +20,7 @@
 #include "mainwindow/layout_controller.h"
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QMenu>
 
-#include "mainwindow/base/menu_text_rules.h"
+#include "widgets/base/menu_text_rules.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 

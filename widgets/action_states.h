@@ -9,7 +9,7 @@
 #include <QStringList>
 
 #include "shortcuts/base/kmo_keyact.h"
-#include "mainwindow/base/batch_action_inputs.h"
+#include "widgets/base/batch_action_inputs.h"
 
 class KMO_Prefs;
 class QAction;

@@ -5,7 +5,7 @@
 #include <QMenu>
 
 #include "widgets/action_states.h"
-#include "mainwindow/base/menu_text_rules.h"
+#include "widgets/base/menu_text_rules.h"
 #include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 

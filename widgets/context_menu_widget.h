@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "shortcuts/base/kmo_keyact.h"
-#include "mainwindow/base/context_menu_model.h"
+#include "widgets/base/context_menu_model.h"
 
 class QAction;
 class QMenu;

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop's warning sound.
-#include "mainwindow/base/kmo_beep_port.h"
+#include "browse/opening/base/kmo_beep_port.h"
 
 class KMO_ApplicationBeep : public KMO_BeepPort {
  public:

@@ -8,7 +8,7 @@
 #include "app/base/interface_state.h"
 #include "widgets/settings_bytes.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/panel_state_rules.h"
+#include "panels/base/panel_state_rules.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "mainwindow/base/help_links.h"
+#include "help/base/help_links.h"
 #include "widgets/kmo_url_opener.h"
 #include "vocab/feature_detector.h"
 

@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QPushButton>
 
-#include "mainwindow/base/update_query.h"
-#include "mainwindow/base/update_reply.h"
+#include "help/base/update_query.h"
+#include "help/base/update_reply.h"
 #include "widgets/kmo_updates.h"
 #include "widgets/kmo_url_opener.h"
 

@@ -7,8 +7,8 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
-#include "mainwindow/base/update_query.h"
-#include "mainwindow/base/update_reply.h"
+#include "help/base/update_query.h"
+#include "help/base/update_reply.h"
 
 namespace {
 // Set on a reply that went over the size limit.

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "mainwindow/base/menu_text_rules.h"
+#include "widgets/base/menu_text_rules.h"
 #include "shortcuts/base/menu_action_defaults.h"
 
 namespace main_actions {

@@ -8,7 +8,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "mainwindow/base/batch_xmp_rules.h"
+#include "window/base/batch_xmp_rules.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_culling_service.h"

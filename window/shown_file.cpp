@@ -12,8 +12,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/current_file_rules.h"
-#include "mainwindow/base/image_selection_buttons.h"
+#include "window/base/current_file_rules.h"
+#include "window/base/image_selection_buttons.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"

@@ -12,8 +12,8 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/image_selection_buttons.h"
-#include "mainwindow/base/status_text_rules.h"
+#include "window/base/image_selection_buttons.h"
+#include "window/base/status_text_rules.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_container.h"

@@ -5,8 +5,8 @@
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 KMO_NeighbourPreparation::KMO_NeighbourPreparation(const Ports& ports) : ports_(ports) {
   timer_.setSingleShot(true);

@@ -8,7 +8,7 @@
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/secondary_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "widgets/kmo_application_beep.h"
 
 struct KMO_SecondaryOpeningRoad::Parts {

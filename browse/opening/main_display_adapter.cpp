@@ -8,7 +8,7 @@
 #include "vocab/cpu_features.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "exif/exif_table.h"
 #include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"

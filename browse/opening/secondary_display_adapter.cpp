@@ -5,8 +5,8 @@
 
 #include "browse/opening/base/secondary_window_rules.h"
 #include "decode/corvid_data_wrapper.h"
-#include "mainwindow/base/kmo_log_line.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "mainwindow/base/batch_action_inputs.h"
+#include "widgets/base/batch_action_inputs.h"
 
 namespace file_op_rules {
 namespace {

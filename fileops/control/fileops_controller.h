@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "mainwindow/base/file_ops_menu_port.h"
+#include "widgets/base/file_ops_menu_port.h"
 #include "services/kmo_file_ops_service.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/kmo_undo_record.h"

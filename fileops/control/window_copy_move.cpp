@@ -35,7 +35,7 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"

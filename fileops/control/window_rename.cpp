@@ -25,7 +25,7 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"

@@ -17,7 +17,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

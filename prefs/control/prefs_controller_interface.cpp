@@ -15,7 +15,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_exif_window.h"

@@ -7,7 +7,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"

@@ -8,7 +8,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"

@@ -11,7 +11,7 @@
 #include <QSpacerItem>
 #include <QSpinBox>
 
-#include "mainwindow/base/menu_text_rules.h"
+#include "widgets/base/menu_text_rules.h"
 #include "prefs/base/image_display_rules.h"
 #include "prefs/pages/page_image_display.h"
 

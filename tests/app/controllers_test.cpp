@@ -30,7 +30,7 @@
 #include "mainwindow/command_bindings.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"

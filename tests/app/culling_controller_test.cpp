@@ -15,7 +15,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"

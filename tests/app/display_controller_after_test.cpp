@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
 #include "window/window_actions.h"
 

@@ -20,7 +20,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/control/folders_controller.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"

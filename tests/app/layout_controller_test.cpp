@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/base/kmo_fontinfo.h"
-#include "mainwindow/base/return_stack.h"
+#include "thumbnails/base/return_stack.h"
 #include "widgets/kmo_gui.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "vocab/kmo_prefs.h"

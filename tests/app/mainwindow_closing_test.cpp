@@ -6,7 +6,7 @@
 
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dock_widget.h"
 #include "render/kmo_scene.h"

@@ -24,7 +24,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "panels/control/culling_controller.h"
+#include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"

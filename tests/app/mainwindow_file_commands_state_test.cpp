@@ -16,7 +16,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
-#include "mainwindow/base/context_menu_model.h"
+#include "widgets/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"

@@ -18,7 +18,7 @@
 #include <cstdlib>
 
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/return_stack.h"
+#include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"

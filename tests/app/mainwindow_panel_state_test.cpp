@@ -11,7 +11,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_dnd_label.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/base/context_menu_dispatch.h"
-#include "mainwindow/base/context_menu_model.h"
+#include "widgets/base/context_menu_dispatch.h"
+#include "widgets/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
 #include "tests/widgets/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 #include <QTimer>
 
@@ -6,8 +6,8 @@
 
 #include <thread>
 
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_event_pass_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_event_pass_port.h"
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/qt_gtest_printers.h"
 

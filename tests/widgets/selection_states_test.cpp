@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "widgets/action_states.h"
-#include "mainwindow/base/batch_xmp_rules.h"
+#include "window/base/batch_xmp_rules.h"
 #include "tests/widgets/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"
 

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "mainwindow/base/update_query.h"
-#include "mainwindow/base/update_reply.h"
+#include "help/base/update_query.h"
+#include "help/base/update_reply.h"
 #include "widgets/kmo_update_dialog.h"
 #include "widgets/kmo_update_notification.h"
 #include "widgets/kmo_updates.h"

@@ -14,7 +14,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/kmo_thumbnail_fetch.h"
+#include "thumbnails/base/kmo_thumbnail_fetch.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"

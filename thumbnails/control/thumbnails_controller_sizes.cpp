@@ -10,8 +10,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "mainwindow/base/grid_fit.h"
-#include "mainwindow/base/thumbnail_size_pair.h"
+#include "thumbnails/base/grid_fit.h"
+#include "thumbnails/base/thumbnail_size_pair.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"

@@ -24,7 +24,7 @@
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/thumb_area_adapter.h"
-#include "mainwindow/base/thumbnail_size_pair.h"
+#include "thumbnails/base/thumbnail_size_pair.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/metadata_metatypes.h"

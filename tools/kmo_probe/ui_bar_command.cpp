@@ -18,7 +18,7 @@
 
 #include "decode/h265_library.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bottom_bar.h"
 #include "processing/baseline_exposure.h"

@@ -14,7 +14,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/context_menu_model.h"
+#include "widgets/base/context_menu_model.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"

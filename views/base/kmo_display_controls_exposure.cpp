@@ -4,7 +4,7 @@
 // the reset to the configured default rendering.
 #include <algorithm>
 
-#include "mainwindow/base/menu_text_rules.h"
+#include "widgets/base/menu_text_rules.h"
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_prefs.h"

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 
 #include "browse/opening/base/filmstrip_centring.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_stats_window.h"

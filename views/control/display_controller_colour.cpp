@@ -16,7 +16,7 @@
 
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"

@@ -66,7 +66,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/metadata_metatypes.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

@@ -1,7 +1,7 @@
 #include "browse/opening/base/kmo_after_display.h"
 
 #include <QDir>
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/pref_keys.h"
 #include <algorithm>
 #include <cmath>

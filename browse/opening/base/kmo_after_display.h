@@ -12,8 +12,8 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/open_request_flags.h"
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 // What the earlier steps of one open hand to the interface update.
 struct KMO_DisplayedFile {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "browse/opening/base/kmo_benchmark_port.h"
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/road_settings.h"
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/file_type_detector.h"
 
 int KMO_CacheRequest::pref(const char* key) const { return kmo_roadSetting(ports_.settings, key); }

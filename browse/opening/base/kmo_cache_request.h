@@ -12,7 +12,7 @@
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 class KMO_CacheRequest {
  public:

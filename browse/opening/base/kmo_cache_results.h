@@ -11,8 +11,8 @@
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 struct KMO_OpeningState;
 

@@ -7,9 +7,9 @@
 #include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_log_line.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "vocab/pref_keys.h"
 
 KMO_FileHandOver::KMO_FileHandOver(const Ports& ports) : p_(ports) {}

@@ -17,9 +17,9 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_try_open_port.h"
-#include "mainwindow/base/kmo_log_line.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 namespace {
 

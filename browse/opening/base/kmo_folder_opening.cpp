@@ -15,9 +15,9 @@
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/opening_window_rules.h"
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "vocab/pref_keys.h"
 
 KMO_FolderOpening::KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list,

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/flip_orientation.h"
 #include "vocab/pref_keys.h"
 

@@ -10,7 +10,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/open_request_flags.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "vocab/pref_keys.h"
 
 class KMO_ImageChoice {

@@ -18,10 +18,10 @@
 #include "browse/opening/base/kmo_try_open_port.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/opening_window_rules.h"
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_log_line.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 using namespace open_flags;
 

@@ -4,7 +4,7 @@
 
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 #include "vocab/file_type_detector.h"
 
 namespace {

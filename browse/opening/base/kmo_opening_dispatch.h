@@ -19,10 +19,10 @@
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
-#include "mainwindow/base/kmo_beep_port.h"
-#include "mainwindow/base/kmo_event_pass_port.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_beep_port.h"
+#include "browse/opening/base/kmo_event_pass_port.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 class KMO_OpeningDispatch {
  public:

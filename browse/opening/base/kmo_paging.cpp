@@ -5,8 +5,8 @@
 #include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_paging_ports.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "vocab/pref_keys.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "folders/base/kmo_volumeinfo.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "browse/opening/base/kmo_image_caches_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 class KMO_RoadHandBack {
  public:

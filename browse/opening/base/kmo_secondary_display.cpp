@@ -7,7 +7,7 @@
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "mainwindow/base/kmo_log_line.h"
+#include "browse/opening/base/kmo_log_line.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_beep_port.h"
-#include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_beep_port.h"
+#include "browse/opening/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 class KMO_SecondaryRoad {
  public:

@@ -5,7 +5,7 @@
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 #include "vocab/pref_keys.h"
 
 namespace opening_rules {

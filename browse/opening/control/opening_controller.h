@@ -30,7 +30,7 @@
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
-#include "mainwindow/base/kmo_processing_lock_host.h"
+#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/rename_result.h"

@@ -21,7 +21,7 @@
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_area_adapter.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_window.h"

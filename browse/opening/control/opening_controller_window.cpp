@@ -14,7 +14,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
-#include "mainwindow/base/layout_ports.h"
+#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"

@@ -18,8 +18,8 @@
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_reload.h"
 #include "browse/opening/base/kmo_reload_port.h"
-#include "mainwindow/base/kmo_clock_port.h"
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 class KMO_Window;
 class KMO_OpeningRoad;

@@ -21,7 +21,7 @@
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"

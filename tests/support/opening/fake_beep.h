@@ -1,6 +1,6 @@
 #pragma once
 // Counts the beeps.
-#include "mainwindow/base/kmo_beep_port.h"
+#include "browse/opening/base/kmo_beep_port.h"
 
 namespace kmo::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A wall clock that moves only when the test moves it.
-#include "mainwindow/base/kmo_clock_port.h"
+#include "browse/opening/base/kmo_clock_port.h"
 
 namespace kmo::test {
 

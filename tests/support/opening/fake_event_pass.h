@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "mainwindow/base/kmo_event_pass_port.h"
+#include "browse/opening/base/kmo_event_pass_port.h"
 
 namespace kmo::test {
 

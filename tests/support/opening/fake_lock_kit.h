@@ -1,7 +1,7 @@
 #pragma once
 // An image-processing lock over fake ports, for the tests of every road
 // that takes, hands on or releases it.
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "tests/support/opening/fake_beep.h"
 #include "tests/support/opening/fake_clock.h"
 #include "tests/support/opening/fake_event_pass.h"

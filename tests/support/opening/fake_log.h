@@ -2,7 +2,7 @@
 // Keeps every debug line written through the log port.
 #include <QStringList>
 
-#include "mainwindow/base/kmo_log_port.h"
+#include "browse/opening/base/kmo_log_port.h"
 
 namespace kmo::test {
 

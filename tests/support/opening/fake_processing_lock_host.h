@@ -1,7 +1,7 @@
 #pragma once
 // The main window seen by the image-processing lock: a thumbnail request
 // queue the test fills, and counts of what the lock asked for.
-#include "mainwindow/base/kmo_processing_lock_host.h"
+#include "browse/opening/base/kmo_processing_lock_host.h"
 
 namespace kmo::test {
 

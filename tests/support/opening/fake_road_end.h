@@ -5,7 +5,7 @@
 #include <QList>
 
 #include "browse/opening/base/kmo_road_end_port.h"
-#include "mainwindow/base/kmo_processing_lock.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 
 namespace kmo::test {
 

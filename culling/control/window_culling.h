@@ -1,0 +1,90 @@
+#pragma once
+// The culling controller's host of the XMP work: it answers KMO_Culling's
+// questions about the thumbnail list, the preferences, the lock and the
+// panels, hands the shown values and the move after a change back to the
+// controller, and shows the boxes and progress dialog through function
+// objects that tests replace.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "culling/base/culling_host.h"
+#include "culling/base/kmo_culling.h"
+
+class KMO_CullingController;
+class KMO_Window;
+class QProgressDialog;
+
+class KMO_WindowCulling : public KMO_CullingHost {
+ public:
+  KMO_WindowCulling(KMO_Window& window, KMO_CullingController& controller);
+  ~KMO_WindowCulling() override;
+
+  KMO_Culling culling;
+  // A message box of the culling commands; true for Overwrite, or for a
+  // ticked "Do not warn again".
+  std::function<bool(kmo_culling_box kind, const QString& title, const QString& text)> showBox;
+
+  int pref(const char* key) override;
+  KMO_XMPWConfig& xmpConfig() override;
+  QString makeXMPSettingsString() override;
+  float baselineExposure() override;
+  float fullBLE() override;
+  void log(const QString& line) override;
+  int writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data, unsigned mask,
+               const KMO_XMPWConfig& config, int* pairedResult) override;
+  bool readXMP(const QString& path, XMPData& data, unsigned mask) override;
+  void suppressFolderRefresh() override;
+  QString currentFile() override;
+  QString gridTargetFile() override;
+  int rowOfPath(const QString& path) override;
+  int currentRow() override;
+  int rowCount() override;
+  QString rowPath(int row) override;
+  QString rowPaired(int row) override;
+  bool rowXMPDisabled(int row) override;
+  kmo_cached_xmp_t rowXMP(int row) override;
+  bool listHolds(const QString& path) override;
+  bool isChecked(const QString& path) override;
+  QList<int> checkedRows(const kmo_filelist_t& files) override;
+  void lockChecks(bool locked) override;
+  bool takeLock(const QString& busyText, bool checkThumbQueue, int timeoutMs) override;
+  void releaseLock(bool clearPager) override;
+  void batchRunning(bool running) override;
+  void folderMonitorPaused(bool paused) override;
+  qint64 nowMs() override;
+  void processEventsIfTimePassed(qint64& lastRun, bool all) override;
+  void progressOpen(const QString& label, int maximum) override;
+  void progressValue(int value) override;
+  bool progressCancelled() override;
+  void progressClose() override;
+  bool box(kmo_culling_box kind, const QString& title, const QString& text) override;
+  void storeUndo(const KMO_Undo_record& record) override;
+  int panelRating() override;
+  int panelLabel() override;
+  void showRating(int rating, bool force) override;
+  void showLabel(int label, bool force) override;
+  void showTitleDescription(const QString& title, const QString& description, unsigned mask) override;
+  void feedback(bool isLabel, int value, bool saved) override;
+  bool ratingPasses(int rating) override;
+  bool labelPasses(int label) override;
+  bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
+                            const QStringList& paths) override;
+  int orientationRotate(int orientation, int step, bool absolute) override;
+  int viewOrientation() override;
+  void turnView(int orientation) override;
+  int storedOrientation(const QString& path) override;
+  void beep() override;
+  void notSaved(const QString& text) override;
+  void afterRun(int settled, unsigned fields, const XMPData& values) override;
+  void refilterAfterUndo() override;
+
+ private:
+  // Shows the confirmation overlay with its current text for 500 ms.
+  void runOverlay();
+  bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
+  KMO_Window& window_;
+  KMO_CullingController& controller_;
+  QPointer<QProgressDialog> progress_;
+};

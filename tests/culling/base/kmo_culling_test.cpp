@@ -1,0 +1,704 @@
+#include "culling/base/kmo_culling.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/culling/fake_culling_host.h"
+#include "tests/support/xmp/foreign_sidecar.h"
+#include "tests/support/xmp/xmp_fixtures.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_undo_record.h"
+#include "xmp/xmp_config_from_settings.h"
+#include "xmp/xmp_namespaces.h"
+#include "xmp/xmp_read.h"
+#include "xmp/xmp_tree.h"
+#include "xmp/xmp_write.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_kmo_culling_test {
+
+namespace {
+
+using box_call_t = kmo::test::culling_box_call_t;
+using FakeHost = kmo::test::FakeCullingHost;
+
+void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
+
+// A listed image file and, for a rating of -1 or more, its sidecar.
+void addImage(FakeHost& host, const QString& name, int rating = -2) {
+  const QString image = host.path(name);
+  put(image, "image bytes");
+  if (rating >= -1)
+    put(host.path(QFileInfo(name).completeBaseName() + ".xmp"),
+        kmo::test::xmpPacket({{"xmp:Rating", QString::number(rating)}}));
+  host.rows << image;
+}
+
+// The sha256 of every file of a folder.
+QMap<QString, QByteArray> sha256Table(const QString& folder) {
+  QMap<QString, QByteArray> table;
+  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files)) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(kmo::test::readBytes(info.filePath()));
+    table.insert(info.fileName(), hash.result());
+  }
+  return table;
+}
+
+QString property(const QString& sidecar, const char* ns, const char* name) {
+  KMO_XmpTree tree;
+  if (!tree.parse(kmo::test::readBytes(sidecar))) return QStringLiteral("(none)");
+  QString value;
+  return tree.getText(ns, name, value) == xmp_get_t::found ? value : QStringLiteral("-");
+}
+
+int ratingOf(FakeHost& host, const QString& image) {
+  XMPData data;
+  host.readXMP(image, data, XMPF_RATING);
+  return data.rating;
+}
+
+// ---- one file ----
+
+TEST(CullingWrite, XmpOffAnswersOneAndChangesNoFile) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 2);
+  host.prefs["UseXMP"] = 0;
+  const auto before = sha256Table(dir.path());
+  KMO_Culling culling(host);
+  XMPData data;
+  data.rating = 5;
+  EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING), 1);
+  EXPECT_EQ(sha256Table(dir.path()), before);
+  EXPECT_TRUE(host.writes.isEmpty());
+}
+
+TEST(CullingWrite, PreferenceFieldsUrgencyAndCameraRawExposure) {
+  struct row_t {
+    int style;
+    int urgencyPref;
+    const char* urgency;
+  };
+  const row_t rows[] = {{1, 1, "2"}, {0, 1, "-"}, {1, 0, "-"}, {3, 1, "2"}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.style * 10 + r.urgencyPref);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "a.CR2");
+    host.prefs["XmpLabelStyle"] = r.style;
+    host.prefs["WritePhotoshopUrgency"] = r.urgencyPref;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.label = 3;
+    EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_LABEL), 1);
+    EXPECT_EQ(property(host.path("a.xmp"), photoshop_xmp_namespace_uri, "Urgency"), r.urgency);
+  }
+
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "e.CR2");
+  host.prefs["AdobeExposureInverseBLE"] = 1;
+  KMO_Culling culling(host);
+  XMPData data;
+  data.exposure = 1.0f;
+  EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_PROCESSING | XMPF_CRS), 1);
+  EXPECT_NEAR(data.crsExposure, 0.3f, 1e-5);
+  EXPECT_NEAR(property(host.path("e.xmp"), crs_xmp_namespace_uri, "Exposure").toDouble(), 0.3, 1e-6);
+}
+
+TEST(CullingWrite, SidecarOfThePairedJpegIsGuardedByTheQuestion) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "X.CR2");
+  put(host.path("X.JPG"), "jpeg bytes");
+  host.rows << host.path("X.JPG");
+  const QString sidecar = host.path("X.xmp");
+  put(sidecar, kmo::test::foreignSidecar("photoshop:SidecarForExtension=\"JPG\" xmp:Rating=\"1\""));
+  const QByteArray before = kmo::test::readBytes(sidecar);
+  KMO_Culling culling(host);
+
+  XMPData data;
+  data.rating = 4;
+  host.boxAnswers = {false};  // Cancel
+  EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING), 2);
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::OverwriteOtherSidecar);
+  EXPECT_TRUE(host.boxes[0].text.contains("<b>X.CR2</b>") && host.boxes[0].text.contains("<b>X.JPG</b>"));
+  EXPECT_EQ(kmo::test::readBytes(sidecar), before);
+  EXPECT_TRUE(host.writes.isEmpty());
+
+  host.prefs["CheckOtherXMPBeforeWrite"] = 0;
+  EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING), 1);
+  EXPECT_EQ(host.boxes.size(), 1);
+  ASSERT_EQ(host.writes.size(), 1);
+  EXPECT_EQ(host.writes[0].other, host.path("X.JPG"));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
+}
+
+TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
+  for (const int fallback : {1, 0}) {
+    SCOPED_TRACE(fallback);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    const QString jpeg = host.path("ro.jpg");
+    ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp()).isEmpty());
+    QFile::setPermissions(jpeg, QFile::ReadOwner);
+    host.rows << jpeg;
+    host.config.flags |= XMPW_WRITE_JPEG;
+    host.prefs["WriteXMPToJPEGs"] = 1;
+    host.prefs["WriteXMPToJPEGFallbackToSidecar"] = fallback;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.rating = 2;
+    EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), 0);  // no current file
+    EXPECT_EQ(host.writes.size(), 0);
+    host.current = jpeg;
+    EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), fallback ? 1 : 0);
+    ASSERT_GE(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
+    EXPECT_TRUE(host.boxes[0].text.endsWith(": file is read-only"));
+    EXPECT_EQ(host.writes.size(), fallback ? 2 : 1);
+    EXPECT_EQ(QFile::exists(host.path("ro.xmp")), fallback == 1);
+
+    // Quiet writes show nothing and do not fall back.
+    host.boxes.clear();
+    EXPECT_EQ(culling.setCFXMPData(jpeg, data, XMPF_RATING | XMPF_QUIET), 0);
+    EXPECT_TRUE(host.boxes.isEmpty());
+  }
+}
+
+// ---- progress and steps ----
+
+TEST(CullingProgress, OpensOnlyForLongRunsEarlyEnough) {
+  struct row_t {
+    int files;
+    qint64 costMs;
+    bool opens;
+  };
+  const row_t rows[] = {{5, 1000, false}, {20, 50, true}, {20, 20, false}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.files * 1000 + r.costMs);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < r.files; ++i) {
+      addImage(host, QStringLiteral("f%1.CR2").arg(i), 0);
+      host.checked << host.rows.last();
+    }
+    host.writeCostMs = r.costMs;
+    KMO_Culling(host).batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString());
+    EXPECT_EQ(host.progressOpenedAt >= 0, r.opens);
+    if (r.opens) EXPECT_LE(host.progressOpenedAt, r.files / 5);
+    EXPECT_EQ(host.undo.size(), 1);
+    EXPECT_EQ(host.undo[0].items.size(), r.files);
+  }
+  EXPECT_FALSE(batchProgressDue(1, 5, 100000));
+  EXPECT_TRUE(batchProgressDue(4, 20, 151));
+  EXPECT_FALSE(batchProgressDue(5, 20, 100000));
+  EXPECT_FALSE(batchProgressDue(0, 20, 150));
+}
+
+TEST(CullingSteps, SingleFileAndBatchPlusAndMinus) {
+  struct step_t {
+    int shown, step, single;
+  };
+  const step_t single[] = {{-1, 1, 0}, {0, 1, 1}, {-3, 1, 1}, {5, 1, -2}, {4, 1, 5},
+                           {0, -1, -2}, {-1, -1, -2}, {1, -1, 0}, {5, -1, 4}};
+  for (const step_t& s : single) {
+    SCOPED_TRACE(s.shown * 10 + s.step);
+    EXPECT_EQ(singleRatingStep(s.shown, s.step), s.single);
+  }
+
+  // A batch works from each file's own rating; a minus clears a reject.
+  struct batch_t {
+    int step;
+    int before[3];
+    int after[3];
+  };
+  const batch_t batches[] = {{1, {-1, 0, 5}, {0, 1, 5}}, {-1, {-1, 0, 1}, {0, 0, 0}}};
+  for (const batch_t& b : batches) {
+    SCOPED_TRACE(b.step);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < 3; ++i) {
+      addImage(host, QStringLiteral("s%1.CR2").arg(i), b.before[i]);
+      host.checked << host.rows.last();
+    }
+    KMO_Culling(host).batchRatingLabel(kmo_filelist_t(), b.step, -2, true, QString());
+    int written = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(ratingOf(host, host.rows[i]), b.after[i]) << i;
+      written += b.after[i] != b.before[i];
+    }
+    ASSERT_EQ(host.undo.size(), 1);
+    EXPECT_EQ(host.undo[0].items.size(), written);
+    EXPECT_EQ(host.undo[0].type, KMO_UNDO_RATING);
+    EXPECT_EQ(host.undo[0].flags, 3);
+    ASSERT_EQ(host.changed.size(), 1);
+    EXPECT_FALSE(host.changed[0].drop);  // steps never drop files at once
+  }
+}
+
+// ---- the current file ----
+
+TEST(CullingCurrentFile, RatingKeyWritesRecordsAndDropsFromTheFilter) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 3);
+  addImage(host, "b.CR2", 3);
+  host.current = host.rows[0];
+  host.ratingFilter3Only = true;
+  KMO_Culling culling(host);
+
+  EXPECT_TRUE(culling.writeRatingLabel(4, -2, 0));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
+  ASSERT_EQ(host.undo.size(), 1);
+  EXPECT_EQ(host.undo[0].type, KMO_UNDO_RATING);
+  EXPECT_EQ(host.undo[0].flags, KMO_UNDO_RESTORE_CURRENT);
+  ASSERT_EQ(host.undo[0].items.size(), 1);
+  EXPECT_EQ(host.undo[0].items[0].rating, 3);
+  ASSERT_EQ(host.changed.size(), 1);
+  EXPECT_TRUE(host.changed[0].drop);
+  EXPECT_EQ(host.changed[0].paths, QStringList{host.rows[0]});
+  EXPECT_EQ(host.feedbackText, "4 saved");
+  EXPECT_EQ(host.batchOn, host.batchOff);
+
+  // The undo of the single write is the batch replay.
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.takeLast()));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 3);
+}
+
+TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 2);
+  host.current = host.rows[0];
+  KMO_Culling culling(host);
+
+  host.busy = true;
+  EXPECT_FALSE(culling.writeRatingLabel(5, -2, 0));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
+  EXPECT_TRUE(host.undo.isEmpty());
+  host.busy = false;
+
+  QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_FALSE(culling.writeRatingLabel(5, -2, 0));
+  QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
+  EXPECT_TRUE(host.undo.isEmpty());
+  EXPECT_EQ(host.feedbackText, "5 not saved");
+  EXPECT_EQ(host.shownRating, 2);
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
+  EXPECT_EQ(host.lockTaken, host.lockReleased);
+
+  // A missing target warns every time and writes nothing.
+  host.current = host.path("gone.CR2");
+  EXPECT_FALSE(culling.writeRatingLabel(1, -2, 0));
+  EXPECT_EQ(host.boxes.last().title, "File does not exists");
+  EXPECT_FALSE(QFile::exists(host.path("gone.xmp")));
+}
+
+// ---- batches and their undo ----
+
+TEST(CullingBatch, CancelKeepsTheWrittenFilesAndUndoRestoresThem) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  for (int i = 0; i < 20; ++i) {
+    addImage(host, QStringLiteral("b%1.CR2").arg(i, 2, 10, QChar('0')), i % 3);
+    host.checked << host.rows.last();
+  }
+  const QString readOnly = host.path("b04.xmp");
+  QFile::setPermissions(readOnly, QFile::ReadOwner);
+  const auto start = sha256Table(dir.path());
+  QMap<QString, int> ratings;
+  for (const QString& row : host.rows) ratings[row] = ratingOf(host, row);
+
+  host.writeCostMs = 50;
+  host.cancelAtValue = 9;  // Cancel on reaching the tenth file
+  host.boxAnswers = {false};
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), 5, -2, false, QString());
+
+  ASSERT_EQ(host.undo.size(), 1);
+  const KMO_Undo_record record = host.undo[0];
+  QStringList expected;
+  for (int i = 0; i < 9; ++i)
+    if (i != 4) expected << host.rows[i];
+  EXPECT_EQ(record.filesInOp(0), expected);
+  for (const KMO_Undo_item& item : record.items) EXPECT_EQ(item.bits, FUF_CHECKED);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(ratingOf(host, host.rows[i]), i < 9 && i != 4 ? 5 : ratings[host.rows[i]]);
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::XMPWarning);
+  EXPECT_EQ(host.boxes[0].title, "Cannot write to XMP file");
+  EXPECT_EQ(host.lockTaken, 1);
+  EXPECT_EQ(host.monitorPauses, host.monitorResumes);
+  EXPECT_EQ(host.batchOn, host.batchOff);
+
+  // An undo cancelled half-way keeps its record; the second one finishes.
+  host.lastProgressValue = -1;
+  host.progressOpenedAt = -1;
+  host.writeCostMs = 200;
+  host.cancelAtValue = 3;
+  EXPECT_FALSE(culling.undoBatchLabelOrRating(record));
+  EXPECT_EQ(ratingOf(host, expected[0]), ratings[expected[0]]);
+  EXPECT_EQ(ratingOf(host, expected[7]), 5);
+  host.cancelAtValue = -1;
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(record));
+  for (const QString& row : host.rows) EXPECT_EQ(ratingOf(host, row), ratings[row]) << qPrintable(row);
+  // Files the run never touched are byte for byte as they were.
+  const auto end = sha256Table(dir.path());
+  for (int i = 9; i < 20; ++i) {
+    const QString name = QStringLiteral("b%1.xmp").arg(i, 2, 10, QChar('0'));
+    EXPECT_EQ(end[name], start[name]) << qPrintable(name);
+  }
+  EXPECT_EQ(end["b04.xmp"], start["b04.xmp"]);
+}
+
+TEST(CullingBatch, UnreadRatingIsReadFirstSoUndoRestoresIt) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "u.CR2", 2);
+  host.checked << host.rows[0];
+  host.notRead << host.rows[0];
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+  ASSERT_EQ(host.undo.size(), 1);
+  ASSERT_EQ(host.undo[0].items.size(), 1);
+  EXPECT_EQ(host.undo[0].items[0].rating, 2);
+  host.notRead.clear();
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[0]));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
+}
+
+TEST(CullingBatch, ReadOnlyXmpKeepsTheRecordAndDeletedFilesGetNoSidecar) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "k.CR2", 1);
+  addImage(host, "d.CR2");
+  host.checked << host.rows[0] << host.rows[1];
+  QFile::remove(host.rows[1]);  // deleted after listing
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString());
+  ASSERT_EQ(host.undo.size(), 1);
+  EXPECT_EQ(host.undo[0].filesInOp(0), QStringList{host.rows[0]});
+  EXPECT_FALSE(QFile::exists(host.path("d.xmp")));
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes[0].title, "File does not exists");
+
+  KMO_Undo_record record = host.undo[0];
+  host.prefs["XMPReadonly"] = 1;
+  EXPECT_FALSE(culling.undoBatchLabelOrRating(record));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 3);
+  host.prefs["XMPReadonly"] = 0;
+
+  KMO_Undo_item ghost;
+  ghost.path = host.rows[1];
+  ghost.rating = 2;
+  record.items << ghost;
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(record));
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 1);
+  EXPECT_FALSE(QFile::exists(host.path("d.xmp")));
+}
+
+// What a run tells the statistics of the checked files: how many of them
+// hold the value set (-1: count them anew).
+TEST(CullingBatch, RunsTellHowManyCheckedFilesHoldTheValue) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "a.CR2", 3);
+  addImage(host, "b.CR2", 1);
+  addImage(host, "d.CR2", 1);
+  const QString a = host.rows[0], b = host.rows[1], d = host.rows[2];
+  host.checked << a << b;
+  KMO_Culling culling(host);
+  const auto last = [&] { return host.runs.isEmpty() ? FakeHost::after_run_t{-9, 0, 0, 0, {}} : host.runs.last(); };
+
+  // a already holds 3 and is not written; it holds the value all the same.
+  culling.batchRatingLabel(kmo_filelist_t(), 3, -2, false, QString());
+  EXPECT_EQ(last().settled, 2);
+  EXPECT_EQ(last().fields, unsigned(XMPF_RATING));
+  EXPECT_EQ(last().rating, 3);
+  culling.batchRatingLabel(kmo_filelist_t(), 1, -2, true, QString());
+  EXPECT_EQ(last().settled, -1) << "a step leaves each file its own rating";
+  // A file named by the context menu is one of the checked files, or none.
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, b);
+  EXPECT_EQ(last().settled, 1);
+  EXPECT_EQ(last().fields, unsigned(XMPF_LABEL));
+  EXPECT_EQ(last().label, 2);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, d);
+  EXPECT_EQ(last().settled, 0);
+  culling.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "T", "D");
+  EXPECT_EQ(last().settled, 2);
+  EXPECT_EQ(last().fields, unsigned(XMPF_TITLE));
+  EXPECT_EQ(last().title, "T");
+  ASSERT_TRUE(culling.undoBatchIPTC(host.undo.last()));
+  EXPECT_EQ(last().settled, -1);
+
+  // A checked file deleted after listing does not hold the label.
+  addImage(host, "c.CR2");
+  host.checked << host.rows.last();
+  QFile::remove(host.rows.last());
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 4, false, QString());
+  EXPECT_EQ(last().settled, 2);
+
+  // One file changed alone: counted anew when it is checked.
+  const int runs = host.runs.size();
+  host.current = d;
+  ASSERT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  EXPECT_EQ(host.runs.size(), runs);
+  host.current = a;
+  ASSERT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  ASSERT_EQ(host.runs.size(), runs + 1);
+  EXPECT_EQ(last().settled, -1);
+}
+
+TEST(CullingBatch, LabelsAreWrittenAlwaysAndUndoKeepsForeignLabelTexts) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "l.CR2");
+  put(host.path("l.xmp"), kmo::test::xmpPacket({{"xmp:Label", "Purple-ish"}}));
+  addImage(host, "m.CR2");
+  host.checked << host.rows[0] << host.rows[1];
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
+  ASSERT_EQ(host.undo.size(), 2);
+  EXPECT_EQ(host.undo[1].type, KMO_UNDO_LABEL);
+  EXPECT_EQ(host.undo[1].items.size(), 2);  // written again though unchanged
+  EXPECT_EQ(host.undo[0].items[0].labelText, "Purple-ish");
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[0]));
+  EXPECT_EQ(property(host.path("l.xmp"), xmp_basic_namespace_uri, "Label"), "Purple-ish");
+  EXPECT_EQ(property(host.path("m.xmp"), xmp_basic_namespace_uri, "Label"), "-");
+}
+
+TEST(CullingBatch, FilterDropsAbsoluteRatingsOnly) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "r.CR2", -1);
+  host.checked << host.rows[0];
+  host.ratingFilter3Only = true;
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+  ASSERT_EQ(host.changed.size(), 1);
+  EXPECT_TRUE(host.changed[0].drop);
+  EXPECT_EQ(host.changed[0].paths, QStringList{host.rows[0]});
+
+  // A single path that is not the current file gives flags 0.
+  culling.batchRatingLabel(kmo_filelist_t(), 1, -2, true, host.rows[0]);
+  EXPECT_EQ(host.undo.last().flags, 0);
+  EXPECT_FALSE(host.changed.last().drop);
+  EXPECT_EQ(ratingOf(host, host.rows[0]), 5);
+}
+
+// ---- titles and descriptions ----
+
+QString textOf(FakeHost& host, const QString& image, unsigned field) {
+  XMPData data;
+  host.readXMP(image, data, field);
+  return field == XMPF_TITLE ? data.title : data.description;
+}
+
+TEST(CullingTitles, BoxesChooseTheFieldsAndTheSingleFormWritesBoth) {
+  EXPECT_EQ(iptcEditMask(false, 0), 0u);
+  EXPECT_EQ(iptcEditMask(false, 1), unsigned(XMPF_TITLE));
+  EXPECT_EQ(iptcEditMask(false, 2), unsigned(XMPF_DESCRIPTION));
+  EXPECT_EQ(iptcEditMask(false, 3), unsigned(XMPF_TITLE | XMPF_DESCRIPTION));
+  EXPECT_EQ(iptcEditMask(true, 0), unsigned(XMPF_TITLE | XMPF_DESCRIPTION));
+
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "t.CR2", 1);
+  host.checked << host.rows[0];
+  const auto before = sha256Table(dir.path());
+  KMO_Culling culling(host);
+  culling.batchSetIPTC(kmo_filelist_t(), iptcEditMask(false, 0), "T", "D");
+  EXPECT_EQ(sha256Table(dir.path()), before);
+  EXPECT_TRUE(host.undo.isEmpty());
+  EXPECT_EQ(host.lockTaken, 0);
+}
+
+TEST(CullingTitles, TitleOnlyBatchAndItsUndoLeaveDescriptions) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  const char* descriptions[] = {"first", "", "third & more"};
+  for (int i = 0; i < 3; ++i) {
+    addImage(host, QStringLiteral("d%1.CR2").arg(i));
+    XMPData data;
+    data.title = QStringLiteral("old %1").arg(i);
+    data.description = QString::fromUtf8(descriptions[i]);
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config,
+                           nullptr, nullptr, nullptr),
+              1);
+    host.checked << host.rows[i];
+  }
+  host.current = host.rows[1];
+  KMO_Culling culling(host);
+  culling.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "A & B", "ignored");
+  ASSERT_EQ(host.undo.size(), 1);
+  EXPECT_EQ(host.undo[0].type, KMO_UNDO_TITLE);
+  EXPECT_EQ(host.undo[0].items.size(), 3);
+  EXPECT_EQ(host.shownTitle, "A & B");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE), "A & B");
+    EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION), QString::fromUtf8(descriptions[i]));
+  }
+  // A title changed back by hand is skipped; the others get theirs back.
+  XMPData byHand;
+  byHand.title = "old 2";
+  writeXMPData(host.rows[2], QString(), QByteArray(), byHand, XMPF_TITLE, host.config, nullptr, nullptr, nullptr);
+  const int writesBefore = host.writes.size();
+  EXPECT_TRUE(culling.undoBatchIPTC(host.undo[0]));
+  EXPECT_EQ(host.writes.size(), writesBefore + 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE), QStringLiteral("old %1").arg(i));
+    EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION), QString::fromUtf8(descriptions[i]));
+  }
+
+  // An image deleted after the batch gets no sidecar from the undo.
+  KMO_Undo_record record = host.undo[0];
+  QFile::remove(host.rows[0]);
+  QFile::remove(host.path("d0.xmp"));
+  EXPECT_TRUE(culling.undoBatchIPTC(record));
+  EXPECT_FALSE(QFile::exists(host.path("d0.xmp")));
+  EXPECT_EQ(host.boxes.last().title, "File does not exists");
+  host.prefs["XMPReadonly"] = 1;
+  EXPECT_FALSE(culling.undoBatchIPTC(record));
+}
+
+TEST(CullingTitles, SpecialCharactersReadBackUnchangedByAnIndependentReader) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "x.CR2");
+  KMO_Culling culling(host);
+  XMPData data;
+  data.title = "A & B <c>";
+  ASSERT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_TITLE), 1);
+  QProcess reader;
+  reader.start(QStringLiteral("exiv2"), {QStringLiteral("-px"), host.path("x.xmp")});
+  if (!reader.waitForStarted(5000)) GTEST_SKIP() << "exiv2 is not installed";
+  ASSERT_TRUE(reader.waitForFinished(10000));
+  const QString out = QString::fromUtf8(reader.readAllStandardOutput());
+  EXPECT_TRUE(out.contains("Xmp.dc.title")) << qPrintable(out);
+  EXPECT_TRUE(out.contains("A & B <c>")) << qPrintable(out);
+  EXPECT_FALSE(out.contains("&amp;")) << qPrintable(out);
+}
+
+// ---- orientation ----
+
+int xmpOrientation(FakeHost& host, const QString& image) {
+  XMPData data;
+  host.readXMP(image, data, XMPF_ORIENTATION);
+  return data.orientation;
+}
+
+TEST(CullingRotation, FilesTurnFromTheirStoredOrientation) {
+  struct row_t {
+    int own;
+    int step;
+    int after;
+  };
+  // Own orientation 6 turned right, none turned left, 450 like 90, 45 and
+  // a full turn leave it (and still write it).
+  const row_t rows[] = {{6, 90, 3}, {0, -90, 8}, {1, 450, 6}, {3, 45, 3}, {8, 360, 8}, {2, 1, 1}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.own * 1000 + r.step);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "o.CR2");
+    host.ownOrientation[host.rows[0]] = r.own;
+    KMO_Culling culling(host);
+    int previous = 0;
+    EXPECT_TRUE(culling.rotateXMP(r.step, true, host.rows[0], &previous, false));
+    EXPECT_EQ(previous, r.own > 0 ? r.own : 1);
+    EXPECT_EQ(xmpOrientation(host, host.rows[0]), r.after);
+  }
+  // Two mirrors restore the orientation, read back from the XMP each time.
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "m.CR2");
+  host.ownOrientation[host.rows[0]] = 6;
+  KMO_Culling culling(host);
+  culling.rotateXMP(1, true, host.rows[0], nullptr, false);
+  EXPECT_NE(xmpOrientation(host, host.rows[0]), 6);
+  culling.rotateXMP(1, true, host.rows[0], nullptr, false);
+  EXPECT_EQ(xmpOrientation(host, host.rows[0]), 6);
+
+  host.prefs["XMPReadonly"] = 1;
+  int previous = 0;
+  EXPECT_TRUE(culling.rotateXMP(90, true, host.rows[0], &previous, false));
+  EXPECT_EQ(previous, -1440);
+  EXPECT_EQ(host.beeps, 1);
+}
+
+TEST(CullingRotation, CurrentFileStoresNoRecordAndListedBatchUndoTurnsTheViewBack) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "c.CR2");
+  addImage(host, "d.CR2");
+  host.current = host.rows[0];
+  host.checked << host.rows[0] << host.rows[1];
+  host.view = 1;
+  KMO_Culling culling(host);
+
+  culling.batchRotate(kmo_filelist_t(), 90, host.rows[0]);  // the context menu on the shown file
+  EXPECT_EQ(host.view, 6);
+  EXPECT_EQ(xmpOrientation(host, host.rows[0]), 6);
+  EXPECT_TRUE(host.undo.isEmpty());
+
+  culling.batchRotate(kmo_filelist_t(), 90, QString());
+  ASSERT_EQ(host.undo.size(), 1);
+  const KMO_Undo_record record = host.undo[0];
+  EXPECT_EQ(record.type, KMO_UNDO_ROTATE);
+  ASSERT_EQ(record.items.size(), 2);
+  EXPECT_EQ(record.items[0].bits, FUF_CURRENT);
+  EXPECT_EQ(record.items[0].orientation, 6);
+  EXPECT_EQ(record.items[1].bits, 0u);
+  EXPECT_EQ(record.items[1].orientation, 1);
+  EXPECT_EQ(host.view, 3);
+  EXPECT_EQ(xmpOrientation(host, host.rows[1]), 6);
+
+  EXPECT_TRUE(culling.undoBatchRotate(record));
+  EXPECT_EQ(host.view, 6);
+  EXPECT_EQ(xmpOrientation(host, host.rows[0]), 6);
+  EXPECT_EQ(xmpOrientation(host, host.rows[1]), 1);
+  EXPECT_EQ(host.lockTaken, host.lockReleased);
+  EXPECT_EQ(host.monitorPauses, host.monitorResumes);
+}
+
+TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "r.CR2");
+  put(host.path("r.xmp"), kmo::test::xmpPacket({{"tiff:Orientation", "3"}}));
+  host.current = host.rows[0];
+  host.view = 3;
+  const QByteArray before = kmo::test::readBytes(host.path("r.xmp"));
+  host.busy = true;
+  KMO_Culling culling(host);
+  EXPECT_FALSE(culling.rotateView(90, true, false, false, false));
+  EXPECT_EQ(host.view, 3);
+  EXPECT_EQ(kmo::test::readBytes(host.path("r.xmp")), before);
+  EXPECT_TRUE(host.feedbackText.contains("not saved"));
+
+  // Writing nothing (showing an opened file's orientation) needs no lock.
+  EXPECT_TRUE(culling.rotateView(6, false, true, false, true));
+  EXPECT_EQ(host.view, 6);
+}
+
+}  // namespace
+}  // namespace xmp_kmo_culling_test
