@@ -20,7 +20,9 @@ namespace png_direct {
 // buffer of the whole image.
 constexpr uint64_t kMaxInflated = uint64_t(1) << 30;
 constexpr uint32_t kMaxChunk = 0x7FFFFFFF;
-constexpr uint32_t kMaxTrailingExif = 999999;
+// Chunks after the image data up to this length are within every limit
+// libpng sets on chunks, and EXIF chunks within the reader's own.
+constexpr uint32_t kMaxTrailingChunk = 999999;
 
 struct FreeDeleter {
   void operator()(void* p) const { std::free(p); }
@@ -33,6 +35,12 @@ struct ChunkHeader {
   uint32_t length = 0;
   uint8_t name[4] = {};
   bool is(const char* type) const { return std::memcmp(name, type, 4) == 0; }
+  // libpng refuses a chunk whose type is not four ASCII letters.
+  bool wellNamed() const {
+    for (uint8_t c : name)
+      if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+  }
 };
 
 bool readHeader(std::FILE* file, ChunkHeader& header) {
@@ -62,9 +70,11 @@ bool readTrailingChunks(std::FILE* file, ChunkHeader header, QByteArray& exif) {
       uint8_t none = 0;
       return header.length == 0 && readChecked(file, header, &none);
     }
-    if (!(header.name[0] & 0x20)) return false;  // a critical chunk, image data among them
+    // A critical chunk (image data among them), a badly named one or one
+    // large enough for libpng's chunk limit.
+    if (!(header.name[0] & 0x20) || !header.wellNamed() || header.length > kMaxTrailingChunk) return false;
     if (header.is("eXIf")) {
-      if (exifSeen || header.length < 2 || header.length > kMaxTrailingExif) return false;
+      if (exifSeen || header.length < 2) return false;
       exifSeen = true;
       exif.resize(int(header.length));
       if (!readChecked(file, header, reinterpret_cast<uint8_t*>(exif.data()))) return false;
@@ -79,12 +89,15 @@ bool readTrailingChunks(std::FILE* file, ChunkHeader header, QByteArray& exif) {
 
 // The image data chunks gathered into one zlib stream; `header` comes back
 // holding the first chunk after them.
-bool gatherImageData(std::FILE* file, uint64_t room, Buffer& stream, size_t& streamBytes, ChunkHeader& header) {
+// libpng refuses an image data chunk longer than its limit, which is never
+// below the inflated image's size: such a chunk is left to it.
+bool gatherImageData(std::FILE* file, uint64_t room, uint64_t inflatedBytes, Buffer& stream, size_t& streamBytes,
+                     ChunkHeader& header) {
   stream.reset(static_cast<uint8_t*>(std::malloc(room ? room : 1)));
   if (!stream) return false;
   streamBytes = 0;
   do {
-    if (header.length > room - streamBytes) return false;
+    if (header.length > room - streamBytes || header.length > inflatedBytes) return false;
     if (!readChecked(file, header, stream.get() + streamBytes)) return false;
     streamBytes += header.length;
     if (!readHeader(file, header)) return false;
@@ -272,12 +285,19 @@ uint8_t* inflatedRows(unaligned_data_t& bitmap, size_t rowBytes, uint64_t inflat
   return spare.get();
 }
 
+size_t rowBytesOf(const PngDirectImage& image) {
+  return size_t(image.width) * size_t(channelsOf(image.colorType) * image.bitDepth / 8);
+}
+
+// The image's rows as inflated: each row's bytes after its filter byte.
+uint64_t inflatedBytesOf(const PngDirectImage& image) { return uint64_t(image.height) * (rowBytesOf(image) + 1); }
+
 bool inflateAndConvert(const PngDirectImage& image, const uint8_t* stream, size_t streamBytes,
                        unaligned_data_t& bitmap) {
   const int channels = channelsOf(image.colorType);
   const int bytesPerPixel = channels * image.bitDepth / 8;
-  const size_t rowBytes = size_t(image.width) * size_t(bytesPerPixel);
-  const uint64_t inflatedBytes = uint64_t(image.height) * (rowBytes + 1);
+  const size_t rowBytes = rowBytesOf(image);
+  const uint64_t inflatedBytes = inflatedBytesOf(image);
   if (inflatedBytes > kMaxInflated) return false;
   Buffer spare;
   const uint8_t* rows = inflatedRows(bitmap, rowBytes, inflatedBytes, image.width, image.height, spare);
@@ -324,7 +344,8 @@ bool pngReadDirect(std::FILE* file, const PngDirectImage& image, unaligned_data_
     png_direct::Buffer stream;
     size_t streamBytes = 0;
     done = png_direct::readHeader(file, header) && header.is("IDAT") &&
-           png_direct::gatherImageData(file, uint64_t(info.st_size - resume), stream, streamBytes, header) &&
+           png_direct::gatherImageData(file, uint64_t(info.st_size - resume), png_direct::inflatedBytesOf(image),
+                                       stream, streamBytes, header) &&
            png_direct::inflateAndConvert(image, stream.get(), streamBytes, bitmap) &&
            (!image.wantTrailingExif || png_direct::readTrailingChunks(file, header, trailingExif));
   }

@@ -255,6 +255,16 @@ TEST_F(PngRoads, EveryPlainFormAndFilterAsTheRowReaderGivesIt) {
       expectSameAsRowReader(bytes, DECODE_EXIF | DECODE_BGR, 0);
     }
   }
+  // The test writer's own filters, each row another: the same pixels as unfiltered.
+  for (const PngRecipe& plainRows : {PngRecipe{7, 5, 8, 2, {}, {}, {}}, PngRecipe{5, 6, 16, 4, {}, {}, {}}}) {
+    PngRecipe filtered = plainRows;
+    filtered.filter = 5;
+    const Decoded unfiltered = read(plainRows), direct = read(filtered);
+    ASSERT_EQ(direct.result, 0);
+    for (int y = 0; y < direct.bitmap.height; y++)
+      for (int x = 0; x < direct.bitmap.width; x++) EXPECT_EQ(direct.pixel(x, y), unfiltered.pixel(x, y));
+    expectSameAsRowReader(kmo::test::makePng(filtered), 7, 0);
+  }
   // Rows of 16-bit RGBA are twice as long as the bitmap's: inflated apart.
   WrittenPng wide{1024, 300, 16, 6, PNG_ALL_FILTERS, photoLikeSamples(1024 * 300 * 8, 3)};
   expectSameAsRowReader(writePng(wide), 7, 0);
@@ -366,6 +376,8 @@ TEST_F(PngRoads, DamagedAndUnusualFilesAsTheRowReaderJudgesThem) {
       {"no end chunk", std::vector<uint8_t>(plain.begin(), plain.begin() + long(end)), 7, -1},
       {"image data after another chunk", edited(lastData, 0, chunkBytes("tEXt", {'a', 0, 'b'})), 7, -1},
       {"unknown critical chunk after the image", edited(end, 0, chunkBytes("CRIT", {1})), 7, -1},
+      {"badly named chunk after the image", edited(end, 0, chunkBytes("e/If", {'I', 'I', 42, 0})), 7, 1},
+      {"large chunk after the image", edited(end, 0, chunkBytes("zzZz", std::vector<uint8_t>(9000000))), 7, -1},
       {"data beyond the stream's end", withData(longer), 7, -1},
       {"stream checksum wrong", withData(badAdler), 7, -1},
       {"unknown filter type", withData(oneRowStream(5)), 7, 1},
