@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "decode/decode_options.h"
+#include "decode/png_direct.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_format.h"
 #include "decode/unaligned_data.h"
@@ -121,16 +122,16 @@ void setTransformations(png_structp png, png_infop info, int bitDepth, int color
 }
 
 // Everything after the states exist. Pixel rows go straight into the
-// bitmap; `rows` is owned by the caller so that no destructor runs between a
-// libpng error and its landing here.
+// bitmap; `rows` and `trailingExif` are owned by the caller so that no
+// destructor runs between a libpng error and its landing here.
 int readPng(PngSession& s, unaligned_data_t& bitmap, quint32 flags, rgb_color_info_t& color, QByteArray& xmp,
-            qint64 maxPixels, std::vector<png_bytep>& rows) {
+            qint64 maxPixels, bool direct, std::vector<png_bytep>& rows, QByteArray& trailingExif) {
   if (setjmp(png_jmpbuf(s.png))) return 1;
   png_set_error_fn(s.png, nullptr, errorJump, ignoreWarning);
   png_read_info(s.png, s.info);
   png_uint_32 width = 0, height = 0;
-  int bitDepth = 0, colorType = 0;
-  png_get_IHDR(s.png, s.info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+  int bitDepth = 0, colorType = 0, interlace = 0;
+  png_get_IHDR(s.png, s.info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
   if (width >= kMaxSide || height >= kMaxSide) return 3;
   color.imageSize = QSize(int(width), int(height));
   color.flags |= RGBCI_SIZE;
@@ -148,9 +149,21 @@ int readPng(PngSession& s, unaligned_data_t& bitmap, quint32 flags, rgb_color_in
   }
   bool tooLarge = false;
   if (!prepareBitmap32(bitmap, width, height, tooLarge)) return tooLarge ? 3 : 2;
+  const bool exifAfterData = (flags & DECODE_EXIF) && !exifFound;
+  const PngDirectImage image{width, height, bitDepth, colorType, (flags & DECODE_BGR) != 0, exifAfterData};
+  if (direct &&
+      pngDirectApplies(image, interlace != PNG_INTERLACE_NONE, png_get_valid(s.png, s.info, PNG_INFO_tRNS),
+                       png_get_valid(s.png, s.info, PNG_INFO_bKGD)) &&
+      pngReadDirect(s.file, image, bitmap, trailingExif)) {
+    if (!trailingExif.isEmpty()) {
+      color.exifBlock = QByteArray("Exif\0\0", 6) + trailingExif;
+      color.flags |= RGBCI_EXIF;
+    }
+    return 0;
+  }
   for (png_uint_32 i = 0; i < height; i++) rows[i] = bitmap.data + qint64(i) * bitmap.pitch;
   png_read_image(s.png, rows.data());
-  if ((flags & DECODE_EXIF) && !exifFound) {
+  if (exifAfterData) {
     png_read_end(s.png, s.endInfo);
     storeExif(s.png, s.endInfo, color);
   }
@@ -163,10 +176,8 @@ bool signatureMatches(FILE* file) {
   return std::fseek(file, 0, SEEK_SET) == 0;
 }
 
-}  // namespace
-
-int png2bitmap(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
-               rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels) {
+int decodePng(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
+              rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels, bool direct) {
   if (run.load() == 0) return 1;
   PngSession s;
   s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, limitedMalloc,
@@ -180,5 +191,18 @@ int png2bitmap(const QString& path, std::atomic<int>& run, unaligned_data_t& bit
   s.endInfo = png_create_info_struct(s.png);
   if (!s.info || !s.endInfo) return 2;
   std::vector<png_bytep> rows;
-  return readPng(s, bitmap, flags, color, xmp, maxPixels, rows);
+  QByteArray trailingExif;
+  return readPng(s, bitmap, flags, color, xmp, maxPixels, direct, rows, trailingExif);
+}
+
+}  // namespace
+
+int png2bitmap(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
+               rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels) {
+  return decodePng(path, run, bitmap, flags, color, xmp, maxPixels, true);
+}
+
+int png2bitmapRowByRow(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
+                       rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels) {
+  return decodePng(path, run, bitmap, flags, color, xmp, maxPixels, false);
 }

@@ -17,3 +17,8 @@ struct unaligned_data_t;
 // hold.
 int png2bitmap(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
                rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels);
+// The same read with every row through libpng's row reader, never the
+// direct road of plain images (png_direct.h): the reference that road is
+// held to.
+int png2bitmapRowByRow(const QString& path, std::atomic<int>& run, unaligned_data_t& bitmap, quint32 flags,
+                       rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels);

@@ -1,6 +1,6 @@
 // Writes the seed corpus of the image reader drivers: JPEG files (colour,
 // grey, with XMP and a profile), PNG files (palette with transparency,
-// 16-bit, grey, with EXIF and XMP chunks) and TIFF files (strips, tiles,
+// 16-bit, grey, with EXIF and XMP chunks, every row filter) and TIFF files (strips, tiles,
 // floats, Lab, CMYK, sub-directories and an Exif directory, a tile far
 // wider than its image).
 #include <cstring>
@@ -24,7 +24,10 @@ std::vector<std::vector<uint8_t>> pngSeeds() {
   return {kmo::test::makePng({4, 3, 8, 3, {}, {palette, {"tRNS", {10}}, {"bKGD", {1}}}, {}}),
           kmo::test::makePng({3, 2, 16, 2, {}, {{"gAMA", {0, 0, 0xB1, 0x8F}}}, {{"eXIf", {'M', 'M', 0, 42, 0, 0, 0, 8}}}}),
           kmo::test::makePng({9, 2, 1, 0, {}, {kmo::test::pngText("XML:com.adobe.xmp", "<x/>", true)}, {}}),
-          kmo::test::makePng({2, 2, 8, 6, {}, {}, {}})};
+          kmo::test::makePng({2, 2, 8, 6, {}, {}, {}}),
+          // Every row filter in turn, in 8-bit RGB and 16-bit grey with alpha.
+          kmo::test::makePng({7, 5, 8, 2, {}, {}, {}, 5}),
+          kmo::test::makePng({5, 5, 16, 4, {}, {}, {{"eXIf", {'I', 'I', 42, 0, 8, 0, 0, 0}}}, 5})};
 }
 
 std::vector<uint8_t> floats(std::vector<float> v) {

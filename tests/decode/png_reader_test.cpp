@@ -1,5 +1,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
 
 #include "decode/decode_options.h"
 #include "decode/png_reader.h"
@@ -7,6 +12,7 @@
 #include "decode/unaligned_data.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
+#include "tests/support/samples.h"
 
 namespace {
 
@@ -150,6 +156,245 @@ TEST_F(PngReader, RefusalsBeforeDecoding) {
   const QString good = kmo::test::writeBytes(dir.filePath("g.png"), kmo::test::makePng({2, 2, 8, 2, {}, {}, {}}));
   run = 0;
   EXPECT_EQ(png2bitmap(good, run, d.bitmap, 7, d.color, d.xmp, 0), 1);
+}
+
+// PNGs written by libpng itself, every row with the filter asked for (or
+// libpng's own choice), the data split into many small chunks.
+struct WrittenPng {
+  uint32_t width, height;
+  int bitDepth, colorType;
+  int filters;
+  std::vector<uint8_t> samples;  // rows as stored, without filter bytes
+};
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+std::vector<uint8_t> writePng(const WrittenPng& w, const std::vector<PngChunk>& after = {}) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, appendBytes, nullptr);
+  png_set_IHDR(png, info, w.width, w.height, w.bitDepth, w.colorType, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, w.filters);
+  png_set_compression_buffer_size(png, 512);
+  png_write_info(png, info);
+  const size_t rowBytes = png_get_rowbytes(png, info);
+  for (uint32_t y = 0; y < w.height; y++) png_write_row(png, const_cast<png_bytep>(&w.samples[y * rowBytes]));
+  for (const PngChunk& c : after)
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>(c.type.c_str()), c.data.data(), c.data.size());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+// Noise with smooth stretches, so that every filter wins some rows.
+std::vector<uint8_t> photoLikeSamples(size_t count, uint32_t seed) {
+  std::vector<uint8_t> v(count);
+  uint32_t state = seed;
+  for (size_t i = 0; i < count; i++) {
+    state = state * 1664525u + 1013904223u;
+    v[i] = (i / 97) % 3 == 0 ? uint8_t(state >> 24) : uint8_t((i * 7 + (i >> 5)) & 0xFF);
+  }
+  return v;
+}
+
+class PngRoads : public PngReader {
+ protected:
+  // Both reads of `bytes` must give the same answer, pixels and metadata.
+  void expectSameAsRowReader(const std::vector<uint8_t>& bytes, quint32 flags, int expectedResult) {
+    const QString path = kmo::test::writeBytes(dir.filePath("r.png"), bytes);
+    expectSameAsRowReader(path, flags, expectedResult);
+  }
+  void expectSameAsRowReader(const QString& path, quint32 flags, int expectedResult) {
+    std::atomic<int> run{1};
+    Decoded direct, reference;
+    direct.result = png2bitmap(path, run, direct.bitmap, flags, direct.color, direct.xmp, 0);
+    reference.result =
+        png2bitmapRowByRow(path, run, reference.bitmap, flags, reference.color, reference.xmp, 0);
+    ASSERT_EQ(direct.result, reference.result);
+    if (expectedResult >= 0) {
+      EXPECT_EQ(direct.result, expectedResult);
+    }
+    EXPECT_EQ(direct.color.flags, reference.color.flags);
+    EXPECT_EQ(direct.color.exifBlock, reference.color.exifBlock);
+    if (direct.result != 0) return;
+    ASSERT_EQ(direct.bitmap.width, reference.bitmap.width);
+    ASSERT_EQ(direct.bitmap.height, reference.bitmap.height);
+    ASSERT_EQ(direct.bitmap.pitch, reference.bitmap.pitch);
+    for (int y = 0; y < direct.bitmap.height; y++)
+      ASSERT_EQ(std::memcmp(direct.bitmap.data + y * direct.bitmap.pitch,
+                            reference.bitmap.data + y * reference.bitmap.pitch, size_t(direct.bitmap.width) * 4),
+                0)
+          << "row " << y;
+  }
+};
+
+TEST_F(PngRoads, EveryPlainFormAndFilterAsTheRowReaderGivesIt) {
+  const struct {
+    int bitDepth, colorType, channels;
+  } forms[] = {{8, 0, 1}, {8, 2, 3}, {8, 4, 2}, {8, 6, 4}, {16, 0, 1}, {16, 2, 3}, {16, 4, 2}, {16, 6, 4}};
+  const int filterSets[] = {PNG_FILTER_NONE, PNG_FILTER_SUB,   PNG_FILTER_UP,
+                            PNG_FILTER_AVG,  PNG_FILTER_PAETH, PNG_ALL_FILTERS};
+  for (const auto& form : forms) {
+    for (int filters : filterSets) {
+      SCOPED_TRACE(testing::Message() << form.bitDepth << "-bit type " << form.colorType << " filters " << filters);
+      WrittenPng w{37, 23, form.bitDepth, form.colorType, filters, {}};
+      w.samples = photoLikeSamples(size_t(w.width) * w.height * form.channels * form.bitDepth / 8,
+                                   uint32_t(filters * 31 + form.colorType));
+      const std::vector<uint8_t> bytes = writePng(w);
+      ASSERT_FALSE(bytes.empty());
+      expectSameAsRowReader(bytes, 7, 0);
+      expectSameAsRowReader(bytes, DECODE_EXIF | DECODE_BGR, 0);
+    }
+  }
+  // The test writer's own filters, each row another: the same pixels as unfiltered.
+  for (const PngRecipe& plainRows : {PngRecipe{7, 5, 8, 2, {}, {}, {}}, PngRecipe{5, 6, 16, 4, {}, {}, {}}}) {
+    PngRecipe filtered = plainRows;
+    filtered.filter = 5;
+    const Decoded unfiltered = read(plainRows), direct = read(filtered);
+    ASSERT_EQ(direct.result, 0);
+    for (int y = 0; y < direct.bitmap.height; y++)
+      for (int x = 0; x < direct.bitmap.width; x++) EXPECT_EQ(direct.pixel(x, y), unfiltered.pixel(x, y));
+    expectSameAsRowReader(kmo::test::makePng(filtered), 7, 0);
+  }
+  // Rows of 16-bit RGBA are twice as long as the bitmap's: inflated apart.
+  WrittenPng wide{1024, 300, 16, 6, PNG_ALL_FILTERS, photoLikeSamples(1024 * 300 * 8, 3)};
+  expectSameAsRowReader(writePng(wide), 7, 0);
+  // Every 16-bit value scaled to 8 bits, through each filter.
+  for (int filters : filterSets) {
+    WrittenPng w{256, 256, 16, 0, filters, {}};
+    for (uint32_t v = 0; v < 65536; v++) w.samples.insert(w.samples.end(), {uint8_t(v >> 8), uint8_t(v)});
+    expectSameAsRowReader(writePng(w), 7, 0);
+  }
+}
+
+// Offsets of each chunk's length field, by type, in file order.
+std::vector<std::pair<std::string, size_t>> chunkOffsets(const std::vector<uint8_t>& png) {
+  std::vector<std::pair<std::string, size_t>> chunks;
+  for (size_t at = 8; at + 8 <= png.size();) {
+    const uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 |
+                            png[at + 3];
+    chunks.emplace_back(std::string(reinterpret_cast<const char*>(&png[at + 4]), 4), at);
+    at += 12 + size_t(length);
+  }
+  return chunks;
+}
+
+std::vector<uint8_t> chunkBytes(const std::string& type, const std::vector<uint8_t>& data, bool goodCrc = true) {
+  std::vector<uint8_t> out = be32(uint32_t(data.size()));
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), data.begin(), data.end());
+  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
+  crc = crc32(crc, data.data(), uInt(data.size()));
+  const auto crcBytes = be32(uint32_t(crc) ^ (goodCrc ? 0u : 1u));
+  out.insert(out.end(), crcBytes.begin(), crcBytes.end());
+  return out;
+}
+
+// Damaged or unusual files: the direct road hands them to libpng, so the
+// answer (a failure, the pixels, the EXIF found after the image) stays the
+// row reader's.
+TEST_F(PngRoads, DamagedAndUnusualFilesAsTheRowReaderJudgesThem) {
+  WrittenPng w{29, 17, 8, 2, PNG_ALL_FILTERS, {}};
+  w.samples = photoLikeSamples(29 * 17 * 3, 5);
+  const PngChunk exif{"eXIf", {'I', 'I', 42, 0, 8, 0, 0, 0}};
+  const std::vector<uint8_t> plain = writePng(w);
+  const auto chunks = chunkOffsets(plain);
+  size_t firstData = 0, lastData = 0, end = 0;
+  for (const auto& [type, at] : chunks) {
+    if (type == "IDAT" && !firstData) firstData = at;
+    if (type == "IDAT") lastData = at;
+    if (type == "IEND") end = at;
+  }
+  ASSERT_GT(lastData, firstData);
+  auto edited = [&plain](size_t at, size_t erase, const std::vector<uint8_t>& insert) {
+    std::vector<uint8_t> v = plain;
+    v.erase(v.begin() + long(at), v.begin() + long(at + erase));
+    v.insert(v.begin() + long(at), insert.begin(), insert.end());
+    return v;
+  };
+  auto flipped = [&plain](size_t at) {
+    std::vector<uint8_t> v = plain;
+    v[at] ^= 0x10;
+    return v;
+  };
+  // A zlib stream of one stored row, its filter byte given.
+  auto oneRowStream = [](uint8_t filter) {
+    std::vector<uint8_t> raw(1 + 29 * 3, 9);
+    raw[0] = filter;
+    uLongf size = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> z(size);
+    compress(z.data(), &size, raw.data(), uLong(raw.size()));
+    z.resize(size);
+    return z;
+  };
+  WrittenPng oneRow{29, 1, 8, 2, PNG_FILTER_NONE, std::vector<uint8_t>(29 * 3, 9)};
+  const std::vector<uint8_t> single = writePng(oneRow);
+  const size_t singleData = chunkOffsets(single)[1].second;
+  auto withData = [&](const std::vector<uint8_t>& stream, bool goodCrc = true) {
+    std::vector<uint8_t> v(single.begin(), single.begin() + long(singleData));
+    const auto c = chunkBytes("IDAT", stream, goodCrc);
+    v.insert(v.end(), c.begin(), c.end());
+    const auto e = chunkBytes("IEND", {});
+    v.insert(v.end(), e.begin(), e.end());
+    return v;
+  };
+  std::vector<uint8_t> longer = oneRowStream(0);
+  longer.insert(longer.end(), {1, 2, 3});
+  std::vector<uint8_t> badAdler = oneRowStream(0);
+  const std::vector<uint8_t> shorter(badAdler.begin(), badAdler.end() - 8);
+  badAdler.back() ^= 1;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    quint32 flags;
+    int result;  // -1: whatever the row reader says
+  } cases[] = {
+      {"plain", plain, 7, 0},
+      {"EXIF after the image", writePng(w, {exif}), 7, 0},
+      {"two EXIF chunks after the image", writePng(w, {exif, {"eXIf", {'M', 'M', 0, 42}}}), 7, 0},
+      {"EXIF after the image, not asked for", writePng(w, {exif}), 5, 0},
+      {"short EXIF after the image", writePng(w, {{"eXIf", {'I'}}}), 7, 0},
+      {"EXIF of an unknown byte order", writePng(w, {{"eXIf", {'I', 'M', 0, 0}}}), 7, 0},
+      {"EXIF with a damaged checksum", edited(end, 0, chunkBytes("eXIf", exif.data, false)), 7, 0},
+      {"text after the image", writePng(w, {kmo::test::pngText("Comment", "x", false)}), 7, 0},
+      {"damaged image data checksum", flipped(lastData + 8), 7, 1},
+      {"damaged image data", flipped(firstData + 20), 7, -1},
+      {"cut inside the image data", std::vector<uint8_t>(plain.begin(), plain.begin() + long(lastData + 4)), 7,
+       1},
+      {"cut after the image data", std::vector<uint8_t>(plain.begin(), plain.begin() + long(end)), 7, -1},
+      {"cut after the image data, no EXIF asked", std::vector<uint8_t>(plain.begin(), plain.begin() + long(end)),
+       5, -1},
+      {"no end chunk", std::vector<uint8_t>(plain.begin(), plain.begin() + long(end)), 7, -1},
+      {"image data after another chunk", edited(lastData, 0, chunkBytes("tEXt", {'a', 0, 'b'})), 7, -1},
+      {"unknown critical chunk after the image", edited(end, 0, chunkBytes("CRIT", {1})), 7, -1},
+      {"badly named chunk after the image", edited(end, 0, chunkBytes("e/If", {'I', 'I', 42, 0})), 7, 1},
+      {"large chunk after the image", edited(end, 0, chunkBytes("zzZz", std::vector<uint8_t>(9000000))), 7, -1},
+      {"data beyond the stream's end", withData(longer), 7, -1},
+      {"stream checksum wrong", withData(badAdler), 7, -1},
+      {"unknown filter type", withData(oneRowStream(5)), 7, 1},
+      {"stream short of the image", withData(shorter), 7, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSameAsRowReader(c.bytes, c.flags, c.result);
+  }
+}
+
+TEST_F(PngRoads, SamplesAsTheRowReaderGivesThem) {
+  KMO_NEED_SAMPLES();
+  for (const char* name : {"png/PNG.png", "png/exif.png", "png/mode_16bit.png"}) {
+    SCOPED_TRACE(name);
+    expectSameAsRowReader(QString::fromStdString(kmo::test::samplePath(name)), 7 | DECODE_BGR, 0);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "tests/support/decode/image_writers.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <jpeglib.h>
 #include <tiffio.h>
@@ -33,9 +36,28 @@ std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& raw, int level = Z
   return out;
 }
 
-size_t pngRowBytes(const PngRecipe& s) {
-  const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-  return (size_t(s.width) * channels[s.colorType] * s.bitDepth + 7) / 8;
+size_t pngChannels(uint8_t colorType) {
+  const size_t channels[] = {1, 0, 3, 1, 2, 0, 4};
+  return channels[colorType];
+}
+
+size_t pngRowBytes(const PngRecipe& s) { return (size_t(s.width) * pngChannels(s.colorType) * s.bitDepth + 7) / 8; }
+
+uint8_t paeth(int a, int b, int c) {
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// One row filtered for storage: `prev` is the row above as stored
+// unfiltered (zeros above the first), `bpp` the bytes of a pixel (at least 1).
+void putFilteredRow(std::vector<uint8_t>& out, uint8_t filter, const std::vector<uint8_t>& row,
+                    const std::vector<uint8_t>& prev, size_t bpp) {
+  out.push_back(filter);
+  for (size_t i = 0; i < row.size(); i++) {
+    const int a = i >= bpp ? row[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+    const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paeth(a, b, c) : 0;
+    out.push_back(uint8_t(row[i] - predicted));
+  }
 }
 
 }  // namespace
@@ -93,12 +115,15 @@ std::vector<uint8_t> makePng(const PngRecipe& recipe) {
   std::vector<uint8_t> filtered;
   // Images too large to be decoded get an empty data chunk: readers refuse them first.
   const bool withData = uint64_t(rowBytes) * recipe.height <= (64u << 20);
+  const size_t bpp = std::max<size_t>(1, pngChannels(recipe.colorType) * recipe.bitDepth / 8);
+  std::vector<uint8_t> row(rowBytes), prev(rowBytes, 0);
   for (uint32_t y = 0; withData && y < recipe.height; y++) {
-    filtered.push_back(0);
     for (size_t i = 0; i < rowBytes; i++) {
       const size_t at = y * rowBytes + i;
-      filtered.push_back(at < recipe.rows.size() ? recipe.rows[at] : uint8_t((i * 5 + y * 11) & 0xFF));
+      row[i] = at < recipe.rows.size() ? recipe.rows[at] : uint8_t((i * 5 + y * 11) & 0xFF);
     }
+    putFilteredRow(filtered, recipe.filter == 5 ? uint8_t(y % 5) : recipe.filter, row, prev, bpp);
+    std::swap(row, prev);
   }
   putChunk(out, "IDAT", deflateBytes(filtered));
   for (const PngChunk& c : recipe.after) putChunk(out, c.type, c.data);

@@ -40,6 +40,9 @@ struct PngRecipe {
   std::vector<uint8_t> rows;
   std::vector<PngChunk> before;
   std::vector<PngChunk> after;
+  // The filter of every row (0 none, 1 sub, 2 up, 3 average, 4 Paeth); 5
+  // takes them in turn, row by row.
+  uint8_t filter = 0;
 };
 std::vector<uint8_t> makePng(const PngRecipe& recipe);
 // Text chunk of a key and its text; iTXt keeps the text as UTF-8.
