@@ -11,6 +11,9 @@ struct XMPData;
 class KMO_ShownFile {
  public:
   KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state);
+  ~KMO_ShownFile() { QObject::disconnect(pendingWatch_); }
+  KMO_ShownFile(const KMO_ShownFile&) = delete;
+  KMO_ShownFile& operator=(const KMO_ShownFile&) = delete;
 
   // Wall-clock start of the current opening (ms since the epoch).
   qint64& openingTimeStamp() const;
@@ -53,6 +56,11 @@ class KMO_ShownFile {
   bool isRaw(const QString& path, int mode);
 
  private:
+  // Installs the watch of `folder` once the primary view has shown its next
+  // frame, if `folder` is still the current one then.
+  void watchFolderAfterNextFrame(const QString& folder);
+
   KMO_Window* const q;
   KMO_WindowPrivate* const d;
+  QMetaObject::Connection pendingWatch_;
 };
