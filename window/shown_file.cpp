@@ -9,6 +9,7 @@
 #include <QOpenGLWidget>
 #include <QStackedWidget>
 #include <QTextDocument>
+#include <QWindow>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -117,9 +118,11 @@ void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
   // The watch of the folder and the folders above it is set once the
   // primary view's frame has reached the screen: reaching the tree's nodes
   // and the system's watches takes longer than a frame, and nothing shown
-  // needs them. A view that draws no frames gets the watch at once.
+  // needs them. A view that draws no frames (hidden, or its window not on
+  // screen) gets the watch at once.
   QOpenGLWidget* shown = d->gui.viewGrid ? d->gui.viewGrid->glWidget(-1) : nullptr;
-  if (!shown || !shown->isVisible()) {
+  const QWindow* window = shown ? shown->window()->windowHandle() : nullptr;
+  if (!shown || !shown->isVisible() || !window || !window->isExposed()) {
     watch();
     return;
   }
