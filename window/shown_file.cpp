@@ -11,6 +11,9 @@
 #include <QTextDocument>
 #include <QWindow>
 
+#include <memory>
+#include <utility>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/current_file_rules.h"
@@ -111,6 +114,8 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
 
 void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
   QObject::disconnect(pendingWatch_);
+  // A call already queued for an earlier folder does nothing.
+  if (watchPending_) *watchPending_ = false;
   const auto watch = [this, folder] {
     const KMO_OpeningState* now = openingState(*q);
     if (now && now->currentFolder == folder) d->services.folders->installFolderMonitor(folder);
@@ -126,10 +131,17 @@ void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
     watch();
     return;
   }
-  pendingWatch_ = QObject::connect(shown, &QOpenGLWidget::frameSwapped, q, [this, watch] {
-    QObject::disconnect(pendingWatch_);
-    watch();
-  });
+  // Queued: a frame the opening draws itself is followed by the rest of the
+  // opening before the watch is set.
+  watchPending_ = std::make_shared<bool>(true);
+  pendingWatch_ = QObject::connect(
+      shown, &QOpenGLWidget::frameSwapped, q,
+      [this, watch, pending = watchPending_] {
+        if (!std::exchange(*pending, false)) return;
+        QObject::disconnect(pendingWatch_);
+        watch();
+      },
+      Qt::QueuedConnection);
   // Joins the repaint the opening asks for; without one, it makes the frame.
   shown->update();
 }
