@@ -94,6 +94,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   // open-document event) is decoded while the window is set up.
   if (!runStartupOptions_ && services_.decodeStartupFile && !w.startupPath().isEmpty())
     services_.decodeStartupFile(QFileInfo(w.startupPath()).absoluteFilePath());
+  // The display's stored maps are read while the window and GL are set up.
+  if (services_.display) services_.display->preloadDisplayProfiles();
   KMO_Settings lastUsed("LastUsed");
   if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;
   if (!startupOpenGL()) return;

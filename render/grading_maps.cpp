@@ -103,6 +103,7 @@ QList<profiles_item_t> kmo_gradingBuildList(bool regenerate, int rawInternalProf
 }
 
 void profiles_item_t::loadOrBuild() {
+  if (state == Loaded && result) return;
   if (!profileName || !grid) {
     state = Failed;
     return;
@@ -133,6 +134,44 @@ void kmo_loadOrBuildAll(QList<profiles_item_t>& items) {
   tbb::parallel_for(tbb::blocked_range<size_t>(0, each.size()), [&each](const tbb::blocked_range<size_t>& range) {
     for (size_t i = range.begin(); i != range.end(); ++i) each[i]->loadOrBuild();
   });
+}
+
+KMO_StoredGradingMaps::KMO_StoredGradingMaps(const QList<profiles_item_t>& items) {
+  read_t paths;
+  for (const profiles_item_t& item : items) {
+    const QString path = item.pngPath();
+    if (!path.isEmpty()) paths.push_back({path, nullptr});
+  }
+  reads_ = std::async(std::launch::async, [paths]() mutable {
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, paths.size()), [&paths](const tbb::blocked_range<size_t>& range) {
+      for (size_t i = range.begin(); i != range.end(); ++i) paths[i].second = kmo_loadGradingMapFile(paths[i].first);
+    });
+    return paths;
+  });
+}
+
+KMO_StoredGradingMaps::~KMO_StoredGradingMaps() {
+  for (auto& map : collect()) delete map.second;
+}
+
+KMO_StoredGradingMaps::read_t KMO_StoredGradingMaps::collect() {
+  return reads_.valid() ? reads_.get() : read_t();
+}
+
+void KMO_StoredGradingMaps::handTo(QList<profiles_item_t>& items) {
+  read_t maps = collect();
+  for (profiles_item_t& item : items) {
+    if (item.state != profiles_item_t::Pending || item.result) continue;
+    const QString path = item.pngPath();
+    for (auto& map : maps)
+      if (map.second && map.first == path) {
+        item.result = std::exchange(map.second, nullptr);
+        item.state = profiles_item_t::Loaded;
+        qDebug() << "Stored color profile loaded for idx=" << item.index;
+        break;
+      }
+  }
+  for (auto& map : maps) delete map.second;
 }
 
 void saveProfiles(QList<profiles_item_t> items) {

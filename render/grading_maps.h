@@ -5,6 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <future>
+#include <utility>
+#include <vector>
+
 #include "render/base/profiles_item.h"
 
 struct transform_buf_t;
@@ -25,8 +29,30 @@ QList<profiles_item_t> kmo_gradingBuildList(bool regenerate, int rawInternalProf
                                             const QString& displayKey, transform_buf_t* grid);
 
 // Loads or builds every item at once on the worker threads; the caller takes
-// part and waits.
+// part and waits. An item that already holds its stored map keeps it.
 void kmo_loadOrBuildAll(QList<profiles_item_t>& items);
+
+// The stored maps of a build list, read on a thread of their own from
+// construction on, so that a later build finds them read.
+class KMO_StoredGradingMaps {
+ public:
+  explicit KMO_StoredGradingMaps(const QList<profiles_item_t>& items);
+  // Waits for the reads and frees every map no item took.
+  ~KMO_StoredGradingMaps();
+  KMO_StoredGradingMaps(const KMO_StoredGradingMaps&) = delete;
+  KMO_StoredGradingMaps& operator=(const KMO_StoredGradingMaps&) = delete;
+
+  // Waits for the reads; each item whose file was read takes its map and is
+  // loaded. Items of other files are left as they are.
+  void handTo(QList<profiles_item_t>& items);
+
+ private:
+  using read_t = std::vector<std::pair<QString, transform_buf_t*>>;
+  // What the thread read, once; empty afterwards.
+  read_t collect();
+
+  std::future<read_t> reads_;
+};
 
 // Writes the built maps of a build list and frees all its maps.
 void saveProfiles(QList<profiles_item_t> items);

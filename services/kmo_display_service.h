@@ -46,6 +46,9 @@ class kmo_display_service {
   virtual void setSystemProfileName() = 0;
   // Leaves the manual white-balance picking.
   virtual void manualWBCancel() = 0;
+  // Starts reading the stored maps of the display's profiles on a worker;
+  // the next build of the display profiles takes what it read.
+  virtual void preloadDisplayProfiles() = 0;
   // The display profiles built again, with an optional progress dialog.
   virtual void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) = 0;
   // The data of the display profile in use.

@@ -6,9 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QStackedWidget>
 #include <QTextDocument>
-#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <utility>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -101,21 +105,45 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
     setCurrentFolder(folder);
-    // The watch of the folder and the folders above it is set once the new
-    // picture is on screen: reaching the tree's nodes and the system's
-    // watches takes longer than a frame, and nothing shown needs them. The
-    // call is queued twice so that it comes after the repaint the opening
-    // queues meanwhile.
-    QTimer::singleShot(0, q, [this, watched = state->currentFolder] {
-      QTimer::singleShot(0, q, [this, watched] {
-        const KMO_OpeningState* now = openingState(*q);
-        if (now && now->currentFolder == watched) d->services.folders->installFolderMonitor(watched);
-      });
-    });
+    watchFolderAfterNextFrame(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
   if (d->openingRoad && d->services.fileOps)
     d->services.fileOps->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+}
+
+void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
+  QObject::disconnect(pendingWatch_);
+  // A call already queued for an earlier folder does nothing.
+  if (watchPending_) *watchPending_ = false;
+  const auto watch = [this, folder] {
+    const KMO_OpeningState* now = openingState(*q);
+    if (now && now->currentFolder == folder) d->services.folders->installFolderMonitor(folder);
+  };
+  // The watch of the folder and the folders above it is set once the
+  // primary view's frame has reached the screen: reaching the tree's nodes
+  // and the system's watches takes longer than a frame, and nothing shown
+  // needs them. A view that draws no frames (hidden, or its window not on
+  // screen) gets the watch at once.
+  QOpenGLWidget* shown = d->gui.viewGrid ? d->gui.viewGrid->glWidget(-1) : nullptr;
+  const QWindow* window = shown ? shown->window()->windowHandle() : nullptr;
+  if (!shown || !shown->isVisible() || !window || !window->isExposed()) {
+    watch();
+    return;
+  }
+  // Queued: a frame the opening draws itself is followed by the rest of the
+  // opening before the watch is set.
+  watchPending_ = std::make_shared<bool>(true);
+  pendingWatch_ = QObject::connect(
+      shown, &QOpenGLWidget::frameSwapped, q,
+      [this, watch, pending = watchPending_] {
+        if (!std::exchange(*pending, false)) return;
+        QObject::disconnect(pendingWatch_);
+        watch();
+      },
+      Qt::QueuedConnection);
+  // Joins the repaint the opening asks for; without one, it makes the frame.
+  shown->update();
 }
 
 void KMO_ShownFile::noFile(int mode, bool keepActive) {

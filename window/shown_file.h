@@ -3,6 +3,8 @@
 // and folder, the no-file and unsupported-image states, the EXIF panel's
 // feed, the XMP values of the current file, the messages over the thumbnail
 // area and the view position kept across a reload.
+#include <memory>
+
 #include "window/kmo_window.h"
 
 class KMO_WindowPrivate;
@@ -11,6 +13,12 @@ struct XMPData;
 class KMO_ShownFile {
  public:
   KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state);
+  ~KMO_ShownFile() {
+    QObject::disconnect(pendingWatch_);
+    if (watchPending_) *watchPending_ = false;
+  }
+  KMO_ShownFile(const KMO_ShownFile&) = delete;
+  KMO_ShownFile& operator=(const KMO_ShownFile&) = delete;
 
   // Wall-clock start of the current opening (ms since the epoch).
   qint64& openingTimeStamp() const;
@@ -53,6 +61,13 @@ class KMO_ShownFile {
   bool isRaw(const QString& path, int mode);
 
  private:
+  // Installs the watch of `folder` once the primary view has shown its next
+  // frame, if `folder` is still the current one then.
+  void watchFolderAfterNextFrame(const QString& folder);
+
   KMO_Window* const q;
   KMO_WindowPrivate* const d;
+  QMetaObject::Connection pendingWatch_;
+  // True while the watch of the last connection is still to be set.
+  std::shared_ptr<bool> watchPending_;
 };

@@ -5,6 +5,7 @@
 
 #include "processing/raw_processor.h"
 #include "render/grading_map_saves.h"
+#include "render/grading_maps.h"
 #include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/kmo_display_controls_host.h"

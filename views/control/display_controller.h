@@ -25,6 +25,7 @@
 
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
+class KMO_StoredGradingMaps;
 class KMO_Window;
 class KMO_Prefs;
 class KMO_RawProcessor;
@@ -107,6 +108,7 @@ class KMO_DisplayController : public QObject,
   // processing profiles: all of them with `regenerate`, else the working
   // space's. `changedProfile` (-1 none) names a processing profile whose map
   // is released first.
+  void preloadDisplayProfiles() override;
   void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress) override;
   // The map of an image's embedded profile `key`; 0 installed (already or
   // now), 1 failed.
@@ -265,6 +267,10 @@ class KMO_DisplayController : public QObject,
   // failed.
   int makeSingleDisplayProfile(int index, const QString& displayKey, const QByteArray& displayProfile);
 
+  // The display's profile data by the settings, the system's or sRGB, and
+  // the label saying which it is.
+  QByteArray readDisplayProfile(QString& label) const;
+
   KMO_Window& w_;
   const KMO_Prefs& prefs_;
   const kmo_keyact_t& keyact_;
@@ -281,6 +287,8 @@ class KMO_DisplayController : public QObject,
   std::function<bool()> gpuRenderingPossible_;
   // The grading-map files being written; waited for when the controller goes.
   std::shared_ptr<KMO_GradingMapSaves> gradingMapSaves_;
+  // The stored maps being read ahead of the next build of the maps.
+  std::unique_ptr<KMO_StoredGradingMaps> storedMaps_;
 };
 
 // Makes the display controller of `window` with what it works through and

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -75,6 +76,32 @@ KMO_Scene* primaryScene(const kmo_gui_t& gui) {
 
 }  // namespace
 
+QByteArray KMO_DisplayController::readDisplayProfile(QString& label) const {
+  label = QStringLiteral("System-wide Monitor profile");
+  const QString manualPath = prefText(prefs_, pref_key::CMManualProfilePath);
+  if (prefInt(prefs_, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
+    label = manualPath;
+    return loadICMFile(manualPath);
+  }
+  QByteArray data = getProfileForDefaultDisplay(&w_);
+  if (data.size() <= kSmallestProfile) {
+    kmo_initIccResources();
+    data = loadICMFile(KMO_RawProcessor::profileByIndex(0)->icc);
+    label = QStringLiteral("sRGB assumed for display");
+  }
+  return data;
+}
+
+void KMO_DisplayController::preloadDisplayProfiles() {
+  if (prefInt(prefs_, pref_key::ColorManagement) < 1 || prefInt(prefs_, pref_key::LegacyColordataInit) >= 1) return;
+  QString label;
+  const QByteArray display = readDisplayProfile(label);
+  if (display.size() <= kSmallestProfile) return;
+  storedMaps_ = std::make_unique<KMO_StoredGradingMaps>(
+      kmo_gradingBuildList(true, prefClamped(prefs_, pref_key::RAWInternalProfile), display,
+                           kmo_displayKey(display), nullptr));
+}
+
 void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProfile,
                                                 QProgressDialog* progress) {
   KMO_Scene* scene = primaryScene(w_.gui());
@@ -93,19 +120,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
     displayProfileData_.clear();
     return;
   }
-  displayProfileLabel_ = QStringLiteral("System-wide Monitor profile");
-  const QString manualPath = prefText(prefs, pref_key::CMManualProfilePath);
-  if (prefInt(prefs, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
-    displayProfileLabel_ = manualPath;
-    displayProfileData_ = loadICMFile(manualPath);
-  } else {
-    displayProfileData_ = getProfileForDefaultDisplay(&w_);
-    if (displayProfileData_.size() <= kSmallestProfile) {
-      kmo_initIccResources();
-      displayProfileData_ = loadICMFile(KMO_RawProcessor::profileByIndex(0)->icc);
-      displayProfileLabel_ = QStringLiteral("sRGB assumed for display");
-    }
-  }
+  displayProfileData_ = readDisplayProfile(displayProfileLabel_);
   if (displayProfileData_.size() <= kSmallestProfile) {
     if (prefInt(prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0 && colourMessage)
       colourMessage(QMessageBox::Information, QStringLiteral("Color profile problem"),
@@ -125,6 +140,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
         w_.gui().viewGrid ? w_.gui().viewGrid->sharedBlock.colorTransform.get() : nullptr);
     qDebug() << "Modern build profiles for itemcount=" << items.size() << "regenerate=" << regenerate
              << "RAW profile ID" << rawProfile;
+    if (storedMaps_) std::exchange(storedMaps_, nullptr)->handTo(items);
     kmo_loadOrBuildAll(items);
     int created = 0;
     for (const profiles_item_t& item : items) {

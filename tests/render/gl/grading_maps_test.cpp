@@ -113,6 +113,43 @@ TEST_F(GradingMapsTest, ASecondRunLoadsTheStoredMaps) {
   saveProfiles(second);
 }
 
+TEST_F(GradingMapsTest, MapsReadAheadAreTakenByTheBuildThatFollows) {
+  const QString key = kmo_displayKey(srgb);
+  QList<profiles_item_t> first = kmo_gradingBuildList(true, 0, srgb, key, &grid);
+  kmo_loadOrBuildAll(first);
+  saveProfiles(first);
+
+  // Read ahead without a grid, as the start does before its GL set-up; the
+  // working space's map (index 2) has no file yet.
+  KMO_StoredGradingMaps ahead(kmo_gradingBuildList(true, 2, srgb, key, nullptr));
+  QList<profiles_item_t> build = kmo_gradingBuildList(true, 2, srgb, key, &grid);
+  ahead.handTo(build);
+  ASSERT_EQ(build.size(), 3);
+  for (int i : {0, 1}) {
+    EXPECT_EQ(build[i].state, profiles_item_t::Loaded) << i;
+    EXPECT_NE(build[i].result, nullptr) << i;
+  }
+  EXPECT_EQ(build[2].state, profiles_item_t::Pending);
+  EXPECT_EQ(build[2].result, nullptr);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Stored color profile loaded for idx=")), 2);
+  const transform_buf_t* taken = build[0].result;
+  // The build keeps what was read and makes only the missing map.
+  kmo_loadOrBuildAll(build);
+  EXPECT_EQ(build[0].result, taken);
+  EXPECT_EQ(build[0].state, profiles_item_t::Loaded);
+  EXPECT_EQ(build[2].state, profiles_item_t::Built);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Stored color profile loaded for idx=")), 2);
+  EXPECT_NEAR(taken->data[4 * (1024 * 2047 + 1023)], 254, 2);
+  saveProfiles(build);
+
+  // Maps read for another display, or never handed over, are freed.
+  KMO_StoredGradingMaps other(kmo_gradingBuildList(true, 0, srgb, key, nullptr));
+  QList<profiles_item_t> elsewhere = kmo_gradingBuildList(true, 0, srgb, QStringLiteral("another"), &grid);
+  other.handTo(elsewhere);
+  for (const profiles_item_t& item : elsewhere) EXPECT_EQ(item.state, profiles_item_t::Pending);
+  KMO_StoredGradingMaps unused(kmo_gradingBuildList(true, 0, srgb, key, nullptr));
+}
+
 TEST_F(GradingMapsTest, AnItemWithoutProfileOrGridFails) {
   profiles_item_t item;
   item.displayProfile = srgb;
