@@ -112,9 +112,9 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
     const QRect rect = bar ? bar->actionGeometry(entry) : static_cast<QMenu*>(menu)->actionGeometry(entry);
     const QPoint centre = menu->mapToGlobal(rect.center());
     place = QStringLiteral("%1 %2 %3")
-                 .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
-                 .arg(centre.x())
-                 .arg(centre.y());
+                .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
+                .arg(centre.x())
+                .arg(centre.y());
   }
   answer(QStringLiteral("Menu place %1: %2").arg(QString::fromLatin1(token), place));
 }
