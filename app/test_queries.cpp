@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstring>
 
 #include <xcb/xcb.h>
@@ -37,6 +38,15 @@ bool entryToward(QAction* action, int depth, QWidget*& menu, QAction*& entry, in
         holder && entryToward(holder->menuAction(), depth + 1, menu, entry, entryDepth))
       return true;
   return false;
+}
+
+// An answer goes to the debug log and to standard error: the user may turn
+// the debug log off (or down to warnings) while the program runs, and the
+// answers must still reach whoever asked.
+void answer(const QString& line) {
+  qDebug().noquote() << line;
+  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+  std::fflush(stderr);
 }
 
 }  // namespace
@@ -84,12 +94,13 @@ void KMO_TestQueries::answerIfIdle() {
   if (QAbstractEventDispatcher::instance()->hasPendingEvents()) return;
   const QWidget* modal = QApplication::activeModalWidget();
   if (!(modal && modal->isVisible()) && busy_()) return;
-  for (const QByteArray& token : pendingIdle_) qDebug().noquote() << "Idle query answered:" << token;
+  for (const QByteArray& token : pendingIdle_)
+    answer(QStringLiteral("Idle query answered: ") + QString::fromLatin1(token));
   pendingIdle_.clear();
 }
 
 void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
-  QString answer = QStringLiteral("none");
+  QString place = QStringLiteral("none");
   QAction* action = row >= 0 && row < actionTableSize
                         ? actions_.value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
                         : nullptr;
@@ -100,10 +111,10 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
     const QMenuBar* bar = qobject_cast<QMenuBar*>(menu);
     const QRect rect = bar ? bar->actionGeometry(entry) : static_cast<QMenu*>(menu)->actionGeometry(entry);
     const QPoint centre = menu->mapToGlobal(rect.center());
-    answer = QStringLiteral("%1 %2 %3")
-                 .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
-                 .arg(centre.x())
-                 .arg(centre.y());
+    place = QStringLiteral("%1 %2 %3")
+                .arg(depth == 0 ? QStringLiteral("item") : QStringLiteral("submenu"))
+                .arg(centre.x())
+                .arg(centre.y());
   }
-  qDebug().noquote() << "Menu place" << token + ":" << answer;
+  answer(QStringLiteral("Menu place %1: %2").arg(QString::fromLatin1(token), place));
 }

@@ -864,7 +864,9 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
   QString answer;
   pollUntil(
       [&] {
-        for (const QString& line : logLines()) {
+        // The answer is in the debug log and in the program's output: the
+        // run may have turned the debug log off.
+        for (const QString& line : logLines() + runOutput().split(QLatin1Char('\n'))) {
           const int at = line.indexOf(mark);
           if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
             answer = line.mid(at + mark.size()).remove(QLatin1Char(':')).trimmed();

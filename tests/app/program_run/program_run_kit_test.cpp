@@ -61,6 +61,21 @@ TEST(ProgramRunKit, ACrashOfTheProgramLeavesItsStack) {
 #endif
 }
 
+// A user may turn the debug log off (restoring the default preferences does):
+// the program still answers whether it has settled, so a run that did so is
+// not taken for a stuck program.
+TEST(ProgramRunKit, TheProgramAnswersWhetherItSettledWithTheDebugLogOff) {
+  ProgramRun run;
+  run.setPref(QStringLiteral("DebugLog"), 0);
+  run.setPref(QStringLiteral("DebugLogUseFile"), 0);
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.mainWindowId() != 0 || !run.running(); }, 180000));
+  ASSERT_TRUE(run.waitUntilIdle(120000)) << qPrintable(run.output());
+  EXPECT_TRUE(run.logLines().isEmpty());
+  EXPECT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 // The program's answers to the kit's queries: where a command's entry is,
 // from the menu bar down, and that it has settled only once the dialog the
 // command opens is on the screen.

@@ -730,5 +730,26 @@ TEST(RandomActionRun, TheFilmstripToggleSettlesAfterAPanelDragInFullScreen) {
   EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
 }
 
+// The preferences dialog, answered with keys that reach its default values
+// and then its OK while a copy command's keys land in it too: the defaults
+// turn the debug log off and its file goes. The program is idle and usable,
+// and still answers that it has settled.
+TEST(RandomActionRun, TheProgramSettlesAfterThePreferencesTurnTheDebugLogOff) {
+  const QStringList steps{"action:Preferences",     "answer:Tab 7 Return", "action:BatchCopyToSameFolder4",
+                          "answer:Return",          "answer:Return",       "answer:space Return",
+                          "answer:Tab Tab Tab 2 Return"};
+  RandomRun random;
+  ASSERT_TRUE(random.prepare());
+  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", 0, {}));
+  for (int i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(random.perform(steps[i])) << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
+    ASSERT_TRUE(random.settled()) << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0,
+                                                              steps.mid(0, i + 1)));
+  }
+  // The steps still reach the state they guard: no debug log any more.
+  EXPECT_TRUE(random.program().logLines().isEmpty());
+  EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
+}
+
 }  // namespace
 }  // namespace program_run_random_action_run_test
