@@ -379,14 +379,8 @@ class RandomRun {
 
   // The warnings of a fault and the error lines written since the last look.
   ::testing::AssertionResult faultsLogged() {
-    QFile log(run_.logFile());
-    QStringList lines;
-    if (log.open(QIODevice::ReadOnly) && log.seek(std::min(logSeen_, log.size()))) {
-      lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
-      logSeen_ = log.pos();
-    }
     const QString output = run_.output();
-    lines += output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
+    const QStringList lines = output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
     outputSeen_ = int(output.size());
     QStringList faults;
     for (const QString& line : lines) {
@@ -628,7 +622,6 @@ class RandomRun {
   QMap<QString, QString> commands_;
   QMap<QString, int> menuCommands_;
   bool confined_ = false;
-  qint64 logSeen_ = 0;
   int outputSeen_ = 0;
   int returns_ = 0;
   int menuEntriesClicked_ = 0;
@@ -747,7 +740,24 @@ TEST(RandomActionRun, TheProgramSettlesAfterThePreferencesTurnTheDebugLogOff) {
                                                               steps.mid(0, i + 1)));
   }
   // The steps still reach the state they guard: no debug log any more.
-  EXPECT_TRUE(random.program().logLines().isEmpty());
+  EXPECT_TRUE(random.program().logFileLines().isEmpty());
+  EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
+}
+
+// The same defaults restored, then a folder change: the program starts
+// again on a file with the debug log off, and the start is still heard.
+TEST(RandomActionRun, TheProgramStartsAgainAfterThePreferencesTurnTheDebugLogOff) {
+  const QStringList steps{"action:Preferences", "answer:Tab 7 Return", "answer:Tab Tab Tab 2 Return",
+                          "folder:07.dng"};
+  RandomRun random;
+  ASSERT_TRUE(random.prepare());
+  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", 0, {}));
+  for (int i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(random.perform(steps[i])) << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
+    ASSERT_TRUE(random.settled()) << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0,
+                                                              steps.mid(0, i + 1)));
+  }
+  EXPECT_FALSE(QFile::exists(random.program().logFile()));
   EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
 }
 

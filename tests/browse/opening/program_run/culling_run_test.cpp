@@ -145,7 +145,7 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   // The next run remembers a filter of labels 1, 3 and 4 (codes 0x302,
   // 0x304 and 0x305); recalled, it passes exactly the three labelled files.
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FilesFilter"), QStringLiteral("770;772;773"));
-  QFile::remove(run.logFile());
+  run.clearLog();
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
