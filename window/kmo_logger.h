@@ -28,7 +28,7 @@ struct log_message_t {
   // Meaning depends on the kind; for a line: only mirrored, below the log's
   // level.
   bool flag = false;
-  QString text;       // the line, or a file path
+  QString text;  // the line, or a file path
 };
 
 using log_queue_t = tbb::concurrent_bounded_queue<log_message_t>;
