@@ -95,6 +95,8 @@ int kelmoraMain(int argc, char* argv[]) {
   if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
+  // Under test control the tests read the log on standard error.
+  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES")) KMO_Logger::mirrorToStandardError();
   qInstallMessageHandler(&KMO_Logger::myloggerfunction);
   installCrashReport();
 

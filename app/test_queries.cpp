@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include <cstdio>
 #include <cstring>
 
 #include <xcb/xcb.h>
@@ -38,15 +37,6 @@ bool entryToward(QAction* action, int depth, QWidget*& menu, QAction*& entry, in
         holder && entryToward(holder->menuAction(), depth + 1, menu, entry, entryDepth))
       return true;
   return false;
-}
-
-// An answer goes to the debug log and to standard error: the user may turn
-// the debug log off (or down to warnings) while the program runs, and the
-// answers must still reach whoever asked.
-void answer(const QString& line) {
-  qDebug().noquote() << line;
-  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
-  std::fflush(stderr);
 }
 
 }  // namespace
@@ -95,7 +85,7 @@ void KMO_TestQueries::answerIfIdle() {
   const QWidget* modal = QApplication::activeModalWidget();
   if (!(modal && modal->isVisible()) && busy_()) return;
   for (const QByteArray& token : pendingIdle_)
-    answer(QStringLiteral("Idle query answered: ") + QString::fromLatin1(token));
+    qDebug().noquote() << "Idle query answered:" << token;
   pendingIdle_.clear();
 }
 
@@ -116,5 +106,5 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
                 .arg(centre.x())
                 .arg(centre.y());
   }
-  answer(QStringLiteral("Menu place %1: %2").arg(QString::fromLatin1(token), place));
+  qDebug().noquote() << "Menu place" << token + ":" << place;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Two questions the tests that drive the real program ask it, as client
 // messages of format 8 and type None sent to any of its windows, each
-// answered with a line of the debug log and of standard error:
+// answered with a line of the log (which, under test control, also goes to
+// standard error whatever the debug log's settings):
 //   "kmo-idle N"    has it settled? Answered "Idle query answered: N" once
 //                   the interface thread is about to wait for events with
 //                   none queued and no display or paging in progress (the

@@ -4,11 +4,15 @@
 
 #include <atomic>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "window/kmo_loggingthread.h"
 
 qint32 KMO_Logger::mode = 1;
 log_queue_t KMO_Logger::msgQueue;
 KMO_LoggingThread* KMO_Logger::thread = nullptr;
+int KMO_Logger::mirrorFd = -1;
 
 namespace {
 
@@ -53,10 +57,23 @@ QString KMO_Logger::formatLine(QtMsgType type, const QString& text, qint32 level
 }
 
 void KMO_Logger::myloggerfunction(QtMsgType type, const QMessageLogContext&, const QString& text) {
-  const QString line = formatLine(type, text, mode, QDateTime::currentDateTime());
-  if (line.isEmpty()) return;
-  post(log_message_t::Line, false, line);
+  const QDateTime now = QDateTime::currentDateTime();
+  QString line = formatLine(type, text, mode, now);
+  const bool mirrorOnly = line.isEmpty();
+  if (mirrorOnly) {
+    if (mirrorFd < 0) return;
+    line = formatLine(type, text, 1, now);
+  }
+  post(log_message_t::Line, mirrorOnly, line);
   if (type == QtFatalMsg) drainBeforeFatal();
+}
+
+void KMO_Logger::mirrorToStandardError() {
+  if (mirrorFd >= 0) return;
+  // A description of its own, so that making it non-blocking leaves the
+  // process's standard error (shared with whoever started it) as it is.
+  const int fd = ::open("/proc/self/fd/2", O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+  mirrorFd = fd >= 0 ? fd : STDERR_FILENO;
 }
 
 void KMO_Logger::startThread() {

@@ -3,6 +3,11 @@
 // filtered by the log level, stamped and queued for the one writer thread
 // (KMO_LoggingThread). The logger's control requests travel in the same
 // queue, so each takes effect exactly between the lines around it.
+//
+// When the program runs under test control, the writer also mirrors every
+// line to a stream of its own (standard error), at the full level whatever
+// the log's level and file: the tests driving the program read it there,
+// even after the user turned the debug log off.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -20,8 +25,10 @@ class KMO_LoggingThread;
 struct log_message_t {
   enum Kind : qint32 { Line = 0, OpenFile = 1, CloseFile = 2, SyncWrite = 3, ClearBuffer = 4, Stop = 5 };
   qint32 kind = Line;
-  bool flag = false;  // meaning depends on the kind
-  QString text;       // the line, or a file path
+  // Meaning depends on the kind; for a line: only mirrored, below the log's
+  // level.
+  bool flag = false;
+  QString text;  // the line, or a file path
 };
 
 using log_queue_t = tbb::concurrent_bounded_queue<log_message_t>;
@@ -36,6 +43,8 @@ class KMO_Logger : public QObject {
   static qint32 mode;
   static log_queue_t msgQueue;
   static KMO_LoggingThread* thread;
+  // The descriptor lines are mirrored to; -1: none.
+  static int mirrorFd;
 
   static void myloggerfunction(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
@@ -44,6 +53,11 @@ class KMO_Logger : public QObject {
   static QString formatLine(QtMsgType type, const QString& text, qint32 level, const QDateTime& when);
   // "[dd-MM hh:mm:ss.zzz]" of a local time.
   static QString stamp(const QDateTime& when);
+
+  // Mirrors every line from now on to standard error, through a handle of
+  // its own that never blocks: a reader that falls behind loses lines
+  // rather than holding up the writer. Call before the writer starts.
+  static void mirrorToStandardError();
 
   // Creates and starts the writer thread unless one exists; the thread is
   // stopped and joined when the application object goes.

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QTextCodec>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -15,6 +19,21 @@ inline void cpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
   _mm_pause();
 #endif
+}
+
+// Writes the line to the mirror as far as it takes it without waiting.
+void mirror(int fd, const QString& line) {
+  const QByteArray bytes = line.toUtf8() + '\n';
+  int done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+    if (n > 0)
+      done += n;
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      return;
+  }
 }
 
 }  // namespace
@@ -72,7 +91,9 @@ void KMO_LoggingThread::run() {
 bool KMO_LoggingThread::handle(const log_message_t& m) {
   switch (m.kind) {
     case log_message_t::Line:
-      if (!m.text.isEmpty()) appendLine(m.text);
+      if (m.text.isEmpty()) break;
+      if (KMO_Logger::mirrorFd >= 0) mirror(KMO_Logger::mirrorFd, m.text);
+      if (!m.flag) appendLine(m.text);
       break;
     case log_message_t::OpenFile:
       if (!m.text.isEmpty()) openRequest(m.text, m.flag);

@@ -11,9 +11,6 @@
 #include <QTextDocument>
 #include <QWindow>
 
-#include <memory>
-#include <utility>
-
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "window/base/current_file_rules.h"
@@ -113,9 +110,9 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
 }
 
 void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
+  // A call already queued for an earlier folder does nothing; one more for
+  // the same folder asks for watches it already has, which changes nothing.
   QObject::disconnect(pendingWatch_);
-  // A call already queued for an earlier folder does nothing.
-  if (watchPending_) *watchPending_ = false;
   const auto watch = [this, folder] {
     const KMO_OpeningState* now = openingState(*q);
     if (now && now->currentFolder == folder) d->services.folders->installFolderMonitor(folder);
@@ -133,11 +130,9 @@ void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
   }
   // Queued: a frame the opening draws itself is followed by the rest of the
   // opening before the watch is set.
-  watchPending_ = std::make_shared<bool>(true);
   pendingWatch_ = QObject::connect(
-      shown, &QOpenGLWidget::frameSwapped, q,
-      [this, watch, pending = watchPending_] {
-        if (!std::exchange(*pending, false)) return;
+      shown, &QOpenGLWidget::frameSwapped, &watchContext_,
+      [this, watch] {
         QObject::disconnect(pendingWatch_);
         watch();
       },

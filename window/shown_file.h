@@ -3,7 +3,7 @@
 // and folder, the no-file and unsupported-image states, the EXIF panel's
 // feed, the XMP values of the current file, the messages over the thumbnail
 // area and the view position kept across a reload.
-#include <memory>
+#include <QObject>
 
 #include "window/kmo_window.h"
 
@@ -13,10 +13,6 @@ struct XMPData;
 class KMO_ShownFile {
  public:
   KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state);
-  ~KMO_ShownFile() {
-    QObject::disconnect(pendingWatch_);
-    if (watchPending_) *watchPending_ = false;
-  }
   KMO_ShownFile(const KMO_ShownFile&) = delete;
   KMO_ShownFile& operator=(const KMO_ShownFile&) = delete;
 
@@ -68,6 +64,7 @@ class KMO_ShownFile {
   KMO_Window* const q;
   KMO_WindowPrivate* const d;
   QMetaObject::Connection pendingWatch_;
-  // True while the watch of the last connection is still to be set.
-  std::shared_ptr<bool> watchPending_;
+  // The receiver of the queued watch calls: with it go the connection and
+  // any call still queued.
+  QObject watchContext_;
 };

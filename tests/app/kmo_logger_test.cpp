@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "window/kmo_loggingthread.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -151,6 +154,71 @@ TEST_F(GlobalLoggerTest, LevelZeroWritesNothingAfterTheHeader) {
   const QStringList lines = fileLines(path);
   ASSERT_EQ(lines.size(), 3);  // blank line, header, end of file
   EXPECT_TRUE(lines[1].endsWith(QStringLiteral("=== STARTED NEW SESSION ===")));
+}
+
+namespace {
+
+// What waits in a pipe's non-blocking reading end, as lines without stamps.
+QStringList pipeLines(int fd) {
+  QByteArray bytes;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, int(n));
+  QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  static const QRegularExpression stamp(QStringLiteral("\\[[^\\]]*\\] "));
+  for (QString& line : lines) line.remove(stamp);
+  return lines;
+}
+
+}  // namespace
+
+// Under test control every line also goes to standard error, in order and
+// at the full level whatever the log's level; the file keeps to the level.
+// A reader that falls behind holds up nothing: the writer drops what the
+// stream has no room for and goes on with the file.
+TEST_F(GlobalLoggerTest, TheMirrorHasEveryLineInOrderAndNeverHoldsUpTheWriter) {
+  QTemporaryDir data;
+  const QString path = data.path() + QStringLiteral("/KMO_DebugLog.txt");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  // The pipe, blocking as a started program's would be, stands in for
+  // standard error while the mirror opens its handle.
+  ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  const int savedError = ::dup(STDERR_FILENO);
+  ::dup2(ends[1], STDERR_FILENO);
+  KMO_Logger::mirrorToStandardError();
+  ::dup2(savedError, STDERR_FILENO);
+  ::close(savedError);
+  ::close(ends[1]);
+  ASSERT_GE(KMO_Logger::mirrorFd, 0);
+  ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+
+  qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+  logger_set_mode(1);
+  KMO_Logger::startThread();
+  logger_open_file(path, false);
+  qDebug() << "one";
+  logger_set_mode(2);
+  qDebug() << "two";
+  qWarning() << "three";
+  logger_set_mode(0);
+  qDebug() << "four";
+  logger_set_mode(1);
+  KMO_Logger::joinThread();
+  EXPECT_EQ(pipeLines(ends[0]), (QStringList{"one", "two", "WARN: three", "four"}));
+  EXPECT_EQ(fileLines(path).filter(QRegularExpression(QStringLiteral("one|two|three|four"))).size(), 2);
+
+  // Far more than the pipe holds, with nobody reading: the writer ends,
+  // and the file has every line.
+  KMO_Logger::startThread();
+  logger_open_file(path, false);
+  const QString filler(200, QLatin1Char('x'));
+  for (int i = 0; i < 500; ++i) qDebug().noquote() << "line" << i << filler;
+  KMO_Logger::joinThread();
+  EXPECT_EQ(fileLines(path).filter(filler).size(), 500);
+  EXPECT_LT(pipeLines(ends[0]).size(), 500);
+  ::close(ends[0]);
+  ::close(KMO_Logger::mirrorFd);
+  KMO_Logger::mirrorFd = -1;
 }
 
 TEST_F(GlobalLoggerTest, JoiningTwiceAndWithoutAThreadIsHarmless) {

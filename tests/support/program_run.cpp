@@ -386,6 +386,14 @@ QString ProgramRun::keysTyping(const QString& text) {
 }
 
 QStringList ProgramRun::logLines() const {
+  QFile file(dir_.filePath(QStringLiteral("output.txt")));
+  if (!file.open(QIODevice::ReadOnly) || !file.seek(logStart_)) return {};
+  return unstamped(QString::fromUtf8(file.readAll()));
+}
+
+void ProgramRun::clearLog() { logStart_ = QFileInfo(dir_.filePath(QStringLiteral("output.txt"))).size(); }
+
+QStringList ProgramRun::logFileLines() const {
   QFile file(logFile());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return unstamped(QString::fromUtf8(file.readAll()));
@@ -864,9 +872,7 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
   QString answer;
   pollUntil(
       [&] {
-        // The answer is in the debug log and in the program's output: the
-        // run may have turned the debug log off.
-        for (const QString& line : logLines() + runOutput().split(QLatin1Char('\n'))) {
+        for (const QString& line : logLines()) {
           const int at = line.indexOf(mark);
           if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
             answer = line.mid(at + mark.size()).remove(QLatin1Char(':')).trimmed();

@@ -2,8 +2,12 @@
 // The real program under test control: starts the built `kelmora` on a
 // private X server (Xvfb, picked free by the server itself) with temporary
 // settings, data and cache folders, writes settings before a start, waits
-// for lines of its debug log, grabs the screen, sends keys, closes its main
+// for lines of its log, grabs the screen, sends keys, closes its main
 // window as a window manager would, or kills it.
+//
+// The program's log lines are read from its standard error, where under test
+// control it mirrors every line at the full level whatever the debug log's
+// settings: a run that turns the debug log off is still heard.
 //
 // One ProgramRun is one user: its folders and its X server live as long as
 // the object, so a second start sees the settings and the screen of the
@@ -85,12 +89,18 @@ class ProgramRun {
   QProcess* launchAgain(const QStringList& args, const QStringList& env = {});
   bool running() const;
   qint64 pid() const;
-  // Waits until a line of the debug log contains `text` (with stamps and
-  // level marks cut off); false when the time passes or the program ends
-  // without writing it.
+  // Waits until a log line contains `text` (with stamps and level marks cut
+  // off); false when the time passes or the program ends without writing it.
   bool waitForLogLine(const QString& text, int timeoutMs = 60000);
-  // The debug log's lines without their stamps.
+  // The log's lines without their stamps, of every start of this object
+  // since the last clearLog(), with whatever else the program wrote to its
+  // output among them.
   QStringList logLines() const;
+  // Forgets the lines so far: the log reads and waits see only lines
+  // written from now on.
+  void clearLog();
+  // The lines of the debug log file itself, without their stamps.
+  QStringList logFileLines() const;
   // The absolute paths of the files the program started to open, in order.
   QStringList openedFiles() const;
   // Whether a log line contains `text`.
@@ -250,6 +260,8 @@ class ProgramRun {
   mutable qint64 endedAt_ = -1;
   // Where the last run's output starts in the output file.
   qint64 outputStart_ = 0;
+  // Where the log's lines start in the output file.
+  qint64 logStart_ = 0;
   bool killed_ = false;
   mutable bool endNoted_ = false;
   mutable QString output_;

@@ -25,7 +25,7 @@ const QString kSplash = QStringLiteral("STARTUP: splash displayed");
 
 // The log of an earlier run goes, so that waiting for a line sees this run's.
 void startAfresh(ProgramRun& run) {
-  QFile::remove(run.logFile());
+  run.clearLog();
   ASSERT_TRUE(run.start());
 }
 
@@ -61,8 +61,8 @@ TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
   EXPECT_TRUE(run.setting(group, QStringLiteral("MainWinNormalGeometry")).toRect().isValid());
   EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
   EXPECT_TRUE(run.hasSetting(QString(), QStringLiteral("RunStatHist")));
-  ASSERT_FALSE(run.logLines().isEmpty());
-  EXPECT_EQ(run.logLines().last(), QStringLiteral("=== SESSION FINISHED =="));
+  ASSERT_FALSE(run.logFileLines().isEmpty());
+  EXPECT_EQ(run.logFileLines().last(), QStringLiteral("=== SESSION FINISHED =="));
 
   // With "DebugLogUseFile" 1 the log goes with the close.
   run.setPref(pref_key::DebugLogUseFile, 1);
@@ -81,8 +81,8 @@ TEST(ProgramClosing, ExitCommandSavesTheStateAndCountsTheRun) {
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
   EXPECT_TRUE(run.hasSetting(QStringLiteral("LastUsed"), QStringLiteral("oxs_dockWidgets")));
   EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
-  ASSERT_FALSE(run.logLines().isEmpty());
-  EXPECT_EQ(run.logLines().last(), QStringLiteral("=== SESSION FINISHED =="));
+  ASSERT_FALSE(run.logFileLines().isEmpty());
+  EXPECT_EQ(run.logFileLines().last(), QStringLiteral("=== SESSION FINISHED =="));
   EXPECT_EQ(run.logCount(QStringLiteral("=== SESSION FINISHED ==")), 1);
 }
 

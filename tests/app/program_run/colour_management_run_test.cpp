@@ -38,7 +38,7 @@ TEST(ColourManagementRun, MapsAreBuiltOnceThenLoadedAndTheDriverCheckPasses) {
       << qPrintable(run.logLines().join(QLatin1Char('\n')));
   ASSERT_TRUE(run.closePolitely(kCloseMs)) << qPrintable(run.output());
 
-  QFile::remove(run.logFile());
+  run.clearLog();
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   EXPECT_EQ(countLines(run, QStringLiteral("Stored color profile loaded for idx=")), 2)

@@ -89,11 +89,17 @@ TEST(DesktopLaunchRun, AHungProgramIsWaitedForOnlySoLongAndItsLateRequestIsDropp
   QProcess* launch = run.launchAgain({shoots.secondFile});
   ASSERT_NE(launch, nullptr);
   // The launch gives up on the hung program and starts one of its own,
-  // which writes to the same debug log.
+  // which logs why to its own output.
+  QByteArray launchOutput;
   const bool ownStart = ProgramRun::pollUntil(
-      [&] { return run.logContains(QStringLiteral("did not answer within")); }, kStartMs);
+      [&] {
+        launch->waitForReadyRead(0);
+        launchOutput += launch->readAll();
+        return launchOutput.contains("did not answer within");
+      },
+      kStartMs);
   ::kill(pid_t(run.pid()), SIGCONT);
-  ASSERT_TRUE(ownStart) << qPrintable(logText(run)) << launch->readAll().constData();
+  ASSERT_TRUE(ownStart) << qPrintable(logText(run)) << launchOutput.constData();
   EXPECT_LT(waited.elapsed(), kStartMs);
   EXPECT_EQ(launch->state(), QProcess::Running) << launch->readAll().constData();
   launch->kill();
@@ -102,7 +108,6 @@ TEST(DesktopLaunchRun, AHungProgramIsWaitedForOnlySoLongAndItsLateRequestIsDropp
   // Awake again, the first program drops the request its launch gave up on.
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Launch hand-over dropped"), kWaitMs)) << qPrintable(logText(run));
   EXPECT_TRUE(run.ping(kWaitMs));
-  // (The launch's own program opened the file too, into the same log.)
   EXPECT_FALSE(run.logContains(QStringLiteral("Launch hand-over:"))) << qPrintable(logText(run));
   EXPECT_FALSE(run.logContains(QStringLiteral("MacEvent: dropping file"))) << qPrintable(logText(run));
   ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());

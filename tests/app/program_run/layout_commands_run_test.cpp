@@ -26,7 +26,7 @@ bool storedFullScreen(const ProgramRun& run) {
 // Starts with this run's log only, waits for the completed start-up, types
 // `keys`, waits until the program has handled them and closes it.
 void typeAndClose(ProgramRun& run, const QString& keys) {
-  QFile::remove(run.logFile());
+  run.clearLog();
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.ping(kWaitMs));

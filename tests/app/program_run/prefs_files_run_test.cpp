@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/support/program_run.h"
@@ -49,11 +50,16 @@ void acceptPreferences(ProgramRun& run, const QString& waitFor) {
 
 // White pixels in the filmstrip (the bottom fifth of the main window): the
 // PNG files' thumbnails are black-and-white starbursts, the JPEGs' photos.
+// Near white counts: a thumbnail read back from the database was stored as
+// a JPEG, whose white is a shade off.
 int filmstripWhite(const QImage& screen, const QRect& window) {
   if (screen.isNull() || window.isNull()) return -1;
   int white = 0;
   for (int y = window.bottom() - window.height() / 5; y <= window.bottom(); ++y)
-    for (int x = window.left(); x <= window.right(); ++x) white += screen.pixel(x, y) == qRgb(255, 255, 255);
+    for (int x = window.left(); x <= window.right(); ++x) {
+      const QRgb p = screen.pixel(x, y);
+      white += std::min({qRed(p), qGreen(p), qBlue(p)}) >= 240;
+    }
   return white;
 }
 
@@ -88,6 +94,9 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   run.setPref(pref_key::GridFolderBrowse, 0);
   run.setPref(pref_key::p_ThumbnailDatabaseUse, 1);
   run.setPref(pref_key::p_ThumbnailDatabasePath, dbOne);
+  // Every thumbnail goes into the database, as slow ones do on a busy
+  // machine: after the reload the PNG files' thumbnails come from there.
+  run.setPref(pref_key::ThumbnailDatabasePixMinProcTime, 0);
   const QString edits = run.root() + QStringLiteral("/edits.txt");
   writeEdits(edits, QString());
   ASSERT_TRUE(run.start({folder}, {QStringLiteral("KMO_PREFS_EDITS=") + edits}));

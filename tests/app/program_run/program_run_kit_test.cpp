@@ -57,21 +57,21 @@ TEST(ProgramRunKit, ACrashOfTheProgramLeavesItsStack) {
   // The frames of the program are resolved to its functions.
   EXPECT_TRUE(report.contains(QLatin1String("onFatalSignal"))) << qPrintable(report);
   // The debug log keeps the report too.
-  EXPECT_TRUE(run.logContains(QLatin1String(kCrashReportMark))) << qPrintable(run.logLines().mid(-1).join('\n'));
+  EXPECT_FALSE(run.logFileLines().filter(QLatin1String(kCrashReportMark)).isEmpty());
 #endif
 }
 
 // A user may turn the debug log off (restoring the default preferences does):
-// the program still answers whether it has settled, so a run that did so is
-// not taken for a stuck program.
-TEST(ProgramRunKit, TheProgramAnswersWhetherItSettledWithTheDebugLogOff) {
+// the program is still heard, its start and whether it has settled, so a
+// run that did so is not taken for a stuck program.
+TEST(ProgramRunKit, TheProgramIsHeardWithTheDebugLogOff) {
   ProgramRun run;
   run.setPref(QStringLiteral("DebugLog"), 0);
   run.setPref(QStringLiteral("DebugLogUseFile"), 0);
   ASSERT_TRUE(run.start());
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.mainWindowId() != 0 || !run.running(); }, 180000));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), 180000)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitUntilIdle(120000)) << qPrintable(run.output());
-  EXPECT_TRUE(run.logLines().isEmpty());
+  EXPECT_TRUE(run.logFileLines().isEmpty());
   EXPECT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
 }

@@ -379,14 +379,8 @@ class RandomRun {
 
   // The warnings of a fault and the error lines written since the last look.
   ::testing::AssertionResult faultsLogged() {
-    QFile log(run_.logFile());
-    QStringList lines;
-    if (log.open(QIODevice::ReadOnly) && log.seek(std::min(logSeen_, log.size()))) {
-      lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
-      logSeen_ = log.pos();
-    }
     const QString output = run_.output();
-    lines += output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
+    const QStringList lines = output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
     outputSeen_ = int(output.size());
     QStringList faults;
     for (const QString& line : lines) {
@@ -628,7 +622,6 @@ class RandomRun {
   QMap<QString, QString> commands_;
   QMap<QString, int> menuCommands_;
   bool confined_ = false;
-  qint64 logSeen_ = 0;
   int outputSeen_ = 0;
   int returns_ = 0;
   int menuEntriesClicked_ = 0;
@@ -710,6 +703,22 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
             << qPrintable(windows.join(", ")) << "\n";
 }
 
+// Starts in the photo folder and carries out a cut of a failed run's steps,
+// each followed by the settling check.
+::testing::AssertionResult replayed(RandomRun& random, const QStringList& steps) {
+  if (!random.prepare()) return ::testing::AssertionFailure() << "the photo folder could not be written";
+  if (!random.startAt(QString()))
+    return ::testing::AssertionFailure() << qPrintable(random.report("the first start failed", 0, {}));
+  for (int i = 0; i < steps.size(); ++i) {
+    if (!random.perform(steps[i]))
+      return ::testing::AssertionFailure() << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
+    if (!random.settled())
+      return ::testing::AssertionFailure()
+             << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0, steps.mid(0, i + 1)));
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // A copy of a damaged raw file made through the copy dialog, full screen,
 // a panel dragged, then the filmstrip shown: the histogram panel's redraw
 // at every resize asked for a new layout of the window, whose animated
@@ -720,13 +729,7 @@ TEST(RandomActionRun, TheFilmstripToggleSettlesAfterAPanelDragInFullScreen) {
                           "answer:Tab 7 Return",  "action:Fullscreen",            "drag:148,27,750,467",
                           "key:F6"};
   RandomRun random;
-  ASSERT_TRUE(random.prepare());
-  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", 0, {}));
-  for (int i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(random.perform(steps[i])) << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
-    ASSERT_TRUE(random.settled()) << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0,
-                                                              steps.mid(0, i + 1)));
-  }
+  ASSERT_TRUE(replayed(random, steps));
   EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
 }
 
@@ -739,15 +742,20 @@ TEST(RandomActionRun, TheProgramSettlesAfterThePreferencesTurnTheDebugLogOff) {
                           "answer:Return",          "answer:Return",       "answer:space Return",
                           "answer:Tab Tab Tab 2 Return"};
   RandomRun random;
-  ASSERT_TRUE(random.prepare());
-  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", 0, {}));
-  for (int i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(random.perform(steps[i])) << qPrintable(random.report(steps[i], 0, steps.mid(0, i + 1)));
-    ASSERT_TRUE(random.settled()) << qPrintable(random.report(QStringLiteral("after ") + steps[i], 0,
-                                                              steps.mid(0, i + 1)));
-  }
+  ASSERT_TRUE(replayed(random, steps));
   // The steps still reach the state they guard: no debug log any more.
-  EXPECT_TRUE(random.program().logLines().isEmpty());
+  EXPECT_TRUE(random.program().logFileLines().isEmpty());
+  EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
+}
+
+// The same defaults restored, then a folder change: the program starts
+// again on a file with the debug log off, and the start is still heard.
+TEST(RandomActionRun, TheProgramStartsAgainAfterThePreferencesTurnTheDebugLogOff) {
+  const QStringList steps{"action:Preferences", "answer:Tab 7 Return", "answer:Tab Tab Tab 2 Return",
+                          "folder:07.dng"};
+  RandomRun random;
+  ASSERT_TRUE(replayed(random, steps));
+  EXPECT_FALSE(QFile::exists(random.program().logFile()));
   EXPECT_TRUE(random.quit()) << qPrintable(random.report(QStringLiteral("the quit"), 0, steps));
 }
 

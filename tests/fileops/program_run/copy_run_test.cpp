@@ -40,7 +40,7 @@ QString photosFolder(const QTemporaryDir& dir) {
 // Starts the program on `folder` and waits until it shows its file.
 void startOn(ProgramRun& run, const QString& folder) {
   // The log of an earlier run would answer the waits below.
-  QFile::remove(run.logFile());
+  run.clearLog();
   run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({folder}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());

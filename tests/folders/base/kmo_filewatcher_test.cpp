@@ -74,4 +74,24 @@ TEST_F(FileWatcherTest, NothingWatchedAnswersEmptyAndClearAllDropsEverything) {
   EXPECT_TRUE(watched().isEmpty());
 }
 
+// A folder watched again (its chain of parents asked for once more, as a
+// second install of the same folder does) keeps one watch each, quietly,
+// and the watch still goes with a single clear.
+TEST_F(FileWatcherTest, WatchingTheSameFoldersAgainKeepsOneWatchEach) {
+  static QStringList warnings;
+  warnings.clear();
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg) warnings << text;
+      });
+  const QStringList chain{path("Volumes/card/DCIM"), path("Volumes/card"), path("Volumes")};
+  watcher.addPaths(chain);
+  watcher.addPaths(chain);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+  EXPECT_EQ(watched(), (QStringList{"Volumes/card/DCIM", "Volumes/card", "Volumes"}));
+  watcher.clearForFolder(path("Volumes"));
+  EXPECT_TRUE(watched().isEmpty());
+}
+
 }  // namespace

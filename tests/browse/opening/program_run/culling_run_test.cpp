@@ -145,7 +145,7 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   // The next run remembers a filter of labels 1, 3 and 4 (codes 0x302,
   // 0x304 and 0x305); recalled, it passes exactly the three labelled files.
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FilesFilter"), QStringLiteral("770;772;773"));
-  QFile::remove(run.logFile());
+  run.clearLog();
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
@@ -160,7 +160,11 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   EXPECT_TRUE(waitFor([&] { return run.logCount(unreadable) >= 1; })) << qPrintable(logText(run));
   EXPECT_TRUE(run.closePolitely(30000));
   EXPECT_EQ(run.logCount(unreadable), 1) << qPrintable(logText(run));
-  EXPECT_FALSE(run.output().contains(QStringLiteral("XML parsing failure"))) << qPrintable(run.output());
+  // The toolkit's own complaint stays out of the output: only the log's line
+  // names the failure.
+  for (const QString& line : run.output().split(QLatin1Char('\n')))
+    if (line.contains(QStringLiteral("XML parsing failure")))
+      EXPECT_TRUE(line.contains(unreadable)) << qPrintable(line);
 }
 
 // Three bar files in `dir`; the program started on them in the grid, its
