@@ -120,7 +120,7 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   const unsigned dbFlags = unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
   computeThumbSizes(sizes, job, (dbFlags & TDB_USE) && (dbFlags & TDB_JPEG_FILES), dbFlags, devicePixelRatio);
   const corvid_thumbnail_item_t chosen = raw->current_thumb();
-  const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes, devicePixelRatio));
+  const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes));
   bool onSmaller = smaller >= 0 && raw->select_thumb(smaller) && unpackPreview(raw, job, devicePixelRatio) == 0 &&
                    (raw->imgdata.thumbnail.format == kThumbJpeg || raw->imgdata.thumbnail.format == kThumbBitmap);
   if (smaller >= 0 && !onSmaller) raw->select_thumb(chosen);
