@@ -94,7 +94,12 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
     decoderOptions |= kIgnoreRotationMakernotes;
   else
     decoderOptions &= ~kIgnoreRotationMakernotes;
-  const int opened = raw->open_mqfile(job.file.filePath());
+  const int opened = rawInput.open(raw, job.file.filePath());
+  // Every way out recycles the decoder before the file is closed.
+  struct ReleaseInput {
+    RawFileInput& input;
+    ~ReleaseInput() { input.release(); }
+  } releaseInput{rawInput};
   decoderOptions &= ~kOpenForThumbnail;
 
   const bool filtersPass =
@@ -115,7 +120,7 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   const unsigned dbFlags = unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
   computeThumbSizes(sizes, job, (dbFlags & TDB_USE) && (dbFlags & TDB_JPEG_FILES), dbFlags, devicePixelRatio);
   const corvid_thumbnail_item_t chosen = raw->current_thumb();
-  const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes, devicePixelRatio));
+  const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes));
   bool onSmaller = smaller >= 0 && raw->select_thumb(smaller) && unpackPreview(raw, job, devicePixelRatio) == 0 &&
                    (raw->imgdata.thumbnail.format == kThumbJpeg || raw->imgdata.thumbnail.format == kThumbBitmap);
   if (smaller >= 0 && !onSmaller) raw->select_thumb(chosen);

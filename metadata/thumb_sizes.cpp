@@ -32,7 +32,6 @@ void computeThumbSizes(thumb_sizes_t& sizes, const MetadataQueueItem& item, bool
   sizes.decodeSize = sizes.decodeSize.expandedTo(QSize(floor, floor));
 }
 
-int kmo_previewCoverSide(const thumb_sizes_t& sizes, double pixelRatio) {
-  const int largest = pixelRatio > kScaledRatio ? scaled(kLargestThumbnailSide, pixelRatio) : kLargestThumbnailSide;
-  return qMax(largest, qMax(sizes.decodeSize.width(), sizes.decodeSize.height()));
+int kmo_previewCoverSide(const thumb_sizes_t& sizes) {
+  return qMax(sizes.decodeSize.width(), sizes.decodeSize.height());
 }

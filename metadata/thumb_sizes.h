@@ -17,11 +17,7 @@ struct thumb_sizes_t {
 void computeThumbSizes(thumb_sizes_t& sizes, const MetadataQueueItem& item, bool forDatabase,
                        unsigned int dbFlags, double pixelRatio);
 
-// The longer side of the largest thumbnail the program shows (the grid's
-// largest size), before the device pixel ratio.
-constexpr int kLargestThumbnailSide = 800;
-
-// The longer side an embedded preview needs so that neither the largest
-// thumbnail the program shows (scaled by a device pixel ratio above 1.5)
-// nor the decode size of `sizes` enlarges it.
-int kmo_previewCoverSide(const thumb_sizes_t& sizes, double pixelRatio);
+// The longer side an embedded preview needs so that the decode size of
+// `sizes` does not enlarge it. A thumbnail size the user changes empties the
+// thumbnails held, so a larger thumbnail is made again from its own preview.
+int kmo_previewCoverSide(const thumb_sizes_t& sizes);

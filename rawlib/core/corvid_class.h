@@ -78,8 +78,8 @@ class Corvid {
   corvid_thumbnail_item_t current_thumb() const;
   // The entry of the preview list with the fewest pixels whose longer side
   // is at least `least_side`, when it has fewer pixels than the current
-  // thumbnail and is of its kind (a JPEG for a JPEG, a bitmap for a bitmap)
-  // with a known size; -1 otherwise.
+  // thumbnail, is of its kind (a JPEG for a JPEG, a bitmap for a bitmap)
+  // and of its shape, with a known size; -1 otherwise.
   int smaller_thumb_index(int least_side) const;
   virtual void* make_mem_image(int* errcode = nullptr);
   virtual void* make_mem_thumb(int* errcode = nullptr);

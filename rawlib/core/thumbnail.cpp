@@ -154,6 +154,11 @@ int Corvid::smaller_thumb_index(int least_side) const {
     const long long pixels = (long long)t.width * t.height;
     if (!same_kind || !t.width || !t.height || t.offset <= 0 || t.length < kThumbMin || longer < least_side)
       continue;
+    // Of the current one's shape within 2 %: a preview with bands or of
+    // another crop would show another picture.
+    const long long across = (long long)t.width * unpacker_data.thumb_height;
+    const long long down = (long long)t.height * unpacker_data.thumb_width;
+    if ((across > down ? across - down : down - across) * 50 > down) continue;
     if (pixels < fewest) {
       fewest = pixels;
       found = i;

@@ -475,6 +475,11 @@ TEST_F(MetadataThumbs, ARawFileThumbnailReadsNoMoreOfItsPreviewsThanItShowsAndSt
   const std::vector<uint8_t> covering = jpegOf(picture.scaled(1200, 800, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   const std::vector<uint8_t> small = jpegOf(picture.scaled(640, 427, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   std::vector<uint8_t> broken(covering.size(), 0x5A);
+  // Another picture, told apart from the first by where its red corner is.
+  const QImage other = picture.mirrored(false, true);
+  const std::vector<uint8_t> otherLarge = jpegOf(other);
+  const std::vector<uint8_t> justCovering = jpegOf(picture.scaled(400, 267, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const std::vector<uint8_t> otherShape = jpegOf(other.scaled(640, 480, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   struct Case {
     const char* what;
     std::vector<DngPreview> previews;
@@ -484,9 +489,13 @@ TEST_F(MetadataThumbs, ARawFileThumbnailReadsNoMoreOfItsPreviewsThanItShowsAndSt
   const Case cases[] = {
       {"a full-size bitmap in strips, every n-th row read", {{2400, 1600, {}, rows, 7}}, 1, {256, 170}},
       {"the same bitmap turned", {{2400, 1600, {}, rows, 0}}, 6, {170, 256}},
-      {"the smallest JPEG that covers the largest thumbnail",
-       {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 1, {255, 169}},
-      {"the same JPEGs turned", {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 8, {169, 255}},
+      {"the smallest JPEG that covers the thumbnail",
+       {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 1, {255, 170}},
+      {"the smallest JPEG that covers the thumbnail, not the largest", {{2400, 1600, otherLarge}, {400, 267, justCovering}},
+       1, {255, 169}},
+      {"a smaller JPEG of another shape is passed over", {{2400, 1600, large}, {640, 480, otherShape}}, 1,
+       {255, 169}},
+      {"the same JPEGs turned", {{2400, 1600, large}, {640, 427, small}, {1200, 800, covering}}, 8, {170, 255}},
       {"a smaller JPEG that does not decode leaves the largest", {{2400, 1600, large}, {1200, 800, broken}}, 1,
        {255, 169}},
   };

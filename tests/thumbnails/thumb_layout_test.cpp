@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "metadata/thumb_sizes.h"
 
 namespace {
 
@@ -25,8 +24,6 @@ TEST(ThumbLayout, GridAndFilmstripOfferElevenSizesEach) {
   ASSERT_EQ(grid.size(), 11);
   ASSERT_EQ(strip.size(), 11);
   EXPECT_EQ(grid.first(), 800);
-  // The raw files' previews are chosen to cover the largest size offered.
-  EXPECT_EQ(grid.first(), kLargestThumbnailSide);
   EXPECT_EQ(grid.last(), 125);
   EXPECT_EQ(strip.first(), 600);
   EXPECT_EQ(strip.last(), 75);

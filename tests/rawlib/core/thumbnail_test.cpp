@@ -242,6 +242,13 @@ TEST(Thumbnail, SmallerPreviewOfTheSameKindThatStillCoversIsFound) {
   EXPECT_EQ(p.c.unpacker_data.thumb_width, 6000);
   EXPECT_EQ(p.c.unpacker_data.thumb_offset, 100);
   EXPECT_EQ(p.c.unpacker_data.thumb_length, 500u);
+
+  // A smaller one of another shape (bands above and below) is passed over.
+  list.count = 7;
+  list.items[6] = {4, 160, 120, 0, 300, 0, 700};
+  EXPECT_EQ(p.c.smaller_thumb_index(150), 3);
+  list.items[3] = {4, 640, 480, 0, 100, 0, 400};
+  EXPECT_EQ(p.c.smaller_thumb_index(150), 2);
 }
 
 TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {
