@@ -70,6 +70,10 @@ void KMO_ImageCachesAdapter::openJpegFile(const QString& file, const QString& im
   jpeg_.openJpegFile(file, imageFile, wrapper, direction, limit, flags);
 }
 
+void KMO_ImageCachesAdapter::prefetchImageFile(const QString& file, int limit) {
+  jpeg_.prefetchJpegSingleFile(file, 0, limit);
+}
+
 void KMO_ImageCachesAdapter::unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) {
   if (wrapper) wrapper->unlockProcessing(reason);
 }

@@ -27,6 +27,7 @@ class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
   void prefetchRawFile(const QString& file, int previewLimit) override;
   void openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper, int direction,
                     int limit, unsigned flags) override;
+  void prefetchImageFile(const QString& file, int limit) override;
   void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override;
   void unlockJpeg(JpegItem* item) override;
 

@@ -17,22 +17,32 @@ int KMO_CacheRequest::rawPreviewLimit(bool paired) const {
   return wanted ? clampedPref("MaxJPEGMpix") : -1;
 }
 
+int KMO_CacheRequest::loneImageLimit(const QFileInfo& info, const QString& file) const {
+  if (file_type_detector::isJPGorJPEG(info)) {
+    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) return kRawCacheFile;
+    return pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
+  }
+  if (file_type_detector::isPNG(info)) return clampedPref("MaxPNGMpix");
+  if (file_type_detector::isHEIC(info)) return clampedPref("MaxHEICMpix");
+  if (file_type_detector::isTIForTIFF(info) && !ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
+    return clampedPref("MaxTIFFMpix");
+  return kRawCacheFile;
+}
+
 bool KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile,
                                    unsigned flags) {
   if (flags & open_flags::RedecodeRequest) return false;
   const bool paired = !pairedFile.isEmpty();
   // The raw file of a pair, and a lone file by the kinds `send` tells apart.
-  bool raw = true;
-  if (!paired) {
-    if (file_type_detector::isJPGorJPEG(info))
-      raw = pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2);
-    else if (file_type_detector::isPNG(info) || file_type_detector::isHEIC(info))
-      raw = false;
-    else if (file_type_detector::isTIForTIFF(info))
-      raw = ports_.ui.isRaw(file, clampedPref("TIFFSupportMode"));
-  }
-  if (raw) ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
-  return raw;
+  if (!paired && loneImageLimit(info, file) != kRawCacheFile) return false;
+  ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
+  return true;
+}
+
+void KMO_CacheRequest::decodeStartupAhead(const QFileInfo& info, const QString& file) {
+  const int limit = loneImageLimit(info, file);
+  if (limit == kRawCacheFile) ports_.caches.prefetchRawFile(file, rawPreviewLimit(false));
+  else ports_.caches.prefetchImageFile(file, limit);
 }
 
 // File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else
@@ -41,31 +51,20 @@ bool KMO_CacheRequest::send(const QFileInfo& info, const QString& file, const QS
                             unsigned flags) {
   KMO_ImageCachesPort& caches = ports_.caches;
   if (!pairedFile.isEmpty()) return sendPair(file, pairedFile, number, flags);
-  if (file_type_detector::isJPGorJPEG(info)) {
-    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) {
-      ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
-      caches.openRawFile(file, QString(), number, rawPreviewLimit(false), flags);
-      return true;
-    }
-    ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
-    const int limit = pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
+  const int limit = loneImageLimit(info, file);
+  const bool jpeg = file_type_detector::isJPGorJPEG(info);
+  if (limit != kRawCacheFile) {
+    if (jpeg) ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
     caches.openJpegFile(file, file, nullptr, number, limit, flags);
     return true;
   }
-  if (file_type_detector::isPNG(info)) {
-    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxPNGMpix"), flags);
+  if (jpeg) {
+    ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
+    caches.openRawFile(file, QString(), number, rawPreviewLimit(false), flags);
     return true;
   }
-  if (file_type_detector::isHEIC(info)) {
-    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxHEICMpix"), flags);
-    return true;
-  }
-  if (file_type_detector::isTIForTIFF(info)) {
-    if (ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
-      return sendRaw(file, number, flags, "Calling Corvid with single TIFF file:");
-    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxTIFFMpix"), flags);
-    return true;
-  }
+  if (file_type_detector::isTIForTIFF(info))
+    return sendRaw(file, number, flags, "Calling Corvid with single TIFF file:");
   return sendRaw(file, number, flags, "Calling Corvid with single file:");
 }
 

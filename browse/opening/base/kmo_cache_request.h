@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <climits>
+
 #include "browse/opening/base/kmo_cache_results_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
@@ -37,8 +39,15 @@ class KMO_CacheRequest {
   // file the raw cache does not read or a fresh decode (which the request
   // asks for itself). True when a decode was asked for.
   bool decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
+  // The decode `send` would ask for a lone file, started ahead in the cache
+  // that reads it: the raw cache, or the non-RAW cache for an image.
+  void decodeStartupAhead(const QFileInfo& info, const QString& file);
 
  private:
+  // What a lone file's `send` asks for: the megapixel limit of the non-RAW
+  // cache's decode, or kRawCacheFile when the raw cache reads it.
+  static constexpr int kRawCacheFile = INT_MIN;
+  int loneImageLimit(const QFileInfo& info, const QString& file) const;
   bool sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags);
   bool sendRaw(const QString& file, int number, unsigned flags, const char* missText);
   int pref(const char* key) const;

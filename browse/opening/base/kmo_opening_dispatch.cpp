@@ -70,8 +70,8 @@ void KMO_OpeningDispatch::decodeAhead(const QString& file, const QString& paired
 void KMO_OpeningDispatch::decodeStartupFile(const QString& file) {
   const QFileInfo info(file);
   if (file.isEmpty() || !info.isFile() || !info.isReadable()) return;
-  if (request_.decodeAhead(info, file, QString(), 0))
-    ports_.log.debug(KMO_LogLine() << "Decode ahead: start-up file" << file);
+  request_.decodeStartupAhead(info, file);
+  ports_.log.debug(KMO_LogLine() << "Decode ahead: start-up file" << file);
 }
 
 // The grid shows the file without reading its raw data: only the interface

@@ -47,8 +47,9 @@ class KMO_OpeningDispatch {
   // the event pass that opens it; the opening takes the decode over.
   void decodeAhead(const QString& file, const QString& pairedFile, unsigned flags);
   // The same for the file the program was started on, while the window is
-  // set up: the raw cache takes requests before the caches are started, so
-  // the opening at the end of the start-up finds it decoded or decoding.
+  // set up, in the cache that reads its kind: both caches take requests
+  // before they are started, so the opening at the end of the start-up
+  // finds it decoded or decoding.
   void decodeStartupFile(const QString& file);
   // 1 when the road ended here without an image (the lock is released), 0
   // when the file is on its way.

@@ -173,6 +173,35 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+TEST(ProgramStartup, ImageGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSetUp) {
+  ProgramRun run;
+  const QString folder = run.root() + QStringLiteral("/pictures");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const char* name : {"a.png", "a.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString file = folder + QLatin1Char('/') + QLatin1String(name);
+    QImage image(640, 480, QImage::Format_RGB32);
+    image.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(image.save(file));
+    const int before = run.logLines().size();
+    ASSERT_TRUE(run.start({file}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + file, kStartMs)) << qPrintable(run.output());
+    const QStringList lines = run.logLines().mid(before);
+    // Asked of the non-RAW cache before the start-up completed, and the
+    // opening took that decode, finished or still running.
+    const int asked = firstLineWith(lines, QStringLiteral("Decode ahead: start-up file ") + file);
+    ASSERT_GE(asked, 0);
+    EXPECT_LT(asked, firstLineWith(lines, QStringLiteral("STARTUP COMPLETED in")));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&file](const QString& l) { return l.contains(QStringLiteral("Image reader: decoded in")) &&
+                                                               l.contains(file); }),
+              1);
+    EXPECT_LT(firstLineWith(lines, QStringLiteral("JPEG cache imm. read")), 0);
+    ASSERT_TRUE(run.closePolitely());
+    EXPECT_EQ(run.exitCode(), 0);
+  }
+}
+
 TEST(ProgramStartup, FileGivenOnTheCommandLineIsDrawnBeforeItsFoldersAreWatched) {
   KMO_NEED_SAMPLES();
   ProgramRun run;

@@ -164,16 +164,23 @@ TEST(OpeningDispatch, DecodeAheadOnlyForAFileTheOpeningWillDecode) {
   }
 
   // The file the program starts on is decoded before the caches are
-  // started; a file the raw cache does not read, or none, is left alone.
+  // started, in the cache that reads it, with the limit its opening asks;
+  // a file that is gone, or none, is left alone.
   DispatchRig rig;
   rig.state.cachesRunning = false;
+  rig.set("MaxPNGMpix", 40);
   const QString raw = rig.file("s.nef");
-  for (const QString& path : {raw, rig.file("s.png"), rig.dir.filePath("gone.nef"), QString()})
+  const QString png = rig.file("s.png");
+  for (const QString& path : {raw, png, rig.dir.filePath("gone.nef"), QString()})
     rig.dispatch.decodeStartupFile(path);
   ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
   EXPECT_EQ(rig.caches.rawPrefetches[0].file, raw);
+  ASSERT_EQ(rig.caches.imagePrefetches.size(), 1);
+  EXPECT_EQ(rig.caches.imagePrefetches[0].file, png);
+  EXPECT_EQ(rig.caches.imagePrefetches[0].limit, 40);
   EXPECT_EQ(rig.caches.requestCount(), 0);
-  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Decode ahead: start-up file ") + raw));
+  for (const QString& path : {raw, png})
+    EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Decode ahead: start-up file ") + path));
 }
 
 TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {

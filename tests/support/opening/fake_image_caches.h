@@ -36,6 +36,9 @@ class FakeImageCaches : public KMO_ImageCachesPort {
                     int limit, unsigned flags) override {
     jpegRequests << Request{file, imageFile, wrapper, direction, limit, flags};
   }
+  void prefetchImageFile(const QString& file, int limit) override {
+    imagePrefetches << Request{file, file, nullptr, 0, limit, 0};
+  }
   void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override {
     ++rawUnlocks[wrapper];
     unlockReasons << reason;
@@ -49,6 +52,7 @@ class FakeImageCaches : public KMO_ImageCachesPort {
   QList<Request> rawRequests;
   QList<Request> rawPrefetches;
   QList<Request> jpegRequests;
+  QList<Request> imagePrefetches;
   QHash<CorvidData_wrapper*, int> rawUnlocks;
   QHash<JpegItem*, int> jpegUnlocks;
   QStringList unlockReasons;
