@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "processing/sliced_descr.h"
