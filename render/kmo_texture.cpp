@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "processing/base/slice_loops.h"
@@ -39,6 +38,10 @@ void toHalfFloats(void* to, const data_slice_t& tile, uint values, float selecto
 struct free_deleter_t {
   void operator()(void* p) const { std::free(p); }
 };
+
+// The chains' memory, kept from one upload to the next on the thread that
+// uploads (the GL thread): every page would otherwise clear fresh pages.
+thread_local mip_chain_memory_t chainMemory;
 
 bool rgba8(unsigned format, unsigned type) {
   return format == GL_RGBA && type == GL_UNSIGNED_BYTE;
@@ -120,26 +123,23 @@ void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t&
   }
 }
 
-std::unique_ptr<uint8_t[]> KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count,
-                                                       unsigned format, unsigned type,
-                                                       std::vector<const uint8_t*>& chains) const {
+void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format, unsigned type,
+                                 std::vector<const uint8_t*>& chains) const {
   chains.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
-  if (!(flags & Mipmapped) || !rgba8(format, type) || current.isEmpty()) return nullptr;
+  if (!(flags & Mipmapped) || !rgba8(format, type) || current.isEmpty()) return;
   const int edge = current.first().edge;
-  if (!kmo_mipChainBuildable(edge)) return nullptr;
+  if (!kmo_mipChainBuildable(edge)) return;
   const size_t bytes = kmo_mipChainBytes(edge);
   std::vector<int> built;
   for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
     if (tiles[i].data && tiles[i].size == edge && kmo_bytesPerPixel(tiles[i].type) == 4) built.push_back(i);
-  if (built.empty()) return nullptr;
-  std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[bytes * built.size()]);
-  if (!memory) return nullptr;
+  if (built.empty()) return;
+  uint8_t* memory = chainMemory.take(bytes * built.size());
+  if (!memory) return;
   kmo_forEachSlice(int(built.size()), true, [&](int k) {
-    kmo_buildMipChain(static_cast<const uint8_t*>(tiles[built[size_t(k)]].data), edge,
-                      memory.get() + k * bytes);
+    kmo_buildMipChain(static_cast<const uint8_t*>(tiles[built[size_t(k)]].data), edge, memory + k * bytes);
   });
-  for (size_t k = 0; k < built.size(); ++k) chains[size_t(built[k])] = memory.get() + k * bytes;
-  return memory;
+  for (size_t k = 0; k < built.size(); ++k) chains[size_t(built[k])] = memory + k * bytes;
 }
 
 void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& image, unsigned requestedFlags,
@@ -150,9 +150,10 @@ void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& im
   const int count = descr.tileCount();
   allocate_texids(count, edge, memoryMode, internalFormat, format, type);
   std::vector<const uint8_t*> chains;
-  const std::unique_ptr<uint8_t[]> chainMemory = buildMipChains(tiles, count, format, type, chains);
+  buildMipChains(tiles, count, format, type, chains);
   for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
     if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data, chains[size_t(i)]);
+  chainMemory.release();
   gl()->glBindTexture(GL_TEXTURE_2D, 0);
   setGeneration(image);
 }
@@ -170,7 +171,7 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
   const int count = descr.tileCount();
   allocate_texids(count, edge, 2, internalFormat, format, type);
   std::vector<const uint8_t*> chains;
-  const std::unique_ptr<uint8_t[]> chainMemory = buildMipChains(tiles, count, format, type, chains);
+  buildMipChains(tiles, count, format, type, chains);
 
   const QVector<void*> pointers = pbo.mapSome(count, bufferSize);
   const float selector = maxValue > 40000 ? 0.98f : 0.1f;
@@ -213,6 +214,7 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
     toHalfFloats(halves.get(), tiles[i], bytes / 4, selector);
     upload(current[i], tiles[i], format, type, halves.get(), nullptr);
   }
+  chainMemory.release();
   f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   f->glBindTexture(GL_TEXTURE_2D, 0);
   if (image.generation != 0) generation = image.generation;

@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "processing/sliced_descr.h"
@@ -82,7 +81,8 @@ class KMO_Texture {
   // smaller levels of the first `count` tiles in parallel. `chains` gets
   // one entry per tile: its levels, or null for a tile the driver generates
   // them for (no data, or a size or pixel type other than the texture's).
-  // The returned memory holds the levels.
-  std::unique_ptr<uint8_t[]> buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format,
-                                            unsigned type, std::vector<const uint8_t*>& chains) const;
+  // The levels live in the uploading thread's chain memory until its
+  // release().
+  void buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format, unsigned type,
+                      std::vector<const uint8_t*>& chains) const;
 };

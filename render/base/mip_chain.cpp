@@ -1,5 +1,7 @@
 #include "render/base/mip_chain.h"
 
+#include <new>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -62,4 +64,19 @@ void kmo_buildMipChain(const uint8_t* level0, int edge, uint8_t* chain) {
     from = chain;
     chain += static_cast<size_t>(e / 2) * (e / 2) * 4;
   }
+}
+
+uint8_t* mip_chain_memory_t::take(size_t bytes) {
+  if (block && size >= bytes) return block.get();
+  block.reset();
+  size = 0;
+  block.reset(new (std::nothrow) uint8_t[bytes]);
+  if (block) size = bytes;
+  return block.get();
+}
+
+void mip_chain_memory_t::release() {
+  if (size <= kKeptBytes) return;
+  block.reset();
+  size = 0;
 }

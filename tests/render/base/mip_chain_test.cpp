@@ -84,3 +84,27 @@ TEST(MipChain, EveryLevelFollowsTheRuleTexelByTexel) {
 }
 
 }  // namespace
+
+// The chains' memory is kept from one upload to the next up to its bound,
+// and a larger block is given back when its upload ends.
+TEST(MipChain, MemoryIsKeptBetweenUploadsUpToItsBound) {
+  mip_chain_memory_t memory;
+  const size_t chains = 24 * kmo_mipChainBytes(1024);
+  uint8_t* first = memory.take(chains);
+  ASSERT_NE(first, nullptr);
+  memory.release();
+  EXPECT_EQ(memory.take(chains), first);
+  EXPECT_EQ(memory.take(chains / 2), first);
+  memory.release();
+  EXPECT_EQ(memory.held(), chains);
+
+  const size_t large = mip_chain_memory_t::kKeptBytes + 1;
+  uint8_t* grown = memory.take(large);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(memory.held(), large);
+  grown[large - 1] = 1;
+  memory.release();
+  EXPECT_EQ(memory.held(), 0u);
+  EXPECT_NE(memory.take(chains), nullptr);
+  EXPECT_EQ(memory.held(), chains);
+}
