@@ -144,7 +144,10 @@ TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
   ASSERT_TRUE(spy.wait(60000));
   EXPECT_EQ(entryNames(spy.at(0).at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
   EXPECT_EQ(spy.at(0).at(2).toUInt(), 0x20u | 0x80000u);
-  EXPECT_EQ(threaded->fastLookup(p + "/IMG_2.NEF", 1, 0), 0x201600u);
+  // The fast lookup gives up at once while the cache's thread holds the list
+  // (a folder watch may list the new folder again), so it is asked until the
+  // list is free.
+  EXPECT_TRUE(kmo::test::waitFor([&] { return threaded->fastLookup(p + "/IMG_2.NEF", 1, 0) == 0x201600u; }, 60000));
   thread->quit();
   thread->wait();
   delete thread;
