@@ -408,7 +408,7 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     w.foldersData()->setRootFolder(true);
     w.foldersData()->blockSignals(false);
   }
-  w.initialised() = 1;
+  w.setStartupState(1);
   w.imageControls().checkUSMPossible();
   services_.setGPURendering(GPURenderingPossible());
   w.changeMainScreenRetina();

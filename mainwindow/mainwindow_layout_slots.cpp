@@ -17,10 +17,6 @@ void KMO_MainWindow::filmStripResizeForwarder(int) {
   d->controllers.openingController->filmstripViewChanged(true);
 }
 
-void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
-  if (flags & 0x8) d->statsUpdateNeeded = true;
-}
-
 void KMO_MainWindow::metadataChanged(unsigned flags) {
   d->fileListState.pendingWork.fetchAndOrOrdered(metadataChangeWork(flags, d->fileListState.sortOrder, d->fileListState.currentFilter));
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "context/kmo_context.h"
 #include "decode/corvid_data_wrapper.h"
 #include "vocab/kmo_joinable_thread.h"
 #include "window/image_controls.h"
@@ -33,6 +34,7 @@ class KMO_LoggingThread;
 class KMO_MetadataRW;
 class KMO_Settings;
 class PowerNotifier;
+struct kmo_screen_ratio_t;
 
 struct KMO_WindowPrivate {
   KMO_WindowPrivate();
@@ -62,6 +64,9 @@ struct KMO_WindowPrivate {
   std::unique_ptr<KMO_JpegCache> jpegCache;
   QWidget* splash = nullptr;
   KMO_Logger logger;
+  // What the features share; it reads the shown file from the road's state
+  // and relays the thumbnail model's announcements.
+  KMO_Context context;
   thumbnail_data_t* thumbnailData = nullptr;
   folders_data_t* foldersData = nullptr;
   QString startupPath;
@@ -128,8 +133,6 @@ struct KMO_WindowPrivate {
   QStringList recentFolders;
   // The file filter restored from the last run.
   filterSettings filesFilter;
-  // The statistics panel needs a recount.
-  bool statsUpdateNeeded = false;
   // The command targets by controller id; the window's own entry stays null.
   std::array<QObject*, kControllerCount> controllers_{};
   std::unique_ptr<KMO_StatusTexts> statusTexts;

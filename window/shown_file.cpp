@@ -74,9 +74,8 @@ void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   if (manyFolders && folder != state->currentFolder &&
       prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
     d->services.folders->rememberFolder(folder, 0);
-  state->currentFolder = folder;
   state->prefetchStreak = 0;
-  d->services.folders->markOpenFolder(folder);
+  d->context.setCurrentFolder(folder);
   if (!manyFolders) d->services.fileOps->clearUndoIfNeeded(folder);
 }
 
@@ -85,10 +84,10 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
   if (!state) return;
   if (path.isEmpty()) {
     if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
-      state->currentFolder.clear();
+      d->context.setCurrentFolder(QString());
       state->prefetchStreak = 0;
     }
-    state->currentFile.clear();
+    d->context.setCurrentFile(QString());
     const QString name =
         kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
@@ -107,7 +106,7 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
     setCurrentFolder(folder);
     watchFolderAfterNextFrame(state->currentFolder);
   }
-  state->currentFile = QFileInfo(path).filePath();
+  d->context.setCurrentFile(QFileInfo(path).filePath());
   if (d->openingRoad && d->services.fileOps)
     d->services.fileOps->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }

@@ -3,6 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "culling/control/culling_controller.h"
+#include "context/kmo_context.h"
 #include "services/kmo_image_service.h"
 
 #include <QAction>
@@ -161,7 +162,7 @@ void KMO_CullingController::checkLabelActions(int label) {
 bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                           bool dropFromList, const QStringList& paths) {
   cullingParts().releaseLock(true);
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   QModelIndex moveTarget;
   if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
   if (KMO_WindowFilterHost* filterHost = w_.filterHost()) {

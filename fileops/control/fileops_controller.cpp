@@ -10,7 +10,9 @@
 #include "app/base/action_features.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/batch_rule.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_external_programs.h"
@@ -42,6 +44,9 @@ KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_servi
       culling_(culling),
       fileList_(fileList) {
   setObjectName(QStringLiteral("FileOpsController"));
+  connect(&w_.context(), &KMO_Context::selectionChanged, this, [this](int count) {
+    fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  });
 }
 
 KMO_FileOpsController::~KMO_FileOpsController() = default;
@@ -100,8 +105,8 @@ KMO_UndoStack& KMO_FileOpsController::undoStack() {
 
 kmo_batch_state_t KMO_FileOpsController::batchState() {
   kmo_batch_state_t s;
-  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return s;
-  KMO_ThumbModel* model = w_.thumbnailData()->model;
+  if (!w_.context().listModel()) return s;
+  KMO_ThumbModel* model = w_.context().listModel();
   s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
   s.checkedCount = model->checkedCount();
   s.current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
@@ -126,9 +131,9 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
   const kmo_batch_state_t s = batchState();
   switch (kmo_batch_source(s)) {
     case kmo_batch_source_t::Checked:
-      return w_.thumbnailData()->model->checkedFilesSetAndList(QString());
+      return w_.context().listModel()->checkedFilesSetAndList(QString());
     case kmo_batch_source_t::CheckedAndCurrent:
-      return w_.thumbnailData()->model->checkedFilesSetAndList(s.current);
+      return w_.context().listModel()->checkedFilesSetAndList(s.current);
     case kmo_batch_source_t::None:
       break;
   }

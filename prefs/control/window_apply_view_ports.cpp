@@ -8,6 +8,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
@@ -88,14 +89,14 @@ void KMO_WindowApplyViewPorts::requestResort() {
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   if (!model) return;
   QSet<QString> checked;
   {
     QMutexLocker lock(&model->checkMutex);
     checked = model->checkSet;
   }
-  w.selectionCountChanged(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
+  w.context().announceSelection(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
 }
 
 void KMO_WindowApplyViewPorts::setShiftClick(int rangeStart, bool expand) {
@@ -115,7 +116,7 @@ quint32 KMO_WindowApplyViewPorts::features() {
 }
 
 void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
-  w.featureSet() = features;
+  w.setFeatureSet(features);
 }
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {

@@ -46,7 +46,7 @@ class RoadHostAnswers : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.roadHost());
-    window.initialised() = 1;
+    window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
     window.prefs().ints[pref_key::GridFolderBrowse] = 0;

@@ -45,7 +45,7 @@ class RoadHostList : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
   }

@@ -44,7 +44,7 @@ class MainWindowFilterWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
                                      ratedRecord("/p/city.cr2", 0)});
   }
@@ -116,7 +116,7 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
 
   window.thumbnailsController()->recalculateStats(5);
   EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
-  window.statsNeedsUpdate(0x8);
+  emit model().datalistChanged(0x8);  // new metadata values in the list
   window.thumbnailsController()->recalculateStats(4);
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
   window.thumbnailsController()->recalculateStats(5);
