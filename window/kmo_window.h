@@ -129,7 +129,6 @@ class KMO_Window : public QMainWindow {
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32& benchmarkSettings() const;
   bool disableRawAllowed() const;
-  QMap<QString, QStringList>& copyMoveExtensions() const;
   QHash<QString, QVariant>& statusBarSettings() const;
   // The pixel ratio given to the image views.
   float zoomPixelScale() const;

@@ -73,7 +73,6 @@ int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetc
 quint32 KMO_Window::loadReport() const { return d->loadReport; }
 quint32& KMO_Window::benchmarkSettings() const { return d->benchmarkSettings; }
 bool KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
-QMap<QString, QStringList>& KMO_Window::copyMoveExtensions() const { return d->copyMoveExtensions; }
 QHash<QString, QVariant>& KMO_Window::statusBarSettings() const { return d->statusBarSettings; }
 float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 QList<int>& KMO_Window::returnModes() const { return d->returnModes; }

@@ -126,7 +126,7 @@ void KMO_WindowFilterHost::clearActiveFile() {
 }
 
 QString KMO_WindowFilterHost::currentFile() const {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 bool KMO_WindowFilterHost::gridVisible() const {

@@ -97,7 +97,6 @@ struct KMO_WindowPrivate {
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32 benchmarkSettings = 0x2000A;
   QRect startGeometry;
-  QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData{0, nullptr, 0, nullptr, 2.2f, nullptr};
   KMO_LoggingThread* loggingThread = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;

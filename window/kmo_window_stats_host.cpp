@@ -87,7 +87,7 @@ bool KMO_WindowStatsHost::isChecked(const QString& path) const {
 }
 
 QString KMO_WindowStatsHost::currentFile() const {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 // The file menu's operations follow the count of checked files.

@@ -58,13 +58,9 @@ KMO_OpeningState* openingState(KMO_Window& w) {
 
 }  // namespace
 
-QString KMO_ShownFile::currentFilePath() const {
-  return d->openingRoad ? d->openingRoad->state().currentFile : QString();
-}
+QString KMO_ShownFile::currentFilePath() const { return d->context.currentFile(); }
 
-QString KMO_ShownFile::currentFolderPath() const {
-  return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
-}
+QString KMO_ShownFile::currentFolderPath() const { return d->context.currentFolder(); }
 
 void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   KMO_OpeningState* state = openingState(*q);

@@ -119,7 +119,7 @@ QProgressDialog* KMO_CullingController::makeBatchProgressDialog2(const QString& 
 int KMO_CullingController::currentRowInData() {
   thumbnail_data_t* thumbs = w_.thumbnailData();
   if (!thumbs || !thumbs->model) return -1;
-  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  const QString current = w_.context().currentFile();
   const QModelIndex index = current.isEmpty() ? thumbs->activeIndex() : thumbs->model->indexOfPath(current);
   return index.isValid() ? index.row() : -1;
 }
@@ -189,7 +189,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
       return true;
     }
   }
-  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  const QString current = w_.context().currentFile();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
     images_.goToFileByIndex(moveTarget.row(), 1);

@@ -145,7 +145,7 @@ void KMO_WindowCulling::suppressFolderRefresh() {
 }
 
 QString KMO_WindowCulling::currentFile() {
-  return window_.openingRoad() ? window_.openingRoad()->state().currentFile : QString();
+  return window_.context().currentFile();
 }
 
 QString KMO_WindowCulling::gridTargetFile() {

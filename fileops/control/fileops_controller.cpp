@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
+#include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -26,6 +27,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "window/kmo_window.h"
 
 KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
@@ -44,12 +46,17 @@ KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_servi
       culling_(culling),
       fileList_(fileList) {
   setObjectName(QStringLiteral("FileOpsController"));
+  setCopyMoveExtensions(prefText(w_.prefs(), pref_key::AdditoinalCopyMoveExts));
   connect(&w_.context(), &KMO_Context::selectionChanged, this, [this](int count) {
     fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
   });
 }
 
 KMO_FileOpsController::~KMO_FileOpsController() = default;
+
+void KMO_FileOpsController::setCopyMoveExtensions(const QString& text) {
+  copyMoveExtensions_ = parseAdditionalExtensions(text);
+}
 
 void KMO_FileOpsController::connectFolderPanel(const folders_data_t& folders, KMO_FavoriteFoldersView* favorites) {
   // The folder tree's requests; the plain folder model makes none.
@@ -109,7 +116,7 @@ kmo_batch_state_t KMO_FileOpsController::batchState() {
   KMO_ThumbModel* model = w_.context().listModel();
   s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
   s.checkedCount = model->checkedCount();
-  s.current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  s.current = w_.context().currentFile();
   // In the grid without raw reading the active thumbnail is the current file.
   const QAction* rawRead = w_.keyact().action_map.value(QStringLiteral("GridRawRead"));
   const bool gridWithoutRawRead = s.gridVisible && !(rawRead && rawRead->isChecked());

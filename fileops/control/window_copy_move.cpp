@@ -210,7 +210,7 @@ bool KMO_WindowCopyMove::isChecked(const QString& path) {
 }
 
 QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
-  return file2additionalSuff(path, window_.copyMoveExtensions());
+  return file2additionalSuff(path, controller_.copyMoveExtensions());
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {

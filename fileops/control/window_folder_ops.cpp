@@ -138,11 +138,11 @@ void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QSt
 }
 
 QString KMO_WindowFolderOps::currentFile() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 QString KMO_WindowFolderOps::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_WindowFolderOps::listFolder() {

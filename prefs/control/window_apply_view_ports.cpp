@@ -130,7 +130,7 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.services().fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
+  w.services().fileOps->fileMenuSetupOps(1, w.context().currentFile(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
@@ -271,7 +271,7 @@ void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {
-  return w.shownFile().currentFilePath();
+  return w.context().currentFile();
 }
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
@@ -281,7 +281,7 @@ void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
 // ---- Metadata threads ----
 
 QString KMO_WindowApplyViewPorts::metadataFolder() {
-  const QString current = w.shownFile().currentFolderPath();
+  const QString current = w.context().currentFolder();
   if (!current.isEmpty() || !w.openingRoad()) return current;
   return w.openingRoad()->state().openedFolder;
 }

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -72,6 +73,26 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   EXPECT_NE(window.fileListState().pendingWork.loadAcquire() & 0x10u, 0u);
 
   KMO_Collator::ignoreDashFlag = dashFlag;
+  KMO_Settings("Prefs").remove(QString());
+}
+
+// The companion files copied, moved and renamed with a file: the stored
+// list from the start, the accepted one once the dialog closes.
+TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
+  const KMO_FileOpsController& fileOps = *window.fileOpsController();
+  EXPECT_EQ(fileOps.copyMoveExtensions().value(QStringLiteral("orf")), QStringList{QStringLiteral("ORI")});
+
+  QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
+    window.prefsController()->dialog()->prefs.strings[pref_key::AdditoinalCopyMoveExts] =
+        QStringLiteral("NEF+XMP NEF+.dop");
+    window.prefsController()->dialog()->accept();
+  });
+  window.prefsController()->showPreferencesSection(-1);
+
+  const QMap<QString, QStringList> expected{{QStringLiteral("nef"), {QStringLiteral("XMP"), QStringLiteral(".dop")}}};
+  EXPECT_EQ(fileOps.copyMoveExtensions(), expected);
   KMO_Settings("Prefs").remove(QString());
 }
 

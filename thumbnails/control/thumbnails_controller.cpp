@@ -79,7 +79,11 @@ void KMO_ThumbnailsController::releaseHosts() {
 void KMO_ThumbnailsController::connectSignals() {
   thumbnail_data_t* t = w.thumbnailData();
   if (!t) return;
-  connect(&w.context(), &KMO_Context::selectionChanged, this, &KMO_ThumbnailsController::selectionUpdateStats);
+  // The checked-files filter follows the marks the model itself changed,
+  // after the context's listeners; a re-announcement (the filtering pass's
+  // own report among them) must not apply that filter again.
+  if (KMO_ThumbModel* model = w.context().listModel())
+    connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_ThumbnailsController::selectionUpdateStats);
   for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
     connect(params, &thumb_params_t::sizeChanged, this,
             &KMO_ThumbnailsController::thumbnailSizeChangedManual);

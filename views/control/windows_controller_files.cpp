@@ -27,7 +27,7 @@ class WindowFilesHost : public KMO_WindowFilesHost {
 
   bool startupFinished() const override { return w.initialised() > 0; }
   QString currentFile() const override {
-    return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+    return w.context().currentFile();
   }
   bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {

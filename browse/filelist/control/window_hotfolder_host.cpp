@@ -86,7 +86,7 @@ void KMO_WindowHotfolderHost::setCacheMode(int mode) {
 }
 
 QString KMO_WindowHotfolderHost::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_WindowHotfolderHost::openedFolder() {
@@ -194,7 +194,7 @@ QModelIndex KMO_WindowHotfolderHost::filmstripIndex() {
 }
 
 QString KMO_WindowHotfolderHost::currentFile() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 QModelIndex KMO_WindowHotfolderHost::indexOfPath(const QString& path) {
