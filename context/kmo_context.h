@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include "browse/opening/base/kmo_file_list_state.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 struct KMO_OpeningState;
@@ -34,6 +35,11 @@ class KMO_Context : public QObject {
   // exist); its selection and list changes are announced from the model.
   KMO_ThumbModel* listModel() const { return model_; }
   void setListModel(KMO_ThumbModel* model);
+  // The displayed list's state (sort order, filter in force, work asked of
+  // the filtering pass), shared by the opening road's list receiver and the
+  // filtering pass, so a new or refreshed list keeps the user's sort order
+  // and filter.
+  KMO_FileListState& listState() { return listState_; }
   // The files checked now, re-announced to every feature after a change
   // the model does not announce itself (an undo, new preferences).
   void announceSelection(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
@@ -52,4 +58,5 @@ class KMO_Context : public QObject {
  private:
   KMO_OpeningState* state_ = nullptr;
   KMO_ThumbModel* model_ = nullptr;
+  KMO_FileListState listState_;
 };

@@ -222,7 +222,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  c,          thumbnails,
                                  thumbnails, c,
                                  displayCtl, &c,
-                                 nullptr,    &d->fileListState};
+                                 nullptr,    &d->context.listState()};
   c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);

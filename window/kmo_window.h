@@ -117,13 +117,8 @@ class KMO_Window : public QMainWindow {
   KMO_subfolderDialog* subfolderDialog() const;
   KMO_Slideshow_dialog* slideshowDialog() const;
   KMO_RenameDialog* renameDialog() const;
-  // The displayed list's state (sort order, filter in force, work asked of
-  // the filtering pass), shared by the opening road's list receiver and the
-  // filtering pass.
-  KMO_FileListState& fileListState() const;
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
-  QString& startupPath() const;
   bool& folderOpenedSinceStart() const;
   quint32 loadReport() const;
   // Low 16 bits: files per pass; high 16 bits: passes.

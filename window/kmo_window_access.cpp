@@ -59,13 +59,11 @@ KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripPar
 KMO_subfolderDialog* KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
 KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
 KMO_RenameDialog* KMO_Window::renameDialog() const { return d->renameDialog; }
-KMO_FileListState& KMO_Window::fileListState() const { return d->fileListState; }
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
 QList<QAction*>& KMO_WindowActions::recentFileActions() const { return d->recentFileActions; }
 QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->recentFolderActions; }
-QString& KMO_Window::startupPath() const { return d->startupPath; }
 bool& KMO_Window::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }

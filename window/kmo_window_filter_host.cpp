@@ -58,7 +58,7 @@ KMO_FilesFilterPass::SharedState filterPassListState(KMO_FileListState& list) {
 
 KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_Window& window)
     : pass(*window.context().listModel(), window.thumbnailData()->folderStats, *this,
-           filterPassListState(window.fileListState())),
+           filterPassListState(window.context().listState())),
       w(window) {
   pass.rememberedFilter = w.filesFilter();
 }
@@ -165,7 +165,7 @@ void KMO_WindowFilterHost::positionChanged(int row, int count) {
 // Both the delivery's copy and the undo stack's kept record go, so that no
 // later list puts an old selection back.
 void KMO_WindowFilterHost::dropUndoSelection() {
-  w.fileListState().pendingUndo = KMO_PendingUndo();
+  w.context().listState().pendingUndo = KMO_PendingUndo();
   w.services().fileOps->clearUndoneRecord();
 }
 

@@ -69,7 +69,6 @@ struct KMO_WindowPrivate {
   KMO_Context context;
   thumbnail_data_t* thumbnailData = nullptr;
   folders_data_t* foldersData = nullptr;
-  QString startupPath;
   bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
   PowerNotifier* powerNotifier = nullptr;
@@ -88,10 +87,6 @@ struct KMO_WindowPrivate {
   std::unique_ptr<KMO_FileIcons> whiteIcons;
   int graphicsMode = KMO_Window::OpenGL21;
   float zoomPixelScale = 1.0f;
-  // The displayed list's state: one record that the opening road's list
-  // receiver and the filtering pass share, so a new or refreshed list keeps
-  // the user's sort order and filter.
-  KMO_FileListState fileListState;
   KMO_FileWatcher* folderWatcher = nullptr;
   int gridLayoutExtra = 0;
   // Low 16 bits: files per pass; high 16 bits: passes.

@@ -35,7 +35,7 @@ void KMO_FileOpsController::setUndoTitles(int count, const KMO_Undo_record& reco
 
 void KMO_FileOpsController::clearUndoStack() {
   undoStack().clear();
-  w_.fileListState().pendingUndo = KMO_PendingUndo();
+  w_.context().listState().pendingUndo = KMO_PendingUndo();
   setUndoTitles(0, KMO_Undo_record());
 }
 

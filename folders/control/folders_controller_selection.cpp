@@ -164,7 +164,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
-  w.fileListState().currentFilter = filterSettings();
+  w.context().listState().currentFilter = filterSettings();
   w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
                                                    w.context().listModel()->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);

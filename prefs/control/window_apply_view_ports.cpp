@@ -85,7 +85,7 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  w.fileListState().pendingWork.fetchAndOrOrdered(0x10);
+  w.context().listState().pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {

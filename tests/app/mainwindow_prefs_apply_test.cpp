@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -47,7 +48,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   window.prefs().setInt(pref_key::DebugLog, 1);
   window.prefs().setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
-  window.fileListState().pendingWork.storeRelaxed(0);
+  window.context().listState().pendingWork.storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
@@ -70,7 +71,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     EXPECT_FALSE(action->isEnabled()) << id;
   }
   EXPECT_EQ(KMO_Collator::ignoreDashFlag, 1);
-  EXPECT_NE(window.fileListState().pendingWork.loadAcquire() & 0x10u, 0u);
+  EXPECT_NE(window.context().listState().pendingWork.loadAcquire() & 0x10u, 0u);
 
   KMO_Collator::ignoreDashFlag = dashFlag;
   KMO_Settings("Prefs").remove(QString());
