@@ -9,7 +9,8 @@
 #include "thumbnails/control/thumbnails_controller.h"
 
 bool composition::makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c) {
-  const kmo_folders_parts_t parts{w.prefs(), w.keyact(), w.gui(), w.style(), w.extInfo(), w.initialised()};
+  const kmo_folders_parts_t parts{w.prefs(),  w.keyact(),      w.gui(),    w.style(),
+                                  w.extInfo(), w.initialised(), w.context()};
   const kmo_folders_services_t services{*c.openingController, *c.browseModesController,
                                         *c.thumbnailsController};
   c.foldersController = new KMO_FoldersController(w, parts, services);

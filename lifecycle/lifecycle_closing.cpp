@@ -84,7 +84,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  w.initialised() = -1;
+  w.setStartupState(-1);
   // From here on the caches' answers are handed back unshown: a box the
   // answer of a broken file would open must not hold up the close.
   if (w.openingRoad()) w.openingRoad()->state().closing = true;

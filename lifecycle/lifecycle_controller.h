@@ -85,6 +85,10 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // Set by the application when no file or folder was named on the command
   // line: the start-up preferences then choose what to open.
   void setRunStartupOptions(bool run) { runStartupOptions_ = run; }
+  // The file or folder named on the command line or chosen by the start-up
+  // preferences, opened once start-up has finished; empty when none is.
+  const QString& startupPath() const { return startupPath_; }
+  void setStartupPath(const QString& path) { startupPath_ = path; }
 
   // Processor features.
   static void initCPU();
@@ -178,6 +182,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   KMO_Window& w;
   services_t services_;
   bool runStartupOptions_ = false;
+  QString startupPath_;
   // Set when the run's exit code 1 has been asked for during the start-up.
   bool startupExitAsked_ = false;
   // The progress dialog that OpenGL initialisation may make.

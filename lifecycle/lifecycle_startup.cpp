@@ -92,8 +92,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (!startupDiagnostics()) return;
   // The file the start-up will open (named on the command line or by an
   // open-document event) is decoded while the window is set up.
-  if (!runStartupOptions_ && services_.decodeStartupFile && !w.startupPath().isEmpty())
-    services_.decodeStartupFile(QFileInfo(w.startupPath()).absoluteFilePath());
+  if (!runStartupOptions_ && services_.decodeStartupFile && !startupPath_.isEmpty())
+    services_.decodeStartupFile(QFileInfo(startupPath_).absoluteFilePath());
   // The display's stored maps are read while the window and GL are set up.
   if (services_.display) services_.display->preloadDisplayProfiles();
   KMO_Settings lastUsed("LastUsed");
@@ -408,7 +408,7 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     w.foldersData()->setRootFolder(true);
     w.foldersData()->blockSignals(false);
   }
-  w.initialised() = 1;
+  w.setStartupState(1);
   w.imageControls().checkUSMPossible();
   services_.setGPURendering(GPURenderingPossible());
   w.changeMainScreenRetina();

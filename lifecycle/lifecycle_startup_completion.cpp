@@ -68,7 +68,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
     w.gui().foldersWindow->setManualVisible(true);
     services_.foldersOpened();
   };
-  if (w.startupPath().isEmpty() || startupsHistory) {
+  if (startupPath_.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
     switch (startupNotice(w.loadReport(), w.gui().tips != nullptr,
                           prefInt(w.prefs(), pref_key::TipsShowAtStartup), tipsWasOpened)) {
@@ -86,14 +86,14 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
         break;
     }
     openFoldersPanel();
-    if (w.startupPath().isEmpty()) {
+    if (startupPath_.isEmpty()) {
       services_.fileList->switchGrid(grid, true);
       return;
     }
   }
 
-  const QString path = w.startupPath();
-  w.startupPath().clear();
+  const QString path = startupPath_;
+  startupPath_.clear();
   w.shownFile().openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {

@@ -40,7 +40,7 @@ void KMO_LifecycleController::restoreViewSettings(KMO_Settings& settings) {
 }
 
 bool KMO_LifecycleController::execStartupOptions() {
-  if (!w.startupPath().isEmpty()) return false;
+  if (!startupPath_.isEmpty()) return false;
   StartupChoiceInput in;
   in.option = prefClamped(w.prefs(), pref_key::StartupOptionsV2);
   in.startupFolder = prefText(w.prefs(), pref_key::StartupFolder);
@@ -53,7 +53,7 @@ bool KMO_LifecycleController::execStartupOptions() {
   }
   const QString path = chooseStartupPath(in);
   if (path.isEmpty()) return false;
-  w.startupPath() = path;
+  startupPath_ = path;
   return true;
 }
 

@@ -104,4 +104,6 @@ KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d-
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
 QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
+std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }
+std::function<qreal()>& KMO_MainWindow::windowPixelRatio() const { return d->windowPixelRatio; }
 // clang-format on

@@ -3,8 +3,12 @@
 // geometry and interface state, makes the window-wide objects at
 // construction and holds the feature controllers the composition root
 // makes. What the features see of it is KMO_Window (window/).
+#include <functional>
+
 #include "mainwindow/kmo_composition.h"
 #include "window/kmo_window.h"
+
+struct kmo_screen_ratio_t;
 
 class KMO_MainWindow : public KMO_Window {
   Q_OBJECT
@@ -39,6 +43,10 @@ class KMO_MainWindow : public KMO_Window {
   QHash<QString, qint32>& runStats() const;
   // The window's size at the last bottom-bar fitting.
   QSize& lastHandledSize() const;
+  // The screens with their device pixel ratios, and the window's own ratio;
+  // empty functions ask the desktop. Tests replace them.
+  std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
+  std::function<qreal()>& windowPixelRatio() const;
   // Connections by name that could not be made (zero in a sound build).
 
   class KMO_PrefsDialogService* prefsService() const override;
@@ -62,7 +70,6 @@ class KMO_MainWindow : public KMO_Window {
  public slots:
   void setSplashPalette(const QPalette& palette);
   void filmStripResizeForwarder(int row);
-  void statsNeedsUpdate(unsigned flags);
   void metadataChanged(unsigned flags);
   void scrollGridIfNeeded();
   void filterChanged(unsigned bits);

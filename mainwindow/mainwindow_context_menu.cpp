@@ -97,7 +97,7 @@ void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& glo
 }
 
 void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosition) {
-  KMO_ThumbModel* model = thumbModel();
+  KMO_ThumbModel* model = d->context.listModel();
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {

@@ -104,6 +104,7 @@ bool KMO_WindowConstruction::initThumbnailData() {
   if (!q->made(d->thumbnailData, "thumbnail controller") ||
       !q->made(d->thumbnailData->decoder, "metadata decoder"))
     return false;
+  d->context.setListModel(d->thumbnailData->model);
   KMO_RuntimeConfig::instance().set(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(d->exifSettings));
   const ImageSizeLimits sizes = imageSizeLimits(d->prefs);
   set_image_size_limits(sizes.pngPreviewMpix, sizes.pngMpix, sizes.tiffPreviewMpix, sizes.tiffMpix,
@@ -221,7 +222,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  c,          thumbnails,
                                  thumbnails, c,
                                  displayCtl, &c,
-                                 nullptr,    &d->fileListState};
+                                 nullptr,    &d->context.listState()};
   c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
@@ -248,6 +249,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
   };
   d->openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!q->made(d->openingRoad.get(), "opening road")) return false;
+  d->context.setOpeningState(&d->openingRoad->state());
   // The file-name cache's lists and the image caches' answers for the main
   // view go straight to the road; the caches' answers are queued to this
   // thread.

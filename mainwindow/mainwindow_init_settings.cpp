@@ -88,11 +88,6 @@ bool KMO_WindowConstruction::initExtInfo() {
   return true;
 }
 
-bool KMO_WindowConstruction::initCopyMoveExtensions() {
-  d->copyMoveExtensions = parseAdditionalExtensions(prefText(d->prefs, pref_key::AdditoinalCopyMoveExts));
-  return true;
-}
-
 bool KMO_WindowConstruction::initExifSettings() {
   d->exifSettings.load();
   d->exifSettings.useGPS = above0(d->prefs, "UseGPSStatus");

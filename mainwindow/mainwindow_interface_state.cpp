@@ -95,7 +95,7 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
                                lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
                                lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
 
-  d->fileListState.sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
+  d->context.listState().sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
 
   KMO_StatsWindow* stats = d->gui.statsWindow;
   stats->alwaysCorrAction->setChecked(lastUsed.value(QStringLiteral("AlwaysOEPlusCorr"), false).toBool());

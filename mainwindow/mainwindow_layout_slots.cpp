@@ -17,12 +17,8 @@ void KMO_MainWindow::filmStripResizeForwarder(int) {
   d->controllers.openingController->filmstripViewChanged(true);
 }
 
-void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
-  if (flags & 0x8) d->statsUpdateNeeded = true;
-}
-
 void KMO_MainWindow::metadataChanged(unsigned flags) {
-  d->fileListState.pendingWork.fetchAndOrOrdered(metadataChangeWork(flags, d->fileListState.sortOrder, d->fileListState.currentFilter));
+  d->context.listState().pendingWork.fetchAndOrOrdered(metadataChangeWork(flags, d->context.listState().sortOrder, d->context.listState().currentFilter));
 }
 
 void KMO_MainWindow::scrollGridIfNeeded() {
@@ -34,16 +30,16 @@ void KMO_MainWindow::scrollGridIfNeeded() {
 }
 
 void KMO_MainWindow::filterChanged(unsigned bits) {
-  d->fileListState.pendingWork.fetchAndOrOrdered(bits | 0x8);
+  d->context.listState().pendingWork.fetchAndOrOrdered(bits | 0x8);
 }
 
 void KMO_MainWindow::cancelMetadataRead() {
-  d->fileListState.pendingWork.fetchAndOrOrdered(0x20);
+  d->context.listState().pendingWork.fetchAndOrOrdered(0x20);
   if (d->thumbnailData && d->thumbnailData->decoder) d->thumbnailData->decoder->clearMDQ();
 }
 
 void KMO_MainWindow::sortOrderChanged(unsigned) {
-  d->fileListState.pendingWork.fetchAndOrOrdered(0x10);
+  d->context.listState().pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup() {

@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -84,9 +85,7 @@ void KMO_WindowConstruction::connectInterfaceSignals() {
              &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
-  q->connect(model, &KMO_ThumbModel::selectionChanged, q, &KMO_MainWindow::selectionCountChanged);
-  q->connect(model, &KMO_ThumbModel::datalistChanged, q, &KMO_MainWindow::statsNeedsUpdate);
-  q->connect(model, &KMO_ThumbModel::datalistChanged, q, &KMO_MainWindow::metadataChanged);
+  q->connect(&d->context, &KMO_Context::listChanged, q, &KMO_MainWindow::metadataChanged);
   q->connect(model, &KMO_ThumbModel::mayNeedScroll, q, &KMO_MainWindow::scrollGridIfNeeded);
   q->connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, q, &KMO_MainWindow::filterChanged);
   q->connect(q, &KMO_MainWindow::fileContextMenuActivated, q, &KMO_MainWindow::contextMenuActivated,

@@ -2,11 +2,13 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"
 
 void KMO_MainWindow::setStartupFile(const QString& path) {
-  if (!path.isEmpty()) d->startupPath = path;
+  if (!path.isEmpty() && d->controllers.lifecycleController)
+    d->controllers.lifecycleController->setStartupPath(path);
 }
 
 void KMO_MainWindow::setWorkDir() { QDir::setCurrent(getHomeDir()); }

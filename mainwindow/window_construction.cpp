@@ -39,7 +39,6 @@ const KMO_WindowConstruction::step_t KMO_WindowConstruction::steps[] = {
     &KMO_WindowConstruction::initExtInfo,
     &KMO_WindowConstruction::initPrefsDialog,
     &KMO_WindowConstruction::initStyle,
-    &KMO_WindowConstruction::initCopyMoveExtensions,
     &KMO_WindowConstruction::showSplash,
     &KMO_WindowConstruction::initXMPConfig,
     &KMO_WindowConstruction::initExifSettings,

@@ -34,7 +34,6 @@ class KMO_WindowConstruction {
   bool initExtInfo();
   bool initPrefsDialog();
   bool initStyle();
-  bool initCopyMoveExtensions();
   bool showSplash();
   bool initXMPConfig();
   bool initExifSettings();

@@ -76,6 +76,7 @@ void KMO_MainWindow::releaseComponents(bool processingLockHeld) {
   // Before them, the features let go of what they hold of the road.
   if (d->controllers.helpController) d->controllers.helpController->stopUpdateCheck();
   if (d->controllers.openingController) d->controllers.openingController->releaseRoad();
+  d->context.setOpeningState(nullptr);
   d->openingRoad.reset();
   if (d->controllers.thumbnailsController) d->controllers.thumbnailsController->releaseHosts();
   d->zoomCommands.reset();

@@ -46,4 +46,7 @@ class kmo_file_ops_service {
   virtual bool undeleteEnabled() = 0;
   // Empties the undo stack when opening `folder` calls for it.
   virtual void clearUndoIfNeeded(const QString& folder) = 0;
+  // The extensions of the companion files copied, moved and renamed with a
+  // file, as the preferences' text lists them.
+  virtual void setCopyMoveExtensions(const QString& text) = 0;
 };

@@ -13,8 +13,7 @@ class kmo_folders_service {
   // Records a visited folder in the recent folders (position 0 first, 1
   // second).
   virtual void rememberFolder(const QString& folder, int position) = 0;
-  // The folder panel marks the folder shown; the folder watcher follows it.
-  virtual void markOpenFolder(const QString& folder) = 0;
+  // The folder watcher follows the folder shown.
   virtual void installFolderMonitor(const QString& path) = 0;
   // The five recent copy and move targets, newest first, and their menus
   // loaded from the settings.

@@ -54,10 +54,6 @@ bool KMO_Window::made(const void* object, const char* what) const {
   return false;
 }
 
-KMO_ThumbModel* KMO_Window::thumbModel() const {
-  return d->thumbnailData ? d->thumbnailData->model : nullptr;
-}
-
 QString KMO_Window::senderObjectName() const {
   const QObject* from = sender();
   return from ? from->objectName() : QString();

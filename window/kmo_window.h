@@ -38,6 +38,7 @@
 // parts of it.
 class KMO_WindowPrivate;
 class KMO_ImageControls;
+class KMO_Context;
 class KMO_SelectionStates;
 class KMO_ShownFile;
 class KMO_StatusTexts;
@@ -57,7 +58,6 @@ class QDesktopWidget;
 class QTimeLine;
 class folders_data_t;
 class thumbnail_data_t;
-struct kmo_screen_ratio_t;
 struct kmo_window_services_t;
 
 class KMO_Window : public QMainWindow {
@@ -88,15 +88,18 @@ class KMO_Window : public QMainWindow {
   KMO_XMPWConfig& xmpConfig() const;
   ExifWindowSettings& exifSettings() const;
   extFileListInfo_t& extInfo() const;
-  quint32& featureSet() const;
+  quint32 featureSet() const;
+  void setFeatureSet(quint32 features);
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
-  int& initialised() const;
+  const int& initialised() const;
   int startupState() const;
+  void setStartupState(int state);
   int graphicsMode() const;
   KMO_RawProcessor* rawProcessor() const;
   thumbnail_data_t* thumbnailData() const;
-  // The thumbnail model of the list shown; null before the thumbnails exist.
-  KMO_ThumbModel* thumbModel() const;
+  // What the features share: the shown file and its folder, the displayed
+  // list and its selection, with the announcements of their changes.
+  KMO_Context& context() const;
   folders_data_t* foldersData() const;
   KMO_FileIcons* icons() const;
   KMO_FileIcons* whiteIcons() const;
@@ -114,30 +117,19 @@ class KMO_Window : public QMainWindow {
   KMO_subfolderDialog* subfolderDialog() const;
   KMO_Slideshow_dialog* slideshowDialog() const;
   KMO_RenameDialog* renameDialog() const;
-  // The displayed list's state (sort order, filter in force, work asked of
-  // the filtering pass), shared by the opening road's list receiver and the
-  // filtering pass.
-  KMO_FileListState& fileListState() const;
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
-  bool& statsUpdateNeeded() const;
-  QString& startupPath() const;
   bool& folderOpenedSinceStart() const;
   quint32 loadReport() const;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32& benchmarkSettings() const;
-  bool& disableRawAllowed() const;
-  QMap<QString, QStringList>& copyMoveExtensions() const;
+  bool disableRawAllowed() const;
   QHash<QString, QVariant>& statusBarSettings() const;
   // The pixel ratio given to the image views.
   float zoomPixelScale() const;
   // What the return command undoes, last first: 0 full screen, 1 a single
   // image opened from the grid.
   QList<int>& returnModes() const;
-  // The screens with their device pixel ratios, and the window's own ratio;
-  // empty functions ask the desktop. Tests replace them.
-  std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
-  std::function<qreal()>& windowPixelRatio() const;
 
   // ---- The topic objects beside the window ----
   KMO_StatusTexts& statusTexts() const;
@@ -190,8 +182,6 @@ class KMO_Window : public QMainWindow {
 
  public slots:
   void refreshCurrentGridFile();
-  void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                             QSet<QString> removed);
   void thumbCacheRefresh_ex(unsigned flags);
   virtual void updateAll() = 0;
   void disableXMPControls(bool clear);

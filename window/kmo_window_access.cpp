@@ -29,9 +29,11 @@ kmo_fontinfo_t& KMO_Window::fonts() const { return d->fonts; }
 KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
 ExifWindowSettings& KMO_Window::exifSettings() const { return d->exifSettings; }
 extFileListInfo_t& KMO_Window::extInfo() const { return d->extInfo; }
-quint32& KMO_Window::featureSet() const { return d->featureSet; }
-int& KMO_Window::initialised() const { return d->initialised; }
+quint32 KMO_Window::featureSet() const { return d->featureSet; }
+void KMO_Window::setFeatureSet(quint32 features) { d->featureSet = features; }
+const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
+void KMO_Window::setStartupState(int state) { d->initialised = state; }
 int KMO_Window::graphicsMode() const { return d->graphicsMode; }
 KMO_RawProcessor* KMO_Window::rawProcessor() const { return d->rawProcessor.get(); }
 KMO_CorvidMultiCache* KMO_WindowCaches::rawCache() const { return d->rawCache.get(); }
@@ -42,6 +44,7 @@ KMO_FileNameCache* KMO_WindowCaches::fileNameCache() const { return d->fileNameC
 KMO_ThreadController* KMO_WindowCaches::threadController() const { return d->threadController; }
 KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatcher; }
 thumbnail_data_t* KMO_Window::thumbnailData() const { return d->thumbnailData; }
+KMO_Context& KMO_Window::context() const { return d->context; }
 folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
 KMO_FileIcons* KMO_Window::icons() const { return d->icons.get(); }
 KMO_FileIcons* KMO_Window::whiteIcons() const { return d->whiteIcons.get(); }
@@ -56,30 +59,24 @@ KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripPar
 KMO_subfolderDialog* KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
 KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
 KMO_RenameDialog* KMO_Window::renameDialog() const { return d->renameDialog; }
-KMO_FileListState& KMO_Window::fileListState() const { return d->fileListState; }
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
-bool& KMO_Window::statsUpdateNeeded() const { return d->statsUpdateNeeded; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
 QList<QAction*>& KMO_WindowActions::recentFileActions() const { return d->recentFileActions; }
 QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->recentFolderActions; }
-QString& KMO_Window::startupPath() const { return d->startupPath; }
 bool& KMO_Window::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
 quint32 KMO_Window::loadReport() const { return d->loadReport; }
 quint32& KMO_Window::benchmarkSettings() const { return d->benchmarkSettings; }
-bool& KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
-QMap<QString, QStringList>& KMO_Window::copyMoveExtensions() const { return d->copyMoveExtensions; }
+bool KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
 QHash<QString, QVariant>& KMO_Window::statusBarSettings() const { return d->statusBarSettings; }
 float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 QList<int>& KMO_Window::returnModes() const { return d->returnModes; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
-std::function<QList<kmo_screen_ratio_t>()>& KMO_Window::screenRatios() const { return d->screenRatios; }
-std::function<qreal()>& KMO_Window::windowPixelRatio() const { return d->windowPixelRatio; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 kmo_feature_services_t& KMO_Window::services() const { return d->services; }
 KMO_PrefsController* KMO_Window::prefsController() const { return d->controllers.prefsController; }

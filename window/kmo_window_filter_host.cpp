@@ -13,6 +13,7 @@
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_queue_item.h"
@@ -56,8 +57,8 @@ KMO_FilesFilterPass::SharedState filterPassListState(KMO_FileListState& list) {
 }  // namespace
 
 KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_Window& window)
-    : pass(*window.thumbnailData()->model, window.thumbnailData()->folderStats, *this,
-           filterPassListState(window.fileListState())),
+    : pass(*window.context().listModel(), window.thumbnailData()->folderStats, *this,
+           filterPassListState(window.context().listState())),
       w(window) {
   pass.rememberedFilter = w.filesFilter();
 }
@@ -125,7 +126,7 @@ void KMO_WindowFilterHost::clearActiveFile() {
 }
 
 QString KMO_WindowFilterHost::currentFile() const {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 bool KMO_WindowFilterHost::gridVisible() const {
@@ -164,7 +165,7 @@ void KMO_WindowFilterHost::positionChanged(int row, int count) {
 // Both the delivery's copy and the undo stack's kept record go, so that no
 // later list puts an old selection back.
 void KMO_WindowFilterHost::dropUndoSelection() {
-  w.fileListState().pendingUndo = KMO_PendingUndo();
+  w.context().listState().pendingUndo = KMO_PendingUndo();
   w.services().fileOps->clearUndoneRecord();
 }
 
@@ -185,7 +186,7 @@ void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGE
   // The statistics directly: the window's slot would also re-apply a
   // ticked checked-files row, and this report comes from that very pass.
   if (w.statsHost()) w.statsHost()->selectionChanged(int(flags), added, removed);
-  w.selectionCountChanged(count, flags, added, removed);
+  w.context().announceSelection(count, flags, added, removed);
 }
 
 void KMO_WindowFilterHost::recalculateStats() {

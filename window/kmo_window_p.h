@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "context/kmo_context.h"
 #include "decode/corvid_data_wrapper.h"
 #include "vocab/kmo_joinable_thread.h"
 #include "window/image_controls.h"
@@ -33,6 +34,7 @@ class KMO_LoggingThread;
 class KMO_MetadataRW;
 class KMO_Settings;
 class PowerNotifier;
+struct kmo_screen_ratio_t;
 
 struct KMO_WindowPrivate {
   KMO_WindowPrivate();
@@ -62,9 +64,11 @@ struct KMO_WindowPrivate {
   std::unique_ptr<KMO_JpegCache> jpegCache;
   QWidget* splash = nullptr;
   KMO_Logger logger;
+  // What the features share; it reads the shown file from the road's state
+  // and relays the thumbnail model's announcements.
+  KMO_Context context;
   thumbnail_data_t* thumbnailData = nullptr;
   folders_data_t* foldersData = nullptr;
-  QString startupPath;
   bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
   PowerNotifier* powerNotifier = nullptr;
@@ -83,16 +87,11 @@ struct KMO_WindowPrivate {
   std::unique_ptr<KMO_FileIcons> whiteIcons;
   int graphicsMode = KMO_Window::OpenGL21;
   float zoomPixelScale = 1.0f;
-  // The displayed list's state: one record that the opening road's list
-  // receiver and the filtering pass share, so a new or refreshed list keeps
-  // the user's sort order and filter.
-  KMO_FileListState fileListState;
   KMO_FileWatcher* folderWatcher = nullptr;
   int gridLayoutExtra = 0;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32 benchmarkSettings = 0x2000A;
   QRect startGeometry;
-  QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData{0, nullptr, 0, nullptr, 2.2f, nullptr};
   KMO_LoggingThread* loggingThread = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;
@@ -128,8 +127,6 @@ struct KMO_WindowPrivate {
   QStringList recentFolders;
   // The file filter restored from the last run.
   filterSettings filesFilter;
-  // The statistics panel needs a recount.
-  bool statsUpdateNeeded = false;
   // The command targets by controller id; the window's own entry stays null.
   std::array<QObject*, kControllerCount> controllers_{};
   std::unique_ptr<KMO_StatusTexts> statusTexts;

@@ -3,8 +3,11 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 
+#include <utility>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_cache_item.h"
 #include "services/kmo_file_ops_service.h"
@@ -34,26 +37,25 @@ bool KMO_WindowStatsHost::startupComplete() const {
 }
 
 bool KMO_WindowStatsHost::takeStatsDirty() {
-  // Both the window's slot and the filtering pass mark the statistics
+  // Both a list change and the filtering pass mark the statistics
   // outdated; either mark is taken here.
-  const bool window = w.statsUpdateNeeded();
-  w.statsUpdateNeeded() = false;
+  const bool list = std::exchange(listDirty_, false);
   const bool pass = w.filterHost() && w.filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
-  return window || pass;
+  return list || pass;
 }
 
 KMO_StatHash KMO_WindowStatsHost::countStats(const dateRangeFilter& ranges) {
-  return w.thumbnailData()->model->getStat(ranges);
+  return w.context().listModel()->getStat(ranges);
 }
 
 QSet<QString> KMO_WindowStatsHost::checkedPaths() const {
-  KMO_ThumbModel& model = *w.thumbnailData()->model;
+  KMO_ThumbModel& model = *w.context().listModel();
   QMutexLocker lock(&model.checkMutex);
   return model.checkSet;
 }
 
 int KMO_WindowStatsHost::checkedCount() const {
-  return w.thumbnailData()->model->checkedCount();
+  return w.context().listModel()->checkedCount();
 }
 
 void KMO_WindowStatsHost::refreshStatsPanel() {
@@ -79,13 +81,13 @@ void KMO_WindowStatsHost::requestMetadata(const QList<DualFileInfo>& files) {
 }
 
 bool KMO_WindowStatsHost::isChecked(const QString& path) const {
-  KMO_ThumbModel& model = *w.thumbnailData()->model;
+  KMO_ThumbModel& model = *w.context().listModel();
   QMutexLocker lock(&model.checkMutex);
   return model.fileSelectedNoLock(path);
 }
 
 QString KMO_WindowStatsHost::currentFile() const {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 // The file menu's operations follow the count of checked files.

@@ -15,6 +15,11 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
 
   // The recount on a frame of the periodic timeline; answers whether it ran.
   bool recalculateStats(int frame);
+  // The displayed list changed with the model's update flags `what`: new
+  // metadata values (0x8) call for a recount.
+  void listChanged(unsigned what) {
+    if (what & 0x8) listDirty_ = true;
+  }
   // A change of the check marks.
   void selectionChanged(int flags, const QSet<QString>& added, const QSet<QString>& removed);
   // Culling wrote values (see selectionStatsAfterWrite); the file menu and
@@ -39,4 +44,5 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
 
  private:
   KMO_Window& w;
+  bool listDirty_ = false;
 };

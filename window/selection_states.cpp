@@ -40,7 +40,7 @@ batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
 
 batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
   batch_xmp_inputs_t in;
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   if (model)
     for (const QString& path : model->checkedFilesList()) in.checked << fileOf(model, path);
   if (!target.isEmpty()) {
@@ -56,12 +56,6 @@ batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
 }
 
 }  // namespace
-
-void KMO_Window::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                                       QSet<QString> removed) {
-  if (KMO_WindowStatsHost* stats = statsHost()) stats->selectionChanged(int(flags), added, removed);
-  d->services.fileOps->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
-}
 
 int KMO_SelectionStates::enabledXMPcount(const QString& target) {
   return batch_xmp::enabledCount(batchXmpInputs(*q, target));
@@ -82,7 +76,7 @@ QString KMO_SelectionStates::rejectedFolderName() {
 }
 
 bool KMO_SelectionStates::fileSelected(const QString& path) {
-  KMO_ThumbModel* model = q->thumbModel();
+  KMO_ThumbModel* model = q->context().listModel();
   return model && model->fileSelected(path);
 }
 
@@ -93,7 +87,7 @@ void KMO_SelectionStates::_selectionChanged(int count) {
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
   q->statusTexts().updateStatusBarSelectionStatus(fileSelected(target));
-  if (KMO_ThumbModel* model = q->thumbModel())
+  if (KMO_ThumbModel* model = q->context().listModel())
     q->statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());

@@ -15,7 +15,7 @@
 
 kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                        bool fromSecondary, int windowNumber) {
-  KMO_ThumbModel* model = q->thumbModel();
+  KMO_ThumbModel* model = q->context().listModel();
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
   r.path = index.data(TMR_PATH).toString();

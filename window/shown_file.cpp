@@ -55,13 +55,9 @@ KMO_OpeningState* openingState(KMO_Window& w) {
 
 }  // namespace
 
-QString KMO_ShownFile::currentFilePath() const {
-  return d->openingRoad ? d->openingRoad->state().currentFile : QString();
-}
+QString KMO_ShownFile::currentFilePath() const { return d->context.currentFile(); }
 
-QString KMO_ShownFile::currentFolderPath() const {
-  return d->openingRoad ? d->openingRoad->state().currentFolder : QString();
-}
+QString KMO_ShownFile::currentFolderPath() const { return d->context.currentFolder(); }
 
 void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   KMO_OpeningState* state = openingState(*q);
@@ -71,9 +67,8 @@ void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   if (manyFolders && folder != state->currentFolder &&
       prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
     d->services.folders->rememberFolder(folder, 0);
-  state->currentFolder = folder;
   state->prefetchStreak = 0;
-  d->services.folders->markOpenFolder(folder);
+  d->context.setCurrentFolder(folder);
   if (!manyFolders) d->services.fileOps->clearUndoIfNeeded(folder);
 }
 
@@ -82,10 +77,10 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
   if (!state) return;
   if (path.isEmpty()) {
     if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
-      state->currentFolder.clear();
+      d->context.setCurrentFolder(QString());
       state->prefetchStreak = 0;
     }
-    state->currentFile.clear();
+    d->context.setCurrentFile(QString());
     const QString name =
         kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
@@ -104,7 +99,7 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
     setCurrentFolder(folder);
     watchFolderAfterNextFrame(state->currentFolder);
   }
-  state->currentFile = QFileInfo(path).filePath();
+  d->context.setCurrentFile(QFileInfo(path).filePath());
   if (d->openingRoad && d->services.fileOps)
     d->services.fileOps->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }

@@ -181,7 +181,7 @@ void KMO_StatusTexts::applyImageSelectionButtons(const kmo_image_selection_t& st
 void KMO_StatusTexts::updateImageSelectionButtons() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_ViewTitle* title = primaryTitle(d->gui);
-  if (q->shownFile().currentFilePath().isEmpty()) {
+  if (q->context().currentFile().isEmpty()) {
     for (KMO_BB_FixedTextButton* b : {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg})
       if (b) {
         b->setEnabled(false);
@@ -225,7 +225,7 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
     if (title) title->setFilename0(name);
     q->setWindowFilePath(name);
     setElided(bb.fileName, name);
-    setElided(bb.folderName, q->shownFile().currentFolderPath());
+    setElided(bb.folderName, q->context().currentFolder());
     setLabelText(bb.imageSize, QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   } else if (!clear && anyReady) {

@@ -7,6 +7,6 @@
 void KMO_WindowActions::initActionStates() {
   main_actions::applyNoFileActionStates(d->keyact, d->prefs, d->featureSet, selectedSubfolderName(d->prefs),
                                         trashFolderName(d->prefs), useGlobalTrashFolder(d->prefs));
-  q->selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
+  d->context.announceSelection(0, KMO_SELECTION_NEW, {}, {});
   d->services.image->positionChanged(-1, -1);
 }

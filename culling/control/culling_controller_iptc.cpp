@@ -11,6 +11,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "culling/control/window_culling.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
@@ -85,7 +86,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
     return;
   }
   qDebug() << "Batch Title/Description Edit start";
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   selectionStatsSame same;
   same.rating = -2;
   same.label = -1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "browse/filelist/base/event_pass_timing.h"
+#include "context/kmo_context.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_folders_service.h"
@@ -97,7 +98,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
 }  // namespace
 
 void KMO_CullingController::selectByRatingLabel() {
-  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return;
-  WindowSelection port(w_, *this, *w_.thumbnailData()->model, folders_, fileList_);
+  if (!w_.context().listModel()) return;
+  WindowSelection port(w_, *this, *w_.context().listModel(), folders_, fileList_);
   ::selectByRatingLabel(port);
 }

@@ -3,6 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "culling/control/culling_controller.h"
+#include "context/kmo_context.h"
 #include "services/kmo_image_service.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ QProgressDialog* KMO_CullingController::makeBatchProgressDialog2(const QString& 
 int KMO_CullingController::currentRowInData() {
   thumbnail_data_t* thumbs = w_.thumbnailData();
   if (!thumbs || !thumbs->model) return -1;
-  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  const QString current = w_.context().currentFile();
   const QModelIndex index = current.isEmpty() ? thumbs->activeIndex() : thumbs->model->indexOfPath(current);
   return index.isValid() ? index.row() : -1;
 }
@@ -161,7 +162,7 @@ void KMO_CullingController::checkLabelActions(int label) {
 bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                           bool dropFromList, const QStringList& paths) {
   cullingParts().releaseLock(true);
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   QModelIndex moveTarget;
   if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
   if (KMO_WindowFilterHost* filterHost = w_.filterHost()) {
@@ -188,7 +189,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
       return true;
     }
   }
-  const QString current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  const QString current = w_.context().currentFile();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
     images_.goToFileByIndex(moveTarget.row(), 1);

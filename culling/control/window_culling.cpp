@@ -18,6 +18,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -47,7 +48,7 @@
 namespace {
 
 KMO_ThumbModel* modelOf(KMO_Window& w) {
-  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  return w.context().listModel();
 }
 
 void styleBox(KMO_Window& w, QWidget* box) {
@@ -144,7 +145,7 @@ void KMO_WindowCulling::suppressFolderRefresh() {
 }
 
 QString KMO_WindowCulling::currentFile() {
-  return window_.openingRoad() ? window_.openingRoad()->state().currentFile : QString();
+  return window_.context().currentFile();
 }
 
 QString KMO_WindowCulling::gridTargetFile() {

@@ -8,9 +8,12 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
+#include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/batch_rule.h"
+#include "fileops/base/file_op_action_rules.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_external_programs.h"
@@ -24,6 +27,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "window/kmo_window.h"
 
 KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
@@ -42,9 +46,17 @@ KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_servi
       culling_(culling),
       fileList_(fileList) {
   setObjectName(QStringLiteral("FileOpsController"));
+  setCopyMoveExtensions(prefText(w_.prefs(), pref_key::AdditoinalCopyMoveExts));
+  connect(&w_.context(), &KMO_Context::selectionChanged, this, [this](int count) {
+    fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  });
 }
 
 KMO_FileOpsController::~KMO_FileOpsController() = default;
+
+void KMO_FileOpsController::setCopyMoveExtensions(const QString& text) {
+  copyMoveExtensions_ = parseAdditionalExtensions(text);
+}
 
 void KMO_FileOpsController::connectFolderPanel(const folders_data_t& folders, KMO_FavoriteFoldersView* favorites) {
   // The folder tree's requests; the plain folder model makes none.
@@ -100,11 +112,11 @@ KMO_UndoStack& KMO_FileOpsController::undoStack() {
 
 kmo_batch_state_t KMO_FileOpsController::batchState() {
   kmo_batch_state_t s;
-  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return s;
-  KMO_ThumbModel* model = w_.thumbnailData()->model;
+  if (!w_.context().listModel()) return s;
+  KMO_ThumbModel* model = w_.context().listModel();
   s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
   s.checkedCount = model->checkedCount();
-  s.current = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  s.current = w_.context().currentFile();
   // In the grid without raw reading the active thumbnail is the current file.
   const QAction* rawRead = w_.keyact().action_map.value(QStringLiteral("GridRawRead"));
   const bool gridWithoutRawRead = s.gridVisible && !(rawRead && rawRead->isChecked());
@@ -126,9 +138,9 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
   const kmo_batch_state_t s = batchState();
   switch (kmo_batch_source(s)) {
     case kmo_batch_source_t::Checked:
-      return w_.thumbnailData()->model->checkedFilesSetAndList(QString());
+      return w_.context().listModel()->checkedFilesSetAndList(QString());
     case kmo_batch_source_t::CheckedAndCurrent:
-      return w_.thumbnailData()->model->checkedFilesSetAndList(s.current);
+      return w_.context().listModel()->checkedFilesSetAndList(s.current);
     case kmo_batch_source_t::None:
       break;
   }

@@ -80,6 +80,9 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   void setUndoTitles(int count, const KMO_Undo_record& record);
   void restoreUndoSelectionActive(const KMO_Undo_record& record);
   void clearUndoIfNeeded(const QString& folder) override;
+  void setCopyMoveExtensions(const QString& text) override;
+  // The companion files' extensions by the main file's extension.
+  const QMap<QString, QStringList>& copyMoveExtensions() const { return copyMoveExtensions_; }
   // Empties the stack and the kept record and disables the undo action.
   void clearUndoStack() override;
   // The stack with the record kept for an undone copy or move.
@@ -239,6 +242,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   kmo_folders_service& folders_;
   kmo_culling_service& culling_;
   kmo_file_list_service& fileList_;
+  QMap<QString, QStringList> copyMoveExtensions_;
   std::unique_ptr<KMO_UndoStack> undoStack_;
   std::unique_ptr<KMO_WindowCopyMove> copyMoveParts_;
   std::unique_ptr<KMO_WindowReject> rejectParts_;

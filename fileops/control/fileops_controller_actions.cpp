@@ -8,6 +8,7 @@
 #include "app/base/folder_names.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/control/fileops_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -55,7 +56,7 @@ void apply(KMO_Window& w, const QList<file_op_entry_t>& entries) {
 // Whether the thumbnail list marks the file's XMP as not to be changed; a
 // file it does not hold counts as marked.
 bool xmpOffInList(const KMO_Window& w, const QString& path) {
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   if (!model) return true;
   const QModelIndex index = model->indexOfPath(path);
   if (!index.isValid()) return true;
@@ -81,7 +82,7 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_Window& w, const QSt
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
 int targetedCount(KMO_FileOpsController& c, KMO_Window& w) {
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
   if (w.prefs().ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
@@ -92,7 +93,7 @@ int targetedCount(KMO_FileOpsController& c, KMO_Window& w) {
 
 // The grid title's counts: the listed files, those shown and `selected`.
 void showGridCounts(KMO_Window& w, int selected) {
-  if (KMO_ThumbModel* model = w.thumbModel())
+  if (KMO_ThumbModel* model = w.context().listModel())
     w.statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), selected);
 }
 
@@ -116,7 +117,7 @@ void rotationAndXmpControls(KMO_Window& w, bool enabled) {
 
 void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                       unsigned flags) {
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   if (w_.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
       w_.selectionStates()._selectionChanged(count);

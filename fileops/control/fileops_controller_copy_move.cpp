@@ -13,6 +13,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/file_op_summary_rules.h"
@@ -117,7 +118,7 @@ void KMO_FileOpsController::moveFilesBatchSameFolder() {
 void KMO_FileOpsController::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
   if (!isWritableFolder(destination)) return copyFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   if (model) model->selectionLocked = true;
   qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -129,7 +130,7 @@ void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files
                                               const QString& singleFile) {
   if (movesForbidden(w_)) return;
   if (!isWritableFolder(destination)) return moveFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = w_.thumbModel();
+  KMO_ThumbModel* model = w_.context().listModel();
   if (model) model->selectionLocked = true;
   qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -180,7 +181,7 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
 // The batch select-folder commands.
 void selectFolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
                        const QString& singleFile) {
-  KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  KMO_ThumbModel* model = w.context().listModel();
   if (model) model->selectionLocked = true;
   const QString folder = c.selectFolderForCopyMove(
       move ? QStringLiteral("Select folder to move files to") : QStringLiteral("Select folder to copy files to"),
@@ -338,7 +339,7 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
 void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
                     const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
-  KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  KMO_ThumbModel* model = w.context().listModel();
   if (model) model->selectionLocked = true;
   const int count = files.pathSet.size() > 0 ? files.pathSet.size()
                     : !singleFile.isEmpty() ? 1

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/base/action_features.h"
+#include "context/kmo_context.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
 #include "fileops/control/fileops_controller.h"
@@ -99,8 +100,8 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     files.append(single);
   } else if (!fileList.pathSet.isEmpty()) {
     files = fileList.pathList;
-  } else if (w_.thumbnailData() && w_.thumbnailData()->model) {
-    KMO_ThumbModel* model = w_.thumbnailData()->model;
+  } else if (w_.context().listModel()) {
+    KMO_ThumbModel* model = w_.context().listModel();
     model->selectionLocked = true;
     files = model->checkedFilesSetAndList(QString()).pathList;
     model->selectionLocked = false;

@@ -19,6 +19,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "browse/filelist/base/file_ext_tables.h"
+#include "context/kmo_context.h"
 #include "fileops/base/batch_rule.h"
 #include "fileops/base/clear_rejected.h"
 #include "fileops/base/copy_move_rules.h"
@@ -260,7 +261,7 @@ class WindowDropHost : public KMO_DropHost {
   void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
-    KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+    KMO_ThumbModel* model = w.context().listModel();
     if (!model) return files;
     QList<int> rows;
     for (const QString& path : paths) {

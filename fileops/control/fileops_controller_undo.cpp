@@ -9,6 +9,7 @@
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/control/fileops_controller.h"
@@ -34,7 +35,7 @@ void KMO_FileOpsController::setUndoTitles(int count, const KMO_Undo_record& reco
 
 void KMO_FileOpsController::clearUndoStack() {
   undoStack().clear();
-  w_.fileListState().pendingUndo = KMO_PendingUndo();
+  w_.context().listState().pendingUndo = KMO_PendingUndo();
   setUndoTitles(0, KMO_Undo_record());
 }
 
@@ -45,11 +46,11 @@ void KMO_FileOpsController::clearUndoIfNeeded(const QString& folder) {
 
 void KMO_FileOpsController::restoreUndoSelectionActive(const KMO_Undo_record& record) {
   if (w_.prefs().ints.value(pref_key::KMOOwnSelectionMode) <= 0) return;
-  if (!w_.thumbnailData() || !w_.thumbnailData()->model) return;
-  KMO_ThumbModel* model = w_.thumbnailData()->model;
+  if (!w_.context().listModel()) return;
+  KMO_ThumbModel* model = w_.context().listModel();
   if (record.flags & KMO_UNDO_RESTORE_CHECKS) {
     model->setSelectionByPaths(record.filesInOp(FUF_CHECKED), true, false);
-    w_.selectionCountChanged(record.items.size(), KMO_SELECTION_NEW, model->checkSet, QSet<QString>());
+    w_.context().announceSelection(record.items.size(), KMO_SELECTION_NEW, model->checkSet, QSet<QString>());
   }
   if ((record.flags & KMO_UNDO_RESTORE_CURRENT) && !record.items.isEmpty()) {
     const QModelIndex index = model->indexOfPath(record.items.first().path);

@@ -23,6 +23,7 @@
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/base/group_transfer.h"
@@ -210,7 +211,7 @@ bool KMO_WindowCopyMove::isChecked(const QString& path) {
 }
 
 QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
-  return file2additionalSuff(path, window_.copyMoveExtensions());
+  return file2additionalSuff(path, controller_.copyMoveExtensions());
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
@@ -347,8 +348,8 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
   controller_.undoStack().undoneRecord = record;
-  window_.fileListState().pendingUndo.type = record.type;
-  window_.fileListState().pendingUndo.files = record.filesInOp(0);
+  window_.context().listState().pendingUndo.type = record.type;
+  window_.context().listState().pendingUndo.files = record.filesInOp(0);
 }
 
 void KMO_WindowCopyMove::afterMoveUndone() {

@@ -9,6 +9,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
@@ -137,11 +138,11 @@ void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QSt
 }
 
 QString KMO_WindowFolderOps::currentFile() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 QString KMO_WindowFolderOps::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_WindowFolderOps::listFolder() {
@@ -158,8 +159,8 @@ void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folde
 }
 
 void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData() && w.thumbnailData()->model)
-    w.thumbnailData()->model->replaceFolders(oldPath, newPath);
+  if (w.context().listModel())
+    w.context().listModel()->replaceFolders(oldPath, newPath);
 }
 
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,

@@ -1,5 +1,6 @@
 #include "fileops/control/window_model_rows.h"
 
+#include "context/kmo_context.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "window/kmo_window.h"
@@ -15,7 +16,7 @@ QString rowText(KMO_Window& w, int row, int role) {
 }  // namespace
 
 KMO_ThumbModel* windowThumbModel(KMO_Window& w) {
-  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  return w.context().listModel();
 }
 
 QString windowRowPath(KMO_Window& w, int row) {

@@ -198,7 +198,7 @@ QString KMO_WindowRename::xmpSidecar(const QString& path, QString& suffix) {
 }
 
 QStringList KMO_WindowRename::additionalSuffixes(const QString& path) {
-  return file2additionalSuff(path, window_.copyMoveExtensions());
+  return file2additionalSuff(path, controller_.copyMoveExtensions());
 }
 
 bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int& milliseconds) {

@@ -10,6 +10,7 @@
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "folders/base/kmo_volumeinfo.h"
@@ -42,7 +43,11 @@ kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
 
 KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folders_parts_t& parts,
                                              const kmo_folders_services_t& services)
-    : kmo_folders_parts_t(parts), w(window), services_(services) {}
+    : kmo_folders_parts_t(parts), w(window), services_(services) {
+  connect(&context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
+    if (!folder.isEmpty()) markOpenFolder(folder);
+  });
+}
 
 KMO_FoldersController::~KMO_FoldersController() = default;
 

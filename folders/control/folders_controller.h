@@ -27,6 +27,7 @@ class KMO_FileWatcher;
 class KMO_Folders;
 class KMO_Window;
 class KMO_OpeningRoad;
+class KMO_Context;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ThreadController;
@@ -55,6 +56,8 @@ struct kmo_folders_parts_t {
   extFileListInfo_t& extInfo;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised;
+  // The current folder, which the folder panel marks.
+  KMO_Context& context;
 };
 
 // The features the controller asks for what they own.
@@ -93,7 +96,7 @@ class KMO_FoldersController : public QObject,
   void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows);
 
   // Marks the open folder in the folder tree and among the favourites.
-  void markOpenFolder(const QString& folder) override;
+  void markOpenFolder(const QString& folder);
   // The image caches and the metadata cache drop what they hold of a
   // volume or folder.
   void clearCacheForVolume(const QString& volume) override;

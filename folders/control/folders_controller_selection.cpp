@@ -8,6 +8,7 @@
 
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
 #include "folders/file_dialogs.h"
 #include "panels/kmo_xmp_feedback.h"
@@ -35,9 +36,9 @@ void changeAllMarks(thumbnail_data_t* thumbs, Change change) {
 }  // namespace
 
 void KMO_FoldersController::selectCurrentFile() {
-  if (!w.thumbnailData() || !w.thumbnailData()->model) return;
+  if (!w.context().listModel()) return;
   const QModelIndex index = w.thumbnailData()->activeIndex();
-  if (index.isValid()) w.thumbnailData()->model->changeCheckByIndex(index);
+  if (index.isValid()) w.context().listModel()->changeCheckByIndex(index);
 }
 
 void KMO_FoldersController::selectCurrentMoveToNext() {
@@ -85,17 +86,17 @@ void KMO_FoldersController::loadAppendSelectionFromFile(bool load) {
 // ---- the selection files' port ----
 
 void KMO_FoldersController::setSelectionBusy(bool busy) {
-  if (w.thumbnailData() && w.thumbnailData()->model) w.thumbnailData()->model->selectionLocked = busy;
+  if (w.context().listModel()) w.context().listModel()->selectionLocked = busy;
 }
 
 QStringList KMO_FoldersController::checkedFiles() {
-  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->checkedFilesList()
+  return w.context().listModel() ? w.context().listModel()->checkedFilesList()
                                                        : QStringList();
 }
 
 QString KMO_FoldersController::pairedFile(const QString& path) {
-  if (!w.thumbnailData() || !w.thumbnailData()->model) return QString();
-  const QModelIndex index = w.thumbnailData()->model->indexOfPath(path);
+  if (!w.context().listModel()) return QString();
+  const QModelIndex index = w.context().listModel()->indexOfPath(path);
   if (!index.isValid()) return QString();
   if (index.data(TMR_PATH).toString().isEmpty()) return QString();
   return index.data(TMR_PAIRED_PATH).toString();
@@ -158,14 +159,14 @@ QStringList KMO_FoldersController::listedFiles() {
 }
 
 void KMO_FoldersController::suspendFilterForLoad() {
-  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model) return;
+  if (!w.openingRoad() || !w.context().listModel()) return;
   KMO_FileListState& list = w.openingRoad()->listState();
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
-  w.fileListState().currentFilter = filterSettings();
+  w.context().listState().currentFilter = filterSettings();
   w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
-                                                   w.thumbnailData()->model->checkedCount() > 0);
+                                                   w.context().listModel()->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));

@@ -11,6 +11,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/thumbs_db_clearing.h"
 #include "folders/control/folders_controller.h"
 #include "folders/frame_saving.h"
@@ -83,8 +84,8 @@ void KMO_FoldersController::clearThumbsDB(bool vacuum) {
 void KMO_FoldersController::saveCurrentFrame() {
   KMO_RawProcessor* p = w.rawProcessor();
   if (!p || !(p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData())) return;
-  const QString currentFolder = w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
-  const QString currentFile = w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  const QString currentFolder = w.context().currentFolder();
+  const QString currentFile = w.context().currentFile();
   if (frameSaveFolder.isEmpty()) frameSaveFolder = currentFolder;
   const int profile = p->procData.outputSpace >= 0 ? p->procData.outputSpace : p->outputColorSpace;
   const QString suggested = QDir(frameSaveFolder).filePath(frameFileName(currentFile, profile));

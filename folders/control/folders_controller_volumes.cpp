@@ -10,6 +10,7 @@
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -111,11 +112,9 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
   if (w.rawProcessor()) w.rawProcessor()->clearData();
   w.shownFile().noFile(0, false);
-  if (w.openingRoad()) {
-    w.openingRoad()->state().currentFile.clear();
-    w.openingRoad()->state().currentFolder.clear();
-    w.openingRoad()->state().prefetchStreak = 0;
-  }
+  w.context().setCurrentFile(QString());
+  w.context().setCurrentFolder(QString());
+  if (w.openingRoad()) w.openingRoad()->state().prefetchStreak = 0;
   w.actions().initActionStates();
   KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
   if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
@@ -134,11 +133,11 @@ int KMO_FoldersController::runState() {
 }
 
 QString KMO_FoldersController::currentFile() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 QString KMO_FoldersController::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_FoldersController::requestedFolder() {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 
 #include "exif/widgets/kmo_exif_editor.h"
+#include "context/kmo_context.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "prefs/control/prefs_controller.h"
@@ -36,7 +37,7 @@ void KMO_PrefsController::editExifPrefs() {
   exif.save();
   if (w.gui().exifWindow) w.gui().exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
 
-  QString path = w.shownFile().currentFilePath();
+  QString path = w.context().currentFile();
   if (path.isEmpty() && w.imageControls().isGridWithoutRawRead() && w.thumbnailData())
     path = w.thumbnailData()->selectedFileName(false);
   w.shownFile().updateExif(path, QString());

@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
+#include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
@@ -134,7 +135,7 @@ void KMO_PrefsController::applySubWindowsStyle() {
   }
   if (w.gui().exifWindow) w.gui().exifWindow->applyStyle(info, menu, w.fonts(), grey);
 
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
   applyFilmstripStyle(w.gui().filmstripWindow, t, menu, w.fonts(),
                       prefClamped(w.prefs(), pref_key::BackgroundTone));

@@ -8,6 +8,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
@@ -84,18 +85,18 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  w.fileListState().pendingWork.fetchAndOrOrdered(0x10);
+  w.context().listState().pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {
-  KMO_ThumbModel* model = w.thumbModel();
+  KMO_ThumbModel* model = w.context().listModel();
   if (!model) return;
   QSet<QString> checked;
   {
     QMutexLocker lock(&model->checkMutex);
     checked = model->checkSet;
   }
-  w.selectionCountChanged(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
+  w.context().announceSelection(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
 }
 
 void KMO_WindowApplyViewPorts::setShiftClick(int rangeStart, bool expand) {
@@ -115,7 +116,7 @@ quint32 KMO_WindowApplyViewPorts::features() {
 }
 
 void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
-  w.featureSet() = features;
+  w.setFeatureSet(features);
 }
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
@@ -129,7 +130,7 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.services().fileOps->fileMenuSetupOps(1, w.shownFile().currentFilePath(), false, -1, 0);
+  w.services().fileOps->fileMenuSetupOps(1, w.context().currentFile(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
@@ -270,7 +271,7 @@ void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {
-  return w.shownFile().currentFilePath();
+  return w.context().currentFile();
 }
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
@@ -280,7 +281,7 @@ void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
 // ---- Metadata threads ----
 
 QString KMO_WindowApplyViewPorts::metadataFolder() {
-  const QString current = w.shownFile().currentFolderPath();
+  const QString current = w.context().currentFolder();
   if (!current.isEmpty() || !w.openingRoad()) return current;
   return w.openingRoad()->state().openedFolder;
 }

@@ -6,6 +6,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "services/layout_ports.h"
 #include "metadata/kmo_runtime_config.h"
@@ -65,13 +66,13 @@ void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
-  w.copyMoveExtensions() = parseAdditionalExtensions(text);
+  if (kmo_file_ops_service* fileOps = w.services().fileOps) fileOps->setCopyMoveExtensions(text);
 }
 
 // ---- Thumbnails, menus and XMP controls ----
 
 QString KMO_WindowFilesApplyPorts::currentFile() {
-  return w.shownFile().currentFilePath();
+  return w.context().currentFile();
 }
 
 bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() {
@@ -254,7 +255,7 @@ void KMO_WindowFilesApplyPorts::setColorMatrixSources(int bits) {
 }
 
 void KMO_WindowFilesApplyPorts::setColorProfile() {
-  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.shownFile().currentFilePath());
+  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.context().currentFile());
 }
 
 void KMO_WindowFilesApplyPorts::reprocessFile() {

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/kmo_folders.h"
@@ -201,7 +202,7 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 // ---- Browse and file-operation actions ----
 
 QString KMO_WindowProcessingApplyPorts::currentFilePath() {
-  return w.shownFile().currentFilePath();
+  return w.context().currentFile();
 }
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() {

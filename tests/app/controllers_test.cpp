@@ -258,7 +258,7 @@ TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
   QTemporaryDir root;
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  window.initialised() = 1;
+  window.setStartupState(1);
   window.thumbnailData()->decoder->fetchPaused = 1;
   QStringList paths;
   for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
@@ -299,7 +299,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_TRUE(thumbs && opening && modes && window.foldersController() && window.gui().gridHeaderLabel1);
   EXPECT_EQ(modes->fileList(), static_cast<kmo_file_list_service*>(thumbs));
   // The grid switches only in a shown window.
-  window.initialised() = 1;
+  window.setStartupState(1);
   window.thumbnailData()->decoder->fetchPaused = 1;
   window.resize(1200, 800);
   window.show();

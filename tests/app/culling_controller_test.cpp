@@ -28,7 +28,7 @@ class CullingControllerWindow : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.cullingController());
-    window.initialised() = 1;
+    window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.prefs().ints[pref_key::UseXMP] = 1;
     window.prefs().ints[pref_key::XMPReadonly] = 0;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -33,7 +34,7 @@ class FoldersControllerTest : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_NE(window.foldersController(), nullptr);
-    window.initialised() = 1;
+    window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
   }
   QString touch(const QString& name) {
@@ -52,7 +53,7 @@ class FoldersControllerTest : public testing::Test {
 
 TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
   deliver({touch("a.dng"), touch("b.dng"), touch("c.dng")});
-  KMO_ThumbModel* model = window.thumbModel();
+  KMO_ThumbModel* model = window.context().listModel();
   ASSERT_NE(model, nullptr);
   ASSERT_EQ(model->rowCount(), 3);
   KMO_FoldersController* folders = window.foldersController();

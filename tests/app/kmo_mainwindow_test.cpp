@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_loggingthread.h"
@@ -131,6 +132,6 @@ TEST(KMO_MainWindow, StartupPathIgnoresEmptyText) {
   KMO_MainWindow window;
   window.setStartupFile(QStringLiteral("/photos/a"));
   window.setStartupFile(QString());
-  EXPECT_EQ(window.startupPath(), QStringLiteral("/photos/a"));
+  EXPECT_EQ(window.lifecycleController()->startupPath(), QStringLiteral("/photos/a"));
 }
 }  // namespace app_kmo_mainwindow_test

@@ -15,6 +15,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
@@ -46,7 +47,7 @@ class RoadHostAnswers : public testing::Test {
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
     ASSERT_TRUE(window.roadHost());
-    window.initialised() = 1;
+    window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
     window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
     window.prefs().ints[pref_key::GridFolderBrowse] = 0;
@@ -104,10 +105,10 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   item.path = shown + "/a.dng";
   record.items << item;
   window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
-  EXPECT_TRUE(window.fileListState().pendingUndo.restoresSelection());
-  EXPECT_EQ(window.fileListState().pendingUndo.files, QStringList({shown + "/a.dng"}));
+  EXPECT_TRUE(window.context().listState().pendingUndo.restoresSelection());
+  EXPECT_EQ(window.context().listState().pendingUndo.files, QStringList({shown + "/a.dng"}));
   window.filterHost()->dropUndoSelection();
-  EXPECT_FALSE(window.fileListState().pendingUndo.restoresSelection());
+  EXPECT_FALSE(window.context().listState().pendingUndo.restoresSelection());
   EXPECT_TRUE(window.fileOpsController()->undoStack().undoneRecord.isEmpty());
 }
 

@@ -18,6 +18,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/control/folders_controller.h"
 #include "folders/kmo_folders.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -45,7 +46,7 @@ class RoadHostList : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
   }
@@ -80,13 +81,13 @@ class RoadHostList : public testing::Test {
 
 TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   KMO_FilesFilterPass& pass = window.filterHost()->pass;
-  ASSERT_EQ(&window.openingRoad()->listState(), &window.fileListState());
-  ASSERT_EQ(&pass.lastSortOrder, &window.fileListState().sortOrder);
-  ASSERT_EQ(&pass.currentFilter, &window.fileListState().currentFilter);
+  ASSERT_EQ(&window.openingRoad()->listState(), &window.context().listState());
+  ASSERT_EQ(&pass.lastSortOrder, &window.context().listState().sortOrder);
+  ASSERT_EQ(&pass.currentFilter, &window.context().listState().currentFilter);
 
   // The order the panel shows and the pass applied.
   window.gui().sortFilterWindow->setSortOrder(kReverseNameSort);
-  window.fileListState().sortOrder = kReverseNameSort;
+  window.context().listState().sortOrder = kReverseNameSort;
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   EXPECT_EQ(shown(), (QStringList{"c.dng", "b.dng", "a.dng"}));
   // A file added from outside: the refreshed list keeps the order.
@@ -108,22 +109,22 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   window.filterHost()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->recallCurrentFiltering();
   window.thumbnailsController()->doFilesFilter(5);
-  ASSERT_EQ(window.fileListState().currentFilter.criteria, rejected.criteria);
+  ASSERT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
 
   deliver({"c.dng"}, fc_flags::NewList);
-  EXPECT_TRUE(window.fileListState().currentFilter.criteria.isEmpty());
-  EXPECT_EQ(window.fileListState().savedFilter.criteria, rejected.criteria);
+  EXPECT_TRUE(window.context().listState().currentFilter.criteria.isEmpty());
+  EXPECT_EQ(window.context().listState().savedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(thumbs->folderStats.currentFilterSettings(QString(), false).criteria.isEmpty());
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
   window.thumbnailsController()->toggleFileFiltering();  // V
   window.thumbnailsController()->doFilesFilter(10);
-  EXPECT_EQ(window.fileListState().currentFilter.criteria, rejected.criteria);
+  EXPECT_EQ(window.context().listState().currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
   window.thumbnailsController()->toggleFileFiltering();
   window.thumbnailsController()->doFilesFilter(15);
-  EXPECT_TRUE(window.fileListState().currentFilter.criteria.isEmpty());
+  EXPECT_TRUE(window.context().listState().currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->toggleFileFiltering();
@@ -150,9 +151,9 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   host.restorePosition(true);
   EXPECT_EQ(thumbs->thumbq.take(0), path("c.dng"));
 
-  window.fileListState().pendingUndo.type = 5;
+  window.context().listState().pendingUndo.type = 5;
   host.dropUndoSelection();
-  EXPECT_EQ(window.fileListState().pendingUndo.type, 0);
+  EXPECT_EQ(window.context().listState().pendingUndo.type, 0);
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {

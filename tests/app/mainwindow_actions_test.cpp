@@ -28,7 +28,7 @@ QAction* action(const KMO_MainWindow& window, const char* id) {
 
 // The preferences applier's reaction to a change of the optional features.
 void applyFeatures(KMO_MainWindow& window) {
-  window.featureSet() = quint32(makeFeaturesFromSettings(window.prefs()));
+  window.setFeatureSet(quint32(makeFeaturesFromSettings(window.prefs())));
   window.actions().hideUnusedMenuItems();
   window.actions().patchMenus();
   main_actions::resetShortcuts(window.keyact(), window.featureSet());

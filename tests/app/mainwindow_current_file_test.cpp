@@ -174,14 +174,14 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
 
 TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedFile) {
   const QString a1 = makeFile(folderA, "a1.dng");
-  window.initialised() = 0;
+  window.setStartupState(0);
   state().currentFile = a1;
   state().currentImageIndex = 1;
   window.shownFile().noFile(0, false);
   EXPECT_EQ(state().currentFile, a1);
   EXPECT_EQ(state().currentImageIndex, 1);
 
-  window.initialised() = 1;
+  window.setStartupState(1);
   state().currentFolder = folderA;
   window.statusTexts().updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   ASSERT_TRUE(window.gui().bottomBar.fileName);

@@ -59,7 +59,7 @@ class MainWindowFileCommands : public ::testing::Test {
 };
 
 TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
-  window.featureSet() = 0x1E;  // the single-file keys act as batch
+  window.setFeatureSet(0x1E);  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
@@ -75,7 +75,7 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
 }
 
 TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
-  window.featureSet() = 0x1E;
+  window.setFeatureSet(0x1E);
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
@@ -93,7 +93,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
 // files share) and count them in the grid's title; with no file checked it
 // shows the target file again.
 TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
-  window.featureSet() = 0x1E;
+  window.setFeatureSet(0x1E);
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   window.gui().centralStack->setCurrentIndex(1);
@@ -122,7 +122,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesPutTheBottomBarIntoItsBatchForm) {
 // With the batch commands in their own menus the grid's title counts the
 // checked files and the bar marks the target file as checked.
 TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
-  window.featureSet() = 0x1F;
+  window.setFeatureSet(0x1F);
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad()->state().currentFile = shown;
   model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
@@ -133,7 +133,7 @@ TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
 }
 
 TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
-  window.featureSet() = 0x1;
+  window.setFeatureSet(0x1);
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
   // The batch actions themselves stay hidden: the window's menus were made

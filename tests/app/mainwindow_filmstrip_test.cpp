@@ -26,7 +26,7 @@ class FilmstripWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     thumbs = window.thumbnailData();
     thumbs->decoder->fetchPaused = 1;
     DualFileInfoList files;

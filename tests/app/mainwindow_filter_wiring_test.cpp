@@ -10,6 +10,7 @@
 
 #include <numeric>
 
+#include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
@@ -44,7 +45,7 @@ class MainWindowFilterWiring : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
                                      ratedRecord("/p/city.cr2", 0)});
   }
@@ -59,12 +60,12 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
   window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
-  EXPECT_FALSE(window.fileListState().currentFilter.isEmpty());
+  EXPECT_FALSE(window.context().listState().currentFilter.isEmpty());
 
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
-  EXPECT_TRUE(window.fileListState().currentFilter.isEmpty());
+  EXPECT_TRUE(window.context().listState().currentFilter.isEmpty());
 }
 
 TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
@@ -85,24 +86,24 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.fileListState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
-  EXPECT_EQ(&window.fileListState().pendingWork, &window.fileListState().pendingWork);
+  EXPECT_EQ(&window.context().listState().pendingWork, &window.filterHost()->pass.pendingFilterWork);
+  EXPECT_EQ(&window.context().listState().pendingWork, &window.context().listState().pendingWork);
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change noted by the window's own slot is applied as well.
   window.filterChanged(0);
-  EXPECT_NE(window.fileListState().pendingWork.loadAcquire(), 0u);
+  EXPECT_NE(window.context().listState().pendingWork.loadAcquire(), 0u);
   window.thumbnailsController()->doFilesFilter(5);
-  EXPECT_EQ(window.fileListState().pendingWork.loadAcquire(), 0u);
+  EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
-  window.fileListState().pendingWork.fetchAndOrOrdered(FFW_BATCH);
+  window.context().listState().pendingWork.fetchAndOrOrdered(FFW_BATCH);
   window.thumbnailsController()->filterByNameCleared();
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
-  EXPECT_EQ(window.fileListState().pendingWork.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
-  window.fileListState().pendingWork.fetchAndAndOrdered(~quint32(FFW_BATCH));
+  EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
+  window.context().listState().pendingWork.fetchAndAndOrdered(~quint32(FFW_BATCH));
   window.thumbnailsController()->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }
@@ -116,7 +117,7 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
 
   window.thumbnailsController()->recalculateStats(5);
   EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
-  window.statsNeedsUpdate(0x8);
+  emit model().datalistChanged(0x8);  // new metadata values in the list
   window.thumbnailsController()->recalculateStats(4);
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
   window.thumbnailsController()->recalculateStats(5);

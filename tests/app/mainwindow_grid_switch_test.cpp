@@ -52,7 +52,7 @@ class ShownWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.initialised() = 1;
+    window.setStartupState(1);
     window.resize(1200, 800);
     window.show();
     // The listed raw files are empty: when a slow run lets the filmstrip

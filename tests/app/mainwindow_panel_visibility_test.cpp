@@ -44,7 +44,7 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
   window->resize(1000, 700);
   window->show();
   settle();
-  window->initialised() = 1;
+  window->setStartupState(1);
   window->rawProcessor()->images[2].flags |= SUBIMAGE_DECODED;
   window->prefs().ints[pref_key::WindowRefreshMode] = 0;
   window->gui().viewGrid->view(-1)->viewport()->installEventFilter(&counter);
@@ -74,7 +74,7 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   ASSERT_TRUE(window->gui().histogramWindow->isVisible());
   // The closing sequence marks the window as going before it takes the
   // panels out.
-  window->initialised() = -1;
+  window->setStartupState(-1);
   counter.paints = 0;
   window->lifecycleController()->closeDockWindows();
   EXPECT_EQ(counter.paints, 0);

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QTimer>
 
+#include "context/kmo_context.h"
+#include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -46,7 +48,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   window.prefs().setInt(pref_key::DebugLog, 1);
   window.prefs().setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
-  window.fileListState().pendingWork.storeRelaxed(0);
+  window.context().listState().pendingWork.storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
   QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
@@ -69,9 +71,29 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
     EXPECT_FALSE(action->isEnabled()) << id;
   }
   EXPECT_EQ(KMO_Collator::ignoreDashFlag, 1);
-  EXPECT_NE(window.fileListState().pendingWork.loadAcquire() & 0x10u, 0u);
+  EXPECT_NE(window.context().listState().pendingWork.loadAcquire() & 0x10u, 0u);
 
   KMO_Collator::ignoreDashFlag = dashFlag;
+  KMO_Settings("Prefs").remove(QString());
+}
+
+// The companion files copied, moved and renamed with a file: the stored
+// list from the start, the accepted one once the dialog closes.
+TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
+  const KMO_FileOpsController& fileOps = *window.fileOpsController();
+  EXPECT_EQ(fileOps.copyMoveExtensions().value(QStringLiteral("orf")), QStringList{QStringLiteral("ORI")});
+
+  QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
+    window.prefsController()->dialog()->prefs.strings[pref_key::AdditoinalCopyMoveExts] =
+        QStringLiteral("NEF+XMP NEF+.dop");
+    window.prefsController()->dialog()->accept();
+  });
+  window.prefsController()->showPreferencesSection(-1);
+
+  const QMap<QString, QStringList> expected{{QStringLiteral("nef"), {QStringLiteral("XMP"), QStringLiteral(".dop")}}};
+  EXPECT_EQ(fileOps.copyMoveExtensions(), expected);
   KMO_Settings("Prefs").remove(QString());
 }
 

@@ -94,20 +94,20 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   window.actions().updateRecentFileActions();
   window.actions().updateRecentFolderActions();
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
-  EXPECT_EQ(window.startupPath(), file);
+  EXPECT_EQ(window.lifecycleController()->startupPath(), file);
 
   window.actions().recentFolders() = QStringList{dir.path() + QStringLiteral("/other")};
   window.actions().updateRecentFolderActions();
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());  // already set
-  EXPECT_EQ(window.startupPath(), file);
-  window.startupPath().clear();
+  EXPECT_EQ(window.lifecycleController()->startupPath(), file);
+  window.lifecycleController()->setStartupPath(QString());
   EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
-  EXPECT_EQ(window.startupPath(), dir.path() + QStringLiteral("/other"));
+  EXPECT_EQ(window.lifecycleController()->startupPath(), dir.path() + QStringLiteral("/other"));
 
-  window.startupPath().clear();
+  window.lifecycleController()->setStartupPath(QString());
   window.prefs().setInt(pref_key::StartupOptionsV2, 0);
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());
-  EXPECT_TRUE(window.startupPath().isEmpty());
+  EXPECT_TRUE(window.lifecycleController()->startupPath().isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {

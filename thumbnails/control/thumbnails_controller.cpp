@@ -10,6 +10,7 @@
 
 #include <utility>
 
+#include "context/kmo_context.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/metadata_progress.h"
@@ -29,10 +30,10 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
   explicit WindowMetadataProgress(KMO_Window& window) : w(window) {}
   bool startupComplete() const override { return w.initialised() > 0; }
   bool progressReady() const override {
-    return w.gui().sortFilterWindow && w.thumbnailData() && w.thumbnailData()->model &&
+    return w.gui().sortFilterWindow && w.context().listModel() &&
            w.thumbnailData()->decoder;
   }
-  int fileCount() const override { return w.thumbnailData()->model->fullList.size(); }
+  int fileCount() const override { return w.context().listModel()->fullList.size(); }
   int metadataPending() const override { return w.thumbnailData()->decoder->pendingMetadataJobs(); }
   int thumbnailsPending() const override { return w.thumbnailData()->decoder->pendingThumbnailJobs(); }
   int thumbnailsRequested() const override { return w.thumbnailData()->thumbnailsRequested; }
@@ -50,6 +51,16 @@ KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, kmo_image
                                                    services_t services)
     : QObject(&window), w(window), images_(images), services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
+  // The statistics follow the list and its check marks first: the file
+  // commands, which answer the same announcements after them, read the
+  // checked files' statistics.
+  connect(&w.context(), &KMO_Context::listChanged, this, [this](uint what) {
+    if (statsHost_) statsHost_->listChanged(what);
+  });
+  connect(&w.context(), &KMO_Context::selectionChanged, this,
+          [this](int, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added, const QSet<QString>& removed) {
+            if (statsHost_) statsHost_->selectionChanged(int(flags), added, removed);
+          });
 }
 
 KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;
@@ -68,9 +79,11 @@ void KMO_ThumbnailsController::releaseHosts() {
 void KMO_ThumbnailsController::connectSignals() {
   thumbnail_data_t* t = w.thumbnailData();
   if (!t) return;
-  if (t->model)
-    connect(t->model, &KMO_ThumbModel::selectionChanged, this,
-            &KMO_ThumbnailsController::selectionUpdateStats);
+  // The checked-files filter follows the marks the model itself changed,
+  // after the context's listeners; a re-announcement (the filtering pass's
+  // own report among them) must not apply that filter again.
+  if (KMO_ThumbModel* model = w.context().listModel())
+    connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_ThumbnailsController::selectionUpdateStats);
   for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
     connect(params, &thumb_params_t::sizeChanged, this,
             &KMO_ThumbnailsController::thumbnailSizeChangedManual);
@@ -142,14 +155,14 @@ void KMO_ThumbnailsController::recalculateStats(int frame) {
 
 QStringList KMO_ThumbnailsController::listedPaths() const {
   QStringList paths;
-  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  const KMO_ThumbModel* model = w.context().listModel();
   if (!model) return paths;
   for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
   return paths;
 }
 
 int KMO_ThumbnailsController::rowOfPath(const QString& path) const {
-  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  const KMO_ThumbModel* model = w.context().listModel();
   if (!model) return -1;
   const QModelIndex index = model->indexOfPath(path);
   return index.isValid() ? index.row() : -1;

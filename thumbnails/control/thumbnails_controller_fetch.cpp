@@ -14,6 +14,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "thumbnails/base/kmo_thumbnail_fetch.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -112,7 +113,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 }  // namespace
 
 void KMO_ThumbnailsController::fetchAllThumbnails() {
-  if (!w.openingRoad() || !w.thumbnailData() || !w.thumbnailData()->model || !w.thumbnailData()->decoder)
+  if (!w.openingRoad() || !w.context().listModel() || !w.thumbnailData()->decoder)
     return;
   const KMO_OpeningState& state = w.openingRoad()->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;

@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "thumbnails/base/grid_mode_rules.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -302,7 +303,7 @@ void KMO_ThumbnailsController::thumbActivated(const QString&) {
 }
 
 void KMO_ThumbnailsController::doubleClickOnView() {
-  const QString current = w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  const QString current = w.context().currentFile();
   if (current.isEmpty()) {
     call(services_.openFile);
     return;
@@ -324,7 +325,7 @@ void KMO_ThumbnailsController::switchGridRawRead() {
   const int rows = thumbnailData->model ? thumbnailData->model->rowCount() : 0;
   if (rawRead->isChecked()) {
     const QString file = thumbnailData->selectedFileName(false);
-    auto current = [this] { return w.openingRoad() ? w.openingRoad()->state().currentFile : QString(); };
+    auto current = [this] { return w.context().currentFile(); };
     if (file.isEmpty() || file.compare(current(), Qt::CaseInsensitive) == 0) return;
     if (!w.caches().waitForProcessing(1, 30, QString(), false, false)) return;
     if (file.compare(current(), Qt::CaseInsensitive) == 0) {

@@ -10,6 +10,7 @@
 
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/folder_caption.h"
+#include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -30,7 +31,7 @@ void enableListAction(KMO_Window& w, const QString& name, bool on) {
 
 // The row of a listed file, -1 when it is not listed.
 int listedRow(const KMO_Window& w, const QString& path) {
-  const KMO_ThumbModel* model = w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  const KMO_ThumbModel* model = w.context().listModel();
   const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
   return index.isValid() ? index.row() : -1;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "services/kmo_image_service.h"
+#include "context/kmo_context.h"
 #include "thumbnails/control/thumbnails_controller.h"
 
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -55,9 +56,9 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (w.caches().threadController()) w.caches().threadController()->resumeThreads(THR_WORKER);
   // The filmstrip dock takes the height of a whole cell, captions included.
   if (w.gui().filmstripWindow) w.gui().filmstripWindow->setParams(strip.itemSize());
-  const bool rows = w.thumbnailData()->model && w.thumbnailData()->model->rowCount() > 0;
+  const bool rows = w.context().listModel() && w.context().listModel()->rowCount() > 0;
   if (rows) {
-    w.thumbnailData()->model->signalSizeChanged();
+    w.context().listModel()->signalSizeChanged();
     if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
     images_.filmstripViewChanged(true);
     if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
@@ -82,7 +83,7 @@ void KMO_ThumbnailsController::filmstripSizeChanged() {
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
   if (w.initialised() <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
-  if (!w.thumbnailData() || !w.thumbnailData()->gridView || !w.thumbnailData()->model) return;
+  if (!w.thumbnailData() || !w.thumbnailData()->gridView || !w.context().listModel()) return;
   KMO_ThumbView* view = w.thumbnailData()->gridView;
   thumb_params_t& params = w.thumbnailData()->gridParams;
   const int width = view->width();
@@ -90,7 +91,7 @@ void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
   if (!kmo_gridFitDue(lastGridSize_.width(), width, lastGridItemWidth_, params.itemWidth(),
                       gridResizeWanted_))
     return;
-  if (w.thumbnailData()->model->rowCount() == 0) return;
+  if (w.context().listModel()->rowCount() == 0) return;
   const int available = width - kmo_gridReservedWidth(prefInt(w.prefs(), pref_key::ScrollBarsWidth));
   const int itemWidth = params.itemWidth();
   const int cellHeight = params.itemSize().height();
@@ -98,7 +99,7 @@ void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
   const int margin = kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth);
   if (margin != params.hMargin) {
     params.hMargin = margin;
-    w.thumbnailData()->model->signalLayoutChanged();
+    w.context().listModel()->signalLayoutChanged();
     QTimer::singleShot(50, view, [view] { view->viewport()->update(); });
   }
   lastGridSize_ = QSize(width, height);

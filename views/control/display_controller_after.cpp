@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "browse/opening/base/filmstrip_centring.h"
+#include "context/kmo_context.h"
 #include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -30,7 +31,7 @@
 namespace {
 
 const KMO_ThumbModel* shownListModel(const KMO_Window& w) {
-  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  return w.context().listModel();
 }
 
 QVariant shownRowData(const KMO_Window& w, int row, int role) {

@@ -8,6 +8,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -28,7 +29,7 @@
 void KMO_DisplayController::writeRPPS(unsigned flags) {
   KMO_RawProcessor* processor = w_.rawProcessor();
   if (!processor || !processor->images[0].holdsData()) return;
-  const QString file = w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+  const QString file = w_.context().currentFile();
   if (file.isEmpty()) return;
   const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(pref_key::RPPSTemplate));
   const bool plainRgb = processor->identity.colors == 3 &&

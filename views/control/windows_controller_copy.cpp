@@ -11,6 +11,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "context/kmo_context.h"
 #include "services/layout_ports.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
@@ -89,7 +90,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1;
   }
   QString currentFile() const override {
-    return w_.openingRoad() ? w_.openingRoad()->state().currentFile : QString();
+    return w_.context().currentFile();
   }
   bool gridWithoutRawRead() const override { return w_.imageControls().isGridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {

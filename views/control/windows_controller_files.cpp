@@ -8,6 +8,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/windows_controller.h"
@@ -26,7 +27,7 @@ class WindowFilesHost : public KMO_WindowFilesHost {
 
   bool startupFinished() const override { return w.initialised() > 0; }
   QString currentFile() const override {
-    return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+    return w.context().currentFile();
   }
   bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
@@ -48,7 +49,7 @@ class WindowFilesHost : public KMO_WindowFilesHost {
   void patchUrl(QUrl& url) override { macPatchUrl(url); }
 
  private:
-  const KMO_ThumbModel* model() const { return w.thumbnailData() ? w.thumbnailData()->model : nullptr; }
+  const KMO_ThumbModel* model() const { return w.context().listModel(); }
 
   KMO_Window& w;
 };

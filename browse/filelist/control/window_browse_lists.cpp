@@ -11,6 +11,7 @@
 #include "browse/filelist/control/fixed_list_notice.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
@@ -73,7 +74,7 @@ QString KMO_WindowBrowseLists::dialogStyleSheet() {
 }
 
 QString KMO_WindowBrowseLists::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_WindowBrowseLists::openedFolder() {

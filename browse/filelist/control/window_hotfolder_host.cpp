@@ -13,6 +13,7 @@
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_file_list_service.h"
@@ -85,7 +86,7 @@ void KMO_WindowHotfolderHost::setCacheMode(int mode) {
 }
 
 QString KMO_WindowHotfolderHost::currentFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFolder : QString();
+  return w.context().currentFolder();
 }
 
 QString KMO_WindowHotfolderHost::openedFolder() {
@@ -183,7 +184,7 @@ void KMO_WindowHotfolderHost::openInCache(const DualFileInfoList& files) {
 // ---- the slideshow ----
 
 QAbstractItemModel* KMO_WindowHotfolderHost::thumbModel() {
-  return w.thumbnailData() ? w.thumbnailData()->model : nullptr;
+  return w.context().listModel();
 }
 
 QModelIndex KMO_WindowHotfolderHost::filmstripIndex() {
@@ -193,11 +194,11 @@ QModelIndex KMO_WindowHotfolderHost::filmstripIndex() {
 }
 
 QString KMO_WindowHotfolderHost::currentFile() {
-  return w.openingRoad() ? w.openingRoad()->state().currentFile : QString();
+  return w.context().currentFile();
 }
 
 QModelIndex KMO_WindowHotfolderHost::indexOfPath(const QString& path) {
-  return w.thumbnailData() && w.thumbnailData()->model ? w.thumbnailData()->model->indexOfPath(path)
+  return w.context().listModel() ? w.context().listModel()->indexOfPath(path)
                                                        : QModelIndex();
 }
 

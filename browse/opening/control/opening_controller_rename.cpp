@@ -6,6 +6,7 @@
 
 #include "browse/opening/base/rename_pass_on.h"
 #include "browse/opening/control/opening_controller.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -58,8 +59,8 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
   }
   void setSelectionByPaths(const QStringList& paths) override {
-    if (w.thumbnailData() && w.thumbnailData()->model)
-      w.thumbnailData()->model->setSelectionByPaths(paths, true, false);
+    if (w.context().listModel())
+      w.context().listModel()->setSelectionByPaths(paths, true, false);
   }
 
  private:

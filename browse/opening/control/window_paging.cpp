@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -62,7 +63,7 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, KM
 // ---- rows ----
 
 int KMO_WindowPaging::rowCount() {
-  return w.thumbnailData()->model->rowCount();
+  return w.context().listModel()->rowCount();
 }
 
 int KMO_WindowPaging::activeRow() {
@@ -71,7 +72,7 @@ int KMO_WindowPaging::activeRow() {
 }
 
 QString KMO_WindowPaging::pathOfRow(int row) {
-  return w.thumbnailData()->model->data(w.thumbnailData()->model->index(row, 0), TMR_PATH).toString();
+  return w.context().listModel()->data(w.context().listModel()->index(row, 0), TMR_PATH).toString();
 }
 
 // ---- paging ----
@@ -116,7 +117,7 @@ void KMO_WindowPaging::goToFileByIndex(int row, int dir) { openByRow_.goToFileBy
 // ---- opening by row ----
 
 bool KMO_WindowPaging::ownSelection(int row) {
-  return w.thumbnailData()->model->data(w.thumbnailData()->model->index(row, 0), TMR_OWN_SELECTION).toBool();
+  return w.context().listModel()->data(w.context().listModel()->index(row, 0), TMR_OWN_SELECTION).toBool();
 }
 
 void KMO_WindowPaging::clearFiles() {
@@ -149,7 +150,7 @@ void KMO_WindowPaging::openDroppedFile(const QString& path, int direction, unsig
 // ---- prefetch ----
 
 bool KMO_WindowPaging::rowFiles(int row, QString& path, QString& paired) {
-  const QModelIndex index = w.thumbnailData()->model->index(row, 0);
+  const QModelIndex index = w.context().listModel()->index(row, 0);
   if (!index.isValid()) return false;
   path = index.data(TMR_PATH).toString();
   paired = index.data(TMR_PAIRED_PATH).toString();
@@ -210,22 +211,22 @@ bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) {
 // ---- reload ----
 
 int KMO_WindowPaging::rowOfPath(const QString& path) {
-  return w.thumbnailData()->model->indexOfPath(path).row();
+  return w.context().listModel()->indexOfPath(path).row();
 }
 
 QList<int> KMO_WindowPaging::checkedRows(const QSet<QString>& paths) {
-  return w.thumbnailData()->model->checkedIndexList(paths);
+  return w.context().listModel()->checkedIndexList(paths);
 }
 
 QList<int> KMO_WindowPaging::checkedRows() {
-  return w.thumbnailData()->model->checkedIndexList();
+  return w.context().listModel()->checkedIndexList();
 }
 
 QList<DualFileInfo> KMO_WindowPaging::itemsOfRows(const QList<int>& rows) {
   QList<DualFileInfo> items;
   const int count = rowCount();
   for (int row : rows)
-    if (row >= 0 && row < count) items.append(w.thumbnailData()->model->itemAt(row).dualFileInfo());
+    if (row >= 0 && row < count) items.append(w.context().listModel()->itemAt(row).dualFileInfo());
   return items;
 }
 

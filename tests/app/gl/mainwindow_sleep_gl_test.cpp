@@ -97,7 +97,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgainWhereTheViewWas) {
   window.displayController()->makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
   window.displayController()->setFP();
-  window.initialised() = 1;
+  window.setStartupState(1);
   const QString opened = QStringLiteral("Opened ") + file;
   window.openingController()->openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {

@@ -1,0 +1,62 @@
+#pragma once
+// What the window's features share: the shown file and its folder, the
+// displayed list and its selection. A feature reads them here and reacts
+// to the announcements of their changes, instead of being called by the
+// feature that made the change. GUI thread only.
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+
+struct KMO_OpeningState;
+
+class KMO_Context : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit KMO_Context(QObject* parent = nullptr);
+
+  // The shown file and its folder, kept in the record of the opening road
+  // that shows them; both empty while no file is shown or before the road
+  // exists.
+  QString currentFile() const;
+  QString currentFolder() const;
+  void setOpeningState(KMO_OpeningState* state);
+  // The folder becomes the current one. Announced on every call, also when
+  // it stays the same, so that the folder panel marks it again after the
+  // user moved its selection elsewhere.
+  void setCurrentFolder(const QString& folder);
+  // The file becomes the shown one (empty: none): announced when it differs.
+  void setCurrentFile(const QString& path);
+
+  // The displayed list with its check marks (null before the thumbnails
+  // exist); its selection and list changes are announced from the model.
+  KMO_ThumbModel* listModel() const { return model_; }
+  void setListModel(KMO_ThumbModel* model);
+  // The displayed list's state (sort order, filter in force, work asked of
+  // the filtering pass), shared by the opening road's list receiver and the
+  // filtering pass, so a new or refreshed list keeps the user's sort order
+  // and filter.
+  KMO_FileListState& listState() { return listState_; }
+  // The files checked now, re-announced to every feature after a change
+  // the model does not announce itself (an undo, new preferences).
+  void announceSelection(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
+                         const QSet<QString>& removed);
+
+ signals:
+  void currentFolderChanged(QString folder);
+  void currentFileChanged(QString file);
+  // The checked files: how many, and which were added and removed.
+  void selectionChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                        QSet<QString> removed);
+  // The displayed list was replaced, merged, re-sorted or its rows' values
+  // changed; `what` holds the model's update flags.
+  void listChanged(uint what);
+
+ private:
+  KMO_OpeningState* state_ = nullptr;
+  KMO_ThumbModel* model_ = nullptr;
+  KMO_FileListState listState_;
+};

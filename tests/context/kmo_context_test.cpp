@@ -1,0 +1,68 @@
+#include "context/kmo_context.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+TEST(KMO_Context, TheShownFileAndFolderAreTheRoadsAndAnnouncedThroughTheContext) {
+  KMO_Context context;
+  QSignalSpy folders(&context, &KMO_Context::currentFolderChanged);
+  QSignalSpy files(&context, &KMO_Context::currentFileChanged);
+  // Before the road exists nothing is shown and nothing is announced.
+  context.setCurrentFolder(QStringLiteral("/t"));
+  context.setCurrentFile(QStringLiteral("/t/a.cr2"));
+  EXPECT_TRUE(context.currentFolder().isEmpty());
+  EXPECT_EQ(folders.count() + files.count(), 0);
+
+  KMO_OpeningState state;
+  context.setOpeningState(&state);
+  context.setCurrentFile(QStringLiteral("/t/a.cr2"));
+  context.setCurrentFile(QStringLiteral("/t/a.cr2"));
+  EXPECT_EQ(state.currentFile, QStringLiteral("/t/a.cr2"));
+  ASSERT_EQ(files.count(), 1) << "the same file again is no change";
+  // The folder is announced on every setting, so the folder panel marks it
+  // again; a cleared folder too.
+  for (const QString& folder : {QStringLiteral("/t"), QStringLiteral("/t"), QString()})
+    context.setCurrentFolder(folder);
+  ASSERT_EQ(folders.count(), 3);
+  EXPECT_EQ(folders.at(1).at(0).toString(), QStringLiteral("/t"));
+  EXPECT_TRUE(state.currentFolder.isEmpty());
+  EXPECT_EQ(context.currentFile(), QStringLiteral("/t/a.cr2"));
+
+  context.setOpeningState(nullptr);
+  EXPECT_TRUE(context.currentFile().isEmpty()) << "the road's record is gone";
+}
+
+TEST_F(ThumbModelTest, TheContextRelaysTheShownListsCheckMarksAndChanges) {
+  KMO_Context context;
+  QSignalSpy selection(&context, &KMO_Context::selectionChanged);
+  QSignalSpy list(&context, &KMO_Context::listChanged);
+  context.setListModel(model.get());
+  EXPECT_EQ(context.listModel(), model.get());
+  setList(numberedPaths(3), true);
+  ASSERT_GE(list.count(), 1);
+  model->setSelectionByPaths({QStringLiteral("/t/IMG_1.CR2")}, true, false);
+  ASSERT_FALSE(selection.isEmpty());
+  EXPECT_EQ(selection.last().at(0).toInt(), 1);
+
+  // Re-announced by hand after a change the model does not announce.
+  context.announceSelection(2, KMO_SELECTION_NEW, {QStringLiteral("/t/x")}, {});
+  EXPECT_EQ(selection.last().at(0).toInt(), 2);
+
+  // A list model handed over no longer speaks through the context.
+  KMO_ThumbModel other;
+  context.setListModel(&other);
+  selection.clear();
+  list.clear();
+  setList(numberedPaths(5), true);
+  model->setSelectionByPaths({QStringLiteral("/t/IMG_4.CR2")}, true, false);
+  EXPECT_EQ(selection.count() + list.count(), 0);
+}
+
+}  // namespace
+}  // namespace kmo::test
