@@ -848,17 +848,20 @@ bool ProgramRun::ping(int timeoutMs) const {
 }
 
 QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, int timeoutMs) const {
-  const unsigned long window = mainWindowId();
-  if (!window) return {};
   static int counter = 0;
   const QByteArray token = QByteArray::number(++counter);
   const QByteArray text = question + ' ' + token;
   if (text.size() > 20) return {};
-  {
+  // The question follows every input sent before it in the program's event
+  // stream: its answer comes after they have been handled. A question that
+  // reaches a window about to go (the splash screen closing as the main
+  // window comes up) is never answered, so it is sent again, with the same
+  // token, to the largest window of that moment while no answer has come.
+  const auto send = [&] {
+    const unsigned long window = mainWindowId();
+    if (!window) return false;
     XConnection x(displayName_);
-    if (!x.get()) return {};
-    // The question follows every input sent before it in the program's
-    // event stream: its answer comes after they have been handled.
+    if (!x.get()) return false;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -867,8 +870,13 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
     memcpy(event.xclient.data.b, text.constData(), size_t(text.size()));
     XSendEvent(x.get(), window, False, NoEventMask, &event);
     XSync(x.get(), False);
-  }
+    return true;
+  };
+  if (!send()) return {};
   const QString mark = answerMark + QLatin1Char(' ') + QString::fromLatin1(token);
+  constexpr qint64 kResendMs = 15000;
+  QElapsedTimer sinceSent;
+  sinceSent.start();
   QString answer;
   pollUntil(
       [&] {
@@ -880,7 +888,12 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
             return true;
           }
         }
-        return !running();
+        if (!running()) return true;
+        if (sinceSent.elapsed() > kResendMs) {
+          send();
+          sinceSent.restart();
+        }
+        return false;
       },
       timeoutMs);
   return answer;
