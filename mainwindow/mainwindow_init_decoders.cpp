@@ -223,7 +223,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  thumbnails, c,
                                  displayCtl, &c,
                                  nullptr,    &d->context.listState()};
-  c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
   };

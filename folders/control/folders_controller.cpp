@@ -47,6 +47,7 @@ KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folde
   connect(&context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
     if (!folder.isEmpty()) markOpenFolder(folder);
   });
+  connect(&context, &KMO_Context::openedFolderChanged, this, &KMO_FoldersController::markOpenFolder);
 }
 
 KMO_FoldersController::~KMO_FoldersController() = default;

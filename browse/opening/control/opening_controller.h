@@ -159,8 +159,6 @@ class KMO_OpeningController : public QObject,
   // the folder tree is marked and follows the browsing mode.
   void currentFolderChanged(const QString& folder) override;
   void setProcessCurrentDir(const QString& folder) override;
-  // Marks the open folder in the folder panel; set by the composition root.
-  std::function<void(const QString&)> markOpenFolder;
 
   // The image caches, the metadata decoder's threads and the thumbnail
   // fetcher paused while a file opens.
