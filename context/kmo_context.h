@@ -30,9 +30,8 @@ class KMO_Context : public QObject {
   void setCurrentFolder(const QString& folder);
   // The file becomes the shown one (empty: none): announced when it differs.
   void setCurrentFile(const QString& path);
-  // A folder was opened (or the list's folder changed without a shown
-  // file): announced on every call, so that the folder panel and the
-  // favourites mark it.
+  // The opening road opened a folder (empty: none): announced on every
+  // call, so that the folder panel and the favourites mark it.
   void announceOpenedFolder(const QString& folder);
 
   // The displayed list with its check marks (null before the thumbnails
