@@ -36,8 +36,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   if (!makeBrowseModesController(w, c)) return false;
   if (!makeThumbnailsController(w, c)) return false;
   if (!makeFoldersController(w, c)) return false;
-  c.cullingController =
-      new KMO_CullingController(w, *c.openingController, *c.foldersController, *c.thumbnailsController);
+  if (!makeCullingController(w, c)) return false;
   c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController,
                                               *c.cullingController, *c.thumbnailsController);
   c.displayController = makeDisplayController(w, *c.cullingController, *c.thumbnailsController);

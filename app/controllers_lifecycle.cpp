@@ -75,6 +75,9 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
         Qt::QueuedConnection);
   };
   life.setGPURendering = [&c](bool possible) { c.openingController->setGPURendering(possible); };
+  life.folderOpenedSinceStart = [&c] { return c.openingController->folderOpenedSinceStart(); };
+  life.benchmarkSettings = [&c] { return c.openingController->benchmarkSettings(); };
+  life.restoreBenchmarkSettings = [&c](quint32 settings) { c.openingController->restoreBenchmarkSettings(settings); };
   life.openFolder = [&c](const QString& path, int flags) {
     c.openingController->openDroppedFolder(path, flags);
   };

@@ -23,6 +23,8 @@ void KMO_Context::setCurrentFile(const QString& path) {
   emit currentFileChanged(path);
 }
 
+void KMO_Context::announceOpenedFolder(const QString& folder) { emit openedFolderChanged(folder); }
+
 void KMO_Context::setListModel(KMO_ThumbModel* model) {
   if (model_) disconnect(model_, nullptr, this, nullptr);
   model_ = model;

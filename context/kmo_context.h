@@ -30,6 +30,9 @@ class KMO_Context : public QObject {
   void setCurrentFolder(const QString& folder);
   // The file becomes the shown one (empty: none): announced when it differs.
   void setCurrentFile(const QString& path);
+  // The opening road opened a folder (empty: none): announced on every
+  // call, so that the folder panel and the favourites mark it.
+  void announceOpenedFolder(const QString& folder);
 
   // The displayed list with its check marks (null before the thumbnails
   // exist); its selection and list changes are announced from the model.
@@ -48,6 +51,7 @@ class KMO_Context : public QObject {
  signals:
   void currentFolderChanged(QString folder);
   void currentFileChanged(QString file);
+  void openedFolderChanged(QString folder);
   // The checked files: how many, and which were added and removed.
   void selectionChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                         QSet<QString> removed);

@@ -53,6 +53,11 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     // Opens a folder or a file as dropped on the window.
     std::function<void(const QString& path, int flags)> openFolder;
     std::function<void(const QString& path, int row, unsigned flags)> openFile;
+    // Whether a folder or file was opened by a drop since start.
+    std::function<bool()> folderOpenedSinceStart;
+    // The benchmark run's settings word, stored at close and restored at start.
+    std::function<quint32()> benchmarkSettings;
+    std::function<void(quint32 settings)> restoreBenchmarkSettings;
     // Decodes the file the start-up will open ahead of its opening.
     std::function<void(const QString& path)> decodeStartupFile;
     // The folders panel was opened.

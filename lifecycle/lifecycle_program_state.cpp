@@ -155,7 +155,7 @@ void KMO_LifecycleController::saveProgramState() {
     s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
 
   view_modes_state_t& v = s.view;
-  v.benchmarkSettings = w.benchmarkSettings();
+  v.benchmarkSettings = services_.benchmarkSettings();
   if (const KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;

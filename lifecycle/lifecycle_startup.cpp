@@ -391,7 +391,7 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
       lastUsed.contains(QStringLiteral("lastImageIndex")))
     w.shownFile().rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
-    w.benchmarkSettings() = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
+    services_.restoreBenchmarkSettings(lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt());
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() &&
       prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);

@@ -27,6 +27,7 @@
 #include "vocab/pref_values.h"
 #include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
+#include "services/layout_ports.h"
 #include "window/kmo_window.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
@@ -59,7 +60,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
                                 prefInt(w.prefs(), pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
-  if (w.folderOpenedSinceStart()) return;
+  if (services_.folderOpenedSinceStart()) return;
 
   const bool foldersWanted = prefInt(w.prefs(), pref_key::DisableFoldersOnStart) < 1 &&
                              prefInt(w.prefs(), pref_key::OpenFoldersIfNoFilePassed) > 0;
@@ -102,11 +103,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   } else if (info.isFile() && info.isReadable()) {
     services_.openFile(path, -3, 7);
     QAction* back = w.keyact().action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
-    if (grid) {
-      w.returnModes().removeAll(1);
-      w.returnModes().append(1);
-      if (back) back->setText(QStringLiteral("Close Single image"));
-    }
+    if (grid) w.returnSteps().gridLeft();
     if (back) back->setEnabled(true);
   } else {
     openFoldersPanel();

@@ -52,6 +52,7 @@ class KMO_MainWindow : public KMO_Window {
   class KMO_PrefsDialogService* prefsService() const override;
   class KMO_InfoPanelsPort& infoPanelsPort() const override;
   class KMO_BarLayoutPort& barLayoutPort() const override;
+  class KMO_ReturnStepsPort& returnSteps() const override;
   class KMO_WindowFilterHost* filterHost() const override;
   class KMO_WindowStatsHost* statsHost() const override;
 
@@ -64,7 +65,8 @@ class KMO_MainWindow : public KMO_Window {
   void changeMainScreenRetina() override;
   void applyThumbnailPixelRatio(double ratio);
   void connectFileNameCache();
-  void setReturnCommand(bool enabled, const QString& text) override;
+  // The return command's enabled state and its text (unchanged when empty).
+  void setReturnCommand(bool enabled, const QString& text);
   void forceImageRefresh_ex(bool force) override;
 
  public slots:

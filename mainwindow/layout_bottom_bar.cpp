@@ -58,7 +58,7 @@ class PrimaryProcScene : public KMO_ProcScenePort {
 
 void KMO_LayoutController::withBottomBarEnv(const std::function<void(const kmo_bottom_bar_env_t&)>& f) {
   PrimaryProcScene scene(*s_.gui, s_.setupPrimarySharpener);
-  kmo_bottom_bar_env_t env{*s_.prefs, s_.style->styleTable, s_.style->menuStyle, *s_.fonts, *s_.statusBarSettings};
+  kmo_bottom_bar_env_t env{*s_.prefs, s_.style->styleTable, s_.style->menuStyle, *s_.fonts, statusBarSettings_};
   env.actions.screenSharpening = action("ScreenSharpening");
   env.actions.focusPeakEdge = action("FocusPeakEdge");
   env.actions.focusPeakDetails = action("FocusPeakDetails");
@@ -67,7 +67,7 @@ void KMO_LayoutController::withBottomBarEnv(const std::function<void(const kmo_b
   f(env);
 }
 
-void KMO_LayoutController::initStatusBarSettings() { *s_.statusBarSettings = ::initStatusBarSettings(); }
+void KMO_LayoutController::initStatusBarSettings() { statusBarSettings_ = ::initStatusBarSettings(); }
 
 void KMO_LayoutController::makeStatusBar() {
   withBottomBarEnv([this](const kmo_bottom_bar_env_t& env) {
@@ -108,8 +108,16 @@ void KMO_LayoutController::setWBButtonWidth(int mode, int channels) {
 }
 
 void KMO_LayoutController::setStatusBarVisibility() {
-  ::setStatusBarVisibility(s_.gui->bottomBar, *s_.statusBarSettings, prefInt(*s_.prefs, pref_key::UseXMP) > 0,
+  ::setStatusBarVisibility(s_.gui->bottomBar, statusBarSettings_, prefInt(*s_.prefs, pref_key::UseXMP) > 0,
                            s_.fonts->bottomBarBoldMetrics, prefInt(*s_.prefs, pref_key::ExtraDebug) > 0);
 }
 
 void KMO_LayoutController::clearStatusBar() { ::clearStatusBar(s_.gui->bottomBar); }
+
+int KMO_LayoutController::statusBarItem(const QString& key) const { return statusBarSettings_.value(key, 0).toInt(); }
+
+void KMO_LayoutController::restyleStatusBar() {
+  if (!s_.gui->bottomBar.bar) return;
+  const kmo_bottom_bar_env_t env{*s_.prefs, s_.style->styleTable, s_.style->menuStyle, *s_.fonts, statusBarSettings_};
+  ::setStatusBarStyles(s_.gui->bottomBar, env);
+}

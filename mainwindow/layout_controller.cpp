@@ -104,7 +104,7 @@ void KMO_LayoutController::setFocusToGrid() {
 }
 
 void KMO_LayoutController::runStatusBarEdit() {
-  QHash<QString, QVariant>& settings = *s_.statusBarSettings;
+  QHash<QString, QVariant>& settings = statusBarSettings_;
   if (!editStatusBarSettings(settings, s_.window, s_.style->dialogStyle))
     return;
   resizeStatusBarLabels(s_.gui->bottomBar, s_.fonts->bottomBarMetrics,

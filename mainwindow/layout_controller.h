@@ -30,7 +30,10 @@ class QMainWindow;
 class QMenu;
 class thumbnail_data_t;
 
-class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public KMO_BarLayoutPort {
+class KMO_LayoutController : public QObject,
+                             public KMO_InfoPanelsPort,
+                             public KMO_BarLayoutPort,
+                             public KMO_ReturnStepsPort {
   Q_OBJECT
 
  public:
@@ -44,8 +47,6 @@ class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public K
     const QMap<int, QMenu*>* submenus = nullptr;         // menu place -> submenu
     thumbnail_data_t* thumbnails = nullptr;              // the grid and the filmstrip views
     folders_data_t* folders = nullptr;                   // the folder tree's view
-    QList<int>* returnModes = nullptr;                   // the return command's steps, last first to undo
-    QHash<QString, QVariant>* statusBarSettings = nullptr;  // the bottom bar's layout settings
     const kmo_fontinfo_t* fonts = nullptr;
     const kmo_interface_style_t* style = nullptr;        // style tables and sheets
     // The side panels in their stored order; hiding them for the hide-all
@@ -86,6 +87,8 @@ class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public K
   void setupProcButtons() override;
   void setWBButtonWidth(int mode, int channels) override;
   void clearStatusBar();
+  int statusBarItem(const QString& key) const override;
+  void restyleStatusBar() override;
   // The label indicator without a label; the label buttons coloured.
   void showBottomBarLabels();
 
@@ -96,6 +99,11 @@ class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public K
   void updateHistogram() override;
   void updateStatsWindow() override;
   void dimInformationPanels() override;
+
+  // The return command's steps, after the grid came on screen or left it.
+  void gridEntered() override;
+  void gridLeft() override;
+  QList<int> returnSteps() const override { return returnSteps_; }
 
  public slots:
   // The panels' show-and-hide commands. The information panels and the
@@ -140,6 +148,10 @@ class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public K
   void withBottomBarEnv(const std::function<void(const struct kmo_bottom_bar_env_t&)>& f);
 
   services_t s_;
+  // The return command's steps, last first to undo.
+  QList<int> returnSteps_;
+  // The bottom bar's layout settings: each item's mode and the text behaviour.
+  QHash<QString, QVariant> statusBarSettings_;
 };
 
 // The window's layout controller over its panels, bar and state

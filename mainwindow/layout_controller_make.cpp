@@ -28,8 +28,6 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.submenus = &w.keyact().submenus;
   s.thumbnails = w.thumbnailData();
   s.folders = w.foldersData();
-  s.returnModes = &w.returnModes();
-  s.statusBarSettings = &w.statusBarSettings();
   s.fonts = &w.fonts();
   s.style = &w.style();
   s.panels = [&w] { return w.gui().persistencePanels(); };
@@ -75,5 +73,9 @@ KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const {
 }
 
 KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const {
+  return *d->controllers.layoutController;
+}
+
+KMO_ReturnStepsPort& KMO_MainWindow::returnSteps() const {
   return *d->controllers.layoutController;
 }

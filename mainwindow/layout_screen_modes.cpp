@@ -26,7 +26,7 @@ void setFullScreenButton(KMO_BB_SVGIconButton* button, const char* file) {
 
 void KMO_LayoutController::fullScreen() {
   QMainWindow* window = s_.window;
-  QList<int>& returnModes = *s_.returnModes;
+  QList<int>& returnModes = returnSteps_;
   QAction* check = action("Fullscreen");
   if (window->isFullScreen()) {
     window->showNormal();
@@ -57,13 +57,25 @@ void KMO_LayoutController::returnFromSomething() {
     if (QAction* hideAll = action("HideAll"); hideAll && !hideAll->isEnabled()) hideAll->setEnabled(true);
     return;
   }
-  QList<int>& returnModes = *s_.returnModes;
+  QList<int>& returnModes = returnSteps_;
   if (returnModes.isEmpty()) return;
   const int step = returnModes.takeLast();
   if (step == KMO_ReturnSingleImage)
     s_.turnGrid();
   else if (step == KMO_ReturnFullScreen)
     fullScreen();
+}
+
+void KMO_LayoutController::gridEntered() {
+  returnSteps_.removeAll(KMO_ReturnSingleImage);
+  const kmo_return_command_t back = kmo_returnAfterEnteringGrid(returnSteps_);
+  s_.setReturnCommand(back.enabled, back.text);
+}
+
+void KMO_LayoutController::gridLeft() {
+  kmo_pushReturnStep(returnSteps_, KMO_ReturnSingleImage);
+  const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
+  s_.setReturnCommand(back.enabled, back.text);
 }
 
 void KMO_LayoutController::minimize() {

@@ -223,7 +223,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
                                  thumbnails, c,
                                  displayCtl, &c,
                                  nullptr,    &d->context.listState()};
-  c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [d = d](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     d->controllers.fileOpsController->fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
@@ -242,7 +241,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
         d->controllers.fileOpsController->undoStack().undoneRecord);
   };
   list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
-  displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {
     d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);

@@ -119,17 +119,11 @@ class KMO_Window : public QMainWindow {
   KMO_RenameDialog* renameDialog() const;
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
-  bool& folderOpenedSinceStart() const;
   quint32 loadReport() const;
-  // Low 16 bits: files per pass; high 16 bits: passes.
-  quint32& benchmarkSettings() const;
   bool disableRawAllowed() const;
-  QHash<QString, QVariant>& statusBarSettings() const;
   // The pixel ratio given to the image views.
   float zoomPixelScale() const;
-  // What the return command undoes, last first: 0 full screen, 1 a single
-  // image opened from the grid.
-  QList<int>& returnModes() const;
+  virtual class KMO_ReturnStepsPort& returnSteps() const = 0;
 
   // ---- The topic objects beside the window ----
   KMO_StatusTexts& statusTexts() const;
@@ -163,7 +157,6 @@ class KMO_Window : public QMainWindow {
   // and its registration.
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
-  virtual void setReturnCommand(bool enabled, const QString& text) = 0;
   QString senderObjectName() const;
   // Repaints the image: at once in full screen or maximised, else by
   // narrowing the window by a pixel and restoring it.

@@ -64,16 +64,12 @@ QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }
 QList<QAction*>& KMO_WindowActions::recentFileActions() const { return d->recentFileActions; }
 QList<QAction*>& KMO_WindowActions::recentFolderActions() const { return d->recentFolderActions; }
-bool& KMO_Window::folderOpenedSinceStart() const { return d->folderOpenedSinceStart; }
 bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
 quint32 KMO_Window::loadReport() const { return d->loadReport; }
-quint32& KMO_Window::benchmarkSettings() const { return d->benchmarkSettings; }
 bool KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
-QHash<QString, QVariant>& KMO_Window::statusBarSettings() const { return d->statusBarSettings; }
 float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
-QList<int>& KMO_Window::returnModes() const { return d->returnModes; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }

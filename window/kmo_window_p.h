@@ -69,7 +69,6 @@ struct KMO_WindowPrivate {
   KMO_Context context;
   thumbnail_data_t* thumbnailData = nullptr;
   folders_data_t* foldersData = nullptr;
-  bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
   PowerNotifier* powerNotifier = nullptr;
   std::unique_ptr<QTimeLine> animatedWBTimeline;
@@ -89,8 +88,6 @@ struct KMO_WindowPrivate {
   float zoomPixelScale = 1.0f;
   KMO_FileWatcher* folderWatcher = nullptr;
   int gridLayoutExtra = 0;
-  // Low 16 bits: files per pass; high 16 bits: passes.
-  quint32 benchmarkSettings = 0x2000A;
   QRect startGeometry;
   CorvidData_wrapper corvidData{0, nullptr, 0, nullptr, 2.2f, nullptr};
   KMO_LoggingThread* loggingThread = nullptr;
@@ -105,8 +102,6 @@ struct KMO_WindowPrivate {
   QHash<QString, qint32> runStats;
   // The desktop queried at construction, for placing the window.
   QDesktopWidget* desktop = nullptr;
-  // The bottom bar's layout settings.
-  QHash<QString, QVariant> statusBarSettings;
   // The opening road of the main view, the window's side of it and the
   // zoom commands over the view grid that the road uses.
   std::unique_ptr<KMO_WindowRoadHost> roadHost;
@@ -142,9 +137,6 @@ struct KMO_WindowPrivate {
   // The settings and prompts services, made on first use.
   std::unique_ptr<kmo_window_services_t> windowServices_;
 
-  // The modes to return to from the single-image view, the last one first
-  // to return to.
-  QList<int> returnModes;
   // Wall-clock start of the current opening (ms since the epoch).
   qint64 openingTimeStamp = 0;
   // The image index remembered from the last run (-1 none).

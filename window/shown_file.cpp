@@ -69,7 +69,6 @@ void KMO_ShownFile::setCurrentFolder(const QString& folder) {
     d->services.folders->rememberFolder(folder, 0);
   state->prefetchStreak = 0;
   d->context.setCurrentFolder(folder);
-  if (!manyFolders) d->services.fileOps->clearUndoIfNeeded(folder);
 }
 
 void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {

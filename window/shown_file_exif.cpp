@@ -42,6 +42,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "window/image_controls.h"
+#include "services/layout_ports.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
@@ -183,7 +184,7 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
 void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   const bool textBehaviour =
-      d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
+      bb.bar && q->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
   if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {

@@ -26,6 +26,7 @@
 #include "thumbnails/base/selection_stats_same.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "services/layout_ports.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
@@ -196,7 +197,8 @@ void KMO_StatusTexts::updateImageSelectionButtons() {
     for (int i = 0; i < 3; ++i) flags[i] = d->rawProcessor->images[i].flags;
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_image_selection_t state = kmo_imageSelectionButtons(
-      flags, shown, d->statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt());
+      flags, shown,
+      d->gui.bottomBar.bar ? q->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) : 0);
   applyImageSelectionButtons(state);
   if (title) title->setFileType(state.viewFileType);
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));

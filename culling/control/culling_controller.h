@@ -14,8 +14,20 @@
 #include "services/kmo_culling_service.h"
 #include "vocab/kmo_filelist.h"
 
+class KMO_Context;
 class KMO_IPTCEdit;
-class KMO_Window;
+class KMO_OpeningRoad;
+class KMO_Prefs;
+class KMO_RawProcessor;
+class KMO_WindowFilterHost;
+class KMO_WindowStatsHost;
+class KMO_XMPWConfig;
+class folders_data_t;
+class thumbnail_data_t;
+struct kmo_fontinfo_t;
+struct kmo_gui_t;
+struct kmo_interface_style_t;
+struct kmo_keyact_t;
 class kmo_file_list_service;
 class kmo_folders_service;
 class kmo_image_service;
@@ -27,13 +39,47 @@ class kmo_file_ops_service;
 struct KMO_Undo_record;
 struct XMPData;
 
+// What the culling commands ask of the window: the objects made in later
+// construction steps (null until made), the feature set, the wait for the
+// image-processing lock, holding off the folder refresh the program's own
+// writes would cause, and the enabled states of the rating actions.
+class KMO_CullingWindowPort {
+ public:
+  virtual ~KMO_CullingWindowPort() = default;
+  virtual KMO_RawProcessor* rawProcessor() const = 0;
+  virtual KMO_OpeningRoad* openingRoad() const = 0;
+  virtual thumbnail_data_t* thumbnailData() const = 0;
+  virtual folders_data_t* foldersData() const = 0;
+  virtual KMO_WindowFilterHost* filterHost() const = 0;
+  virtual KMO_WindowStatsHost* statsHost() const = 0;
+  virtual quint32 featureSet() const = 0;
+  virtual bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep,
+                                 bool checkThumbQueue) = 0;
+  virtual void suppressFolderRefresh() = 0;
+  virtual void setActionEnabled(const QString& id, bool enabled) = 0;
+};
+
+// What the controller works through, made by the composition root; each
+// object outlives the controller.
+struct kmo_culling_parts_t {
+  QWidget& window;  // the parent of the boxes, dialogs and editors
+  KMO_Prefs& prefs;
+  kmo_keyact_t& keyact;
+  kmo_gui_t& gui;
+  kmo_interface_style_t& style;
+  kmo_fontinfo_t& fonts;
+  KMO_XMPWConfig& xmpConfig;
+  // The shown file and the displayed list with its check marks.
+  KMO_Context& context;
+  KMO_CullingWindowPort& late;
+};
+
 class KMO_CullingController : public QObject, public kmo_culling_service {
   Q_OBJECT
 
  public:
-  // Works through the window's preferences, XMP configuration, actions,
-  // panels, thumbnail list and opening road; owned by the window.
-  KMO_CullingController(KMO_Window& window, kmo_image_service& images, kmo_folders_service& folders,
+  // Works through its parts; owned by `parts.window`.
+  KMO_CullingController(const kmo_culling_parts_t& parts, kmo_image_service& images, kmo_folders_service& folders,
                         kmo_file_list_service& fileList);
   ~KMO_CullingController() override;
 
@@ -156,7 +202,7 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   // Whether a single-file command goes to the checked files.
   bool cullingAsBatch();
 
-  KMO_Window& w_;
+  const kmo_culling_parts_t w_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_display_service* display_ = nullptr;
   // Paging on after a rating or label, checking every listed file, the

@@ -14,7 +14,12 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
 
 namespace {
 
@@ -32,29 +37,29 @@ QString labelName(const QStringList& names, int label) {
 }  // namespace
 
 void KMO_CullingController::setBottomBarRatingButtons(int rating, bool force) {
-  KMO_BB_Button* noRating = w_.gui().bottomBar.ratingButtons[kNoRatingButton];
+  KMO_BB_Button* noRating = w_.gui.bottomBar.ratingButtons[kNoRatingButton];
   if (!noRating || (!force && noRating->property("prevrating").toInt() == rating + kShownOffset)) return;
-  if (KMO_BB_Button* reject = w_.gui().bottomBar.ratingButtons[kBarRejectButton])
+  if (KMO_BB_Button* reject = w_.gui.bottomBar.ratingButtons[kBarRejectButton])
     reject->setChecked(rating == -1);
   for (int star = 1; star <= 5; ++star)
-    if (KMO_BB_Button* b = w_.gui().bottomBar.ratingButtons[kFirstStar + star - 1])
+    if (KMO_BB_Button* b = w_.gui.bottomBar.ratingButtons[kFirstStar + star - 1])
       b->setChecked(rating >= star);
   noRating->setProperty("prevrating", rating + kShownOffset);
 }
 
 void KMO_CullingController::setBottomBarRejectButton() {
-  if (KMO_BB_Button* reject = w_.gui().bottomBar.ratingButtons[kBarRejectButton])
-    reject->setVisible(prefInt(w_.prefs(), pref_key::ShowXMPRejectButton) > 0);
+  if (KMO_BB_Button* reject = w_.gui.bottomBar.ratingButtons[kBarRejectButton])
+    reject->setVisible(prefInt(w_.prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
 void KMO_CullingController::bottomBarRatingLabelEnable(bool enable, bool uncheck) {
-  for (int i = 0; i < int(std::size(w_.gui().bottomBar.ratingButtons)); ++i)
-    if (KMO_BB_Button* b = w_.gui().bottomBar.ratingButtons[i]) {
+  for (int i = 0; i < int(std::size(w_.gui.bottomBar.ratingButtons)); ++i)
+    if (KMO_BB_Button* b = w_.gui.bottomBar.ratingButtons[i]) {
       b->setEnabled(enable);
       if (uncheck && i != kNoRatingButton) b->setChecked(false);
     }
-  for (int i = 0; i < int(std::size(w_.gui().bottomBar.labelButtons)); ++i)
-    if (KMO_BB_Button* b = w_.gui().bottomBar.labelButtons[i]) {
+  for (int i = 0; i < int(std::size(w_.gui.bottomBar.labelButtons)); ++i)
+    if (KMO_BB_Button* b = w_.gui.bottomBar.labelButtons[i]) {
       b->setEnabled(enable);
       if (uncheck && i > 0) {
         b->setChecked(false);
@@ -65,19 +70,19 @@ void KMO_CullingController::bottomBarRatingLabelEnable(bool enable, bool uncheck
 }
 
 void KMO_CullingController::setBottomBarLabel(int label, bool force) {
-  KMO_BB_Button* indicator = w_.gui().bottomBar.labelIndicator;
+  KMO_BB_Button* indicator = w_.gui.bottomBar.labelIndicator;
   if (!indicator) return;
-  const int version = int(w_.xmpConfig().generation) + kShownOffset;
+  const int version = int(w_.xmpConfig.generation) + kShownOffset;
   if (!force && indicator->property("xmpversion").toInt() == version &&
       indicator->property("prevlabel").toInt() == label + kShownOffset)
     return;
-  const QStringList names = w_.xmpConfig().xmpLabels();
+  const QStringList names = w_.xmpConfig.xmpLabels();
   const QStringList colours = KMO_GI_XMPWindow::getColorForLabel(label);
   indicator->applyColors(colours.value(2), colours.value(2),
-                         w_.style().styleTable.value(QStringLiteral("statusbar_color")));
+                         w_.style.styleTable.value(QStringLiteral("statusbar_color")));
   indicator->setToolTip(tr("XMP Label: %1").arg(label > 0 ? labelName(names, label) : tr("No Label")));
   for (int k = 1; k <= 5; ++k)
-    if (KMO_BB_Button* b = w_.gui().bottomBar.labelButtons[k]) {
+    if (KMO_BB_Button* b = w_.gui.bottomBar.labelButtons[k]) {
       b->setChecked(label == k);
       b->setProperty("buttonchecked", label == k ? 1 : 0);
     }
@@ -86,31 +91,31 @@ void KMO_CullingController::setBottomBarLabel(int label, bool force) {
 }
 
 void KMO_CullingController::setBottomLabelEditorColorAndTooltip() {
-  const QStringList names = w_.xmpConfig().xmpLabels();
-  const QString third = w_.style().styleTable.value(QStringLiteral("statusbar_color"));
+  const QStringList names = w_.xmpConfig.xmpLabels();
+  const QString third = w_.style.styleTable.value(QStringLiteral("statusbar_color"));
   for (int i = 0; i <= 5 && i <= names.size(); ++i) {
-    KMO_BB_Button* b = w_.gui().bottomBar.labelButtons[i];
+    KMO_BB_Button* b = w_.gui.bottomBar.labelButtons[i];
     if (!b) continue;
     const QStringList colours = KMO_GI_XMPWindow::getColorForLabel(i);
     b->applyColors(colours.value(0), colours.value(2), third);
     b->setToolTip(i == 0 ? tr("Clear Label") : tr("Set XMP Label to: %1").arg(names.at(i - 1)));
   }
-  const int shown = w_.gui().xmpWindow ? w_.gui().xmpWindow->getLabel() : 0;
-  if (prefInt(w_.prefs(), pref_key::UseXMP) > 0 && shown > 0 && w_.gui().bottomBar.labelIndicator)
-    w_.gui().bottomBar.labelIndicator->setToolTip(tr("XMP Label: %1").arg(labelName(names, shown)));
+  const int shown = w_.gui.xmpWindow ? w_.gui.xmpWindow->getLabel() : 0;
+  if (prefInt(w_.prefs, pref_key::UseXMP) > 0 && shown > 0 && w_.gui.bottomBar.labelIndicator)
+    w_.gui.bottomBar.labelIndicator->setToolTip(tr("XMP Label: %1").arg(labelName(names, shown)));
 }
 
 void KMO_CullingController::clearBottomBarShownValues() {
-  if (KMO_BB_Button* indicator = w_.gui().bottomBar.labelIndicator) indicator->setProperty("prevlabel", 0);
-  if (KMO_BB_Button* noRating = w_.gui().bottomBar.ratingButtons[kNoRatingButton])
+  if (KMO_BB_Button* indicator = w_.gui.bottomBar.labelIndicator) indicator->setProperty("prevlabel", 0);
+  if (KMO_BB_Button* noRating = w_.gui.bottomBar.ratingButtons[kNoRatingButton])
     noRating->setProperty("prevrating", 0);
 }
 
 void KMO_CullingController::clearXMPButtonsCache() {
   clearBottomBarShownValues();
-  if (w_.gui().xmpWindow) {
-    w_.gui().xmpWindow->shownRating = -10;
-    w_.gui().xmpWindow->shownLabel = -10;
+  if (w_.gui.xmpWindow) {
+    w_.gui.xmpWindow->shownRating = -10;
+    w_.gui.xmpWindow->shownLabel = -10;
   }
 }
 
@@ -119,7 +124,7 @@ void KMO_CullingController::bottomBarRatingAction() {
   if (!button || !xmpWritable()) return;
   const int rating = button->property("rating").toInt();
   if (rating < -1) return;
-  if (w_.gui().xmpWindow) w_.gui().xmpWindow->setRating(rating, true);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setRating(rating, true);
   setBottomBarRatingButtons(rating, true);
   ratingChanged(rating);
 }
@@ -129,7 +134,7 @@ void KMO_CullingController::bottomBarLabelAction() {
   if (!button || !xmpWritable()) return;
   const int label = button->property("label").toInt();
   if (label < 0) return;
-  if (w_.gui().xmpWindow) w_.gui().xmpWindow->setLabel(label, true);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setLabel(label, true);
   setBottomBarLabel(label, true);
   labelChanged(label);
 }

@@ -18,9 +18,13 @@
 #include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
-#include "window/kmo_window.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_stats_host.h"
-#include "window/window_caches.h"
 
 namespace {
 
@@ -31,7 +35,7 @@ bool sameFile(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 int KMO_CullingController::runIPTCEditor(KMO_IPTCEdit* dialog, int focus) {
   dialog->show();
   dialog->setFocusTo(focus);
-  const QRect frame = w_.geometry();
+  const QRect frame = w_.window.geometry();
   dialog->move(dialog->x(), frame.top() + frame.height() - int(1.5 * dialog->height()));
   return dialog->exec();
 }
@@ -42,31 +46,31 @@ void KMO_CullingController::editIPTC(int focus, const QString& path) {
   const QString panelFile = current.isEmpty() ? parts.gridTargetFile() : current;
   const QString target = !path.isEmpty() ? path : panelFile;
   if (target.isEmpty()) return;
-  if (!w_.caches().waitForProcessing(
+  if (!w_.late.waitForProcessing(
           1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
     return;
   qDebug().noquote() << "Single Title/Description Edit start file=" << target << "focus=" << focus;
-  const bool fromPanel = w_.gui().xmpWindow && sameFile(target, panelFile);
+  const bool fromPanel = w_.gui.xmpWindow && sameFile(target, panelFile);
   selectionStatsSame values;
   values.rating = -2;
   values.label = -1;
   if (fromPanel) {
-    values.title = w_.gui().xmpWindow->titleText;
-    values.description = w_.gui().xmpWindow->descriptionText;
+    values.title = w_.gui.xmpWindow->titleText;
+    values.description = w_.gui.xmpWindow->descriptionText;
   } else {
     const kmo_cached_xmp_t cached = parts.rowXMP(parts.rowOfPath(target));
     values.title = cached.title;
     values.description = cached.description;
   }
-  KMO_IPTCEdit dialog(0, 0, values, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
+  KMO_IPTCEdit dialog(0, 0, values, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_.window);
   bool written = false;
   XMPData record;
   if (runIPTCEditor(&dialog, focus) == QDialog::Accepted) {
     qDebug().noquote() << "Accepted Title/Desc Edit" << dialog.titleEdit->text();
     if (fromPanel) {
-      w_.gui().xmpWindow->titleText = dialog.titleEdit->text();
-      w_.gui().xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
-      w_.gui().xmpWindow->updateLabels();
+      w_.gui.xmpWindow->titleText = dialog.titleEdit->text();
+      w_.gui.xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
+      w_.gui.xmpWindow->updateLabels();
     }
     record.title = dialog.titleEdit->text();
     record.description = dialog.descriptionEdit->toPlainText();
@@ -86,19 +90,19 @@ void KMO_CullingController::batchEditIPTC(int count) {
     return;
   }
   qDebug() << "Batch Title/Description Edit start";
-  KMO_ThumbModel* model = w_.context().listModel();
+  KMO_ThumbModel* model = w_.context.listModel();
   selectionStatsSame same;
   same.rating = -2;
   same.label = -1;
-  if (model && !model->checkSet.isEmpty() && w_.statsHost())
-    same = selectionSameBits(w_.statsHost()->selection, *w_.statsHost());
+  if (model && !model->checkSet.isEmpty() && w_.late.statsHost())
+    same = selectionSameBits(w_.late.statsHost()->selection, *w_.late.statsHost());
   const auto shownText = [&](int bit, const QString& text) {
     return same.flags & bit ? QStringLiteral("\"%1\"").arg(text) : QStringLiteral("(several)");
   };
   qDebug().noquote() << "BatchTitleDescrEdit: common title" << shownText(SSS_TITLE, same.title) << "description"
                      << shownText(SSS_DESCRIPTION, same.description);
   const int shown = count >= 2 ? count : fileOps_->selectedFileSetAndList().size();
-  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style().styleTable, w_.fonts().bottomBarFontSize, &w_);
+  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_.window);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
     return;
@@ -147,20 +151,20 @@ void KMO_CullingController::editIPTCDesc() { editIPTCFromPanel(2); }
 // panel's controls are live.
 void KMO_CullingController::editIPTCFromPanel(int focus) {
   int count = 0;
-  if ((w_.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
+  if ((w_.late.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
-  KMO_GI_XMPWindow* panel = w_.gui().xmpWindow;
+  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
   if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
   editIPTC(focus, QString());
 }
 
 void KMO_CullingController::editIPTCKey() {
-  QAction* action = w_.keyact().action_map.value(QStringLiteral("XMPIPTCEdit"));
+  QAction* action = w_.keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((w_.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
+  if ((w_.late.featureSet() & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }

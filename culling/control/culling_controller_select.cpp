@@ -21,7 +21,12 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_filter_setup_dialog.h"
-#include "window/kmo_window.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_filter_host.h"
 #include "culling/base/select_by_rating.h"
 
@@ -29,16 +34,16 @@ namespace {
 
 class WindowSelection : public KMO_SelectByRatingPort {
  public:
-  WindowSelection(KMO_Window& w, KMO_CullingController& controller, KMO_ThumbModel& model,
+  WindowSelection(const kmo_culling_parts_t& w, KMO_CullingController& controller, KMO_ThumbModel& model,
                   kmo_folders_service& folders, kmo_file_list_service& fileList)
       : w_(w), controller_(controller), model_(model), folders_(folders), fileList_(fileList) {}
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
-    const int mode = prefClamped(w_.prefs(), pref_key::ShowXMPRejectButton);
+    const int mode = prefClamped(w_.prefs, pref_key::ShowXMPRejectButton);
     KMO_FilterSetupDialog dialog(mode, model_.checkedCount() > 0,
-                                 QStringLiteral("Set rating/label for selection"), &w_.xmpConfig(), &w_);
-    dialog.applyStyles(w_.style().styleTable, w_.fonts().bottomBarFontSize);
+                                 QStringLiteral("Set rating/label for selection"), &w_.xmpConfig, &w_.window);
+    dialog.applyStyles(w_.style.styleTable, w_.fonts.bottomBarFontSize);
     if (dialog.exec() != QDialog::Accepted) return false;
     clearOthers = model_.checkedCount() > 0 && dialog.clearSelection->isChecked();
     settings_ = dialog.currentSettings();
@@ -49,7 +54,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   QStringList tryFilter(int& missing) override {
     missing_.clear();
     const QSet<QString> passing =
-        model_.tryFilter(settings_, missing_, w_.thumbnailData()->folderStats.ranges(), true);
+        model_.tryFilter(settings_, missing_, w_.late.thumbnailData()->folderStats.ranges(), true);
     missing = missing_.size();
     QStringList paths;
     for (int row = 0; row < model_.rowCount(); ++row) {
@@ -59,17 +64,17 @@ class WindowSelection : public KMO_SelectByRatingPort {
     return paths;
   }
   void requestMissingMetadata() override {
-    if (w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->decodeFiles(missing_, 0x1001E, 1);
+    if (w_.late.thumbnailData()->decoder) w_.late.thumbnailData()->decoder->decodeFiles(missing_, 0x1001E, 1);
   }
   void countPending(int& total, int& pending) override {
-    if (w_.filterHost()) w_.filterHost()->pass.requestWork(FFW_FILTER_MISSING);
+    if (w_.late.filterHost()) w_.late.filterHost()->pass.requestWork(FFW_FILTER_MISSING);
     fileList_.recalculateStats(0);
-    const QModelIndex first = w_.thumbnailData()->folderStats.index(0, 0);
+    const QModelIndex first = w_.late.thumbnailData()->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();
     pending = first.data(SMR_UNREAD_COUNT).toInt();
   }
   void progressOpen(const QString& label, int maximum) override {
-    progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_);
+    progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_.window);
   }
   void progressValue(int value) override {
     if (progress_) progress_->setValue(value);
@@ -85,7 +90,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   }
 
  private:
-  KMO_Window& w_;
+  const kmo_culling_parts_t& w_;
   KMO_CullingController& controller_;
   KMO_ThumbModel& model_;
   kmo_folders_service& folders_;
@@ -98,7 +103,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
 }  // namespace
 
 void KMO_CullingController::selectByRatingLabel() {
-  if (!w_.context().listModel()) return;
-  WindowSelection port(w_, *this, *w_.context().listModel(), folders_, fileList_);
+  if (!w_.context.listModel()) return;
+  WindowSelection port(w_, *this, *w_.context.listModel(), folders_, fileList_);
   ::selectByRatingLabel(port);
 }

@@ -26,9 +26,13 @@
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
-#include "window/kmo_window.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_filter_host.h"
-#include "window/window_actions.h"
 #include "xmp/xmp_read.h"
 
 namespace {
@@ -50,14 +54,14 @@ bool moveCovers(const KMO_GI_XMPWindow* panel, bool label) {
 
 }  // namespace
 
-KMO_CullingController::KMO_CullingController(KMO_Window& window, kmo_image_service& images,
+KMO_CullingController::KMO_CullingController(const kmo_culling_parts_t& parts, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_file_list_service& fileList)
-    : QObject(&window),
-      w_(window),
+    : QObject(&parts.window),
+      w_(parts),
       images_(images),
       folders_(folders),
       fileList_(fileList),
-      parts_(new KMO_WindowCulling(window, *this)) {}
+      parts_(new KMO_WindowCulling(parts, *this)) {}
 
 KMO_CullingController::~KMO_CullingController() = default;
 
@@ -67,7 +71,7 @@ void KMO_CullingController::connectServices(kmo_file_ops_service& fileOps, kmo_d
 }
 
 void KMO_CullingController::connectSignals() {
-  KMO_GI_XMPWindow* panel = w_.gui().xmpWindow;
+  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
   if (!panel) return;
   connect(panel, &KMO_GI_XMPWindow::ratingChanged, this, &KMO_CullingController::ratingChanged);
   connect(panel, &KMO_GI_XMPWindow::labelChanged, this, &KMO_CullingController::labelChanged);
@@ -89,7 +93,7 @@ bool KMO_CullingController::checkXMPBeforeWrite(const QString& path, QString& ot
 
 bool KMO_CullingController::getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data,
                                    unsigned mask) {
-  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig(), nullptr, nullptr);
+  return __getXMPData(path, embeddedPacket, data, mask, w_.xmpConfig, nullptr, nullptr);
 }
 
 void KMO_CullingController::patchOldExposure(XMPData& data) {
@@ -110,16 +114,16 @@ void KMO_CullingController::warnXMPWrite(const QString& path, bool& warnAgain) {
 
 QProgressDialog* KMO_CullingController::makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent) {
   auto* dialog = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, parent);
-  dialog->setMinimumWidth(40 * QFontMetrics(w_.font()).horizontalAdvance(QLatin1Char('W')));
+  dialog->setMinimumWidth(40 * QFontMetrics(w_.window.font()).horizontalAdvance(QLatin1Char('W')));
   dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
   dialog->show();
   return dialog;
 }
 
 int KMO_CullingController::currentRowInData() {
-  thumbnail_data_t* thumbs = w_.thumbnailData();
+  thumbnail_data_t* thumbs = w_.late.thumbnailData();
   if (!thumbs || !thumbs->model) return -1;
-  const QString current = w_.context().currentFile();
+  const QString current = w_.context.currentFile();
   const QModelIndex index = current.isEmpty() ? thumbs->activeIndex() : thumbs->model->indexOfPath(current);
   return index.isValid() ? index.row() : -1;
 }
@@ -142,7 +146,7 @@ bool KMO_CullingController::undoBatchLabelOrRating(const KMO_Undo_record& record
 }
 
 bool KMO_CullingController::cullingAsBatch() {
-  return (w_.featureSet() & 4) && fileOps_->multipleFileAction(nullptr);
+  return (w_.late.featureSet() & 4) && fileOps_->multipleFileAction(nullptr);
 }
 
 void KMO_CullingController::checkRatingActions(int rating) {
@@ -150,8 +154,8 @@ void KMO_CullingController::checkRatingActions(int rating) {
   for (const char* id : kRatingActions) display_->setActionCheckedIfChanged(QLatin1String(id), false);
   if (rating != 0 && rating >= -1 && rating <= 5)
     display_->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
-  w_.actions().setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
-  w_.actions().setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
+  w_.late.setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
+  w_.late.setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
 }
 
 void KMO_CullingController::checkLabelActions(int label) {
@@ -162,10 +166,10 @@ void KMO_CullingController::checkLabelActions(int label) {
 bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                           bool dropFromList, const QStringList& paths) {
   cullingParts().releaseLock(true);
-  KMO_ThumbModel* model = w_.context().listModel();
+  KMO_ThumbModel* model = w_.context.listModel();
   QModelIndex moveTarget;
   if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
-  if (KMO_WindowFilterHost* filterHost = w_.filterHost()) {
+  if (KMO_WindowFilterHost* filterHost = w_.late.filterHost()) {
     const auto& criteria = filterHost->pass.currentFilter.criteria;
     for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
       if (it.key() != 1) {
@@ -174,28 +178,28 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
       }
   }
   if (navigate == 0) return false;
-  const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui().xmpWindow, false);
-  const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui().xmpWindow, true);
-  if (w_.filterHost() && w_.filterHost()->gridVisible() && model) {
+  const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui.xmpWindow, false);
+  const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui.xmpWindow, true);
+  if (w_.late.filterHost() && w_.late.filterHost()->gridVisible() && model) {
     if (moveTarget.isValid()) {
-      w_.thumbnailData()->moveToFileByIndex(true, moveTarget, true, false);
+      w_.late.thumbnailData()->moveToFileByIndex(true, moveTarget, true, false);
       return true;
     }
     if (step == 0 && (ratingMove || labelMove)) {
       const QModelIndex index = model->indexOfPath(path);
       if (!index.isValid() || index.row() == model->rowCount() - 1) return true;
       qDebug().noquote() << "ratingOrLabelChanged: move to next file on grid" << index.row() << "from" << path;
-      w_.thumbnailData()->moveToFileByIndex(true, model->index(index.row() + 1, 0), true, false);
+      w_.late.thumbnailData()->moveToFileByIndex(true, model->index(index.row() + 1, 0), true, false);
       return true;
     }
   }
-  const QString current = w_.context().currentFile();
+  const QString current = w_.context.currentFile();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
     images_.goToFileByIndex(moveTarget.row(), 1);
     return true;
   }
-  QAction* next = w_.keyact().action_map.value(QStringLiteral("NextFile"));
+  QAction* next = w_.keyact.action_map.value(QStringLiteral("NextFile"));
   const bool canMove = step == 0 && next && next->isEnabled();
   if (canMove && ratingMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
@@ -230,7 +234,7 @@ void KMO_CullingController::labelChanged(int label) {
 }
 
 void KMO_CullingController::ratingAction() {
-  const QString id = w_.keyact().action_map.key(qobject_cast<QAction*>(sender()));
+  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
   int rating = -2;
   for (int i = 0; i < 7; ++i)
     if (id == QLatin1String(kRatingActions[i])) rating = i - 1;
@@ -238,7 +242,7 @@ void KMO_CullingController::ratingAction() {
 }
 
 void KMO_CullingController::labelAction() {
-  const QString id = w_.keyact().action_map.key(qobject_cast<QAction*>(sender()));
+  const QString id = w_.keyact.action_map.key(qobject_cast<QAction*>(sender()));
   int label = id == QLatin1String("XMPNoLabel") ? 0 : -2;
   for (int i = 0; i < 5; ++i)
     if (id == QLatin1String(kLabelActions[i])) label = i + 1;
@@ -250,7 +254,7 @@ void KMO_CullingController::ratingPlus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui().xmpWindow ? w_.gui().xmpWindow->getRating() : 0, 1);
+  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 
@@ -259,7 +263,7 @@ void KMO_CullingController::ratingMinus() {
     batchRatingLabel(fileOps_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
-  const int next = singleRatingStep(w_.gui().xmpWindow ? w_.gui().xmpWindow->getRating() : 0, -1);
+  const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
   if (next != -2) writeRatingLabel(next, -2, 1);
 }
 

@@ -38,24 +38,28 @@
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
-#include "window/window_caches.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
 
 namespace {
 
-KMO_ThumbModel* modelOf(KMO_Window& w) {
-  return w.context().listModel();
+KMO_ThumbModel* modelOf(const kmo_culling_parts_t& w) {
+  return w.context.listModel();
 }
 
-void styleBox(KMO_Window& w, QWidget* box) {
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
+void styleBox(const kmo_culling_parts_t& w, QWidget* box) {
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
-QVariant roleOf(KMO_Window& w, int row, int role) {
+QVariant roleOf(const kmo_culling_parts_t& w, int row, int role) {
   KMO_ThumbModel* model = modelOf(w);
   if (!model || row < 0 || row >= model->rowCount()) return QVariant();
   return model->data(model->index(row, 0), role);
@@ -63,8 +67,8 @@ QVariant roleOf(KMO_Window& w, int row, int role) {
 
 }  // namespace
 
-KMO_WindowCulling::KMO_WindowCulling(KMO_Window& window, KMO_CullingController& controller)
-    : culling(*this), window_(window), controller_(controller) {
+KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_CullingController& controller)
+    : culling(*this), w_(parts), controller_(controller) {
   showBox = [this](kmo_culling_box kind, const QString& title, const QString& text) {
     return defaultBox(kind, title, text);
   };
@@ -75,25 +79,25 @@ KMO_WindowCulling::~KMO_WindowCulling() { delete progress_.data(); }
 bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, const QString& text) {
   switch (kind) {
     case kmo_culling_box::OverwriteOtherSidecar: {
-      QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, &window_);
+      QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, &w_.window);
       box.button(QMessageBox::Ok)->setText(QStringLiteral("Overwrite"));
       box.setDefaultButton(QMessageBox::Cancel);
       box.setEscapeButton(QMessageBox::Cancel);
-      styleBox(window_, &box);
+      styleBox(w_, &box);
       if (QLabel* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
         label->setMinimumWidth(45 * QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('W')));
       return box.exec() == QMessageBox::Ok;
     }
     case kmo_culling_box::JpegWriteFailed:
     case kmo_culling_box::SidecarWriteFailed: {
-      QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &window_);
-      styleBox(window_, &box);
+      QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &w_.window);
+      styleBox(w_, &box);
       box.exec();
       return false;
     }
     case kmo_culling_box::XMPWarning: {
-      XMPWarning box(title, text, &window_);
-      styleBox(window_, &box);
+      XMPWarning box(title, text, &w_.window);
+      styleBox(w_, &box);
       box.exec();
       return box.doNotWarn->isChecked();
     }
@@ -102,60 +106,60 @@ bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, c
 }
 
 int KMO_WindowCulling::pref(const char* key) {
-  return prefInt(window_.prefs(), key);
+  return prefInt(w_.prefs, key);
 }
 
 KMO_XMPWConfig& KMO_WindowCulling::xmpConfig() {
-  return window_.xmpConfig();
+  return w_.xmpConfig;
 }
 
 QString KMO_WindowCulling::makeXMPSettingsString() {
   xmp_processor_state_t state;
-  if (window_.rawProcessor()) {
+  if (w_.late.rawProcessor()) {
     state.holdsImage = true;
-    state.fullBLE = window_.rawProcessor()->getFullBLE();
+    state.fullBLE = w_.late.rawProcessor()->getFullBLE();
   }
-  return ::makeXMPSettingsString(window_.prefs(), state);
+  return ::makeXMPSettingsString(w_.prefs, state);
 }
 
 float KMO_WindowCulling::baselineExposure() {
-  return window_.rawProcessor() ? window_.rawProcessor()->baselineExposure
+  return w_.late.rawProcessor() ? w_.late.rawProcessor()->baselineExposure
                                 : KMO_RawProcessor::BLE_notset - 1.0f;
 }
 
 float KMO_WindowCulling::fullBLE() {
-  return window_.rawProcessor() ? window_.rawProcessor()->getFullBLE() : 0.0f;
+  return w_.late.rawProcessor() ? w_.late.rawProcessor()->getFullBLE() : 0.0f;
 }
 
 void KMO_WindowCulling::log(const QString& line) { qDebug().noquote() << line; }
 
 int KMO_WindowCulling::writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data,
                                 unsigned mask, const KMO_XMPWConfig& config, int* pairedResult) {
-  if (!window_.thumbnailData() || !window_.thumbnailData()->decoder) return 2;
-  return window_.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
+  if (!w_.late.thumbnailData() || !w_.late.thumbnailData()->decoder) return 2;
+  return w_.late.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
 }
 
 bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mask) {
-  return __getXMPData(path, QByteArray(), data, mask, window_.xmpConfig(), nullptr, nullptr);
+  return __getXMPData(path, QByteArray(), data, mask, w_.xmpConfig, nullptr, nullptr);
 }
 
 // The sidecar about to be written must not make the folder read again.
 void KMO_WindowCulling::suppressFolderRefresh() {
-  window_.caches().supressFolderRefresh();
+  w_.late.suppressFolderRefresh();
 }
 
 QString KMO_WindowCulling::currentFile() {
-  return window_.context().currentFile();
+  return w_.context.currentFile();
 }
 
 QString KMO_WindowCulling::gridTargetFile() {
-  if (!window_.filterHost() || !window_.thumbnailData() || !window_.filterHost()->gridWithoutRawRead())
+  if (!w_.late.filterHost() || !w_.late.thumbnailData() || !w_.late.filterHost()->gridWithoutRawRead())
     return QString();
-  return window_.thumbnailData()->selectedFileName(false);
+  return w_.late.thumbnailData()->selectedFileName(false);
 }
 
 int KMO_WindowCulling::rowOfPath(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = modelOf(w_);
   if (!model || path.isEmpty()) return -1;
   const QModelIndex index = model->indexOfPath(path);
   return index.isValid() ? index.row() : -1;
@@ -164,59 +168,59 @@ int KMO_WindowCulling::rowOfPath(const QString& path) {
 int KMO_WindowCulling::currentRow() { return controller_.currentRowInData(); }
 
 int KMO_WindowCulling::rowCount() {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = modelOf(w_);
   return model ? model->rowCount() : 0;
 }
 
-QString KMO_WindowCulling::rowPath(int row) { return roleOf(window_, row, TMR_PATH).toString(); }
+QString KMO_WindowCulling::rowPath(int row) { return roleOf(w_, row, TMR_PATH).toString(); }
 
-QString KMO_WindowCulling::rowPaired(int row) { return roleOf(window_, row, TMR_PAIRED_PATH).toString(); }
+QString KMO_WindowCulling::rowPaired(int row) { return roleOf(w_, row, TMR_PAIRED_PATH).toString(); }
 
-bool KMO_WindowCulling::rowXMPDisabled(int row) { return roleOf(window_, row, TMR_XMP_OFF).toBool(); }
+bool KMO_WindowCulling::rowXMPDisabled(int row) { return roleOf(w_, row, TMR_XMP_OFF).toBool(); }
 
 kmo_cached_xmp_t KMO_WindowCulling::rowXMP(int row) {
   kmo_cached_xmp_t values;
-  const QVariant pair = roleOf(window_, row, TMR_RATING_LABEL);
+  const QVariant pair = roleOf(w_, row, TMR_RATING_LABEL);
   if (!pair.isValid()) return values;
   values.rating = pair.toPoint().x();
   values.label = pair.toPoint().y();
-  values.labelText = roleOf(window_, row, TMR_LABEL_TEXT).toString();
-  values.title = roleOf(window_, row, TMR_TITLE).toString();
-  values.description = roleOf(window_, row, TMR_DESCRIPTION).toString();
+  values.labelText = roleOf(w_, row, TMR_LABEL_TEXT).toString();
+  values.title = roleOf(w_, row, TMR_TITLE).toString();
+  values.description = roleOf(w_, row, TMR_DESCRIPTION).toString();
   return values;
 }
 
 bool KMO_WindowCulling::listHolds(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = modelOf(w_);
   return model && model->indexOfPath(path).isValid();
 }
 
 bool KMO_WindowCulling::isChecked(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = modelOf(w_);
   return model && model->fileSelected(path);
 }
 
 QList<int> KMO_WindowCulling::checkedRows(const kmo_filelist_t& files) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = modelOf(w_);
   if (!model) return {};
   return files.pathSet.isEmpty() ? model->checkedIndexList() : model->checkedIndexList(files.pathSet);
 }
 
 void KMO_WindowCulling::lockChecks(bool locked) {
-  if (KMO_ThumbModel* model = modelOf(window_)) model->selectionLocked = locked;
+  if (KMO_ThumbModel* model = modelOf(w_)) model->selectionLocked = locked;
 }
 
 bool KMO_WindowCulling::takeLock(const QString& busyText, bool checkThumbQueue, int timeoutMs) {
-  return window_.caches().waitForProcessing(1, timeoutMs, busyText, true, checkThumbQueue);
+  return w_.late.waitForProcessing(1, timeoutMs, busyText, true, checkThumbQueue);
 }
 
 void KMO_WindowCulling::releaseLock(bool clearPager) {
-  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(clearPager, false, false);
+  if (w_.late.openingRoad()) w_.late.openingRoad()->lock().clearProcessingLocks_ex(clearPager, false, false);
 }
 
 void KMO_WindowCulling::batchRunning(bool running) {
-  if (!window_.filterHost()) return;
-  auto& word = window_.filterHost()->pass.pendingFilterWork;
+  if (!w_.late.filterHost()) return;
+  auto& word = w_.late.filterHost()->pass.pendingFilterWork;
   if (running)
     word.fetchAndOrOrdered(FFW_BATCH);
   else
@@ -224,8 +228,8 @@ void KMO_WindowCulling::batchRunning(bool running) {
 }
 
 void KMO_WindowCulling::folderMonitorPaused(bool paused) {
-  if (window_.foldersData() && window_.foldersData()->tree)
-    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+  if (w_.late.foldersData() && w_.late.foldersData()->tree)
+    w_.late.foldersData()->tree->monitorPaused = paused ? 1 : 0;
 }
 
 qint64 KMO_WindowCulling::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -236,7 +240,7 @@ void KMO_WindowCulling::processEventsIfTimePassed(qint64& lastRun, bool all) {
 
 void KMO_WindowCulling::progressOpen(const QString& label, int maximum) {
   delete progress_.data();
-  progress_ = controller_.makeBatchProgressDialog2(label, maximum, &window_);
+  progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_.window);
 }
 
 void KMO_WindowCulling::progressValue(int value) {
@@ -254,25 +258,25 @@ bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QS
 void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { controller_.fileOps().storeUndo(record); }
 
 int KMO_WindowCulling::panelRating() {
-  return window_.gui().xmpWindow ? window_.gui().xmpWindow->getRating() : 0;
+  return w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0;
 }
 
 int KMO_WindowCulling::panelLabel() {
-  return window_.gui().xmpWindow ? window_.gui().xmpWindow->getLabel() : 0;
+  return w_.gui.xmpWindow ? w_.gui.xmpWindow->getLabel() : 0;
 }
 
 void KMO_WindowCulling::showRating(int rating, bool force) {
   controller_.checkRatingActions(rating);
-  if (window_.gui().xmpWindow) window_.gui().xmpWindow->setRating(rating, force);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setRating(rating, force);
 }
 
 void KMO_WindowCulling::showLabel(int label, bool force) {
   controller_.checkLabelActions(label);
-  if (window_.gui().xmpWindow) window_.gui().xmpWindow->setLabel(label, force);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setLabel(label, force);
 }
 
 void KMO_WindowCulling::showTitleDescription(const QString& title, const QString& description, unsigned mask) {
-  KMO_GI_XMPWindow* panel = window_.gui().xmpWindow;
+  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
   if (!panel) return;
   if (mask & XMPF_TITLE) panel->titleText = title;
   if (mask & XMPF_DESCRIPTION) panel->descriptionText = description;
@@ -280,13 +284,13 @@ void KMO_WindowCulling::showTitleDescription(const QString& title, const QString
 }
 
 void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
-  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
-  if (!overlay || !window_.filterHost()) return;
-  const int mode = prefClamped(window_.prefs(), pref_key::XMPRatingLabelVisualFeedback);
-  const bool grid = window_.filterHost()->gridVisible();
+  KMO_XMP_Feedback* overlay = w_.gui.xmpFeedback;
+  if (!overlay || !w_.late.filterHost()) return;
+  const int mode = prefClamped(w_.prefs, pref_key::XMPRatingLabelVisualFeedback);
+  const bool grid = w_.late.filterHost()->gridVisible();
   if (!((mode & 1) && !grid) && !((mode & 2) && grid)) return;
   if (isLabel)
-    overlay->setLabel(value, window_.xmpConfig().valueToLabel(value));
+    overlay->setLabel(value, w_.xmpConfig.valueToLabel(value));
   else
     overlay->setRating(value);
   if (!saved) overlay->textLabel->setText(overlay->textLabel->text() + QStringLiteral(" (not saved)"));
@@ -295,14 +299,14 @@ void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
 }
 
 void KMO_WindowCulling::runOverlay() {
-  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
+  KMO_XMP_Feedback* overlay = w_.gui.xmpFeedback;
   if (!overlay) return;
   overlay->adjustSize();
   // Centred over the image view, its bottom edge at five sixths of the
   // view's height.
-  QWidget* over = &window_;
-  if (window_.gui().viewGrid && window_.gui().viewGrid->view(-1) && !window_.filterHost()->gridVisible())
-    over = window_.gui().viewGrid->view(-1);
+  QWidget* over = &w_.window;
+  if (w_.gui.viewGrid && w_.gui.viewGrid->view(-1) && !w_.late.filterHost()->gridVisible())
+    over = w_.gui.viewGrid->view(-1);
   const QPoint topLeft = over->mapToGlobal(QPoint(0, 0));
   overlay->move(topLeft.x() + (over->width() - overlay->width()) / 2,
                 topLeft.y() + over->height() * 5 / 6 - overlay->height());
@@ -312,11 +316,11 @@ void KMO_WindowCulling::runOverlay() {
 }
 
 bool KMO_WindowCulling::ratingPasses(int rating) {
-  return !window_.filterHost() || ratingPassesFilter(window_.filterHost()->pass.currentFilter.criteria, rating);
+  return !w_.late.filterHost() || ratingPassesFilter(w_.late.filterHost()->pass.currentFilter.criteria, rating);
 }
 
 bool KMO_WindowCulling::labelPasses(int label) {
-  return !window_.filterHost() || labelPassesFilter(window_.filterHost()->pass.currentFilter.criteria, label);
+  return !w_.late.filterHost() || labelPassesFilter(w_.late.filterHost()->pass.currentFilter.criteria, label);
 }
 
 bool KMO_WindowCulling::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
@@ -329,19 +333,19 @@ int KMO_WindowCulling::orientationRotate(int orientation, int step, bool absolut
 }
 
 int KMO_WindowCulling::viewOrientation() {
-  return window_.openingRoad() ? window_.openingRoad()->display().sceneOrientation() : 1;
+  return w_.late.openingRoad() ? w_.late.openingRoad()->display().sceneOrientation() : 1;
 }
 
 void KMO_WindowCulling::turnView(int orientation) {
   // The road holds the view grid: with the road, the primary view exists.
-  if (!window_.openingRoad()) return;
-  window_.openingRoad()->display().setSceneOrientation(orientation);
+  if (!w_.late.openingRoad()) return;
+  w_.late.openingRoad()->display().setSceneOrientation(orientation);
   controller_.display().showOrientation(orientation);
 }
 
 int KMO_WindowCulling::storedOrientation(const QString& path) {
   const int row = rowOfPath(path);
-  if (row >= 0) return roleOf(window_, row, TMR_ORIENTATION).toInt();
+  if (row >= 0) return roleOf(w_, row, TMR_ORIENTATION).toInt();
   XMPData data;
   readXMP(path, data, XMPF_ORIENTATION);
   return data.orientation;
@@ -351,19 +355,19 @@ void KMO_WindowCulling::beep() { QApplication::beep(); }
 
 void KMO_WindowCulling::notSaved(const QString& text) {
   log(text);
-  KMO_XMP_Feedback* overlay = window_.gui().xmpFeedback;
-  if (!overlay || !window_.filterHost()) return;
+  KMO_XMP_Feedback* overlay = w_.gui.xmpFeedback;
+  if (!overlay || !w_.late.filterHost()) return;
   overlay->textLabel->setText(text);
   runOverlay();
 }
 
 void KMO_WindowCulling::afterRun(int settled, unsigned fields, const XMPData& values) {
-  if (window_.statsHost()) window_.statsHost()->valuesWritten(settled, fields, values);
+  if (w_.late.statsHost()) w_.late.statsHost()->valuesWritten(settled, fields, values);
 }
 
 void KMO_WindowCulling::refilterAfterUndo() {
-  if (!window_.filterHost()) return;
-  const filterSettings& filter = window_.filterHost()->pass.currentFilter;
-  if (!filter.criteria.isEmpty() || !filter.pattern.isEmpty() || (window_.filterHost()->pass.lastSortOrder & 0x3f8))
-    window_.filterHost()->pass.requestWork(FFW_WAKE);
+  if (!w_.late.filterHost()) return;
+  const filterSettings& filter = w_.late.filterHost()->pass.currentFilter;
+  if (!filter.criteria.isEmpty() || !filter.pattern.isEmpty() || (w_.late.filterHost()->pass.lastSortOrder & 0x3f8))
+    w_.late.filterHost()->pass.requestWork(FFW_WAKE);
 }

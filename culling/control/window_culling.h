@@ -12,13 +12,13 @@
 #include "culling/base/culling_host.h"
 #include "culling/base/kmo_culling.h"
 
-class KMO_CullingController;
-class KMO_Window;
+#include "culling/control/culling_controller.h"
+
 class QProgressDialog;
 
 class KMO_WindowCulling : public KMO_CullingHost {
  public:
-  KMO_WindowCulling(KMO_Window& window, KMO_CullingController& controller);
+  KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_CullingController& controller);
   ~KMO_WindowCulling() override;
 
   KMO_Culling culling;
@@ -84,7 +84,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   // Shows the confirmation overlay with its current text for 500 ms.
   void runOverlay();
   bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
-  KMO_Window& window_;
+  const kmo_culling_parts_t w_;
   KMO_CullingController& controller_;
   QPointer<QProgressDialog> progress_;
 };

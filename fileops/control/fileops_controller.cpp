@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -49,6 +50,13 @@ KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_servi
   setCopyMoveExtensions(prefText(w_.prefs(), pref_key::AdditoinalCopyMoveExts));
   connect(&w_.context(), &KMO_Context::selectionChanged, this, [this](int count) {
     fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  });
+  // A new shown folder may end the undo history, unless the list spans
+  // several folders.
+  connect(&w_.context(), &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
+    if (folder.isEmpty() || !w_.openingRoad()) return;
+    const browsingMode_t mode = w_.openingRoad()->browsing().browsingMode;
+    if (mode != BrowseSubfolders && mode != BrowseFixedList) clearUndoIfNeeded(folder);
   });
 }
 

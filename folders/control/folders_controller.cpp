@@ -47,6 +47,11 @@ KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folde
   connect(&context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
     if (!folder.isEmpty()) markOpenFolder(folder);
   });
+  connect(&context, &KMO_Context::openedFolderChanged, this, &KMO_FoldersController::markOpenFolder);
+  // A shown file goes to the top of the recent files.
+  connect(&context, &KMO_Context::currentFileChanged, this, [this](const QString& file) {
+    if (!file.isEmpty()) rememberCurrentFile(file, false);
+  });
 }
 
 KMO_FoldersController::~KMO_FoldersController() = default;

@@ -93,11 +93,7 @@ void KMO_PrefsController::applyInterface(bool refitExif) {
   applySubWindowsStyle();
   if (w.gui().viewGrid && w.gui().viewGrid->scene(-1))
     w.gui().viewGrid->scene(-1)->setBackground(prefClamped(w.prefs(), pref_key::BackgroundTone));
-  if (w.gui().bottomBar.bar) {
-    const kmo_bottom_bar_env_t env{w.prefs(), w.style().styleTable, w.style().menuStyle, w.fonts(),
-                                   w.statusBarSettings()};
-    ::setStatusBarStyles(w.gui().bottomBar, env);
-  }
+  w.barLayoutPort().restyleStatusBar();
   if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from apply interface";
   w.barLayoutPort().setStatusBarVisibility();

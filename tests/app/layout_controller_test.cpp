@@ -35,8 +35,6 @@ class LayoutController : public testing::Test {
     s.gui = &gui;
     s.prefs = &prefs;
     s.actions = &actions;
-    s.returnModes = &returnModes;
-    s.statusBarSettings = &barSettings;
     s.fonts = &fonts;
     s.style = &style;
     s.panels = [this] { return gui.persistencePanels(); };
@@ -63,8 +61,6 @@ class LayoutController : public testing::Test {
   kmo_gui_t gui;
   KMO_Prefs prefs;
   QMap<QString, QAction*> actions;
-  QList<int> returnModes;
-  QHash<QString, QVariant> barSettings;
   kmo_fontinfo_t fonts;
   kmo_interface_style_t style;
   bool grid = false;
@@ -78,7 +74,7 @@ TEST_F(LayoutController, FullScreenPushesAReturnStepAndRefitsTheBarBothWays) {
   controller->fullScreen();
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_TRUE(actions["Fullscreen"]->isChecked());
-  EXPECT_EQ(returnModes, QList<int>{KMO_ReturnFullScreen});
+  EXPECT_EQ(controller->returnSteps(), QList<int>{KMO_ReturnFullScreen});
   EXPECT_TRUE(returnEnabled);
   EXPECT_EQ(calls, QStringList({"repaint", "zoomTexts", "refitNext"}));
 
@@ -86,26 +82,27 @@ TEST_F(LayoutController, FullScreenPushesAReturnStepAndRefitsTheBarBothWays) {
   controller->fullScreen();
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_FALSE(actions["Fullscreen"]->isChecked());
-  EXPECT_TRUE(returnModes.isEmpty());
+  EXPECT_TRUE(controller->returnSteps().isEmpty());
   EXPECT_FALSE(returnEnabled) << "nothing is left to return to";
   EXPECT_EQ(calls, QStringList({"repaint", "zoomTexts", "refitNext"}));
 }
 
 TEST_F(LayoutController, ReturnUndoesTheLastStepFirstAndThenNothing) {
-  returnModes = {KMO_ReturnSingleImage};
+  controller->gridLeft();
+  ASSERT_EQ(returnText, "Close Single image");
   controller->fullScreen();
-  ASSERT_EQ(returnModes, (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+  ASSERT_EQ(controller->returnSteps(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
   calls.clear();
 
   controller->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_EQ(returnModes, QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(controller->returnSteps(), QList<int>{KMO_ReturnSingleImage});
   EXPECT_FALSE(calls.contains("turnGrid"));
 
   calls.clear();
   controller->returnFromSomething();
   EXPECT_EQ(calls, QStringList{"turnGrid"});
-  EXPECT_TRUE(returnModes.isEmpty());
+  EXPECT_TRUE(controller->returnSteps().isEmpty());
 
   calls.clear();
   controller->returnFromSomething();

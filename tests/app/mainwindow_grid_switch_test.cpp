@@ -98,7 +98,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
   window.thumbnailsController()->switchGrid(false, true);
-  EXPECT_EQ(window.returnModes(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
+  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
@@ -107,7 +107,7 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_TRUE(window.returnModes().isEmpty());
+  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
   EXPECT_FALSE(back()->isEnabled());
 }
 
@@ -115,7 +115,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   window.thumbnailsController()->switchGrid(true, false);
   window.thumbnailsController()->switchGrid(false, true);
   window.layoutController()->fullScreen();
-  EXPECT_EQ(window.returnModes(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+  EXPECT_EQ(window.returnSteps().returnSteps(), (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
@@ -124,7 +124,7 @@ TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
-  EXPECT_TRUE(window.returnModes().isEmpty());
+  EXPECT_TRUE(window.returnSteps().returnSteps().isEmpty());
   window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
@@ -142,7 +142,7 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(back()->isEnabled());
-  EXPECT_EQ(window.returnModes(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
@@ -153,7 +153,7 @@ TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui().manualWBDialog->isVisible());
   EXPECT_FALSE(window.thumbnailsController()->gridShown());
-  EXPECT_EQ(window.returnModes(), QList<int>{KMO_ReturnSingleImage});
+  EXPECT_EQ(window.returnSteps().returnSteps(), QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {

@@ -12,13 +12,14 @@
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"
+#include "services/layout_ports.h"
 
 namespace {
 
 TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  const int before = window.statusBarSettings().value("sb_zoom").toInt();
+  const int before = window.barLayoutPort().statusBarItem("sb_zoom");
   const int wanted = before == 2 ? 0 : 2;
   QWidget* editorParent = nullptr;
   bool seen = false;
@@ -33,7 +34,7 @@ TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce
   window.prefsController()->dialog()->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(editorParent, &window);
-  EXPECT_EQ(window.statusBarSettings().value("sb_zoom").toInt(), wanted);
+  EXPECT_EQ(window.barLayoutPort().statusBarItem("sb_zoom"), wanted);
 }
 
 }  // namespace

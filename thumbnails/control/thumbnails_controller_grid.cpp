@@ -17,7 +17,6 @@
 #include "folders/folders_data.h"
 #include "thumbnails/base/grid_mode_rules.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "thumbnails/base/return_stack.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_histogram_window.h"
@@ -31,6 +30,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "services/layout_ports.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_caches.h"
@@ -166,9 +166,7 @@ QWidget* KMO_ThumbnailsController::enterGrid(const kmo_grid_switch_t& s) {
   QWidget* focusTarget = s.focusBefore && s.focusBefore == s.imageView ? s.gridView : nullptr;
   call(services_.filmstripViewChanged, true);
   setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/single-file.svg");
-  w.returnModes().removeAll(KMO_ReturnSingleImage);
-  const kmo_return_command_t back = kmo_returnAfterEnteringGrid(w.returnModes());
-  w.setReturnCommand(back.enabled, back.text);
+  w.returnSteps().gridEntered();
   showGridFileControls(s);
   if (s.thumbnailData && s.thumbnailData->gridView) s.thumbnailData->gridView->clearInteractionState();
   if (s.thumbnailData && s.thumbnailData->startThumbQueue() && s.roadHost)
@@ -227,9 +225,7 @@ QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool ke
   QWidget* focusTarget = s.focusBefore && s.focusBefore == s.gridView ? s.imageView : nullptr;
   setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/gridthumbs.svg");
   if (s.scene) s.scene->update();
-  kmo_pushReturnStep(w.returnModes(), KMO_ReturnSingleImage);
-  const kmo_return_command_t back = kmo_returnAfterLeavingGrid();
-  w.setReturnCommand(back.enabled, back.text);
+  w.returnSteps().gridLeft();
 
   const bool refresh = !keepFile && showImageAfterGrid(s, imageHeld);
   if (s.roadHost) s.roadHost->fileMenuSetupOps(1, menuFilePath(s), false, -1, 0);

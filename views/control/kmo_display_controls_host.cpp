@@ -186,7 +186,7 @@ void KMO_DisplayControlsHost::setWBButtonWidth(int mode, int colours) {
 }
 
 int KMO_DisplayControlsHost::textBehaviour() const {
-  return w.statusBarSettings().value(QStringLiteral("s_statusBarTextBehaviour")).toInt();
+  return w.barLayoutPort().statusBarItem(QStringLiteral("s_statusBarTextBehaviour"));
 }
 
 int KMO_DisplayControlsHost::presetCount() const {

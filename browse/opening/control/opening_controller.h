@@ -111,6 +111,14 @@ class KMO_OpeningController : public QObject,
   void clearJpegCache() override;
   int busyDecodes() override;
   void benchmarkResults();
+  // The benchmark run's settings word (low 16 bits: files per pass, high
+  // bits: how the run ends), kept between runs and restored at start.
+  quint32 benchmarkSettings() const { return benchmarkSettings_; }
+  void restoreBenchmarkSettings(quint32 settings) { benchmarkSettings_ = settings; }
+  // Whether a folder or file was dropped on the window since start; the
+  // start-up then leaves the folder it would open alone.
+  bool folderOpenedSinceStart() const { return folderOpenedSinceStart_; }
+  void markFolderOpened() { folderOpenedSinceStart_ = true; }
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
 
@@ -151,8 +159,6 @@ class KMO_OpeningController : public QObject,
   // the folder tree is marked and follows the browsing mode.
   void currentFolderChanged(const QString& folder) override;
   void setProcessCurrentDir(const QString& folder) override;
-  // Marks the open folder in the folder panel; set by the composition root.
-  std::function<void(const QString&)> markOpenFolder;
 
   // The image caches, the metadata decoder's threads and the thumbnail
   // fetcher paused while a file opens.
@@ -282,6 +288,10 @@ class KMO_OpeningController : public QObject,
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;
   QTimer* queuedOpenTimer_ = nullptr;
+  // The paging parts' benchmark runs on this word and updates it.
+  friend class KMO_WindowPaging;
+  quint32 benchmarkSettings_ = 0x2000A;
+  bool folderOpenedSinceStart_ = false;
 };
 
 // Makes the opening controller for `window`, registers it under its id and

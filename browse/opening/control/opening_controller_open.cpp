@@ -50,13 +50,13 @@ void KMO_OpeningController::setGPURendering(bool on) {
 // ---- drops ----
 
 void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
-  w_.folderOpenedSinceStart() = true;
+  markFolderOpened();
   dropPreparedNeighbour();
   if (road_) road_->folders().openDroppedFolder(path, flags);
 }
 
 void KMO_OpeningController::openDroppedFile(const QString& path, int row, unsigned flags) {
-  w_.folderOpenedSinceStart() = true;
+  markFolderOpened();
   if (road_) road_->opening().openDroppedFile(path, row, flags);
 }
 

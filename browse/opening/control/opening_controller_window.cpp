@@ -11,6 +11,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
@@ -74,7 +75,7 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
                !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
   if (w_.foldersData() && mode != BrowseHotfolder)
     w_.foldersData()->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (markOpenFolder) markOpenFolder(folder);
+  w_.context().announceOpenedFolder(folder);
 }
 
 void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }

@@ -44,7 +44,7 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, KM
       openByRow_(road.lock(), window.windowServices().settings, *this, log_),
       prefetch_(road.state().prefetchStreak, window.windowServices().settings, *this, *this, *this, log_),
       reload_(road.lock(), window.windowServices().settings, *this, log_),
-      benchmark_(window.benchmarkSettings(), *this, clock_, log_) {
+      benchmark_(commands.benchmarkSettings_, *this, clock_, log_) {
   benchmarkDialog = [this](unsigned settings, int& count, int& choice) {
     KMO_RunBenchmarkDialog dialog(settings, &w);
     if (dialog.exec() != QDialog::Accepted) return false;

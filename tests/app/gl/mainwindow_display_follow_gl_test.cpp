@@ -143,7 +143,7 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
     window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
     // The completion step then only starts the metadata workers.
-    window.folderOpenedSinceStart() = true;
+    window.openingController()->markFolderOpened();
     window.resize(1000, 700);
     window.show();
     kmo::test::settle(200);

@@ -126,7 +126,7 @@ TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   RecordProperty("msPerFile", m.captured(2).toStdString());
   std::printf("paging baseline: %s ms per file over 49 files\n", qPrintable(m.captured(2)));
   EXPECT_TRUE(shownIdle(QStringLiteral("50.dng")));
-  EXPECT_EQ(window.benchmarkSettings(), 0x10000u | 49u);
+  EXPECT_EQ(window.openingController()->benchmarkSettings(), 0x10000u | 49u);
 }
 
 TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
