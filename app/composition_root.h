@@ -16,5 +16,6 @@ bool makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
 }  // namespace composition

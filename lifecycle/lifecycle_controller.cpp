@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 #include <utility>
 
@@ -14,20 +15,21 @@
 #include "app/base/platform_model.h"
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
 
-KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, services_t services, QObject* parent)
-    : QObject(parent), w(window), services_(std::move(services)) {
+KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, const kmo_lifecycle_parts_t& parts,
+                                                 services_t services, QObject* parent)
+    : QObject(parent), w(window), parts_(parts), services_(std::move(services)) {
   setObjectName(QStringLiteral("lifecycleController"));
 }
 
 KMO_LifecycleController::~KMO_LifecycleController() = default;
 
-void KMO_LifecycleController::close() { w.close(); }
+void KMO_LifecycleController::close() { parts_.window.close(); }
 
 void KMO_LifecycleController::startupLog(const char* line) const {
-  if (w.prefs().ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+  if (parts_.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
 void KMO_LifecycleController::initCPU() { kmo_detect_cpu(); }
