@@ -40,7 +40,7 @@ void KMO_LifecycleController::checkCPU() {
                   QStringLiteral("<p><font color=red size=+1>The processor of your computer does not support "
                                  "SSE2 and SSE3 instruction sets</font><p>You can not use Kelmora on this "
                                  "computer.<p>The program will now be terminated"),
-                  QMessageBox::Ok, &w);
+                  QMessageBox::Ok, &parts_.window);
   box.setDefaultButton(static_cast<QPushButton*>(nullptr));
   box.exec();
   QCoreApplication::exit(1);

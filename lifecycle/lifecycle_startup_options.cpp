@@ -66,7 +66,7 @@ int KMO_LifecycleController::checkGlobalFolders() {
   box.text = badFoldersText(records);
   box.labelWidthW = badFoldersLabelWidth(records);
   if (prefInt(parts_.prefs, pref_key::DialogsFont) > 0) box.styleSheet = parts_.style.dialogStyle;
-  if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&w);
+  if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&parts_.window);
 
   switch (globalFoldersQuestion->ask(box)) {
     case KMO_GlobalFoldersQuestion::Disable:

@@ -14,6 +14,7 @@
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_browse_modes_service.h"
 #include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"

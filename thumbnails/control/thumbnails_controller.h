@@ -28,6 +28,7 @@ class KMO_ShownFile;
 class KMO_Window;
 class KMO_WindowActions;
 class KMO_WindowCaches;
+class KMO_WindowFilmstrip;
 class KMO_WindowFilterHost;
 class KMO_WindowStatsHost;
 class kmo_image_service;
@@ -108,6 +109,9 @@ class KMO_ThumbnailsController : public QObject,
   // and the restored filter exist, released before the caches and threads end.
   void setHosts(std::unique_ptr<KMO_WindowFilterHost> filter, std::unique_ptr<KMO_WindowStatsHost> stats);
   void releaseHosts();
+  // The filmstrip's and grid's requests and place memory, made with the
+  // opening road; none before.
+  void setFilmstripParts(KMO_WindowFilmstrip* parts) { filmstrip_ = parts; }
   KMO_WindowFilterHost* filterHost() const { return filterHost_.get(); }
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
 
@@ -254,6 +258,7 @@ class KMO_ThumbnailsController : public QObject,
   services_t services_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
+  KMO_WindowFilmstrip* filmstrip_ = nullptr;
   // The grid view's size and cell width at the last fitting pass, and
   // whether the next frame lays the grid out again.
   QSize lastGridSize_{-1, -1};

@@ -12,12 +12,13 @@
 #include "browse/opening/folder_caption.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
@@ -94,15 +95,15 @@ void KMO_ThumbnailsController::singleWindowMode() {
 }
 
 void KMO_ThumbnailsController::rememberFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  if (filmstrip_) filmstrip_->memory().rememberCurrentFilmstripPosition();
 }
 
 void KMO_ThumbnailsController::restoreFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+  if (filmstrip_) filmstrip_->memory().restoreCurrentFilmstripPosition(true);
 }
 
 void KMO_ThumbnailsController::forgetFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().clear(true);
+  if (filmstrip_) filmstrip_->memory().clear(true);
 }
 
 QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
@@ -115,10 +116,10 @@ QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::selectListedFile(const QString& path) {
-  if (!w.filmstripParts()) return;
+  if (!filmstrip_) return;
   const int row = listedRow(context, path);
   if (row < 0) return;
-  KMO_FilmstripPositionMemory& memory = w.filmstripParts()->memory();
+  KMO_FilmstripPositionMemory& memory = filmstrip_->memory();
   memory.rememberCurrentFilmstripPosition2(row, path, QString());
   memory.restoreCurrentFilmstripPosition(true);
 }

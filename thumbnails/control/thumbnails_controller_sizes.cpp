@@ -33,7 +33,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
   thumb_params_t& grid = thumbnailData->gridParams;
   thumb_params_t& strip = thumbnailData->filmstripParams;
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  if (filmstrip_) filmstrip_->memory().rememberCurrentFilmstripPosition();
   decoder.clearQueues();
   if (caches.threadController()) caches.threadController()->stopThreads(THR_WORKER);
   const kmo_thumb_size_pair_t pair =
@@ -59,7 +59,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   const bool rows = context.listModel() && context.listModel()->rowCount() > 0;
   if (rows) {
     context.listModel()->signalSizeChanged();
-    if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+    if (filmstrip_) filmstrip_->memory().restoreCurrentFilmstripPosition(true);
     images_.filmstripViewChanged(true);
     if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
   }
