@@ -28,7 +28,10 @@
 #include "window/kmo_loggingthread.h"
 
 bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
-  c.openingController = makeOpeningController(w);
+  const kmo_opening_parts_t opening{
+      w,          w.prefs(),   w.gui(),          w.initialised(),   w.context(),
+      w.caches(), w.actions(), w.rawProcessor(), w.thumbnailData(), w.foldersData()};
+  c.openingController = new KMO_OpeningController(w, opening);
   if (!makeHelpController(w, c)) return false;
   // Each controller is made after those whose services it is handed; the
   // few that reach a controller made after them get its services once it
@@ -39,9 +42,10 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   if (!makeCullingController(w, c)) return false;
   c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController,
                                               *c.cullingController, *c.thumbnailsController);
-  c.displayController = makeDisplayController(w, *c.cullingController, *c.thumbnailsController);
-  c.windowsController =
-      makeWindowsController(w, *c.displayController, *c.openingController, *c.thumbnailsController);
+  if (!makeDisplayController(w, c)) return false;
+  const kmo_windows_parts_t windows{w.gui(), w.keyact(), w.actions(), w.rawProcessor()};
+  c.windowsController = new KMO_WindowsController(w, windows, w.prefs(), *c.displayController,
+                                                  *c.openingController, *c.thumbnailsController, &w);
   c.displayController->setCopySettingsButtons(c.windowsController);
   c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
                                              [&c] { return c.lifecycleController->GPURenderingPossible(); });
@@ -113,6 +117,14 @@ bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
+  return true;
+}
+
+bool composition::makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  const kmo_display_parts_t parts{w, w.gui(), w.initialised(), w.context(), w.caches(), w.rawProcessor()};
+  c.displayController = new KMO_DisplayController(
+      w, parts, w.prefs(), w.keyact(), [&w] { return w.zoomCommands(); }, *c.cullingController,
+      *c.thumbnailsController, &w);
   return true;
 }
 

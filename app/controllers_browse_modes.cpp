@@ -7,7 +7,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 
 bool composition::makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c) {
-  c.browseModesController = new KMO_BrowseModesController(w, *c.openingController);
+  c.browseModesController = new KMO_BrowseModesController(w, {w, w.foldersData()}, *c.openingController);
   c.browseModesController->connectSignals();
   return true;
 }

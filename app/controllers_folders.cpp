@@ -1,6 +1,7 @@
 // The folders controller in the composition root: made over the window's
-// folder parts and the services of the opening, browse-modes and
-// thumbnails controllers, and connected to the listed folder's watcher.
+// folder parts, caches, processor and lists, and the services of the
+// opening, browse-modes and thumbnails controllers, and connected to the
+// listed folder's watcher.
 #include "app/composition_root.h"
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
@@ -9,11 +10,13 @@
 #include "thumbnails/control/thumbnails_controller.h"
 
 bool composition::makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c) {
-  const kmo_folders_parts_t parts{w.prefs(),  w.keyact(),      w.gui(),    w.style(),
-                                  w.extInfo(), w.initialised(), w.context()};
+  const kmo_folders_parts_t parts{w.prefs(),        w.keyact(),        w.gui(),         w.style(),
+                                  w.extInfo(),      w.initialised(),   w.context(),     w,
+                                  w.caches(),       w.actions(),       w.statusTexts(), w.shownFile(),
+                                  w.rawProcessor(), w.thumbnailData(), w.foldersData()};
   const kmo_folders_services_t services{*c.openingController, *c.browseModesController,
                                         *c.thumbnailsController};
-  c.foldersController = new KMO_FoldersController(w, parts, services);
+  c.foldersController = new KMO_FoldersController(parts, services);
   c.foldersController->setParent(&w);
   c.foldersController->connectSignals();
   return true;

@@ -100,6 +100,9 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.foldersFilteringChanged = [&c](bool on, const QString& path) {
     c.layoutController->foldersFilteringChanged(on, path);
   };
-  c.lifecycleController = new KMO_LifecycleController(w, std::move(life), &w);
+  const kmo_lifecycle_parts_t parts{w,           w.prefs(),       w.gui(),          w.style(),
+                                    w.graphicsMode(), w.actions(), w.shownFile(),    w.foldersData(),
+                                    w.prefsService(), *c.openingController};
+  c.lifecycleController = new KMO_LifecycleController(w, parts, std::move(life), &w);
   return true;
 }

@@ -30,6 +30,19 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t&
   s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {
     c.displayController->setActionCheckedIfChanged(id, checked);
   };
-  c.thumbnailsController = new KMO_ThumbnailsController(w, *c.openingController, std::move(s));
+  const kmo_thumbnails_parts_t parts{w,
+                                     w.prefs(),
+                                     w.keyact(),
+                                     w.gui(),
+                                     w.initialised(),
+                                     w.context(),
+                                     w.caches(),
+                                     w.shownFile(),
+                                     w.imageControls(),
+                                     w.actions(),
+                                     w.rawProcessor(),
+                                     w.thumbnailData(),
+                                     w.foldersData()};
+  c.thumbnailsController = new KMO_ThumbnailsController(w, parts, *c.openingController, std::move(s));
   return true;
 }

@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWidget>
 
 #include <utility>
 
@@ -14,20 +15,21 @@
 #include "app/base/platform_model.h"
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
 
-KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, services_t services, QObject* parent)
-    : QObject(parent), w(window), services_(std::move(services)) {
+KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, const kmo_lifecycle_parts_t& parts,
+                                                 services_t services, QObject* parent)
+    : QObject(parent), w(window), parts_(parts), services_(std::move(services)) {
   setObjectName(QStringLiteral("lifecycleController"));
 }
 
 KMO_LifecycleController::~KMO_LifecycleController() = default;
 
-void KMO_LifecycleController::close() { w.close(); }
+void KMO_LifecycleController::close() { parts_.window.close(); }
 
 void KMO_LifecycleController::startupLog(const char* line) const {
-  if (w.prefs().ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+  if (parts_.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
 void KMO_LifecycleController::initCPU() { kmo_detect_cpu(); }
@@ -38,7 +40,7 @@ void KMO_LifecycleController::checkCPU() {
                   QStringLiteral("<p><font color=red size=+1>The processor of your computer does not support "
                                  "SSE2 and SSE3 instruction sets</font><p>You can not use Kelmora on this "
                                  "computer.<p>The program will now be terminated"),
-                  QMessageBox::Ok, &w);
+                  QMessageBox::Ok, &parts_.window);
   box.setDefaultButton(static_cast<QPushButton*>(nullptr));
   box.exec();
   QCoreApplication::exit(1);

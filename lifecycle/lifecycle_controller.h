@@ -15,14 +15,43 @@
 #include "services/kmo_lifecycle_service.h"
 
 class KMO_GlobalFoldersQuestion;
+class KMO_Prefs;
+class KMO_PrefsDialogService;
+class KMO_ShownFile;
 class KMO_Window;
+class KMO_WindowActions;
 class KMO_Settings;
 class KMO_ViewSettingsTarget;
 class QCloseEvent;
 class QDir;
 class QProgressDialog;
+class QWidget;
+class folders_data_t;
 class kmo_display_service;
 class kmo_file_list_service;
+class kmo_image_service;
+struct kmo_gui_t;
+struct kmo_interface_style_t;
+
+// What the controller works through besides the window whose start and
+// end it runs; each is made before it and outlives its work.
+struct kmo_lifecycle_parts_t {
+  // The window as the closing command and the dialogs see it.
+  QWidget& window;
+  KMO_Prefs& prefs;
+  kmo_gui_t& gui;
+  kmo_interface_style_t& style;
+  // The graphics mode the program was started in.
+  int graphicsMode;
+  // The recent submenus, the shown file's view position, the folder panel's
+  // data and the preferences dialog.
+  KMO_WindowActions& actions;
+  KMO_ShownFile& shownFile;
+  folders_data_t* foldersData;
+  KMO_PrefsDialogService* prefsService;
+  // The opening feature, which holds the road.
+  kmo_image_service& images;
+};
 
 class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   Q_OBJECT
@@ -83,7 +112,8 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(bool on, const QString& path)> foldersFilteringChanged;
   };
 
-  KMO_LifecycleController(KMO_Window& window, services_t services, QObject* parent = nullptr);
+  KMO_LifecycleController(KMO_Window& window, const kmo_lifecycle_parts_t& parts, services_t services,
+                          QObject* parent = nullptr);
   ~KMO_LifecycleController() override;
 
   startup_prompts_t startupPrompts = defaultStartupPrompts();
@@ -185,6 +215,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   void startupLog(const char* line) const;
 
   KMO_Window& w;
+  const kmo_lifecycle_parts_t parts_;
   services_t services_;
   bool runStartupOptions_ = false;
   QString startupPath_;

@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
+#include <QWidget>
 
 #include "app/base/shader_record.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -13,10 +14,12 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
+#include "services/kmo_image_service.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
 
 namespace {
@@ -25,32 +28,32 @@ constexpr int kPowerMessageArea = 0;  // message area over the image
 
 void KMO_LifecycleController::asleep() {
   qDebug() << "Received sleep signal";
-  if (prefInt(w.prefs(), pref_key::ExitOnSleep) > 0) {
+  if (prefInt(parts_.prefs, pref_key::ExitOnSleep) > 0) {
     saveProgramState();
     QCoreApplication::quit();
   }
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr;
   if (!scene || !scene->glInitialised) return;
   // The wake reopens the file; it comes back where the view showed it,
   // which only the scene still holding the image can tell.
-  w.shownFile().rememberViewPosition();
-  w.gui().showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, w.font().pointSize(), true);
-  w.gui().viewGrid->clearAllFiles();
-  if (prefInt(w.prefs(), pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
-  w.gui().viewGrid->deinitAll();
+  parts_.shownFile.rememberViewPosition();
+  parts_.gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, parts_.window.font().pointSize(), true);
+  parts_.gui.viewGrid->clearAllFiles();
+  if (prefInt(parts_.prefs, pref_key::MultiWindowOnSleep) > 0) services_.singleWindow();
+  parts_.gui.viewGrid->deinitAll();
   scene->deinitGL();
 }
 
 void KMO_LifecycleController::awake() {
-  w.gui().hideMessage(kPowerMessageArea);
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  parts_.gui.hideMessage(kPowerMessageArea);
+  KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr;
   if (!scene || scene->glInitialised) return;
   // A view that never had a context (never shown) has nothing to rebuild.
   if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
   qDebug() << "Received wake signal";
   restoreGLAfterSleep();
-  if (!w.openingRoad()) return;
-  KMO_OpeningState& state = w.openingRoad()->state();
+  if (!parts_.images.road()) return;
+  KMO_OpeningState& state = parts_.images.road()->state();
   if (state.currentFile.isEmpty()) {
     scene->emptyScreen();
     return;
@@ -61,26 +64,26 @@ void KMO_LifecycleController::awake() {
 }
 
 void KMO_LifecycleController::restoreGLAfterSleep() {
-  KMO_Scene* scene = w.gui().viewGrid->scene(-1);
+  KMO_Scene* scene = parts_.gui.viewGrid->scene(-1);
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2),
-                         prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
-  scene->initGL(true, record.mask, w.gui().viewGrid->funcs, false,
-                prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0, 0, false, nullptr, nullptr, &w);
+      decodeShaderRecord(prefInt(parts_.prefs, pref_key::ShaderDisableVer2),
+                         prefInt(parts_.prefs, pref_key::ShaderDisable2), parts_.graphicsMode);
+  scene->initGL(true, record.mask, parts_.gui.viewGrid->funcs, false,
+                prefInt(parts_.prefs, pref_key::SaveCompiledShaders) > 0, 0, false, nullptr, nullptr, &parts_.window);
   // What the start-up adds after the GL set-up: the identity grading map and
   // the texture-filtering test, so that the image is drawn as before.
-  scene->setColorGradingMap(w.gui().viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
-  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0 ||
-      prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs(), pref_key::GPUProcessing2) > 0)
+  scene->setColorGradingMap(parts_.gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0 ||
+      prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(parts_.prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
-  w.gui().viewGrid->setMultiWindowState(w.gui().viewGrid->shownCount, false, true, false);
-  if (prefInt(w.prefs(), pref_key::ColorManagement) > 0) {
+  if (prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0) services_.display->setupPrimarySharpener();
+  parts_.gui.viewGrid->setMultiWindowState(parts_.gui.viewGrid->shownCount, false, true, false);
+  if (prefInt(parts_.prefs, pref_key::ColorManagement) > 0) {
     services_.display->makeDisplayProfiles(true, -1, nullptr);
-    ++w.gui().viewGrid->sharedBlock.gradingReleases;
+    ++parts_.gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.
-    w.gui().viewGrid->sharedBlock.gradingEnabled = true;
+    parts_.gui.viewGrid->sharedBlock.gradingEnabled = true;
   }
   services_.applyFocusPeaking();
 }

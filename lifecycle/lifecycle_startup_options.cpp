@@ -14,12 +14,13 @@
 #include "folders/kmo_filesystemtree.h"
 #include "lifecycle/global_folders_question.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -42,13 +43,13 @@ void KMO_LifecycleController::restoreViewSettings(KMO_Settings& settings) {
 bool KMO_LifecycleController::execStartupOptions() {
   if (!startupPath_.isEmpty()) return false;
   StartupChoiceInput in;
-  in.option = prefClamped(w.prefs(), pref_key::StartupOptionsV2);
-  in.startupFolder = prefText(w.prefs(), pref_key::StartupFolder);
-  in.recentFile = firstActionPath(w.actions().recentFileActions());
-  in.recentFolder = firstActionPath(w.actions().recentFolderActions());
-  in.refuseSlowMedia = prefInt(w.prefs(), pref_key::DisableSlowStartupMedia) > 0;
-  if (w.foldersData() && w.foldersData()->tree) {
-    const KMO_FileSystemTree* tree = w.foldersData()->tree;
+  in.option = prefClamped(parts_.prefs, pref_key::StartupOptionsV2);
+  in.startupFolder = prefText(parts_.prefs, pref_key::StartupFolder);
+  in.recentFile = firstActionPath(parts_.actions.recentFileActions());
+  in.recentFolder = firstActionPath(parts_.actions.recentFolderActions());
+  in.refuseSlowMedia = prefInt(parts_.prefs, pref_key::DisableSlowStartupMedia) > 0;
+  if (parts_.foldersData && parts_.foldersData->tree) {
+    const KMO_FileSystemTree* tree = parts_.foldersData->tree;
     in.driveType = [tree](const QString& path) { return int(tree->getFolderVolume(path).driveType); };
   }
   const QString path = chooseStartupPath(in);
@@ -58,22 +59,22 @@ bool KMO_LifecycleController::execStartupOptions() {
 }
 
 int KMO_LifecycleController::checkGlobalFolders() {
-  const BadFolderList records = collectBadFolders(w.prefs());
+  const BadFolderList records = collectBadFolders(parts_.prefs);
   if (records.isEmpty()) return 0;
   KMO_GlobalFoldersBox box;
   box.title = QString::fromLatin1(badFoldersTitle);
   box.text = badFoldersText(records);
   box.labelWidthW = badFoldersLabelWidth(records);
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.styleSheet = w.style().dialogStyle;
-  if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&w);
+  if (prefInt(parts_.prefs, pref_key::DialogsFont) > 0) box.styleSheet = parts_.style.dialogStyle;
+  if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&parts_.window);
 
   switch (globalFoldersQuestion->ask(box)) {
     case KMO_GlobalFoldersQuestion::Disable:
-      w.prefs().setInt(pref_key::GlobalFoldersCheckStart, 0);
-      w.prefs().savePrefs();
+      parts_.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
+      parts_.prefs.savePrefs();
       break;
     case KMO_GlobalFoldersQuestion::Edit: {
-      KMO_PrefsDialogService* preferences = w.prefsService();
+      KMO_PrefsDialogService* preferences = parts_.prefsService;
       preferences->selectPreferencesSection(records.first().section);
       // The dialog opens, on the selected section, once the check has
       // returned.

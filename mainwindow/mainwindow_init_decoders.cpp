@@ -284,5 +284,6 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
 
 bool KMO_WindowConstruction::makeFilmstripParts() {
   d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*q, q->windowServices().settings);
+  d->controllers.thumbnailsController->setFilmstripParts(d->filmstripParts.get());
   return q->made(d->filmstripParts.get(), "filmstrip requests");
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/base/documents_folder.h"
+#include "folders/base/home_folder.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
@@ -129,7 +130,7 @@ void KMO_WindowConstruction::createFoldersPanel(KMO_Settings& lastUsed) {
                               "Window_Folders", Qt::LeftDockWidgetArea);
   d->gui.foldersWindow->favouritesAction =
       d->keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
-  d->gui.foldersWindow->favoritePanel->setHomeFolder(q->getHomeDir());
+  d->gui.foldersWindow->favoritePanel->setHomeFolder(homeFolder());
   // Icon size and indentation follow the panel font from the start.
   d->gui.foldersWindow->applyStyle(d->style.infoStyleTable, d->style.menuStyle, d->fonts, 0);
 }
@@ -142,5 +143,5 @@ void KMO_WindowConstruction::restoreFavorites(KMO_Settings& lastUsed) {
   if (folders->favouritesAction) folders->favouritesAction->setChecked(visible);
   const QString listKey = QStringLiteral("favoriteFoldersList");
   folders->favoritePanel->setFolderlist(lastUsed.contains(listKey) ? lastUsed.value(listKey).toStringList()
-                                                                   : QStringList{q->getHomeDir()});
+                                                                   : QStringList{homeFolder()});
 }

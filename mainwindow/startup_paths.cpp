@@ -1,7 +1,7 @@
 // The start-up path and the process's working folder.
 #include <QDir>
-#include <QStandardPaths>
 
+#include "folders/base/home_folder.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "window/kmo_window_p.h"
@@ -11,4 +11,4 @@ void KMO_MainWindow::setStartupFile(const QString& path) {
     d->controllers.lifecycleController->setStartupPath(path);
 }
 
-void KMO_MainWindow::setWorkDir() { QDir::setCurrent(getHomeDir()); }
+void KMO_MainWindow::setWorkDir() { QDir::setCurrent(homeFolder()); }

@@ -6,8 +6,11 @@
 #include <QDebug>
 
 #include <exception>
+#include <memory>
 
 #include "thumbnails/control/thumbnails_controller.h"
+#include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_stats_host.h"
 
 namespace {
 // The composition root's calls, set once by the program.
@@ -108,7 +111,9 @@ bool KMO_WindowConstruction::initControllers() {
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  return d->controllers.thumbnailsController->makeHosts();
+  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*q),
+                                                std::make_unique<KMO_WindowStatsHost>(*q));
+  return true;
 }
 
 void KMO_WindowConstruction::createMenus() {

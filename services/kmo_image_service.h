@@ -1,13 +1,18 @@
 #pragma once
-// What the opening feature offers the other features: opening a row of the
+// What the opening feature offers the other features: its road, opening a row of the
 // displayed list or a dropped file or folder, paging on, the filmstrip's
 // prefetch, the empty list that unloads the shown folder, the drive type of
 // a path's volume, and the image caches' clearing and busy decodes. The
 // opening controller implements it.
 #include <QString>
 
+class KMO_OpeningRoad;
+
 class kmo_image_service {
  public:
+  // The opening road of the main view; null before it is made and once
+  // it has been let go at closing.
+  virtual KMO_OpeningRoad* road() const = 0;
   // Opens the file of a row of the displayed list; the caller holds the
   // image-processing lock, which is passed on or released.
   virtual void goToFileByIndex(int row, int dir) = 0;

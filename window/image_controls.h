@@ -2,8 +2,7 @@
 // The controls that follow the kind of the shown image and the grid: the
 // single-image, rotation, channel and raw/JPEG controls, and on-screen
 // sharpening as far as the graphics allow.
-#include "window/kmo_window.h"
-
+class KMO_Window;
 class KMO_WindowPrivate;
 
 class KMO_ImageControls {

@@ -3,8 +3,6 @@
 #include "window/kmo_window.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QStandardPaths>
 
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -53,16 +51,3 @@ bool KMO_Window::made(const void* object, const char* what) const {
   qCritical() << "Start-up failed: could not create the" << what;
   return false;
 }
-
-QString KMO_Window::senderObjectName() const {
-  const QObject* from = sender();
-  return from ? from->objectName() : QString();
-}
-
-QString KMO_Window::getHomeDir() {
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
-  return QDir::homePath();
-}
-
-

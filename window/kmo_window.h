@@ -148,7 +148,6 @@ class KMO_Window : public QMainWindow {
   kmo_feature_services_t& services() const;
 
   // ---- Start-up paths, run statistics, derived settings ----
-  static QString getHomeDir();
   void readRunStats();
   virtual void evaluateScreenRetina() = 0;
   virtual void changeMainScreenRetina() = 0;
@@ -157,7 +156,6 @@ class KMO_Window : public QMainWindow {
   // and its registration.
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
-  QString senderObjectName() const;
   // Repaints the image: at once in full screen or maximised, else by
   // narrowing the window by a pixel and restoring it.
   virtual void forceImageRefresh_ex(bool force) = 0;

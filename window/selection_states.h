@@ -2,8 +2,11 @@
 // The commands that follow the checked files: the batch commands enabled
 // while the single-file keys act on the current file, the batch XMP tests,
 // and the file context menu of a thumbnail-list row.
-#include "window/kmo_window.h"
+#include <QModelIndex>
+#include <QPoint>
+#include <QString>
 
+class KMO_Window;
 class KMO_WindowPrivate;
 class QAction;
 class QMenu;

@@ -3,10 +3,11 @@
 // and folder, the no-file and unsupported-image states, the EXIF panel's
 // feed, the XMP values of the current file, the messages over the thumbnail
 // area and the view position kept across a reload.
+#include <QModelIndex>
 #include <QObject>
+#include <QString>
 
-#include "window/kmo_window.h"
-
+class KMO_Window;
 class KMO_WindowPrivate;
 struct XMPData;
 

@@ -2,8 +2,9 @@
 // The bottom bar's texts (file and folder names, rotation, rating and label,
 // selection state, processing time), the image-selection buttons and the grid
 // title's counts.
-#include "window/kmo_window.h"
+#include <QString>
 
+class KMO_Window;
 class KMO_WindowPrivate;
 struct kmo_image_selection_t;
 struct selectionStatsSame;

@@ -2,8 +2,11 @@
 // The window's actions and menus: the action registry's entries, their texts
 // that follow the preferences and the user's keys, the recent-files and
 // recent-folders submenus, and the enabled states of a window without a file.
-#include "window/kmo_window.h"
+#include <QList>
+#include <QString>
+#include <QStringList>
 
+class KMO_Window;
 class KMO_WindowPrivate;
 class QAction;
 

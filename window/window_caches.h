@@ -3,8 +3,9 @@
 // control: started, stopped, paused and resumed together, sized for the
 // volume of the folder shown, kept from refreshing while the program writes
 // into the folder, and the image-processing lock that waits for them.
-#include "window/kmo_window.h"
+#include <QString>
 
+class KMO_Window;
 class KMO_WindowPrivate;
 class KMO_ClockPort;
 class KMO_CorvidMultiCache;

@@ -24,8 +24,9 @@
 #include "metadata/thread_control.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_caches.h"
 
 namespace {
@@ -41,9 +42,9 @@ kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
 
 }  // namespace
 
-KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folders_parts_t& parts,
+KMO_FoldersController::KMO_FoldersController(const kmo_folders_parts_t& parts,
                                              const kmo_folders_services_t& services)
-    : kmo_folders_parts_t(parts), w(window), services_(services) {
+    : kmo_folders_parts_t(parts), services_(services) {
   connect(&context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
     if (!folder.isEmpty()) markOpenFolder(folder);
   });
@@ -57,10 +58,10 @@ KMO_FoldersController::KMO_FoldersController(KMO_Window& window, const kmo_folde
 KMO_FoldersController::~KMO_FoldersController() = default;
 
 void KMO_FoldersController::connectSignals() {
-  if (!w.caches().folderWatcher()) return;
-  connect(w.caches().folderWatcher(), &QFileSystemWatcher::directoryChanged, this,
+  if (!caches.folderWatcher()) return;
+  connect(caches.folderWatcher(), &QFileSystemWatcher::directoryChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
-  connect(w.caches().folderWatcher(), &QFileSystemWatcher::fileChanged, this,
+  connect(caches.folderWatcher(), &QFileSystemWatcher::fileChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
 }
 
@@ -86,35 +87,35 @@ void KMO_FoldersController::connectFolderPanel(KMO_Folders* panel, folders_data_
 // ---- the folder panel ----
 
 void KMO_FoldersController::markOpenFolder(const QString& folder) {
-  if (w.foldersData()) w.foldersData()->setUnsetCurrentFolder(folder, true, false);
+  if (foldersData) foldersData->setUnsetCurrentFolder(folder, true, false);
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(folder);
 }
 
 void KMO_FoldersController::limitCurrentFolder() {
-  if (!w.foldersData() || !w.foldersData()->tree) return;
-  const QString folder = w.foldersData()->pathOf(w.foldersData()->view->currentIndex());
-  if (!folder.isEmpty()) w.foldersData()->restrictFoldersTree(folder);
+  if (!foldersData || !foldersData->tree) return;
+  const QString folder = foldersData->pathOf(foldersData->view->currentIndex());
+  if (!folder.isEmpty()) foldersData->restrictFoldersTree(folder);
 }
 
 void KMO_FoldersController::limitUpperFolder() {
-  if (!w.foldersData() || !w.foldersData()->tree) return;
-  const QModelIndex current = w.foldersData()->view->currentIndex();
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex current = foldersData->view->currentIndex();
   if (!current.isValid()) return;
   const QModelIndex up = current.parent();
-  if (up.isValid()) w.foldersData()->restrictFoldersTree(w.foldersData()->pathOf(up));
+  if (up.isValid()) foldersData->restrictFoldersTree(foldersData->pathOf(up));
 }
 
 void KMO_FoldersController::foldersFilteringLevelUp() {
-  if (!w.foldersData() || !w.foldersData()->tree) return;
-  const QModelIndex root = w.foldersData()->view->rootIndex();
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex root = foldersData->view->rootIndex();
   if (root.isValid() && root.parent().isValid())
-    w.foldersData()->restrictFoldersTree(w.foldersData()->pathOf(root.parent()));
+    foldersData->restrictFoldersTree(foldersData->pathOf(root.parent()));
   else
-    w.foldersData()->restrictFoldersTree(QString());
+    foldersData->restrictFoldersTree(QString());
 }
 
 void KMO_FoldersController::foldersFilteringReset() {
-  if (w.foldersData() && w.foldersData()->tree) w.foldersData()->restrictFoldersTree(QString());
+  if (foldersData && foldersData->tree) foldersData->restrictFoldersTree(QString());
 }
 
 void KMO_FoldersController::favoriteFoldersOnOff() {
@@ -135,22 +136,22 @@ QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
 // ---- folder monitors and refreshing ----
 
 void KMO_FoldersController::installFilesMonitor(QString folder) {
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   KMO_VolumeInfo volume;
   volume.driveType = KMO_DriveLocal;
   if (tree) volume = tree->getFolderVolume(folder);
   const bool watch = filesMonitorWanted(volume.driveType, folder, folderMonitorPrefs(prefs));
   qDebug() << (watch ? "Installing files monitor for" : "DO NOT INSTALL files monitor for") << folder
            << int(volume.driveType);
-  if (w.caches().folderWatcher()) {
-    w.caches().folderWatcher()->clearAll();
-    if (watch && !folder.isEmpty()) w.caches().folderWatcher()->addPath(folder);
+  if (caches.folderWatcher()) {
+    caches.folderWatcher()->clearAll();
+    if (watch && !folder.isEmpty()) caches.folderWatcher()->addPath(folder);
   }
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForNotFolder(volume.path);
 }
 
 void KMO_FoldersController::installFolderMonitor(const QString& folder) {
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (!tree) return;
   if (folderMonitorWanted(tree->getFolderVolume(folder).driveType, folderMonitorPrefs(prefs))) {
     tree->installDirMonitor(tree->fileIndex(folder));
@@ -162,36 +163,35 @@ void KMO_FoldersController::installFolderMonitor(const QString& folder) {
 
 void KMO_FoldersController::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
-  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+  if (KMO_FileNameCache* cache = caches.fileNameCache())
     QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_dirChanged, Qt::QueuedConnection);
 }
 
 void KMO_FoldersController::refreshFolderTree() {
-  if (w.foldersData()) w.foldersData()->refreshFolders();
+  if (foldersData) foldersData->refreshFolders();
 }
 
 void KMO_FoldersController::refreshSubfolderTree() {
   const QString folder = shownFolder();
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
   if (index.isValid()) fileOps_->wantRefreshFolder(index);
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {
-  w.caches().reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
+  caches.reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
 }
 
 void KMO_FoldersController::foldersOpened() {
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (tree && !tree->started) tree->start();
 }
 
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
-  if (!w.foldersData() || !w.foldersData()->tree) return 0;
-  const int busy =
-      w.caches().threadController() ? w.caches().threadController()->countActiveThreads(THR_WORKER) : 0;
+  if (!foldersData || !foldersData->tree) return 0;
+  const int busy = caches.threadController() ? caches.threadController()->countActiveThreads(THR_WORKER) : 0;
   return busy + services_.images.busyDecodes();
 }
 
@@ -207,13 +207,13 @@ void KMO_FoldersController::addCurrentFolderToFavorites() {
 }
 
 bool KMO_FoldersController::takeProcessingLock() {
-  return w.caches().waitForProcessing(
+  return caches.waitForProcessing(
       5, 5, QStringLiteral("addFolderToFavorites: File open in progress, folder add operation canceled"),
       true, false);
 }
 
 void KMO_FoldersController::releaseProcessingLock() {
-  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
+  if (services_.images.road()) services_.images.road()->lock().clearProcessingLocks_ex(false, false, false);
 }
 
 void KMO_FoldersController::addToFavorites(const QString& folder) {

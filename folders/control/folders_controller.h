@@ -25,7 +25,10 @@
 class KMO_FileNameCache;
 class KMO_FileWatcher;
 class KMO_Folders;
-class KMO_Window;
+class KMO_ShownFile;
+class KMO_StatusTexts;
+class KMO_WindowActions;
+class KMO_WindowCaches;
 class KMO_OpeningRoad;
 class KMO_Context;
 class KMO_Prefs;
@@ -45,9 +48,10 @@ struct kmo_keyact_t;
 class kmo_file_ops_service;
 class kmo_windows_service;
 
-// What the controller works through. Objects made in later construction
-// steps (the folder tree, the caches, the road) are reached through the
-// window when used.
+// What the controller works through; each outlives the controller's work.
+// Objects made in later construction steps (the folder tree, the caches'
+// threads) are reached through their holders when used, the road through
+// the opening feature.
 struct kmo_folders_parts_t {
   KMO_Prefs& prefs;
   kmo_keyact_t& keyact;
@@ -58,6 +62,18 @@ struct kmo_folders_parts_t {
   const int& initialised;
   // The current folder, which the folder panel marks.
   KMO_Context& context;
+  // The dialogs' parent.
+  QWidget& window;
+  // The image caches, file-name cache and folder watcher; the recent
+  // submenus; the bottom bar's folder name; the no-file state.
+  KMO_WindowCaches& caches;
+  KMO_WindowActions& actions;
+  KMO_StatusTexts& statusTexts;
+  KMO_ShownFile& shownFile;
+  // The main view's processor, the thumbnail list and the folder panel's data.
+  KMO_RawProcessor* rawProcessor;
+  thumbnail_data_t* thumbnailData;
+  folders_data_t* foldersData;
 };
 
 // The features the controller asks for what they own.
@@ -78,10 +94,8 @@ class KMO_FoldersController : public QObject,
   Q_OBJECT
 
  public:
-  // `window` is the dialogs' parent and answers the no-file state and the
-  // recent submenus; the services answer what the other features own.
-  KMO_FoldersController(KMO_Window& window, const kmo_folders_parts_t& parts,
-                        const kmo_folders_services_t& services);
+  // The services answer what the other features own.
+  KMO_FoldersController(const kmo_folders_parts_t& parts, const kmo_folders_services_t& services);
   ~KMO_FoldersController() override;
 
   // Connects the watcher of the listed folder (made before the controller).
@@ -262,7 +276,6 @@ class KMO_FoldersController : public QObject,
   // Whether the "RefreshFolder" command is enabled.
   bool refreshFolderEnabled() const;
 
-  KMO_Window& w;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
   kmo_folders_services_t services_;

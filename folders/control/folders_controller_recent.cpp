@@ -8,8 +8,8 @@
 #include "folders/control/folders_controller.h"
 #include "folders/recent_target_actions.h"
 #include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "vocab/kmo_settings.h"
-#include "window/kmo_window.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -95,23 +95,23 @@ void KMO_FoldersController::updateRecentCopyToFolders(const QString& folder) {
 // ---- the recent lists' port ----
 
 QStringList& KMO_FoldersController::recentFiles() {
-  return w.actions().recentFiles();
+  return actions.recentFiles();
 }
 
 QStringList& KMO_FoldersController::recentFolders() {
-  return w.actions().recentFolders();
+  return actions.recentFolders();
 }
 
 void KMO_FoldersController::updateRecentFileActions() {
-  w.actions().updateRecentFileActions();
+  actions.updateRecentFileActions();
 }
 
 void KMO_FoldersController::updateRecentFolderActions() {
-  w.actions().updateRecentFolderActions();
+  actions.updateRecentFolderActions();
 }
 
 int KMO_FoldersController::browsingMode() {
-  return w.openingRoad() ? int(w.openingRoad()->browsing().browsingMode) : 0;
+  return services_.images.road() ? int(services_.images.road()->browsing().browsingMode) : 0;
 }
 
 void KMO_FoldersController::storeRecentFolders(const QStringList& folders) {
@@ -121,7 +121,7 @@ void KMO_FoldersController::storeRecentFolders(const QStringList& folders) {
 }
 
 void KMO_FoldersController::showInformation(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &w);
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window);
   styleBox(&box);
   box.exec();
 }

@@ -11,20 +11,19 @@
 #include "processing/raw_processor.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
-#include "window/kmo_window.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
 
 bool KMO_FoldersController::initialised() const { return kmo_folders_parts_t::initialised > 0; }
 
 void KMO_FoldersController::refreshFolderInTree(const QString& path) {
-  if (hasFolderTree()) w.foldersData()->tree->refreshFolder(path);
+  if (hasFolderTree()) foldersData->tree->refreshFolder(path);
 }
 
 void KMO_FoldersController::selectFolderInTree(const QString& path) { markOpenFolder(path); }
 
 void KMO_FoldersController::updateStatusBarFoldername(const QString& path) {
-  w.statusTexts().updateStatusBarFoldername(path);
+  statusTexts.updateStatusBarFoldername(path);
 }
 
 // The opening road's call when another folder is opened.
@@ -37,22 +36,26 @@ void KMO_FoldersController::emptyDisplayedList() {
 }
 
 void KMO_FoldersController::clearImage() {
-  if (w.rawProcessor()) w.rawProcessor()->clearData();
-  w.shownFile().noFile(0, false);
+  if (rawProcessor) rawProcessor->clearData();
+  shownFile.noFile(0, false);
 }
 
 bool KMO_FoldersController::hasFolderTree() const {
-  return w.foldersData() && w.foldersData()->tree;
+  return foldersData && foldersData->tree;
 }
 
-// The window's slot that started the opening names the panel it came from.
-QString KMO_FoldersController::senderName() const { return w.senderObjectName(); }
+// The panel whose signal reached this controller's running slot, by its
+// object name; empty outside such a slot.
+QString KMO_FoldersController::senderName() const {
+  const QObject* from = sender();
+  return from ? from->objectName() : QString();
+}
 
 Qt::KeyboardModifiers KMO_FoldersController::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
 
 bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) const {
   if (!hasFolderTree()) return false;
-  KMO_FileSystemTree* tree = w.foldersData()->tree;
+  KMO_FileSystemTree* tree = foldersData->tree;
   const QModelIndex index = tree->fileIndex(path);
   if (!index.isValid()) return false;
   if (index.parent().isValid()) parent = tree->filePath(index.parent());
@@ -60,5 +63,5 @@ bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) co
 }
 
 void KMO_FoldersController::restrictFoldersTree(const QString& path) {
-  if (w.foldersData()) w.foldersData()->restrictFoldersTree(path);
+  if (foldersData) foldersData->restrictFoldersTree(path);
 }

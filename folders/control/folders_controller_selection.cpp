@@ -14,11 +14,14 @@
 #include "panels/kmo_xmp_feedback.h"
 #include "services/kmo_browse_modes_service.h"
 #include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/ext_file_list_info.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 
 namespace {
 
@@ -36,9 +39,9 @@ void changeAllMarks(thumbnail_data_t* thumbs, Change change) {
 }  // namespace
 
 void KMO_FoldersController::selectCurrentFile() {
-  if (!w.context().listModel()) return;
-  const QModelIndex index = w.thumbnailData()->activeIndex();
-  if (index.isValid()) w.context().listModel()->changeCheckByIndex(index);
+  if (!context.listModel()) return;
+  const QModelIndex index = thumbnailData->activeIndex();
+  if (index.isValid()) context.listModel()->changeCheckByIndex(index);
 }
 
 void KMO_FoldersController::selectCurrentMoveToNext() {
@@ -50,21 +53,21 @@ void KMO_FoldersController::selectCurrentMoveToPrev() {
 }
 
 void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
-  if (!w.thumbnailData()) return;
+  if (!thumbnailData) return;
   const bool changeLast = step > 0 && prefs.ints.value(pref_key::SelectAndMoveChangeLastFile) > 0;
-  w.thumbnailData()->moveToNextPrevSelect(step, w.thumbnailData()->activeIndex(), true, changeLast);
+  thumbnailData->moveToNextPrevSelect(step, thumbnailData->activeIndex(), true, changeLast);
 }
 
 void KMO_FoldersController::selectAllFiles() {
-  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.selectAll(); });
+  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.selectAll(); });
 }
 
 void KMO_FoldersController::deselectAllFiles() {
-  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.deselectAll(); });
+  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.deselectAll(); });
 }
 
 void KMO_FoldersController::invertSelection() {
-  changeAllMarks(w.thumbnailData(), [](KMO_ThumbModel& m) { m.invertSelection(); });
+  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.invertSelection(); });
 }
 
 void KMO_FoldersController::saveSelectionToFile() {
@@ -86,17 +89,16 @@ void KMO_FoldersController::loadAppendSelectionFromFile(bool load) {
 // ---- the selection files' port ----
 
 void KMO_FoldersController::setSelectionBusy(bool busy) {
-  if (w.context().listModel()) w.context().listModel()->selectionLocked = busy;
+  if (context.listModel()) context.listModel()->selectionLocked = busy;
 }
 
 QStringList KMO_FoldersController::checkedFiles() {
-  return w.context().listModel() ? w.context().listModel()->checkedFilesList()
-                                                       : QStringList();
+  return context.listModel() ? context.listModel()->checkedFilesList() : QStringList();
 }
 
 QString KMO_FoldersController::pairedFile(const QString& path) {
-  if (!w.context().listModel()) return QString();
-  const QModelIndex index = w.context().listModel()->indexOfPath(path);
+  if (!context.listModel()) return QString();
+  const QModelIndex index = context.listModel()->indexOfPath(path);
   if (!index.isValid()) return QString();
   if (index.data(TMR_PATH).toString().isEmpty()) return QString();
   return index.data(TMR_PAIRED_PATH).toString();
@@ -105,7 +107,7 @@ QString KMO_FoldersController::pairedFile(const QString& path) {
 // The save dialog of the selection files: the program's own dialog, which
 // does not ask before replacing (the command asks about appending).
 QString KMO_FoldersController::askSaveName(const QString& title, const QString& folder) {
-  QFileDialog dialog(&w, title, folder, extInfo.textfilefilter());
+  QFileDialog dialog(&window, title, folder, extInfo.textfilefilter());
   dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog |
                     QFileDialog::DontUseCustomDirectoryIcons);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -114,7 +116,7 @@ QString KMO_FoldersController::askSaveName(const QString& title, const QString& 
 }
 
 QString KMO_FoldersController::askOpenName(const QString& title, const QString& folder) {
-  return _getOpenFilename(&w, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
+  return _getOpenFilename(&window, title, folder, extInfo.textfilefilter(), QFileDialog::ReadOnly);
 }
 
 KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(const QString& path) {
@@ -123,7 +125,7 @@ KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(con
       QStringLiteral("You've selected existing file %1<p>Do you wish to append selection to it or "
                      "overwrite it")
           .arg(QDir::toNativeSeparators(path)),
-      QMessageBox::SaveAll | QMessageBox::Save | QMessageBox::Cancel, &w);
+      QMessageBox::SaveAll | QMessageBox::Save | QMessageBox::Cancel, &window);
   box.button(QMessageBox::SaveAll)->setText(QStringLiteral("Append"));
   box.button(QMessageBox::Save)->setText(QStringLiteral("Overwrite"));
   box.setDefaultButton(QMessageBox::SaveAll);
@@ -139,13 +141,13 @@ KMO_SelectionFilesPort::existing_answer_t KMO_FoldersController::askExisting(con
 }
 
 void KMO_FoldersController::showWarning(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &w);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window);
   styleBox(&box);
   box.exec();
 }
 
 void KMO_FoldersController::showCritical(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &w);
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &window);
   styleBox(&box);
   box.exec();
 }
@@ -159,14 +161,13 @@ QStringList KMO_FoldersController::listedFiles() {
 }
 
 void KMO_FoldersController::suspendFilterForLoad() {
-  if (!w.openingRoad() || !w.context().listModel()) return;
-  KMO_FileListState& list = w.openingRoad()->listState();
+  if (!services_.images.road() || !context.listModel()) return;
+  KMO_FileListState& list = services_.images.road()->listState();
   if (list.currentFilter.isEmpty()) return;
   list.savedFilter = list.currentFilter;
   list.currentFilter = filterSettings();
-  w.context().listState().currentFilter = filterSettings();
-  w.thumbnailData()->folderStats.setFilterSettings(filterSettings(),
-                                                   w.context().listModel()->checkedCount() > 0);
+  context.listState().currentFilter = filterSettings();
+  thumbnailData->folderStats.setFilterSettings(filterSettings(), context.listModel()->checkedCount() > 0);
   services_.fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
@@ -176,7 +177,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
 }
 
 void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool relative) {
-  thumbnail_data_t* thumbs = w.thumbnailData();
+  thumbnail_data_t* thumbs = thumbnailData;
   if (!thumbs || !thumbs->model) return;
   const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
   thumbs->model->setSelectionByPaths(paths, load, relative);

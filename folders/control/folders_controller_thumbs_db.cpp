@@ -19,9 +19,11 @@
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_caches.h"
 
 namespace {
@@ -42,7 +44,7 @@ void KMO_FoldersController::clearThumbsDBManual() {
   if (!thumbsDatabaseInUse(prefs)) return;
   QMessageBox box(QMessageBox::Question, QStringLiteral("Disk thumbnail cache cleanup"),
                   QStringLiteral("Do you want to clear disk thumbnail cache contents?"),
-                  QMessageBox::Yes | QMessageBox::Cancel, &w);
+                  QMessageBox::Yes | QMessageBox::Cancel, &window);
   box.setWindowFlags(box.windowFlags() & ~Qt::WindowContextHelpButtonHint);
   styleBox(&box);
   if (box.exec() != QMessageBox::Yes) return;
@@ -76,20 +78,20 @@ void KMO_FoldersController::clearThumbsDBSizeChanged() {
 void KMO_FoldersController::clearThumbsDB(bool vacuum) {
   if (!thumbsDatabaseInUse(prefs)) return;
   thread_control_t* writer =
-      w.caches().threadController() ? w.caches().threadController()->firstThread(THR_DB_WRITER) : nullptr;
-  KMO_ThumbsDBClearIO io(writer, &w);
+      caches.threadController() ? caches.threadController()->firstThread(THR_DB_WRITER) : nullptr;
+  KMO_ThumbsDBClearIO io(writer, &window);
   ::clearThumbsDB(io, prefs.strings.value(pref_key::p_ThumbnailDatabasePath), vacuum);
 }
 
 void KMO_FoldersController::saveCurrentFrame() {
-  KMO_RawProcessor* p = w.rawProcessor();
+  KMO_RawProcessor* p = rawProcessor;
   if (!p || !(p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData())) return;
-  const QString currentFolder = w.context().currentFolder();
-  const QString currentFile = w.context().currentFile();
+  const QString currentFolder = context.currentFolder();
+  const QString currentFile = context.currentFile();
   if (frameSaveFolder.isEmpty()) frameSaveFolder = currentFolder;
   const int profile = p->procData.outputSpace >= 0 ? p->procData.outputSpace : p->outputColorSpace;
   const QString suggested = QDir(frameSaveFolder).filePath(frameFileName(currentFile, profile));
-  const QString path = QFileDialog::getSaveFileName(&w, QStringLiteral("Save current frame"), suggested,
+  const QString path = QFileDialog::getSaveFileName(&window, QStringLiteral("Save current frame"), suggested,
                                                     QStringLiteral("TIF files (*.tif *.tif)"));
   if (path.isEmpty()) return;
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;

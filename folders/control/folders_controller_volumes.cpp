@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
+#include "folders/base/home_folder.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -20,6 +21,7 @@
 #include "folders/kmo_folders.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_browse_modes_service.h"
@@ -27,8 +29,9 @@
 #include "services/kmo_windows_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
@@ -61,12 +64,12 @@ void KMO_FoldersController::styleBox(QWidget* box) {
 }
 
 void KMO_FoldersController::markFolderInTree(const QString& folder) {
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (!tree || !tree->started) return;
   const QModelIndex index = tree->fileIndex(folder);
   if (!index.isValid()) return;
   // Marking never opens the folder again.
-  KMO_DirView* view = w.foldersData()->view;
+  KMO_DirView* view = foldersData->view;
   const bool blocked = view->blockSignals(true);
   view->setCurrentIndex(index);
   view->scrollTo(index);
@@ -105,25 +108,25 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   services_.images.clearJpegCache();
-  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+  if (KMO_FileNameCache* cache = caches.fileNameCache())
     QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_stopCache, Qt::QueuedConnection);
-  if (w.caches().folderWatcher()) w.caches().folderWatcher()->clearAll();
-  w.caches().stopAllCaches();
-  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
-  if (w.rawProcessor()) w.rawProcessor()->clearData();
-  w.shownFile().noFile(0, false);
-  w.context().setCurrentFile(QString());
-  w.context().setCurrentFolder(QString());
-  if (w.openingRoad()) w.openingRoad()->state().prefetchStreak = 0;
-  w.actions().initActionStates();
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  if (caches.folderWatcher()) caches.folderWatcher()->clearAll();
+  caches.stopAllCaches();
+  if (services_.images.road()) services_.images.road()->lock().clearProcessingLocks_ex(true, false, false);
+  if (rawProcessor) rawProcessor->clearData();
+  shownFile.noFile(0, false);
+  context.setCurrentFile(QString());
+  context.setCurrentFolder(QString());
+  if (services_.images.road()) services_.images.road()->state().prefetchStreak = 0;
+  actions.initActionStates();
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
-  if (w.foldersData()) w.foldersData()->setRootFolder(true);
-  if (w.openingRoad()) w.openingRoad()->state().openedFolder.clear();
+  if (foldersData) foldersData->setRootFolder(true);
+  if (services_.images.road()) services_.images.road()->state().openedFolder.clear();
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
   services_.images.clearFileList();
-  QDir::setCurrent(KMO_Window::getHomeDir());
+  QDir::setCurrent(homeFolder());
 }
 
 // ---- the volume events' port ----
@@ -133,15 +136,15 @@ int KMO_FoldersController::runState() {
 }
 
 QString KMO_FoldersController::currentFile() {
-  return w.context().currentFile();
+  return context.currentFile();
 }
 
 QString KMO_FoldersController::currentFolder() {
-  return w.context().currentFolder();
+  return context.currentFolder();
 }
 
 QString KMO_FoldersController::requestedFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
+  return services_.images.road() ? services_.images.road()->state().openedFolder : QString();
 }
 
 bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder, const QString& extra) {
@@ -151,7 +154,7 @@ bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder
                      "will open <b>%2</b> folder%3<p>You may change this behavior/or turn this warning "
                      "off in Preferences - Removable media")
           .arg(nativeVolumePath(volume), nativeVolumePath(folder), extra),
-      QMessageBox::Ok | QMessageBox::Cancel, &w);
+      QMessageBox::Ok | QMessageBox::Cancel, &window);
   styleBox(&box);
   return box.exec() == QMessageBox::Ok;
 }
@@ -162,7 +165,7 @@ void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
   markFolderInTree(folder);
-  if (w.openingRoad()) w.openingRoad()->folders().openThumbnailFolder_nowarn(folder);
+  if (services_.images.road()) services_.images.road()->folders().openThumbnailFolder_nowarn(folder);
 }
 
 void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
@@ -170,40 +173,39 @@ void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
 }
 
 void KMO_FoldersController::clearMetadataForVolume(const QString& volume) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->metadataCache().clearForVolume(volume);
+  if (thumbnailData && thumbnailData->decoder) thumbnailData->decoder->metadataCache().clearForVolume(volume);
 }
 
 void KMO_FoldersController::clearTreeMonitorForFolder(const QString& volume) {
-  KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForFolder(volume);
 }
 
 void KMO_FoldersController::collapseTree() {
-  if (w.foldersData()) w.foldersData()->setRootFolder(true);
+  if (foldersData) foldersData->setRootFolder(true);
 }
 
 void KMO_FoldersController::refreshTree() {
-  if (w.foldersData()) w.foldersData()->refreshFolders();
+  if (foldersData) foldersData->refreshFolders();
 }
 
 void KMO_FoldersController::clearProcessingLocks() {
-  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+  if (services_.images.road()) services_.images.road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 void KMO_FoldersController::unmount(const QString& volume, const QString& fileToReopen) {
-  if (KMO_FileSystemTree* tree = w.foldersData() ? w.foldersData()->tree : nullptr)
+  if (KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr)
     tree->unmount(volume, fileToReopen);
 }
 
 bool KMO_FoldersController::hasTree() {
-  return w.foldersData() && w.foldersData()->tree;
+  return foldersData && foldersData->tree;
 }
 
 void KMO_FoldersController::showEjectError(const QString& volume, const QString& message) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Cannot eject %1").arg(nativeVolumePath(volume)),
                   QStringLiteral("Cannot eject %1:<p>%2").arg(nativeVolumePath(volume), message),
-                  QMessageBox::Ok, &w);
+                  QMessageBox::Ok, &window);
   styleBox(&box);
   box.exec();
 }
@@ -213,7 +215,7 @@ void KMO_FoldersController::openFile(const QString& path) {
 }
 
 QString KMO_FoldersController::homeDir() {
-  return KMO_Window::getHomeDir();
+  return homeFolder();
 }
 
 QString KMO_FoldersController::processCurrentDir() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/control/opening_controller.h"
+#include "folders/base/home_folder.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -62,8 +63,7 @@ TEST(MainWindowLayout, EmptyInterfaceStateGivesThreeStatisticsLinesAndNoFilterTo
   ASSERT_NE(recall, nullptr);
   EXPECT_FALSE(recall->isEnabled());
   EXPECT_EQ(window.thumbnailData()->gridParams.hMargin, 10);
-  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(),
-            QStringList{KMO_MainWindow::getHomeDir()});
+  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{homeFolder()});
 }
 
 TEST(MainWindowLayout, StoredFilterMakesItsRecallAvailable) {

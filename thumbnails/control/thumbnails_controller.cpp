@@ -16,8 +16,9 @@
 #include "thumbnails/base/metadata_progress.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumb_params.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
 
@@ -27,48 +28,52 @@ namespace {
 // thumbnail controller.
 class WindowMetadataProgress : public KMO_MetadataProgressPort {
  public:
-  explicit WindowMetadataProgress(KMO_Window& window) : w(window) {}
-  bool startupComplete() const override { return w.initialised() > 0; }
+  explicit WindowMetadataProgress(const kmo_thumbnails_parts_t& parts) : w(parts) {}
+  bool startupComplete() const override { return w.initialised > 0; }
   bool progressReady() const override {
-    return w.gui().sortFilterWindow && w.context().listModel() &&
-           w.thumbnailData()->decoder;
+    return w.gui.sortFilterWindow && w.context.listModel() && w.thumbnailData->decoder;
   }
-  int fileCount() const override { return w.context().listModel()->fullList.size(); }
-  int metadataPending() const override { return w.thumbnailData()->decoder->pendingMetadataJobs(); }
-  int thumbnailsPending() const override { return w.thumbnailData()->decoder->pendingThumbnailJobs(); }
-  int thumbnailsRequested() const override { return w.thumbnailData()->thumbnailsRequested; }
+  int fileCount() const override { return w.context.listModel()->fullList.size(); }
+  int metadataPending() const override { return w.thumbnailData->decoder->pendingMetadataJobs(); }
+  int thumbnailsPending() const override { return w.thumbnailData->decoder->pendingThumbnailJobs(); }
+  int thumbnailsRequested() const override { return w.thumbnailData->thumbnailsRequested; }
   void setProgressData(int files, int metadata, int requested, int thumbnails) override {
-    w.gui().sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
+    w.gui.sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
   }
 
  private:
-  KMO_Window& w;
+  const kmo_thumbnails_parts_t& w;
 };
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, kmo_image_service& images,
-                                                   services_t services)
-    : QObject(&window), w(window), images_(images), services_(std::move(services)) {
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, const kmo_thumbnails_parts_t& parts,
+                                                   kmo_image_service& images, services_t services)
+    : QObject(&parts.window),
+      kmo_thumbnails_parts_t(parts),
+      w(window),
+      images_(images),
+      services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
   // The statistics follow the list and its check marks first: the file
   // commands, which answer the same announcements after them, read the
   // checked files' statistics.
-  connect(&w.context(), &KMO_Context::listChanged, this, [this](uint what) {
+  connect(&context, &KMO_Context::listChanged, this, [this](uint what) {
     if (statsHost_) statsHost_->listChanged(what);
   });
-  connect(&w.context(), &KMO_Context::selectionChanged, this,
-          [this](int, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added, const QSet<QString>& removed) {
+  connect(&context, &KMO_Context::selectionChanged, this,
+          [this](int, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
+                 const QSet<QString>& removed) {
             if (statsHost_) statsHost_->selectionChanged(int(flags), added, removed);
           });
 }
 
 KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;
 
-bool KMO_ThumbnailsController::makeHosts() {
-  filterHost_ = std::make_unique<KMO_WindowFilterHost>(w);
-  statsHost_ = std::make_unique<KMO_WindowStatsHost>(w);
-  return true;
+void KMO_ThumbnailsController::setHosts(std::unique_ptr<KMO_WindowFilterHost> filter,
+                                        std::unique_ptr<KMO_WindowStatsHost> stats) {
+  filterHost_ = std::move(filter);
+  statsHost_ = std::move(stats);
 }
 
 void KMO_ThumbnailsController::releaseHosts() {
@@ -77,19 +82,19 @@ void KMO_ThumbnailsController::releaseHosts() {
 }
 
 void KMO_ThumbnailsController::connectSignals() {
-  thumbnail_data_t* t = w.thumbnailData();
+  thumbnail_data_t* t = thumbnailData;
   if (!t) return;
   // The checked-files filter follows the marks the model itself changed,
   // after the context's listeners; a re-announcement (the filtering pass's
   // own report among them) must not apply that filter again.
-  if (KMO_ThumbModel* model = w.context().listModel())
+  if (KMO_ThumbModel* model = context.listModel())
     connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_ThumbnailsController::selectionUpdateStats);
   for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
     connect(params, &thumb_params_t::sizeChanged, this,
             &KMO_ThumbnailsController::thumbnailSizeChangedManual);
   connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this,
           &KMO_ThumbnailsController::filmstripSizeChanged);
-  if (KMO_SortFilterPanel* sort = w.gui().sortFilterWindow) {
+  if (KMO_SortFilterPanel* sort = gui.sortFilterWindow) {
     connect(sort, &KMO_SortFilterPanel::filterOptionsChanged, this,
             &KMO_ThumbnailsController::filterOptionsChanged);
     connect(sort, &KMO_SortFilterPanel::editRequested, this, &KMO_ThumbnailsController::editDateRange);
@@ -123,9 +128,9 @@ void KMO_ThumbnailsController::recallCurrentFiltering() {
 // Opens the sort and filter panel on its name field, or closes the field
 // when it is open; the command's text says what it does next.
 void KMO_ThumbnailsController::turnFilenameFilter() {
-  KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
+  KMO_SortFilterPanel* panel = gui.sortFilterWindow;
   if (!panel) return;
-  QAction* command = w.keyact().action_map.value(QStringLiteral("FolderFilterFilterByName"));
+  QAction* command = keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
   if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
     panel->tfEditCanceled();
     if (command) command->setText(QStringLiteral("Filter files by name"));
@@ -139,7 +144,7 @@ void KMO_ThumbnailsController::turnFilenameFilter() {
 // ---- the periodic timeline ----
 
 void KMO_ThumbnailsController::displayMDFetcherProgress(int frame) {
-  WindowMetadataProgress port(w);
+  WindowMetadataProgress port(*this);
   ::displayMDFetcherProgress(frame, port);
 }
 
@@ -155,14 +160,14 @@ void KMO_ThumbnailsController::recalculateStats(int frame) {
 
 QStringList KMO_ThumbnailsController::listedPaths() const {
   QStringList paths;
-  const KMO_ThumbModel* model = w.context().listModel();
+  const KMO_ThumbModel* model = context.listModel();
   if (!model) return paths;
   for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
   return paths;
 }
 
 int KMO_ThumbnailsController::rowOfPath(const QString& path) const {
-  const KMO_ThumbModel* model = w.context().listModel();
+  const KMO_ThumbModel* model = context.listModel();
   if (!model) return -1;
   const QModelIndex index = model->indexOfPath(path);
   return index.isValid() ? index.row() : -1;
@@ -188,7 +193,7 @@ void KMO_ThumbnailsController::filterOptionsChanged(unsigned oldOptions, unsigne
 
 void KMO_ThumbnailsController::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>,
                                                     QSet<QString>) {
-  if (filterHost_) filterHost_->pass.checkMarksChanged(w.gui().sortFilterWindow->getSortPanelOptions());
+  if (filterHost_) filterHost_->pass.checkMarksChanged(gui.sortFilterWindow->getSortPanelOptions());
 }
 
 // The controller's meta-object goes with its window-side code, so that

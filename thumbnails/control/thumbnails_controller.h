@@ -20,18 +20,56 @@
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
+class KMO_Context;
+class KMO_ImageControls;
+class KMO_Prefs;
+class KMO_RawProcessor;
+class KMO_ShownFile;
 class KMO_Window;
+class KMO_WindowActions;
+class KMO_WindowCaches;
+class KMO_WindowFilmstrip;
 class KMO_WindowFilterHost;
 class KMO_WindowStatsHost;
 class kmo_image_service;
 class QTimeLine;
+class QWidget;
 class kmo_display_service;
+class folders_data_t;
+class thumbnail_data_t;
 struct kmo_grid_switch_t;
+struct kmo_gui_t;
+struct kmo_keyact_t;
+
+// What the controller works through; each is made before it and outlives
+// its work.
+struct kmo_thumbnails_parts_t {
+  // The dialogs' parent and the controller's.
+  QWidget& window;
+  KMO_Prefs& prefs;
+  kmo_keyact_t& keyact;
+  kmo_gui_t& gui;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+  // The displayed list, its check marks and their announcements.
+  KMO_Context& context;
+  // The image caches and thumbnail workers; the shown file's state, the
+  // controls that follow it and the action registry.
+  KMO_WindowCaches& caches;
+  KMO_ShownFile& shownFile;
+  KMO_ImageControls& imageControls;
+  KMO_WindowActions& actions;
+  // The main view's processor, the thumbnail list and the folder panel's data.
+  KMO_RawProcessor* rawProcessor;
+  thumbnail_data_t* thumbnailData;
+  folders_data_t* foldersData;
+};
 
 class KMO_ThumbnailsController : public QObject,
                                  public kmo_file_list_service,
                                  public KMO_FileListMetadataPort,
-                                 public KMO_FileListWindowPort {
+                                 public KMO_FileListWindowPort,
+                                 private kmo_thumbnails_parts_t {
   Q_OBJECT
 
  public:
@@ -56,20 +94,24 @@ class KMO_ThumbnailsController : public QObject,
     std::function<void(const QString& id, bool checked)> setActionCheckedIfChanged;
   };
 
-  // Made with the window whose thumbnail controller, panels, filter and
-  // statistics hosts it works through; `images` answers the filmstrip's
-  // prefetch.
-  KMO_ThumbnailsController(KMO_Window& window, kmo_image_service& images, services_t services = {});
+  // A child of the window, whose views, return command and filmstrip
+  // requests it works through with `parts`; `images` answers the
+  // filmstrip's prefetch and holds the road.
+  KMO_ThumbnailsController(KMO_Window& window, const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
+                           services_t services = {});
   ~KMO_ThumbnailsController() override;
   // The display, made after this controller: repaints the shown image when
   // the thumbnail sizes change.
   void connectServices(kmo_display_service& display) { display_ = &display; }
 
   // The window's side of the filtering and sorting pass and of the
-  // statistics recounts: made once the thumbnail views, the panels and the
-  // restored filter exist, released before the caches and threads end.
-  bool makeHosts();
+  // statistics recounts: handed over once the thumbnail views, the panels
+  // and the restored filter exist, released before the caches and threads end.
+  void setHosts(std::unique_ptr<KMO_WindowFilterHost> filter, std::unique_ptr<KMO_WindowStatsHost> stats);
   void releaseHosts();
+  // The filmstrip's and grid's requests and place memory, made with the
+  // opening road; none before.
+  void setFilmstripParts(KMO_WindowFilmstrip* parts) { filmstrip_ = parts; }
   KMO_WindowFilterHost* filterHost() const { return filterHost_.get(); }
   KMO_WindowStatsHost* statsHost() const { return statsHost_.get(); }
 
@@ -216,6 +258,7 @@ class KMO_ThumbnailsController : public QObject,
   services_t services_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;
+  KMO_WindowFilmstrip* filmstrip_ = nullptr;
   // The grid view's size and cell width at the last fitting pass, and
   // whether the next frame lays the grid out again.
   QSize lastGridSize_{-1, -1};

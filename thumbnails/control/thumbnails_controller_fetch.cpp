@@ -17,11 +17,12 @@
 #include "context/kmo_context.h"
 #include "thumbnails/base/kmo_thumbnail_fetch.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 
@@ -36,20 +37,21 @@ constexpr int kDialogWidthInW = 40;
 
 class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
  public:
-  explicit WindowThumbnailFetchPort(KMO_Window& w) : w_(w), data_(*w.thumbnailData()) {}
+  WindowThumbnailFetchPort(QWidget& parent, const KMO_Prefs& prefs, thumbnail_data_t& data)
+      : parent_(parent), prefs_(prefs), data_(data) {}
 
   int requestThumbnails() override {
     KMO_ThumbModel* model = data_.model;
-    databaseMode_ = prefInt(w_.prefs(), pref_key::p_ThumbnailDatabaseUse) > 0;
+    databaseMode_ = prefInt(prefs_, pref_key::p_ThumbnailDatabaseUse) > 0;
     if (databaseMode_) {
       range_ = QPoint(0, model->fullList.size() - 1);
     } else {
       const QSize a = data_.decoder->thumbSize, b = data_.decoder->secondSize;
       const quint64 perFile = std::max<quint64>(
           1, 4ull * quint64(std::max(0, a.width() * a.height()) + std::max(0, b.width() * b.height())));
-      const quint64 count = quint64(prefClamped(w_.prefs(), pref_key::ThumbnailCacheSize2)) *
-                                kSeventyPercentOfMiB / 10 / perFile +
-                            2;
+      const quint64 count =
+          quint64(prefClamped(prefs_, pref_key::ThumbnailCacheSize2)) * kSeventyPercentOfMiB / 10 / perFile +
+          2;
       const QModelIndex active = data_.activeIndex();
       const qint64 activeRow = active.isValid() ? active.row() : 0;
       const qint64 start = std::max<qint64>(0, activeRow - qint64(count / 5) * 2);
@@ -65,7 +67,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 
   void openDialog(int listed) override {
     dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Fetching thumbnails"),
-                                                QStringLiteral("Cancel"), 1, listed, &w_);
+                                                QStringLiteral("Cancel"), 1, listed, &parent_);
     dialog_->setWindowFlags(dialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint);
     dialog_->setMinimumWidth(kDialogWidthInW *
                              QFontMetrics(dialog_->font()).horizontalAdvance(QLatin1Char('w')));
@@ -103,7 +105,8 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
     return databaseMode_ ? data_.model->fullList : data_.model->displayedList;
   }
 
-  KMO_Window& w_;
+  QWidget& parent_;
+  const KMO_Prefs& prefs_;
   thumbnail_data_t& data_;
   bool databaseMode_ = false;
   QPoint range_;
@@ -113,10 +116,9 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 }  // namespace
 
 void KMO_ThumbnailsController::fetchAllThumbnails() {
-  if (!w.openingRoad() || !w.context().listModel() || !w.thumbnailData()->decoder)
-    return;
-  const KMO_OpeningState& state = w.openingRoad()->state();
+  if (!images_.road() || !context.listModel() || !thumbnailData->decoder) return;
+  const KMO_OpeningState& state = images_.road()->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;
-  WindowThumbnailFetchPort port(w);
+  WindowThumbnailFetchPort port(window, prefs, *thumbnailData);
   KMO_ThumbnailFetch(fetchingAllThumbnails_).run(port);
 }

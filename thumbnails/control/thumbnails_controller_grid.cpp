@@ -22,6 +22,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -74,13 +75,13 @@ void call(const F& f, A&&... args) {
 }  // namespace
 
 bool KMO_ThumbnailsController::gridShown() const {
-  return w.gui().gridContainer && w.gui().gridContainer->isVisible();
+  return gui.gridContainer && gui.gridContainer->isVisible();
 }
 
 bool KMO_ThumbnailsController::gridHidesFilmstrip() const {
-  KMO_Filmstrip* strip = w.gui().filmstripWindow;
+  KMO_Filmstrip* strip = gui.filmstripWindow;
   if (!strip) return false;
-  return kmo_gridHidesFilmstrip(prefInt(w.prefs(), pref_key::GridHideFilmstripPanel), strip->isFloating(),
+  return kmo_gridHidesFilmstrip(prefInt(prefs, pref_key::GridHideFilmstripPanel), strip->isFloating(),
                                 w.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
 }
 
@@ -106,16 +107,14 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
   if (!w.isVisible()) return;
   QWidget* focusBefore = QApplication::focusWidget();
   qDebug() << "switchGrid:" << grid << keepFile;
-  kmo_gui_t& gui = w.gui();
-  thumbnail_data_t* thumbnailData = w.thumbnailData();
-  KMO_OpeningRoad* openingRoad = w.openingRoad();
+  KMO_OpeningRoad* openingRoad = images_.road();
   const kmo_grid_switch_t s{gui,
-                            w.keyact(),
-                            w.prefs(),
+                            keyact,
+                            prefs,
                             thumbnailData,
                             w.roadHost(),
                             openingRoad,
-                            w.rawProcessor(),
+                            rawProcessor,
                             gui.viewGrid ? gui.viewGrid->view(-1) : nullptr,
                             thumbnailData ? thumbnailData->gridView : nullptr,
                             gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr,
@@ -133,7 +132,6 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
 }
 
 void KMO_ThumbnailsController::setModeControls(bool grid) {
-  kmo_gui_t& gui = w.gui();
   kmo_bottom_bar_t& bar = gui.bottomBar;
   if (gui.histogramWindow && gui.histogramWindow->statsButton)
     gui.histogramWindow->statsButton->setVisible(grid);
@@ -231,7 +229,7 @@ QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool ke
   if (s.roadHost) s.roadHost->fileMenuSetupOps(1, menuFilePath(s), false, -1, 0);
   if (gridHidesFilmstrip()) {
     s.gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
-    if (w.foldersData()) w.foldersData()->rescrollCurrent();
+    if (foldersData) foldersData->rescrollCurrent();
   }
   if (refresh) w.forceImageRefresh_ex(false);
   return focusTarget;
@@ -266,17 +264,17 @@ bool KMO_ThumbnailsController::showImageAfterGrid(const kmo_grid_switch_t& s, bo
 }
 
 void KMO_ThumbnailsController::alignZoomAfterGrid() {
-  KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr;
+  KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
   if (!view) return;
-  const int nextZoom = prefInt(w.prefs(), pref_key::ImageZoomNextFile);
+  const int nextZoom = prefInt(prefs, pref_key::ImageZoomNextFile);
   const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
   const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
   if (!fitScreen && !fitWidth) return;
   call(services_.setActionCheckedIfChanged, QStringLiteral("FitToScreen"), fitScreen);
-  if (QAction* a = action(w.keyact(), "FitToWidth")) a->setChecked(fitWidth);
+  if (QAction* a = action(keyact, "FitToWidth")) a->setChecked(fitWidth);
   for (const char* id : {"ActualPixels", "ToggleZoom"})
-    if (QAction* a = action(w.keyact(), id)) a->setChecked(false);
-  if (w.gui().bottomBar.zoomRatio) w.gui().bottomBar.zoomRatio->setChecked(true);
+    if (QAction* a = action(keyact, id)) a->setChecked(false);
+  if (gui.bottomBar.zoomRatio) gui.bottomBar.zoomRatio->setChecked(true);
   view->fitMode = fitScreen ? KMO_FIT_SCREEN : KMO_FIT_WIDTH;
   view->fitImageToScreenSize(view->size(), true);
 }
@@ -285,10 +283,10 @@ void KMO_ThumbnailsController::turnGrid() {
   if (!w.isVisible()) return;
   const QObject* from = sender();
   kmo_grid_toggle_t kind = KMO_ToggleAny;
-  if (from && from == action(w.keyact(), "ToggleGridView")) kind = KMO_ToggleToGrid;
-  if (from && from == action(w.keyact(), "ToggleSingleView")) kind = KMO_ToggleToSingle;
+  if (from && from == action(keyact, "ToggleGridView")) kind = KMO_ToggleToGrid;
+  if (from && from == action(keyact, "ToggleSingleView")) kind = KMO_ToggleToSingle;
   bool change = false;
-  const QStackedWidget* stack = w.gui().centralStack;
+  const QStackedWidget* stack = gui.centralStack;
   const bool stackOnImage = stack && stack->count() > 0 && stack->currentIndex() == kImagePage;
   const bool target = kmo_gridToggleTarget(kind, kind == KMO_ToggleAny ? !stackOnImage : gridShown(), change);
   if (change) switchGrid(target, false);
@@ -299,40 +297,39 @@ void KMO_ThumbnailsController::thumbActivated(const QString&) {
 }
 
 void KMO_ThumbnailsController::doubleClickOnView() {
-  const QString current = w.context().currentFile();
+  const QString current = context.currentFile();
   if (current.isEmpty()) {
     call(services_.openFile);
     return;
   }
-  if (prefInt(w.prefs(), pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
+  if (prefInt(prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
 }
 
 void KMO_ThumbnailsController::switchGridRawRead() {
-  QAction* rawRead = action(w.keyact(), "GridRawRead");
-  QPushButton* button = w.gui().histogramWindow ? w.gui().histogramWindow->statsButton : nullptr;
+  QAction* rawRead = action(keyact, "GridRawRead");
+  QPushButton* button = gui.histogramWindow ? gui.histogramWindow->statsButton : nullptr;
   if (rawRead && button) {
     if (sender() == rawRead)
       button->setChecked(rawRead->isChecked());
     else
       rawRead->setChecked(button->isChecked());
   }
-  thumbnail_data_t* thumbnailData = w.thumbnailData();
   if (!gridShown() || !rawRead || !thumbnailData) return;
   const int rows = thumbnailData->model ? thumbnailData->model->rowCount() : 0;
   if (rawRead->isChecked()) {
     const QString file = thumbnailData->selectedFileName(false);
-    auto current = [this] { return w.context().currentFile(); };
+    auto current = [this] { return context.currentFile(); };
     if (file.isEmpty() || file.compare(current(), Qt::CaseInsensitive) == 0) return;
-    if (!w.caches().waitForProcessing(1, 30, QString(), false, false)) return;
+    if (!caches.waitForProcessing(1, 30, QString(), false, false)) return;
     if (file.compare(current(), Qt::CaseInsensitive) == 0) {
-      if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, true);
+      if (images_.road()) images_.road()->lock().clearProcessingLocks_ex(false, false, true);
       return;
     }
     thumbnailData->setFileActivationState(file, 2, false);
     call(services_.openDroppedFile, file, 0, 16u);
   } else {
     if (w.roadHost()) w.roadHost()->noFile(rows, true);
-    if (w.rawProcessor()) w.rawProcessor()->clearData();
+    if (rawProcessor) rawProcessor->clearData();
     if (w.roadHost()) w.roadHost()->setXMPFromGrid();
   }
 }

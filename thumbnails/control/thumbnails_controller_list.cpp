@@ -12,26 +12,27 @@
 #include "browse/opening/folder_caption.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 
 namespace {
 
-void enableListAction(KMO_Window& w, const QString& name, bool on) {
-  QAction* action = w.keyact().action_map.value(name);
+void enableListAction(const kmo_keyact_t& keyact, const QString& name, bool on) {
+  QAction* action = keyact.action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
 // The row of a listed file, -1 when it is not listed.
-int listedRow(const KMO_Window& w, const QString& path) {
-  const KMO_ThumbModel* model = w.context().listModel();
+int listedRow(const KMO_Context& context, const QString& path) {
+  const KMO_ThumbModel* model = context.listModel();
   const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
   return index.isValid() ? index.row() : -1;
 }
@@ -41,23 +42,23 @@ int listedRow(const KMO_Window& w, const QString& path) {
 // The caption is the label at the head of the thumbnail grid; a long text
 // is shortened in the middle to the visible page.
 void KMO_ThumbnailsController::setFolderCaption(const QString& text) {
-  QLabel* label = w.gui().gridHeaderLabel1;
+  QLabel* label = gui.gridHeaderLabel1;
   if (!label) return;
   if (text.isEmpty()) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = gridShown() ? w.gui().gridStack : w.gui().centralStack;
+  QStackedWidget* stack = gridShown() ? gui.gridStack : gui.centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
 
 void KMO_ThumbnailsController::setMessageText(const QString& html) {
-  w.shownFile().setMessageText(html);
+  shownFile.setMessageText(html);
 }
 
 void KMO_ThumbnailsController::disableMessage() {
-  w.shownFile().disableMessage();
+  shownFile.disableMessage();
 }
 
 // The selection commands act on the listed files: none while the list is
@@ -65,16 +66,16 @@ void KMO_ThumbnailsController::disableMessage() {
 // list, so it is only switched off here.
 void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
   for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"})
-    enableListAction(w, QString::fromLatin1(name), on);
-  if (!on) enableListAction(w, QStringLiteral("DeSelectAll"), false);
+    enableListAction(keyact, QString::fromLatin1(name), on);
+  if (!on) enableListAction(keyact, QStringLiteral("DeSelectAll"), false);
 }
 
 void KMO_ThumbnailsController::noFile(int count, bool keepActivation) {
-  w.shownFile().noFile(count, keepActivation);
+  shownFile.noFile(count, keepActivation);
 }
 
 bool KMO_ThumbnailsController::gridWithoutRawRead() const {
-  return w.imageControls().isGridWithoutRawRead();
+  return imageControls.isGridWithoutRawRead();
 }
 
 void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
@@ -82,7 +83,7 @@ void KMO_ThumbnailsController::rememberFolder(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::expandFolder(const QString& folder) {
-  if (w.foldersData()) w.foldersData()->expandFolder(folder, true);
+  if (foldersData) foldersData->expandFolder(folder, true);
 }
 
 void KMO_ThumbnailsController::checkMultiwindowFiles() {
@@ -94,20 +95,20 @@ void KMO_ThumbnailsController::singleWindowMode() {
 }
 
 void KMO_ThumbnailsController::rememberFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  if (filmstrip_) filmstrip_->memory().rememberCurrentFilmstripPosition();
 }
 
 void KMO_ThumbnailsController::restoreFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+  if (filmstrip_) filmstrip_->memory().restoreCurrentFilmstripPosition(true);
 }
 
 void KMO_ThumbnailsController::forgetFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().clear(true);
+  if (filmstrip_) filmstrip_->memory().clear(true);
 }
 
 QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
   const QString wanted = QFileInfo(folder).absoluteFilePath();
-  for (const QString& file : w.actions().recentFiles()) {
+  for (const QString& file : actions.recentFiles()) {
     const QFileInfo info(file);
     if (info.absolutePath().compare(wanted, Qt::CaseInsensitive) == 0) return info.filePath();
   }
@@ -115,10 +116,10 @@ QString KMO_ThumbnailsController::lastShownFileIn(const QString& folder) {
 }
 
 void KMO_ThumbnailsController::selectListedFile(const QString& path) {
-  if (!w.filmstripParts()) return;
-  const int row = listedRow(w, path);
+  if (!filmstrip_) return;
+  const int row = listedRow(context, path);
   if (row < 0) return;
-  KMO_FilmstripPositionMemory& memory = w.filmstripParts()->memory();
+  KMO_FilmstripPositionMemory& memory = filmstrip_->memory();
   memory.rememberCurrentFilmstripPosition2(row, path, QString());
   memory.restoreCurrentFilmstripPosition(true);
 }
@@ -128,13 +129,12 @@ void KMO_ThumbnailsController::positionChanged(int pos, int total) {
 }
 
 void KMO_ThumbnailsController::offerFilterRestore(const QString& text) {
-  enableListAction(w, QStringLiteral("FolderFilterToggle"), true);
-  if (QAction* toggle = w.keyact().action_map.value(QStringLiteral("FolderFilterToggle")))
-    toggle->setText(text);
+  enableListAction(keyact, QStringLiteral("FolderFilterToggle"), true);
+  if (QAction* toggle = keyact.action_map.value(QStringLiteral("FolderFilterToggle"))) toggle->setText(text);
 }
 
 void KMO_ThumbnailsController::clearFilteringPanel() {
-  if (w.gui().sortFilterWindow) w.gui().sortFilterWindow->clearFiltering();
+  if (gui.sortFilterWindow) gui.sortFilterWindow->clearFiltering();
 }
 
 // The file-list receiver's calls on a rename delivery.

@@ -6,24 +6,23 @@
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/thumbnail_data.h"
-#include "window/kmo_window.h"
 
 namespace {
 
-KMO_MetadataDecoder* listDecoder(const KMO_Window& w) {
-  return w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
+KMO_MetadataDecoder* listDecoder(const thumbnail_data_t* thumbnails) {
+  return thumbnails ? thumbnails->decoder : nullptr;
 }
 
 }  // namespace
 
 void KMO_ThumbnailsController::cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->cleanupMissingFiles(folder, list);
+  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->cleanupMissingFiles(folder, list);
 }
 
 // The metadata cache spares the entries of these folders when it trims its
 // entries above its limit; without a kept folder it trims none.
 void KMO_ThumbnailsController::setListFolders(const QSet<QString>& folders) {
-  KMO_MetadataDecoder* decoder = listDecoder(w);
+  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
   if (!decoder) return;
   KMO_MetadataCache& cache = decoder->metadataCache();
   cache.setKeptFolder(QString());
@@ -32,9 +31,9 @@ void KMO_ThumbnailsController::setListFolders(const QSet<QString>& folders) {
 }
 
 void KMO_ThumbnailsController::decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) {
-  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->decodeFiles(list, mask, queueFlags);
+  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->decodeFiles(list, mask, queueFlags);
 }
 
 void KMO_ThumbnailsController::clearListQueue() {
-  if (KMO_MetadataDecoder* decoder = listDecoder(w)) decoder->clearMDQ();
+  if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->clearMDQ();
 }

@@ -29,13 +29,13 @@
 #include "window/window_caches.h"
 
 void KMO_ThumbnailsController::thumbnailSizeChanged() {
-  if (!w.thumbnailData() || !w.thumbnailData()->decoder) return;
-  KMO_MetadataDecoder& decoder = *w.thumbnailData()->decoder;
-  thumb_params_t& grid = w.thumbnailData()->gridParams;
-  thumb_params_t& strip = w.thumbnailData()->filmstripParams;
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  if (!thumbnailData || !thumbnailData->decoder) return;
+  KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
+  thumb_params_t& grid = thumbnailData->gridParams;
+  thumb_params_t& strip = thumbnailData->filmstripParams;
+  if (filmstrip_) filmstrip_->memory().rememberCurrentFilmstripPosition();
   decoder.clearQueues();
-  if (w.caches().threadController()) w.caches().threadController()->stopThreads(THR_WORKER);
+  if (caches.threadController()) caches.threadController()->stopThreads(THR_WORKER);
   const kmo_thumb_size_pair_t pair =
       kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
                         kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
@@ -52,54 +52,52 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   }
   grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
   strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
-  if (gridShown() && w.thumbnailData()->gridView) w.thumbnailData()->gridView->shrinkMe();
-  if (w.caches().threadController()) w.caches().threadController()->resumeThreads(THR_WORKER);
+  if (gridShown() && thumbnailData->gridView) thumbnailData->gridView->shrinkMe();
+  if (caches.threadController()) caches.threadController()->resumeThreads(THR_WORKER);
   // The filmstrip dock takes the height of a whole cell, captions included.
-  if (w.gui().filmstripWindow) w.gui().filmstripWindow->setParams(strip.itemSize());
-  const bool rows = w.context().listModel() && w.context().listModel()->rowCount() > 0;
+  if (gui.filmstripWindow) gui.filmstripWindow->setParams(strip.itemSize());
+  const bool rows = context.listModel() && context.listModel()->rowCount() > 0;
   if (rows) {
-    w.context().listModel()->signalSizeChanged();
-    if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+    context.listModel()->signalSizeChanged();
+    if (filmstrip_) filmstrip_->memory().restoreCurrentFilmstripPosition(true);
     images_.filmstripViewChanged(true);
     if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
   }
-  if (rows && w.initialised() > 0) w.forceImageRefresh_ex(true);
+  if (rows && initialised > 0) w.forceImageRefresh_ex(true);
 }
 
 void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
-  const QSize before =
-      w.thumbnailData() && w.thumbnailData()->decoder ? w.thumbnailData()->decoder->thumbSize : QSize();
+  const QSize before = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
   thumbnailSizeChanged();
-  const QSize after =
-      w.thumbnailData() && w.thumbnailData()->decoder ? w.thumbnailData()->decoder->thumbSize : QSize();
-  if (kmo_thumbDbQuestionWanted(before, after, w.initialised() > 0)) emit thumbsDBOutgrown();
+  const QSize after = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
+  if (kmo_thumbDbQuestionWanted(before, after, initialised > 0)) emit thumbsDBOutgrown();
 }
 
 void KMO_ThumbnailsController::filmstripSizeChanged() {
-  if (w.gui().filmstripWindow && w.thumbnailData())
-    w.gui().filmstripWindow->setParams(w.thumbnailData()->filmstripParams.itemSize());
+  if (gui.filmstripWindow && thumbnailData)
+    gui.filmstripWindow->setParams(thumbnailData->filmstripParams.itemSize());
   if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
 }
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
-  if (w.initialised() <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
-  if (!w.thumbnailData() || !w.thumbnailData()->gridView || !w.context().listModel()) return;
-  KMO_ThumbView* view = w.thumbnailData()->gridView;
-  thumb_params_t& params = w.thumbnailData()->gridParams;
+  if (initialised <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
+  if (!thumbnailData || !thumbnailData->gridView || !context.listModel()) return;
+  KMO_ThumbView* view = thumbnailData->gridView;
+  thumb_params_t& params = thumbnailData->gridParams;
   const int width = view->width();
   const int height = view->height();
   if (!kmo_gridFitDue(lastGridSize_.width(), width, lastGridItemWidth_, params.itemWidth(),
                       gridResizeWanted_))
     return;
-  if (w.context().listModel()->rowCount() == 0) return;
-  const int available = width - kmo_gridReservedWidth(prefInt(w.prefs(), pref_key::ScrollBarsWidth));
+  if (context.listModel()->rowCount() == 0) return;
+  const int available = width - kmo_gridReservedWidth(prefInt(prefs, pref_key::ScrollBarsWidth));
   const int itemWidth = params.itemWidth();
   const int cellHeight = params.itemSize().height();
   const int cellWidth = view->visualRect(view->indexAt(QPoint(itemWidth / 2, cellHeight / 2))).width();
   const int margin = kmo_gridFittedMargin(available, cellWidth, params.hMargin, params.thumbnailWidth);
   if (margin != params.hMargin) {
     params.hMargin = margin;
-    w.context().listModel()->signalLayoutChanged();
+    context.listModel()->signalLayoutChanged();
     QTimer::singleShot(50, view, [view] { view->viewport()->update(); });
   }
   lastGridSize_ = QSize(width, height);

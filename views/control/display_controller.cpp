@@ -11,14 +11,15 @@
 #include "views/control/kmo_display_controls_host.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 
-KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const KMO_Prefs& prefs,
-                                             const kmo_keyact_t& keyact,
+KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const kmo_display_parts_t& parts,
+                                             const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
                                              std::function<KMO_ZoomCommands*()> zoomCommands,
                                              kmo_culling_service& culling, kmo_file_list_service& fileList,
                                              QObject* parent)
     : QObject(parent),
+      kmo_display_parts_t(parts),
       w_(window),
       prefs_(prefs),
       keyact_(keyact),
@@ -32,14 +33,6 @@ KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const KMO_Prefs
 }
 
 KMO_DisplayController::~KMO_DisplayController() = default;
-
-KMO_DisplayController* makeDisplayController(KMO_Window& window, kmo_culling_service& culling,
-                                             kmo_file_list_service& fileList) {
-  auto* controller = new KMO_DisplayController(
-      window, window.prefs(), window.keyact(), [&window] { return window.zoomCommands(); }, culling, fileList,
-      &window);
-  return controller;
-}
 
 KMO_DisplayControlsHost* KMO_DisplayController::displayHost() {
   if (!host_) host_ = std::make_unique<KMO_DisplayControlsHost>(w_, *this);
@@ -125,20 +118,20 @@ void KMO_DisplayController::rotateJPEG() { displayControls().rotateJPEG(displayH
 // Panels are hidden while the window closes: nothing is repainted then,
 // and the controls are not made for it.
 void KMO_DisplayController::panelVisibilityChanged() {
-  if (w_.initialised() <= 0) return;
+  if (initialised <= 0) return;
   displayControls().panelVisibilityChanged();
 }
 
 // ---- The primary view ----
 
 bool KMO_DisplayController::repaintShownImage() {
-  if (!w_.rawProcessor() || !w_.rawProcessor()->holdsAnyImage()) return false;
-  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1)) w_.gui().viewGrid->scene(-1)->update();
+  if (!rawProcessor || !rawProcessor->holdsAnyImage()) return false;
+  if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->update();
   return true;
 }
 
 void KMO_DisplayController::showOrientation(int orientation) {
-  KMO_ViewGrid* grid = w_.gui().viewGrid;
+  KMO_ViewGrid* grid = gui.viewGrid;
   KMO_Scene* scene = grid ? grid->scene(-1) : nullptr;
   KMO_View* view = grid ? grid->view(-1) : nullptr;
   if (!scene || !view) return;

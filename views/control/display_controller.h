@@ -23,23 +23,44 @@
 #include "services/kmo_display_service.h"
 #include "views/zoom_ports.h"
 
+class KMO_Context;
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
 class KMO_StoredGradingMaps;
 class KMO_Window;
+class KMO_WindowCaches;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ZoomCommands;
 class QProgressDialog;
+class QWidget;
 class kmo_culling_service;
 class kmo_file_list_service;
 class kmo_windows_service;
+struct kmo_gui_t;
 struct kmo_keyact_t;
+
+// What the controller works through besides the window's display-controls
+// host; each is made before it and outlives its work.
+struct kmo_display_parts_t {
+  // The dialogs' parent, whose place the manual white-balance panel follows.
+  QWidget& window;
+  kmo_gui_t& gui;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+  // The shown file.
+  KMO_Context& context;
+  // The folder refresh a sidecar write holds back.
+  KMO_WindowCaches& caches;
+  // The main view's processor.
+  KMO_RawProcessor* rawProcessor;
+};
 
 class KMO_DisplayController : public QObject,
                               public kmo_display_service,
                               public KMO_ZoomStatusPort,
-                              public KMO_AfterDisplayWindowPort {
+                              public KMO_AfterDisplayWindowPort,
+                              private kmo_display_parts_t {
   Q_OBJECT
 
  public:
@@ -47,9 +68,10 @@ class KMO_DisplayController : public QObject,
   // construction step makes; a command finds none until then.
   // The controls' XMP writes go through `culling`; whether the grid is
   // shown comes from `fileList`.
-  KMO_DisplayController(KMO_Window& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
-                        std::function<KMO_ZoomCommands*()> zoomCommands, kmo_culling_service& culling,
-                        kmo_file_list_service& fileList, QObject* parent);
+  // `window` answers the display controls' host; `parts` the rest.
+  KMO_DisplayController(KMO_Window& window, const kmo_display_parts_t& parts, const KMO_Prefs& prefs,
+                        const kmo_keyact_t& keyact, std::function<KMO_ZoomCommands*()> zoomCommands,
+                        kmo_culling_service& culling, kmo_file_list_service& fileList, QObject* parent);
   ~KMO_DisplayController() override;
 
   // The side-by-side windows' buttons that follow the primary preset.
@@ -288,7 +310,3 @@ class KMO_DisplayController : public QObject,
   std::unique_ptr<KMO_StoredGradingMaps> storedMaps_;
 };
 
-// Makes the display controller of `window` with what it works through and
-// registers it as the answer to the display commands.
-KMO_DisplayController* makeDisplayController(KMO_Window& window, kmo_culling_service& culling,
-                                             kmo_file_list_service& fileList);

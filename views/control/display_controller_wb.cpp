@@ -1,6 +1,7 @@
 // The display controller's white-balance controls: presets, the custom
 // pick, the manual panel with its preview timer, and the tune button.
 #include <QStatusBar>
+#include <QWidget>
 
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_variable_text_button.h"
@@ -9,7 +10,7 @@
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 
 void KMO_DisplayController::setAnimatedWB() { displayControls().setAnimatedWB(); }
 
@@ -48,13 +49,13 @@ QString KMO_DisplayController::wbMultiplierEVText(float multiplier) {
 }
 
 void KMO_DisplayController::setManualWBpos() {
-  KMO_SetManualWB* panel = w_.gui().manualWBDialog;
-  const kmo_bottom_bar_t& bb = w_.gui().bottomBar;
+  KMO_SetManualWB* panel = gui.manualWBDialog;
+  const kmo_bottom_bar_t& bb = gui.bottomBar;
   if (!panel || !panel->isVisible() || !bb.bar || !bb.wbTune || !bb.wbTuneButton) return;
-  const QPoint origin = bb.bar->pos() + w_.pos() + bb.wbTune->pos() + bb.wbTuneButton->pos();
+  const QPoint origin = bb.bar->pos() + window.pos() + bb.wbTune->pos() + bb.wbTuneButton->pos();
   int x = origin.x();
   const int y = origin.y() - panel->height();
-  const int right = w_.pos().x() + w_.width();
+  const int right = window.pos().x() + window.width();
   if (x + panel->width() > right) x = right + 1 - panel->width();
   panel->move(x, y);
 }

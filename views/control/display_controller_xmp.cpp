@@ -20,16 +20,16 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_caches.h"
 #include "xmp/full_xmp_record.h"
 #include "xmp/rpps_write.h"
 #include "xmp/xmp_data.h"
 
 void KMO_DisplayController::writeRPPS(unsigned flags) {
-  KMO_RawProcessor* processor = w_.rawProcessor();
+  KMO_RawProcessor* processor = rawProcessor;
   if (!processor || !processor->images[0].holdsData()) return;
-  const QString file = w_.context().currentFile();
+  const QString file = context.currentFile();
   if (file.isEmpty()) return;
   const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(pref_key::RPPSTemplate));
   const bool plainRgb = processor->identity.colors == 3 &&
@@ -40,12 +40,12 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
     const QVector<float> wb = normalized_wb_coeffs(*processor);
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
-  w_.caches().supressFolderRefresh();
+  caches.supressFolderRefresh();
   writeRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
 }
 
 void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
-  KMO_RawProcessor* processor = w_.rawProcessor();
+  KMO_RawProcessor* processor = rawProcessor;
   if (!processor) return;
   kmo_full_xmp_state_t state;
   state.rawPresent = processor->images[0].holdsData();
@@ -54,11 +54,10 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
   const tonecurve_t& curve = toneCurves[std::clamp(processor->toneCurve, 0, tonecurve_count - 1)];
   state.contrast2012 = curve.xmpValueA;
   state.blacks2012 = curve.xmpValueB;
-  if (w_.gui().viewGrid && w_.gui().viewGrid->scene(-1))
-    state.orientation = w_.gui().viewGrid->scene(-1)->orientation;
-  if (w_.gui().xmpWindow) {
-    state.rating = w_.gui().xmpWindow->getRating();
-    state.label = w_.gui().xmpWindow->getLabel();
+  if (gui.viewGrid && gui.viewGrid->scene(-1)) state.orientation = gui.viewGrid->scene(-1)->orientation;
+  if (gui.xmpWindow) {
+    state.rating = gui.xmpWindow->getRating();
+    state.label = gui.xmpWindow->getLabel();
   }
   state.colourCount = processor->identity.colors;
   if (state.colourCount >= 2) {

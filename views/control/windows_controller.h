@@ -18,9 +18,24 @@ class KMO_Window;
 class kmo_file_list_service;
 class kmo_image_service;
 class KMO_Prefs;
+class KMO_RawProcessor;
+class KMO_WindowActions;
 class KMO_WindowFiles;
 class KMO_WindowFilesParts;
 class kmo_display_service;
+struct kmo_gui_t;
+struct kmo_keyact_t;
+
+// What the layouts work through besides the window's file answers; each is
+// made before the controller and outlives its work.
+struct kmo_windows_parts_t {
+  kmo_gui_t& gui;
+  // The multi-window menus and their entries.
+  kmo_keyact_t& keyact;
+  KMO_WindowActions& actions;
+  // The primary window's processor, whose preset the copy buttons follow.
+  KMO_RawProcessor* rawProcessor;
+};
 
 class KMO_WindowsController : public QObject, public kmo_windows_service {
   Q_OBJECT
@@ -28,8 +43,9 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
  public:
   // `images` pages on and opens the files a copy asks for; `fileList`
   // tells which files are listed.
-  KMO_WindowsController(KMO_Window& window, const KMO_Prefs& prefs, kmo_display_service& display,
-                        kmo_image_service& images, kmo_file_list_service& fileList, QObject* parent);
+  KMO_WindowsController(KMO_Window& window, const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
+                        kmo_display_service& display, kmo_image_service& images, kmo_file_list_service& fileList,
+                        QObject* parent);
   ~KMO_WindowsController() override;
 
   // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
@@ -96,14 +112,10 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
 
  private:
   KMO_Window& w_;
+  const kmo_windows_parts_t parts_;
   const KMO_Prefs& prefs_;
   kmo_display_service& display_;
   kmo_image_service& images_;
   kmo_file_list_service& fileList_;
   std::unique_ptr<KMO_WindowFilesParts> windowFilesParts_;
 };
-
-// Makes the side-by-side windows' controller of `window` over the display
-// service and registers it as the answer to the multi-window commands.
-KMO_WindowsController* makeWindowsController(KMO_Window& window, kmo_display_service& display,
-                                             kmo_image_service& images, kmo_file_list_service& fileList);

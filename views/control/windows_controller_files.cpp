@@ -63,20 +63,21 @@ class KMO_WindowFilesParts {
   KMO_WindowFiles files;
 };
 
-KMO_WindowsController::KMO_WindowsController(KMO_Window& window, const KMO_Prefs& prefs,
-                                             kmo_display_service& display, kmo_image_service& images,
-                                             kmo_file_list_service& fileList, QObject* parent)
-    : QObject(parent), w_(window), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
+KMO_WindowsController::KMO_WindowsController(KMO_Window& window, const kmo_windows_parts_t& parts,
+                                             const KMO_Prefs& prefs, kmo_display_service& display,
+                                             kmo_image_service& images, kmo_file_list_service& fileList,
+                                             QObject* parent)
+    : QObject(parent),
+      w_(window),
+      parts_(parts),
+      prefs_(prefs),
+      display_(display),
+      images_(images),
+      fileList_(fileList) {
   setObjectName(QStringLiteral("WindowsController"));
 }
 
 KMO_WindowsController::~KMO_WindowsController() = default;
-
-KMO_WindowsController* makeWindowsController(KMO_Window& window, kmo_display_service& display,
-                                             kmo_image_service& images, kmo_file_list_service& fileList) {
-  auto* controller = new KMO_WindowsController(window, window.prefs(), display, images, fileList, &window);
-  return controller;
-}
 
 KMO_WindowFiles& KMO_WindowsController::windowFiles() {
   if (!windowFilesParts_) windowFilesParts_ = std::make_unique<KMO_WindowFilesParts>(w_);

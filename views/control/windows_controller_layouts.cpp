@@ -9,15 +9,18 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/base/multiwindow_layouts.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -28,36 +31,38 @@ multiwindow_preset_t cameraOf(const raw_processing_preset_t& preset) {
 
 class WindowPort final : public KMO_MultiwindowPort {
  public:
-  WindowPort(KMO_Window& w, KMO_WindowsController& windows) : w_(w), windows_(windows) {}
+  WindowPort(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs, kmo_image_service& images,
+             KMO_WindowsController& windows)
+      : parts_(parts), prefs_(prefs), images_(images), windows_(windows) {}
 
-  unsigned windowCount() const override { return w_.gui().viewGrid ? w_.gui().viewGrid->shownCount : 0; }
+  unsigned windowCount() const override { return parts_.gui.viewGrid ? parts_.gui.viewGrid->shownCount : 0; }
   void setWindowCount(unsigned count, bool clearHidden) override {
-    if (w_.gui().viewGrid) w_.gui().viewGrid->setMultiWindowState(count, true, false, clearHidden);
+    if (parts_.gui.viewGrid) parts_.gui.viewGrid->setMultiWindowState(count, true, false, clearHidden);
   }
   unsigned filePresentMask() const override {
-    return w_.gui().viewGrid ? w_.gui().viewGrid->filePresentMask() : 0;
+    return parts_.gui.viewGrid ? parts_.gui.viewGrid->filePresentMask() : 0;
   }
-  bool clearOnClose() const override { return prefInt(w_.prefs(), pref_key::MultiWindowClearOnClose) > 0; }
+  bool clearOnClose() const override { return prefInt(prefs_, pref_key::MultiWindowClearOnClose) > 0; }
   void setLayoutButtons(bool twoChecked, bool fourChecked) override {
-    if (w_.gui().bottomBar.twoWindows) w_.gui().bottomBar.twoWindows->setChecked(twoChecked);
-    if (w_.gui().bottomBar.fourWindows) w_.gui().bottomBar.fourWindows->setChecked(fourChecked);
+    if (parts_.gui.bottomBar.twoWindows) parts_.gui.bottomBar.twoWindows->setChecked(twoChecked);
+    if (parts_.gui.bottomBar.fourWindows) parts_.gui.bottomBar.fourWindows->setChecked(fourChecked);
   }
   void setActionChecked(const QString& id, bool checked) override {
-    if (QAction* action = w_.keyact().action_map.value(id)) action->setChecked(checked);
+    if (QAction* action = parts_.keyact.action_map.value(id)) action->setChecked(checked);
   }
   bool actionEnabled(const QString& id) const override {
-    const QAction* action = w_.keyact().action_map.value(id);
+    const QAction* action = parts_.keyact.action_map.value(id);
     return action && action->isEnabled();
   }
   void setActionEnabled(const QString& id, bool enabled) override {
-    w_.actions().setActionEnabled(id, enabled);
+    parts_.actions.setActionEnabled(id, enabled);
   }
   void setSubmenuEnabled(int place, bool enabled) override {
-    if (QMenu* menu = w_.keyact().submenus.value(place)) menu->setEnabled(enabled);
+    if (QMenu* menu = parts_.keyact.submenus.value(place)) menu->setEnabled(enabled);
   }
   void setMultiwindowMenuEnabled(bool enabled) override {
     const int top = KMO_Shortcuts::topMenuTitles.indexOf(QStringLiteral("&Multi-window"));
-    if (top >= 0 && top < w_.keyact().top_menus.size()) w_.keyact().top_menus.at(top)->setEnabled(enabled);
+    if (top >= 0 && top < parts_.keyact.top_menus.size()) parts_.keyact.top_menus.at(top)->setEnabled(enabled);
   }
   int primaryFitMode() const override {
     const KMO_View* view = primaryView();
@@ -71,40 +76,42 @@ class WindowPort final : public KMO_MultiwindowPort {
   }
   void copyPrimaryToWindow(int window) override { windows_.copyToWindow(window, false); }
   bool primaryShowsRaw() const override {
-    return w_.openingRoad() && std::clamp(w_.openingRoad()->state().currentImageIndex, 0, 2) == 0;
+    return images_.road() && std::clamp(images_.road()->state().currentImageIndex, 0, 2) == 0;
   }
   multiwindow_preset_t primaryPreset() const override {
-    return w_.rawProcessor() ? cameraOf(w_.rawProcessor()->processingPreset()) : multiwindow_preset_t{};
+    return parts_.rawProcessor ? cameraOf(parts_.rawProcessor->processingPreset()) : multiwindow_preset_t{};
   }
   multiwindow_preset_t windowPreset(int window) const override {
-    const KMO_ViewTitle* title = w_.gui().viewGrid ? w_.gui().viewGrid->title(window) : nullptr;
+    const KMO_ViewTitle* title = parts_.gui.viewGrid ? parts_.gui.viewGrid->title(window) : nullptr;
     return title ? cameraOf(title->preset) : multiwindow_preset_t{};
   }
   void updatePresetButtons(bool showsRaw) override {
-    if (!w_.gui().viewGrid) return;
+    if (!parts_.gui.viewGrid) return;
     const raw_processing_preset_t preset =
-        w_.rawProcessor() ? w_.rawProcessor()->processingPreset() : raw_processing_preset_t{};
+        parts_.rawProcessor ? parts_.rawProcessor->processingPreset() : raw_processing_preset_t{};
     for (int window = 0; window < 3; ++window)
-      if (KMO_ViewTitle* title = w_.gui().viewGrid->title(window))
+      if (KMO_ViewTitle* title = parts_.gui.viewGrid->title(window))
         title->updatePresetButton(showsRaw, preset);
   }
 
  private:
-  KMO_View* primaryView() const { return w_.gui().viewGrid ? w_.gui().viewGrid->view(-1) : nullptr; }
+  KMO_View* primaryView() const { return parts_.gui.viewGrid ? parts_.gui.viewGrid->view(-1) : nullptr; }
 
-  KMO_Window& w_;
+  const kmo_windows_parts_t& parts_;
+  const KMO_Prefs& prefs_;
+  kmo_image_service& images_;
   KMO_WindowsController& windows_;
 };
 
 }  // namespace
 
 void KMO_WindowsController::setMultiwindowMode(int layoutType, bool copy) {
-  WindowPort port(w_, *this);
+  WindowPort port(parts_, prefs_, images_, *this);
   KMO_MultiwindowLayouts(port).setMultiwindowMode(layoutType, copy);
 }
 
 void KMO_WindowsController::multiWindowModeGenericButton(unsigned count) {
-  WindowPort port(w_, *this);
+  WindowPort port(parts_, prefs_, images_, *this);
   KMO_MultiwindowLayouts(port).genericButton(count);
 }
 
@@ -123,17 +130,17 @@ void KMO_WindowsController::multiwindowMode4() { setMultiwindowMode(3, false); }
 void KMO_WindowsController::multiwindowMode4Copy() { setMultiwindowMode(3, true); }
 
 void KMO_WindowsController::setupMultiwindowMenus() {
-  WindowPort port(w_, *this);
+  WindowPort port(parts_, prefs_, images_, *this);
   KMO_MultiwindowLayouts(port).setupMultiwindowMenus();
 }
 
 void KMO_WindowsController::enableCopySettingsButtons() {
-  WindowPort port(w_, *this);
+  WindowPort port(parts_, prefs_, images_, *this);
   KMO_MultiwindowLayouts(port).enableCopySettingsButtons();
 }
 
 void KMO_WindowsController::enableMultiWindowControls(bool enabled) {
-  WindowPort port(w_, *this);
+  WindowPort port(parts_, prefs_, images_, *this);
   KMO_MultiwindowLayouts(port).enableMultiWindowControls(enabled);
 }
 
@@ -178,13 +185,13 @@ void KMO_WindowsController::copySettingsWindow1() { copySettingsFromWindow(1, 25
 void KMO_WindowsController::copySettingsWindow2() { copySettingsFromWindow(2, 255); }
 
 void KMO_WindowsController::clearSubwindow0() {
-  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(0);
+  if (parts_.gui.viewGrid) parts_.gui.viewGrid->clearSubwindow(0);
 }
 
 void KMO_WindowsController::clearSubwindow1() {
-  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(1);
+  if (parts_.gui.viewGrid) parts_.gui.viewGrid->clearSubwindow(1);
 }
 
 void KMO_WindowsController::clearSubwindow2() {
-  if (w_.gui().viewGrid) w_.gui().viewGrid->clearSubwindow(2);
+  if (parts_.gui.viewGrid) parts_.gui.viewGrid->clearSubwindow(2);
 }

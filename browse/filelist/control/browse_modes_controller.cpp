@@ -2,6 +2,8 @@
 // road's view of the special modes, fixed file lists and subfolder browsing.
 #include "browse/filelist/control/browse_modes_controller.h"
 
+#include <QWidget>
+
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/control/fixed_list_notice.h"
 #include "browse/filelist/control/kmo_slideshow_runner.h"
@@ -11,15 +13,21 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_data.h"
-#include "window/kmo_window.h"
+#include "services/kmo_image_service.h"
 
-bool fixedFileListNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode) {
+bool fixedFileListNotify(QWidget* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode) {
   return browseModeNotice(window, fixedFileListNoticeTitle(), fixedFileListNoticeText(mode), styleSheet,
                           dontShowAgain);
 }
 
-KMO_BrowseModesController::KMO_BrowseModesController(KMO_Window& window, kmo_image_service& images)
-    : QObject(&window), w(window), images_(images), hotfolder_(this), slideshowState_(&window) {
+KMO_BrowseModesController::KMO_BrowseModesController(KMO_Window& window, const kmo_browse_modes_parts_t& parts,
+                                                     kmo_image_service& images)
+    : QObject(&parts.window),
+      w(window),
+      parts_(parts),
+      images_(images),
+      hotfolder_(this),
+      slideshowState_(&parts.window) {
   setObjectName(QStringLiteral("BrowseModesController"));
 }
 
@@ -28,15 +36,15 @@ KMO_BrowseModesController::~KMO_BrowseModesController() = default;
 void KMO_BrowseModesController::connectSignals() {
   connect(&hotfolder_, &KMO_Hotfolder_controller::hotfolder_openHotfolderFile, this,
           &KMO_BrowseModesController::openHotfolderFile);
-  if (w.foldersData())
-    connect(w.foldersData(), &folders_data_t::wantOpenWithSubfolders, this,
+  if (parts_.foldersData)
+    connect(parts_.foldersData, &folders_data_t::wantOpenWithSubfolders, this,
             &KMO_BrowseModesController::openFolderWithSubfolders_ex);
 }
 
 // ---- the opening road's view ----
 
 browsingMode_t KMO_BrowseModesController::browsingMode() {
-  return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;
+  return images_.road() ? images_.road()->browsing().browsingMode : BrowseFolder;
 }
 
 bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& path, bool isFile,
@@ -48,7 +56,8 @@ bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& pat
 // ---- fixed file lists ----
 
 KMO_WindowBrowseLists* KMO_BrowseModesController::browseListParts() {
-  if (!browseListParts_ && w.openingRoad() && w.roadHost())
+  // The window's side of the road is made just before the road.
+  if (!browseListParts_ && images_.road())
     browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(w, *this);
   return browseListParts_.get();
 }

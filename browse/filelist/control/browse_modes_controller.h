@@ -25,19 +25,30 @@ class KMO_Window;
 class KMO_SlideshowRunner;
 class KMO_WindowBrowseLists;
 class KMO_WindowHotfolderHost;
+class QWidget;
+class folders_data_t;
 class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_image_service;
+
+// What the controller works through besides the window's side of its
+// modes; each is made before it and outlives its work.
+struct kmo_browse_modes_parts_t {
+  // The dialogs' parent, the owner of the slideshow's timeline and of the
+  // controller.
+  QWidget& window;
+  // The folder panel's data, which asks for subfolder browsing.
+  folders_data_t* foldersData;
+};
 
 class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, public kmo_browse_modes_service {
   Q_OBJECT
 
  public:
-  // Made with the window it shows its dialogs over and reads its browsing
-  // state, caches and panels from; the slideshow's timeline is a child of
-  // the window. `images` opens the files the modes page to and empties the
-  // shown list.
-  KMO_BrowseModesController(KMO_Window& window, kmo_image_service& images);
+  // `window` answers the modes' side of the browsing state, caches and
+  // panels. `images` opens the files the modes page to, empties the shown
+  // list and holds the road.
+  KMO_BrowseModesController(KMO_Window& window, const kmo_browse_modes_parts_t& parts, kmo_image_service& images);
   // The file operations a new file list empties the undo stack of, and the
   // list shown whose caption hot-folder mode sets; handed over once they
   // are made.
@@ -116,6 +127,7 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   KMO_WindowHotfolderHost& hotfolderHost();
 
   KMO_Window& w;
+  const kmo_browse_modes_parts_t parts_;
   kmo_image_service& images_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;

@@ -10,7 +10,7 @@
 #include "browse/filelist/control/window_hotfolder_host.h"
 #include "browse/filelist/hotfolder_file_check.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
-#include "window/kmo_window.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr int kWorkerJoinMs = 2000;
 
 }  // namespace
 
-bool HotfolderNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain) {
+bool HotfolderNotify(QWidget* window, QString styleSheet, bool& dontShowAgain) {
   return browseModeNotice(
       window, QStringLiteral("Hotfolder mode information"),
       QStringLiteral(
@@ -39,7 +39,7 @@ KMO_WindowHotfolderHost& KMO_BrowseModesController::hotfolderHost() {
 
 KMO_HotfolderMode& KMO_BrowseModesController::hotfolderModeParts() {
   if (!hotfolderModeParts_) {
-    KMO_Window* window = &w;
+    QWidget* window = &parts_.window;
     hotfolderModeParts_ = std::make_unique<KMO_HotfolderMode>(
         hotfolderHost(), [window](const QString& styleSheet, bool& dontShowAgain) {
           return HotfolderNotify(window, styleSheet, dontShowAgain);
@@ -67,7 +67,7 @@ hotfolder_params_t KMO_BrowseModesController::mkHotfolderParams() {
 }
 
 void KMO_BrowseModesController::openHotfolderFile(DualFileInfoList files, uint) {
-  if (w.openingRoad()) hotfolderModeParts().openBatch(files);
+  if (images_.road()) hotfolderModeParts().openBatch(files);
 }
 
 void KMO_BrowseModesController::endBrowseModes() {

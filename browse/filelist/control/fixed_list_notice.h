@@ -4,7 +4,7 @@
 
 #include "browse/filelist/base/browsing_mode.h"
 
-class KMO_Window;
+class QWidget;
 
 // Its title, and its text for a fixed list (mode 2) or subfolders.
 QString fixedFileListNoticeTitle();
@@ -12,4 +12,4 @@ QString fixedFileListNoticeText(browsingMode_t mode);
 
 // The box over the main window: true when the user accepts ("Got it");
 // `dontShowAgain` is the state of its check box.
-bool fixedFileListNotify(KMO_Window* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode);
+bool fixedFileListNotify(QWidget* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode);

@@ -39,12 +39,12 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(KMO_Window& window, KMO_OpeningController& opening, kmo_windows_service& windows)
-      : w_(window), opening_(opening), windows_(windows) {}
+  WindowSecondaryPort(kmo_gui_t& gui, KMO_OpeningController& opening, kmo_windows_service& windows)
+      : gui_(gui), opening_(opening), windows_(windows) {}
 
-  int secondaryWindowCount() override { return int(w_.gui().viewGrid->shownCount); }
+  int secondaryWindowCount() override { return int(gui_.viewGrid->shownCount); }
   QString windowFile(int window) override {
-    const KMO_ViewTitle* title = w_.gui().viewGrid->title(window);
+    const KMO_ViewTitle* title = gui_.viewGrid->title(window);
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
   void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
@@ -54,7 +54,7 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
   }
 
  private:
-  KMO_Window& w_;
+  kmo_gui_t& gui_;
   KMO_OpeningController& opening_;
   kmo_windows_service& windows_;
 };
@@ -64,7 +64,7 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
 struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(KMO_Window& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
-      : port(w, opening, windows),
+      : port(w.gui(), opening, windows),
         road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(),
               w.windowServices().settings, w.windowServices().prompts, opening, port}) {
     road.display().multiwindowMenus = menus;
@@ -73,13 +73,8 @@ struct KMO_OpeningController::SecondaryRoad {
   KMO_SecondaryOpeningRoad road;
 };
 
-KMO_OpeningController* makeOpeningController(KMO_Window& window) {
-  auto* controller = new KMO_OpeningController(window);
-  return controller;
-}
-
-KMO_OpeningController::KMO_OpeningController(KMO_Window& window)
-    : QObject(&window), w_(window), queuedOpenTimer_(new QTimer(this)) {
+KMO_OpeningController::KMO_OpeningController(KMO_Window& window, const kmo_opening_parts_t& parts)
+    : QObject(&parts.window), w_(window), parts_(parts), queuedOpenTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -110,7 +105,7 @@ void KMO_OpeningController::releaseRoad() {
 }
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
-  if (!paging_ && road_ && fileOps_ && w_.thumbnailData())
+  if (!paging_ && road_ && fileOps_ && parts_.thumbnailData)
     paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *this, *fileOps_);
   return paging_.get();
 }
@@ -124,7 +119,8 @@ void KMO_OpeningController::decodeStartupFile(const QString& path) {
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
-  if (!road_ || !windows_ || !w_.gui().viewGrid || !w_.gui().viewGrid->rawProcessor || !w_.rawProcessor())
+  if (!road_ || !windows_ || !parts_.gui.viewGrid || !parts_.gui.viewGrid->rawProcessor ||
+      !parts_.rawProcessor)
     return nullptr;
   if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
   return &secondary_->road;
@@ -161,7 +157,7 @@ constexpr int kFilmstripRestartMs = 100;
 }  // namespace
 
 bool KMO_OpeningController::thumbQueueHasPaths() {
-  return w_.thumbnailData() && !w_.thumbnailData()->thumbq.isEmpty();
+  return parts_.thumbnailData && !parts_.thumbnailData->thumbq.isEmpty();
 }
 
 void KMO_OpeningController::restoreCursor() {
@@ -169,7 +165,7 @@ void KMO_OpeningController::restoreCursor() {
 }
 
 int KMO_OpeningController::startThumbQueue() {
-  return w_.thumbnailData() && w_.thumbnailData()->startThumbQueue() ? 1 : 0;
+  return parts_.thumbnailData && parts_.thumbnailData->startThumbQueue() ? 1 : 0;
 }
 
 // Bound to this controller, so a refresh still pending when the window
@@ -196,10 +192,10 @@ void KMO_OpeningController::connectJpegCache(KMO_JpegCache& cache) {
 // favourites and the folder tree's controller.
 void KMO_OpeningController::connectViewSignals() {
   using C = KMO_OpeningController;
-  const kmo_gui_t& gui = w_.gui();
+  const kmo_gui_t& gui = parts_.gui;
   if (gui.filmstripWindow)
     connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this, &C::filmstripViewChanged);
-  if (thumbnail_data_t* t = w_.thumbnailData()) {
+  if (thumbnail_data_t* t = parts_.thumbnailData) {
     connect(t, &thumbnail_data_t::openFileFast, this, &C::openFileQueuedWithKnownName);
     connect(t, &thumbnail_data_t::fileQueued, this, &C::scheduleQueuedOpen);
     connect(t, &thumbnail_data_t::filePositionChanged, this, &C::positionChanged);
@@ -229,7 +225,7 @@ void KMO_OpeningController::connectViewSignals() {
     connect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, this, &C::openThumbnailFolderAndFile);
     connect(favorites, &KMO_FavoriteFoldersView::sameClicked, this, &C::sameFavoriteClicked);
   }
-  if (folders_data_t* folders = w_.foldersData()) {
+  if (folders_data_t* folders = parts_.foldersData) {
     connect(folders, &folders_data_t::currentFolderChanged, this, &C::openThumbnailFolder);
     connect(folders, &folders_data_t::currentFolderActivated, this, &C::openThumbnailFolderAndFile);
   }

@@ -35,10 +35,19 @@
 #include "vocab/kmo_filelist.h"
 #include "vocab/rename_result.h"
 
+class KMO_Context;
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
 class KMO_JpegCache;
+class KMO_Prefs;
+class KMO_RawProcessor;
 class KMO_Window;
+class KMO_WindowActions;
+class KMO_WindowCaches;
+class QWidget;
+class folders_data_t;
+class thumbnail_data_t;
+struct kmo_gui_t;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
@@ -46,6 +55,26 @@ class KMO_WindowPaging;
 class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_windows_service;
+
+// What the controller works through besides the window's side of the road;
+// each is made before it and outlives its work.
+struct kmo_opening_parts_t {
+  // The dialogs' parent and the controller's.
+  QWidget& window;
+  KMO_Prefs& prefs;
+  kmo_gui_t& gui;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+  // The displayed list and its check marks.
+  KMO_Context& context;
+  // The image caches and file-name cache; the recent files.
+  KMO_WindowCaches& caches;
+  KMO_WindowActions& actions;
+  // The main view's processor, the thumbnail list and the folder panel's data.
+  KMO_RawProcessor* rawProcessor;
+  thumbnail_data_t* thumbnailData;
+  folders_data_t* foldersData;
+};
 
 class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
@@ -60,15 +89,15 @@ class KMO_OpeningController : public QObject,
   Q_OBJECT
 
  public:
-  // A child of the window, which it works through until its own parts are
-  // handed over.
-  explicit KMO_OpeningController(KMO_Window& window);
+  // A child of `parts.window`; `window` answers its panels, filmstrip and
+  // the paging parts until the road's own are handed over.
+  KMO_OpeningController(KMO_Window& window, const kmo_opening_parts_t& parts);
   ~KMO_OpeningController() override;
 
   // The opening road of the main view; null before it is made and after
   // releaseRoad.
   void setRoad(KMO_OpeningRoad* road);
-  KMO_OpeningRoad* road() const { return road_; }
+  KMO_OpeningRoad* road() const override { return road_; }
   // Ends the secondary road and the paging parts and lets go of the road,
   // before the window ends the road and the caches they use.
   void releaseRoad();
@@ -281,6 +310,7 @@ class KMO_OpeningController : public QObject,
   int queuedOpenDelayMs() const;
 
   KMO_Window& w_;
+  const kmo_opening_parts_t parts_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
   kmo_file_list_service* fileList_ = nullptr;
@@ -293,7 +323,3 @@ class KMO_OpeningController : public QObject,
   quint32 benchmarkSettings_ = 0x2000A;
   bool folderOpenedSinceStart_ = false;
 };
-
-// Makes the opening controller for `window`, registers it under its id and
-// returns it; the window owns it as a child.
-KMO_OpeningController* makeOpeningController(KMO_Window& window);

@@ -71,8 +71,8 @@ void KMO_OpeningController::openDroppedFile2(const QString& path, int window) {
 void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, bool clearQueue) {
   if (!road_ || !w_.filmstripParts()) return;
   if (clearQueue) {
-    w_.thumbnailData()->clearFiles();
-    w_.thumbnailData()->blockThumbSignals(false);
+    parts_.thumbnailData->clearFiles();
+    parts_.thumbnailData->blockThumbSignals(false);
   }
   KMO_ProcessingLock& lock = road_->lock();
   if (!lock.waitForProcessing(
@@ -96,14 +96,14 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
 }
 
 int KMO_OpeningController::queuedOpenDelayMs() const {
-  return thumbOpenDelayMs(w_.prefs().ints.value(pref_key::FilmstripFileOpenDelay, 0));
+  return thumbOpenDelayMs(parts_.prefs.ints.value(pref_key::FilmstripFileOpenDelay, 0));
 }
 
 // Each request the thumbnail views queue restarts the wait, so that fast key
 // repeat starts one decode, not one per step; an urgent request is due at once.
 void KMO_OpeningController::scheduleQueuedOpen() {
-  if (!w_.thumbnailData() || w_.initialised() < 0) return;
-  const int wait = w_.thumbnailData()->thumbq.dueIn(queuedOpenDelayMs());
+  if (!parts_.thumbnailData || parts_.initialised < 0) return;
+  const int wait = parts_.thumbnailData->thumbq.dueIn(queuedOpenDelayMs());
   if (wait >= 0) queuedOpenTimer_->start(wait);
 }
 
@@ -111,12 +111,12 @@ void KMO_OpeningController::scheduleQueuedOpen() {
 // open delay. A request made while the window is still starting waits for
 // the start-up to end; one not yet due (a newer push came) waits on.
 void KMO_OpeningController::openFileQueuedByThumbView() {
-  if (!w_.thumbnailData() || w_.initialised() < 0) return;
-  if (w_.initialised() == 0) {
+  if (!parts_.thumbnailData || parts_.initialised < 0) return;
+  if (parts_.initialised == 0) {
     queuedOpenTimer_->start(queuedOpenDelayMs());
     return;
   }
-  const QString path = w_.thumbnailData()->getFile(queuedOpenDelayMs());
+  const QString path = parts_.thumbnailData->getFile(queuedOpenDelayMs());
   if (path.isEmpty())
     scheduleQueuedOpen();
   else

@@ -11,7 +11,6 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "window/kmo_window.h"
 #include "window/window_caches.h"
 
 void KMO_OpeningController::goToFileByIndex(int row, int dir) {
@@ -82,7 +81,7 @@ void KMO_OpeningController::doPrefetch2(const QList<int>& rows, int currentRow, 
 }
 
 void KMO_OpeningController::runFilePrefetch(int frame) {
-  if (w_.initialised() <= 0) return;
+  if (parts_.initialised <= 0) return;
   // Changed preferences or settings of the shown file free the neighbour
   // processed ahead with the old ones.
   if (road_) road_->neighbour().dropIfStale();
@@ -92,28 +91,28 @@ void KMO_OpeningController::runFilePrefetch(int frame) {
 int KMO_OpeningController::volumeType(const QString& path) {
   const int byScheme = driveTypeByScheme(path);
   if (byScheme >= 0) return byScheme;
-  if (!w_.foldersData() || !w_.foldersData()->tree) return KMO_DriveLocal;
-  return w_.foldersData()->tree->getFolderVolume(path).driveType;
+  if (!parts_.foldersData || !parts_.foldersData->tree) return KMO_DriveLocal;
+  return parts_.foldersData->tree->getFolderVolume(path).driveType;
 }
 
 // ---- the image caches ----
 
 void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
-  if (KMO_JpegCache* jpeg = w_.caches().jpegCache())
+  if (KMO_JpegCache* jpeg = parts_.caches.jpegCache())
     QMetaObject::invokeMethod(jpeg, [jpeg, volume] { jpeg->clearForVolume(volume); }, Qt::QueuedConnection);
-  if (KMO_CorvidMultiCache* raw = w_.caches().rawCache())
+  if (KMO_CorvidMultiCache* raw = parts_.caches.rawCache())
     QMetaObject::invokeMethod(raw, [raw, volume] { raw->clearForVolume(volume); }, Qt::QueuedConnection);
 }
 
 void KMO_OpeningController::clearJpegCache() {
-  if (KMO_JpegCache* jpeg = w_.caches().jpegCache())
+  if (KMO_JpegCache* jpeg = parts_.caches.jpegCache())
     QMetaObject::invokeMethod(jpeg, &KMO_JpegCache::clearAll, Qt::QueuedConnection);
 }
 
 int KMO_OpeningController::busyDecodes() {
   int busy = 0;
-  if (w_.caches().rawCache()) w_.caches().rawCache()->cacheContents(&busy);
-  if (w_.caches().jpegCache()) busy += w_.caches().jpegCache()->busyDecodes();
+  if (parts_.caches.rawCache()) parts_.caches.rawCache()->cacheContents(&busy);
+  if (parts_.caches.jpegCache()) busy += parts_.caches.jpegCache()->busyDecodes();
   return busy;
 }
 

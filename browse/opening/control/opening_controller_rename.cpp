@@ -16,8 +16,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -25,31 +26,31 @@ namespace {
 
 class WindowRenamePassOn : public KMO_RenamePassOnPort {
  public:
-  explicit WindowRenamePassOn(KMO_Window& window) : w(window) {}
+  explicit WindowRenamePassOn(const kmo_opening_parts_t& parts) : w(parts) {}
 
   void decoderFilesRenamed(const rename_result_t& rename) override {
-    if (w.thumbnailData() && w.thumbnailData()->decoder) w.thumbnailData()->decoder->filesRenamed(rename);
+    if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->filesRenamed(rename);
   }
   void jpegCacheRenamed(const rename_result_t& rename) override {
-    if (w.caches().jpegCache()) w.caches().jpegCache()->renameCacheItems(rename);
+    if (w.caches.jpegCache()) w.caches.jpegCache()->renameCacheItems(rename);
   }
   void rawCacheRenamed(const rename_result_t& rename) override {
-    if (w.caches().rawCache()) w.caches().rawCache()->renameCacheItems(rename);
+    if (w.caches.rawCache()) w.caches.rawCache()->renameCacheItems(rename);
   }
   void viewsRenamed(const rename_result_t& rename) override {
-    if (w.gui().viewGrid) w.gui().viewGrid->renameFiles(rename);
+    if (w.gui.viewGrid) w.gui.viewGrid->renameFiles(rename);
   }
-  QStringList recentFiles() override { return w.actions().recentFiles(); }
+  QStringList recentFiles() override { return w.actions.recentFiles(); }
   void setRecentFile(int index, const QString& path, const QString& actionText) override {
-    if (index < w.actions().recentFiles().size()) w.actions().recentFiles()[index] = path;
-    if (QAction* action = w.actions().recentFileActions().value(index)) {
+    if (index < w.actions.recentFiles().size()) w.actions.recentFiles()[index] = path;
+    if (QAction* action = w.actions.recentFileActions().value(index)) {
       action->setText(actionText);
       action->setData(path);
     }
   }
   bool thumbnailDatabaseInUse() override {
-    return prefInt(w.prefs(), pref_key::p_ThumbnailDatabaseUse) > 0 &&
-           !prefText(w.prefs(), pref_key::p_ThumbnailDatabasePath).isEmpty();
+    return prefInt(w.prefs, pref_key::p_ThumbnailDatabaseUse) > 0 &&
+           !prefText(w.prefs, pref_key::p_ThumbnailDatabasePath).isEmpty();
   }
   void queueDatabaseMove(const QString& oldPath, const QString& newPath) override {
     ThumbsDBCache_params request(TDB_MOVE);
@@ -59,24 +60,23 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
   }
   void setSelectionByPaths(const QStringList& paths) override {
-    if (w.context().listModel())
-      w.context().listModel()->setSelectionByPaths(paths, true, false);
+    if (w.context.listModel()) w.context.listModel()->setSelectionByPaths(paths, true, false);
   }
 
  private:
-  KMO_Window& w;
+  const kmo_opening_parts_t& w;
 };
 
 }  // namespace
 
 void KMO_OpeningController::rewriteForRename(const rename_result_t& rename) {
   dropPreparedNeighbour();
-  WindowRenamePassOn port(w_);
+  WindowRenamePassOn port(parts_);
   passRenameOn(port, rename);
 }
 
 void KMO_OpeningController::rewriteRenamedSelection(const QStringList& selection,
                                                     const rename_result_t& rename) {
-  WindowRenamePassOn port(w_);
+  WindowRenamePassOn port(parts_);
   passRenamedSelectionOn(port, selection, rename);
 }

@@ -61,7 +61,7 @@ void KMO_OpeningController::raiseWindow() {
 }
 
 void KMO_OpeningController::showFolderPanel() {
-  if (w_.gui().foldersWindow) w_.gui().foldersWindow->setManualVisible(true);
+  if (parts_.gui.foldersWindow) parts_.gui.foldersWindow->setManualVisible(true);
 }
 
 // Of the menu entries that follow the folder and the current file, only the
@@ -73,24 +73,24 @@ void KMO_OpeningController::currentFolderChanged(const QString& folder) {
   const browsingMode_t mode = road_ ? road_->browsing().browsingMode : BrowseFolder;
   enableAction(w_, QStringLiteral("HotfolderMode"),
                !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
-  if (w_.foldersData() && mode != BrowseHotfolder)
-    w_.foldersData()->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
-  w_.context().announceOpenedFolder(folder);
+  if (parts_.foldersData && mode != BrowseHotfolder)
+    parts_.foldersData->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
+  parts_.context.announceOpenedFolder(folder);
 }
 
 void KMO_OpeningController::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
 
 void KMO_OpeningController::startAllCaches() {
-  w_.caches().startAllCaches();
+  parts_.caches.startAllCaches();
 }
 
 void KMO_OpeningController::setMDFetcherThreads(const QString& path) {
-  w_.caches().setMDFetcherThreads(path);
+  parts_.caches.setMDFetcherThreads(path);
 }
 
 // The processing lock's release resumes it (startThumbQueue).
 void KMO_OpeningController::pauseThumbnailFetcher() {
-  if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->fetchPaused = 1;
+  if (parts_.thumbnailData && parts_.thumbnailData->decoder) parts_.thumbnailData->decoder->fetchPaused = 1;
 }
 
 // ---- the interface that follows an opened file ----
@@ -135,7 +135,7 @@ void KMO_OpeningController::noFile(int count, bool keepActivation) {
 }
 
 void KMO_OpeningController::clearMainProcessorData() {
-  if (w_.rawProcessor()) w_.rawProcessor()->clearData();
+  if (parts_.rawProcessor) parts_.rawProcessor->clearData();
 }
 
 void KMO_OpeningController::unsupportedImage(const QString& text, const QString& name) {
@@ -153,11 +153,12 @@ void KMO_OpeningController::updateExif(const QString& name, const QString&) {
 void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
 
 bool KMO_OpeningController::histogramDisabled() {
-  return w_.gui().histogramWindow && w_.gui().histogramWindow->disabled && w_.gui().histogramWindow->showHint;
+  return parts_.gui.histogramWindow && parts_.gui.histogramWindow->disabled &&
+         parts_.gui.histogramWindow->showHint;
 }
 
 void KMO_OpeningController::disableHistogram(bool hint) {
-  if (w_.gui().histogramWindow) w_.gui().histogramWindow->disableHistogram(hint);
+  if (parts_.gui.histogramWindow) parts_.gui.histogramWindow->disableHistogram(hint);
 }
 
 // The display controls follow the newly shown file.
