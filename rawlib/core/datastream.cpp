@@ -248,7 +248,7 @@ bool Corvid_bigfile_datastream::load_block() {
   if (pos < 0 || fd < 0) return false;
   // A block that starts where the last one ended doubles; a jump starts small.
   const bool runs_on = block_length > 0 && pos == block_start + (long long)block_length;
-  const size_t want = runs_on ? std::min(kRunBlock, 2 * block_length) : kJumpBlock;
+  const size_t want = runs_on ? std::max(kJumpBlock, std::min(kRunBlock, 2 * block_length)) : kJumpBlock;
   if (want > block_capacity) {
     delete[] block;
     block = nullptr;
