@@ -25,7 +25,6 @@
 #include "decode/canon_heif_decoder.h"
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
 #include "metadata/kmo_thumb_color_transform.h"
-#include "metadata/raw_file_input.h"
 
 class CorvidData_wrapper;
 class EXIFInfo;
@@ -190,8 +189,6 @@ class KMO_MetadataRW : public QObject {
   bool isRawTiff(const QFileInfo& file, unsigned options) const;
 
   std::unique_ptr<CorvidData_wrapper> decoder;
-  // The file the decoder reads, open while the decoder holds it.
-  RawFileInput rawInput;
   QMutex lock;
   qint32 scratchCapacity = 0;
   uchar* scratchBuffer = nullptr;

@@ -371,7 +371,7 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
                                         unsigned& found) {
   decoder->recycle();
   if (isTiff) decoder->imgdata.options.options |= kOpenTiffOption;
-  const int opened = rawInput.open(decoder.get(), chosen.filePath());
+  const int opened = decoder->open_mqfile(chosen.filePath());
   if (isTiff) decoder->imgdata.options.options &= ~kOpenTiffOption;
   const KMO_XMPWConfig config = runtimeXMPConfig();
   bool readable = true;
@@ -386,7 +386,6 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
     // The decoder kept no directory of a TIFF it could not open (an
     // ordinary image TIFF): the TIFF reader reads it, or finds it unreadable.
     decoder->recycle();
-    rawInput.release();
     readTIFFMetadata(item, chosen, options, settings, found);
     return !(found & MDR_UNREADABLE);
   } else {
@@ -397,7 +396,6 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
   }
   if (!readable) found |= MDR_UNREADABLE;
   decoder->recycle();
-  rawInput.release();
   return readable;
 }
 

@@ -94,12 +94,7 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
     decoderOptions |= kIgnoreRotationMakernotes;
   else
     decoderOptions &= ~kIgnoreRotationMakernotes;
-  const int opened = rawInput.open(raw, job.file.filePath());
-  // Every way out recycles the decoder before the file is closed.
-  struct ReleaseInput {
-    RawFileInput& input;
-    ~ReleaseInput() { input.release(); }
-  } releaseInput{rawInput};
+  const int opened = raw->open_mqfile(job.file.filePath());
   decoderOptions &= ~kOpenForThumbnail;
 
   const bool filtersPass =

@@ -1,7 +1,13 @@
 // Corvid input streams.
 #include "rawlib/core/datastream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
@@ -201,57 +207,167 @@ int Corvid_buffer_datastream::jpeg_src(void* jpegdata) {
 // ---------------------------------------------------------------------------
 // File stream
 
+namespace {
+
+// The block read after a jump, and the most it grows to while the reads run
+// on from its end.
+constexpr size_t kJumpBlock = 16384;
+constexpr size_t kRunBlock = 262144;
+// Blocks after a jump start on a page, so that a short step back still hits.
+constexpr long long kBlockAlign = 4096;
+
+}  // namespace
+
 Corvid_bigfile_datastream::Corvid_bigfile_datastream(const char* fname)
-    : f(nullptr), filename(fname ? fname : ""), _fsize(0) {
-  if (!filename.empty()) {
-    struct stat st;
-    if (!stat(filename.c_str(), &st)) _fsize = (long long)st.st_size;
-    f = fopen(filename.c_str(), "rb");
-    // Decoders read byte by byte: a large buffer keeps get_char cheap.
-    if (f) setvbuf(f, nullptr, _IOFBF, 1 << 16);
+    : fd(-1), filename(fname ? fname : ""), _fsize(0) {
+  if (filename.empty()) return;
+  fd = ::open(filename.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0) {
+    _fsize = (long long)st.st_size;
+  } else if (fd >= 0) {
+    ::close(fd);
+    fd = -1;
   }
 }
 
 Corvid_bigfile_datastream::~Corvid_bigfile_datastream() {
-  if (f) fclose(f);
+  if (fd >= 0) ::close(fd);
+  delete[] block;
 }
 
-int Corvid_bigfile_datastream::valid() { return f ? 1 : 0; }
+int Corvid_bigfile_datastream::valid() { return fd >= 0 ? 1 : 0; }
 
-#define CORVID_CHECK_FILE()                                           \
-  do {                                                                \
-    if (!f) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "file not open"); \
+#define CORVID_CHECK_FILE()                                             \
+  do {                                                                  \
+    if (fd < 0) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "file not open"); \
   } while (0)
+
+bool Corvid_bigfile_datastream::load_block() {
+  if ((unsigned long long)(pos - block_start) < block_length) return true;
+  if (pos < 0 || fd < 0) return false;
+  // A block that starts where the last one ended doubles; a jump starts small.
+  const bool runs_on = block_length > 0 && pos == block_start + (long long)block_length;
+  const size_t want = runs_on ? std::max(kJumpBlock, std::min(kRunBlock, 2 * block_length)) : kJumpBlock;
+  if (want > block_capacity) {
+    delete[] block;
+    block = nullptr;
+    block_capacity = 0;
+    block = new unsigned char[want];
+    block_capacity = want;
+  }
+  block_start = runs_on ? pos : pos - pos % kBlockAlign;
+  block_length = 0;
+  while (block_length < want) {
+    const ssize_t n =
+        ::pread(fd, block + block_length, want - block_length, (off_t)(block_start + (long long)block_length));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    block_length += (size_t)n;
+  }
+  return (unsigned long long)(pos - block_start) < block_length;
+}
+
+int Corvid_bigfile_datastream::next_block_char() {
+  if (!load_block()) {
+    at_end = true;
+    return -1;
+  }
+  return block[(size_t)(pos++ - block_start)];
+}
+
+size_t Corvid_bigfile_datastream::read_at(unsigned char* dest, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    const size_t left = bytes - done;
+    const unsigned long long in_block = (unsigned long long)(pos - block_start);
+    if (in_block >= block_length && left >= kJumpBlock) {
+      if (pos < 0) break;
+      const ssize_t n = ::pread(fd, dest + done, left, (off_t)pos);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += (size_t)n;
+      pos += n;
+      continue;
+    }
+    if (!load_block()) break;
+    const size_t offset = (size_t)(pos - block_start);
+    const size_t n = std::min(block_length - offset, left);
+    memcpy(dest + done, block + offset, n);
+    done += n;
+    pos += (long long)n;
+  }
+  if (done < bytes) at_end = true;
+  return done;
+}
 
 int Corvid_bigfile_datastream::read(void* ptr, size_t size, size_t nmemb) {
   CORVID_CHECK_FILE();
-  return int(fread(ptr, size, nmemb, f));
+  if (size == 0 || nmemb == 0) return 0;
+  if (nmemb > ~(size_t)0 / size) nmemb = ~(size_t)0 / size;
+  return int(read_at(static_cast<unsigned char*>(ptr), size * nmemb) / size);
 }
 
 int Corvid_bigfile_datastream::seek(long long o, int whence) {
   CORVID_CHECK_FILE();
-  return fseeko(f, (off_t)o, whence) == 0 ? 0 : -1;
+  long long base;
+  if (whence == SEEK_SET)
+    base = 0;
+  else if (whence == SEEK_CUR)
+    base = pos;
+  else if (whence == SEEK_END)
+    base = _fsize;
+  else
+    return -1;
+  // As a file seek: no position before the start, none past the largest offset.
+  if (o < 0 ? base + o < 0 : base > LLONG_MAX - o) return -1;
+  pos = base + o;
+  at_end = false;
+  return 0;
 }
 
 long long Corvid_bigfile_datastream::tell() {
   CORVID_CHECK_FILE();
-  return (long long)ftello(f);
+  return pos;
 }
 
 char* Corvid_bigfile_datastream::gets(char* str, int sz) {
   CORVID_CHECK_FILE();
   if (sz <= 0) return nullptr;
-  return fgets(str, sz, f);
+  int n = 0;
+  while (n < sz - 1) {
+    const int c = get_char();
+    if (c < 0) break;
+    str[n++] = (char)c;
+    if (c == '\n') break;
+  }
+  if (n == 0 && sz > 1) return nullptr;
+  str[n] = 0;
+  return str;
 }
 
 int Corvid_bigfile_datastream::scanf_one(const char* fmt, void* val) {
   CORVID_CHECK_FILE();
-  return fscanf(f, fmt, val);
+  // A terminated copy of a bounded window: the numbers the parsers scan are
+  // short. The position then moves past what the format took, as a file
+  // scan leaves it.
+  char window[257];
+  const long long at = pos;
+  const size_t n = read_at(reinterpret_cast<unsigned char*>(window), 256);
+  window[n] = 0;
+  pos = at;
+  at_end = n == 0;
+  if (n == 0) return -1;
+  const std::string counted = std::string(fmt) + "%n";
+  int taken = 0;
+  const int scanned = sscanf(window, counted.c_str(), val, &taken);
+  if (scanned > 0) pos = at + taken;
+  return scanned;
 }
 
 int Corvid_bigfile_datastream::eof() {
   CORVID_CHECK_FILE();
-  return feof(f);
+  return at_end ? 1 : 0;
 }
 
 const char* Corvid_bigfile_datastream::fname() {

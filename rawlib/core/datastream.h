@@ -80,7 +80,11 @@ class Corvid_buffer_datastream : public Corvid_abstract_datastream {
   unsigned long long streamsize;
 };
 
-// Stream over a file opened by path, 64-bit offsets, C standard I/O.
+// Stream over a file opened by path, 64-bit offsets. Parsers jump through
+// directories and maker notes with many seeks and small reads: the stream
+// reads at an offset without seeking, keeps one block of the file, which
+// grows while the reads run on and shrinks again at a jump, and reads large
+// runs straight into the caller's memory.
 class Corvid_bigfile_datastream : public Corvid_abstract_datastream {
  public:
   explicit Corvid_bigfile_datastream(const char* fname);
@@ -90,14 +94,35 @@ class Corvid_bigfile_datastream : public Corvid_abstract_datastream {
   int seek(long long offset, int whence) override;
   long long tell() override;
   long long size() override { return _fsize; }
-  int get_char() override { return f ? getc_unlocked(f) : -1; }
+  int get_char() override {
+    const unsigned long long at = (unsigned long long)(pos - block_start);
+    if (at < block_length) {
+      pos++;
+      return block[at];
+    }
+    return next_block_char();
+  }
   char* gets(char* s, int sz) override;
   int scanf_one(const char* fmt, void* val) override;
   int eof() override;
   const char* fname() override;
 
  protected:
-  FILE* f;
+  int fd;
   std::string filename;
   long long _fsize;
+
+ private:
+  // Makes the block hold the position; false at the end of the file.
+  bool load_block();
+  int next_block_char();
+  // Reads up to `bytes` at the position into `dest`; the count read.
+  size_t read_at(unsigned char* dest, size_t bytes);
+
+  long long pos = 0;
+  bool at_end = false;
+  unsigned char* block = nullptr;
+  size_t block_capacity = 0;
+  long long block_start = 0;
+  size_t block_length = 0;
 };

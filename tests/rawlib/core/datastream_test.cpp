@@ -4,6 +4,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <unistd.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +125,166 @@ TEST(BigfileDatastream, ReadsAFileWithSizeAndName) {
   EXPECT_EQ(s.read(buf, 1, 10), 2);
   EXPECT_EQ(s.get_char(), -1);
   EXPECT_TRUE(s.eof());
+  remove(path.c_str());
+}
+
+// C standard input over a file, as a file stream behaves: what the library's
+// file stream must match call for call.
+class StdioReference : public Corvid_abstract_datastream {
+ public:
+  explicit StdioReference(const char* path) : f(fopen(path, "rb")) {}
+  ~StdioReference() override {
+    if (f) fclose(f);
+  }
+  int valid() override { return f ? 1 : 0; }
+  int read(void* dest, size_t size, size_t nmemb) override { return int(fread(dest, size, nmemb, f)); }
+  int seek(long long offset, int whence) override { return fseeko(f, (off_t)offset, whence) == 0 ? 0 : -1; }
+  long long tell() override { return (long long)ftello(f); }
+  long long size() override { return 0; }
+  int get_char() override { return getc(f); }
+  char* gets(char* buf, int capacity) override { return fgets(buf, capacity, f); }
+  int scanf_one(const char* fmt, void* dest) override { return fscanf(f, fmt, dest); }
+  int eof() override { return feof(f); }
+
+ private:
+  FILE* f;
+};
+
+// One step of a walk through a file, done on two streams alike.
+struct Step {
+  enum Kind { Seek, Read, Char, Line, Scan, ScanFloat } kind;
+  long long offset;  // Seek: the offset; Read, Line: the byte count
+  int whence;
+};
+
+// What a step gives back and where it leaves the stream.
+std::string replay(Corvid_abstract_datastream& s, const Step& step) {
+  std::string out;
+  switch (step.kind) {
+    case Step::Seek:
+      out = std::to_string(s.seek(step.offset, step.whence));
+      break;
+    case Step::Read: {
+      std::vector<char> buf(size_t(step.offset), '\x7f');
+      const int n = s.read(buf.data(), 1, buf.size());
+      out = std::to_string(n) + ":" + std::string(buf.data(), size_t(n > 0 ? n : 0));
+      break;
+    }
+    case Step::Char:
+      out = std::to_string(s.get_char());
+      break;
+    case Step::Line: {
+      char line[64];
+      const char* got = s.gets(line, int(step.offset));
+      out = got ? std::string("line:") + got : "null";
+      break;
+    }
+    case Step::Scan: {
+      int value = -1;
+      out = std::to_string(s.scanf_one("%d", &value)) + ":" + std::to_string(value);
+      break;
+    }
+    case Step::ScanFloat: {
+      float value = -1;
+      out = std::to_string(s.scanf_one("%f", &value)) + ":" + std::to_string(value);
+      break;
+    }
+  }
+  return out + " at " + std::to_string(s.tell()) + " eof " + std::to_string(s.eof() != 0);
+}
+
+std::string writeFile(const char* name, const std::vector<unsigned char>& bytes) {
+  const std::string path = testing::TempDir() + name;
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return std::string();
+  fwrite(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  return path;
+}
+
+TEST(BigfileDatastream, WalksAFileAsStandardFileInputDoes) {
+  // Text lines and numbers at the start, then bytes that run over several
+  // blocks, so that reads cross block edges, outrun a block and run on
+  // through growing blocks.
+  const std::string head = "  42 7x\n1.5e2 -3\nsecond line\n";
+  std::vector<unsigned char> bytes(head.begin(), head.end());
+  for (int i = 0; bytes.size() < 700000; ++i) bytes.push_back((unsigned char)(i * 7 + i / 251));
+  const std::string path = writeFile("corvid_stream_walk.bin", bytes);
+  const long long size = (long long)bytes.size();
+  const std::vector<Step> steps = {
+      {Step::Scan, 0, 0},           {Step::Scan, 0, 0},          {Step::Scan, 0, 0},
+      {Step::Char, 0, 0},           {Step::ScanFloat, 0, 0},     {Step::Scan, 0, 0},
+      {Step::Char, 0, 0},           {Step::Line, 64, 0},         {Step::Line, 4, 0},
+      {Step::Line, 1, 0},           {Step::Seek, 16380, SEEK_SET}, {Step::Read, 10, 0},
+      {Step::Char, 0, 0},           {Step::Seek, -3, SEEK_CUR},  {Step::Read, 40000, 0},
+      {Step::Seek, -5, SEEK_CUR},   {Step::Read, 3, 0},          {Step::Seek, -1, SEEK_SET},
+      {Step::Seek, 7, 9},           {Step::Seek, -10, SEEK_END}, {Step::Read, 25, 0},
+      {Step::Char, 0, 0},           {Step::Seek, size + 100, SEEK_SET}, {Step::Read, 4, 0},
+      {Step::Char, 0, 0},           {Step::Line, 8, 0},          {Step::Scan, 0, 0},
+      {Step::Seek, 0, SEEK_SET},    {Step::Read, 20000, 0},      {Step::Seek, 20, SEEK_CUR},
+      {Step::Read, 16384, 0},       {Step::Seek, -70000, SEEK_CUR}, {Step::Seek, 5000, SEEK_SET},
+  };
+  StdioReference reference(path.c_str());
+  Corvid_bigfile_datastream stream(path.c_str());
+  ASSERT_TRUE(reference.valid());
+  ASSERT_TRUE(stream.valid());
+  EXPECT_EQ(stream.size(), size);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(replay(stream, steps[i]), replay(reference, steps[i]));
+  }
+  // Byte after byte to the end, through blocks that grow as the reads run on.
+  std::string a, b;
+  for (int c; (c = stream.get_char()) >= 0;) a.push_back((char)c);
+  for (int c; (c = reference.get_char()) >= 0;) b.push_back((char)c);
+  EXPECT_EQ(a.size(), bytes.size() - 5000);
+  EXPECT_TRUE(a == b);
+  EXPECT_TRUE(stream.eof());
+  remove(path.c_str());
+}
+
+TEST(BigfileDatastream, ReadsBeyondFourGigabytes) {
+  // A sparse file: only its last bytes take room.
+  const std::string path = testing::TempDir() + "corvid_stream_large.bin";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  const long long at = (5LL << 30) + 3;
+  ASSERT_EQ(fseeko(f, (off_t)at, SEEK_SET), 0);
+  fputs("far", f);
+  fclose(f);
+  Corvid_bigfile_datastream s(path.c_str());
+  ASSERT_TRUE(s.valid());
+  EXPECT_EQ(s.size(), at + 3);
+  ASSERT_EQ(s.seek(-3, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), at);
+  char buf[4] = {};
+  EXPECT_EQ(s.read(buf, 1, 3), 3);
+  EXPECT_STREQ(buf, "far");
+  ASSERT_EQ(s.seek(at + 1, SEEK_SET), 0);
+  EXPECT_EQ(s.get_char(), 'a');
+  EXPECT_EQ(s.tell(), at + 2);
+  remove(path.c_str());
+}
+
+TEST(BigfileDatastream, AFileThatShrinksWhileReadReadsShort) {
+  std::vector<unsigned char> bytes(300000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = (unsigned char)(i % 253);
+  const std::string path = writeFile("corvid_stream_shrinks.bin", bytes);
+  Corvid_bigfile_datastream s(path.c_str());
+  ASSERT_TRUE(s.valid());
+  EXPECT_EQ(s.get_char(), 0);
+  ASSERT_EQ(truncate(path.c_str(), 100000), 0);
+  // The block already read still answers; beyond the new end reads come short.
+  EXPECT_EQ(s.get_char(), 1);
+  std::vector<unsigned char> buf(200000);
+  ASSERT_EQ(s.seek(90000, SEEK_SET), 0);
+  EXPECT_EQ(s.read(buf.data(), 1, buf.size()), 10000);
+  EXPECT_TRUE(s.eof());
+  EXPECT_EQ(buf[9999], (unsigned char)(99999 % 253));
+  ASSERT_EQ(s.seek(150000, SEEK_SET), 0);
+  EXPECT_EQ(s.get_char(), -1);
+  EXPECT_TRUE(s.eof());
+  EXPECT_EQ(s.size(), 300000);
   remove(path.c_str());
 }
 
