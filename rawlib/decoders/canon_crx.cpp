@@ -707,8 +707,9 @@ void Corvid::crxLoadRaw() {
   // other layout clears it whole first.
   const int scale = image->plane_count == 4 ? 2 : 1;
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if ((image->plane_count != 1 && image->plane_count != 4) || (image->encoding_type == 3 && !image->plane_buffer) ||
-      S.raw_height > scale * image->plane_height || S.raw_width > scale * image->plane_width)
+  if ((image->plane_count != 1 && image->plane_count != 4) ||
+      (image->encoding_type == 3 && !image->plane_buffer) || S.raw_height > scale * image->plane_height ||
+      S.raw_width > scale * image->plane_width)
     zero_raw_rows(0);
   crxLoadDecodeLoop(image, image->plane_count);
   if (image->encoding_type == 3) crxLoadFinalizeLoopE3(image, image->plane_height);
