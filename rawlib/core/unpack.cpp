@@ -228,6 +228,8 @@ bool Corvid::loader_writes_whole_frame() const {
     case corvid_loader_id::lossless_jpeg:  // clears what its rows do not reach
     case corvid_loader_id::panasonic:      // every group covers its columns
     case corvid_loader_id::sony_arw2:      // clears the rows and columns no block covers
+    case corvid_loader_id::fuji_compressed:  // every strip writes all its lines; clears what none reaches
+    case corvid_loader_id::crx:              // clears what its planes do not reach
       return true;
     default:
       return false;

@@ -537,14 +537,18 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
 
 // ---- plane decoding and the loader ----
 
-static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image_row, int image_col) {
+// Decodes one tile of one plane; `lines` counts the lines written to the
+// image, also when the tile fails part way.
+static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image_row, int image_col,
+                         int& lines) {
+  lines = 0;
   CrxPlaneComp* comp = tile.comps + plane;
   const int64_t offset = tile.data_offset + tile.qp_data_size + tile.extra_size + comp->data_offset;
   if (crxSetupSubbandData(img, comp, &tile, offset)) return -1;
   const int L = img->level_count;
   if (L) {
     if (crxIdwt53FilterInitialize(comp, L, tile.q_steps)) return -1;
-    for (int i = 0; i < tile.height; i++) {
+    for (int i = 0; i < tile.height; i++, lines++) {
       if (crxIdwt53FilterDecode(comp, L - 1, tile.q_steps)) return -1;
       crxIdwt53FilterTransform(comp, L - 1);
       const int32_t* line = crxIdwt53FilterGetLine(comp, L - 1);
@@ -559,24 +563,49 @@ static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image
     memset(band.band_buffer, 0, band.band_size);
     for (int i = 0; i < tile.height; i++)
       crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_buffer, tile.width);
+    lines = tile.height;
     return 0;
   }
-  for (int i = 0; i < tile.height; i++) {
+  for (int i = 0; i < tile.height; i++, lines++) {
     if (crxDecodeLine(band.band_param, band.band_buffer)) return -1;
     crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_buffer, tile.width);
   }
   return 0;
 }
 
+// Sets to 0 the samples of `plane` that its tiles from `first` on (in grid
+// order, the first of them from line `line` on) would have written: the
+// raw image is not cleared before the planes are decoded.
+static void crxClearPlaneRest(CrxImage* img, uint32_t plane, int first, int line) {
+  if (img->encoding_type == 3) return;  // the planes' buffer is converted whole afterwards
+  int image_row = 0;
+  for (int tr = 0; tr < img->tile_rows; tr++) {
+    int image_col = 0;
+    for (int tc = 0; tc < img->tile_cols; tc++) {
+      const int index = tr * img->tile_cols + tc;
+      const CrxTile& tile = img->tiles[index];
+      if (index >= first)
+        for (int r = index == first ? line : 0; r < tile.height; r++)
+          for (int c = 0; c < tile.width; c++) crx_out(img, (int)plane, image_row + r, image_col + c) = 0;
+      image_col += tile.width;
+    }
+    image_row += img->tiles[tr * img->tile_cols].height;
+  }
+}
+
 // Decodes every tile of one plane in grid order; -1 at the first tile that
-// fails (the rest of the plane is not decoded).
+// fails (the rest of the plane is not decoded and reads 0).
 static int crxDecodePlaneTiles(CrxImage* img, uint32_t plane) {
   int image_row = 0;
   for (int tr = 0; tr < img->tile_rows; tr++) {
     int image_col = 0;
     for (int tc = 0; tc < img->tile_cols; tc++) {
       CrxTile& tile = img->tiles[tr * img->tile_cols + tc];
-      if (crxDecodeTile(img, tile, plane, image_row, image_col)) return -1;
+      int lines = 0;
+      if (crxDecodeTile(img, tile, plane, image_row, image_col, lines)) {
+        crxClearPlaneRest(img, plane, tr * img->tile_cols + tc, lines);
+        return -1;
+      }
       image_col += tile.width;
     }
     image_row += img->tiles[tr * img->tile_cols].height;
@@ -672,6 +701,16 @@ void Corvid::crxLoadRaw() {
                                         imgdata.sizes.raw_height);
   if (crxSetupImageData(&hdr, image, raw, data_offset, data_size, block.data(), (int64_t)block.size()))
     corvid_fail(CORVID_EXC_CORRUPT_DATA, data_offset, "CRX: tile and plane headers do not fit the image");
+  // The raw block is not cleared before the loader runs: samples the planes
+  // do not reach read 0. Only one plane, or four in 2 x 2 cells, fill the
+  // raw image (colour-difference planes only through their buffer); any
+  // other layout clears it whole first.
+  const int scale = image->plane_count == 4 ? 2 : 1;
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if ((image->plane_count != 1 && image->plane_count != 4) ||
+      (image->encoding_type == 3 && !image->plane_buffer) || S.raw_height > scale * image->plane_height ||
+      S.raw_width > scale * image->plane_width)
+    zero_raw_rows(0);
   crxLoadDecodeLoop(image, image->plane_count);
   if (image->encoding_type == 3) crxLoadFinalizeLoopE3(image, image->plane_height);
 }

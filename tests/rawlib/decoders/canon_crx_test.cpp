@@ -158,6 +158,41 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   }
 }
 
+// The loader writes into a raw image kept from an earlier file (the
+// harness fills it with 0xABCD): raw rows or columns past the planes read 0.
+TEST(CanonCrx, RawSamplesThePlanesDoNotReachReadZero) {
+  struct Case {
+    const char* name;
+    Options o;
+    int extra_rows, extra_cols;
+  } cases[] = {
+      {"two raw rows below four planes", opts(4, 14, 0, 0, 0, 26, 24), 2, 0},
+      {"an odd raw width: a column beside four planes", opts(4, 14, 1, 1, 0, 26, 24), 0, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int pw = 50, ph = 46;
+    const std::vector<Plane> planes = planesFor(k.o, pw, ph, 3);
+    const Sample sample = encodeSample(k.o, pw, ph, planes);
+    CrxRun<> run;
+    run.setup(headerFor(k.o, pw, ph, sample.header_block_size), sample.bytes);
+    const int W = run.width, H = run.height;
+    run.width += k.extra_cols;
+    run.height += k.extra_rows;
+    // The raw rows must be as wide as the header says.
+    run.corvid.crx_header[0].width = run.width;
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    const std::vector<uint16_t> want = expected(k.o, pw, ph, planes);
+    size_t wrong = 0;
+    for (int r = 0; r < run.height; r++)
+      for (int c = 0; c < run.width; c++) {
+        const uint16_t v = r < H && c < W ? want[(size_t)r * W + c] : 0;
+        wrong += run.raw[(size_t)r * run.width + c] != v;
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 // The codec alone, from the sample in memory into a view: the loader's
 // output for the same sample; a sample cut short fails or counts its
 // damaged planes, and writes nothing outside the view.
@@ -485,6 +520,8 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
       own.file.insert(own.file.end(), trailer.begin(), trailer.end());
       EXPECT_EQ(own.go(), CORVID_EXC_NONE);
       EXPECT_EQ(own.corvid.unpacker_data.data_error_count, 4);
+      // What the failed planes did not write reads 0, not the earlier image.
+      EXPECT_EQ(std::count(own.raw.begin(), own.raw.end(), 0xABCD), 0);
     }
     int kind, errors;
     if (threaded) {

@@ -179,6 +179,47 @@ TEST(FujiCompressed, CutDataEndsWithEndOfData) {
   }
 }
 
+// Unpacking reuses the raw block of an earlier file without clearing it
+// first: every sample the strips reach is written, rows past the strips'
+// lines read 0, and so do the spare rows below the frame.
+TEST(FujiCompressed, UnpackingOverAKeptBlockShowsNothingOfAnEarlierFile) {
+  Options o;
+  o.raw_width = 1536;
+  o.raw_height = 18;
+  const Encoded enc = encode(o, image(1536, 18, 14, 40, false, 9));
+  struct Case {
+    const char* name;
+    int extra_rows;  // raw rows below the strips' lines
+  } cases[] = {{"strips cover the frame", 0}, {"rows below the strips' lines", 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    Corvid& c = run.corvid;
+    c.imgdata.sizes.raw_height = (unsigned short)(o.raw_height + k.extra_rows);
+    c.imgdata.identity.raw_count = 1;
+    const auto unpack = [&] {
+      run.bind();
+      c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+      return c.unpack();
+    };
+    // The first unpack leaves the block kept; the second finds it full of
+    // an earlier file's values.
+    ASSERT_EQ(unpack(), CORVID_SUCCESS);
+    ASSERT_NE(c.kept_raw.block, nullptr);
+    ASSERT_TRUE(c.kept_raw.in_use);
+    std::fill_n(static_cast<uint16_t*>(c.kept_raw.block), c.kept_raw.bytes / 2, uint16_t(0xA5A5));
+    const int result = unpack();
+    const size_t frame = (size_t)o.raw_width * o.raw_height;
+    const auto* block = static_cast<const uint16_t*>(c.kept_raw.block);
+    const std::vector<uint16_t> all(block, block + c.kept_raw.bytes / 2);
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    ASSERT_EQ(c.imgdata.raw.raw_image, block);
+    EXPECT_TRUE(std::equal(enc.frame.begin(), enc.frame.end(), all.begin()));
+    EXPECT_EQ(std::count(all.begin() + (long)frame, all.end(), 0), (long)(all.size() - frame));
+  }
+}
+
 TEST(FujiCompressed, LossyLinesWithBaseZeroNeverUseTheLossyTables) {
   Options o;
   o.lossless = false;
