@@ -241,6 +241,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
         d->controllers.fileOpsController->undoStack().undoneRecord);
   };
   list.undoLastOp = [d = d] { d->controllers.fileOpsController->undoLastOp(); };
+  displayCtl.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   displayCtl.xmpWrites = [d = d] { return d->controllers.cullingController->xmpWritable(); };
   displayCtl.ratingLabelOn = [d = d] {
     d->controllers.cullingController->bottomBarRatingLabelEnable(true, false);

@@ -49,10 +49,6 @@ KMO_FoldersController::KMO_FoldersController(const kmo_folders_parts_t& parts,
     if (!folder.isEmpty()) markOpenFolder(folder);
   });
   connect(&context, &KMO_Context::openedFolderChanged, this, &KMO_FoldersController::markOpenFolder);
-  // A shown file goes to the top of the recent files.
-  connect(&context, &KMO_Context::currentFileChanged, this, [this](const QString& file) {
-    if (!file.isEmpty()) rememberCurrentFile(file, false);
-  });
 }
 
 KMO_FoldersController::~KMO_FoldersController() = default;

@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-#include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
@@ -32,11 +31,9 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
     EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
   }
 
-  // The shown file goes to the top of the recent files, and a file that is
-  // no longer shown adds nothing.
+  // The shown file goes to the top of the recent files.
   const QString shown = QStringLiteral("/photos/day1/a.dng");
-  window.context().setCurrentFile(shown);
-  window.context().setCurrentFile(QString());
+  display.rememberCurrentFile(shown);
   ASSERT_FALSE(window.actions().recentFiles().isEmpty());
   EXPECT_EQ(window.actions().recentFiles().first(), shown);
 }

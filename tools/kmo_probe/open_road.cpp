@@ -226,6 +226,7 @@ class ProbePanels : public KMO_FileListWindowPort,
   void updateStatsWindow() override {}
   void clearStats() override {}
   void setCurrentFile(const QString&, unsigned) override {}
+  void rememberCurrentFile(const QString&) override {}
   void setCurrentFileInFilmstrip() override {}
   void setXMPFromGrid() override {}
   void enableXMPPanel() override {}

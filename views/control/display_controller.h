@@ -183,6 +183,7 @@ class KMO_DisplayController : public QObject,
   void updateStatsWindow() override;
   void clearStats() override;
   void setCurrentFile(const QString& path, unsigned flags) override;
+  void rememberCurrentFile(const QString& path) override;
   void setCurrentFileInFilmstrip() override;
   void setXMPFromGrid() override;
   void enableXMPPanel() override;
@@ -218,8 +219,10 @@ class KMO_DisplayController : public QObject,
   bool rowHasThumbnail(int row) const override;
   bool rowMetadataFlag1000(int row) const override;
   void requestThumbnail(const QString& path, unsigned mask, unsigned queueFlags) override;
-  // What other features answer: whether the shown file's XMP can be
-  // written, the bottom bar's rating and label; set by the composition root.
+  // What other features answer: the recent-files list, whether the shown
+  // file's XMP can be written, the bottom bar's rating and label; set by
+  // the composition root.
+  std::function<void(const QString&)> recentFile;
   std::function<bool()> xmpWrites;
   std::function<void()> ratingLabelOn;
 

@@ -59,6 +59,10 @@ void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) 
   w_.shownFile().setCurrentFile(path, flags);
 }
 
+void KMO_DisplayController::rememberCurrentFile(const QString& path) {
+  if (recentFile) recentFile(path);
+}
+
 void KMO_DisplayController::setCurrentFileInFilmstrip() {
   if (w_.filmstripParts()) w_.filmstripParts()->centring().setCurrentFileInFilmstrip();
 }

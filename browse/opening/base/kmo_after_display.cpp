@@ -149,6 +149,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   if (!shown.xmpEnabledForType) fileFlags |= 2;
   if (shown.requestFlags & open_flags::IndexStepRequest) fileFlags |= 4;
   window_.setCurrentFile(shown.file, fileFlags);
+  if (!state_.currentFile.isEmpty()) window_.rememberCurrentFile(state_.currentFile);
   window_.setCurrentFileInFilmstrip();
   log_.debug(KMO_LogLine() << "Opened" << shown.file);
   if (shown.gridRawOff) {

@@ -50,6 +50,7 @@ class KMO_AfterDisplayWindowPort {
 
   // Current-file bookkeeping: records the file as the road's current one.
   virtual void setCurrentFile(const QString& path, unsigned flags) = 0;
+  virtual void rememberCurrentFile(const QString& path) = 0;
   virtual void setCurrentFileInFilmstrip() = 0;
 
   // XMP panel, rating and rotation controls.

@@ -262,6 +262,7 @@ TEST(AfterDisplay, UpdateRunsInOrderAndFollowsTheRefreshMode) {
   EXPECT_EQ(road.state.currentFile, "/p/a.dng");
   const QStringList& calls = road.window.calls;
   EXPECT_TRUE(calls.contains("setCurrentFile /p/a.dng 5"));
+  EXPECT_TRUE(calls.contains("rememberCurrentFile /p/a.dng"));
   EXPECT_TRUE(calls.contains("updateStatusBar 1.5 6"));
   EXPECT_LT(calls.indexOf("setCurrentFile /p/a.dng 5"), calls.indexOf("forceImageRefresh"));
   EXPECT_LT(calls.indexOf("forceImageRefresh"), calls.indexOf("updateAll"));

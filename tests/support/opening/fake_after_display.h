@@ -66,6 +66,7 @@ class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_After
     state_.currentFile = path;
     calls << QString("setCurrentFile %1 %2").arg(path).arg(flags);
   }
+  void rememberCurrentFile(const QString& path) override { calls << "rememberCurrentFile " + path; }
   void setCurrentFileInFilmstrip() override { calls << "setCurrentFileInFilmstrip"; }
   void setXMPFromGrid() override { calls << "setXMPFromGrid"; }
   void enableXMPPanel() override { calls << "enableXMPPanel"; }
