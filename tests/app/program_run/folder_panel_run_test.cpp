@@ -78,6 +78,22 @@ bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int botto
   return !markedRowPoint(screen, window, bottom).isNull();
 }
 
+// Starts the program at `folder`, opened at its first image, and waits
+// until the folder tree shows the folder's row marked. The tree fills the
+// top of the panel column: `bottom` receives where to stop looking, above
+// the favourites and the EXIF panel (whose scroll bar and alternating rows
+// are grey bands as well).
+void startWithTreeRowMarked(ProgramRun& run, const QString& folder, QRect& window, int& bottom) {
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({folder}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  window = run.mainWindowRect();
+  bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+}
+
 }  // namespace
 
 TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
@@ -113,16 +129,9 @@ TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
   const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2"));
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({day}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  // The folder tree fills the top of the panel column, above the
-  // favourites (whose scroll bar is a band of grey as well).
-  const QRect window = run.mainWindowRect();
-  const int bottom = window.top() + window.height() * 3 / 10;
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
-                                kDisplayMs));
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
   ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
   const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
   ASSERT_FALSE(row.isNull());
@@ -173,16 +182,9 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
   const QString day = pictures + QStringLiteral("/day 75");
   writeImages(day);
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({day}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  // The folder tree fills the top of the panel column, above the
-  // favourites and the EXIF panel (whose rows alternate in grey).
-  const QRect window = run.mainWindowRect();
-  const int bottom = window.top() + window.height() * 3 / 10;
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
-                                kDisplayMs));
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
