@@ -253,7 +253,6 @@ class KMO_FoldersController : public QObject,
   void emptyDisplayedList() override;
   void clearImage() override;
   bool hasFolderTree() const override;
-  QString senderName() const override;
   Qt::KeyboardModifiers keyboardModifiers() const override;
   bool treeIndexOf(const QString& path, QString& parent) const override;
   void restrictFoldersTree(const QString& path) override;

@@ -44,13 +44,6 @@ bool KMO_FoldersController::hasFolderTree() const {
   return foldersData && foldersData->tree;
 }
 
-// The panel whose signal reached this controller's running slot, by its
-// object name; empty outside such a slot.
-QString KMO_FoldersController::senderName() const {
-  const QObject* from = sender();
-  return from ? from->objectName() : QString();
-}
-
 Qt::KeyboardModifiers KMO_FoldersController::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
 
 bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) const {

@@ -165,7 +165,9 @@ void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
   markFolderInTree(folder);
-  if (services_.images.road()) services_.images.road()->folders().openThumbnailFolder_nowarn(folder);
+  // The folder panel's own request, made while it reports a mounted volume.
+  if (services_.images.road())
+    services_.images.road()->folders().openThumbnailFolder_nowarn(folder, KMO_FolderOrigin::FolderPanel);
 }
 
 void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {

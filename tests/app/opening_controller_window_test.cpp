@@ -1,9 +1,13 @@
 // The opening controller's answers about the window around the road, on a
 // constructed window: a folder change follows the browsing mode in the
-// hot-folder command and the folder tree, and marks the folder in the tree.
+// hot-folder command and the folder tree, and marks the folder in the tree;
+// a folder picked in the folder panel with Ctrl held limits the tree.
+#include <functional>
+
 #include <QAction>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "browse/filelist/base/browsing_mode.h"
@@ -12,8 +16,13 @@
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/wait_events.h"
+#include "widgets/kmo_gui.h"
 
 namespace opening_controller_window_test {
 namespace {
@@ -58,6 +67,55 @@ TEST(OpeningControllerWindow, AFolderChangeFollowsTheBrowsingMode) {
     return window.foldersData()->pathOf(window.foldersData()->view->currentIndex());
   };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folder; }, 10000)) << qPrintable(marked());
+}
+
+// The folder panel's and the favourites' own signals reach the opening
+// controller through their connections: with Ctrl held they limit the
+// folder tree to the folder, with Ctrl and Shift to its parent.
+TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.foldersController()->foldersOpened();
+  folders_data_t* folders = window.foldersData();
+  ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString parent = QDir(root.path()).absolutePath();
+  const QString folder = parent + QStringLiteral("/day 1");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  // The tree reads its levels down to the folder.
+  window.openingController()->currentFolderChanged(folder);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000));
+
+  // The deferred start-up lets the folder panel's signals through.
+  folders->blockSignals(false);
+
+  // The program's idea of the held keys follows the key events it gets.
+  const auto hold = [&](Qt::KeyboardModifiers keys) {
+    QTest::keyPress(&window, Qt::Key_Control, keys);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), keys);
+  };
+  const struct {
+    const char* request;
+    Qt::KeyboardModifiers keys;
+    std::function<void()> emitIt;
+    QString limitedTo;
+  } cases[] = {
+      {"favourite clicked again", Qt::ControlModifier, [&] { emit favorites->sameClicked(folder); }, folder},
+      {"favourite chosen", Qt::ControlModifier | Qt::ShiftModifier, [&] { emit favorites->favoriteChanged(folder); },
+       parent},
+      {"tree folder chosen", Qt::ControlModifier, [&] { emit folders->currentFolderChanged(folder); }, folder},
+      {"no keys", Qt::NoModifier, [&] { emit favorites->sameClicked(folder); }, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    folders->restrictFoldersTree(QString());
+    hold(c.keys);
+    c.emitIt();
+    EXPECT_EQ(folders->tree->limitFolder, c.limitedTo);
+  }
+  hold(Qt::NoModifier);
 }
 
 }  // namespace

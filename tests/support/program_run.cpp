@@ -911,11 +911,13 @@ QString ProgramRun::menuPlace(int row, QPoint* centre) const {
   return words[0];
 }
 
-bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks) const {
+bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks, const QString& held) const {
   if (!running()) return false;
-  return runInputTool({QStringLiteral("mousemove"), QString::number(screenPoint.x()),
-                       QString::number(screenPoint.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
-                       QString::number(clicks), QString::number(button)});
+  QStringList args{QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y())};
+  if (!held.isEmpty()) args << QStringLiteral("keydown") << held;
+  args << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(clicks) << QString::number(button);
+  if (!held.isEmpty()) args << QStringLiteral("keyup") << held;
+  return runInputTool(args);
 }
 
 bool ProgramRun::drag(const QPoint& from, const QPoint& to) const {

@@ -209,7 +209,9 @@ class ProgramRun {
   QString menuPlace(int row, QPoint* centre) const;
   // Moves the pointer to `screenPoint` and clicks `button` there `clicks`
   // times (2: a double click), without moving the keyboard focus first.
-  bool clickAtPoint(const QPoint& screenPoint, int button = 1, int clicks = 1) const;
+  // `held` names modifier keys held down through the clicks, as the input
+  // tool writes them ("ctrl", "ctrl+shift").
+  bool clickAtPoint(const QPoint& screenPoint, int button = 1, int clicks = 1, const QString& held = QString()) const;
   // Presses the left button at `from`, moves to `to` in steps and lets go,
   // without moving the keyboard focus first.
   bool drag(const QPoint& from, const QPoint& to) const;

@@ -212,7 +212,6 @@ class ProbePanels : public KMO_FileListWindowPort,
   void emptyDisplayedList() override {}
   void clearImage() override {}
   bool hasFolderTree() const override { return false; }
-  QString senderName() const override { return {}; }
   Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
   bool treeIndexOf(const QString&, QString&) const override { return false; }
   void restrictFoldersTree(const QString&) override {}

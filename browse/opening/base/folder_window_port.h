@@ -25,8 +25,6 @@ class KMO_FolderWindowPort {
 
   // Limiting the folder tree.
   virtual bool hasFolderTree() const = 0;
-  // The object name of the sender of the signal being handled.
-  virtual QString senderName() const = 0;
   virtual Qt::KeyboardModifiers keyboardModifiers() const = 0;
   // Whether the tree has an index for the path; `parent` receives the
   // folder of its valid parent, or stays empty.

@@ -69,17 +69,17 @@ void KMO_FolderOpening::openFolder() {
   if (!answer.isEmpty()) openDroppedFolder(answer, 0x29);
 }
 
-void KMO_FolderOpening::openThumbnailFolder(const QString& path) {
+void KMO_FolderOpening::openThumbnailFolder(const QString& path, KMO_FolderOrigin origin) {
   if (!mayLeaveBrowseMode(path)) return;
   ports_.browse.turnHotfolderOff(true);
   ports_.browse.turnSlideshowOff(true);
   openThumbnailFolderForPossibleUndo(path, false);
-  limitToSomeFolder(path);
+  limitToSomeFolder(path, origin);
 }
 
-void KMO_FolderOpening::openThumbnailFolder_nowarn(const QString& path) {
+void KMO_FolderOpening::openThumbnailFolder_nowarn(const QString& path, KMO_FolderOrigin origin) {
   openThumbnailFolderForPossibleUndo(path, false);
-  limitToSomeFolder(path);
+  limitToSomeFolder(path, origin);
 }
 
 void KMO_FolderOpening::openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo) {
@@ -122,7 +122,7 @@ void KMO_FolderOpening::openThumbnailFolderForPossibleUndo(const QString& path, 
   }
 }
 
-void KMO_FolderOpening::openThumbnailFolderAndFile(const QString& path) {
+void KMO_FolderOpening::openThumbnailFolderAndFile(const QString& path, KMO_FolderOrigin origin) {
   if (!ports_.folders.initialised()) return;
   if (path.compare(opening_.currentFolder, Qt::CaseInsensitive) != 0) {
     ports_.folders.installFolderMonitor(path);
@@ -130,17 +130,17 @@ void KMO_FolderOpening::openThumbnailFolderAndFile(const QString& path) {
     ports_.window.switchGrid(false, true);
     openDroppedFolder(path, 0x20);
   }
-  limitToSomeFolder(path);
+  limitToSomeFolder(path, origin);
 }
 
-void KMO_FolderOpening::sameFavoriteClicked(const QString& path) { limitToSomeFolder(path); }
+void KMO_FolderOpening::sameFavoriteClicked(const QString& path) {
+  limitToSomeFolder(path, KMO_FolderOrigin::FolderPanel);
+}
 
-void KMO_FolderOpening::limitToSomeFolder(const QString& path) {
-  if (!ports_.folders.hasFolderTree()) return;
+void KMO_FolderOpening::limitToSomeFolder(const QString& path, KMO_FolderOrigin origin) {
+  if (origin != KMO_FolderOrigin::FolderPanel || !ports_.folders.hasFolderTree()) return;
   const QFileInfo info(path);
   if (!info.isDir() || !info.isReadable()) return;
-  static const QStringList senders{"KMO_FavoriteFoldersView", "KMO_DirView", "folders_data_t"};
-  if (!senders.contains(ports_.folders.senderName())) return;
 
   const Qt::KeyboardModifiers keys = ports_.folders.keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
   QString parent;

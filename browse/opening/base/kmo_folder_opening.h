@@ -20,6 +20,11 @@ class KMO_SettingsPort;
 struct KMO_FileListState;
 struct KMO_OpeningState;
 
+// Where a request to browse a folder came from: only a pick in the folder
+// tree or the favourites (or the folder panel acting on its own volumes)
+// may limit the folder tree.
+enum class KMO_FolderOrigin { Elsewhere, FolderPanel };
+
 // Option bits of openDroppedFolder.
 enum : int {
   FO_REPORT_NO_FILES = 0x1,
@@ -49,13 +54,16 @@ class KMO_FolderOpening {
   void openDroppedFolder(const QString& f, int opts);
   // The Open Folder dialog.
   void openFolder();
-  void openThumbnailFolder(const QString& path);
+  void openThumbnailFolder(const QString& path, KMO_FolderOrigin origin);
   // A mounted volume: no browse-mode question, the modes keep running.
-  void openThumbnailFolder_nowarn(const QString& path);
+  void openThumbnailFolder_nowarn(const QString& path, KMO_FolderOrigin origin);
   void openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo);
-  void openThumbnailFolderAndFile(const QString& path);
+  void openThumbnailFolderAndFile(const QString& path, KMO_FolderOrigin origin);
+  // A click on the favourite that is already the current one.
   void sameFavoriteClicked(const QString& path);
-  void limitToSomeFolder(const QString& path);
+  // With Ctrl (and Shift) held and a request from the folder panel, limits
+  // the folder tree to the folder (or to its parent).
+  void limitToSomeFolder(const QString& path, KMO_FolderOrigin origin);
 
  private:
   // In a special browse mode, asks whether it may be left for `path`; on

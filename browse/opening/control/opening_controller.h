@@ -274,7 +274,8 @@ class KMO_OpeningController : public QObject,
   // The housekeeping timeline's idle prefetch pass.
   void runFilePrefetch(int frame);
 
-  // Folders chosen in the folder panel and the favourites.
+  // Folders chosen in the folder panel and the favourites; connected to
+  // nothing else.
   void openThumbnailFolder(const QString& path);
   void openThumbnailFolderAndFile(const QString& path);
   void sameFavoriteClicked(const QString& path);

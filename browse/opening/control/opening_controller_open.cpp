@@ -134,14 +134,17 @@ void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
 
 // ---- folder panel ----
 
+// These slots take only the folder panel's and the favourites' signals, so
+// their requests may limit the folder tree.
+
 void KMO_OpeningController::openThumbnailFolder(const QString& path) {
   dropPreparedNeighbour();
-  if (road_) road_->folders().openThumbnailFolder(path);
+  if (road_) road_->folders().openThumbnailFolder(path, KMO_FolderOrigin::FolderPanel);
 }
 
 void KMO_OpeningController::openThumbnailFolderAndFile(const QString& path) {
   dropPreparedNeighbour();
-  if (road_) road_->folders().openThumbnailFolderAndFile(path);
+  if (road_) road_->folders().openThumbnailFolderAndFile(path, KMO_FolderOrigin::FolderPanel);
 }
 
 void KMO_OpeningController::sameFavoriteClicked(const QString& path) {

@@ -3,7 +3,8 @@
 // marked, the favourite folders below. The screen is kept in the test's
 // build folder as folder-panel.png. Refreshing the subfolder tree of a file
 // opened again in a second run keeps the program alive, and keeps the
-// current folder marked and in view in a tree taller than its panel.
+// current folder marked and in view in a tree taller than its panel. A
+// Ctrl-click on a folder starts the tree at it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -41,29 +42,56 @@ void writeImages(const QString& folder) {
   }
 }
 
-// Whether the folder panel, at the window's left above `bottom` (by
-// default the middle of the window), holds a marked row: the top edge of a
-// band of one neutral grey, lighter than the panel's background above it
-// and flat below the edge, over a long run. The band's grey follows the
-// interface theme; the panel's title bars are gradients.
-bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int bottom = -1) {
+// A point inside the marked row of the folder panel, at the window's left
+// above `bottom` (by default the middle of the window); null when none
+// shows. The marked row is the top edge of a band of one neutral grey,
+// lighter than the panel's background above it and flat below the edge,
+// over a long run. The band's grey follows the interface theme; the
+// panel's title bars are gradients.
+QPoint markedRowPoint(const QImage& screen, const QRect& window, int bottom = -1) {
   if (bottom < 0) bottom = window.top() + window.height() / 2;
   const int right = window.left() + window.width() / 4;
   auto grey = [&](int x, int y) {
     const QColor c = screen.pixelColor(x, y);
     return std::abs(c.red() - c.green()) < 4 && std::abs(c.green() - c.blue()) < 4 ? c.green() : -1;
   };
+  auto edgeAt = [&](int x, int y) {
+    const int v = grey(x, y);
+    const int above = grey(x, y - 3);
+    return v >= 80 && above >= 0 && above <= v - 20 && grey(x, y + 3) == v && grey(x, y + 5) == v;
+  };
   for (int y = window.top() + 4; y < bottom; ++y) {
     int run = 0;
     for (int x = window.left(); x < right; ++x) {
-      const int v = grey(x, y);
-      const int above = grey(x, y - 3);
-      const bool edge = v >= 80 && above >= 0 && above <= v - 20 && grey(x, y + 3) == v && grey(x, y + 5) == v;
-      run = edge ? run + 1 : 0;
-      if (run >= window.width() / 30) return true;
+      run = edgeAt(x, y) ? run + 1 : 0;
+      if (run < window.width() / 30) continue;
+      // Well inside the band, away from the branch marks at its left.
+      int end = x;
+      while (end + 1 < right && edgeAt(end + 1, y)) ++end;
+      return QPoint(end - 8, y + 5);
     }
   }
-  return false;
+  return QPoint();
+}
+
+bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int bottom = -1) {
+  return !markedRowPoint(screen, window, bottom).isNull();
+}
+
+// Starts the program at `folder`, opened at its first image, and waits
+// until the folder tree shows the folder's row marked. The tree fills the
+// top of the panel column: `bottom` receives where to stop looking, above
+// the favourites and the EXIF panel (whose scroll bar and alternating rows
+// are grey bands as well).
+void startWithTreeRowMarked(ProgramRun& run, const QString& folder, QRect& window, int& bottom) {
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({folder}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  window = run.mainWindowRect();
+  bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
 }
 
 }  // namespace
@@ -91,6 +119,29 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   EXPECT_TRUE(screen.save(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// A click on the open folder's row with Ctrl held starts the folder tree
+// at that folder; the limit is kept for the next start.
+TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
+  ProgramRun run;
+  // Not deep, so that the row is wide enough to find beside its name.
+  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  writeImages(day);
+  QDir().mkpath(day + QStringLiteral("/../day 2"));
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+  ASSERT_FALSE(row.isNull());
+
+  ASSERT_TRUE(run.clickAtPoint(row, 1, 1, QStringLiteral("ctrl")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+  EXPECT_EQ(QDir(run.setting(QStringLiteral("LastUsed"), QStringLiteral("FoldersPathFilter")).toString()).absolutePath(),
+            QDir(day).absolutePath());
 }
 
 // The second run opens the tree down to the remembered folder, whose rows
@@ -131,16 +182,9 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
   const QString day = pictures + QStringLiteral("/day 75");
   writeImages(day);
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({day}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  // The folder tree fills the top of the panel column, above the
-  // favourites and the EXIF panel (whose rows alternate in grey).
-  const QRect window = run.mainWindowRect();
-  const int bottom = window.top() + window.height() * 3 / 10;
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
-                                kDisplayMs));
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);

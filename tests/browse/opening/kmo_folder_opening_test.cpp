@@ -89,14 +89,14 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
   // The shown list was emptied while the cache still holds /a: the opened
   // folder no longer tells, so the query goes out of the early stop.
   list.listedFolder = a;
-  folders.openThumbnailFolder(a);
+  folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
   EXPECT_TRUE(cache.calls.isEmpty());
   EXPECT_FALSE(kit.lock.isHeld());
   EXPECT_EQ(opening.openedFolder, a);
   EXPECT_TRUE(kit.log.contains("folder already listed"));
 
   // Another folder is delivered: the lock waits for it.
-  folders.openThumbnailFolder(b);
+  folders.openThumbnailFolder(b, KMO_FolderOrigin::FolderPanel);
   EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + b});
   EXPECT_TRUE(kit.lock.isHeld());
 
@@ -112,22 +112,22 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
 
 TEST_F(FolderOpening, MountedVolumeKeepsTheBrowseModesRunning) {
   browse.mode = BrowseHotfolder;
-  folders.openThumbnailFolder_nowarn(a);
+  folders.openThumbnailFolder_nowarn(a, KMO_FolderOrigin::FolderPanel);
   EXPECT_TRUE(browse.calls.isEmpty());
   EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + a});
   kit.lock.clearProcessingLocks_ex(false, false, true);
-  folders.openThumbnailFolder(b);
+  folders.openThumbnailFolder(b, KMO_FolderOrigin::FolderPanel);
   EXPECT_EQ(browse.count("turnHotfolderOff 1"), 1);
   EXPECT_EQ(browse.count("turnSlideshowOff 1"), 1);
 }
 
 TEST_F(FolderOpening, TreeFolderThatIsAlreadyShownOrGoneChangesNothing) {
   opening.currentFolder = a;
-  folders.openThumbnailFolder(a);
+  folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
   opening.currentFolder.clear();
   opening.openedFolder = b;
-  folders.openThumbnailFolder(b);
-  folders.openThumbnailFolder(temp.filePath("gone"));
+  folders.openThumbnailFolder(b, KMO_FolderOrigin::FolderPanel);
+  folders.openThumbnailFolder(temp.filePath("gone"), KMO_FolderOrigin::FolderPanel);
   EXPECT_TRUE(cache.calls.isEmpty());
   EXPECT_FALSE(kit.lock.isHeld());
   EXPECT_FALSE(tree.calls.contains("clearImage"));
@@ -137,7 +137,7 @@ TEST_F(FolderOpening, RefusedLeavingOfABrowseModeSelectsTheCurrentFolderAgain) {
   browse.mode = BrowseFixedList;
   browse.allowLeaving = false;
   opening.openedFolder = b;
-  folders.openThumbnailFolder(a);
+  folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
   folders.openDroppedFolder(a, 0x11 | FO_ASK_LEAVE_MODE);
   const QString ask = QString("allowSwitchToNormalModeByFile %1 0 1").arg(a);
   EXPECT_EQ(browse.calls, QStringList({ask, ask}));
@@ -148,29 +148,57 @@ TEST_F(FolderOpening, RefusedLeavingOfABrowseModeSelectsTheCurrentFolderAgain) {
 TEST_F(FolderOpening, ModifierKeysLimitTheFolderTree) {
   struct Case {
     Qt::KeyboardModifiers keys;
-    QString sender;
     QString parent;
     QString limitedTo;  // empty: not limited
   };
   const Case cases[] = {
-      {Qt::ControlModifier, "folders_data_t", a, b},
-      {Qt::ControlModifier | Qt::ShiftModifier, "KMO_DirView", a, a},
-      {Qt::ControlModifier | Qt::ShiftModifier, "KMO_FavoriteFoldersView", "", b},
-      {Qt::ControlModifier | Qt::AltModifier, "folders_data_t", a, b},
-      {Qt::ShiftModifier, "folders_data_t", a, ""},
-      {Qt::NoModifier, "folders_data_t", a, ""},
-      {Qt::ControlModifier, "KMO_Other", a, ""},
+      {Qt::ControlModifier, a, b},
+      {Qt::ControlModifier | Qt::ShiftModifier, a, a},
+      {Qt::ControlModifier | Qt::ShiftModifier, "", b},
+      {Qt::ControlModifier | Qt::AltModifier, a, b},
+      {Qt::ShiftModifier, a, ""},
+      {Qt::NoModifier, a, ""},
   };
   tree.treeFolders = QStringList{b};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.sender.toStdString());
+    SCOPED_TRACE(testing::Message() << int(c.keys) << " " << qPrintable(c.parent));
     tree.calls.clear();
     tree.modifiers = c.keys;
-    tree.sender = c.sender;
     tree.treeParent = c.parent;
     folders.sameFavoriteClicked(b);
     EXPECT_EQ(tree.calls, c.limitedTo.isEmpty() ? QStringList() : QStringList{"restrict:" + c.limitedTo});
   }
+}
+
+// Only a request from the folder panel limits the tree, whichever road it
+// takes; a folder the tree does not hold, or no tree, leaves it alone.
+TEST_F(FolderOpening, OnlyFolderPanelRequestsLimitTheFolderTree) {
+  tree.treeFolders = QStringList{a, b};
+  tree.modifiers = Qt::ControlModifier;
+  using Open = void (KMO_FolderOpening::*)(const QString&, KMO_FolderOrigin);
+  const struct {
+    const char* road;
+    Open open;
+  } roads[] = {{"browse", &KMO_FolderOpening::openThumbnailFolder},
+               {"mounted", &KMO_FolderOpening::openThumbnailFolder_nowarn},
+               {"whole", &KMO_FolderOpening::openThumbnailFolderAndFile},
+               {"limit", &KMO_FolderOpening::limitToSomeFolder}};
+  for (const auto& r : roads) {
+    for (const KMO_FolderOrigin origin : {KMO_FolderOrigin::Elsewhere, KMO_FolderOrigin::FolderPanel}) {
+      SCOPED_TRACE(testing::Message() << r.road << " " << int(origin));
+      kit.lock.clearProcessingLocks_ex(false, false, true);
+      opening.currentFolder.clear();
+      opening.openedFolder.clear();
+      tree.calls.clear();
+      (folders.*r.open)(b, origin);
+      EXPECT_EQ(tree.count("restrict:" + b), origin == KMO_FolderOrigin::FolderPanel ? 1 : 0);
+    }
+  }
+  tree.calls.clear();
+  folders.limitToSomeFolder(temp.filePath("gone"), KMO_FolderOrigin::FolderPanel);
+  tree.tree = false;
+  folders.limitToSomeFolder(b, KMO_FolderOrigin::FolderPanel);
+  EXPECT_TRUE(tree.calls.isEmpty());
 }
 
 TEST_F(FolderOpening, FolderDialogStartsWhereTheOptionsSay) {
@@ -195,13 +223,13 @@ TEST_F(FolderOpening, FolderDialogStartsWhereTheOptionsSay) {
 }
 
 TEST_F(FolderOpening, DoubleClickedTreeFolderOpensAsAWholeUnlessItIsTheCurrentOne) {
-  folders.openThumbnailFolderAndFile(a);
+  folders.openThumbnailFolderAndFile(a, KMO_FolderOrigin::FolderPanel);
   EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 32").arg(a)});
   EXPECT_EQ(window.count("switchGrid 0 1"), 1);
   cache.calls.clear();
   kit.lock.clearProcessingLocks_ex(false, false, true);
   opening.currentFolder = a;
-  folders.openThumbnailFolderAndFile(a);
+  folders.openThumbnailFolderAndFile(a, KMO_FolderOrigin::FolderPanel);
   EXPECT_TRUE(cache.calls.isEmpty());
 }
 

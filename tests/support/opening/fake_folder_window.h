@@ -21,7 +21,6 @@ class FakeFolderWindow : public KMO_FolderWindowPort, public FakeCalls {
   void emptyDisplayedList() override { note("emptyList"); }
   void clearImage() override { note("clearImage"); }
   bool hasFolderTree() const override { return tree; }
-  QString senderName() const override { return sender; }
   Qt::KeyboardModifiers keyboardModifiers() const override { return modifiers; }
   bool treeIndexOf(const QString& path, QString& parent) const override {
     if (!treeFolders.contains(path)) return false;
@@ -32,7 +31,6 @@ class FakeFolderWindow : public KMO_FolderWindowPort, public FakeCalls {
 
   bool ready = true;
   bool tree = true;
-  QString sender = "folders_data_t";
   Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   QStringList treeFolders;
   QString treeParent;
