@@ -1,5 +1,6 @@
 #include "decode/tiff_directory_search.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -78,12 +79,22 @@ IFDData_fit findGoodSubIFD(TIFF* tif, const QSize& target, bool firstOnly, TIFF_
   if (firstOnly) return found;
 
   if (!TIFFSetDirectory(tif, tdir_t(n))) return found;
-  std::vector<quint64> offsets = subIFDOffsets(tif);
+  // A sub-directory already walked (a directory that lists itself, or a
+  // loop of them) is not read again: each read of a hostile directory may
+  // cost the library megabytes of strip tables.
+  std::vector<quint64> walked;
+  auto unwalked = [&walked](std::vector<quint64> offsets) {
+    const auto seen = [&](quint64 o) { return std::find(walked.begin(), walked.end(), o) != walked.end(); };
+    offsets.erase(std::remove_if(offsets.begin(), offsets.end(), seen), offsets.end());
+    walked.insert(walked.end(), offsets.begin(), offsets.end());
+    return offsets;
+  };
+  std::vector<quint64> offsets = unwalked(subIFDOffsets(tif));
   int budget = 0;
   while (!offsets.empty()) {
     if (!searchChains(tif, offsets, target, n, found, format, flags, budget)) break;
     // The last directory read may list sub-directories of its own.
-    offsets = subIFDOffsets(tif);
+    offsets = unwalked(subIFDOffsets(tif));
   }
   // The format record describes the chosen directory again once the caller
   // makes it current and checks it.

@@ -178,6 +178,11 @@ bool tiffPiecesFit(TIFF* tif, quint32 width, quint32 height, qint64 maxPixels) {
   return sideFits(tileWidth, width) && sideFits(tileLength, height) && TIFFTileSize64(tif) <= quint64(budget);
 }
 
+bool tiffPiecesInFile(TIFF* tif) {
+  const quint64 pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+  return pieces <= quint64(TIFFGetSizeProc(tif)(TIFFClientdata(tif)));
+}
+
 bool GenericTIFFToRGBA(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
                        const TIFF_Format_Info_t& format, const quint8* table, const LAB2RGB_data_t& conversion,
                        bool rgb32) {

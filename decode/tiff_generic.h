@@ -19,6 +19,14 @@
 // a hostile file can claim gigabytes there.
 bool tiffPiecesFit(TIFF* tif, quint32 width, quint32 height, qint64 maxPixels);
 
+// Whether the file is large enough for the pieces the current directory
+// declares: each strip or tile takes at least one byte of it. A few hundred
+// bytes can declare an image of hundreds of thousands of strips, which the
+// readers, libtiff's RGBA reader included, would otherwise try one failed
+// read and one error message at a time. The readers ask before any pixel
+// pass.
+bool tiffPiecesInFile(TIFF* tif);
+
 // True when every piece was read and converted. The bitmap's geometry and
 // memory are prepared by the caller and bound the reading; the caller has
 // checked the pieces with tiffPiecesFit. Strip images stop with false before

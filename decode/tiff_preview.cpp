@@ -76,6 +76,7 @@ int decodePreview(TIFF* tif, std::atomic<int>& run, int& orientation, const QSiz
   if (!tiffPiecesFit(tif, width, height, maxPixels)) return 4;
   bool tooLarge = false;
   if (!prepareBitmap32(bitmap, width, height, tooLarge)) return tooLarge ? 3 : 2;
+  if (!tiffPiecesInFile(tif)) return 4;
 
   bool withTable = true;
   tiff_processor_t processor = previewProcessor(tif, format, flags, withTable);

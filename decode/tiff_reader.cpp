@@ -101,6 +101,7 @@ int decodePixels(TIFF* tif, std::atomic<int>& run, unaligned_data_t& bitmap, qui
   if (!tiffPiecesFit(tif, width, height, maxPixels)) return 4;
   bool tooLarge = false;
   if (!prepareBitmap32(bitmap, width, height, tooLarge)) return tooLarge ? 3 : 2;
+  if (!tiffPiecesInFile(tif)) return 4;
   quint8 table[256];
   gamma22(table);
   const Converter converter = chooseConverter(tif, format, flags, conversion);

@@ -574,10 +574,13 @@ static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image
 }
 
 // Sets to 0 the samples of `plane` that its tiles from `first` on (in grid
-// order, the first of them from line `line` on) would have written: the
-// raw image is not cleared before the planes are decoded.
+// order, the first of them from line `line` on) would have written: neither
+// the raw image nor the colour-difference planes' buffer is cleared before
+// the planes are decoded, and that buffer is converted whole afterwards.
 static void crxClearPlaneRest(CrxImage* img, uint32_t plane, int first, int line) {
-  if (img->encoding_type == 3) return;  // the planes' buffer is converted whole afterwards
+  const bool buffered = img->encoding_type == 3;
+  if (buffered && !img->plane_buffer) return;
+  const int64_t w = img->plane_width;
   int image_row = 0;
   for (int tr = 0; tr < img->tile_rows; tr++) {
     int image_col = 0;
@@ -586,7 +589,11 @@ static void crxClearPlaneRest(CrxImage* img, uint32_t plane, int first, int line
       const CrxTile& tile = img->tiles[index];
       if (index >= first)
         for (int r = index == first ? line : 0; r < tile.height; r++)
-          for (int c = 0; c < tile.width; c++) crx_out(img, (int)plane, image_row + r, image_col + c) = 0;
+          for (int c = 0; c < tile.width; c++) {
+            const int64_t row = image_row + r, col = image_col + c;
+            if (buffered) img->plane_buffer[col + w * (row + (int64_t)plane * img->plane_height)] = 0;
+            else crx_out(img, (int)plane, row, col) = 0;
+          }
       image_col += tile.width;
     }
     image_row += img->tiles[tr * img->tile_cols].height;

@@ -1,6 +1,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "decode/decode_options.h"
 #include "decode/tiff_directory_search.h"
 #include "decode/tiff_preview.h"
@@ -79,3 +82,62 @@ TEST(TiffDirectorySearch, AMaskFirstDirectoryLeavesTheImageInTheNext) {
 }
 
 }  // namespace
+
+namespace tiff_directory_search_reads {
+
+// A TIFF in memory behind a handle that counts the reads the library asks.
+struct CountedFile {
+  std::vector<uint8_t> bytes;
+  toff_t at = 0;
+  int reads = 0;
+};
+
+TIFF* openCounted(CountedFile& f) {
+  return TIFFClientOpen(
+      "counted", "rm", &f,
+      [](thandle_t h, tdata_t to, tsize_t n) -> tsize_t {
+        CountedFile& c = *static_cast<CountedFile*>(h);
+        c.reads++;
+        const toff_t left = c.at < c.bytes.size() ? c.bytes.size() - c.at : 0;
+        const tsize_t got = tsize_t(std::min<toff_t>(toff_t(n), left));
+        if (got > 0) std::memcpy(to, c.bytes.data() + c.at, size_t(got));
+        c.at += toff_t(got);
+        return got;
+      },
+      [](thandle_t, tdata_t, tsize_t) -> tsize_t { return -1; },
+      [](thandle_t h, toff_t o, int whence) -> toff_t {
+        CountedFile& c = *static_cast<CountedFile*>(h);
+        c.at = whence == SEEK_SET ? o : whence == SEEK_CUR ? c.at + o : c.bytes.size() + o;
+        return c.at;
+      },
+      [](thandle_t) { return 0; },
+      [](thandle_t h) -> toff_t { return static_cast<CountedFile*>(h)->bytes.size(); },
+      nullptr, nullptr);
+}
+
+// A directory that lists itself as its sub-directory is walked once, as a
+// directory with one real sub-directory is: each read of a hostile
+// directory may cost the library megabytes of strip tables.
+TEST(TiffDirectorySearch, ASubDirectoryListingItselfIsReadOnce) {
+  TiffBuilder looped, child;
+  looped.addIfd().setImage(4, 4, 8, 1, 1, std::vector<uint8_t>(16, 7))
+      .addRawEntry(330, TiffBuilder::LONG, 1, 8);
+  TiffBuilder::Ifd small;
+  small.setImage(2, 2, 8, 1, 1, std::vector<uint8_t>(4, 5));
+  child.addIfd().setImage(4, 4, 8, 1, 1, std::vector<uint8_t>(16, 7)).addChildren(330, {small});
+  int reads[2] = {0, 0};
+  for (int k = 0; k < 2; k++) {
+    CountedFile f{(k == 0 ? looped : child).build()};
+    TIFF* tif = openCounted(f);
+    ASSERT_TRUE(tif);
+    TIFF_Format_Info_t format;
+    f.reads = 0;
+    const IFDData_fit fit = findGoodSubIFD(tif, QSize(1, 1), false, format, 0);
+    TIFFClose(tif);
+    EXPECT_EQ(fit.directory, 0);
+    reads[k] = f.reads;
+  }
+  EXPECT_LE(reads[0], reads[1]) << reads[0] << " reads with the loop, " << reads[1] << " with a real one";
+}
+
+}  // namespace tiff_directory_search_reads

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <limits>
 
@@ -323,6 +324,44 @@ TEST_F(TiffReader, ATileFarLargerThanItsImageIsRefusedBeforeItsBuffer) {
   const Decoded d = read(small);
   ASSERT_EQ(d.result, 0);
   EXPECT_EQ(d.pixel(19, 2), (std::vector<int>{77, 77, 77, 255}));
+}
+
+// A directory of 4 x 600000 grey pixels in strips of 4 rows declares
+// 150000 strips while the whole file is a few hundred bytes: both readers
+// refuse it before any strip is read, where libtiff's RGBA reader would otherwise try
+// every strip in turn, one failed read and one error message each. The
+// same layout with the strips the file really holds still decodes.
+TEST_F(TiffReader, ADirectoryOfMoreStripsThanTheFileHasBytesIsRefused) {
+  static std::atomic<int> errors{0};
+  const TIFFErrorHandler previous = TIFFSetErrorHandler([](const char*, const char*, va_list) { ++errors; });
+  auto strips = [](uint32_t height, std::vector<std::vector<uint8_t>> data) {
+    TiffBuilder b;
+    b.addIfd()
+        .add(256, TiffBuilder::LONG, {4})
+        .add(257, TiffBuilder::LONG, {height})
+        .add(258, TiffBuilder::SHORT, {8})
+        .add(259, TiffBuilder::SHORT, {1})
+        .add(262, TiffBuilder::SHORT, {1})
+        .add(277, TiffBuilder::SHORT, {1})
+        .add(278, TiffBuilder::LONG, {4})
+        .setStrips(std::move(data));
+    return b;
+  };
+  const TiffBuilder tall = strips(600000, {std::vector<uint8_t>(16, 7)});
+  ASSERT_LT(tall.build().size(), 400u);
+  std::atomic<int> run{1};
+  unaligned_data_t preview;
+  int orientation = 0;
+  quint32 out = 0;
+  EXPECT_EQ(tiff2preview(save(tall), run, orientation, QSize(160, 120), preview, out, 1 << 22, kPlain, 0), 4);
+  EXPECT_EQ(read(tall).result, 4);
+  EXPECT_LT(errors.load(), 100);
+  TIFFSetErrorHandler(previous);
+
+  const Decoded d = read(strips(8, {std::vector<uint8_t>(16, 7), std::vector<uint8_t>(16, 9)}));
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.bitmap.height, 8);
+  EXPECT_NE(d.pixel(3, 3), d.pixel(3, 4));
 }
 
 TEST_F(TiffReader, MetadataOnlyRecordsTheSizeAndLeavesTheBitmap) {

@@ -3,6 +3,8 @@
 // and tile grids; corrupt and truncated data ends with an error.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <random>
 
@@ -490,24 +492,31 @@ TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
   }
 }
 
-TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
-  // Every plane's band starts with a run that overruns its line: twelve
-  // steps to 29 of 30 columns, then 3 extra bits of 7.
-  const Options o = opts(4, 14, 0, 0, 0);
+// One 30 x 24 tile of four planes whose every band starts with a run that
+// overruns its line: twelve steps to 29 of 30 columns, then 3 extra bits of
+// 7. The planes fail in their first line.
+Sample overrunningPlanes(const Options& o) {
   Sample s = encodeSample(o, 30, 24, planesFor(o, 30, 24, 9));
   const Bytes bad = {0xFF, 0xFB, 0x80, 0x00};
-  Bytes sample(s.bytes.begin(), s.bytes.begin() + s.header_block_size);
-  sample[4] = 0, sample[5] = 0, sample[6] = 0, sample[7] = 16;  // tile size
+  s.bytes.resize(s.header_block_size);
+  s.bytes[4] = 0, s.bytes[5] = 0, s.bytes[6] = 0, s.bytes[7] = 16;  // tile size
   for (int k = 0; k < 4; k++) {
-    uint8_t* plane = sample.data() + 12 + 24 * k;
+    uint8_t* plane = s.bytes.data() + 12 + 24 * k;
     plane[4] = plane[5] = plane[6] = 0, plane[7] = 4;  // plane size
     plane[16] = plane[17] = plane[18] = 0, plane[19] = 4;  // band size
     plane[21] &= 0xF8, plane[22] = plane[23] = 0;  // no filler
-    sample.insert(sample.end(), bad.begin(), bad.end());
+    s.bytes.insert(s.bytes.end(), bad.begin(), bad.end());
   }
   // More file after the sample: a data error at the end of the file would
   // be an end of data instead.
-  const Bytes trailer(64, 0);
+  s.bytes.insert(s.bytes.end(), 64, 0);
+  return s;
+}
+
+TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
+  const Options o = opts(4, 14, 0, 0, 0);
+  const Sample s = overrunningPlanes(o);
+  const Bytes& sample = s.bytes;
   for (bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "serial");
     CrxRun<> serial;
@@ -517,7 +526,6 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
       CrxRun<> own;
       own.corvid.imgdata.options.dng_tile_threads = threaded ? 4 : 1;
       own.setup(h, sample);
-      own.file.insert(own.file.end(), trailer.begin(), trailer.end());
       EXPECT_EQ(own.go(), CORVID_EXC_NONE);
       EXPECT_EQ(own.corvid.unpacker_data.data_error_count, 4);
       // What the failed planes did not write reads 0, not the earlier image.
@@ -526,17 +534,39 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
     int kind, errors;
     if (threaded) {
       parallel.setup(h, sample);
-      parallel.file.insert(parallel.file.end(), trailer.begin(), trailer.end());
       kind = parallel.go();
       errors = parallel.corvid.unpacker_data.data_error_count;
     } else {
       serial.setup(h, sample);
-      serial.file.insert(serial.file.end(), trailer.begin(), trailer.end());
       kind = serial.go();
       errors = serial.corvid.unpacker_data.data_error_count;
     }
     EXPECT_EQ(kind, CORVID_EXC_NONE);
     EXPECT_EQ(errors, 4);
+  }
+}
+
+// Colour-difference planes that fail in their first line: what they did
+// not write converts as coefficient 0, not as whatever the planes' buffer
+// held before. The buffer's fresh memory is filled with a known byte here,
+// as a block reused from an earlier image would hold old samples.
+TEST(CanonCrxThreaded, FailedColourDifferencePlanesConvertAsZeroCoefficients) {
+  const Options o = opts(4, 14, 3, 2, 0);
+  const Sample s = overrunningPlanes(o);
+  std::vector<Plane> zeros = planesFor(o, 30, 24, 9);
+  for (Plane& p : zeros) std::fill(p.begin(), p.end(), 0);
+  const std::vector<uint16_t> want = expected(o, 30, 24, zeros);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    CrxRun<> run;
+    run.corvid.imgdata.options.dng_tile_threads = threads;
+    run.setup(headerFor(o, 30, 24, s.header_block_size), s.bytes);
+    mallopt(M_PERTURB, 0x5A);
+    const int kind = run.go();
+    mallopt(M_PERTURB, 0);
+    EXPECT_EQ(kind, CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 4);
+    EXPECT_TRUE(run.raw == want);
   }
 }
 

@@ -190,6 +190,21 @@ std::vector<MetadataFile> corruptTiffs() {
   const size_t count = loopBytes[8] | (loopBytes[9] << 8);
   put32le(loopBytes, 10 + 12 * count, 8);
   files.push_back({"tiff directory chain loop", ".tif", loopBytes});
+  // 4 x 589828 grey pixels in strips of 4 rows, one 16-byte strip present,
+  // and a sub-directory that is the directory itself: 147457 strips
+  // declared by a file of a few hundred bytes.
+  TiffBuilder tall;
+  tall.addIfd()
+      .add(256, TiffBuilder::LONG, {4})
+      .add(257, TiffBuilder::LONG, {589828})
+      .add(258, TiffBuilder::SHORT, {8})
+      .add(259, TiffBuilder::SHORT, {1})
+      .add(262, TiffBuilder::SHORT, {1})
+      .add(277, TiffBuilder::SHORT, {1})
+      .add(278, TiffBuilder::LONG, {4})
+      .setStrips({std::vector<uint8_t>(16, 7)})
+      .addRawEntry(kSubIfds, TiffBuilder::LONG, 1, 8);
+  files.push_back({"tiff of more strips than bytes", ".tif", tall.build()});
   files.push_back({"tiff named cr2", ".cr2", tiff});
   return files;
 }
