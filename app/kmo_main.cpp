@@ -20,6 +20,7 @@
 #include "render/base/surface_format.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/qt_calendars.h"
 #include "widgets/debug_log_path.h"
 #include "window/kmo_logger.h"
 #include "xmp/xmp_toolkit.h"
@@ -91,6 +92,7 @@ bool handedToRunningProgram(int argc, char* argv[], QString& note) {
 
 int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
+  prepareQtCalendars();
   QString handOverNote;
   if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));

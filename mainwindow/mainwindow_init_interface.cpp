@@ -22,6 +22,7 @@
 #include "mainwindow/window_construction.h"
 #include "metadata/kmo_runtime_config.h"
 #include "culling/control/culling_controller.h"
+#include "folders/control/folders_controller.h"
 #include "prefs/control/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"

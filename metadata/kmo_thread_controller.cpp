@@ -1,13 +1,12 @@
 #include "metadata/kmo_thread_controller.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDebug>
-#include <QLocale>
 
 #include "metadata/kmo_metadata_fetcher_receiver.h"
 #include "metadata/kmo_metadata_fetcher_worker.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
+#include "vocab/qt_calendars.h"
 
 namespace {
 
@@ -79,22 +78,14 @@ KMO_ThreadBase* KMO_ThreadController::newThread(THR_TYPE type, thread_control_t*
   return nullptr;
 }
 
-// The workers format file dates through the locale, whose calendars Qt
-// sets up on first use without a lock: two workers doing that first use at
-// once can call into a calendar still being built ("pure virtual method
-// called"). One formatting here, before any worker runs, sets them up.
-static void prepareCalendars() {
-  static const bool prepared = !QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).isNull();
-  (void)prepared;
-}
-
 thread_control_t* KMO_ThreadController::makeThread(THR_TYPE type, int index, bool start) {
   auto* record = new thread_control_t;
   record->type = type;
   record->inputQueue = threadInputQueue(type);
   record->outputQueue = threadOutputQueue(type);
   const bool firstWorker = type == THR_WORKER && index == 0;
-  if (type == THR_WORKER) prepareCalendars();
+  // The workers format file dates.
+  if (type == THR_WORKER) prepareQtCalendars();
   if (firstWorker) qDebug() << "creating FetcherWorker tid=0";
   record->thread = newThread(type, record, index);
   if (firstWorker) qDebug() << "created FetcherWorker tid0";

@@ -1,3 +1,5 @@
+// oneTBB before Qt: Qt's "emit" keyword would break its headers.
+#include "processing/base/slice_loops.h"
 #include "render/kmo_texture.h"
 
 #include <QOpenGLContext>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "processing/base/slice_loops.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kmo_pixel_type.h"
 #include "render/base/mip_chain.h"

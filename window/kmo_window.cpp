@@ -3,6 +3,7 @@
 #include "window/kmo_window.h"
 
 #include <QDebug>
+#include <QTimeLine>
 
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"

@@ -30,6 +30,7 @@
 #include "widgets/action_states.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
+#include "window/shown_file.h"
 #include "window/kmo_window_stats_host.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "services/kmo_file_ops_service.h"
 #include "window/kmo_window.h"
+#include "window/shown_file.h"
 
 browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad() ? w.openingRoad()->browsing().browsingMode : BrowseFolder;

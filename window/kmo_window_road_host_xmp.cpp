@@ -1,6 +1,7 @@
 // The opening road's calls into the rating and label panel, the XMP and
 // rotation controls, and the culling controller's XMP state.
 #include "services/kmo_culling_service.h"
+#include "window/image_controls.h"
 #include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "folders/base/kmo_prefix_list.h"
+#include "prefs/kmo_pref_binding.h"
 #include "prefs/pages/kmo_prefs_page.h"
 
 class QCheckBox;

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "tools/kmo_probe/probe_commands.h"
+#include "vocab/qt_calendars.h"
 
 int main(int argc, char** argv) {
+  prepareQtCalendars();
   if (argc >= 2) {
     const std::string name = argv[1];
     for (const kmo_probe::Command& c : kmo_probe::commands())
