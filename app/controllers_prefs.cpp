@@ -1,7 +1,9 @@
 // The composition root's preferences controller: made by the preferences
 // dialog's construction step, since the interface style that follows it is
-// measured on the dialog's font; the features it starts are reached at the
-// time of the call.
+// measured on the dialog's font; made over the window's settings, style,
+// panels and topic objects, the window's answers for what is made later
+// and for what only the window does, and the features it starts, which are
+// reached at the time of the call.
 #include <QComboBox>
 
 #include "app/composition_root.h"
@@ -13,9 +15,47 @@
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "views/control/windows_controller.h"
+#include "window/kmo_window_road_host.h"
 #include "window/window_actions.h"
 
 #include <utility>
+
+namespace {
+
+// The window's side of the preferences: the objects made after the
+// controller and what only the window does; a child of the controller, so
+// it lives as long as the controller does.
+class PrefsWindow : public QObject,
+                    public KMO_PrefsWindowPort,
+                    public KMO_PrefsViewWindowPort,
+                    public KMO_PrefsFilesWindowPort,
+                    public KMO_PrefsProcessingWindowPort {
+ public:
+  explicit PrefsWindow(KMO_MainWindow& window) : w(window) {}
+
+  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
+  thumbnail_data_t* thumbnailData() const override { return w.thumbnailData(); }
+  KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
+  KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
+  KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
+  quint32 featureSet() const override { return w.featureSet(); }
+
+  void setFeatureSet(quint32 features) override { w.setFeatureSet(features); }
+  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+
+  void enableXMPControls() override { w.enableXMPControls(); }
+  void disableXMPControls() override { w.disableXMPControls(true); }
+
+  void repaintImageNow() override { w.forceImageRefresh_ex(true); }
+  void updateAllViews() override { w.updateAll(); }
+  bool disableRawAllowed() const override { return w.disableRawAllowed(); }
+  int browsingMode() const override { return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0; }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
 
 bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_PrefsController::services_t services;
@@ -48,6 +88,33 @@ bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   services.clearRenameHistory = [&w] {
     if (w.renameDialog()) w.renameDialog()->historyBox->clear();
   };
-  c.prefsController = new KMO_PrefsController(w, std::move(services));
+  auto* window = new PrefsWindow(w);
+  const kmo_prefs_parts_t parts{w,
+                                w.prefs(),
+                                w.keyact(),
+                                w.gui(),
+                                w.style(),
+                                w.fonts(),
+                                w.xmpConfig(),
+                                w.exifSettings(),
+                                w.extInfo(),
+                                w.initialised(),
+                                w.graphicsMode(),
+                                w.context(),
+                                w.caches(),
+                                w.actions(),
+                                w.shownFile(),
+                                w.imageControls(),
+                                w.selectionStates(),
+                                w.services(),
+                                w.foldersData(),
+                                w.icons(),
+                                w.whiteIcons(),
+                                *window,
+                                *window,
+                                *window,
+                                *window};
+  c.prefsController = new KMO_PrefsController(parts, std::move(services));
+  window->setParent(c.prefsController);
   return w.made(c.prefsController, "preferences controller");
 }

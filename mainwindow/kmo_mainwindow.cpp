@@ -102,6 +102,12 @@ KMO_DisplayController* KMO_MainWindow::displayController() const { return d->con
 KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->controllers.windowsController; }
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
+KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
+ExifWindowSettings& KMO_MainWindow::exifSettings() const { return d->exifSettings; }
+void KMO_MainWindow::setFeatureSet(quint32 features) { d->featureSet = features; }
+KMO_FileIcons* KMO_MainWindow::icons() const { return d->icons.get(); }
+KMO_FileIcons* KMO_MainWindow::whiteIcons() const { return d->whiteIcons.get(); }
+bool KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
 QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
 QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
 std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }

@@ -38,6 +38,14 @@ class KMO_MainWindow : public KMO_Window {
   KMO_WindowsController* windowsController() const;
   KMO_LifecycleController* lifecycleController() const;
   KMO_LayoutController* layoutController() const;
+  KMO_PrefsController* prefsController() const;
+
+  // ---- Window-wide objects and switches only the composition root hands over ----
+  ExifWindowSettings& exifSettings() const;
+  void setFeatureSet(quint32 features);
+  KMO_FileIcons* icons() const;
+  KMO_FileIcons* whiteIcons() const;
+  bool disableRawAllowed() const;
 
   // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
   QHash<QString, qint32>& runStats() const;

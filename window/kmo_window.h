@@ -86,10 +86,8 @@ class KMO_Window : public QMainWindow {
   kmo_interface_style_t& style() const;
   kmo_fontinfo_t& fonts() const;
   KMO_XMPWConfig& xmpConfig() const;
-  ExifWindowSettings& exifSettings() const;
   extFileListInfo_t& extInfo() const;
   quint32 featureSet() const;
-  void setFeatureSet(quint32 features);
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised() const;
   int startupState() const;
@@ -101,8 +99,6 @@ class KMO_Window : public QMainWindow {
   // list and its selection, with the announcements of their changes.
   KMO_Context& context() const;
   folders_data_t* foldersData() const;
-  KMO_FileIcons* icons() const;
-  KMO_FileIcons* whiteIcons() const;
   QDesktopWidget* desktop() const;
   QWidget* splash() const;
   QTimeLine* animatedWBTimeline() const;
@@ -120,7 +116,6 @@ class KMO_Window : public QMainWindow {
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
   quint32 loadReport() const;
-  bool disableRawAllowed() const;
   // The pixel ratio given to the image views.
   float zoomPixelScale() const;
   virtual class KMO_ReturnStepsPort& returnSteps() const = 0;
@@ -132,8 +127,6 @@ class KMO_Window : public QMainWindow {
   KMO_WindowActions& actions() const;
   KMO_ShownFile& shownFile() const;
   KMO_SelectionStates& selectionStates() const;
-  // The preferences controller (null until the composition root made it).
-  KMO_PrefsController* prefsController() const;
   // What other features ask of the preferences, of the layout, and of the
   // thumbnail list's filtering pass and statistics recounts.
   virtual class KMO_PrefsDialogService* prefsService() const = 0;

@@ -27,10 +27,8 @@ kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
 kmo_interface_style_t& KMO_Window::style() const { return d->style; }
 kmo_fontinfo_t& KMO_Window::fonts() const { return d->fonts; }
 KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
-ExifWindowSettings& KMO_Window::exifSettings() const { return d->exifSettings; }
 extFileListInfo_t& KMO_Window::extInfo() const { return d->extInfo; }
 quint32 KMO_Window::featureSet() const { return d->featureSet; }
-void KMO_Window::setFeatureSet(quint32 features) { d->featureSet = features; }
 const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
 void KMO_Window::setStartupState(int state) { d->initialised = state; }
@@ -46,8 +44,6 @@ KMO_FileWatcher* KMO_WindowCaches::folderWatcher() const { return d->folderWatch
 thumbnail_data_t* KMO_Window::thumbnailData() const { return d->thumbnailData; }
 KMO_Context& KMO_Window::context() const { return d->context; }
 folders_data_t* KMO_Window::foldersData() const { return d->foldersData; }
-KMO_FileIcons* KMO_Window::icons() const { return d->icons.get(); }
-KMO_FileIcons* KMO_Window::whiteIcons() const { return d->whiteIcons.get(); }
 QDesktopWidget* KMO_Window::desktop() const { return d->desktop; }
 QWidget* KMO_Window::splash() const { return d->splash; }
 QTimeLine* KMO_Window::animatedWBTimeline() const { return d->animatedWBTimeline.get(); }
@@ -68,14 +64,12 @@ bool& KMO_WindowCaches::cachesRunning() const { return d->cachesRunning; }
 int& KMO_WindowCaches::filePrefetchActive() const { return d->filePrefetchActive; }
 int& KMO_WindowCaches::parallelPrefetchLimit() const { return d->parallelPrefetchLimit; }
 quint32 KMO_Window::loadReport() const { return d->loadReport; }
-bool KMO_Window::disableRawAllowed() const { return d->disableRawAllowed; }
 float KMO_Window::zoomPixelScale() const { return d->zoomPixelScale; }
 qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
 kmo_feature_services_t& KMO_Window::services() const { return d->services; }
-KMO_PrefsController* KMO_Window::prefsController() const { return d->controllers.prefsController; }
 KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
 KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }

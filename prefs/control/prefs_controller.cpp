@@ -8,9 +8,11 @@
 #include <QFontInfo>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QWidget>
 
 #include <utility>
 
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/control/window_prefs_applier_port.h"
 #include "prefs/control/window_prefs_pages.h"
@@ -19,24 +21,25 @@
 #include "prefs/pages/page_other.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 
-KMO_PrefsController::KMO_PrefsController(KMO_Window& window, services_t services)
-    : QObject(&window), w(window), services_(std::move(services)) {}
+KMO_PrefsController::KMO_PrefsController(const kmo_prefs_parts_t& parts, services_t services)
+    : QObject(&parts.window), p(parts), services_(std::move(services)) {}
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
 KMO_Prefs_Dialog* KMO_PrefsController::makeDialog() {
-  if (!dialog_) dialog_ = new KMO_Prefs_Dialog(&w);
+  if (!dialog_) dialog_ = new KMO_Prefs_Dialog(&p.window);
   return dialog_;
 }
 
 void KMO_PrefsController::initDialogStartValue() {
   dialog_->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
-      "startvalue", prefInt(w.prefs(), pref_key::SimpleFoldersHandling) > 0);
-  kmo_answer_prefs_pages(w);
+      "startvalue", prefInt(p.prefs, pref_key::SimpleFoldersHandling) > 0);
+  kmo_answer_prefs_pages(*dialog_, p);
 }
 
 void KMO_PrefsController::connectDialog() {
@@ -50,7 +53,7 @@ void KMO_PrefsController::selectPreferencesSection(int section) {
 }
 
 int KMO_PrefsController::realDialogFont() const {
-  const int chosen = w.prefs().dialogsFont(-1);
+  const int chosen = p.prefs.dialogsFont(-1);
   if (chosen > 0) return chosen;
   return QFontInfo(dialog_ ? dialog_->font() : QApplication::font()).pointSize();
 }
@@ -61,12 +64,16 @@ void KMO_PrefsController::showPreferencesEP() { showPreferencesSection(KMO_Prefs
 
 void KMO_PrefsController::showPreferencesSection(int section) {
   if (!dialog_) return;
-  if (!applierPort_) applierPort_ = std::make_shared<KMO_WindowPrefsApplierPort>(w);
-  KMO_PrefsApplier(*applierPort_).run(section);
+  KMO_PrefsApplier(applierPort()).run(section);
+}
+
+KMO_PrefsApplierPort& KMO_PrefsController::applierPort() {
+  if (!applierPort_) applierPort_ = std::make_shared<KMO_WindowPrefsApplierPort>(p, *this);
+  return *applierPort_;
 }
 
 void KMO_PrefsController::redisplayForPreferences() {
-  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) {
+  if (KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr) {
     for (QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
       invalidate_scene_cache_map(*map);
     scene->texturesValid = false;
@@ -81,8 +88,8 @@ void KMO_PrefsController::redisplayForPreferences() {
 void KMO_PrefsController::forceImageRefreshForPreferences() { services_.forceImageRefresh(); }
 
 void KMO_PrefsController::runCleanRecentLists() {
-  KMO_CleanRecentListDialog dialog(&w);
-  dialog.setStyleSheet(w.style().dialogStyle);
+  KMO_CleanRecentListDialog dialog(&p.window);
+  dialog.setStyleSheet(p.style.dialogStyle);
   if (dialog.exec() != QDialog::Accepted) return;
   kmo_clean_recent_lists(dialog.status(), [this](int bit) {
     switch (bit) {

@@ -10,10 +10,11 @@
 #include <memory>
 
 #include "prefs/base/prefs_dialog_service.h"
+#include "prefs/control/prefs_parts.h"
 
 class KMO_EXIF_Editor;
-class KMO_Window;
 class KMO_Prefs_Dialog;
+class KMO_PrefsApplierPort;
 class KMO_WindowPrefsApplierPort;
 
 class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
@@ -47,7 +48,8 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
     std::function<void()> clearRenameHistory;
   };
 
-  KMO_PrefsController(KMO_Window& window, services_t services);
+  // Works through its parts; owned by `parts.window`.
+  KMO_PrefsController(const kmo_prefs_parts_t& parts, services_t services);
   ~KMO_PrefsController() override;
 
 
@@ -84,6 +86,10 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   void redisplayForPreferences();
   void forceImageRefreshForPreferences();
 
+  // The window's side of the applier, made on first use; what the dialog's
+  // changes are applied through.
+  KMO_PrefsApplierPort& applierPort();
+
   // Runs the EXIF display editor of editExifPrefs modally: 1 when accepted.
   // Tests replace it. Unset: the dialog's own exec().
   std::function<int(KMO_EXIF_Editor&)> exifEditorExec;
@@ -100,7 +106,7 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   void changeInterface(const QList<int>& values);
 
  private:
-  KMO_Window& w;
+  kmo_prefs_parts_t p;
   services_t services_;
   KMO_Prefs_Dialog* dialog_ = nullptr;
   // The window's side of the applier, made on first use.

@@ -1,17 +1,21 @@
 // The preferences controller's EXIF display preferences: the EXIF panel's
 // editor, run outside the preferences dialog.
 #include <QCheckBox>
+#include <QWidget>
 
 #include "exif/widgets/kmo_exif_editor.h"
 #include "context/kmo_context.h"
+#include "exif/exif_window_settings.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/shown_file.h"
 
 namespace {
@@ -22,9 +26,9 @@ constexpr qint32 kLabelsAndValues = 4;
 }  // namespace
 
 void KMO_PrefsController::editExifPrefs() {
-  ExifWindowSettings& exif = w.exifSettings();
-  KMO_EXIF_Editor editor(exif.groups, exif.groupOrder, exif.checkedItems, &w);
-  editor.setStyles(w.style().dialogStyle, realDialogFont());
+  ExifWindowSettings& exif = p.exifSettings;
+  KMO_EXIF_Editor editor(exif.groups, exif.groupOrder, exif.checkedItems, &p.window);
+  editor.setStyles(p.style.dialogStyle, realDialogFont());
   editor.skipEmptyBox->setChecked(exif.skipEmpty != 0);
   editor.rowLabelsBox->setChecked(exif.showNames == kLabelsAndValues);
   const int result = exifEditorExec ? exifEditorExec(editor) : editor.exec();
@@ -35,15 +39,15 @@ void KMO_PrefsController::editExifPrefs() {
   exif.skipEmpty = editor.skipEmptyBox->isChecked() ? 1 : 0;
   exif.showNames = kValuesOnly + (editor.rowLabelsBox->isChecked() ? 1 : 0);
   exif.save();
-  if (w.gui().exifWindow) w.gui().exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
+  if (p.gui.exifWindow) p.gui.exifWindow->setSingleColumn(exif.showNames == kValuesOnly);
 
-  QString path = w.context().currentFile();
-  if (path.isEmpty() && w.imageControls().isGridWithoutRawRead() && w.thumbnailData())
-    path = w.thumbnailData()->selectedFileName(false);
-  w.shownFile().updateExif(path, QString());
+  QString path = p.context.currentFile();
+  if (path.isEmpty() && p.imageControls.isGridWithoutRawRead() && p.late.thumbnailData())
+    path = p.late.thumbnailData()->selectedFileName(false);
+  p.shownFile.updateExif(path, QString());
 
-  exif.useGPS = prefClamped(w.prefs(), pref_key::UseGPSStatus) > 0;
+  exif.useGPS = prefClamped(p.prefs, pref_key::UseGPSStatus) > 0;
   exif.gpsDataSource =
-      prefClamped(w.prefs(), pref_key::UseXMP) > 0 ? prefClamped(w.prefs(), pref_key::GPSDataSource) : 0;
+      prefClamped(p.prefs, pref_key::UseXMP) > 0 ? prefClamped(p.prefs, pref_key::GPSDataSource) : 0;
   KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(exif));
 }

@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWidget>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
+#include "app/base/kmo_fontinfo.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/layout_ports.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_dnd_label.h"
@@ -39,9 +42,10 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_filmstrip.h"
 
 namespace {
@@ -58,115 +62,115 @@ QSize checkIndicatorSize() {
 
 void KMO_PrefsController::runStyleFactory() {
   const QFont dialogFont = dialog_ ? dialog_->font() : QApplication::font();
-  w.style() =
-      ::runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  p.style =
+      ::runStyleFactory(p.prefs, p.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
   // The frame around the image follows the background at once; before the
   // deferred start-up and while closing the scenes are left alone.
-  if (w.initialised() != 1 || !w.gui().viewGrid || !w.gui().viewGrid->scene(-1)) return;
-  KMO_Scene_SharedBlock& block = w.gui().viewGrid->sharedBlock;
-  block.backgroundGrey = prefClamped(w.prefs(), pref_key::BackgroundTone);
-  block.edgeColorIndex = prefClamped(w.prefs(), pref_key::FP_EdgeColor);
-  block.detailColorIndex = prefClamped(w.prefs(), pref_key::FP_DetailColor);
-  block.exposureMarkOpacity = w.prefs().floats.value(pref_key::OeUeOpacity, 1.0f);
+  if (p.initialised != 1 || !p.gui.viewGrid || !p.gui.viewGrid->scene(-1)) return;
+  KMO_Scene_SharedBlock& block = p.gui.viewGrid->sharedBlock;
+  block.backgroundGrey = prefClamped(p.prefs, pref_key::BackgroundTone);
+  block.edgeColorIndex = prefClamped(p.prefs, pref_key::FP_EdgeColor);
+  block.detailColorIndex = prefClamped(p.prefs, pref_key::FP_DetailColor);
+  block.exposureMarkOpacity = p.prefs.floats.value(pref_key::OeUeOpacity, 1.0f);
   for (int window = -1; window < 3; ++window)
-    if (KMO_Scene* scene = w.gui().viewGrid->scene(window)) scene->updateFramePen();
+    if (KMO_Scene* scene = p.gui.viewGrid->scene(window)) scene->updateFramePen();
 }
 
 void KMO_PrefsController::applyInterface(bool refitExif) {
   Q_UNUSED(refitExif);
-  if (w.initialised() < 0) return;
-  const QHash<QString, QString>& t = w.style().styleTable;
-  kmo_setStyleSheet(&w, t.value(QStringLiteral("mainWindowStyle")));
-  if (w.gui().viewGrid) w.gui().viewGrid->applyInterface(t, w.style().infoStyleTable, w.fonts());
-  if (w.gui().gridContainer) {
-    w.gui().gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
-    if (w.gui().gridMessageLabel)
-      w.gui().gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
-    if (w.gui().gridHeader) w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitleStyle")));
-    if (w.gui().gridParamsButton) {
-      w.gui().gridParamsButton->setStyleSheet(t.value(QStringLiteral("gridButtonStyle")));
-      w.gui().gridParamsButton->setIcon(
+  if (p.initialised < 0) return;
+  const QHash<QString, QString>& t = p.style.styleTable;
+  kmo_setStyleSheet(&p.window, t.value(QStringLiteral("mainWindowStyle")));
+  if (p.gui.viewGrid) p.gui.viewGrid->applyInterface(t, p.style.infoStyleTable, p.fonts);
+  if (p.gui.gridContainer) {
+    p.gui.gridContainer->setStyleSheet(t.value(QStringLiteral("gridContainerStyle")));
+    if (p.gui.gridMessageLabel)
+      p.gui.gridMessageLabel->setStyleSheet(t.value(QStringLiteral("gridMessageStyle")));
+    if (p.gui.gridHeader) p.gui.gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitleStyle")));
+    if (p.gui.gridParamsButton) {
+      p.gui.gridParamsButton->setStyleSheet(t.value(QStringLiteral("gridButtonStyle")));
+      p.gui.gridParamsButton->setIcon(
           QIcon(QStringLiteral("%1%2.svg")
                     .arg(QStringLiteral(":/svg/settings"), t.value(QStringLiteral("DockSuffix")))));
     }
   }
   applySubWindowsStyle();
-  if (w.gui().viewGrid && w.gui().viewGrid->scene(-1))
-    w.gui().viewGrid->scene(-1)->setBackground(prefClamped(w.prefs(), pref_key::BackgroundTone));
-  w.barLayoutPort().restyleStatusBar();
-  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
+  if (p.gui.viewGrid && p.gui.viewGrid->scene(-1))
+    p.gui.viewGrid->scene(-1)->setBackground(prefClamped(p.prefs, pref_key::BackgroundTone));
+  p.late.barLayout().restyleStatusBar();
+  if (prefInt(p.prefs, pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from apply interface";
-  w.barLayoutPort().setStatusBarVisibility();
-  if (w.gui().statsWindow) w.gui().statsWindow->outputStats();
-  if (w.gui().manualWBDialog)
-    w.gui().manualWBDialog->applyStyles(w.style().infoStyleTable, w.fonts().bottomBarFontSize, 0);
-  if (w.gui().xmpFeedback) w.gui().xmpFeedback->applyStyles(t, w.fonts().largePanelFontSize);
-  if (w.gui().dateRangeEdit)
-    w.gui().dateRangeEdit->applyStyles(w.style().infoStyleTable, w.fonts().panelFontSize);
-  applyFolderIcons(folderIconProvider(w.prefs(), w.icons(), w.whiteIcons()),
-                   w.foldersData() ? w.foldersData()->tree : nullptr,
-                   w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel : nullptr);
+  p.late.barLayout().setStatusBarVisibility();
+  if (p.gui.statsWindow) p.gui.statsWindow->outputStats();
+  if (p.gui.manualWBDialog)
+    p.gui.manualWBDialog->applyStyles(p.style.infoStyleTable, p.fonts.bottomBarFontSize, 0);
+  if (p.gui.xmpFeedback) p.gui.xmpFeedback->applyStyles(t, p.fonts.largePanelFontSize);
+  if (p.gui.dateRangeEdit)
+    p.gui.dateRangeEdit->applyStyles(p.style.infoStyleTable, p.fonts.panelFontSize);
+  applyFolderIcons(folderIconProvider(p.prefs, p.icons, p.whiteIcons),
+                   p.foldersData ? p.foldersData->tree : nullptr,
+                   p.gui.foldersWindow ? p.gui.foldersWindow->favoritePanel : nullptr);
 }
 
 void KMO_PrefsController::applySubWindowsStyle() {
-  const QHash<QString, QString>& t = w.style().styleTable;
-  const QHash<QString, QString>& info = w.style().infoStyleTable;
-  const QString& menu = w.style().menuStyle;
-  const int grey = interfaceTone(prefClamped(w.prefs(), pref_key::InterfaceColor));
+  const QHash<QString, QString>& t = p.style.styleTable;
+  const QHash<QString, QString>& info = p.style.infoStyleTable;
+  const QString& menu = p.style.menuStyle;
+  const int grey = interfaceTone(prefClamped(p.prefs, pref_key::InterfaceColor));
   const QSize indicator = checkIndicatorSize();
 
-  if (w.gui().histogramWindow)
-    w.gui().histogramWindow->applyStyle(info, menu, w.fonts(), w.style().histogramColors, grey);
-  if (w.gui().statsWindow) {
-    w.gui().statsWindow->extraHeight = prefClamped(w.prefs(), pref_key::StatsPanelExtraHeight);
-    static_cast<KMO_DockWidget*>(w.gui().statsWindow)->applyStyle(info, menu, w.fonts(), grey);
-    w.gui().statsWindow->setTemplate(info, w.fonts(), w.style().statsColors);
-    w.gui().statsWindow->dockMayChanged();
+  if (p.gui.histogramWindow)
+    p.gui.histogramWindow->applyStyle(info, menu, p.fonts, p.style.histogramColors, grey);
+  if (p.gui.statsWindow) {
+    p.gui.statsWindow->extraHeight = prefClamped(p.prefs, pref_key::StatsPanelExtraHeight);
+    static_cast<KMO_DockWidget*>(p.gui.statsWindow)->applyStyle(info, menu, p.fonts, grey);
+    p.gui.statsWindow->setTemplate(info, p.fonts, p.style.statsColors);
+    p.gui.statsWindow->dockMayChanged();
   }
-  if (w.gui().xmpWindow) {
-    static_cast<KMO_DockWidget*>(w.gui().xmpWindow)->applyStyle(info, menu, w.fonts(), grey);
-    w.gui().xmpWindow->setTemplate(info, w.fonts(), grey);
-    w.gui().xmpWindow->updateLabels();
-    w.gui().xmpWindow->dockMayChanged();
+  if (p.gui.xmpWindow) {
+    static_cast<KMO_DockWidget*>(p.gui.xmpWindow)->applyStyle(info, menu, p.fonts, grey);
+    p.gui.xmpWindow->setTemplate(info, p.fonts, grey);
+    p.gui.xmpWindow->updateLabels();
+    p.gui.xmpWindow->dockMayChanged();
   }
-  if (w.gui().exifWindow) w.gui().exifWindow->applyStyle(info, menu, w.fonts(), grey);
+  if (p.gui.exifWindow) p.gui.exifWindow->applyStyle(info, menu, p.fonts, grey);
 
-  KMO_ThumbModel* model = w.context().listModel();
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
-  applyFilmstripStyle(w.gui().filmstripWindow, t, menu, w.fonts(),
-                      prefClamped(w.prefs(), pref_key::BackgroundTone));
-  if (w.thumbnailData()) {
-    if (w.thumbnailData()->filmstripView) w.thumbnailData()->filmstripView->checkIndicatorSize = indicator;
-    w.thumbnailData()->filmstripParams.applyStyle(t, menu, w.fonts(), w.prefs().filmstripFont(), false);
+  KMO_ThumbModel* model = p.context.listModel();
+  if (p.late.filmstripParts()) p.late.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  applyFilmstripStyle(p.gui.filmstripWindow, t, menu, p.fonts,
+                      prefClamped(p.prefs, pref_key::BackgroundTone));
+  if (p.late.thumbnailData()) {
+    if (p.late.thumbnailData()->filmstripView) p.late.thumbnailData()->filmstripView->checkIndicatorSize = indicator;
+    p.late.thumbnailData()->filmstripParams.applyStyle(t, menu, p.fonts, p.prefs.filmstripFont(), false);
   }
-  if (w.gui().sortFilterWindow) {
-    w.gui().sortFilterWindow->applyStyle(info, menu, w.fonts(), grey);
-    if (w.thumbnailData())
+  if (p.gui.sortFilterWindow) {
+    p.gui.sortFilterWindow->applyStyle(info, menu, p.fonts, grey);
+    if (p.late.thumbnailData())
       setFolderStatsStyle(
-          &w.thumbnailData()->folderStats, w.fonts().panelFontSize,
+          &p.late.thumbnailData()->folderStats, p.fonts.panelFontSize,
           QStringLiteral(":/svg/calendar-edit%1.svg").arg(info.value(QStringLiteral("FilterIconSuffix"))));
-    w.gui().sortFilterWindow->restoreExpanded();
+    p.gui.sortFilterWindow->restoreExpanded();
   }
-  if (w.thumbnailData()) {
-    if (w.thumbnailData()->gridView) {
-      w.thumbnailData()->gridView->setStyleSheet(t.value(QStringLiteral("filmgridStyle")));
-      w.thumbnailData()->gridView->checkIndicatorSize = indicator;
+  if (p.late.thumbnailData()) {
+    if (p.late.thumbnailData()->gridView) {
+      p.late.thumbnailData()->gridView->setStyleSheet(t.value(QStringLiteral("filmgridStyle")));
+      p.late.thumbnailData()->gridView->checkIndicatorSize = indicator;
     }
-    if (w.gui().gridHeader)
-      w.gui().gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
-    for (QLabel* label : {w.gui().gridHeaderLabel1, w.gui().gridHeaderLabel2})
+    if (p.gui.gridHeader)
+      p.gui.gridHeader->setStyleSheet(t.value(QStringLiteral("gridTitileWidgetStyle")));
+    for (QLabel* label : {p.gui.gridHeaderLabel1, p.gui.gridHeaderLabel2})
       if (label) label->setStyleSheet(t.value(QStringLiteral("gridFolderStyle")));
-    w.thumbnailData()->gridParams.applyStyle(t, menu, w.fonts(), w.prefs().gridviewFont(), true);
+    p.late.thumbnailData()->gridParams.applyStyle(t, menu, p.fonts, p.prefs.gridviewFont(), true);
   }
   services_.thumbnailSizesChanged();
   if (model) model->signalAllChanged();
-  if (model && model->rowCount() > 0 && w.filmstripParts())
-    w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
-  if (w.gui().foldersWindow) w.gui().foldersWindow->applyStyle(info, menu, w.fonts(), grey);
+  if (model && model->rowCount() > 0 && p.late.filmstripParts())
+    p.late.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+  if (p.gui.foldersWindow) p.gui.foldersWindow->applyStyle(info, menu, p.fonts, grey);
 }
 
 void KMO_PrefsController::changeInterface(const QList<int>& values) {
-  previewInterface(w.prefs(), values, [this] {
+  previewInterface(p.prefs, values, [this] {
     runStyleFactory();
     applyInterface(false);
   });

@@ -3,19 +3,23 @@
 // actions.
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include "prefs/control/prefs_controller.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "shortcuts/shortcut_editing.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_texts.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/main_actions.h"
-#include "window/kmo_window.h"
 
 namespace {
 
@@ -28,37 +32,37 @@ QList<QRect> availableScreenAreas() {
 }  // namespace
 
 void KMO_PrefsController::resetShortcuts() {
-  main_actions::resetShortcuts(w.keyact(), w.featureSet());
+  main_actions::resetShortcuts(p.keyact, p.late.featureSet());
 }
 
 void KMO_PrefsController::showKeyboardEditor() {
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings store;
   shortcut_editing_ports_t ports;
-  ports.keyact = &w.keyact();
-  ports.features = w.featureSet();
-  ports.xmpRejectEnabled = prefInt(w.prefs(), pref_key::ShowXMPRejectButton) > 0;
-  ports.styleSheet = w.style().dialogStyle;
+  ports.keyact = &p.keyact;
+  ports.features = p.late.featureSet();
+  ports.xmpRejectEnabled = prefInt(p.prefs, pref_key::ShowXMPRejectButton) > 0;
+  ports.styleSheet = p.style.dialogStyle;
   ports.fontSize = realDialogFont();
-  ports.parent = &w;
+  ports.parent = &p.window;
   ports.lastUsed = &lastUsed;
   ports.store = &store;
   ports.screens = availableScreenAreas;
   ports.resetShortcuts = [this] { resetShortcuts(); };
   ports.specialKeys = [this](QMap<QString, QAction*>& actions, bool rightClickMenu) {
-    KMO_ViewGrid* grid = w.gui().viewGrid;
+    KMO_ViewGrid* grid = p.gui.viewGrid;
     for (int window = -1; window < 3; ++window) {
       if (!grid || !grid->view(window)) continue;
       grid->view(window)->rightClickContextMenu = rightClickMenu;
       grid->view(window)->setSpecialKeys(actions);
     }
-    if (!w.thumbnailData()) return;
-    for (KMO_ThumbView* view : {w.thumbnailData()->gridView, w.thumbnailData()->filmstripView})
+    if (!p.late.thumbnailData()) return;
+    for (KMO_ThumbView* view : {p.late.thumbnailData()->gridView, p.late.thumbnailData()->filmstripView})
       if (view) view->setSpecialKeys(actions);
   };
   ports.patchTexts = [this] {
-    main_actions::patchMenus(w.keyact(), w.prefs());
-    main_actions::updateLabels(w.keyact(), w.prefs());
+    main_actions::patchMenus(p.keyact, p.prefs);
+    main_actions::updateLabels(p.keyact, p.prefs);
   };
   useDefaultShortcutEditingDialogs(ports);
   runShortcutEditing(ports);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QThread>
+#include <QWidget>
 
 #include "app/base/overlay_grid_menu.h"
 #include "app/base/thumbnail_settings.h"
@@ -14,6 +15,7 @@
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -29,20 +31,24 @@
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_folders_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "widgets/action_texts.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/kmo_tips.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_logger.h"
-#include "window/kmo_window.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_config_from_settings.h"
 
 // ---- Logger ----
@@ -66,18 +72,18 @@ void KMO_LoggerApplyPort::setLogMode(int mode) {
 // ---- Menus, selection and sorting ----
 
 void KMO_WindowApplyViewPorts::setActionShown(const QString& id, bool shown) {
-  if (QAction* action = w.keyact().action_map.value(id)) {
+  if (QAction* action = p.keyact.action_map.value(id)) {
     action->setVisible(shown);
     action->setEnabled(shown);
   }
 }
 
 void KMO_WindowApplyViewPorts::changeMainScreenRetina() {
-  w.changeMainScreenRetina();
+  p.view.changeMainScreenRetina();
 }
 
 void KMO_WindowApplyViewPorts::setFolderRefreshSuppressed(bool suppressed) {
-  if (w.foldersData() && w.foldersData()->tree) w.foldersData()->tree->setNoAutoRefresh(suppressed);
+  if (p.foldersData && p.foldersData->tree) p.foldersData->tree->setNoAutoRefresh(suppressed);
 }
 
 void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
@@ -85,110 +91,110 @@ void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
 }
 
 void KMO_WindowApplyViewPorts::requestResort() {
-  w.context().listState().pendingWork.fetchAndOrOrdered(0x10);
+  p.context.listState().pendingWork.fetchAndOrOrdered(0x10);
 }
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {
-  KMO_ThumbModel* model = w.context().listModel();
+  KMO_ThumbModel* model = p.context.listModel();
   if (!model) return;
   QSet<QString> checked;
   {
     QMutexLocker lock(&model->checkMutex);
     checked = model->checkSet;
   }
-  w.context().announceSelection(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
+  p.context.announceSelection(model->checkedCount(), KMO_SELECTION_NEW, checked, QSet<QString>());
 }
 
 void KMO_WindowApplyViewPorts::setShiftClick(int rangeStart, bool expand) {
-  if (!w.thumbnailData()) return;
-  w.thumbnailData()->shiftClickRangeStart = uint32_t(rangeStart);
-  w.thumbnailData()->shiftClickExpand = expand;
+  if (!p.late.thumbnailData()) return;
+  p.late.thumbnailData()->shiftClickRangeStart = uint32_t(rangeStart);
+  p.late.thumbnailData()->shiftClickExpand = expand;
 }
 
 KMO_PreviousXMPConfig KMO_WindowApplyViewPorts::rebuildXMPConfig() {
-  KMO_PreviousXMPConfig previous{w.xmpConfig().labelSets, w.xmpConfig().settingsString};
-  w.xmpConfig() = makeXMPConfigFromSettings(w.prefs(), w.xmpConfig().generation);
+  KMO_PreviousXMPConfig previous{p.xmpConfig.labelSets, p.xmpConfig.settingsString};
+  p.xmpConfig = makeXMPConfigFromSettings(p.prefs, p.xmpConfig.generation);
   return previous;
 }
 
 quint32 KMO_WindowApplyViewPorts::features() {
-  return w.featureSet();
+  return p.late.featureSet();
 }
 
 void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
-  w.setFeatureSet(features);
+  p.view.setFeatureSet(features);
 }
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
-  w.actions().hideUnusedMenuItems();
-  w.actions().patchMenus();
-  w.prefsController()->resetShortcuts();
+  p.actions.hideUnusedMenuItems();
+  p.actions.patchMenus();
+  controller.resetShortcuts();
 }
 
 bool KMO_WindowApplyViewPorts::gridVisible() {
-  return w.gui().centralStack && w.gui().centralStack->currentIndex() == 1;
+  return p.gui.centralStack && p.gui.centralStack->currentIndex() == 1;
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.services().fileOps->fileMenuSetupOps(1, w.context().currentFile(), false, -1, 0);
+  p.services.fileOps->fileMenuSetupOps(1, p.context.currentFile(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
-  w.services().folders->loadRecentCopyToFolders();
-  w.services().folders->loadRecentMoveToFolders();
+  p.services.folders->loadRecentCopyToFolders();
+  p.services.folders->loadRecentMoveToFolders();
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {
-  if (!w.thumbnailData()) return;
-  const ThumbnailSelectionMode mode = thumbnailSelectionMode(w.prefs());
-  w.thumbnailData()->setupSelectionMode(mode.own, mode.immediate);
+  if (!p.late.thumbnailData()) return;
+  const ThumbnailSelectionMode mode = thumbnailSelectionMode(p.prefs);
+  p.late.thumbnailData()->setupSelectionMode(mode.own, mode.immediate);
 }
 
 void KMO_WindowApplyViewPorts::patchGridOverlayMenus() {
-  main_actions::patchGridOverlayMenus(w.keyact(), overlayGridMenu(w.prefs()));
+  main_actions::patchGridOverlayMenus(p.keyact, overlayGridMenu(p.prefs));
 }
 
 // ---- Style ----
 
 void KMO_WindowApplyViewPorts::runStyleFactory() {
-  w.prefsController()->runStyleFactory();
+  controller.runStyleFactory();
 }
 
 void KMO_WindowApplyViewPorts::applyInterface(bool refitExif) {
-  w.prefsController()->applyInterface(refitExif);
+  controller.applyInterface(refitExif);
 }
 
 void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
   QFileIconProvider* provider = nullptr;
-  if (icons == KMO_FolderIconSet::Plain) provider = w.icons();
-  if (icons == KMO_FolderIconSet::White) provider = w.whiteIcons();
-  applyFolderIcons(provider, w.foldersData() ? w.foldersData()->tree : nullptr,
-                   w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel : nullptr);
+  if (icons == KMO_FolderIconSet::Plain) provider = p.icons;
+  if (icons == KMO_FolderIconSet::White) provider = p.whiteIcons;
+  applyFolderIcons(provider, p.foldersData ? p.foldersData->tree : nullptr,
+                   p.gui.foldersWindow ? p.gui.foldersWindow->favoritePanel : nullptr);
 }
 
 void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
-  const KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr;
+  const KMO_Prefs_Dialog* dialog = controller.dialog();
   if (!dialog) return;
   // The dialog's font before any dialog style changed it.
-  w.style().dialogStyle =
-      makeDialogStyles(w.prefs().dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
-  if (w.gui().tips) w.gui().tips->applyDialogStyle(step, w.style().dialogStyle);
+  p.style.dialogStyle =
+      makeDialogStyles(p.prefs.dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
+  if (p.gui.tips) p.gui.tips->applyDialogStyle(step, p.style.dialogStyle);
 }
 
 void KMO_WindowApplyViewPorts::styleIconColours(QString* icon, QString* font) {
   // An absent entry is added empty.
-  *icon = w.style().styleTable[QStringLiteral("filmstripIconColor")];
-  *font = w.style().styleTable[QStringLiteral("filmstripIconFontColor")];
+  *icon = p.style.styleTable[QStringLiteral("filmstripIconColor")];
+  *font = p.style.styleTable[QStringLiteral("filmstripIconFontColor")];
 }
 
 void KMO_WindowApplyViewPorts::listIconColours(QString* icon, QString* font) {
-  KMO_MetadataDecoder* decoder = w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = p.late.thumbnailData() ? p.late.thumbnailData()->decoder : nullptr;
   *icon = decoder ? decoder->signColor : QString();
   *font = decoder ? decoder->fontColor : QString();
 }
 
 void KMO_WindowApplyViewPorts::setListIconColours(const QString& icon, const QString& font) {
-  KMO_MetadataDecoder* decoder = w.thumbnailData() ? w.thumbnailData()->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = p.late.thumbnailData() ? p.late.thumbnailData()->decoder : nullptr;
   if (!decoder) return;
   decoder->signColor = icon;
   decoder->fontColor = font;
@@ -198,48 +204,48 @@ void KMO_WindowApplyViewPorts::setListIconColours(const QString& icon, const QSt
 // ---- Views ----
 
 int KMO_WindowApplyViewPorts::loadedImageChannels() {
-  return w.selectionStates().mainViewHoldsImage() && w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
+  return p.selectionStates.mainViewHoldsImage() && p.late.rawProcessor() ? p.late.rawProcessor()->identity.colors : 0;
 }
 
 void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {
-  w.barLayoutPort().setWBButtonWidth(mode, channels);
+  p.late.barLayout().setWBButtonWidth(mode, channels);
 }
 
 void KMO_WindowApplyViewPorts::setManualWBPage(int page) {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->setEditMode(page);
+  if (p.gui.manualWBDialog) p.gui.manualWBDialog->setEditMode(page);
 }
 
 void KMO_WindowApplyViewPorts::setZoomAndPanWithinVisibleArea(bool on) {
-  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr)
+  if (KMO_View* view = p.gui.viewGrid ? p.gui.viewGrid->view(-1) : nullptr)
     view->panWithinVisibleArea = on;
 }
 
 void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
-  if (KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr) view->wheel.interval = ms;
+  if (KMO_View* view = p.gui.viewGrid ? p.gui.viewGrid->view(-1) : nullptr) view->wheel.interval = ms;
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
-  return w.services().display->displayControls().focusPeaking();
+  return p.services.display->displayControls().focusPeaking();
 }
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
-  w.services().display->displayControls().setFocusPeaking(bits);
+  p.services.display->displayControls().setFocusPeaking(bits);
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
-  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr)
+  if (KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr)
     scene->setFocus(opacity, bits);
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
-  w.services().display->setFPindicator();
+  p.services.display->setFPindicator();
 }
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
                                                float markOpacity) {
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return;
-  KMO_Scene_SharedBlock& block = w.gui().viewGrid->sharedBlock;
+  KMO_Scene_SharedBlock& block = p.gui.viewGrid->sharedBlock;
   block.backgroundGrey = backgroundGrey;
   block.edgeColorIndex = edgeColour;
   block.detailColorIndex = detailColour;
@@ -248,50 +254,50 @@ void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColou
 }
 
 void KMO_WindowApplyViewPorts::setProcButtonsStyle() {
-  w.barLayoutPort().setProcButtonsStyle();
+  p.late.barLayout().setProcButtonsStyle();
 }
 
 void KMO_WindowApplyViewPorts::setScrollbarsPolicy(int policy, int width) {
-  if (w.gui().viewGrid) w.gui().viewGrid->setScrollbarsPolicy(Qt::ScrollBarPolicy(policy), width);
+  if (p.gui.viewGrid) p.gui.viewGrid->setScrollbarsPolicy(Qt::ScrollBarPolicy(policy), width);
 }
 
 void KMO_WindowApplyViewPorts::showFilmstripForGrid() {
-  if (w.gui().filmstripWindow) w.gui().filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
+  if (p.gui.filmstripWindow) p.gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
 }
 
 void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
   if (hide)
-    w.gui().hideAllGrid(w.geometry());
+    p.gui.hideAllGrid(p.window.geometry());
   else
-    w.gui().restoreGridVisibility(w.geometry());
+    p.gui.restoreGridVisibility(p.window.geometry());
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
-  w.services().fileList->switchGrid(grid, keepFile);
+  p.services.fileList->switchGrid(grid, keepFile);
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {
-  return w.context().currentFile();
+  return p.context.currentFile();
 }
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
-  if (w.thumbnailData()) w.thumbnailData()->setFileActivationState(path, 1, false);
+  if (p.late.thumbnailData()) p.late.thumbnailData()->setFileActivationState(path, 1, false);
 }
 
 // ---- Metadata threads ----
 
 QString KMO_WindowApplyViewPorts::metadataFolder() {
-  const QString current = w.context().currentFolder();
-  if (!current.isEmpty() || !w.openingRoad()) return current;
-  return w.openingRoad()->state().openedFolder;
+  const QString current = p.context.currentFolder();
+  if (!current.isEmpty() || !p.late.openingRoad()) return current;
+  return p.late.openingRoad()->state().openedFolder;
 }
 
 void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) {
-  w.caches().setMDFetcherThreads(folder);
+  p.caches.setMDFetcherThreads(folder);
 }
 
 void KMO_WindowApplyViewPorts::startMetadataWorkers(int count) {
-  if (w.caches().threadController()) w.caches().threadController()->startThreads(THR_WORKER, count);
+  if (p.caches.threadController()) p.caches.threadController()->startThreads(THR_WORKER, count);
 }
 
 int KMO_WindowApplyViewPorts::idealThreadCount() {

@@ -8,8 +8,9 @@
 #include "prefs/base/apply_metadata_thread_port.h"
 #include "prefs/base/apply_style_port.h"
 #include "prefs/base/apply_view_port.h"
+#include "prefs/control/prefs_parts.h"
 
-class KMO_Window;
+class KMO_PrefsController;
 
 // Posts to the process's logger; the debug log file is at `path`.
 class KMO_LoggerApplyPort : public KMO_ApplyLogPort {
@@ -30,7 +31,8 @@ class KMO_WindowApplyViewPorts : public KMO_ApplyMenuPort,
                                  public KMO_ApplyViewPort,
                                  public KMO_ApplyMetadataThreadPort {
  public:
-  explicit KMO_WindowApplyViewPorts(KMO_Window& window) : w(window) {}
+  KMO_WindowApplyViewPorts(const kmo_prefs_parts_t& parts, KMO_PrefsController& controller)
+      : p(parts), controller(controller) {}
 
   // Menus, selection and sorting.
   void setActionShown(const QString& id, bool shown) override;
@@ -85,5 +87,7 @@ class KMO_WindowApplyViewPorts : public KMO_ApplyMenuPort,
   int idealThreadCount() override;
 
  private:
-  KMO_Window& w;
+  kmo_prefs_parts_t p;
+  // Rebuilds the style and the keys, and owns the preferences dialog.
+  KMO_PrefsController& controller;
 };

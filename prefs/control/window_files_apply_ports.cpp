@@ -23,21 +23,25 @@
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_lifecycle_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/ext_file_list_info.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "widgets/action_states.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
+#include "window/kmo_controllers.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {
-  if (w.rawProcessor()) f(*w.rawProcessor());
-  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor) f(*w.gui().viewGrid->rawProcessor);
+  if (p.late.rawProcessor()) f(*p.late.rawProcessor());
+  if (p.gui.viewGrid && p.gui.viewGrid->rawProcessor) f(*p.gui.viewGrid->rawProcessor);
 }
 
 // ---- File types ----
@@ -48,87 +52,87 @@ void KMO_WindowFilesApplyPorts::initExtTable(const KMO_FileTypeTables& t) {
 }
 
 void KMO_WindowFilesApplyPorts::rebuildExtensionData() {
-  w.extInfo() = buildFileExtData(w.prefs());
-  postFileNameCacheExtensions(w.caches().fileNameCache(), w.extInfo());
+  p.extInfo = buildFileExtData(p.prefs);
+  postFileNameCacheExtensions(p.caches.fileNameCache(), p.extInfo);
 }
 
 void KMO_WindowFilesApplyPorts::setDirRefresh(float period) {
-  if (w.caches().fileNameCache()) w.caches().fileNameCache()->setDirRefresh(period);
+  if (p.caches.fileNameCache()) p.caches.fileNameCache()->setDirRefresh(period);
 }
 
 unsigned KMO_WindowFilesApplyPorts::exchangePairingWord(unsigned word) {
-  return w.caches().fileNameCache() ? w.caches().fileNameCache()->joinFlags.exchange(word) : word;
+  return p.caches.fileNameCache() ? p.caches.fileNameCache()->joinFlags.exchange(word) : word;
 }
 
 void KMO_WindowFilesApplyPorts::forcedClearFileNameCache() {
-  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+  if (KMO_FileNameCache* cache = p.caches.fileNameCache())
     QMetaObject::invokeMethod(cache, &KMO_FileNameCache::fc_forcedClearCache, Qt::QueuedConnection);
 }
 
 void KMO_WindowFilesApplyPorts::setCopyMoveExtensions(const QString& text) {
-  if (kmo_file_ops_service* fileOps = w.services().fileOps) fileOps->setCopyMoveExtensions(text);
+  if (kmo_file_ops_service* fileOps = p.services.fileOps) fileOps->setCopyMoveExtensions(text);
 }
 
 // ---- Thumbnails, menus and XMP controls ----
 
 QString KMO_WindowFilesApplyPorts::currentFile() {
-  return w.context().currentFile();
+  return p.context.currentFile();
 }
 
 bool KMO_WindowFilesApplyPorts::gridWithoutRawRead() {
-  return w.imageControls().isGridWithoutRawRead();
+  return p.imageControls.isGridWithoutRawRead();
 }
 
 QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
-  return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
+  return p.late.thumbnailData() ? p.late.thumbnailData()->selectedFileName(false) : QString();
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
-  w.services().fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
+  p.services.fileOps->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() {
-  return w.featureSet() & 1u;
+  return p.late.featureSet() & 1u;
 }
 
 bool KMO_WindowFilesApplyPorts::xmpWritable() {
-  return w.services().culling->xmpWritable();
+  return p.services.culling->xmpWritable();
 }
 
 bool KMO_WindowFilesApplyPorts::gridVisible() {
-  return w.thumbnailData() && w.thumbnailData()->gridView && w.thumbnailData()->gridView->isVisible();
+  return p.late.thumbnailData() && p.late.thumbnailData()->gridView && p.late.thumbnailData()->gridView->isVisible();
 }
 
 bool KMO_WindowFilesApplyPorts::imageLoaded() {
-  const KMO_RawProcessor* p = w.rawProcessor();
-  return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+  const KMO_RawProcessor* proc = p.late.rawProcessor();
+  return proc && (proc->images[0].holdsData() || proc->images[1].holdsData() || proc->images[2].holdsData());
 }
 
-void KMO_WindowFilesApplyPorts::enableXMPControls() { w.enableXMPControls(); }
+void KMO_WindowFilesApplyPorts::enableXMPControls() { p.files.enableXMPControls(); }
 
 void KMO_WindowFilesApplyPorts::setXMPFromGrid() {
-  w.shownFile().setXMPFromGrid();
+  p.shownFile.setXMPFromGrid();
 }
 
 void KMO_WindowFilesApplyPorts::enableRotationControls() {
-  w.imageControls().enableRotationControls();
+  p.imageControls.enableRotationControls();
 }
 
 void KMO_WindowFilesApplyPorts::disableRotationControls() {
-  w.imageControls().disableRotationControls();
+  p.imageControls.disableRotationControls();
 }
 
-void KMO_WindowFilesApplyPorts::disableXMPControls() { w.disableXMPControls(true); }
+void KMO_WindowFilesApplyPorts::disableXMPControls() { p.files.disableXMPControls(); }
 
 void KMO_WindowFilesApplyPorts::setXMPPanelAvailable(bool available) {
-  main_actions::setActionEnabled(w.keyact(), QStringLiteral("Window_XMP"), available);
-  if (!available && w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
+  main_actions::setActionEnabled(p.keyact, QStringLiteral("Window_XMP"), available);
+  if (!available && p.gui.xmpWindow) p.gui.xmpWindow->setManualVisible(false);
 }
 
 void KMO_WindowFilesApplyPorts::setThumbnailDrag(bool on) {
-  if (!w.thumbnailData()) return;
-  if (w.thumbnailData()->filmstripView) w.thumbnailData()->filmstripView->setDragEnabled(on);
-  if (w.thumbnailData()->gridView) w.thumbnailData()->gridView->setDragEnabled(on);
+  if (!p.late.thumbnailData()) return;
+  if (p.late.thumbnailData()->filmstripView) p.late.thumbnailData()->filmstripView->setDragEnabled(on);
+  if (p.late.thumbnailData()->gridView) p.late.thumbnailData()->gridView->setDragEnabled(on);
 }
 
 void KMO_WindowFilesApplyPorts::publishThumbnailOptions(int word) {
@@ -146,7 +150,7 @@ void KMO_WindowFilesApplyPorts::pushWriterRequest(int kind, const QString& folde
 }
 
 void KMO_WindowFilesApplyPorts::setClearThumbsDBEnabled(bool on) {
-  main_actions::setActionEnabled(w.keyact(), QStringLiteral("ClearThumbsDB"), on);
+  main_actions::setActionEnabled(p.keyact, QStringLiteral("ClearThumbsDB"), on);
 }
 
 void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p) {
@@ -156,20 +160,20 @@ void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p
 // ---- GPU and display ----
 
 bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() {
-  return w.services().lifecycle->GPURenderingPossible();
+  return p.services.lifecycle->GPURenderingPossible();
 }
 
 void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
-  w.services().image->setGPURendering(on);
+  p.services.image->setGPURendering(on);
 }
 
 bool KMO_WindowFilesApplyPorts::sceneHasGPURaw() {
-  const KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  const KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr;
   return scene && scene->GPURenderCaps() != 0;
 }
 
 void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return;
   if (on)
     scene->textureFlags |= TEXFLAG_SYNC_UPLOAD;
@@ -178,33 +182,33 @@ void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
 }
 
 int KMO_WindowFilesApplyPorts::focusPeakingBits() {
-  return w.services().display->displayControls().focusPeaking();
+  return p.services.display->displayControls().focusPeaking();
 }
 
 void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMode, int focusBits, int focusMode) {
-  if (w.gui().viewGrid) w.gui().viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
+  if (p.gui.viewGrid) p.gui.viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
 }
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
-  w.barLayoutPort().setupProcButtons();
-  w.services().display->setupPrimarySharpener();
-  if (w.gui().viewGrid) w.gui().viewGrid->setupUSMAll();
-  w.imageControls().checkUSMPossible();
+  p.late.barLayout().setupProcButtons();
+  p.services.display->setupPrimarySharpener();
+  if (p.gui.viewGrid) p.gui.viewGrid->setupUSMAll();
+  p.imageControls.checkUSMPossible();
 }
 
 // ---- Raw processors ----
 
 void KMO_WindowFilesApplyPorts::setImageLimits(qint64 jpeg, qint64 png, qint64 tiff, qint64 heic) {
-  forBothProcessors([&](KMO_RawProcessor& p) {
-    p.maxJpegPixels = jpeg;
-    p.maxPngPixels = png;
-    p.maxTiffPixels = tiff;
-    p.maxHeicPixels = heic;
+  forBothProcessors([&](KMO_RawProcessor& proc) {
+    proc.maxJpegPixels = jpeg;
+    proc.maxPngPixels = png;
+    proc.maxTiffPixels = tiff;
+    proc.maxHeicPixels = heic;
   });
 }
 
 void KMO_WindowFilesApplyPorts::setCacheRawMpixLimit(int mpix) {
-  if (w.caches().rawCache()) w.caches().rawCache()->setRawMpixLimit(mpix);
+  if (p.caches.rawCache()) p.caches.rawCache()->setRawMpixLimit(mpix);
 }
 
 void KMO_WindowFilesApplyPorts::publishImageSizeLimits(const ImageSizeLimits& s) {
@@ -215,61 +219,61 @@ void KMO_WindowFilesApplyPorts::publishImageSizeLimits(const ImageSizeLimits& s)
 int KMO_WindowFilesApplyPorts::toneCurveCount() { return tonecurve_count; }
 
 void KMO_WindowFilesApplyPorts::setToneCurve(int index) {
-  forBothProcessors([index](KMO_RawProcessor& p) { p.toneCurve = index; });
+  forBothProcessors([index](KMO_RawProcessor& proc) { proc.toneCurve = index; });
 }
 
 bool KMO_WindowFilesApplyPorts::rawLoaded() {
-  return w.rawProcessor() && w.rawProcessor()->images[0].holdsData();
+  return p.late.rawProcessor() && p.late.rawProcessor()->images[0].holdsData();
 }
 
 bool KMO_WindowFilesApplyPorts::rawShown() {
-  return w.openingRoad() && w.openingRoad()->state().currentImageIndex == 0;
+  return p.late.openingRoad() && p.late.openingRoad()->state().currentImageIndex == 0;
 }
 
 void KMO_WindowFilesApplyPorts::enableContrast(bool on) {
-  w.services().display->enableContrast(on);
+  p.services.display->enableContrast(on);
 }
 
 void KMO_WindowFilesApplyPorts::resetContrast() {
-  w.services().display->contrastChange(0);
+  p.services.display->contrastChange(0);
 }
 
 void KMO_WindowFilesApplyPorts::setBaselineExposure(bool on) {
-  forBothProcessors([on](KMO_RawProcessor& p) { p.useBaselineExposure = on; });
+  forBothProcessors([on](KMO_RawProcessor& proc) { proc.useBaselineExposure = on; });
 }
 
 void KMO_WindowFilesApplyPorts::setLinearExposureReset(bool on) {
-  forBothProcessors([on](KMO_RawProcessor& p) { p.linearExposureReset = on; });
+  forBothProcessors([on](KMO_RawProcessor& proc) { proc.linearExposureReset = on; });
 }
 
 float KMO_WindowFilesApplyPorts::boost() {
-  return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f;
+  return p.late.rawProcessor() ? p.late.rawProcessor()->toneShift : 0.0f;
 }
 
 void KMO_WindowFilesApplyPorts::setBoost(float value) {
-  forBothProcessors([value](KMO_RawProcessor& p) { p.toneShift = value; });
+  forBothProcessors([value](KMO_RawProcessor& proc) { proc.toneShift = value; });
 }
 
 void KMO_WindowFilesApplyPorts::setColorMatrixSources(int bits) {
-  forBothProcessors([bits](KMO_RawProcessor& p) { p.altMatrixMask = bits; });
+  forBothProcessors([bits](KMO_RawProcessor& proc) { proc.altMatrixMask = bits; });
 }
 
 void KMO_WindowFilesApplyPorts::setColorProfile() {
-  if (w.rawProcessor()) w.rawProcessor()->setColorProfile(w.context().currentFile());
+  if (p.late.rawProcessor()) p.late.rawProcessor()->setColorProfile(p.context.currentFile());
 }
 
 void KMO_WindowFilesApplyPorts::reprocessFile() {
-  if (w.rawProcessor()) w.rawProcessor()->reprocessFile();
+  if (p.late.rawProcessor()) p.late.rawProcessor()->reprocessFile();
 }
 
 void KMO_WindowFilesApplyPorts::refreshWBBar() {
-  w.services().display->setWBSB(true);
+  p.services.display->setWBSB(true);
 }
 
 void KMO_WindowFilesApplyPorts::setAutoExposureIsoCeiling(int iso) {
-  forBothProcessors([iso](KMO_RawProcessor& p) { p.aeMaxIso = iso; });
+  forBothProcessors([iso](KMO_RawProcessor& proc) { proc.aeMaxIso = iso; });
 }
 
 quint32 KMO_WindowFilesApplyPorts::colourFilterCode() {
-  return rawLoaded() ? w.rawProcessor()->identity.filters : 0u;
+  return rawLoaded() ? p.late.rawProcessor()->identity.filters : 0u;
 }

@@ -2,8 +2,8 @@
 // The main window's side of the ports of the GPU, file-type, thumbnail,
 // image-limit, tone and exposure-mark apply blocks.
 #include "prefs/base/kmo_prefs_apply_files_ports.h"
+#include "prefs/control/prefs_parts.h"
 
-class KMO_Window;
 class KMO_RawProcessor;
 
 class KMO_WindowFilesApplyPorts : public KMO_FileTypesApplyPort,
@@ -12,7 +12,7 @@ class KMO_WindowFilesApplyPorts : public KMO_FileTypesApplyPort,
                                   public KMO_DisplayApplyPort,
                                   public KMO_RawProcessorsApplyPort {
  public:
-  explicit KMO_WindowFilesApplyPorts(KMO_Window& window) : w(window) {}
+  explicit KMO_WindowFilesApplyPorts(const kmo_prefs_parts_t& parts) : p(parts) {}
 
   // File types.
   void initExtTable(const KMO_FileTypeTables& tables) override;
@@ -81,5 +81,5 @@ class KMO_WindowFilesApplyPorts : public KMO_FileTypesApplyPort,
   template <typename F>
   void forBothProcessors(F&& f);
 
-  KMO_Window& w;
+  kmo_prefs_parts_t p;
 };

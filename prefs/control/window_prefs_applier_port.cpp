@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/base/graphics_checks.h"
+#include "app/base/kmo_fontinfo.h"
 #include "app/base/platform_model.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -14,6 +15,7 @@
 #include "folders/base/kmo_prefix_list.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/control/window_apply_view_ports.h"
@@ -29,48 +31,51 @@
 #include "services/kmo_folders_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_lifecycle_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "widgets/debug_log_path.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() {
-  return w.prefs();
+  return p.prefs;
 }
 
-KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
+KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *controller.dialog(); }
 
 void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = w.services().browseModes) browse->turnHotfolderOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = p.services.browseModes) browse->turnHotfolderOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
-  if (kmo_browse_modes_service* browse = w.services().browseModes) browse->turnSlideshowOff(onlyIfActive);
+  if (kmo_browse_modes_service* browse = p.services.browseModes) browse->turnSlideshowOff(onlyIfActive);
 }
 
 void KMO_WindowPrefsApplierPort::setSystemProfileName() {
-  w.services().display->setSystemProfileName();
+  p.services.display->setSystemProfileName();
 }
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
-  if (w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible()) {
-    w.gui().manualWBDialog->hide();
-    w.services().display->manualWBCancel();
+  if (p.gui.manualWBDialog && p.gui.manualWBDialog->isVisible()) {
+    p.gui.manualWBDialog->hide();
+    p.services.display->manualWBCancel();
   }
 }
 
 void KMO_WindowPrefsApplierPort::enableHideAll() {
-  if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
+  if (QAction* hideAll = p.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
 }
 
 int KMO_WindowPrefsApplierPort::graphicsMode() {
-  return w.graphicsMode();
+  return p.graphicsMode;
 }
 
 QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
-  return w.services().folders->systemVolumes();
+  return p.services.folders->systemVolumes();
 }
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return dialog().prefs; }
@@ -97,75 +102,75 @@ int KMO_WindowPrefsApplierPort::runDialog() {
 }
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
-  const QString renderer = w.gui().viewGrid ? w.gui().viewGrid->caps.versionString : QString();
+  const QString renderer = p.gui.viewGrid ? p.gui.viewGrid->caps.versionString : QString();
   return badGPUDescription(renderer) || badGraphicsModelId(platformModelId());
 }
 
 bool KMO_WindowPrefsApplierPort::imageLoaded() {
-  const KMO_RawProcessor* p = w.rawProcessor();
-  return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+  const KMO_RawProcessor* proc = p.late.rawProcessor();
+  return proc && (proc->images[0].holdsData() || proc->images[1].holdsData() || proc->images[2].holdsData());
 }
 
 void KMO_WindowPrefsApplierPort::flushRawCache() {
-  if (w.caches().rawCache()) w.caches().rawCache()->flushCache();
+  if (p.caches.rawCache()) p.caches.rawCache()->flushCache();
 }
 
 void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
-  if (!w.openingRoad()) return;
-  KMO_OpeningState& state = w.openingRoad()->state();
+  if (!p.late.openingRoad()) return;
+  KMO_OpeningState& state = p.late.openingRoad()->state();
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
   // Reopened in place, the file comes back where the view showed it.
-  w.shownFile().rememberViewPosition();
+  p.shownFile.rememberViewPosition();
   state.reopenPath = current.toLower();
-  w.services().image->openDroppedFile(current, 0, 1);
+  p.services.image->openDroppedFile(current, 0, 1);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
-  return w.thumbnailData() ? w.thumbnailData()->selectedFileName(true) : QString();
+  return p.late.thumbnailData() ? p.late.thumbnailData()->selectedFileName(true) : QString();
 }
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) {
-  w.services().image->openDroppedFile(path, 0, 1);
+  p.services.image->openDroppedFile(path, 0, 1);
 }
 
-void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
+void KMO_WindowPrefsApplierPort::redisplayImage() { controller.redisplayForPreferences(); }
 
 void KMO_WindowPrefsApplierPort::clearStats() {
-  if (w.gui().statsWindow) w.gui().statsWindow->clearStats();
+  if (p.gui.statsWindow) p.gui.statsWindow->clearStats();
 }
 
 void KMO_WindowPrefsApplierPort::clearJpegCache() {
-  if (w.caches().jpegCache()) w.caches().jpegCache()->clearAll();
+  if (p.caches.jpegCache()) p.caches.jpegCache()->clearAll();
 }
 
 void KMO_WindowPrefsApplierPort::reloadCurrentFolder() {
-  w.caches().reloadCurrentFolder_ex(true);
+  p.caches.reloadCurrentFolder_ex(true);
 }
 
 void KMO_WindowPrefsApplierPort::refreshWBBar() {
-  w.services().display->setWBSB(true);
+  p.services.display->setWBSB(true);
 }
 
-void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
+void KMO_WindowPrefsApplierPort::forceImageRefresh() { controller.forceImageRefreshForPreferences(); }
 
-void KMO_WindowPrefsApplierPort::updateAll() { w.updateAll(); }
+void KMO_WindowPrefsApplierPort::updateAll() { p.processing.updateAllViews(); }
 
-void KMO_WindowPrefsApplierPort::resetShortcuts() { w.prefsController()->resetShortcuts(); }
+void KMO_WindowPrefsApplierPort::resetShortcuts() { controller.resetShortcuts(); }
 
 void KMO_WindowPrefsApplierPort::restyleInterface() {
   const QFont dialogFont = dialog().font();
-  w.style() =
-      runStyleFactory(w.prefs(), w.fonts(), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
-  w.prefsController()->applyInterface(1);
+  p.style =
+      runStyleFactory(p.prefs, p.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  controller.applyInterface(1);
 }
 
 void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() {
-  w.services().fileOps->checkExternalProgramsPresenceEx(true);
+  p.services.fileOps->checkExternalProgramsPresenceEx(true);
 }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() {
-  w.services().lifecycle->checkGlobalFolders();
+  p.services.lifecycle->checkGlobalFolders();
 }
 
 // ---- Logging, view, selection, menus and interface ----
@@ -176,7 +181,7 @@ KMO_ApplyLogPort& KMO_WindowPrefsApplierPort::logPort() {
 }
 
 KMO_WindowApplyViewPorts& KMO_WindowPrefsApplierPort::windowViewPorts() {
-  if (!viewPorts) viewPorts = std::make_shared<KMO_WindowApplyViewPorts>(w);
+  if (!viewPorts) viewPorts = std::make_shared<KMO_WindowApplyViewPorts>(p, controller);
   return *viewPorts;
 }
 
@@ -191,7 +196,7 @@ KMO_ApplyMetadataThreadPort& KMO_WindowPrefsApplierPort::metadataThreadPort() { 
 // ---- Colour management, caches, decoding and XMP ----
 
 KMO_WindowProcessingApplyPorts& KMO_WindowPrefsApplierPort::processingPortsOf() {
-  if (!processingPorts) processingPorts = std::make_shared<KMO_WindowProcessingApplyPorts>(w);
+  if (!processingPorts) processingPorts = std::make_shared<KMO_WindowProcessingApplyPorts>(p);
   return *processingPorts;
 }
 
@@ -208,7 +213,7 @@ KMO_XMPApplyPort& KMO_WindowPrefsApplierPort::xmpPort() { return processingPorts
 KMO_WindowPrefsApplierPort::~KMO_WindowPrefsApplierPort() = default;
 
 KMO_WindowFilesApplyPorts& KMO_WindowPrefsApplierPort::files() {
-  if (!filesPorts) filesPorts = std::make_shared<KMO_WindowFilesApplyPorts>(w);
+  if (!filesPorts) filesPorts = std::make_shared<KMO_WindowFilesApplyPorts>(p);
   return *filesPorts;
 }
 

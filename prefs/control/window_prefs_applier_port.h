@@ -4,15 +4,17 @@
 #include <memory>
 
 #include "prefs/base/kmo_prefs_applier_port.h"
+#include "prefs/control/prefs_parts.h"
 
-class KMO_Window;
+class KMO_PrefsController;
 class KMO_Prefs_Dialog;
 class KMO_LoggerApplyPort;
 class KMO_WindowApplyViewPorts;
 
 class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
-  explicit KMO_WindowPrefsApplierPort(KMO_Window& window) : w(window) {}
+  KMO_WindowPrefsApplierPort(const kmo_prefs_parts_t& parts, KMO_PrefsController& controller)
+      : p(parts), controller(controller) {}
 
   KMO_Prefs& prefs() override;
   void turnHotfolderOff(bool onlyIfActive) override;
@@ -98,5 +100,7 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  private:
   // The preferences dialog the applier runs (made before the port).
   KMO_Prefs_Dialog& dialog();
-  KMO_Window& w;
+  kmo_prefs_parts_t p;
+  // Owns the dialog, redisplays the image, rebuilds the style and the keys.
+  KMO_PrefsController& controller;
 };

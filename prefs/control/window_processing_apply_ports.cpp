@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QProgressDialog>
+#include <QWidget>
 
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_window_settings.h"
 #include "folders/kmo_folders.h"
 #include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -26,17 +28,20 @@
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_lifecycle_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_data.h"
 
 namespace {
@@ -48,7 +53,7 @@ constexpr unsigned kLabelField = 4;
 // ---- Colour ----
 
 int KMO_WindowProcessingApplyPorts::internalProfile() {
-  return w.rawProcessor() ? w.rawProcessor()->outputColorSpace : 0;
+  return p.late.rawProcessor() ? p.late.rawProcessor()->outputColorSpace : 0;
 }
 
 // The processor applies a file's own profile while it processes the file
@@ -56,21 +61,21 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
 void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) {
-  w.services().lifecycle->setInternalRawProfile(index);
+  p.services.lifecycle->setInternalRawProfile(index);
 }
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
-  const KMO_RawProcessor* p = w.rawProcessor();
-  return p && !p->images[0].holdsData() && (p->images[1].holdsData() || p->images[2].holdsData());
+  const KMO_RawProcessor* proc = p.late.rawProcessor();
+  return proc && !proc->images[0].holdsData() && (proc->images[1].holdsData() || proc->images[2].holdsData());
 }
 
 bool KMO_WindowProcessingApplyPorts::isXTrans() {
-  return w.rawProcessor() && w.rawProcessor()->isXTrans();
+  return p.late.rawProcessor() && p.late.rawProcessor()->isXTrans();
 }
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
-  if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = on;
-  w.services().lifecycle->publishDisplayColorManagement();
+  if (p.gui.viewGrid) p.gui.viewGrid->sharedBlock.gradingEnabled = on;
+  p.services.lifecycle->publishDisplayColorManagement();
 }
 
 bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
@@ -79,25 +84,25 @@ bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {
 }
 
 bool KMO_WindowProcessingApplyPorts::framebufferObjects() {
-  return w.gui().viewGrid && w.gui().viewGrid->caps.frameBuffers;
+  return p.gui.viewGrid && p.gui.viewGrid->caps.frameBuffers;
 }
 
 void KMO_WindowProcessingApplyPorts::runAnisoTest() {
-  if (KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) scene->executeAnisoTest();
+  if (KMO_Scene* scene = p.gui.viewGrid ? p.gui.viewGrid->scene(-1) : nullptr) scene->executeAnisoTest();
 }
 
 void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int previousProfile, bool withProgress) {
   if (!withProgress) {
-    w.services().display->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
+    p.services.display->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
     return;
   }
   auto* progress = new QProgressDialog(QStringLiteral("Regenerating color transform maps"), QStringLiteral("Cancel"), 0,
-                                       3, &w);
+                                       3, &p.window);
   progress->setWindowFlags(progress->windowFlags() | Qt::FramelessWindowHint);
   progress->setCancelButton(nullptr);
   progress->setMinimumWidth(350);
   progress->show();
-  w.services().display->makeDisplayProfiles(rebuildAll, previousProfile, progress);
+  p.services.display->makeDisplayProfiles(rebuildAll, previousProfile, progress);
   delete progress;
 }
 
@@ -105,136 +110,136 @@ void KMO_WindowProcessingApplyPorts::processEvents() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void KMO_WindowProcessingApplyPorts::forceImageRefreshNow() { w.forceImageRefresh_ex(true); }
+void KMO_WindowProcessingApplyPorts::forceImageRefreshNow() { p.processing.repaintImageNow(); }
 
-void KMO_WindowProcessingApplyPorts::updateAllViews() { w.updateAll(); }
+void KMO_WindowProcessingApplyPorts::updateAllViews() { p.processing.updateAllViews(); }
 
 void KMO_WindowProcessingApplyPorts::publishThumbnailConversion(const LAB2RGB_data_t& data) {
   KMO_RuntimeConfig::instance().publish(GP_CONVERSION, KMO_GlobalParamsItem(data));
 }
 
 void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& data, bool cmykAsGray) {
-  if (w.caches().jpegCache()) w.caches().jpegCache()->setColorConversion(data, cmykAsGray);
-  if (w.rawProcessor()) w.rawProcessor()->labConversion = data;
-  if (w.gui().viewGrid && w.gui().viewGrid->rawProcessor)
-    w.gui().viewGrid->rawProcessor->labConversion = data;
+  if (p.caches.jpegCache()) p.caches.jpegCache()->setColorConversion(data, cmykAsGray);
+  if (p.late.rawProcessor()) p.late.rawProcessor()->labConversion = data;
+  if (p.gui.viewGrid && p.gui.viewGrid->rawProcessor)
+    p.gui.viewGrid->rawProcessor->labConversion = data;
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
-  return w.services().display->displayProfileData();
+  return p.services.display->displayProfileData();
 }
 
 QByteArray KMO_WindowProcessingApplyPorts::outputSpaceProfile(int index) {
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-  return space ? w.services().display->profileFileData(space->icc) : QByteArray();
+  return space ? p.services.display->profileFileData(space->icc) : QByteArray();
 }
 
 int KMO_WindowProcessingApplyPorts::publishedThumbnailSpace() { return KMO_RuntimeConfig::intValue(GP_PROFILE_KIND); }
 
 void KMO_WindowProcessingApplyPorts::setThumbnailColorProfile(int index, const QByteArray& profile,
                                                               const QByteArray& display) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->setThumbnailColorProfile(index, profile, display);
+  if (p.late.thumbnailData() && p.late.thumbnailData()->decoder)
+    p.late.thumbnailData()->decoder->setThumbnailColorProfile(index, profile, display);
 }
 
 void KMO_WindowProcessingApplyPorts::rememberFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().rememberCurrentFilmstripPosition();
+  if (p.late.filmstripParts()) p.late.filmstripParts()->memory().rememberCurrentFilmstripPosition();
 }
 
 void KMO_WindowProcessingApplyPorts::restoreFilmstripPosition() {
-  if (w.filmstripParts()) w.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
+  if (p.late.filmstripParts()) p.late.filmstripParts()->memory().restoreCurrentFilmstripPosition(true);
 }
 
 void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
-  w.services().image->filmstripViewChanged(true);
+  p.services.image->filmstripViewChanged(true);
 }
 
 void KMO_WindowProcessingApplyPorts::updateProgramLabels() {
-  w.actions().updateLabels();
+  p.actions.updateLabels();
 }
 
 // ---- Caches ----
 
 void KMO_WindowProcessingApplyPorts::setThumbnailBudgetKB(int kib) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->metadataCache().budgetKB = kib;
+  if (p.late.thumbnailData() && p.late.thumbnailData()->decoder)
+    p.late.thumbnailData()->decoder->metadataCache().budgetKB = kib;
 }
 
 void KMO_WindowProcessingApplyPorts::setMetadataEntryLimit(int entries) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->metadataCache().maxEntries = entries;
+  if (p.late.thumbnailData() && p.late.thumbnailData()->decoder)
+    p.late.thumbnailData()->decoder->metadataCache().maxEntries = entries;
 }
 
 qint64 KMO_WindowProcessingApplyPorts::systemMemoryMiB() { return KMO_Prefs::systemMemory(); }
 
 void KMO_WindowProcessingApplyPorts::setRawCacheSize(int count) {
-  if (w.caches().rawCache()) w.caches().rawCache()->setCacheSize(count);
+  if (p.caches.rawCache()) p.caches.rawCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setRawThreading(int parallel) {
-  if (w.caches().rawCache()) w.caches().rawCache()->setThreading(parallel);
+  if (p.caches.rawCache()) p.caches.rawCache()->setThreading(parallel);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegCacheSize(int count) {
-  if (w.caches().jpegCache()) w.caches().jpegCache()->setCacheSize(count);
+  if (p.caches.jpegCache()) p.caches.jpegCache()->setCacheSize(count);
 }
 
 void KMO_WindowProcessingApplyPorts::setJpegThreading(int parallel) {
-  if (w.caches().jpegCache()) w.caches().jpegCache()->setThreading(parallel);
+  if (p.caches.jpegCache()) p.caches.jpegCache()->setThreading(parallel);
 }
 
 quint32 KMO_WindowProcessingApplyPorts::rawOptionWord() {
-  return w.caches().rawCache() ? w.caches().rawCache()->optionWord() : 0;
+  return p.caches.rawCache() ? p.caches.rawCache()->optionWord() : 0;
 }
 
 void KMO_WindowProcessingApplyPorts::setRawOptionWord(quint32 bits) {
-  if (w.caches().rawCache()) w.caches().rawCache()->setOptionWord(bits);
+  if (p.caches.rawCache()) p.caches.rawCache()->setOptionWord(bits);
 }
 
 bool KMO_WindowProcessingApplyPorts::disableRawAllowed() {
-  return w.disableRawAllowed();
+  return p.processing.disableRawAllowed();
 }
 
 void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
-  if (w.caches().rawCache()) w.caches().rawCache()->setInternalJpegOpenMode(on);
+  if (p.caches.rawCache()) p.caches.rawCache()->setInternalJpegOpenMode(on);
 }
 
 // ---- Browse and file-operation actions ----
 
 QString KMO_WindowProcessingApplyPorts::currentFilePath() {
-  return w.context().currentFile();
+  return p.context.currentFile();
 }
 
 QString KMO_WindowProcessingApplyPorts::currentFolderPath() {
-  return w.services().fileOps->fileOpsWorkingFolder();
+  return p.services.fileOps->fileOpsWorkingFolder();
 }
 
 int KMO_WindowProcessingApplyPorts::browsingMode() {
-  return w.roadHost() ? int(w.roadHost()->browsingMode()) : 0;
+  return p.processing.browsingMode();
 }
 
 bool KMO_WindowProcessingApplyPorts::undeleteEnabled() {
-  return w.services().fileOps->undeleteEnabled();
+  return p.services.fileOps->undeleteEnabled();
 }
 
 quint32 KMO_WindowProcessingApplyPorts::featureWord() {
-  return w.featureSet();
+  return p.late.featureSet();
 }
 
 void KMO_WindowProcessingApplyPorts::setActionEnabled(const QString& id, bool enabled) {
-  if (QAction* a = w.keyact().action_map.value(id)) a->setEnabled(enabled);
+  if (QAction* a = p.keyact.action_map.value(id)) a->setEnabled(enabled);
 }
 
 void KMO_WindowProcessingApplyPorts::setActionVisible(const QString& id, bool visible) {
-  if (QAction* a = w.keyact().action_map.value(id)) a->setVisible(visible);
+  if (QAction* a = p.keyact.action_map.value(id)) a->setVisible(visible);
 }
 
 void KMO_WindowProcessingApplyPorts::setActionText(const QString& id, const QString& text) {
-  if (QAction* a = w.keyact().action_map.value(id)) a->setText(text);
+  if (QAction* a = p.keyact.action_map.value(id)) a->setText(text);
 }
 
 void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucent) {
-  const kmo_gui_t& g = w.gui();
+  const kmo_gui_t& g = p.gui;
   KMO_DockWidget* panels[] = {g.xmpWindow,   g.sortFilterWindow, g.exifWindow,   g.histogramWindow,
                               g.statsWindow, g.filmstripWindow,  g.foldersWindow};
   for (KMO_DockWidget* panel : panels) {
@@ -247,57 +252,57 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 // ---- XMP ----
 
 bool KMO_WindowProcessingApplyPorts::rawDataLoaded() {
-  return w.rawProcessor() && w.rawProcessor()->images[0].holdsData();
+  return p.late.rawProcessor() && p.late.rawProcessor()->images[0].holdsData();
 }
 
 bool KMO_WindowProcessingApplyPorts::gridVisible() {
-  return w.services().fileList->gridShown();
+  return p.services.fileList->gridShown();
 }
 
 void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) {
-  w.services().display->writeRPPS(mask);
+  p.services.display->writeRPPS(mask);
 }
 
 void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) {
-  w.services().display->writeFullXMP(mask);
+  p.services.display->writeFullXMP(mask);
 }
 
 QStringList KMO_WindowProcessingApplyPorts::xmpLabels() {
-  return w.xmpConfig().xmpLabels();
+  return p.xmpConfig.xmpLabels();
 }
 
 void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool readOnly, const QStringList& labels) {
-  if (w.gui().xmpWindow) w.gui().xmpWindow->setToolTipsAndRatingButton(rejectButton, readOnly, labels);
+  if (p.gui.xmpWindow) p.gui.xmpWindow->setToolTipsAndRatingButton(rejectButton, readOnly, labels);
 }
 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
-  w.services().culling->setBottomBarRejectButton();
-  w.services().culling->setBottomLabelEditorColorAndTooltip();
-  w.actions().patchXMPLabels();
-  w.actions().patchExposureLabels();
+  p.services.culling->setBottomBarRejectButton();
+  p.services.culling->setBottomLabelEditorColorAndTooltip();
+  p.actions.patchXMPLabels();
+  p.actions.patchExposureLabels();
 }
 
-void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { w.barLayoutPort().setStatusBarVisibility(); }
+void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { p.late.barLayout().setStatusBarVisibility(); }
 
 void KMO_WindowProcessingApplyPorts::showXMPPanel() {
-  if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(true);
+  if (p.gui.xmpWindow) p.gui.xmpWindow->setManualVisible(true);
 }
 
 void KMO_WindowProcessingApplyPorts::publishExifGps(bool shown, int dataSource) {
-  w.exifSettings().useGPS = shown;
-  w.exifSettings().gpsDataSource = dataSource;
-  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(w.exifSettings()));
+  p.exifSettings.useGPS = shown;
+  p.exifSettings.gpsDataSource = dataSource;
+  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(p.exifSettings));
 }
 
 void KMO_WindowProcessingApplyPorts::publishXMPConfig() {
-  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(w.xmpConfig()));
+  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(p.xmpConfig));
 }
 
 bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
-  if (path.isEmpty() || !w.rawProcessor()) return false;
+  if (path.isEmpty() || !p.late.rawProcessor()) return false;
   XMPData record;
-  if (!w.services().culling->getXMPData_uc(path, w.rawProcessor()->xmpPacket, record, kLabelField))
+  if (!p.services.culling->getXMPData_uc(path, p.late.rawProcessor()->xmpPacket, record, kLabelField))
     return false;
   *label = record.label;
   return true;
@@ -306,5 +311,5 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
 void KMO_WindowProcessingApplyPorts::writeCurrentLabel(int label) {
   XMPData record;
   record.label = label;
-  w.services().culling->setCFXMPData(QString(), record, kLabelField);
+  p.services.culling->setCFXMPData(QString(), record, kLabelField);
 }

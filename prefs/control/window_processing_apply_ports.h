@@ -5,15 +5,14 @@
 #include "prefs/base/cache_apply_port.h"
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
-
-class KMO_Window;
+#include "prefs/control/prefs_parts.h"
 
 class KMO_WindowProcessingApplyPorts : public KMO_ColourApplyPort,
                                        public KMO_CacheApplyPort,
                                        public KMO_BrowseActionsApplyPort,
                                        public KMO_XMPApplyPort {
  public:
-  explicit KMO_WindowProcessingApplyPorts(KMO_Window& window) : w(window) {}
+  explicit KMO_WindowProcessingApplyPorts(const kmo_prefs_parts_t& parts) : p(parts) {}
 
   int internalProfile() override;
   int fileProfile() override;
@@ -76,5 +75,5 @@ class KMO_WindowProcessingApplyPorts : public KMO_ColourApplyPort,
   void writeCurrentLabel(int label) override;
 
  private:
-  KMO_Window& w;
+  kmo_prefs_parts_t p;
 };

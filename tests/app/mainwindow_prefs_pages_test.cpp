@@ -18,7 +18,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/control/prefs_controller.h"
-#include "prefs/control/window_prefs_applier_port.h"
+#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
@@ -69,7 +69,7 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   KMO_FileSystemTree& tree = *window.foldersData()->tree;
   tree.driveMonitor().timeLine()->stop();
   window.foldersController()->foldersOpened();
-  KMO_WindowPrefsApplierPort port(window);
+  KMO_PrefsApplierPort& port = window.prefsController()->applierPort();
   const QString card = QStringLiteral("/media/kmo/CARD");
 
   EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});

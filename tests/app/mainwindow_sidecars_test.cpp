@@ -14,7 +14,8 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "prefs/control/window_processing_apply_ports.h"
+#include "prefs/base/xmp_apply_port.h"
+#include "prefs/control/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
@@ -77,7 +78,7 @@ class SidecarWindow : public testing::Test {
 };
 
 TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
-  KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_XMPApplyPort& prefsPorts = window.prefsController()->applierPort().xmpPort();
   KMO_DisplayControlsHost displayPorts(window, *window.displayController());
   struct Caller {
     const char* name;
@@ -112,7 +113,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
   EXPECT_FALSE(QFile::exists(rpps));
 
   holdRawData();
-  KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_XMPApplyPort& prefsPorts = window.prefsController()->applierPort().xmpPort();
   KMO_DisplayControlsHost displayPorts(window, *window.displayController());
   struct Caller {
     const char* name;
