@@ -12,6 +12,7 @@ bool composePrefs(KMO_MainWindow& w, kmo_controllers_t& c);
 // The other controllers, once the window-wide objects exist.
 bool composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c);
 
+bool makeOpeningController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c);

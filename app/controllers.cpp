@@ -28,10 +28,7 @@
 #include "window/kmo_loggingthread.h"
 
 bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
-  const kmo_opening_parts_t opening{
-      w,          w.prefs(),   w.gui(),          w.initialised(),   w.context(),
-      w.caches(), w.actions(), w.rawProcessor(), w.thumbnailData(), w.foldersData()};
-  c.openingController = new KMO_OpeningController(w, opening);
+  if (!makeOpeningController(w, c)) return false;
   if (!makeHelpController(w, c)) return false;
   // Each controller is made after those whose services it is handed; the
   // few that reach a controller made after them get its services once it

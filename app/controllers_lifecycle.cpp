@@ -1,6 +1,8 @@
-// The lifecycle controller in the composition root: made over the window
-// with the other features' work that starting and closing call on.
+// The lifecycle controller in the composition root: made over the window's
+// parts, with the window's answers for what is made later, and with the
+// other features' work that starting and closing call on.
 #include <QAction>
+#include <QObject>
 #include <QPushButton>
 
 #include <memory>
@@ -55,6 +57,34 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
   KMO_DisplayController& display;
 };
 
+// The window's side of starting and closing; a child of the controller, so
+// it lives as long as the controller does.
+class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
+ public:
+  explicit LifecycleWindow(KMO_MainWindow& window) : w(window) {}
+
+  void setStartupState(int state) override { w.setStartupState(state); }
+  quint32 featureSet() const override { return w.featureSet(); }
+  quint32 loadReport() const override { return w.loadReport(); }
+  KMO_RawProcessor* rawProcessor() const override { return w.rawProcessor(); }
+  QWidget* splash() const override { return w.splash(); }
+  QDesktopWidget* desktop() const override { return w.desktop(); }
+  QTimeLine* animatedWBTimeline() const override { return w.animatedWBTimeline(); }
+  QTimeLine* periodicTimeline() const override { return w.periodicTimeline(); }
+  KMO_subfolderDialog* subfolderDialog() const override { return w.subfolderDialog(); }
+  KMO_Slideshow_dialog* slideshowDialog() const override { return w.slideshowDialog(); }
+  KMO_RenameDialog* renameDialog() const override { return w.renameDialog(); }
+  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
+  const filterSettings& filesFilter() const override { return w.filesFilter(); }
+  KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }
+  KMO_ReturnStepsPort& returnSteps() override { return w.returnSteps(); }
+  void evaluateScreenRetina() override { w.evaluateScreenRetina(); }
+  void changeMainScreenRetina() override { w.changeMainScreenRetina(); }
+
+ private:
+  KMO_MainWindow& w;
+};
+
 }  // namespace
 
 bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c) {
@@ -100,9 +130,24 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   life.foldersFilteringChanged = [&c](bool on, const QString& path) {
     c.layoutController->foldersFilteringChanged(on, path);
   };
-  const kmo_lifecycle_parts_t parts{w,           w.prefs(),       w.gui(),          w.style(),
-                                    w.graphicsMode(), w.actions(), w.shownFile(),    w.foldersData(),
-                                    w.prefsService(), *c.openingController};
-  c.lifecycleController = new KMO_LifecycleController(w, parts, std::move(life), &w);
+  auto* late = new LifecycleWindow(w);
+  const kmo_lifecycle_parts_t parts{w,
+                                    w.prefs(),
+                                    w.gui(),
+                                    w.style(),
+                                    w.graphicsMode(),
+                                    w.actions(),
+                                    w.shownFile(),
+                                    w.foldersData(),
+                                    w.prefsService(),
+                                    *c.openingController,
+                                    w.initialised(),
+                                    w.keyact(),
+                                    w.caches(),
+                                    w.imageControls(),
+                                    w.thumbnailData(),
+                                    *late};
+  c.lifecycleController = new KMO_LifecycleController(parts, std::move(life), &w);
+  late->setParent(c.lifecycleController);
   return true;
 }

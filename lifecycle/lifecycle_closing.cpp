@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimeLine>
@@ -28,17 +29,19 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "processing/raw_processor.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "window/kmo_logger.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_road_host.h"
@@ -80,47 +83,47 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   // The sequence runs once: a close request that arrives while it runs
   // (through its own event processing) or after it must not stop the log
   // twice or count the run twice.
-  if (w.initialised() < 0) {
+  if (parts_.initialised < 0) {
     event->accept();
     return;
   }
-  w.setStartupState(-1);
+  parts_.late.setStartupState(-1);
   // From here on the caches' answers are handed back unshown: a box the
   // answer of a broken file would open must not hold up the close.
-  if (w.openingRoad()) w.openingRoad()->state().closing = true;
+  if (parts_.images.road()) parts_.images.road()->state().closing = true;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-  w.caches().stopAllCaches();
-  if (w.thumbnailData()) {
-    w.thumbnailData()->closing = true;
-    stopTimeline(w.thumbnailData()->cleanupTimeline);
-    if (w.thumbnailData()->decoder) w.thumbnailData()->decoder->stopDbCleanupTimer();
+  parts_.caches.stopAllCaches();
+  if (parts_.thumbnailData) {
+    parts_.thumbnailData->closing = true;
+    stopTimeline(parts_.thumbnailData->cleanupTimeline);
+    if (parts_.thumbnailData->decoder) parts_.thumbnailData->decoder->stopDbCleanupTimer();
   }
-  if (w.foldersData()) w.foldersData()->stop();
-  if (w.caches().threadController()) w.caches().threadController()->exitThreads(kAllThreadKinds);
-  stopTimeline(w.animatedWBTimeline());
-  if (w.caches().fileNameCache()) stopTimeline(w.caches().fileNameCache()->timeline());
-  if (w.foldersData()) w.foldersData()->blockSignals(true);
-  stopTimeline(w.periodicTimeline());
+  if (parts_.foldersData) parts_.foldersData->stop();
+  if (parts_.caches.threadController()) parts_.caches.threadController()->exitThreads(kAllThreadKinds);
+  stopTimeline(parts_.late.animatedWBTimeline());
+  if (parts_.caches.fileNameCache()) stopTimeline(parts_.caches.fileNameCache()->timeline());
+  if (parts_.foldersData) parts_.foldersData->blockSignals(true);
+  stopTimeline(parts_.late.periodicTimeline());
   services_.stopUpdateCheck();
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->hide();
-  if (w.gui().dateRangeEdit) w.gui().dateRangeEdit->reject();
-  if (w.slideshowDialog()) w.slideshowDialog()->reject();
-  if (w.subfolderDialog()) w.subfolderDialog()->reject();
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->hide();
+  if (parts_.gui.dateRangeEdit) parts_.gui.dateRangeEdit->reject();
+  if (parts_.late.slideshowDialog()) parts_.late.slideshowDialog()->reject();
+  if (parts_.late.subfolderDialog()) parts_.late.subfolderDialog()->reject();
   services_.endBrowseModes();
-  if (w.caches().jpegCache()) w.caches().jpegCache()->stopProcessing();
-  if (w.caches().h265Engine()) w.caches().h265Engine()->breakAll();
-  if (w.caches().jpegCache()) w.caches().jpegCache()->stopReceiver();
+  if (parts_.caches.jpegCache()) parts_.caches.jpegCache()->stopProcessing();
+  if (parts_.caches.h265Engine()) parts_.caches.h265Engine()->breakAll();
+  if (parts_.caches.jpegCache()) parts_.caches.jpegCache()->stopReceiver();
   // The close goes on either way; the answer only tells the destructor
   // whether an opening may still be using the caches.
-  processingLockAtClose_ = w.caches().waitForProcessing(
+  processingLockAtClose_ = parts_.caches.waitForProcessing(
       kLockTries, kLockAttemptMs, QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
-  w.caches().clearPager();
+  parts_.caches.clearPager();
   saveProgramState();
-  w.statusBar()->show();
+  parts_.window.statusBar()->show();
   services_.clearStatusBar();
   closeDockWindows();
 
-  const qint32 useFile = w.prefs().ints.value(pref_key::DebugLogUseFile);
+  const qint32 useFile = parts_.prefs.ints.value(pref_key::DebugLogUseFile);
   if (useFile > 0) {
     qDebug() << "=== SESSION FINISHED ==";
     logger_close_file(useFile == 1);
@@ -131,16 +134,16 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
     KMO_Settings store;
     run_stats::recordClose(store, run_stats::today());
   }
-  if (w.caches().h265Engine()) w.caches().h265Engine()->terminateAll(kH265EndMs);
+  if (parts_.caches.h265Engine()) parts_.caches.h265Engine()->terminateAll(kH265EndMs);
   event->accept();
   QCoreApplication::exit(0);
 }
 
 void KMO_LifecycleController::closeDockWindows() {
-  closePanel(w, w.gui().xmpWindow);
-  closePanel(w, w.gui().sortFilterWindow);
-  closePanel(w, w.gui().exifWindow);
-  closePanel(w, w.gui().statsWindow);
-  closePanel(w, w.gui().histogramWindow);
-  closePanel(w, w.gui().filmstripWindow);
+  closePanel(parts_.window, parts_.gui.xmpWindow);
+  closePanel(parts_.window, parts_.gui.sortFilterWindow);
+  closePanel(parts_.window, parts_.gui.exifWindow);
+  closePanel(parts_.window, parts_.gui.statsWindow);
+  closePanel(parts_.window, parts_.gui.histogramWindow);
+  closePanel(parts_.window, parts_.gui.filmstripWindow);
 }

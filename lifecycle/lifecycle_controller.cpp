@@ -5,9 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWidget>
 
 #include <utility>
 
@@ -18,9 +18,9 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
-KMO_LifecycleController::KMO_LifecycleController(KMO_Window& window, const kmo_lifecycle_parts_t& parts,
-                                                 services_t services, QObject* parent)
-    : QObject(parent), w(window), parts_(parts), services_(std::move(services)) {
+KMO_LifecycleController::KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, services_t services,
+                                                 QObject* parent)
+    : QObject(parent), parts_(parts), services_(std::move(services)) {
   setObjectName(QStringLiteral("lifecycleController"));
 }
 

@@ -14,30 +14,75 @@
 
 #include "services/kmo_lifecycle_service.h"
 
+class KMO_BarLayoutPort;
 class KMO_GlobalFoldersQuestion;
+class KMO_ImageControls;
 class KMO_Prefs;
 class KMO_PrefsDialogService;
+class KMO_RawProcessor;
+class KMO_RenameDialog;
+class KMO_ReturnStepsPort;
 class KMO_ShownFile;
-class KMO_Window;
+class KMO_Slideshow_dialog;
 class KMO_WindowActions;
+class KMO_WindowCaches;
+class KMO_WindowFilterHost;
 class KMO_Settings;
 class KMO_ViewSettingsTarget;
+class KMO_subfolderDialog;
 class QCloseEvent;
+class QDesktopWidget;
 class QDir;
+class QMainWindow;
 class QProgressDialog;
+class QTimeLine;
 class QWidget;
 class folders_data_t;
+class thumbnail_data_t;
+struct filterSettings;
+struct kmo_keyact_t;
 class kmo_display_service;
 class kmo_file_list_service;
 class kmo_image_service;
 struct kmo_gui_t;
 struct kmo_interface_style_t;
 
-// What the controller works through besides the window whose start and
-// end it runs; each is made before it and outlives its work.
+// What starting and closing ask of the window beyond their parts: the
+// objects made in later construction steps or on first use (null until
+// made), the start-up state, the feature set and load report of the run,
+// the screens' pixel ratios, and the layout's bar and return steps.
+class KMO_LifecycleWindowPort {
+ public:
+  virtual ~KMO_LifecycleWindowPort() = default;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  virtual void setStartupState(int state) = 0;
+  virtual quint32 featureSet() const = 0;
+  virtual quint32 loadReport() const = 0;
+  // The main view's processor, released with the window's caches.
+  virtual KMO_RawProcessor* rawProcessor() const = 0;
+  virtual QWidget* splash() const = 0;
+  virtual QDesktopWidget* desktop() const = 0;
+  virtual QTimeLine* animatedWBTimeline() const = 0;
+  virtual QTimeLine* periodicTimeline() const = 0;
+  virtual KMO_subfolderDialog* subfolderDialog() const = 0;
+  virtual KMO_Slideshow_dialog* slideshowDialog() const = 0;
+  virtual KMO_RenameDialog* renameDialog() const = 0;
+  // The thumbnail list's filtering pass, and the filter restored from the
+  // last run that stands while there is none.
+  virtual KMO_WindowFilterHost* filterHost() const = 0;
+  virtual const filterSettings& filesFilter() const = 0;
+  virtual KMO_BarLayoutPort& barLayout() = 0;
+  virtual KMO_ReturnStepsPort& returnSteps() = 0;
+  virtual void evaluateScreenRetina() = 0;
+  virtual void changeMainScreenRetina() = 0;
+};
+
+// What the controller works through; each is made before it and outlives
+// its work.
 struct kmo_lifecycle_parts_t {
-  // The window as the closing command and the dialogs see it.
-  QWidget& window;
+  // The window as the closing command, the dialogs and the saved and
+  // restored dock layout see it.
+  QMainWindow& window;
   KMO_Prefs& prefs;
   kmo_gui_t& gui;
   kmo_interface_style_t& style;
@@ -51,6 +96,15 @@ struct kmo_lifecycle_parts_t {
   KMO_PrefsDialogService* prefsService;
   // The opening feature, which holds the road.
   kmo_image_service& images;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+  kmo_keyact_t& keyact;
+  // The image caches, the metadata threads and the processing lock.
+  KMO_WindowCaches& caches;
+  KMO_ImageControls& imageControls;
+  // The thumbnail list.
+  thumbnail_data_t* thumbnailData;
+  KMO_LifecycleWindowPort& late;
 };
 
 class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
@@ -112,8 +166,7 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(bool on, const QString& path)> foldersFilteringChanged;
   };
 
-  KMO_LifecycleController(KMO_Window& window, const kmo_lifecycle_parts_t& parts, services_t services,
-                          QObject* parent = nullptr);
+  KMO_LifecycleController(const kmo_lifecycle_parts_t& parts, services_t services, QObject* parent = nullptr);
   ~KMO_LifecycleController() override;
 
   startup_prompts_t startupPrompts = defaultStartupPrompts();
@@ -214,7 +267,6 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // Writes a progress line when "StartupLogging" is above 0.
   void startupLog(const char* line) const;
 
-  KMO_Window& w;
   const kmo_lifecycle_parts_t parts_;
   services_t services_;
   bool runStartupOptions_ = false;

@@ -4,6 +4,7 @@
 // again after.
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMainWindow>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QWidget>

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMainWindow>
 #include <QSplitter>
 
 #include "browse/opening/base/kmo_opening_state.h"
@@ -19,17 +20,21 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/base/filter_settings.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/kmo_tips.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/program_state.h"
 #include "window/window_actions.h"
@@ -105,77 +110,78 @@ rename_dialog_state_t renameDialogState(const KMO_RenameDialog& dialog) {
 
 void KMO_LifecycleController::saveProgramState() {
   program_state_t s;
-  s.allPanelsHidden = isChecked(w.keyact(), "HideAll");
-  s.gridMode = w.gui().gridContainer && w.gui().gridContainer->isVisible();
-  s.recentFiles = w.actions().recentFiles();
-  s.recentFolders = w.actions().recentFolders();
-  s.fullScreen = w.isFullScreen();
-  s.maximized = w.isMaximized();
-  s.dockLayout = w.saveState(kDockStateVersion);
-  s.floatingPanels = w.gui().floatingGeometryMap();
-  for (const KMO_DockWidget* panel : w.gui().persistencePanels()) {
+  s.allPanelsHidden = isChecked(parts_.keyact, "HideAll");
+  s.gridMode = parts_.gui.gridContainer && parts_.gui.gridContainer->isVisible();
+  s.recentFiles = parts_.actions.recentFiles();
+  s.recentFolders = parts_.actions.recentFolders();
+  s.fullScreen = parts_.window.isFullScreen();
+  s.maximized = parts_.window.isMaximized();
+  s.dockLayout = parts_.window.saveState(kDockStateVersion);
+  s.floatingPanels = parts_.gui.floatingGeometryMap();
+  for (const KMO_DockWidget* panel : parts_.gui.persistencePanels()) {
     s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
-  if (const KMO_WindowFilterHost* filter = w.filterHost()) {
+  if (const KMO_WindowFilterHost* filter = parts_.late.filterHost()) {
     s.activeFilter = filter->pass.currentFilter;
     s.disabledFilter = filter->pass.toggledFilter;
     s.savedFilter = filter->pass.rememberedFilter;
   } else {
-    s.savedFilter = w.filesFilter();
+    s.savedFilter = parts_.late.filesFilter();
   }
-  // The normal w.geometry is read as the window keeps it, without bringing a
+  // The normal geometry is read as the window keeps it, without bringing a
   // maximised window back to normal.
-  s.currentGeometry = w.geometry();
-  s.normalGeometry = w.normalGeometry();
+  s.currentGeometry = parts_.window.geometry();
+  s.normalGeometry = parts_.window.normalGeometry();
 
-  const KMO_Folders* folders = w.gui().foldersWindow;
+  const KMO_Folders* folders = parts_.gui.foldersWindow;
   if (folders)
-    s.foldersPanel = foldersPanelState(*folders, w.foldersData() ? w.foldersData()->tree : nullptr);
-  if (w.thumbnailData()) {
-    if (w.gui().filmstripWindow) s.filmstrip = thumbnailViewState(w.thumbnailData()->filmstripParams);
-    s.grid = thumbnailViewState(w.thumbnailData()->gridParams);
-    s.dateRanges = w.thumbnailData()->folderStats.serializeDataRanges();
+    s.foldersPanel = foldersPanelState(*folders, parts_.foldersData ? parts_.foldersData->tree : nullptr);
+  if (parts_.thumbnailData) {
+    if (parts_.gui.filmstripWindow) s.filmstrip = thumbnailViewState(parts_.thumbnailData->filmstripParams);
+    s.grid = thumbnailViewState(parts_.thumbnailData->gridParams);
+    s.dateRanges = parts_.thumbnailData->folderStats.serializeDataRanges();
   }
-  if (folders && w.foldersData() && w.foldersData()->tree) s.folderTree = folderTreeState(*folders);
+  if (folders && parts_.foldersData && parts_.foldersData->tree) s.folderTree = folderTreeState(*folders);
   s.workingFolder = QDir::currentPath();
 
-  if (w.subfolderDialog()) s.subfolderCompleter = w.subfolderDialog()->historyCheckBox->isChecked();
-  if (w.renameDialog()) s.renameDialog = renameDialogState(*w.renameDialog());
-  if (w.gui().xmpWindow)
-    s.xmpPanel = xmp_panel_state_t{checkStates(w.gui().xmpWindow->titleActions),
-                                   checkStates(w.gui().xmpWindow->descriptionActions),
-                                   checkStates(w.gui().xmpWindow->moveAfterActions)};
-  if (const KMO_StatsWindow* stats = w.gui().statsWindow)
+  if (parts_.late.subfolderDialog())
+    s.subfolderCompleter = parts_.late.subfolderDialog()->historyCheckBox->isChecked();
+  if (parts_.late.renameDialog()) s.renameDialog = renameDialogState(*parts_.late.renameDialog());
+  if (parts_.gui.xmpWindow)
+    s.xmpPanel = xmp_panel_state_t{checkStates(parts_.gui.xmpWindow->titleActions),
+                                   checkStates(parts_.gui.xmpWindow->descriptionActions),
+                                   checkStates(parts_.gui.xmpWindow->moveAfterActions)};
+  if (const KMO_StatsWindow* stats = parts_.gui.statsWindow)
     s.statsPanel = stats_panel_state_t{stats->alwaysCorrAction->isChecked(), stats->colorAction->isChecked(),
                                        stats->countsAction->isChecked(), stats->tableLines};
-  if (w.gui().histogramWindow) s.lockedHistogramHeight = w.gui().histogramWindow->lockedHeight;
-  if (w.gui().exifWindow) s.exifHeader = w.gui().exifWindow->headerState();
-  if (const KMO_SortFilterPanel* sort = w.gui().sortFilterWindow)
+  if (parts_.gui.histogramWindow) s.lockedHistogramHeight = parts_.gui.histogramWindow->lockedHeight;
+  if (parts_.gui.exifWindow) s.exifHeader = parts_.gui.exifWindow->headerState();
+  if (const KMO_SortFilterPanel* sort = parts_.gui.sortFilterWindow)
     s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
 
   view_modes_state_t& v = s.view;
   v.benchmarkSettings = services_.benchmarkSettings();
-  if (const KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr) {
+  if (const KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
   v.focusPeakMode = unsigned(services_.focusPeaking());
-  v.boostShadows = isChecked(w.keyact(), "BoostShadows");
-  v.boostHighlights = isChecked(w.keyact(), "BoostHighlights");
-  v.linearMode = isChecked(w.keyact(), "LinearModeDisplay");
-  v.exposureCorrection = isChecked(w.keyact(), "ExposureCorrection");
-  v.overExposure = isChecked(w.keyact(), "OverExposure");
-  v.underExposure = isChecked(w.keyact(), "UnderExposure");
-  v.gridRawRead = isChecked(w.keyact(), "GridRawRead");
-  if (w.openingRoad()) {
-    s.currentImageIndex = w.openingRoad()->state().currentImageIndex;
-    s.rememberedImageIndex = w.openingRoad()->state().lastChosenImageIndex;
+  v.boostShadows = isChecked(parts_.keyact, "BoostShadows");
+  v.boostHighlights = isChecked(parts_.keyact, "BoostHighlights");
+  v.linearMode = isChecked(parts_.keyact, "LinearModeDisplay");
+  v.exposureCorrection = isChecked(parts_.keyact, "ExposureCorrection");
+  v.overExposure = isChecked(parts_.keyact, "OverExposure");
+  v.underExposure = isChecked(parts_.keyact, "UnderExposure");
+  v.gridRawRead = isChecked(parts_.keyact, "GridRawRead");
+  if (parts_.images.road()) {
+    s.currentImageIndex = parts_.images.road()->state().currentImageIndex;
+    s.rememberedImageIndex = parts_.images.road()->state().lastChosenImageIndex;
   }
-  if (w.gui().tips) s.lastTip = w.gui().tips->tipList->currentIndex();
-  s.tipsShowAtStartup = prefInt(w.prefs(), pref_key::TipsShowAtStartup);
-  if (w.gui().viewGrid) s.multiWindowLock = w.gui().viewGrid->lockedMask();
+  if (parts_.gui.tips) s.lastTip = parts_.gui.tips->tipList->currentIndex();
+  s.tipsShowAtStartup = prefInt(parts_.prefs, pref_key::TipsShowAtStartup);
+  if (parts_.gui.viewGrid) s.multiWindowLock = parts_.gui.viewGrid->lockedMask();
 
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings top;

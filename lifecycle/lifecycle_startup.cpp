@@ -9,6 +9,7 @@
 #include <QDesktopWidget>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QOpenGLContext>
@@ -25,11 +26,11 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "lifecycle/lifecycle_controller.h"
-#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "processing/base/lab2rgb_data.h"
@@ -37,18 +38,21 @@
 #include "render/grading_maps.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
+#include "services/layout_ports.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/settings_bytes.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/shown_file.h"
 
 namespace {
@@ -83,11 +87,11 @@ bool KMO_LifecycleController::startupProcessEvents(int maxMs) {
   else
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A close delivered meanwhile has begun the shut-down: nothing more starts.
-  return w.initialised() >= 0;
+  return parts_.initialised >= 0;
 }
 
 void KMO_LifecycleController::programInit(qint64 startTime) {
-  if (w.initialised() < 0) return;
+  if (parts_.initialised < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
   // The file the start-up will open (named on the command line or by an
@@ -103,11 +107,11 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (!startupFinalSteps(lastUsed)) return;
 
   const bool startupsHistory = runStartupOptions_ ? execStartupOptions() : false;
-  if (w.initialised() < 0) return;
+  if (parts_.initialised < 0) return;
   // The raw processors' tiles become textures of the scenes' context.
-  if (w.gui().viewGrid)
-    for (KMO_RawProcessor* processor : {w.rawProcessor(), w.gui().viewGrid->rawProcessor.get()})
-      if (processor) processor->setMaxTileSide(w.gui().viewGrid->caps.maxTextureSize);
+  if (parts_.gui.viewGrid)
+    for (KMO_RawProcessor* processor : {parts_.late.rawProcessor(), parts_.gui.viewGrid->rawProcessor.get()})
+      if (processor) processor->setMaxTileSide(parts_.gui.viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(
@@ -127,8 +131,9 @@ bool KMO_LifecycleController::startupDiagnostics() {
              << "QT_SCREEN_SCALE_FACTORS:" << envValue("QT_SCREEN_SCALE_FACTORS")
              << "QT_ENABLE_HIGHDPI_SCALING:" << envValue("QT_ENABLE_HIGHDPI_SCALING")
              << "QT_SCALE_FACTOR_ROUNDING_POLICY:" << envValue("QT_SCALE_FACTOR_ROUNDING_POLICY");
-    qDebug() << "Main Window dpr:" << w.devicePixelRatioF() << "x" << w.devicePixelRatio() << "dpi:" << w.logicalDpiX()
-             << "x" << w.physicalDpiX();
+    qDebug() << "Main Window dpr:" << parts_.window.devicePixelRatioF() << "x"
+             << parts_.window.devicePixelRatio() << "dpi:" << parts_.window.logicalDpiX() << "x"
+             << parts_.window.physicalDpiX();
   }
   startupLog("STARTUP: ProgramInit started");
   checkCPU();
@@ -145,12 +150,12 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
   services_.singleWindow();
   // Only the program's own application object (not a test's) takes it.
   if (qApp && qApp->inherits("KMO_App"))
-    QApplication::setWheelScrollLines(prefClamped(w.prefs(), pref_key::WheelScrollLines));
+    QApplication::setWheelScrollLines(prefClamped(parts_.prefs, pref_key::WheelScrollLines));
 
-  if (w.thumbnailData() && w.thumbnailData()->decoder) {
-    KMO_MetadataDecoder& decoder = *w.thumbnailData()->decoder;
-    const QString iconColor = w.style().styleTable.value(QStringLiteral("filmstripIconColor"));
-    const QString fontColor = w.style().styleTable.value(QStringLiteral("filmstripIconFontColor"));
+  if (parts_.thumbnailData && parts_.thumbnailData->decoder) {
+    KMO_MetadataDecoder& decoder = *parts_.thumbnailData->decoder;
+    const QString iconColor = parts_.style.styleTable.value(QStringLiteral("filmstripIconColor"));
+    const QString fontColor = parts_.style.styleTable.value(QStringLiteral("filmstripIconFontColor"));
     if (iconColor != decoder.signColor || fontColor != decoder.fontColor) {
       decoder.signColor = iconColor;
       decoder.fontColor = fontColor;
@@ -158,9 +163,11 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     }
   }
 
-  const QMap<QString, QStringList> duplicates = w.keyact().shortcuts.findDuplicateKeys(w.featureSet());
+  const QMap<QString, QStringList> duplicates =
+      parts_.keyact.shortcuts.findDuplicateKeys(parts_.late.featureSet());
   if (!duplicates.isEmpty()) {
-    if (w.splash() && w.splash()->isVisible()) w.splash()->hide();
+    QWidget* splash = parts_.late.splash();
+    if (splash && splash->isVisible()) splash->hide();
     QString text = QStringLiteral("Duplicate shortcuts assignment found:<p>");
     for (auto it = duplicates.cbegin(); it != duplicates.cend(); ++it)
       text += QStringLiteral("<b>%1</b> assigned to: %2<br>").arg(it.key(), it.value().join(QStringLiteral(", ")));
@@ -168,34 +175,35 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
-      w.prefsService()->showKeyboardEditor();
-    if (w.initialised() < 0) return false;
+      parts_.prefsService->showKeyboardEditor();
+    if (parts_.initialised < 0) return false;
   }
 
-  w.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"),
-                         prefInt(w.prefs(), pref_key::DisableFoldersOnStart) > 0);
-  w.evaluateScreenRetina();
-  if (w.desktop()) {
-    connect(w.desktop(), &QDesktopWidget::resized, this, [this](int) { w.evaluateScreenRetina(); });
-    connect(w.desktop(), &QDesktopWidget::screenCountChanged, this,
-            [this](int) { w.evaluateScreenRetina(); });
-    connect(w.desktop(), &QDesktopWidget::workAreaResized, this, [this](int) { w.evaluateScreenRetina(); });
+  parts_.gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"),
+                            prefInt(parts_.prefs, pref_key::DisableFoldersOnStart) > 0);
+  parts_.late.evaluateScreenRetina();
+  if (QDesktopWidget* desktop = parts_.late.desktop()) {
+    connect(desktop, &QDesktopWidget::resized, this, [this](int) { parts_.late.evaluateScreenRetina(); });
+    connect(desktop, &QDesktopWidget::screenCountChanged, this,
+            [this](int) { parts_.late.evaluateScreenRetina(); });
+    connect(desktop, &QDesktopWidget::workAreaResized, this,
+            [this](int) { parts_.late.evaluateScreenRetina(); });
   }
-  if (w.thumbnailData() && w.thumbnailData()->decoder) {
-    KMO_MetadataCache& cache = w.thumbnailData()->decoder->metadataCache();
+  if (parts_.thumbnailData && parts_.thumbnailData->decoder) {
+    KMO_MetadataCache& cache = parts_.thumbnailData->decoder->metadataCache();
     QMutexLocker lock(&cache.lock);
-    cache.budgetKB = prefClamped(w.prefs(), pref_key::ThumbnailCacheSize2) * 1024;
-    cache.maxEntries = prefClamped(w.prefs(), pref_key::MetadataCacheSize);
+    cache.budgetKB = prefClamped(parts_.prefs, pref_key::ThumbnailCacheSize2) * 1024;
+    cache.maxEntries = prefClamped(parts_.prefs, pref_key::MetadataCacheSize);
   }
-  if (prefInt(w.prefs(), pref_key::ExtraDebug) > 0)
+  if (prefInt(parts_.prefs, pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() at program init";
-  w.barLayoutPort().setStatusBarVisibility();
-  if (prefInt(w.prefs(), pref_key::UseXMP) < 1) {
-    if (w.gui().xmpWindow) w.gui().xmpWindow->setManualVisible(false);
-    if (QAction* xmp = w.keyact().action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
+  parts_.late.barLayout().setStatusBarVisibility();
+  if (prefInt(parts_.prefs, pref_key::UseXMP) < 1) {
+    if (parts_.gui.xmpWindow) parts_.gui.xmpWindow->setManualVisible(false);
+    if (QAction* xmp = parts_.keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
   }
-  w.imageControls().disableSingleFileProcessingActions();
-  qDebug() << "Another geometry check" << w.normalGeometry();
+  parts_.imageControls.disableSingleFileProcessingActions();
+  qDebug() << "Another geometry check" << parts_.window.normalGeometry();
   return true;
 }
 
@@ -207,13 +215,14 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
       restoreStateSlot();
     });
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
-    w.showMaximized();
-    QTimer::singleShot(300, this, [this] { w.barLayoutPort().setStatusBarVisibility(); });
+    parts_.window.showMaximized();
+    QTimer::singleShot(300, this, [this] { parts_.late.barLayout().setStatusBarVisibility(); });
     QTimer::singleShot(400, this, &KMO_LifecycleController::restoreStateSlot);
   } else {
-    w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
-    if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
-      w.gui().foldersWindow->splitter->restoreState(
+    parts_.window.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")),
+                               kDockLayoutVersion);
+    if (parts_.gui.foldersWindow && parts_.gui.foldersWindow->splitter)
+      parts_.gui.foldersWindow->splitter->restoreState(
           readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
     QTimer::singleShot(200, this, &KMO_LifecycleController::restorePanelsSlot);
   }
@@ -221,7 +230,7 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
 }
 
 bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
-  const int mode = std::clamp(w.graphicsMode(), 0, 4);
+  const int mode = std::clamp(parts_.graphicsMode, 0, 4);
   const QString message =
       QStringLiteral(
           "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
@@ -241,17 +250,17 @@ bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
 
 bool KMO_LifecycleController::startupOpenGL() {
   startupLog("STARTUP: OpenGL init started");
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return true;
-  const bool lateProgress = prefInt(w.prefs(), pref_key::StartupProgressDisplay) < 1;
+  const bool lateProgress = prefInt(parts_.prefs, pref_key::StartupProgressDisplay) < 1;
   int progressSteps = 1;
   if (lateProgress) {
     qDebug() << "Startup progress display disabled";
     progressSteps = 0;
-  } else if (w.splash()) {
-    w.splash()->hide();
+  } else if (parts_.late.splash()) {
+    parts_.late.splash()->hide();
   }
-  QOpenGLWidget* glWidget = w.gui().viewGrid->glWidget(-1);
+  QOpenGLWidget* glWidget = parts_.gui.viewGrid->glWidget(-1);
   const bool contextValid = glWidget && glWidget->context() && glWidget->context()->isValid();
   qDebug() << "OpenGL context validity:" << yesNo(contextValid);
   // Without a context nothing can be drawn, and every GL call would go
@@ -259,69 +268,71 @@ bool KMO_LifecycleController::startupOpenGL() {
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
-      decodeShaderRecord(prefInt(w.prefs(), pref_key::ShaderDisableVer2),
-                         prefInt(w.prefs(), pref_key::ShaderDisable2), w.graphicsMode());
+      decodeShaderRecord(prefInt(parts_.prefs, pref_key::ShaderDisableVer2),
+                         prefInt(parts_.prefs, pref_key::ShaderDisable2), parts_.graphicsMode);
   startupProgress_ = nullptr;
-  const QStringList errors = scene->initGL(
-      true, record.mask, w.gui().viewGrid->funcs, true, prefInt(w.prefs(), pref_key::SaveCompiledShaders) > 0,
-      progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash(), &w);
+  const QStringList errors =
+      scene->initGL(true, record.mask, parts_.gui.viewGrid->funcs, true,
+                    prefInt(parts_.prefs, pref_key::SaveCompiledShaders) > 0, progressSteps, lateProgress,
+                    lateProgress ? nullptr : &startupProgress_, parts_.late.splash(), &parts_.window);
   const unsigned failed = scene->getShaderMask();
   if (shouldWriteShaderRecord(record, failed)) {
-    w.prefs().setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, w.graphicsMode()));
-    w.prefs().setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
-    w.prefs().savePrefs();
+    parts_.prefs.setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, parts_.graphicsMode));
+    parts_.prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
+    parts_.prefs.savePrefs();
   }
-  w.gui().viewGrid->selectShader(prefClamped(w.prefs(), pref_key::ResampleMode),
-                                 prefClamped(w.prefs(), pref_key::DownsampleMode), services_.focusPeaking(),
-                                 prefClamped(w.prefs(), pref_key::FPMode));
-  w.prefs().setInt(pref_key::FPMode, prefInt(w.prefs(), pref_key::FPMode) & scene->getShaderCaps());
-  KMO_PrefsDialogService* preferences = w.prefsService();
+  parts_.gui.viewGrid->selectShader(prefClamped(parts_.prefs, pref_key::ResampleMode),
+                                    prefClamped(parts_.prefs, pref_key::DownsampleMode),
+                                    services_.focusPeaking(), prefClamped(parts_.prefs, pref_key::FPMode));
+  parts_.prefs.setInt(pref_key::FPMode, prefInt(parts_.prefs, pref_key::FPMode) & scene->getShaderCaps());
+  KMO_PrefsDialogService* preferences = parts_.prefsService;
   if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
-    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui().viewGrid->caps.frameBuffers,
-                                 w.gui().viewGrid->caps.versionString);
-    const bool programBinaries = opengl_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
-                                                                    w.gui().viewGrid->caps.extensionFlags);
-    prefsDialog->setGraphicsFeatures(programBinaries, w.gui().viewGrid->caps.desktopGL,
-                                     w.gui().viewGrid->caps.floatTextures);
+    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), parts_.gui.viewGrid->caps.frameBuffers,
+                                 parts_.gui.viewGrid->caps.versionString);
+    const bool programBinaries = opengl_load_save_funcs_t::offeredBy(
+        glWidget ? glWidget->context() : nullptr, parts_.gui.viewGrid->caps.extensionFlags);
+    prefsDialog->setGraphicsFeatures(programBinaries, parts_.gui.viewGrid->caps.desktopGL,
+                                     parts_.gui.viewGrid->caps.floatTextures);
   }
 
-  const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui().viewGrid->caps.versionString);
+  const bool good = KMO_Scene::goodForDefaultGPUProcessing(parts_.gui.viewGrid->caps.versionString);
   for (const pref_value_t& value :
-       firstRunGpuDefaults(w.loadReport(), prefInt(w.prefs(), pref_key::ResampleAdvancedLimit),
-                           w.graphicsMode(), isFC16(), good))
-    w.prefs().setInt(QString::fromLatin1(value.key), value.value);
-  if ((badGPU(w.gui().viewGrid->caps.versionString) || badGraphicsModel()) &&
-      prefInt(w.prefs(), pref_key::GPUCompatibilityOverride) < 1) {
-    w.prefs().GPUDowngrade();
+       firstRunGpuDefaults(parts_.late.loadReport(), prefInt(parts_.prefs, pref_key::ResampleAdvancedLimit),
+                           parts_.graphicsMode, isFC16(), good))
+    parts_.prefs.setInt(QString::fromLatin1(value.key), value.value);
+  if ((badGPU(parts_.gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
+      prefInt(parts_.prefs, pref_key::GPUCompatibilityOverride) < 1) {
+    parts_.prefs.GPUDowngrade();
     qDebug() << "GPU setting downgraded due to incompatibility";
   }
 
   if (!errors.isEmpty()) return failGraphicsStart(errors);
   startupLog("OpenGL init finished");
-  scene->setColorGradingMap(w.gui().viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  scene->setColorGradingMap(parts_.gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"),
+                            true);
   return true;
 }
 
 void KMO_LifecycleController::startupColorManagement() {
-  KMO_Scene* scene = w.gui().viewGrid ? w.gui().viewGrid->scene(-1) : nullptr;
-  const qint32 colorManagement = prefInt(w.prefs(), pref_key::ColorManagement);
+  KMO_Scene* scene = parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(-1) : nullptr;
+  const qint32 colorManagement = prefInt(parts_.prefs, pref_key::ColorManagement);
   if (colorManagement < 1) {
     qDebug() << "NO color management setup";
     setInternalRawProfile(0);
-    if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = false;
+    if (parts_.gui.viewGrid) parts_.gui.viewGrid->sharedBlock.gradingEnabled = false;
   } else {
     qDebug() << "Entering color management setup";
-    setInternalRawProfile(prefClamped(w.prefs(), pref_key::RAWInternalProfile));
+    setInternalRawProfile(prefClamped(parts_.prefs, pref_key::RAWInternalProfile));
     services_.display->makeDisplayProfiles(
-        true, -1, prefInt(w.prefs(), pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
-    if (w.gui().viewGrid) w.gui().viewGrid->sharedBlock.gradingEnabled = true;
+        true, -1, prefInt(parts_.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    if (parts_.gui.viewGrid) parts_.gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
-  if (scene && (colorManagement > 0 || prefInt(w.prefs(), pref_key::OnScreenUSMEnable) > 0 ||
-                prefInt(w.prefs(), pref_key::GPUProcessing2) > 0))
+  if (scene && (colorManagement > 0 || prefInt(parts_.prefs, pref_key::OnScreenUSMEnable) > 0 ||
+                prefInt(parts_.prefs, pref_key::GPUProcessing2) > 0))
     scene->executeAnisoTest();
 
-  const qint32 thumbnailProfile = prefInt(w.prefs(), pref_key::CMProfileForThumbnails);
+  const qint32 thumbnailProfile = prefInt(parts_.prefs, pref_key::CMProfileForThumbnails);
   int index = 0;
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
@@ -330,9 +341,10 @@ void KMO_LifecycleController::startupColorManagement() {
         thumbnailProfile >= 2 && space ? services_.display->profileFileData(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (w.thumbnailData() && w.thumbnailData()->decoder && !services_.display->displayProfileData().isEmpty())
-      w.thumbnailData()->decoder->setThumbnailColorProfile(index, source,
-                                                           services_.display->displayProfileData());
+    if (parts_.thumbnailData && parts_.thumbnailData->decoder &&
+        !services_.display->displayProfileData().isEmpty())
+      parts_.thumbnailData->decoder->setThumbnailColorProfile(index, source,
+                                                              services_.display->displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -344,11 +356,11 @@ void KMO_LifecycleController::startupColorManagement() {
 void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
   KMO_RuntimeConfig::instance().set(
       GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
-                         thumbnailProfile, prefInt(w.prefs(), pref_key::ColorManagement) > 0, true)));
+                         thumbnailProfile, prefInt(parts_.prefs, pref_key::ColorManagement) > 0, true)));
 }
 
 void KMO_LifecycleController::publishDisplayColorManagement() {
-  const bool managed = w.gui().viewGrid ? w.gui().viewGrid->sharedBlock.gradingEnabled : false;
+  const bool managed = parts_.gui.viewGrid ? parts_.gui.viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
   if (managed && !services_.display->displayProfileData().isEmpty()) {
     item.bytes = services_.display->displayProfileData();
@@ -359,58 +371,59 @@ void KMO_LifecycleController::publishDisplayColorManagement() {
 
 void KMO_LifecycleController::setInternalRawProfile(int index) {
   for (KMO_RawProcessor* processor :
-       {w.rawProcessor(), w.gui().viewGrid ? w.gui().viewGrid->rawProcessor.get() : nullptr})
+       {parts_.late.rawProcessor(), parts_.gui.viewGrid ? parts_.gui.viewGrid->rawProcessor.get() : nullptr})
     if (processor) processor->outputColorSpace = index;
 }
 
 bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
-  w.barLayoutPort().setupProcButtons();
-  if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash())) {
+  parts_.late.barLayout().setupProcButtons();
+  if (auto* splashWindow = qobject_cast<KMO_splash*>(parts_.late.splash())) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
     if (splashWindow->layout) splashWindow->layout->activate();
     splashWindow->adjustSize();
     splashWindow->setpix(splashWindow->palette());
   }
-  if (prefInt(w.prefs(), pref_key::ProgramsSearchDate) <= 0)
+  if (prefInt(parts_.prefs, pref_key::ProgramsSearchDate) <= 0)
     services_.checkExternalPrograms(true);
-  else if (prefInt(w.prefs(), pref_key::ExtProgCheckStart) > 0)
+  else if (prefInt(parts_.prefs, pref_key::ExtProgCheckStart) > 0)
     services_.checkExternalPrograms(false);
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
-  if (prefInt(w.prefs(), pref_key::GlobalFoldersCheckStart) > 0) {
+  if (prefInt(parts_.prefs, pref_key::GlobalFoldersCheckStart) > 0) {
     checkGlobalFolders();
-    if (w.initialised() < 0) return false;
+    if (parts_.initialised < 0) return false;
   }
-  if (prefInt(w.prefs(), pref_key::RestoreViewSettings) > 0) {
+  if (prefInt(parts_.prefs, pref_key::RestoreViewSettings) > 0) {
     restoreViewSettings(lastUsed);
     startupLog("STARTUP: View settings restored");
   }
-  if (prefInt(w.prefs(), pref_key::DefaultFileView) < 1 &&
+  if (prefInt(parts_.prefs, pref_key::DefaultFileView) < 1 &&
       lastUsed.contains(QStringLiteral("lastImageIndex")))
-    w.shownFile().rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
+    parts_.shownFile.rememberedImageIndex() = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
     services_.restoreBenchmarkSettings(lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt());
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() &&
-      prefInt(w.prefs(), pref_key::RestoreHiddenPanelsState) > 0) {
-    if (QAction* hideAll = w.keyact().action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
+      prefInt(parts_.prefs, pref_key::RestoreHiddenPanelsState) > 0) {
+    if (QAction* hideAll = parts_.keyact.action_map.value(QStringLiteral("HideAll")))
+      hideAll->setChecked(true);
     services_.hideAllWindows();
   }
-  if (w.foldersData()) {
-    if (prefInt(w.prefs(), pref_key::ResetFoldersFiltering) < 1) {
+  if (parts_.foldersData) {
+    if (prefInt(parts_.prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
-        w.foldersData()->restrictFoldersTree(filter);
+        parts_.foldersData->restrictFoldersTree(filter);
         services_.foldersFilteringChanged(true, filter);
       }
     }
-    w.foldersData()->setRootFolder(true);
-    w.foldersData()->blockSignals(false);
+    parts_.foldersData->setRootFolder(true);
+    parts_.foldersData->blockSignals(false);
   }
-  w.setStartupState(1);
-  w.imageControls().checkUSMPossible();
+  parts_.late.setStartupState(1);
+  parts_.imageControls.checkUSMPossible();
   services_.setGPURendering(GPURenderingPossible());
-  w.changeMainScreenRetina();
+  parts_.late.changeMainScreenRetina();
   return true;
 }

@@ -1,14 +1,15 @@
 // The completion of the start-up and the restore slots it schedules.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QOpenGLWidget>
 #include <QSplitter>
-#include <QCoreApplication>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -19,16 +20,18 @@
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "services/kmo_file_list_service.h"
+#include "services/layout_ports.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
 #include "widgets/kmo_tips.h"
 #include "widgets/settings_bytes.h"
-#include "services/layout_ports.h"
-#include "window/kmo_window.h"
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
@@ -40,39 +43,40 @@ constexpr int kStartupDockLayoutVersion = 4;
 
 void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 startTime) {
   qDebug() << "STARTUP COMPLETED in" << QDateTime::currentMSecsSinceEpoch() - startTime << "msec";
-  qDebug() << "FINAL Color management:" << prefClamped(w.prefs(), pref_key::ColorManagement);
-  if (w.gui().foldersWindow && w.gui().foldersWindow->shownByUser() && w.gui().foldersWindow->isVisible())
+  qDebug() << "FINAL Color management:" << prefClamped(parts_.prefs, pref_key::ColorManagement);
+  if (parts_.gui.foldersWindow && parts_.gui.foldersWindow->shownByUser() &&
+      parts_.gui.foldersWindow->isVisible())
     services_.foldersOpened();
-  if (w.gui().gridContainer && w.gui().gridContainer->isVisible() && w.thumbnailData() &&
-      w.thumbnailData()->gridView) {
-    w.activateWindow();
-    w.thumbnailData()->gridView->setFocus(Qt::OtherFocusReason);
+  if (parts_.gui.gridContainer && parts_.gui.gridContainer->isVisible() && parts_.thumbnailData &&
+      parts_.thumbnailData->gridView) {
+    parts_.window.activateWindow();
+    parts_.thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
   }
-  const int workers = metadataWorkerCount(prefInt(w.prefs(), pref_key::ThumbnailPrefetchThreads2),
+  const int workers = metadataWorkerCount(prefInt(parts_.prefs, pref_key::ThumbnailPrefetchThreads2),
                                           QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
-  if (w.caches().threadController()) w.caches().threadController()->startThreads(THR_WORKER, workers);
+  if (parts_.caches.threadController()) parts_.caches.threadController()->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 
   KMO_Settings lastUsed("LastUsed");
-  const bool grid = startInGrid(prefInt(w.prefs(), pref_key::StartInGridMode),
-                                prefInt(w.prefs(), pref_key::RememberGridMode),
+  const bool grid = startInGrid(prefInt(parts_.prefs, pref_key::StartInGridMode),
+                                prefInt(parts_.prefs, pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
   if (services_.folderOpenedSinceStart()) return;
 
-  const bool foldersWanted = prefInt(w.prefs(), pref_key::DisableFoldersOnStart) < 1 &&
-                             prefInt(w.prefs(), pref_key::OpenFoldersIfNoFilePassed) > 0;
+  const bool foldersWanted = prefInt(parts_.prefs, pref_key::DisableFoldersOnStart) < 1 &&
+                             prefInt(parts_.prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
-    if (!foldersWanted || !w.gui().foldersWindow) return;
-    w.gui().foldersWindow->setManualVisible(true);
+    if (!foldersWanted || !parts_.gui.foldersWindow) return;
+    parts_.gui.foldersWindow->setManualVisible(true);
     services_.foldersOpened();
   };
   if (startupPath_.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
-    switch (startupNotice(w.loadReport(), w.gui().tips != nullptr,
-                          prefInt(w.prefs(), pref_key::TipsShowAtStartup), tipsWasOpened)) {
+    switch (startupNotice(parts_.late.loadReport(), parts_.gui.tips != nullptr,
+                          prefInt(parts_.prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
         services_.showWhatsNew();
         break;
@@ -81,7 +85,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:
-        w.prefs().setInt(pref_key::TipsShowAtStartup, 0);
+        parts_.prefs.setInt(pref_key::TipsShowAtStartup, 0);
         break;
       case startup_notice_t::none:
         break;
@@ -95,15 +99,15 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
 
   const QString path = startupPath_;
   startupPath_.clear();
-  w.shownFile().openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
+  parts_.shownFile.openingTimeStamp() = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(w.prefs(), pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
+    if (prefInt(parts_.prefs, pref_key::GridFolderBrowse) > 0) services_.fileList->switchGrid(true, false);
     services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     services_.openFile(path, -3, 7);
-    QAction* back = w.keyact().action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
-    if (grid) w.returnSteps().gridLeft();
+    QAction* back = parts_.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
+    if (grid) parts_.late.returnSteps().gridLeft();
     if (back) back->setEnabled(true);
   } else {
     openFoldersPanel();
@@ -112,30 +116,31 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
 
 void KMO_LifecycleController::restoreStateSlot() {
   KMO_Settings lastUsed("LastUsed");
-  w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
-  if (w.gui().foldersWindow && w.gui().foldersWindow->splitter)
-    w.gui().foldersWindow->splitter->restoreState(
+  parts_.window.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")),
+                             kStartupDockLayoutVersion);
+  if (parts_.gui.foldersWindow && parts_.gui.foldersWindow->splitter)
+    parts_.gui.foldersWindow->splitter->restoreState(
         readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
   QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot);
 }
 
 void KMO_LifecycleController::restorePanelsSlot() {
-  if (prefInt(w.prefs(), pref_key::ForceRestoreFloatingPanels) <= 0) return;
+  if (prefInt(parts_.prefs, pref_key::ForceRestoreFloatingPanels) <= 0) return;
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
   if (floating.isEmpty()) return;
-  w.gui().restoreFloatingGeometryMap(floating);
+  parts_.gui.restoreFloatingGeometryMap(floating);
   QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot2);
 }
 
 void KMO_LifecycleController::restorePanelsSlot2() {
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
-  if (!floating.isEmpty()) w.gui().restoreFloatingGeometryMap(floating);
+  if (!floating.isEmpty()) parts_.gui.restoreFloatingGeometryMap(floating);
 }
 
 bool KMO_LifecycleController::GPURenderingPossible() {
-  return w.gui().viewGrid && gpuRenderingPossible(prefInt(w.prefs(), pref_key::GPUProcessing2),
-                                                  prefInt(w.prefs(), pref_key::GpuMemoryUsage),
-                                                  w.gui().viewGrid->caps.floatTextures);
+  return parts_.gui.viewGrid && gpuRenderingPossible(prefInt(parts_.prefs, pref_key::GPUProcessing2),
+                                                     prefInt(parts_.prefs, pref_key::GpuMemoryUsage),
+                                                     parts_.gui.viewGrid->caps.floatTextures);
 }

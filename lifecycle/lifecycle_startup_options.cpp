@@ -3,6 +3,7 @@
 // folders the preferences name.
 #include <QAction>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QStackedWidget>

@@ -313,7 +313,7 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
     EXPECT_EQ(opening->gridViewVisible(), grid);
   }
 
-  KMO_WindowHotfolderHost host(window, *modes);
+  KMO_WindowHotfolderHost host(*modes);
   host.setFolderCaption(QStringLiteral("/photos/day"));
   EXPECT_EQ(window.gui().gridHeaderLabel1->text(), QStringLiteral("/photos/day"));
   host.setFolderCaption(QString());

@@ -20,10 +20,9 @@ bool fixedFileListNotify(QWidget* window, QString styleSheet, bool& dontShowAgai
                           dontShowAgain);
 }
 
-KMO_BrowseModesController::KMO_BrowseModesController(KMO_Window& window, const kmo_browse_modes_parts_t& parts,
+KMO_BrowseModesController::KMO_BrowseModesController(const kmo_browse_modes_parts_t& parts,
                                                      kmo_image_service& images)
     : QObject(&parts.window),
-      w(window),
       parts_(parts),
       images_(images),
       hotfolder_(this),
@@ -57,8 +56,7 @@ bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& pat
 
 KMO_WindowBrowseLists* KMO_BrowseModesController::browseListParts() {
   // The window's side of the road is made just before the road.
-  if (!browseListParts_ && images_.road())
-    browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(w, *this);
+  if (!browseListParts_ && images_.road()) browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(*this);
   return browseListParts_.get();
 }
 

@@ -4,6 +4,7 @@
 // hot-folder watch and the slideshow's state, and is the opening road's
 // view of the special modes.
 #include <QFileInfo>
+#include <QFileInfoList>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -20,35 +21,77 @@
 #include "vocab/dual_file_info.h"
 #include "window/kmo_slideshow.h"
 
+class KMO_Context;
 class KMO_HotfolderMode;
-class KMO_Window;
+class KMO_Prefs;
 class KMO_SlideshowRunner;
+class KMO_Slideshow_dialog;
+class KMO_WindowActions;
 class KMO_WindowBrowseLists;
+class KMO_WindowCaches;
 class KMO_WindowHotfolderHost;
 class QWidget;
 class folders_data_t;
+class thumbnail_data_t;
+struct extFileListInfo_t;
+struct kmo_fontinfo_t;
+struct kmo_gui_t;
+struct kmo_interface_style_t;
+struct kmo_keyact_t;
+struct kmo_window_services_t;
 class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_image_service;
 
-// What the controller works through besides the window's side of its
-// modes; each is made before it and outlives its work.
+// What the modes ask of the window beyond their parts: the settings and
+// prompts (made on first use), the slideshow's dialog (null until made),
+// and the file-name cache's requests, which reach its thread queued.
+class KMO_BrowseModesWindowPort {
+ public:
+  virtual ~KMO_BrowseModesWindowPort() = default;
+  virtual kmo_window_services_t& windowServices() = 0;
+  virtual KMO_Slideshow_dialog* slideshowDialog() const = 0;
+  // Lists the current folder again.
+  virtual void refreshCurrentFolder() = 0;
+  // Lists the files the hot-folder watch reported.
+  virtual void openHotfolderFiles(const DualFileInfoList& files) = 0;
+  // Lists a fixed list of files from `source` in the browse mode `mode`.
+  virtual void openFixedList(const QFileInfoList& files, const QString& source, unsigned mode,
+                             unsigned sortCode) = 0;
+};
+
+// What the controller works through; each is made before it and outlives
+// its work.
 struct kmo_browse_modes_parts_t {
   // The dialogs' parent, the owner of the slideshow's timeline and of the
   // controller.
   QWidget& window;
   // The folder panel's data, which asks for subfolder browsing.
   folders_data_t* foldersData;
+  KMO_Prefs& prefs;
+  kmo_interface_style_t& style;
+  kmo_fontinfo_t& fonts;
+  kmo_keyact_t& keyact;
+  kmo_gui_t& gui;
+  // The shown folder and file and the displayed list.
+  KMO_Context& context;
+  // The image caches, the file-name cache and the processing lock; the
+  // actions' enabled states.
+  KMO_WindowCaches& caches;
+  KMO_WindowActions& actions;
+  // The file extensions the lists take.
+  const extFileListInfo_t& extInfo;
+  thumbnail_data_t* thumbnailData;
+  KMO_BrowseModesWindowPort& late;
 };
 
 class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, public kmo_browse_modes_service {
   Q_OBJECT
 
  public:
-  // `window` answers the modes' side of the browsing state, caches and
-  // panels. `images` opens the files the modes page to, empties the shown
-  // list and holds the road.
-  KMO_BrowseModesController(KMO_Window& window, const kmo_browse_modes_parts_t& parts, kmo_image_service& images);
+  // `images` opens the files the modes page to, empties the shown list and
+  // holds the road.
+  KMO_BrowseModesController(const kmo_browse_modes_parts_t& parts, kmo_image_service& images);
   // The file operations a new file list empties the undo stack of, and the
   // list shown whose caption hot-folder mode sets; handed over once they
   // are made.
@@ -98,6 +141,8 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   KMO_Hotfolder_controller& hotfolder() { return hotfolder_; }
   kmo_slideshow_t& slideshowState() { return slideshowState_; }
   kmo_image_service& images() { return images_; }
+  // What the modes' window side works through.
+  const kmo_browse_modes_parts_t& parts() const { return parts_; }
 
  signals:
   // A folder browsed with its subfolders goes first in the recent folders.
@@ -126,7 +171,6 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, pub
   KMO_SlideshowRunner& slideshowParts();
   KMO_WindowHotfolderHost& hotfolderHost();
 
-  KMO_Window& w;
   const kmo_browse_modes_parts_t parts_;
   kmo_image_service& images_;
   kmo_file_ops_service* fileOps_ = nullptr;

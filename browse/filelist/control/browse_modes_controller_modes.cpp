@@ -31,7 +31,7 @@ bool HotfolderNotify(QWidget* window, QString styleSheet, bool& dontShowAgain) {
 }
 
 KMO_WindowHotfolderHost& KMO_BrowseModesController::hotfolderHost() {
-  if (!hotfolderHost_) hotfolderHost_ = std::make_unique<KMO_WindowHotfolderHost>(w, *this);
+  if (!hotfolderHost_) hotfolderHost_ = std::make_unique<KMO_WindowHotfolderHost>(*this);
   return *hotfolderHost_;
 }
 

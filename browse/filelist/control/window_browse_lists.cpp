@@ -16,24 +16,26 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
 namespace {
 
-bool chooseSubfolderRoot(KMO_Window& w, QString& folder, int& depth, int folderLimit, int fileLimit) {
-  KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w);
-  dialog.setStyleSheet(w.style().dialogStyle);
+bool chooseSubfolderRoot(const kmo_browse_modes_parts_t& w, QString& folder, int& depth, int folderLimit,
+                         int fileLimit) {
+  KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w.window);
+  dialog.setStyleSheet(w.style.dialogStyle);
   dialog.askFolder = _getFolder;
   if (dialog.exec() != QDialog::Accepted) return false;
   folder = dialog.chosenFolder();
@@ -43,19 +45,19 @@ bool chooseSubfolderRoot(KMO_Window& w, QString& folder, int& depth, int folderL
 
 }  // namespace
 
-KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_Window& window, KMO_BrowseModesController& controller)
-    : w(window),
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_BrowseModesController& controller)
+    : w(controller.parts()),
       c(controller),
-      lists_(*this, window.windowServices().settings, *this,
-             [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
+      lists_(*this, w.late.windowServices().settings, *this,
+             [&window = w.window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
              }),
       subfolders_(
-          *this, window.windowServices().settings, *this, lists_,
-          [&window](QString& folder, int& depth, int folderLimit, int fileLimit) {
-            return chooseSubfolderRoot(window, folder, depth, folderLimit, fileLimit);
+          *this, w.late.windowServices().settings, *this, lists_,
+          [&parts = w](QString& folder, int& depth, int folderLimit, int fileLimit) {
+            return chooseSubfolderRoot(parts, folder, depth, folderLimit, fileLimit);
           },
-          [&window](int maximum) -> std::unique_ptr<KMO_CollectionProgress> {
+          [&window = w.window](int maximum) -> std::unique_ptr<KMO_CollectionProgress> {
             return std::make_unique<KMO_CollectionProgressDialog>(&window, maximum);
           }) {}
 
@@ -70,19 +72,19 @@ void KMO_WindowBrowseLists::storeLastUsed(const QString& key, const QVariant& va
 }
 
 QString KMO_WindowBrowseLists::dialogStyleSheet() {
-  return prefInt(w.prefs(), pref_key::DialogsFont) > 0 ? w.style().dialogStyle : QString();
+  return prefInt(w.prefs, pref_key::DialogsFont) > 0 ? w.style.dialogStyle : QString();
 }
 
 QString KMO_WindowBrowseLists::currentFolder() {
-  return w.context().currentFolder();
+  return w.context.currentFolder();
 }
 
 QString KMO_WindowBrowseLists::openedFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
+  return c.images().road() ? c.images().road()->state().openedFolder : QString();
 }
 
 const extFileListInfo_t& KMO_WindowBrowseLists::extensions() {
-  return w.extInfo();
+  return w.extInfo;
 }
 
 void KMO_WindowBrowseLists::clearUndoHistory() {
@@ -90,7 +92,7 @@ void KMO_WindowBrowseLists::clearUndoHistory() {
 }
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
-  if (w.thumbnailData()) w.thumbnailData()->clearFiles();
+  if (w.thumbnailData) w.thumbnailData->clearFiles();
 }
 
 void KMO_WindowBrowseLists::emptyDisplayedList() {
@@ -98,37 +100,37 @@ void KMO_WindowBrowseLists::emptyDisplayedList() {
 }
 
 void KMO_WindowBrowseLists::setSomethingOpened() {
-  if (w.openingRoad()) w.openingRoad()->state().somethingOpened = true;
+  if (c.images().road()) c.images().road()->state().somethingOpened = true;
 }
 
 void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) {
-  w.caches().setMDFetcherThreads(path);
+  w.caches.setMDFetcherThreads(path);
 }
 
 void KMO_WindowBrowseLists::startAllCaches() {
-  w.caches().startAllCaches();
+  w.caches.startAllCaches();
 }
 
 void KMO_WindowBrowseLists::clearPager() {
-  w.caches().clearPager();
+  w.caches.clearPager();
 }
 
 bool KMO_WindowBrowseLists::waitForProcessing(int tries, int timeoutMs, const QString& message) {
-  return w.caches().waitForProcessing(tries, timeoutMs, message, false, false);
+  return w.caches.waitForProcessing(tries, timeoutMs, message, false, false);
 }
 
 kmo_browsing_t& KMO_WindowBrowseLists::browsing() {
-  return w.openingRoad()->browsing();
+  return c.images().road()->browsing();
 }
 
 void KMO_WindowBrowseLists::clearFolderTreeWatcher() {
-  if (w.foldersData() && w.foldersData()->tree && w.foldersData()->tree->folderMonitor)
-    w.foldersData()->tree->folderMonitor->clearAll();
+  if (w.foldersData && w.foldersData->tree && w.foldersData->tree->folderMonitor)
+    w.foldersData->tree->folderMonitor->clearAll();
 }
 
 void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QString& source, unsigned mode,
                                           unsigned sortCode) {
-  emit w.filecache_openFixedList(files, source, mode, sortCode);
+  w.late.openFixedList(files, source, mode, sortCode);
 }
 
 void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
@@ -136,22 +138,22 @@ void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
 }
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
-  QAction* action = w.keyact().action_map.value(id);
+  QAction* action = w.keyact.action_map.value(id);
   return action && action->isEnabled();
 }
 
 void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) {
-  w.actions().setActionEnabled(id, enabled);
+  w.actions.setActionEnabled(id, enabled);
 }
 
 bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
-  return w.windowServices().prompts.exec(box);
+  return w.late.windowServices().prompts.exec(box);
 }
 
 QString KMO_WindowBrowseLists::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return _getOpenFilename(&w, caption, dir, filter, QFileDialog::ReadOnly);
+  return _getOpenFilename(&w.window, caption, dir, filter, QFileDialog::ReadOnly);
 }
 
 QString KMO_WindowBrowseLists::getExistingDirectory(const QString& caption, const QString& dir) {
-  return w.windowServices().prompts.getExistingDirectory(caption, dir);
+  return w.late.windowServices().prompts.getExistingDirectory(caption, dir);
 }

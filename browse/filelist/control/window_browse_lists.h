@@ -11,12 +11,13 @@
 #include "browse/opening/base/kmo_prompt_port.h"
 
 class KMO_BrowseModesController;
-class KMO_Window;
 class kmo_file_ops_service;
+struct kmo_browse_modes_parts_t;
 
 class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort {
  public:
-  KMO_WindowBrowseLists(KMO_Window& window, KMO_BrowseModesController& controller);
+  // Works through the controller's parts; made and owned by `controller`.
+  explicit KMO_WindowBrowseLists(KMO_BrowseModesController& controller);
   KMO_WindowBrowseLists(const KMO_WindowBrowseLists&) = delete;
   KMO_WindowBrowseLists& operator=(const KMO_WindowBrowseLists&) = delete;
 
@@ -54,7 +55,7 @@ class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort 
   QString getExistingDirectory(const QString& caption, const QString& dir) override;
 
  private:
-  KMO_Window& w;
+  const kmo_browse_modes_parts_t& w;
   KMO_BrowseModesController& c;
   KMO_FixedLists lists_;
   KMO_SubfolderBrowsing subfolders_;

@@ -7,12 +7,12 @@
 #include "browse/filelist/base/slideshow_port.h"
 
 class KMO_BrowseModesController;
-class KMO_Window;
+struct kmo_browse_modes_parts_t;
 
 class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_SlideshowPort {
  public:
-  KMO_WindowHotfolderHost(KMO_Window& window, KMO_BrowseModesController& controller)
-      : w(window), c(controller) {}
+  // Works through the controller's parts; `controller` outlives it.
+  explicit KMO_WindowHotfolderHost(KMO_BrowseModesController& controller);
 
   // Hot-folder mode.
   int intPref(const QString& key, int def) override;
@@ -58,6 +58,6 @@ class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_Slidesh
   void goToFileByIndex(int row, int direction) override;
 
  private:
-  KMO_Window& w;
+  const kmo_browse_modes_parts_t& w;
   KMO_BrowseModesController& c;
 };

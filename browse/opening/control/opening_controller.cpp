@@ -27,7 +27,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
 #include "window/window_caches.h"
@@ -62,19 +62,20 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
 }  // namespace
 
 struct KMO_OpeningController::SecondaryRoad {
-  SecondaryRoad(KMO_Window& w, KMO_OpeningController& opening, kmo_windows_service& windows,
-                KMO_OpeningRoad& primary, const std::function<void()>& menus)
-      : port(w.gui(), opening, windows),
-        road({primary, *w.caches().rawCache(), *w.caches().jpegCache(), *w.gui().viewGrid, *w.rawProcessor(),
-              w.windowServices().settings, w.windowServices().prompts, opening, port}) {
+  SecondaryRoad(const kmo_opening_parts_t& parts, KMO_OpeningController& opening,
+                kmo_windows_service& windows, KMO_OpeningRoad& primary, const std::function<void()>& menus)
+      : port(parts.gui, opening, windows),
+        road({primary, *parts.caches.rawCache(), *parts.caches.jpegCache(), *parts.gui.viewGrid,
+              *parts.rawProcessor, parts.late.windowServices().settings, parts.late.windowServices().prompts,
+              opening, port}) {
     road.display().multiwindowMenus = menus;
   }
   WindowSecondaryPort port;
   KMO_SecondaryOpeningRoad road;
 };
 
-KMO_OpeningController::KMO_OpeningController(KMO_Window& window, const kmo_opening_parts_t& parts)
-    : QObject(&parts.window), w_(window), parts_(parts), queuedOpenTimer_(new QTimer(this)) {
+KMO_OpeningController::KMO_OpeningController(const kmo_opening_parts_t& parts)
+    : QObject(&parts.window), parts_(parts), queuedOpenTimer_(new QTimer(this)) {
   setObjectName(QStringLiteral("openingController"));
   queuedOpenTimer_->setSingleShot(true);
   queuedOpenTimer_->setTimerType(Qt::PreciseTimer);
@@ -106,7 +107,7 @@ void KMO_OpeningController::releaseRoad() {
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
   if (!paging_ && road_ && fileOps_ && parts_.thumbnailData)
-    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *this, *fileOps_);
+    paging_ = std::make_unique<KMO_WindowPaging>(parts_, *road_, *this, *this, *fileOps_);
   return paging_.get();
 }
 
@@ -122,7 +123,8 @@ KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   if (!road_ || !windows_ || !parts_.gui.viewGrid || !parts_.gui.viewGrid->rawProcessor ||
       !parts_.rawProcessor)
     return nullptr;
-  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
+  if (!secondary_)
+    secondary_ = std::make_unique<SecondaryRoad>(parts_, *this, *windows_, *road_, multiwindowMenus);
   return &secondary_->road;
 }
 

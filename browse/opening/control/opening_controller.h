@@ -22,32 +22,42 @@
 
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
-#include "browse/opening/base/kmo_opening_window_port.h"
-#include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "browse/opening/base/kmo_road_end_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
-#include "browse/opening/base/kmo_processing_lock_host.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/kmo_filelist.h"
+#include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 
 class KMO_Context;
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
+class KMO_ImageControls;
+class KMO_InfoPanelsPort;
 class KMO_JpegCache;
 class KMO_Prefs;
 class KMO_RawProcessor;
-class KMO_Window;
+class KMO_SelectionStates;
+class KMO_ShownFile;
+class KMO_StatusTexts;
 class KMO_WindowActions;
 class KMO_WindowCaches;
+class KMO_WindowFilmstrip;
+class QStatusBar;
 class QWidget;
 class folders_data_t;
 class thumbnail_data_t;
 struct kmo_gui_t;
+struct kmo_interface_style_t;
+struct kmo_keyact_t;
+struct kmo_window_services_t;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class QTimer;
@@ -55,6 +65,23 @@ class KMO_WindowPaging;
 class kmo_file_list_service;
 class kmo_file_ops_service;
 class kmo_windows_service;
+
+// What the opening commands ask of the window beyond their parts: the
+// filmstrip's side of the thumbnail requests (null until made), the
+// settings and prompts (made on first use), the feature set, the status
+// bar, the information panels, and the image caches' prefetch requests,
+// which reach the caches queued.
+class KMO_OpeningControllerWindowPort {
+ public:
+  virtual ~KMO_OpeningControllerWindowPort() = default;
+  virtual KMO_WindowFilmstrip* filmstripParts() const = 0;
+  virtual kmo_window_services_t& windowServices() = 0;
+  virtual quint32 featureSet() const = 0;
+  virtual QStatusBar* statusBar() = 0;
+  virtual KMO_InfoPanelsPort& infoPanels() = 0;
+  virtual void prefetchRaw(const PrefetchItemList& items, int maxParallel) = 0;
+  virtual void prefetchJpeg(const PrefetchItemList& items, int maxParallel) = 0;
+};
 
 // What the controller works through besides the window's side of the road;
 // each is made before it and outlives its work.
@@ -74,6 +101,16 @@ struct kmo_opening_parts_t {
   KMO_RawProcessor* rawProcessor;
   thumbnail_data_t* thumbnailData;
   folders_data_t* foldersData;
+  // The actions and the dialogs' style sheet.
+  kmo_keyact_t& keyact;
+  kmo_interface_style_t& style;
+  // The shown file, the check marks, the status bar's texts and the image
+  // controls that follow an opened file.
+  KMO_ShownFile& shownFile;
+  KMO_SelectionStates& selectionStates;
+  KMO_StatusTexts& statusTexts;
+  KMO_ImageControls& imageControls;
+  KMO_OpeningControllerWindowPort& late;
 };
 
 class KMO_OpeningController : public QObject,
@@ -89,9 +126,8 @@ class KMO_OpeningController : public QObject,
   Q_OBJECT
 
  public:
-  // A child of `parts.window`; `window` answers its panels, filmstrip and
-  // the paging parts until the road's own are handed over.
-  KMO_OpeningController(KMO_Window& window, const kmo_opening_parts_t& parts);
+  // A child of `parts.window`.
+  explicit KMO_OpeningController(const kmo_opening_parts_t& parts);
   ~KMO_OpeningController() override;
 
   // The opening road of the main view; null before it is made and after
@@ -310,7 +346,6 @@ class KMO_OpeningController : public QObject,
   // The thumbnail views' open delay in milliseconds.
   int queuedOpenDelayMs() const;
 
-  KMO_Window& w_;
   const kmo_opening_parts_t parts_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;

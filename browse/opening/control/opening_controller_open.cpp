@@ -12,6 +12,7 @@
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/thumb_open_direction.h"
 #include "browse/opening/base/thumb_request_window.h"
@@ -21,10 +22,9 @@
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_area_adapter.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_services.h"
@@ -69,7 +69,7 @@ void KMO_OpeningController::openDroppedFile2(const QString& path, int window) {
 // A file chosen in a thumbnail view: opened with the image-processing lock
 // held, prefetching on in the direction of the step from the shown file.
 void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, bool clearQueue) {
-  if (!road_ || !w_.filmstripParts()) return;
+  if (!road_ || !parts_.late.filmstripParts()) return;
   if (clearQueue) {
     parts_.thumbnailData->clearFiles();
     parts_.thumbnailData->blockThumbSignals(false);
@@ -87,9 +87,10 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
   }
   int direction = 0;
   if (!state.currentFile.isEmpty()) {
-    const KMO_ThumbAreaAdapter& area = w_.filmstripParts()->area();
-    direction = thumbOpenDirection(area.rowOfPath(state.currentFile), area.rowOfPath(path),
-                                   thumbPrefetchReach(w_.windowServices().settings, state.prefetchStreak));
+    const KMO_ThumbAreaAdapter& area = parts_.late.filmstripParts()->area();
+    direction =
+        thumbOpenDirection(area.rowOfPath(state.currentFile), area.rowOfPath(path),
+                           thumbPrefetchReach(parts_.late.windowServices().settings, state.prefetchStreak));
   }
   qDebug() << "Opening file from thumb viewer" << path;
   road_->opening().openDroppedFile(path, direction, 0x10);
@@ -125,11 +126,13 @@ void KMO_OpeningController::openFileQueuedByThumbView() {
 
 // The filmstrip parts are made right after the road and go with it.
 void KMO_OpeningController::filmstripViewChanged(bool doPrefetch) {
-  if (road_ && w_.filmstripParts()) w_.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
+  if (road_ && parts_.late.filmstripParts())
+    parts_.late.filmstripParts()->requests().filmstripViewChanged(doPrefetch);
 }
 
 void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
-  if (road_ && w_.filmstripParts()) w_.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);
+  if (road_ && parts_.late.filmstripParts())
+    parts_.late.filmstripParts()->requests().filmGridResizeHandler(currentIndexRow);
 }
 
 // ---- folder panel ----

@@ -15,14 +15,15 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_folders.h"
-#include "services/layout_ports.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_file_list_service.h"
+#include "services/layout_ports.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
@@ -31,15 +32,15 @@
 
 namespace {
 
-void enableAction(KMO_Window& w, const QString& name, bool on) {
-  QAction* action = w.keyact().action_map.value(name);
+void enableAction(const kmo_keyact_t& keyact, const QString& name, bool on) {
+  QAction* action = keyact.action_map.value(name);
   if (action && action->isEnabled() != on) action->setEnabled(on);
 }
 
 }  // namespace
 
 void KMO_OpeningController::setCurrentFolder(const QString& folder) {
-  w_.shownFile().setCurrentFolder(folder);
+  parts_.shownFile.setCurrentFolder(folder);
 }
 
 bool KMO_OpeningController::gridShown() {
@@ -51,13 +52,13 @@ void KMO_OpeningController::switchGrid(bool grid, bool keepFile) {
 }
 
 bool KMO_OpeningController::fullscreenChecked() {
-  QAction* action = w_.keyact().action_map.value(QStringLiteral("Fullscreen"));
+  QAction* action = parts_.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();
 }
 
 void KMO_OpeningController::raiseWindow() {
-  w_.activateWindow();
-  w_.raise();
+  parts_.window.activateWindow();
+  parts_.window.raise();
 }
 
 void KMO_OpeningController::showFolderPanel() {
@@ -71,7 +72,7 @@ void KMO_OpeningController::showFolderPanel() {
 // folder is browsed; hot-folder mode leaves it as it was.
 void KMO_OpeningController::currentFolderChanged(const QString& folder) {
   const browsingMode_t mode = road_ ? road_->browsing().browsingMode : BrowseFolder;
-  enableAction(w_, QStringLiteral("HotfolderMode"),
+  enableAction(parts_.keyact, QStringLiteral("HotfolderMode"),
                !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
   if (parts_.foldersData && mode != BrowseHotfolder)
     parts_.foldersData->view->nonFolderBrowsing = mode == BrowseSubfolders || mode == BrowseFixedList;
@@ -100,25 +101,25 @@ bool KMO_OpeningController::gridViewVisible() {
 }
 
 bool KMO_OpeningController::isGridWithoutRawRead() {
-  return w_.imageControls().isGridWithoutRawRead();
+  return parts_.imageControls.isGridWithoutRawRead();
 }
 
 bool KMO_OpeningController::filmstripOnScreen() {
-  return w_.filmstripParts() && w_.filmstripParts()->filmstripShown();
+  return parts_.late.filmstripParts() && parts_.late.filmstripParts()->filmstripShown();
 }
 
 void KMO_OpeningController::showFoldersPanel() { showFolderPanel(); }
 
 bool KMO_OpeningController::isRaw(const QString& path, int tiffMode) {
-  return w_.shownFile().isRaw(path, tiffMode);
+  return parts_.shownFile.isRaw(path, tiffMode);
 }
 
 bool KMO_OpeningController::fileSelected(const QString& path) const {
-  return w_.selectionStates().fileSelected(path);
+  return parts_.selectionStates.fileSelected(path);
 }
 
 void KMO_OpeningController::setCurrentFile(const QString& path, unsigned flags) {
-  w_.shownFile().setCurrentFile(path, flags);
+  parts_.shownFile.setCurrentFile(path, flags);
 }
 
 void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
@@ -127,11 +128,11 @@ void KMO_OpeningController::fileMenuSetupOps(int opts, const QString& path, bool
 }
 
 void KMO_OpeningController::setXMPFromGrid() {
-  w_.shownFile().setXMPFromGrid();
+  parts_.shownFile.setXMPFromGrid();
 }
 
 void KMO_OpeningController::noFile(int count, bool keepActivation) {
-  w_.shownFile().noFile(count, keepActivation);
+  parts_.shownFile.noFile(count, keepActivation);
 }
 
 void KMO_OpeningController::clearMainProcessorData() {
@@ -139,18 +140,20 @@ void KMO_OpeningController::clearMainProcessorData() {
 }
 
 void KMO_OpeningController::unsupportedImage(const QString& text, const QString& name) {
-  w_.shownFile().unsupportedImage(text, name);
+  parts_.shownFile.unsupportedImage(text, name);
 }
 
 void KMO_OpeningController::clearExifDisplay() {
-  w_.shownFile().clearExifDisplay();
+  parts_.shownFile.clearExifDisplay();
 }
 
 void KMO_OpeningController::updateExif(const QString& name, const QString&) {
-  w_.shownFile().updateExif(name, QString());
+  parts_.shownFile.updateExif(name, QString());
 }
 
-void KMO_OpeningController::dimInformationPanels() { w_.infoPanelsPort().dimInformationPanels(); }
+void KMO_OpeningController::dimInformationPanels() {
+  parts_.late.infoPanels().dimInformationPanels();
+}
 
 bool KMO_OpeningController::histogramDisabled() {
   return parts_.gui.histogramWindow && parts_.gui.histogramWindow->disabled &&
@@ -167,24 +170,26 @@ void KMO_OpeningController::setWBSB(bool keep) {
 }
 
 void KMO_OpeningController::updateStatusBar(float ms, int orientation) {
-  w_.statusTexts().updateStatusBar(ms, orientation);
+  parts_.statusTexts.updateStatusBar(ms, orientation);
 }
 
 void KMO_OpeningController::updateStatusBarSelectionStatus(bool selected) {
-  w_.statusTexts().updateStatusBarSelectionStatus(selected);
+  parts_.statusTexts.updateStatusBarSelectionStatus(selected);
 }
 
 void KMO_OpeningController::updateStatusBarFilename(bool clear, const QString& name) {
-  w_.statusTexts().updateStatusBarFilename(clear, name);
+  parts_.statusTexts.updateStatusBarFilename(clear, name);
 }
 
 // Paging with "WindowRefreshMode" below 1 holds the bar's repaints back
 // while the interface follows the new file.
 void KMO_OpeningController::setStatusBarUpdatesEnabled(bool on) {
-  if (QStatusBar* bar = w_.statusBar()) bar->setUpdatesEnabled(on);
+  if (QStatusBar* bar = parts_.late.statusBar()) bar->setUpdatesEnabled(on);
 }
 
-void KMO_OpeningController::setActionEnabled(const QString& name, bool on) { enableAction(w_, name, on); }
+void KMO_OpeningController::setActionEnabled(const QString& name, bool on) {
+  enableAction(parts_.keyact, name, on);
+}
 
 void KMO_OpeningController::scheduleFilmstripViewTimer(int ms) {
   refreshFilmstripViewLater(ms, true);

@@ -21,11 +21,11 @@
 #include "browse/opening/base/kmo_clock_port.h"
 #include "browse/opening/base/kmo_log_port.h"
 
-class KMO_Window;
 class KMO_OpeningRoad;
 class KMO_RoadInterfacePort;
 class KMO_OpeningController;
 class kmo_file_ops_service;
+struct kmo_opening_parts_t;
 
 class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_PagingDisplayPort,
@@ -37,9 +37,10 @@ class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_ReloadPort,
                          public KMO_BenchmarkPort {
  public:
+  // Works through the opening controller's parts, which outlive it.
   // `fileOps` names the checked files a paging command acts on;
   // `roadInterface` enables and disables the paging commands.
-  KMO_WindowPaging(KMO_Window& window, KMO_OpeningRoad& road, KMO_OpeningController& commands,
+  KMO_WindowPaging(const kmo_opening_parts_t& parts, KMO_OpeningRoad& road, KMO_OpeningController& commands,
                    KMO_RoadInterfacePort& roadInterface, kmo_file_ops_service& fileOps);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
@@ -113,7 +114,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
   void closeWindow() override;
 
  private:
-  KMO_Window& w;
+  const kmo_opening_parts_t& w;
   KMO_OpeningRoad& road_;
   KMO_OpeningController& commands_;
   KMO_RoadInterfacePort& interface_;

@@ -1,0 +1,60 @@
+// The opening controller in the composition root: made over the window's
+// preferences, interface record, caches, actions and the objects that
+// follow the shown file, with the window's answers for what is made later
+// or on first use.
+#include <QObject>
+
+#include "app/composition_root.h"
+#include "browse/opening/control/opening_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+
+namespace {
+
+// The window's side of the opening commands; a child of the controller, so
+// it lives as long as the controller does.
+class OpeningWindow : public QObject, public KMO_OpeningControllerWindowPort {
+ public:
+  explicit OpeningWindow(KMO_MainWindow& window) : w(window) {}
+
+  KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
+  kmo_window_services_t& windowServices() override { return w.windowServices(); }
+  quint32 featureSet() const override { return w.featureSet(); }
+  QStatusBar* statusBar() override { return w.statusBar(); }
+  KMO_InfoPanelsPort& infoPanels() override { return w.infoPanelsPort(); }
+  // The window's signals are connected queued to the caches' threads.
+  void prefetchRaw(const PrefetchItemList& items, int maxParallel) override {
+    emit w.corvid_prefetchFile3(items, maxParallel);
+  }
+  void prefetchJpeg(const PrefetchItemList& items, int maxParallel) override {
+    emit w.jpeg_prefetchFile3(items, maxParallel);
+  }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+bool composition::makeOpeningController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  auto* late = new OpeningWindow(w);
+  const kmo_opening_parts_t parts{w,
+                                  w.prefs(),
+                                  w.gui(),
+                                  w.initialised(),
+                                  w.context(),
+                                  w.caches(),
+                                  w.actions(),
+                                  w.rawProcessor(),
+                                  w.thumbnailData(),
+                                  w.foldersData(),
+                                  w.keyact(),
+                                  w.style(),
+                                  w.shownFile(),
+                                  w.selectionStates(),
+                                  w.statusTexts(),
+                                  w.imageControls(),
+                                  *late};
+  c.openingController = new KMO_OpeningController(parts);
+  late->setParent(c.openingController);
+  return true;
+}
