@@ -18,6 +18,7 @@ bool makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeCullingController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
 }  // namespace composition

@@ -37,8 +37,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   if (!makeThumbnailsController(w, c)) return false;
   if (!makeFoldersController(w, c)) return false;
   if (!makeCullingController(w, c)) return false;
-  c.fileOpsController = makeFileOpsController(w, *c.openingController, *c.foldersController,
-                                              *c.cullingController, *c.thumbnailsController);
+  if (!makeFileOpsController(w, c)) return false;
   if (!makeDisplayController(w, c)) return false;
   const kmo_windows_parts_t windows{w.gui(), w.keyact(), w.actions(), w.rawProcessor()};
   c.windowsController = new KMO_WindowsController(w, windows, w.prefs(), *c.displayController,

@@ -23,6 +23,10 @@ void KMO_Context::setCurrentFile(const QString& path) {
   emit currentFileChanged(path);
 }
 
+void KMO_Context::announceFileSet(const QString& target, bool listEmpty, unsigned flags) {
+  emit fileSet(target, listEmpty, flags);
+}
+
 void KMO_Context::announceOpenedFolder(const QString& folder) { emit openedFolderChanged(folder); }
 
 void KMO_Context::setListModel(KMO_ThumbModel* model) {

@@ -30,6 +30,12 @@ class KMO_Context : public QObject {
   void setCurrentFolder(const QString& folder);
   // The file becomes the shown one (empty: none): announced when it differs.
   void setCurrentFile(const QString& path);
+  // Every setting of the shown file, also to the same file or to none, once
+  // the file, its folder and the active thumbnail are in place: the file
+  // the file commands target (with no shown file, the active thumbnail of
+  // the grid without raw reading), whether the displayed list is empty,
+  // and the opening's flags (bit 1: bit 2 says whether XMP is blocked).
+  void announceFileSet(const QString& target, bool listEmpty, unsigned flags);
   // The opening road opened a folder (empty: none): announced on every
   // call, so that the folder panel and the favourites mark it.
   void announceOpenedFolder(const QString& folder);
@@ -51,6 +57,7 @@ class KMO_Context : public QObject {
  signals:
   void currentFolderChanged(QString folder);
   void currentFileChanged(QString file);
+  void fileSet(QString target, bool listEmpty, uint flags);
   void openedFolderChanged(QString folder);
   // The checked files: how many, and which were added and removed.
   void selectionChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,

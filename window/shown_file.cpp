@@ -27,7 +27,6 @@
 #include "render/kmo_scene.h"
 #include "services/kmo_culling_service.h"
 #include "services/kmo_display_service.h"
-#include "services/kmo_file_ops_service.h"
 #include "services/kmo_folders_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -85,8 +84,7 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty =
         !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
-    if (d->openingRoad && d->services.fileOps)
-      d->services.fileOps->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    d->context.announceFileSet(name, listEmpty, 0);
     return;
   }
   if (d->thumbnailData)
@@ -99,8 +97,7 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
     watchFolderAfterNextFrame(state->currentFolder);
   }
   d->context.setCurrentFile(QFileInfo(path).filePath());
-  if (d->openingRoad && d->services.fileOps)
-    d->services.fileOps->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+  d->context.announceFileSet(state->currentFile, false, flags);
 }
 
 void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {

@@ -25,37 +25,39 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_filesystemtree.h"
+#include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 
-KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
-                                             kmo_folders_service& folders, kmo_culling_service& culling,
-                                             kmo_file_list_service& fileList) {
-  return new KMO_FileOpsController(window, images, folders, culling, fileList);
-}
-
-KMO_FileOpsController::KMO_FileOpsController(KMO_Window& window, kmo_image_service& images,
+KMO_FileOpsController::KMO_FileOpsController(const kmo_fileops_parts_t& parts, kmo_image_service& images,
                                              kmo_folders_service& folders, kmo_culling_service& culling,
                                              kmo_file_list_service& fileList)
-    : QObject(&window),
-      w_(window),
+    : QObject(&parts.window),
+      w_(parts),
       images_(images),
       folders_(folders),
       culling_(culling),
       fileList_(fileList) {
   setObjectName(QStringLiteral("FileOpsController"));
-  setCopyMoveExtensions(prefText(w_.prefs(), pref_key::AdditoinalCopyMoveExts));
-  connect(&w_.context(), &KMO_Context::selectionChanged, this, [this](int count) {
-    fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
-  });
+  setCopyMoveExtensions(prefText(w_.prefs, pref_key::AdditoinalCopyMoveExts));
+  connect(&w_.context, &KMO_Context::selectionChanged, this,
+          [this](int count) { fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0); });
+  // The entries follow every setting of the shown file, also to the same
+  // file: the XMP state the opening's flags carry may have changed.
+  connect(&w_.context, &KMO_Context::fileSet, this,
+          [this](const QString& target, bool listEmpty, uint flags) {
+            fileMenuSetupOps(MMO_CurrentFileChanged, target, listEmpty, -1, flags);
+          });
   // A new shown folder may end the undo history, unless the list spans
   // several folders.
-  connect(&w_.context(), &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
-    if (folder.isEmpty() || !w_.openingRoad()) return;
-    const browsingMode_t mode = w_.openingRoad()->browsing().browsingMode;
+  connect(&w_.context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
+    if (folder.isEmpty() || !images_.road()) return;
+    const browsingMode_t mode = images_.road()->browsing().browsingMode;
     if (mode != BrowseSubfolders && mode != BrowseFixedList) clearUndoIfNeeded(folder);
   });
 }
@@ -98,7 +100,7 @@ KMO_WindowRename* KMO_FileOpsController::renameParts() {
 }
 
 KMO_WindowFolderOps& KMO_FileOpsController::folderOps() {
-  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_, folders_));
+  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_, folders_, images_));
   return *folderOps_;
 }
 
@@ -120,18 +122,18 @@ KMO_UndoStack& KMO_FileOpsController::undoStack() {
 
 kmo_batch_state_t KMO_FileOpsController::batchState() {
   kmo_batch_state_t s;
-  if (!w_.context().listModel()) return s;
-  KMO_ThumbModel* model = w_.context().listModel();
-  s.gridVisible = w_.gui().centralStack && w_.gui().centralStack->currentIndex() == 1;
+  if (!w_.context.listModel()) return s;
+  KMO_ThumbModel* model = w_.context.listModel();
+  s.gridVisible = w_.gui.centralStack && w_.gui.centralStack->currentIndex() == 1;
   s.checkedCount = model->checkedCount();
-  s.current = w_.context().currentFile();
+  s.current = w_.context.currentFile();
   // In the grid without raw reading the active thumbnail is the current file.
-  const QAction* rawRead = w_.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  const QAction* rawRead = w_.keyact.action_map.value(QStringLiteral("GridRawRead"));
   const bool gridWithoutRawRead = s.gridVisible && !(rawRead && rawRead->isChecked());
-  if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData()->selectedFileName(false);
+  if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData->selectedFileName(false);
   s.currentChecked = !s.current.isEmpty() && model->fileSelected(s.current);
-  s.batchBit = (w_.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
-  s.singleFileBatchMode = w_.prefs().ints.value(pref_key::SingleFileBatchMode);
+  s.batchBit = (w_.late.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
+  s.singleFileBatchMode = w_.prefs.ints.value(pref_key::SingleFileBatchMode);
   return s;
 }
 
@@ -146,9 +148,9 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
   const kmo_batch_state_t s = batchState();
   switch (kmo_batch_source(s)) {
     case kmo_batch_source_t::Checked:
-      return w_.context().listModel()->checkedFilesSetAndList(QString());
+      return w_.context.listModel()->checkedFilesSetAndList(QString());
     case kmo_batch_source_t::CheckedAndCurrent:
-      return w_.context().listModel()->checkedFilesSetAndList(s.current);
+      return w_.context.listModel()->checkedFilesSetAndList(s.current);
     case kmo_batch_source_t::None:
       break;
   }
@@ -156,14 +158,14 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
 }
 
 void KMO_FileOpsController::refreshTreeToFolder(const QString& folder) {
-  if (!w_.foldersData() || !w_.foldersData()->tree) return;
-  if (w_.prefs().ints.value(pref_key::FoldersAutoRefresh) > 0)
-    w_.foldersData()->tree->forcedRefreshFolderFromRoot(folder);
+  if (!w_.foldersData || !w_.foldersData->tree) return;
+  if (w_.prefs.ints.value(pref_key::FoldersAutoRefresh) > 0)
+    w_.foldersData->tree->forcedRefreshFolderFromRoot(folder);
 }
 
 QString KMO_FileOpsController::fileOpsWorkingFolder() {
-  if (!w_.openingRoad()) return QString();
-  const KMO_OpeningState& state = w_.openingRoad()->state();
+  if (!images_.road()) return QString();
+  const KMO_OpeningState& state = images_.road()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 

@@ -14,14 +14,14 @@
 
 #include <memory>
 
-#include "widgets/base/file_ops_menu_port.h"
+#include "fileops/control/fileops_parts.h"
 #include "services/kmo_file_ops_service.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/rename_result.h"
+#include "widgets/base/file_ops_menu_port.h"
 
 class KMO_FavoriteFoldersView;
-class KMO_Window;
 class kmo_file_list_service;
 class kmo_folders_service;
 class kmo_image_service;
@@ -40,14 +40,14 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   Q_OBJECT
 
  public:
-  // Works through the window's settings, thumbnail list, opening road,
-  // folder tree, actions and caches; a child of the window.
-  // `images` pages on after a move; `folders` keeps the recent copy and
-  // move targets and answers the folder operations; `culling` undoes XMP
-  // batches and tells the menus the XMP state; `fileList` enables the list
-  // commands with the menus.
-  KMO_FileOpsController(KMO_Window& window, kmo_image_service& images, kmo_folders_service& folders,
-                        kmo_culling_service& culling, kmo_file_list_service& fileList);
+  // Works through its parts; a child of `parts.window`.
+  // `images` holds the opening road and pages on after a move; `folders`
+  // keeps the recent copy and move targets and answers the folder
+  // operations; `culling` undoes XMP batches and tells the menus the XMP
+  // state; `fileList` enables the list commands with the menus.
+  KMO_FileOpsController(const kmo_fileops_parts_t& parts, kmo_image_service& images,
+                        kmo_folders_service& folders, kmo_culling_service& culling,
+                        kmo_file_list_service& fileList);
   ~KMO_FileOpsController() override;
 
   // Connects the folder tree's and the favourites' requests (drops, folder
@@ -237,7 +237,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
  private:
   kmo_batch_state_t batchState();
 
-  KMO_Window& w_;
+  const kmo_fileops_parts_t w_;
   kmo_image_service& images_;
   kmo_folders_service& folders_;
   kmo_culling_service& culling_;
@@ -250,8 +250,3 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   std::unique_ptr<KMO_WindowFolderOps> folderOps_;
   std::unique_ptr<KMO_WindowExternalPrograms> externalProgramParts_;
 };
-
-// The composition root's call: the controller, made as a child of the window.
-KMO_FileOpsController* makeFileOpsController(KMO_Window& window, kmo_image_service& images,
-                                             kmo_folders_service& folders, kmo_culling_service& culling,
-                                             kmo_file_list_service& fileList);

@@ -15,12 +15,14 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
 #include "services/kmo_file_list_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_stats_host.h"
 #include "window/selection_states.h"
@@ -28,24 +30,24 @@
 
 namespace {
 
-QAction* actionOf(const KMO_Window& w, const char* id) {
-  return w.keyact().action_map.value(QString::fromLatin1(id), nullptr);
+QAction* actionOf(const kmo_fileops_parts_t& w, const char* id) {
+  return w.keyact.action_map.value(QString::fromLatin1(id), nullptr);
 }
 
-void setShown(const KMO_Window& w, const char* id, bool shown) {
+void setShown(const kmo_fileops_parts_t& w, const char* id, bool shown) {
   if (QAction* action = actionOf(w, id)) action->setVisible(shown);
 }
 
-void apply(KMO_Window& w, const QList<file_op_entry_t>& entries) {
+void apply(const kmo_fileops_parts_t& w, const QList<file_op_entry_t>& entries) {
   for (const file_op_entry_t& e : entries) {
     if (e.submenu != 0) {
-      QMenu* menu = w.keyact().submenus.value(e.submenu, nullptr);
+      QMenu* menu = w.keyact.submenus.value(e.submenu, nullptr);
       if (!menu) continue;
       if (e.setText) menu->setTitle(e.text);
       menu->setEnabled(e.enabled);
       continue;
     }
-    QAction* action = w.keyact().action_map.value(e.id, nullptr);
+    QAction* action = w.keyact.action_map.value(e.id, nullptr);
     if (!action) continue;
     action->setEnabled(e.enabled);
     if (e.setText) action->setText(e.text);
@@ -55,25 +57,26 @@ void apply(KMO_Window& w, const QList<file_op_entry_t>& entries) {
 
 // Whether the thumbnail list marks the file's XMP as not to be changed; a
 // file it does not hold counts as marked.
-bool xmpOffInList(const KMO_Window& w, const QString& path) {
-  KMO_ThumbModel* model = w.context().listModel();
+bool xmpOffInList(const kmo_fileops_parts_t& w, const QString& path) {
+  KMO_ThumbModel* model = w.context.listModel();
   if (!model) return true;
   const QModelIndex index = model->indexOfPath(path);
   if (!index.isValid()) return true;
   return index.data(TMR_XMP_OFF).toBool();
 }
 
-file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_Window& w, const QString& path, int count) {
+file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, const QString& path,
+                              int count) {
   file_op_inputs_t in;
   in.path = path;
   in.currentFolder = c.fileOpsWorkingFolder();
-  in.browsingMode = w.roadHost() ? int(w.roadHost()->browsingMode()) : 0;
-  in.rejectedFolderName = w.selectionStates().rejectedFolderName();
-  in.trashFolderName = trashFolderName(w.prefs());
-  in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs());
-  in.selectedSubfolderName = selectedSubfolderName(w.prefs());
+  in.browsingMode = w.late.roadHost() ? int(w.late.roadHost()->browsingMode()) : 0;
+  in.rejectedFolderName = w.selectionStates.rejectedFolderName();
+  in.trashFolderName = trashFolderName(w.prefs);
+  in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
+  in.selectedSubfolderName = selectedSubfolderName(w.prefs);
   in.undeleteEnabled = c.undeleteEnabled();
-  in.simpleFoldersHandling = w.prefs().ints.value(pref_key::SimpleFoldersHandling, 0);
+  in.simpleFoldersHandling = w.prefs.ints.value(pref_key::SimpleFoldersHandling, 0);
   in.count = count;
   in.folderPathBytes = in.currentFolder.toUtf8().size();
   return in;
@@ -81,35 +84,35 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_Window& w, const QSt
 
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
-int targetedCount(KMO_FileOpsController& c, KMO_Window& w) {
-  KMO_ThumbModel* model = w.context().listModel();
+int targetedCount(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
+  KMO_ThumbModel* model = w.context.listModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
-  if (w.prefs().ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
-      !w.selectionStates().fileSelected(current))
+  if (w.prefs.ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
+      !w.selectionStates.fileSelected(current))
     ++n;
   return n;
 }
 
 // The grid title's counts: the listed files, those shown and `selected`.
-void showGridCounts(KMO_Window& w, int selected) {
-  if (KMO_ThumbModel* model = w.context().listModel())
-    w.statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), selected);
+void showGridCounts(const kmo_fileops_parts_t& w, int selected) {
+  if (KMO_ThumbModel* model = w.context.listModel())
+    w.statusTexts.updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), selected);
 }
 
-void showSelectedCount(KMO_Window& w, int n) {
-  if (w.gui().bottomBar.selectedCount)
-    w.gui().bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
+void showSelectedCount(const kmo_fileops_parts_t& w, int n) {
+  if (w.gui.bottomBar.selectedCount)
+    w.gui.bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
 }
 
-void rotationAndXmpControls(KMO_Window& w, bool enabled) {
-  if (!w.roadHost()) return;
+void rotationAndXmpControls(const kmo_fileops_parts_t& w, bool enabled) {
+  if (!w.late.roadHost()) return;
   if (enabled) {
-    w.roadHost()->enableXMPControls();
-    w.roadHost()->enableRotationControls();
+    w.late.roadHost()->enableXMPControls();
+    w.late.roadHost()->enableRotationControls();
   } else {
-    w.roadHost()->disableRotationControls();
-    w.roadHost()->disableXMPControls(true);
+    w.late.roadHost()->disableRotationControls();
+    w.late.roadHost()->disableXMPControls(true);
   }
 }
 
@@ -117,10 +120,10 @@ void rotationAndXmpControls(KMO_Window& w, bool enabled) {
 
 void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                       unsigned flags) {
-  KMO_ThumbModel* model = w_.context().listModel();
-  if (w_.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
+  KMO_ThumbModel* model = w_.context.listModel();
+  if (w_.late.featureSet() & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
-      w_.selectionStates()._selectionChanged(count);
+      w_.selectionStates._selectionChanged(count);
     } else if (opts == MMO_CurrentFileChanged) {
       const bool xmpBlocked = xmpOffInList(w_, path) || (flags & 3) == 3;
       _setFileOpActions(path, noFiles, xmpBlocked);
@@ -131,30 +134,30 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost())
-        w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
+      if (w_.late.roadHost())
+        w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
-    const bool noFile = w_.selectionStates().mainViewHoldsImage() ? false : current.isEmpty();
+    const bool noFile = w_.selectionStates.mainViewHoldsImage() ? false : current.isEmpty();
     _setFileOpActions(target, noFile, xmpBlocked);
-    if (!current.isEmpty() && !(flags & 1) && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
+    if (!current.isEmpty() && !(flags & 1) && w_.late.roadHost()) w_.late.roadHost()->setXMPFromGrid();
   }
-  if (w_.roadHost()) fileList_.enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.late.roadHost()) fileList_.enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
-  const bool batchBit = w_.featureSet() & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost())
-    w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(fileOpsSingleTarget()));
+  const bool batchBit = w_.late.featureSet() & FEATURE_KEYS_AS_BATCH;
+  if (w_.late.roadHost())
+    w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
       setShown(w_, id, false);
-    if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
-    if (w_.roadHost()) {
-      w_.statusTexts().updateStatusBarRotationBatch(false);
-      w_.statusTexts().updateStatusBarRatingLabelBatch(false, selectionStatsSame());
+    if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
+    if (w_.late.roadHost()) {
+      w_.statusTexts.updateStatusBarRotationBatch(false);
+      w_.statusTexts.updateStatusBarRatingLabelBatch(false, selectionStatsSame());
       showGridCounts(w_, 0);
     }
   }
@@ -163,7 +166,7 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
   apply(w_, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
   if (batchBit) {
     for (int slot = 1; slot <= 10; ++slot) {
-      QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
+      QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
       if (program && program->isVisible()) program->setEnabled(true);
     }
     rotationAndXmpControls(w_, !none && culling_.xmpWritable() && !xmpBlocked);
@@ -172,10 +175,10 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
 
 void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
-  const int xmpCount = w_.selectionStates().enabledXMPcount(current);
-  const bool doubles = w_.selectionStates().hasXMPDoubles(current);
-  if (w_.roadHost()) {
-    w_.statusTexts().updateStatusBarSelectionStatus(w_.selectionStates().fileSelected(current));
+  const int xmpCount = w_.selectionStates.enabledXMPcount(current);
+  const bool doubles = w_.selectionStates.hasXMPDoubles(current);
+  if (w_.late.roadHost()) {
+    w_.statusTexts.updateStatusBarSelectionStatus(w_.selectionStates.fileSelected(current));
     showGridCounts(w_, count);
   }
   showSelectedCount(w_, count);
@@ -197,19 +200,20 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
                          "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo"})
     if (QAction* action = actionOf(w_, id)) action->setChecked(false);
   const selectionStatsSame same =
-      w_.statsHost() ? selectionSameBits(w_.statsHost()->selection, *w_.statsHost()) : selectionStatsSame();
-  if (!current.isEmpty() && w_.roadHost()) w_.roadHost()->setXMPFromGrid();
+      w_.late.statsHost() ? selectionSameBits(w_.late.statsHost()->selection, *w_.late.statsHost())
+                          : selectionStatsSame();
+  if (!current.isEmpty() && w_.late.roadHost()) w_.late.roadHost()->setXMPFromGrid();
   const bool xmpOk = xmpCount > 0 && !doubles;
   rotationAndXmpControls(w_, xmpOk);
-  if (w_.gui().xmpWindow) w_.gui().xmpWindow->setBatchMode(true, count, !xmpOk, same);
-  if (w_.roadHost()) {
-    w_.statusTexts().updateStatusBarRotationBatch(true);
-    w_.statusTexts().updateStatusBarRatingLabelBatch(true, same);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(true, count, !xmpOk, same);
+  if (w_.late.roadHost()) {
+    w_.statusTexts.updateStatusBarRotationBatch(true);
+    w_.statusTexts.updateStatusBarRatingLabelBatch(true, same);
   }
   for (int slot = 1; slot <= 10; ++slot) {
-    QAction* program = w_.keyact().action_map.value(external_program_action_name(slot, false), nullptr);
+    QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
     if (program && program->isVisible() &&
-        w_.prefs().ints.value(external_program_batch_support_key(slot), 0) < 1)
+        w_.prefs.ints.value(external_program_batch_support_key(slot), 0) < 1)
       program->setEnabled(false);
   }
 }

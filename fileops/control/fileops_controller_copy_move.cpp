@@ -21,13 +21,15 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_dialog.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/window_caches.h"
 
@@ -35,27 +37,27 @@ namespace {
 
 // Subfolder and fixed-list browsing show files of many folders: nothing is
 // moved out of them.
-bool movesForbidden(KMO_Window& w) {
-  return w.openingRoad() && (w.openingRoad()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList));
+bool movesForbidden(kmo_image_service& images) {
+  return images.road() && (images.road()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList));
 }
 
 // The current file: the shown one, or in the grid without raw reading the
 // active thumbnail.
-QString currentFileOf(KMO_Window& w) {
-  if (!w.filterHost()) return QString();
-  const QString shown = w.filterHost()->currentFile();
-  if (!shown.isEmpty() || !w.filterHost()->gridWithoutRawRead()) return shown;
-  return w.thumbnailData()->selectedFileName(false);
+QString currentFileOf(const kmo_fileops_parts_t& w) {
+  if (!w.late.filterHost()) return QString();
+  const QString shown = w.late.filterHost()->currentFile();
+  if (!shown.isEmpty() || !w.late.filterHost()->gridWithoutRawRead()) return shown;
+  return w.thumbnailData->selectedFileName(false);
 }
 
-QString currentFolderOf(KMO_Window& w) {
-  if (!w.openingRoad()) return QString();
-  const KMO_OpeningState& state = w.openingRoad()->state();
+QString currentFolderOf(kmo_image_service& images) {
+  if (!images.road()) return QString();
+  const KMO_OpeningState& state = images.road()->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
-QString actionData(KMO_Window& w, const char* id) {
-  QAction* action = w.keyact().action_map.value(QString::fromLatin1(id));
+QString actionData(const kmo_fileops_parts_t& w, const char* id) {
+  QAction* action = w.keyact.action_map.value(QString::fromLatin1(id));
   return action ? action->data().toString() : QString();
 }
 
@@ -77,8 +79,8 @@ bool senderFolder(QObject* sender, QString& folder) {
 }
 
 // Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_FileOpsController& c, KMO_Window& w) {
-  return (w.featureSet() & 4) && c.multipleFileAction(nullptr);
+bool actsAsBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
+  return (w.late.featureSet() & 4) && c.multipleFileAction(nullptr);
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ void KMO_FileOpsController::copyFileSameFolder() {
 }
 
 void KMO_FileOpsController::moveFileSameFolder() {
-  if (movesForbidden(w_)) return;
+  if (movesForbidden(images_)) return;
   QString folder;
   if (!senderFolder(sender(), folder)) return;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return moveFileSelectFolder();
@@ -110,7 +112,7 @@ void KMO_FileOpsController::copyFilesBatchSameFolder() {
 }
 
 void KMO_FileOpsController::moveFilesBatchSameFolder() {
-  if (movesForbidden(w_)) return;
+  if (movesForbidden(images_)) return;
   QString folder;
   if (senderFolder(sender(), folder)) moveFilesBatchSameFolder(kmo_filelist_t(), folder, QString());
 }
@@ -118,7 +120,7 @@ void KMO_FileOpsController::moveFilesBatchSameFolder() {
 void KMO_FileOpsController::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
   if (!isWritableFolder(destination)) return copyFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = w_.context().listModel();
+  KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
   qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -128,9 +130,9 @@ void KMO_FileOpsController::copyFilesBatchSameFolder(const kmo_filelist_t& files
 
 void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
-  if (movesForbidden(w_)) return;
+  if (movesForbidden(images_)) return;
   if (!isWritableFolder(destination)) return moveFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = w_.context().listModel();
+  KMO_ThumbModel* model = w_.context.listModel();
   if (model) model->selectionLocked = true;
   qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -143,10 +145,10 @@ void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files
 QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
                                                 const QString& currentFolder) {
   selector_start_inputs_t in;
-  in.selectorStart = prefInt(w_.prefs(), pref_key::CopyMoveSelectorStart);
+  in.selectorStart = prefInt(w_.prefs, pref_key::CopyMoveSelectorStart);
   in.lastTarget = lastTarget;
   in.currentFolder = currentFolder;
-  in.fixedFolder = prefText(w_.prefs(), pref_key::CopyMoveFixedFolder);
+  in.fixedFolder = prefText(w_.prefs, pref_key::CopyMoveFixedFolder);
   in.existsFolder = [](const QString& p) { return QFileInfo::exists(p); };
   in.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
   in.canonicalParent = [](const QString& p) { return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath(); };
@@ -156,14 +158,14 @@ QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, con
 namespace {
 
 // The single-file select-folder commands, copy and move alike.
-void selectFolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
+void selectFolderSingle(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move) {
   const QString current = currentFileOf(w);
   if (current.isEmpty()) return;
-  if (!move) w.caches().clearPager();
+  if (!move) w.caches.clearPager();
   const QString title = move ? QStringLiteral("Select folder to move %1 to") : QStringLiteral("Select folder to copy %1 to");
-  const QString folder = c.selectFolderForCopyMove(title.arg(QFileInfo(current).fileName()),
-                                                   actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"),
-                                                   currentFolderOf(w));
+  const QString folder = c.selectFolderForCopyMove(
+      title.arg(QFileInfo(current).fileName()), actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"),
+      currentFolderOf(c.images()));
   if (folder.isEmpty()) return;
   if (!QFileInfo(folder).isDir()) {
     if (!move) QApplication::beep();
@@ -179,13 +181,14 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
 }
 
 // The batch select-folder commands.
-void selectFolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
-                       const QString& singleFile) {
-  KMO_ThumbModel* model = w.context().listModel();
+void selectFolderBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move,
+                       const kmo_filelist_t& files, const QString& singleFile) {
+  KMO_ThumbModel* model = w.context.listModel();
   if (model) model->selectionLocked = true;
   const QString folder = c.selectFolderForCopyMove(
-      move ? QStringLiteral("Select folder to move files to") : QStringLiteral("Select folder to copy files to"),
-      actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(w));
+      move ? QStringLiteral("Select folder to move files to")
+           : QStringLiteral("Select folder to copy files to"),
+      actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(c.images()));
   if (!folder.isEmpty()) {
     if (isWritableFolder(folder)) {
       qDebug() << (move ? "moveFilesBatchSelectFolder:  dest:" : "copyFilesBatchSelectFolder dest:") << folder
@@ -221,7 +224,7 @@ void KMO_FileOpsController::copyFileSelectFolder() {
 }
 
 void KMO_FileOpsController::moveFileSelectFolder() {
-  if (movesForbidden(w_)) return;
+  if (movesForbidden(images_)) return;
   if (actsAsBatch(*this, w_)) return moveFilesBatchSelectFolder(selectedFileSetAndList(), QString());
   selectFolderSingle(*this, w_, true);
 }
@@ -229,7 +232,7 @@ void KMO_FileOpsController::moveFileSelectFolder() {
 void KMO_FileOpsController::copyFilesBatchSelectFolder() { copyFilesBatchSelectFolder(kmo_filelist_t(), QString()); }
 
 void KMO_FileOpsController::moveFilesBatchSelectFolder() {
-  if (!movesForbidden(w_)) moveFilesBatchSelectFolder(kmo_filelist_t(), QString());
+  if (!movesForbidden(images_)) moveFilesBatchSelectFolder(kmo_filelist_t(), QString());
 }
 
 void KMO_FileOpsController::copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
@@ -237,7 +240,7 @@ void KMO_FileOpsController::copyFilesBatchSelectFolder(const kmo_filelist_t& fil
 }
 
 void KMO_FileOpsController::moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(w_)) selectFolderBatch(*this, w_, true, files, singleFile);
+  if (!movesForbidden(images_)) selectFolderBatch(*this, w_, true, files, singleFile);
 }
 
 // ---- to a subfolder of the current folder ----
@@ -248,7 +251,7 @@ QString KMO_FileOpsController::makeSubfolderForCopyMove(const QString& verb, int
   const QString name = copyMoveParts()->askSubfolderName(verb, count, shownFile.isEmpty() ? QString()
                                                                                            : QFileInfo(shownFile).fileName());
   if (name.isEmpty()) return QString();
-  QString folder = currentFolderOf(w_);
+  QString folder = currentFolderOf(images_);
   if (folder.isEmpty() && !folderHint.isEmpty()) folder = QFileInfo(folderHint).absolutePath();
   // The name must give a direct subfolder of the current folder: "..",
   // "a/b" or an absolute path never make or use a folder elsewhere.
@@ -298,9 +301,10 @@ namespace {
 
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
-void rememberSubfolder(KMO_FileOpsController& c, KMO_Window& w, const QString& folder, bool move) {
-  if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsVisited) > 0) c.folders().rememberFolder(folder, 1);
-  if (prefInt(w.prefs(), pref_key::RememberSubfoldersAsTargets) > 0) {
+void rememberSubfolder(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, const QString& folder,
+                       bool move) {
+  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsVisited) > 0) c.folders().rememberFolder(folder, 1);
+  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
       c.folders().updateRecentMoveToFolders(folder);
     else
@@ -308,7 +312,7 @@ void rememberSubfolder(KMO_FileOpsController& c, KMO_Window& w, const QString& f
   }
 }
 
-void subfolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
+void subfolderSingle(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move) {
   const char* name = move ? "moveFileSubFolder" : "copyFileSubFolder";
   if (actsAsBatch(c, w)) {
     qDebug().noquote() << name << "() switched to batch mode";
@@ -336,10 +340,10 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_Window& w, bool move) {
   rememberSubfolder(c, w, folder, move);
 }
 
-void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const kmo_filelist_t& files,
-                    const QString& singleFile) {
+void subfolderBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, bool move,
+                    const kmo_filelist_t& files, const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
-  KMO_ThumbModel* model = w.context().listModel();
+  KMO_ThumbModel* model = w.context.listModel();
   if (model) model->selectionLocked = true;
   const int count = files.pathSet.size() > 0 ? files.pathSet.size()
                     : !singleFile.isEmpty() ? 1
@@ -373,13 +377,13 @@ void subfolderBatch(KMO_FileOpsController& c, KMO_Window& w, bool move, const km
 void KMO_FileOpsController::copyFileSubFolder() { subfolderSingle(*this, w_, false); }
 
 void KMO_FileOpsController::moveFileSubFolder() {
-  if (!movesForbidden(w_)) subfolderSingle(*this, w_, true);
+  if (!movesForbidden(images_)) subfolderSingle(*this, w_, true);
 }
 
 void KMO_FileOpsController::copyFilesBatchSubFolder() { copyFilesBatchSubFolder(kmo_filelist_t(), QString()); }
 
 void KMO_FileOpsController::moveFilesBatchSubFolder() {
-  if (!movesForbidden(w_)) moveFilesBatchSubFolder(kmo_filelist_t(), QString());
+  if (!movesForbidden(images_)) moveFilesBatchSubFolder(kmo_filelist_t(), QString());
 }
 
 void KMO_FileOpsController::copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
@@ -387,7 +391,7 @@ void KMO_FileOpsController::copyFilesBatchSubFolder(const kmo_filelist_t& files,
 }
 
 void KMO_FileOpsController::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(w_)) subfolderBatch(*this, w_, true, files, singleFile);
+  if (!movesForbidden(images_)) subfolderBatch(*this, w_, true, files, singleFile);
 }
 
 // ---- the engine and the undo ----
@@ -399,7 +403,7 @@ void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const
 
 void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
   const file_op_summary_t summary =
-      fileOpSummaryTexts(record, prefInt(w_.prefs(), pref_key::SummaryFileOperations), progressShown);
+      fileOpSummaryTexts(record, prefInt(w_.prefs, pref_key::SummaryFileOperations), progressShown);
   if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 

@@ -16,14 +16,17 @@
 #include "fileops/control/window_external_programs.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_launcher.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -39,9 +42,9 @@ float refreshPeriod(const KMO_Prefs& prefs) {
 
 // The slot (1..10) whose run action is `sender`, or 0. A single-file action
 // takes part while visible, a batch action only while enabled.
-int programSlotOf(const KMO_Window& w, const QAction* sender, bool batchActions) {
+int programSlotOf(const kmo_fileops_parts_t& w, const QAction* sender, bool batchActions) {
   for (int n = 1; n <= kSlots; ++n) {
-    const QAction* action = w.keyact().action_map.value(external_program_action_name(n, batchActions));
+    const QAction* action = w.keyact.action_map.value(external_program_action_name(n, batchActions));
     if (!action) continue;
     const bool takesPart = action->isEnabled() || (!batchActions && action->isVisible());
     if (takesPart && action == sender) return n;
@@ -49,23 +52,23 @@ int programSlotOf(const KMO_Window& w, const QAction* sender, bool batchActions)
   return 0;
 }
 
-void editExternalPrograms(KMO_Window& w) {
-  KMO_PrefsDialogService* preferences = w.prefsService();
+void editExternalPrograms(const kmo_fileops_parts_t& w) {
+  KMO_PrefsDialogService* preferences = w.late.prefsService();
   preferences->selectPreferencesSection(kExternalEditorsSection);
   preferences->showPreferencesSection(-1);
 }
 
-kmo_ext_flow_host_t flowHost(KMO_Window& w, KMO_FileOpsController& c) {
+kmo_ext_flow_host_t flowHost(const kmo_fileops_parts_t& w, KMO_FileOpsController& c) {
   kmo_ext_flow_host_t host;
-  host.prefs = &w.prefs();
-  host.shortcuts = &w.keyact().shortcuts;
-  host.parent = &w;
-  host.styleSheet = programDialogStyle(w.style().styleTable);
+  host.prefs = &w.prefs;
+  host.shortcuts = &w.keyact.shortcuts;
+  host.parent = &w.window;
+  host.styleSheet = programDialogStyle(w.style.styleTable);
   host.runDialog = c.externalProgramParts()->runDialog;
   host.editPreferences = [&w] { editExternalPrograms(w); };
   host.saveAndRelabel = [&w] {
-    w.prefs().savePrefs();
-    w.actions().updateLabels();
+    w.prefs.savePrefs();
+    w.actions.updateLabels();
   };
   host.today = QDate::currentDate().toJulianDay();
   return host;
@@ -74,7 +77,7 @@ kmo_ext_flow_host_t flowHost(KMO_Window& w, KMO_FileOpsController& c) {
 }  // namespace
 
 void KMO_FileOpsController::runExternalProgram() {
-  if ((w_.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
+  if ((w_.late.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
     runExternalProgramGeneric(selectedFileSetAndList(), false, true);
   else
     runExternalProgramGeneric(kmo_filelist_t(), false, false);
@@ -93,15 +96,15 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
   if (!multipleFiles && single.isEmpty()) return;
   const int slot = programSlotOf(w_, senderAction, batchActions);
   if (slot == 0) return;
-  const QString value = w_.prefs().strings.value(external_program_key(slot));
+  const QString value = w_.prefs.strings.value(external_program_key(slot));
 
   QStringList files;
   if (!multipleFiles) {
     files.append(single);
   } else if (!fileList.pathSet.isEmpty()) {
     files = fileList.pathList;
-  } else if (w_.context().listModel()) {
-    KMO_ThumbModel* model = w_.context().listModel();
+  } else if (w_.context.listModel()) {
+    KMO_ThumbModel* model = w_.context.listModel();
     model->selectionLocked = true;
     files = model->checkedFilesSetAndList(QString()).pathList;
     model->selectionLocked = false;
@@ -111,23 +114,23 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).postpone)
-    w_.caches().supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).postpone)
+    w_.caches.supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
-  if (programRunRefresh(prefInt(w_.prefs(), pref_key::RefreshFolderAfterProgramRun)).reread)
-    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs())), this,
+  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).reread)
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this,
                        &KMO_FileOpsController::forceRefreshCurrentFolder);
 }
 
 void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
                                                       bool multipleFiles, const QString& actionId,
                                                       const QString& fileName) {
-  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact().action_map.value(actionId),
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact.action_map.value(actionId),
                             fileName);
 }
 
-void KMO_FileOpsController::forceRefreshCurrentFolder() { emit w_.filecache_softRefresh(); }
+void KMO_FileOpsController::forceRefreshCurrentFolder() { w_.late.softRefresh(); }
 
 void KMO_FileOpsController::openFileInFileManager(const QString& path) { KMO_Launcher::instance().reveal(path); }
 
@@ -141,7 +144,7 @@ void KMO_FileOpsController::openScriptsFolder() {
 }
 
 void KMO_FileOpsController::checkForExternalPrograms() {
-  if (!w_.gui().viewGrid || !w_.gui().viewGrid->scene(-1)) return;
+  if (!w_.gui.viewGrid || !w_.gui.viewGrid->scene(-1)) return;
   runFoundProgramsFlow(flowHost(w_, *this));
 }
 

@@ -32,25 +32,26 @@
 #include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/kmo_folders_service.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 #include "window/window_actions.h"
 
 namespace {
 
 // Finds or makes the folder of the kind; shows the box when it cannot be
 // used.
-QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_Window& w, kmo_fixed_folder kind) {
+QString makeFixedFolderOf(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, kmo_fixed_folder kind) {
   kmo_fixed_folder_request_t request;
   request.kind = kind;
   request.workingFolder = c.fileOpsWorkingFolder();
-  request.name =
-      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
-  request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs());
+  request.name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
+  request.global = kind == kmo_fixed_folder::Reject && useGlobalTrashFolder(w.prefs);
   const kmo_fixed_folder_result_t result = makeFixedFolder(request);
   if (!result.box.isEmpty()) {
     qDebug().noquote() << "makeFixedFolder:" << result.box.title << result.box.text;
@@ -60,14 +61,14 @@ QString makeFixedFolderOf(KMO_FileOpsController& c, KMO_Window& w, kmo_fixed_fol
   return result.path;
 }
 
-bool rejectActsAsBatch(KMO_FileOpsController& c, KMO_Window& w) {
-  return (w.featureSet() & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
+bool rejectActsAsBatch(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) {
+  return (w.late.featureSet() & FEATURE_KEYS_AS_BATCH) && c.multipleFileAction(nullptr);
 }
 
 // The name check of a command, shown before anything else.
-bool nameSet(KMO_FileOpsController& c, KMO_Window& w, kmo_fixed_folder kind) {
+bool nameSet(KMO_FileOpsController& c, const kmo_fileops_parts_t& w, kmo_fixed_folder kind) {
   const QString name =
-      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs()) : selectedSubfolderName(w.prefs());
+      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
   if (!name.isEmpty()) return true;
   c.rejectParts()->showBox(fixedFolderNotSetBox(kind));
   return false;
@@ -80,7 +81,7 @@ QString KMO_FileOpsController::makeTrashAndReturn() {
 }
 
 QString KMO_FileOpsController::makeSelectedAndReturn() {
-  if (::selectedSubfolderName(w_.prefs()).isEmpty()) return QString();
+  if (::selectedSubfolderName(w_.prefs).isEmpty()) return QString();
   return makeFixedFolderOf(*this, w_, kmo_fixed_folder::Selected);
 }
 
@@ -131,13 +132,13 @@ void KMO_FileOpsController::batchMoveCurrentToSelected(const kmo_filelist_t& fil
 // ---- undelete ----
 
 bool KMO_FileOpsController::undeleteEnabled() {
-  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs()),
-                           prefText(w_.prefs(), pref_key::LocalTrashFolderName));
+  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
+                           prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
 QString KMO_FileOpsController::undeleteFolderName() {
-  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs()),
-                              prefText(w_.prefs(), pref_key::LocalTrashFolderName));
+  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
+                              prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
 void KMO_FileOpsController::unDeleteCurrentFile() {
@@ -166,23 +167,23 @@ namespace {
 
 class WindowClearHost : public KMO_ClearRejectedHost {
  public:
-  WindowClearHost(KMO_FileOpsController& c, KMO_Window& w) : c(c), w(w) {}
+  WindowClearHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
   ~WindowClearHost() override { delete progress.data(); }
 
-  int pref(const char* key) override { return prefInt(w.prefs(), key); }
+  int pref(const char* key) override { return prefInt(w.prefs, key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
   void processEvents(bool all) override {
     QCoreApplication::processEvents(all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
   }
   QString workingFolder() override { return c.fileOpsWorkingFolder(); }
-  QString trashFolderName() override { return ::trashFolderName(w.prefs()); }
+  QString trashFolderName() override { return ::trashFolderName(w.prefs); }
   QMap<QString, int> census(const QStringList& names) override {
-    return classifyRejectedFiles(names, buildFileExtData(w.prefs()));
+    return classifyRejectedFiles(names, buildFileExtData(w.prefs));
   }
   kmo_clear_answer_t confirm(const QString& folder, const QString& title, const QMap<QString, int>& census,
                              int total) override {
-    ClearRejectedWarn box(folder, title, census, total, &w);
+    ClearRejectedWarn box(folder, title, census, total, &w.window);
     kmo_clear_answer_t answer;
     answer.accepted = c.rejectParts()->runConfirmation(box) == QMessageBox::Ok;
     answer.readOnlyToo = box.readOnlyBox && box.readOnlyBox->isChecked();
@@ -193,12 +194,12 @@ class WindowClearHost : public KMO_ClearRejectedHost {
     c.rejectParts()->showBox(kmo_folder_box_t{critical, title, text});
   }
   void progressOpen(const QString& label, int maximum) override {
-    progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &w,
+    progress = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &w.window,
                                    Qt::Dialog | Qt::FramelessWindowHint);
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setMinimumWidth(40 * progress->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-    if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) progress->setStyleSheet(w.style().dialogStyle);
+    if (prefInt(w.prefs, pref_key::DialogsFont) > 0) progress->setStyleSheet(w.style.dialogStyle);
     progress->show();
   }
   void progressValue(int value) override {
@@ -207,16 +208,16 @@ class WindowClearHost : public KMO_ClearRejectedHost {
   bool progressCancelled() override { return progress && progress->wasCanceled(); }
   void progressClose() override { delete progress.data(); }
   void folderMonitorPaused(bool paused) override {
-    if (w.foldersData() && w.foldersData()->tree) w.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+    if (w.foldersData && w.foldersData->tree) w.foldersData->tree->monitorPaused = paused ? 1 : 0;
   }
   void disableAction() override {
-    if (QAction* action = w.keyact().action_map.value(QStringLiteral("ClearRejected")))
+    if (QAction* action = w.keyact.action_map.value(QStringLiteral("ClearRejected")))
       action->setEnabled(false);
   }
 
  private:
   KMO_FileOpsController& c;
-  KMO_Window& w;
+  const kmo_fileops_parts_t& w;
   QPointer<QProgressDialog> progress;
 };
 
@@ -236,9 +237,9 @@ constexpr int kRecentFolders = 10;
 
 class WindowDropHost : public KMO_DropHost {
  public:
-  WindowDropHost(KMO_FileOpsController& c, KMO_Window& w) : c(c), w(w) {}
+  WindowDropHost(KMO_FileOpsController& c, const kmo_fileops_parts_t& w) : c(c), w(w) {}
 
-  int pref(const char* key) override { return prefInt(w.prefs(), key); }
+  int pref(const char* key) override { return prefInt(w.prefs, key); }
   void log(const QString& line) override { qDebug().noquote() << line; }
   bool writableFolder(const QString& folder) override {
     const QFileInfo info(folder);
@@ -251,17 +252,17 @@ class WindowDropHost : public KMO_DropHost {
     return c.rejectParts()->askDrop(question);
   }
   void rememberFolder(const QString& folder, int position) override {
-    QStringList& list = w.actions().recentFolders();
+    QStringList& list = w.actions.recentFolders();
     list.removeAll(folder);
     list.insert(std::min(std::max(position, 0), int(list.size())), folder);
     while (list.size() > kRecentFolders) list.removeLast();
-    w.actions().updateRecentFolderActions();
+    w.actions.updateRecentFolderActions();
   }
   void updateRecentCopyToFolders(const QString& folder) override { c.folders().updateRecentCopyToFolders(folder); }
   void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
-    KMO_ThumbModel* model = w.context().listModel();
+    KMO_ThumbModel* model = w.context.listModel();
     if (!model) return files;
     QList<int> rows;
     for (const QString& path : paths) {
@@ -279,7 +280,7 @@ class WindowDropHost : public KMO_DropHost {
 
  private:
   KMO_FileOpsController& c;
-  KMO_Window& w;
+  const kmo_fileops_parts_t& w;
 };
 
 }  // namespace

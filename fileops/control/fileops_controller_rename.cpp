@@ -12,13 +12,12 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "vocab/kmo_undo_record.h"
-#include "window/kmo_window.h"
 
 // ---- renaming files ----
 
 void KMO_FileOpsController::renameCurrentFile() {
   const QString target = renameParts()->currentPath();
-  if ((w_.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction()) {
+  if ((w_.late.featureSet() & FEATURE_KEYS_AS_BATCH) && multipleFileAction()) {
     batchRenameFiles(selectedFileSetAndList(), QString());
     return;
   }
@@ -64,13 +63,13 @@ void KMO_FileOpsController::folderRenameError(const QString& oldPath, bool still
 }
 
 void KMO_FileOpsController::wantRevealFolder(const QModelIndex& index) {
-  KMO_FileSystemTree* tree = w_.foldersData() ? w_.foldersData()->tree : nullptr;
+  KMO_FileSystemTree* tree = w_.foldersData ? w_.foldersData->tree : nullptr;
   if (!tree || index.row() < 0 || index.column() < 0 || !index.model()) return;
   const QString path = tree->filePath(index);
   if (!path.isEmpty() && QFileInfo::exists(path)) KMO_Launcher::instance().reveal(path);
 }
 
 void KMO_FileOpsController::wantRefreshFolder(const QModelIndex& index) {
-  if (KMO_FileSystemTree* tree = w_.foldersData() ? w_.foldersData()->tree : nullptr)
+  if (KMO_FileSystemTree* tree = w_.foldersData ? w_.foldersData->tree : nullptr)
     tree->forcedRefreshFolderFromNode(index);
 }

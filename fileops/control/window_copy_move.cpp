@@ -22,6 +22,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -36,27 +37,28 @@
 #include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "browse/opening/base/kmo_processing_lock.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_attributes.h"
 #include "vocab/kmo_file_io.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_subfolder_dialog.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
-void styleBox(KMO_Window& w, QWidget* box) {
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
+void styleBox(const kmo_fileops_parts_t& w, QWidget* box) {
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 // Whether the list that comes back after an undone move must be filtered
@@ -67,16 +69,16 @@ bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
 
 }  // namespace
 
-KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController& controller)
+KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller)
     : window_(window), controller_(controller) {
   askBox = [this](kmo_cm_box kind, const QString& title, const QString& text) {
     if (kind == kmo_cm_box::SameFolder) {
-      return QMessageBox::warning(&window_, title, text, QMessageBox::Ok) == QMessageBox::Ok;
+      return QMessageBox::warning(&window_.window, title, text, QMessageBox::Ok) == QMessageBox::Ok;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok | QMessageBox::Cancel;
     if (kind == kmo_cm_box::Declined) buttons = QMessageBox::Ok;
     if (kind == kmo_cm_box::CopyError) buttons = QMessageBox::Ignore | QMessageBox::Cancel;
-    KMO_MoveWarning box(title, text, buttons, &window_);
+    KMO_MoveWarning box(title, text, buttons, &window_.window);
     if (kind == kmo_cm_box::Locked) {
       box.button(QMessageBox::Ok)->setText(QStringLiteral("Continue anyway"));
       box.setDefaultButton(QMessageBox::Cancel);
@@ -86,39 +88,42 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController
     return result == QMessageBox::Ok || result == QMessageBox::Ignore;
   };
   askOverwriteBox = [this](const QString& fileName, const QString& folder, int conflicts, unsigned flags) {
-    KMO_AskFileOverwrite box(fileName, folder, conflicts, flags, &window_);
+    KMO_AskFileOverwrite box(fileName, folder, conflicts, flags, &window_.window);
     styleBox(window_, &box);
     return unsigned(box.exec());
   };
   askFailureBox = [this](const QString& title, const QString& text, const QString& stopText) {
     QMessageBox box(QMessageBox::Warning, title, text,
-                    QMessageBox::YesToAll | QMessageBox::Ignore | QMessageBox::Cancel, &window_);
+                    QMessageBox::YesToAll | QMessageBox::Ignore | QMessageBox::Cancel, &window_.window);
     box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
     box.button(QMessageBox::Cancel)->setText(stopText);
     styleBox(window_, &box);
     switch (box.exec()) {
-      case QMessageBox::YesToAll: return kmo_undo_failure_answer::IgnoreAll;
-      case QMessageBox::Cancel: return kmo_undo_failure_answer::Stop;
-      default: return kmo_undo_failure_answer::Ignore;
+      case QMessageBox::YesToAll:
+        return kmo_undo_failure_answer::IgnoreAll;
+      case QMessageBox::Cancel:
+        return kmo_undo_failure_answer::Stop;
+      default:
+        return kmo_undo_failure_answer::Ignore;
     }
   };
   warnBox = [this](const QString& title, const QString& text, bool styled) {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
     if (styled) styleBox(window_, &box);
     box.exec();
   };
   askSubfolderName = [this](const QString& verb, int count, const QString& name) {
-    KMO_subfolderDialog* dialog = window_.subfolderDialog();
+    KMO_subfolderDialog* dialog = window_.late.subfolderDialog();
     if (!dialog) return QString();
     dialog->setParams(verb, count, name);
-    dialog->applyStyles(window_.style().infoStyleTable, window_.prefsService()->realDialogFont());
-    return dialog->runme(&window_);
+    dialog->applyStyles(window_.style.infoStyleTable, window_.late.prefsService()->realDialogFont());
+    return dialog->runme(&window_.window);
   };
   askFolder = [this](const QString& title, const QString& start) {
-    return _getFolder(&window_, title, start, QFileDialog::ShowDirsOnly);
+    return _getFolder(&window_.window, title, start, QFileDialog::ShowDirsOnly);
   };
   showSummary = [this](const QString& title, const QString& text, int labelWidthChars) {
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_.window);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       label->setMinimumWidth(labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
     styleBox(window_, &box);
@@ -129,7 +134,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController
 KMO_WindowCopyMove::~KMO_WindowCopyMove() { delete progress_.data(); }
 
 int KMO_WindowCopyMove::pref(const char* key) {
-  return prefInt(window_.prefs(), key);
+  return prefInt(window_.prefs, key);
 }
 
 void KMO_WindowCopyMove::log(const QString& line) { qDebug().noquote() << line; }
@@ -141,24 +146,25 @@ void KMO_WindowCopyMove::processEvents(bool all) {
 }
 
 bool KMO_WindowCopyMove::destinationInBrowsedTree(const QString& destination) {
-  if (!window_.openingRoad()) return false;
-  const kmo_browsing_t& browsing = window_.openingRoad()->browsing();
+  if (!controller_.images().road()) return false;
+  const kmo_browsing_t& browsing = controller_.images().road()->browsing();
   if (!(browsing.browsingMode & (BrowseSubfolders | BrowseFixedList))) return false;
   return browsing.browseFolders.contains(destination.toLower());
 }
 
 bool KMO_WindowCopyMove::takeLock() {
-  return window_.caches().waitForProcessing(
+  return window_.caches.waitForProcessing(
       1, 25, QStringLiteral("copyOrMoveFilesTo: File processing in progress, could not copy files"), true,
       false);
 }
 
 bool KMO_WindowCopyMove::takeLock(const QString& busyText) {
-  return window_.caches().waitForProcessing(1, 25, busyText, true, false);
+  return window_.caches.waitForProcessing(1, 25, busyText, true, false);
 }
 
 void KMO_WindowCopyMove::releaseLock() {
-  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+  if (controller_.images().road())
+    controller_.images().road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
@@ -187,7 +193,7 @@ int KMO_WindowCopyMove::rowOfPath(const QString& path) {
 }
 
 int KMO_WindowCopyMove::currentRow() {
-  const QString current = window_.filterHost() ? window_.filterHost()->currentFile() : QString();
+  const QString current = window_.late.filterHost() ? window_.late.filterHost()->currentFile() : QString();
   return rowOfPath(current);
 }
 
@@ -215,15 +221,15 @@ QStringList KMO_WindowCopyMove::companionSuffixes(const QString& path) {
 }
 
 QString KMO_WindowCopyMove::xmpSidecar(const QString& path) {
-  return _getXMPFileForRaw(path, window_.xmpConfig().flags);
+  return _getXMPFileForRaw(path, window_.xmpConfig.flags);
 }
 
 QString KMO_WindowCopyMove::rejectedFolderName() {
-  return trashFolderName(window_.prefs());
+  return trashFolderName(window_.prefs);
 }
 
 bool KMO_WindowCopyMove::useGlobalTrashFolder() {
-  return ::useGlobalTrashFolder(window_.prefs());
+  return ::useGlobalTrashFolder(window_.prefs);
 }
 
 bool KMO_WindowCopyMove::ask(kmo_cm_box kind, const QString& title, const QString& text) {
@@ -237,7 +243,7 @@ unsigned KMO_WindowCopyMove::askOverwrite(const QString& fileName, const QString
 
 void KMO_WindowCopyMove::progressOpen(const QString& label, int maximum) {
   delete progress_.data();
-  progress_ = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &window_,
+  progress_ = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &window_.window,
                                   Qt::Dialog | Qt::FramelessWindowHint);
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
@@ -286,12 +292,12 @@ int KMO_WindowCopyMove::random() { return std::rand(); }
 void KMO_WindowCopyMove::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
-  if (window_.foldersData() && window_.foldersData()->tree)
-    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData && window_.foldersData->tree)
+    window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
 }
 
 void KMO_WindowCopyMove::suppressFolderRefresh() {
-  window_.caches().supressFolderRefresh();
+  window_.caches.supressFolderRefresh();
 }
 
 void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
@@ -302,23 +308,22 @@ void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressSho
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
                                         const QStringList& processed, const QString& singleFile) {
-  if (KMO_JpegCache* jpeg = window_.caches().jpegCache(); jpeg && !jpegCacheList.isEmpty())
+  if (KMO_JpegCache* jpeg = window_.caches.jpegCache(); jpeg && !jpegCacheList.isEmpty())
     QMetaObject::invokeMethod(
         jpeg, [jpeg, jpegCacheList] { jpeg->clearJpegCacheList(jpegCacheList); }, Qt::QueuedConnection);
-  if (!rawCacheList.isEmpty() && window_.caches().rawCache())
-    window_.caches().rawCache()->clearCacheList(rawCacheList);
+  if (!rawCacheList.isEmpty() && window_.caches.rawCache())
+    window_.caches.rawCache()->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);
-  if (!model || !window_.filterHost()) return;
-  QString current = window_.filterHost()->currentFile();
-  if (current.isEmpty() && window_.filterHost()->gridWithoutRawRead())
-    current = window_.thumbnailData()->selectedFileName(false);
+  if (!model || !window_.late.filterHost()) return;
+  QString current = window_.late.filterHost()->currentFile();
+  if (current.isEmpty() && window_.late.filterHost()->gridWithoutRawRead())
+    current = window_.thumbnailData->selectedFileName(false);
   const QModelIndex next = model->removeFilesFromList(current.isEmpty() ? singleFile : current, processed);
   if (!next.isValid()) return;
-  if (window_.thumbnailData()->isStandardSelectionMode())
-    window_.thumbnailData()->thumbIndexChanged(next, true);
-  if (window_.filterHost()->gridVisible()) {
+  if (window_.thumbnailData->isStandardSelectionMode()) window_.thumbnailData->thumbIndexChanged(next, true);
+  if (window_.late.filterHost()->gridVisible()) {
     log(QStringLiteral("copyOrMoveFilesTo/Grid adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
-    window_.thumbnailData()->moveToFileByIndex(true, next, true, false);
+    window_.thumbnailData->moveToFileByIndex(true, next, true, false);
     return;
   }
   if (rowOfPath(current) >= 0) return;
@@ -326,7 +331,9 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
   if (takeLock()) controller_.images().goToFileByIndex(next.row(), 1);
 }
 
-void KMO_WindowCopyMove::refreshAfterCopyMove(const QString&) { emit window_.filecache_refreshCurrentDir(QString(), 1); }
+void KMO_WindowCopyMove::refreshAfterCopyMove(const QString&) {
+  window_.late.refreshCurrentDir(QString(), 1);
+}
 
 QString KMO_WindowCopyMove::canonicalFolderOf(const QString& path) { return QFileInfo(path).canonicalPath(); }
 
@@ -348,17 +355,17 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
   controller_.undoStack().undoneRecord = record;
-  window_.context().listState().pendingUndo.type = record.type;
-  window_.context().listState().pendingUndo.files = record.filesInOp(0);
+  window_.context.listState().pendingUndo.type = record.type;
+  window_.context.listState().pendingUndo.files = record.filesInOp(0);
 }
 
 void KMO_WindowCopyMove::afterMoveUndone() {
-  if (!window_.filterHost()) return;
-  const filterSettings& filter = window_.filterHost()->pass.currentFilter;
-  if (filterNeedsRefilterAfterUndo(filter)) window_.filterHost()->pass.requestWork(FFW_FILTER);
-  window_.filterHost()->pass.statsDirty.storeRelease(1);
+  if (!window_.late.filterHost()) return;
+  const filterSettings& filter = window_.late.filterHost()->pass.currentFilter;
+  if (filterNeedsRefilterAfterUndo(filter)) window_.late.filterHost()->pass.requestWork(FFW_FILTER);
+  window_.late.filterHost()->pass.statsDirty.storeRelease(1);
 }
 
 void KMO_WindowCopyMove::refreshFolder(const QString& folder, unsigned flags) {
-  emit window_.filecache_refreshCurrentDir(folder, flags);
+  window_.late.refreshCurrentDir(folder, flags);
 }

@@ -11,14 +11,14 @@
 
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/undo_copy_move.h"
+#include "fileops/control/fileops_parts.h"
 
 class KMO_FileOpsController;
-class KMO_Window;
 class QProgressDialog;
 
 class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
  public:
-  KMO_WindowCopyMove(KMO_Window& window, KMO_FileOpsController& controller);
+  KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller);
   ~KMO_WindowCopyMove() override;
 
   // --- what tests replace ---
@@ -93,7 +93,7 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
   void refreshFolder(const QString& folder, unsigned flags) override;
 
  private:
-  KMO_Window& window_;
+  const kmo_fileops_parts_t window_;
   // Keeps the undo stack and shows the summary box.
   KMO_FileOpsController& controller_;
   QPointer<QProgressDialog> progress_;

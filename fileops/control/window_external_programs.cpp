@@ -4,24 +4,25 @@
 #include <QMessageBox>
 
 #include "fileops/kmo_external_progs_dialog.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 
 namespace {
 
-void styleBox(KMO_Window& w, QMessageBox& box) {
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
+void styleBox(const kmo_fileops_parts_t& w, QMessageBox& box) {
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
 }
 
 }  // namespace
 
-KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(KMO_Window& window) : window_(window) {
+KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window) : window_(window) {
   askEditMissingProgram = [this](int slot) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot run external program"),
                     QStringLiteral("No program is set for %1 or executable not exists")
                         .arg(QStringLiteral("External Program %1").arg(slot)),
-                    QMessageBox::Ok | QMessageBox::Cancel, &window_);
+                    QMessageBox::Ok | QMessageBox::Cancel, &window_.window);
     box.setInformativeText(QStringLiteral("Press OK to edit external program list, Cancel to not edit"));
     box.setDefaultButton(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setFocusPolicy(Qt::StrongFocus);
@@ -30,10 +31,11 @@ KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(KMO_Window& window) : win
     return box.exec() == QMessageBox::Ok;
   };
   warnNotAllFilesPassed = [this]() {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Not all files are passed to external program"),
-                    QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
-                                   "narrow your selection"),
-                    QMessageBox::Ok, &window_);
+    QMessageBox box(
+        QMessageBox::Warning, QStringLiteral("Not all files are passed to external program"),
+        QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
+                       "narrow your selection"),
+        QMessageBox::Ok, &window_.window);
     styleBox(window_, box);
     box.exec();
   };

@@ -3,12 +3,13 @@
 // dialog's run, over function objects that tests replace.
 #include <functional>
 
+#include "fileops/control/fileops_parts.h"
+
 class KMO_ExternalProgsDialog;
-class KMO_Window;
 
 class KMO_WindowExternalPrograms {
  public:
-  explicit KMO_WindowExternalPrograms(KMO_Window& window);
+  explicit KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window);
 
   // The box for a slot without a usable program; true to edit the list.
   std::function<bool(int slot)> askEditMissingProgram;
@@ -18,5 +19,5 @@ class KMO_WindowExternalPrograms {
   std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
 
  private:
-  KMO_Window& window_;
+  const kmo_fileops_parts_t window_;
 };

@@ -17,24 +17,27 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "services/kmo_folders_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "widgets/kmo_gui.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
 KMO_FileSystemTree* KMO_WindowFolderOps::tree() const {
-  return w.foldersData() ? w.foldersData()->tree : nullptr;
+  return w.foldersData ? w.foldersData->tree : nullptr;
 }
 
 bool KMO_WindowFolderOps::hasTree() { return tree() != nullptr; }
 
 int KMO_WindowFolderOps::intPref(const QString& key) {
-  return w.prefs().ints.value(key, 0);
+  return w.prefs.ints.value(key, 0);
 }
 
 QString KMO_WindowFolderOps::pathOf(const QModelIndex& index) {
@@ -52,13 +55,13 @@ void KMO_WindowFolderOps::addTreeWatches(const QStringList& paths) {
 }
 
 QStringList KMO_WindowFolderOps::windowWatches() {
-  return w.caches().folderWatcher()
-             ? w.caches().folderWatcher()->directories() + w.caches().folderWatcher()->files()
+  return w.caches.folderWatcher()
+             ? w.caches.folderWatcher()->directories() + w.caches.folderWatcher()->files()
              : QStringList();
 }
 
 void KMO_WindowFolderOps::removeWindowWatches(const QStringList& paths) {
-  if (w.caches().folderWatcher()) w.caches().folderWatcher()->removePaths(paths);
+  if (w.caches.folderWatcher()) w.caches.folderWatcher()->removePaths(paths);
 }
 
 bool KMO_WindowFolderOps::removeFolder(const QModelIndex& index) { return tree() && tree()->rmdir(index); }
@@ -70,11 +73,11 @@ bool KMO_WindowFolderOps::retryRename(const QModelIndex& index, const QVariant& 
 }
 
 void KMO_WindowFolderOps::pauseAllCaches() {
-  w.caches().pauseAllCaches();
+  w.caches.pauseAllCaches();
 }
 
 void KMO_WindowFolderOps::resumeAllCaches() {
-  w.caches().resumeAllCaches();
+  w.caches.resumeAllCaches();
 }
 
 int KMO_WindowFolderOps::processingThreads() {
@@ -88,17 +91,18 @@ void KMO_WindowFolderOps::processEvents(int ms) {
 qint64 KMO_WindowFolderOps::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 void KMO_WindowFolderOps::showBox(box_icon_t icon, const QString& title, const QString& text) {
-  QMessageBox box(icon == Critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok, &w);
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box.setStyleSheet(w.style().dialogStyle);
+  QMessageBox box(icon == Critical ? QMessageBox::Critical : QMessageBox::Warning, title, text,
+                  QMessageBox::Ok, &w.window);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
   box.exec();
 }
 
 QStringList& KMO_WindowFolderOps::recentFolders() {
-  return w.actions().recentFolders();
+  return w.actions.recentFolders();
 }
 
 QStringList& KMO_WindowFolderOps::recentFiles() {
-  return w.actions().recentFiles();
+  return w.actions.recentFiles();
 }
 
 QStringList KMO_WindowFolderOps::storedList(const QString& key) { return KMO_Settings().value(key).toStringList(); }
@@ -110,20 +114,20 @@ void KMO_WindowFolderOps::storeList(const QString& key, const QStringList& list)
 }
 
 QStringList KMO_WindowFolderOps::favorites() {
-  return w.gui().foldersWindow ? w.gui().foldersWindow->favoritePanel->folderList() : QStringList();
+  return w.gui.foldersWindow ? w.gui.foldersWindow->favoritePanel->folderList() : QStringList();
 }
 
 void KMO_WindowFolderOps::setFavorites(const QStringList& list) {
-  if (w.gui().foldersWindow) w.gui().foldersWindow->favoritePanel->setFolderlist(list);
+  if (w.gui.foldersWindow) w.gui.foldersWindow->favoritePanel->setFolderlist(list);
 }
 
 void KMO_WindowFolderOps::listsChanged() {
-  if (w.gui().foldersWindow) {
+  if (w.gui.foldersWindow) {
     const QString working = currentFolder().isEmpty() ? listFolder() : currentFolder();
-    w.gui().foldersWindow->favoritePanel->currentFolderChanged(working);
+    w.gui.foldersWindow->favoritePanel->currentFolderChanged(working);
   }
-  w.actions().updateRecentFileActions();
-  w.actions().updateRecentFolderActions();
+  w.actions.updateRecentFileActions();
+  w.actions.updateRecentFolderActions();
   folders_.loadRecentCopyToFolders();
   folders_.loadRecentMoveToFolders();
 }
@@ -133,25 +137,24 @@ void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) {
 }
 
 void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.thumbnailData() && w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->folderRenamed(oldPath, newPath);
+  if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->folderRenamed(oldPath, newPath);
 }
 
 QString KMO_WindowFolderOps::currentFile() {
-  return w.context().currentFile();
+  return w.context.currentFile();
 }
 
 QString KMO_WindowFolderOps::currentFolder() {
-  return w.context().currentFolder();
+  return w.context.currentFolder();
 }
 
 QString KMO_WindowFolderOps::listFolder() {
-  return w.openingRoad() ? w.openingRoad()->state().openedFolder : QString();
+  return images_.road() ? images_.road()->state().openedFolder : QString();
 }
 
 void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folder, const QString& listFolder) {
-  if (!w.openingRoad()) return;
-  KMO_OpeningState& state = w.openingRoad()->state();
+  if (!images_.road()) return;
+  KMO_OpeningState& state = images_.road()->state();
   state.currentFile = file;
   state.currentFolder = folder;
   state.openedFolder = listFolder;
@@ -159,14 +162,13 @@ void KMO_WindowFolderOps::setOpenPaths(const QString& file, const QString& folde
 }
 
 void KMO_WindowFolderOps::thumbListFolderRenamed(const QString& oldPath, const QString& newPath) {
-  if (w.context().listModel())
-    w.context().listModel()->replaceFolders(oldPath, newPath);
+  if (w.context.listModel()) w.context.listModel()->replaceFolders(oldPath, newPath);
 }
 
 void KMO_WindowFolderOps::fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath,
                                                      const QString& working) {
   // The cache lives on its own thread.
-  if (KMO_FileNameCache* cache = w.caches().fileNameCache())
+  if (KMO_FileNameCache* cache = w.caches.fileNameCache())
     QMetaObject::invokeMethod(
         cache, [cache, oldPath, newPath, working] { cache->fc_currentFolderRenamed(oldPath, newPath, working); },
         Qt::QueuedConnection);

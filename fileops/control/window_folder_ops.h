@@ -1,15 +1,18 @@
 #pragma once
 // The main window's side of removing and renaming folders of the folder
-// tree: every port answered from the window's members.
+// tree: every port answered from the window's parts.
+#include "fileops/control/fileops_parts.h"
 #include "fileops/folder_rename_remove.h"
 
-class KMO_Window;
 class KMO_FileSystemTree;
 class kmo_folders_service;
+class kmo_image_service;
 
 class KMO_WindowFolderOps : public KMO_FolderOpsPort {
  public:
-  KMO_WindowFolderOps(KMO_Window& window, kmo_folders_service& folders) : w(window), folders_(folders) {}
+  KMO_WindowFolderOps(const kmo_fileops_parts_t& window, kmo_folders_service& folders,
+                      kmo_image_service& images)
+      : w(window), folders_(folders), images_(images) {}
 
   KMO_FolderOps ops{*this};
 
@@ -46,6 +49,8 @@ class KMO_WindowFolderOps : public KMO_FolderOpsPort {
 
  private:
   KMO_FileSystemTree* tree() const;
-  KMO_Window& w;
+  const kmo_fileops_parts_t w;
   kmo_folders_service& folders_;
+  // The opening road, whose record holds the open paths.
+  kmo_image_service& images_;
 };

@@ -5,23 +5,24 @@
 #include <QPushButton>
 
 #include "fileops/clear_rejected_warn.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
-void styleRejectBox(KMO_Window& w, QWidget* box) {
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
+void styleRejectBox(const kmo_fileops_parts_t& w, QWidget* box) {
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 }  // namespace
 
-KMO_WindowReject::KMO_WindowReject(KMO_Window& window) : window_(window) {
+KMO_WindowReject::KMO_WindowReject(const kmo_fileops_parts_t& window) : window_(window) {
   showBox = [this](const kmo_folder_box_t& b) {
     QMessageBox box(b.critical ? QMessageBox::Critical : QMessageBox::Warning, b.title, b.text,
-                    QMessageBox::Ok, &window_);
+                    QMessageBox::Ok, &window_.window);
     styleRejectBox(window_, &box);
     box.exec();
   };
@@ -30,7 +31,7 @@ KMO_WindowReject::KMO_WindowReject(KMO_Window& window) : window_(window) {
     return box.exec();
   };
   askDrop = [this](const kmo_drop_question_t& q) {
-    QMessageBox box(QMessageBox::Question, q.title, q.text, QMessageBox::NoButton, &window_);
+    QMessageBox box(QMessageBox::Question, q.title, q.text, QMessageBox::NoButton, &window_.window);
     QPushButton* copy = box.addButton(q.copyButton, QMessageBox::AcceptRole);
     QPushButton* move = box.addButton(q.moveButton, QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);

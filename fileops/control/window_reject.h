@@ -8,13 +8,13 @@
 
 #include "fileops/base/drop_to_folder.h"
 #include "fileops/base/reject_folders.h"
+#include "fileops/control/fileops_parts.h"
 
 class ClearRejectedWarn;
-class KMO_Window;
 
 class KMO_WindowReject {
  public:
-  explicit KMO_WindowReject(KMO_Window& window);
+  explicit KMO_WindowReject(const kmo_fileops_parts_t& window);
 
   // A warning or critical box with an OK button.
   std::function<void(const kmo_folder_box_t& box)> showBox;
@@ -25,5 +25,5 @@ class KMO_WindowReject {
   std::function<kmo_drop_choice(const kmo_drop_question_t& question)> askDrop;
 
  private:
-  KMO_Window& window_;
+  const kmo_fileops_parts_t window_;
 };

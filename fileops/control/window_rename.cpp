@@ -18,6 +18,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
@@ -25,29 +26,31 @@
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "browse/opening/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "vocab/rename_result.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
 
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
-void styleRenameBox(KMO_Window& w, QWidget* box) {
-  if (prefInt(w.prefs(), pref_key::DialogsFont) > 0) box->setStyleSheet(w.style().dialogStyle);
+void styleRenameBox(const kmo_fileops_parts_t& w, QWidget* box) {
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 void setLabelWidth(QMessageBox& box, int chars) {
@@ -79,7 +82,7 @@ KMO_WindowRename::~KMO_WindowRename() {
 }
 
 int KMO_WindowRename::pref(const char* key) {
-  return prefInt(window_.prefs(), key);
+  return prefInt(window_.prefs, key);
 }
 
 void KMO_WindowRename::log(const QString& line) {
@@ -95,12 +98,13 @@ void KMO_WindowRename::processEvents(bool all) {
 }
 
 void KMO_WindowRename::releaseLock() {
-  if (window_.openingRoad()) window_.openingRoad()->lock().clearProcessingLocks_ex(true, false, false);
+  if (controller_.images().road())
+    controller_.images().road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
 void KMO_WindowRename::progressOpen(const QString& label, int maximum) {
   delete progress_.data();
-  progress_ = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &window_,
+  progress_ = new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, &window_.window,
                                   Qt::Dialog | Qt::FramelessWindowHint);
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
@@ -131,17 +135,17 @@ bool KMO_WindowRename::exists(const QString& path) {
 }
 
 void KMO_WindowRename::folderMonitorPaused(bool paused) {
-  if (window_.foldersData() && window_.foldersData()->tree)
-    window_.foldersData()->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData && window_.foldersData->tree)
+    window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
 }
 
 bool KMO_WindowRename::takeLock(const QString& busyText) {
-  return window_.caches().waitForProcessing(1, 25, busyText, true, false);
+  return window_.caches.waitForProcessing(1, 25, busyText, true, false);
 }
 
 bool KMO_WindowRename::specialBrowseMode() {
-  if (!window_.openingRoad()) return false;
-  return window_.openingRoad()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
+  if (!controller_.images().road()) return false;
+  return controller_.images().road()->browsing().browsingMode & (BrowseSubfolders | BrowseFixedList);
 }
 
 int KMO_WindowRename::rowOfPath(const QString& path) {
@@ -154,9 +158,9 @@ int KMO_WindowRename::rowOfPath(const QString& path) {
 int KMO_WindowRename::currentRow() {
   KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model) return -1;
-  const int row = rowOfPath(window_.filterHost() ? window_.filterHost()->currentFile() : QString());
+  const int row = rowOfPath(window_.late.filterHost() ? window_.late.filterHost()->currentFile() : QString());
   if (row >= 0) return row;
-  const QString active = window_.thumbnailData()->selectedFileName(false);
+  const QString active = window_.thumbnailData->selectedFileName(false);
   return rowOfPath(active);
 }
 
@@ -186,15 +190,15 @@ bool KMO_WindowRename::isChecked(const QString& path) {
 }
 
 QString KMO_WindowRename::currentPath() {
-  if (!window_.filterHost()) return QString();
-  const QString current = window_.filterHost()->currentFile();
-  if (!current.isEmpty() || !window_.filterHost()->gridWithoutRawRead() || !window_.thumbnailData())
+  if (!window_.late.filterHost()) return QString();
+  const QString current = window_.late.filterHost()->currentFile();
+  if (!current.isEmpty() || !window_.late.filterHost()->gridWithoutRawRead() || !window_.thumbnailData)
     return current;
-  return window_.thumbnailData()->selectedFileName(false);
+  return window_.thumbnailData->selectedFileName(false);
 }
 
 QString KMO_WindowRename::xmpSidecar(const QString& path, QString& suffix) {
-  return _getXMPFileForRaw(path, window_.xmpConfig().flags, &suffix);
+  return _getXMPFileForRaw(path, window_.xmpConfig.flags, &suffix);
 }
 
 QStringList KMO_WindowRename::additionalSuffixes(const QString& path) {
@@ -205,7 +209,7 @@ bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int&
   KMO_FileInfoEx file;
   file.setFile(path);
   const SharedMetadataCacheItem item =
-      metadataForRename(window_.thumbnailData() ? window_.thumbnailData()->decoder : nullptr, file, 10);
+      metadataForRename(window_.thumbnailData ? window_.thumbnailData->decoder : nullptr, file, 10);
   if (!item || !item->exif) return false;
   seconds = item->exif->captureTime;
   milliseconds = item->exif->captureMs;
@@ -214,20 +218,20 @@ bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int&
 
 bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, int associated,
                                        int sequenceStart, rename_ruleset_t& rules) {
-  KMO_RenameDialog* dialog = window_.renameDialog();
+  KMO_RenameDialog* dialog = window_.late.renameDialog();
   if (!dialog) return false;
   const SharedMetadataCacheItem metadata =
-      metadataForRename(window_.thumbnailData() ? window_.thumbnailData()->decoder : nullptr, first.file, 10);
+      metadataForRename(window_.thumbnailData ? window_.thumbnailData->decoder : nullptr, first.file, 10);
   dialog->setupData(first, metadata, count, associated, sequenceStart);
-  dialog->applyStyles(window_.style().styleTable, window_.prefsService()->realDialogFont());
-  if (dialog->execCentered(&window_) != QDialog::Accepted) return false;
+  dialog->applyStyles(window_.style.styleTable, window_.late.prefsService()->realDialogFont());
+  if (dialog->execCentered(&window_.window) != QDialog::Accepted) return false;
   rules = dialog->renameRules();
   if (!rules.tokens.isEmpty()) dialog->tryStoreLastUsedPattern();
   return true;
 }
 
 void KMO_WindowRename::setDialogSequence(int value) {
-  if (window_.renameDialog()) window_.renameDialog()->sequenceSpin->setValue(value);
+  if (window_.late.renameDialog()) window_.late.renameDialog()->sequenceSpin->setValue(value);
 }
 
 int KMO_WindowRename::storedSequence() {
@@ -242,7 +246,7 @@ void KMO_WindowRename::storeSequence(int value) {
 }
 
 void KMO_WindowRename::declinedBox(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
   setLabelWidth(box, 45);
   styleRenameBox(window_, &box);
   box.exec();
@@ -251,7 +255,7 @@ void KMO_WindowRename::declinedBox(const QString& title, const QString& text) {
 void KMO_WindowRename::reportBox(bool critical, const QString& title, const QString& text,
                                  int labelWidthChars) {
   QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok,
-                  &window_);
+                  &window_.window);
   setLabelWidth(box, labelWidthChars);
   styleRenameBox(window_, &box);
   box.exec();
@@ -260,7 +264,7 @@ void KMO_WindowRename::reportBox(bool critical, const QString& title, const QStr
 kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const QString& text,
                                                      const QString& stopText) {
   QMessageBox box(QMessageBox::Warning, title, text,
-                  QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel, &window_);
+                  QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel, &window_.window);
   box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
   box.button(QMessageBox::Cancel)->setText(stopText);
   styleRenameBox(window_, &box);
@@ -277,7 +281,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
 void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowRename::suppressFolderRefresh() {
-  window_.caches().supressFolderRefresh();
+  window_.caches.supressFolderRefresh();
 }
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
@@ -290,16 +294,16 @@ void KMO_WindowRename::summary(const KMO_Undo_record& record, bool progressShown
 
 void KMO_WindowRename::handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,
                                     const QStringList& checkAgain) {
-  emit window_.filecache_refreshRenamed(flags, newCurrent, result, checkAgain);
+  window_.late.refreshRenamed(flags, newCurrent, result, checkAgain);
 }
 
 void KMO_WindowRename::refreshFolder(const QString& folder, unsigned flags) {
-  emit window_.filecache_refreshCurrentDir(folder, flags);
+  window_.late.refreshCurrentDir(folder, flags);
 }
 
 void KMO_WindowRename::afterRename() {
-  if (!window_.filterHost()) return;
-  if (filterNeedsRefilter(window_.filterHost()->pass.currentFilter))
-    window_.filterHost()->pass.requestWork(FFW_FILTER);
-  window_.filterHost()->pass.statsDirty.storeRelease(1);
+  if (!window_.late.filterHost()) return;
+  if (filterNeedsRefilter(window_.late.filterHost()->pass.currentFilter))
+    window_.late.filterHost()->pass.requestWork(FFW_FILTER);
+  window_.late.filterHost()->pass.statsDirty.storeRelease(1);
 }

@@ -8,10 +8,10 @@
 #include <QSharedPointer>
 
 #include "fileops/base/rename_host.h"
+#include "fileops/control/fileops_parts.h"
 #include "vocab/kmo_fileinfoex.h"
 
 class KMO_FileOpsController;
-class KMO_Window;
 class KMO_MetadataDecoder;
 class QProgressDialog;
 struct MetadataCacheItem;
@@ -24,7 +24,7 @@ QSharedPointer<MetadataCacheItem> metadataForRename(KMO_MetadataDecoder* decoder
 
 class KMO_WindowRename : public KMO_RenameHost {
  public:
-  KMO_WindowRename(KMO_Window& window, KMO_FileOpsController& controller)
+  KMO_WindowRename(const kmo_fileops_parts_t& window, KMO_FileOpsController& controller)
       : window_(window), controller_(controller) {}
   ~KMO_WindowRename() override;
 
@@ -74,7 +74,7 @@ class KMO_WindowRename : public KMO_RenameHost {
   void afterRename() override;
 
  private:
-  KMO_Window& window_;
+  const kmo_fileops_parts_t window_;
   // Keeps the undo stack and shows the summary box.
   KMO_FileOpsController& controller_;
   QPointer<QProgressDialog> progress_;

@@ -29,6 +29,7 @@
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
 #include "window/selection_states.h"
+#include "window/shown_file.h"
 
 namespace {
 
@@ -50,11 +51,15 @@ class MainWindowFileCommands : public ::testing::Test {
     window.openingRoad()->state().currentFolder = dir.path();
     window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
     window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+    workingFolder = QDir::currentPath();
   }
+  // Showing a file changes the process's working folder.
+  void TearDown() override { QDir::setCurrent(workingFolder); }
   KMO_ThumbModel* model() { return window.thumbnailData()->model; }
   QAction* action(const char* id) { return window.keyact().action_map.value(QString::fromLatin1(id)); }
 
   QTemporaryDir dir;
+  QString workingFolder;
   KMO_MainWindow window;
 };
 
@@ -70,6 +75,24 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
 
   window.openingRoad()->state().currentFile.clear();
   window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
+  EXPECT_FALSE(action("DeleteFiles")->isEnabled());
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
+}
+
+// The shown file reaches the entries on every setting, also of the same
+// file again, and with none shown they take their no-file form.
+TEST_F(MainWindowFileCommands, EverySettingOfTheShownFileSetsTheEntries) {
+  window.setFeatureSet(0x1E);
+  const QString shown = dir.filePath("IMG_0002.CR2");
+  window.shownFile().setCurrentFile(shown, 0);
+  EXPECT_TRUE(action("DeleteFiles")->isEnabled());
+  EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0002.CR2 to _Rejected"));
+
+  action("DeleteFiles")->setEnabled(false);
+  window.shownFile().setCurrentFile(shown, 0);
+  EXPECT_TRUE(action("DeleteFiles")->isEnabled()) << "the same file set again";
+
+  window.shownFile().setCurrentFile(QString(), 0);
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
 }

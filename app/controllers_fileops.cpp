@@ -1,0 +1,66 @@
+// The file-operations controller in the composition root: made over the
+// window's preferences, actions, caches, status texts, list states and
+// XMP configuration, the shared context, and the window's answers for what
+// is made later, with the services of the opening, folders, culling and
+// thumbnails controllers.
+#include <QObject>
+
+#include "app/composition_root.h"
+#include "browse/opening/control/opening_controller.h"
+#include "culling/control/culling_controller.h"
+#include "fileops/control/fileops_controller.h"
+#include "folders/control/folders_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/control/thumbnails_controller.h"
+
+namespace {
+
+// The window's side of the file commands; a child of the controller, so it
+// lives as long as the controller does.
+class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
+ public:
+  explicit FileOpsWindow(KMO_MainWindow& window) : w(window) {}
+
+  quint32 featureSet() const override { return w.featureSet(); }
+  KMO_WindowRoadHost* roadHost() const override { return w.roadHost(); }
+  KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
+  KMO_WindowStatsHost* statsHost() const override { return w.statsHost(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
+  KMO_subfolderDialog* subfolderDialog() const override { return w.subfolderDialog(); }
+  KMO_RenameDialog* renameDialog() const override { return w.renameDialog(); }
+  void refreshCurrentDir(const QString& folder, uint flags) override {
+    emit w.filecache_refreshCurrentDir(folder, flags);
+  }
+  void refreshRenamed(uint flags, const QString& newFile, const rename_result_t& rename,
+                      const QStringList& selected) override {
+    emit w.filecache_refreshRenamed(flags, newFile, rename, selected);
+  }
+  void softRefresh() override { emit w.filecache_softRefresh(); }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+bool composition::makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  auto* late = new FileOpsWindow(w);
+  const kmo_fileops_parts_t parts{w,
+                                  w.prefs(),
+                                  w.keyact(),
+                                  w.gui(),
+                                  w.style(),
+                                  w.xmpConfig(),
+                                  w.context(),
+                                  w.caches(),
+                                  w.actions(),
+                                  w.statusTexts(),
+                                  w.selectionStates(),
+                                  w.thumbnailData(),
+                                  w.foldersData(),
+                                  *late};
+  c.fileOpsController = new KMO_FileOpsController(parts, *c.openingController, *c.foldersController,
+                                                  *c.cullingController, *c.thumbnailsController);
+  late->setParent(c.fileOpsController);
+  return true;
+}
