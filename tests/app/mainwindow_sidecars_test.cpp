@@ -78,7 +78,7 @@ class SidecarWindow : public testing::Test {
 
 TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
   KMO_WindowProcessingApplyPorts prefsPorts(window);
-  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
+  KMO_DisplayControlsHost& displayPorts = *window.displayController()->displayHost();
   struct Caller {
     const char* name;
     std::function<void()> write;
@@ -113,7 +113,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
 
   holdRawData();
   KMO_WindowProcessingApplyPorts prefsPorts(window);
-  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
+  KMO_DisplayControlsHost& displayPorts = *window.displayController()->displayHost();
   struct Caller {
     const char* name;
     std::function<void()> write;
