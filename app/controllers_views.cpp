@@ -85,8 +85,8 @@ bool composition::makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c)
   const kmo_windows_parts_t parts{w.gui(),           w.keyact(),  w.actions(),       w.rawProcessor(),
                                   w.initialised(),   w.context(), w.imageControls(), w.caches(),
                                   w.thumbnailData(), *late};
-  c.windowsController = new KMO_WindowsController(parts, w.prefs(), *c.displayController, *c.openingController,
-                                                  *c.thumbnailsController, &w);
+  c.windowsController = new KMO_WindowsController(parts, w.prefs(), *c.displayController,
+                                                  *c.openingController, *c.thumbnailsController, &w);
   late->setParent(c.windowsController);
   return true;
 }

@@ -24,9 +24,9 @@ constexpr int cleanupFrames = 11;
 
 }  // namespace
 
-thumbnail_data_t::thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart, uint shiftClickExpand,
-                                   const QSize& printSize, KMO_ThreadController* threads, KMO_Shortcuts* shortcuts,
-                                   QWidget* parent)
+thumbnail_data_t::thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart,
+                                   uint shiftClickExpand, const QSize& printSize,
+                                   KMO_ThreadController* threads, KMO_Shortcuts* shortcuts, QWidget* parent)
     : QObject(parent),
       folderStats(this),
       gridParams(true, true, 10, 12, parent),

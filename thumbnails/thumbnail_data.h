@@ -37,8 +37,9 @@ class thumbnail_data_t : public QObject {
 
  public:
   // The shared standard selection is kept in `context`, which outlives this.
-  thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart, uint shiftClickExpand, const QSize& printSize,
-                   KMO_ThreadController* threads, KMO_Shortcuts* shortcuts, QWidget* parent);
+  thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart,
+                   uint shiftClickExpand, const QSize& printSize, KMO_ThreadController* threads,
+                   KMO_Shortcuts* shortcuts, QWidget* parent);
   ~thumbnail_data_t() override;
 
   KMO_ThumbView* filmstripView = nullptr;

@@ -73,8 +73,8 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   // `images` pages on and opens the files a copy asks for; `fileList`
   // tells which files are listed.
   KMO_WindowsController(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
-                        kmo_display_service& display, kmo_image_service& images, kmo_file_list_service& fileList,
-                        QObject* parent);
+                        kmo_display_service& display, kmo_image_service& images,
+                        kmo_file_list_service& fileList, QObject* parent);
   ~KMO_WindowsController() override;
 
   // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`

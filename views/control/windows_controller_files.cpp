@@ -60,15 +60,10 @@ class KMO_WindowFilesParts {
   KMO_WindowFiles files;
 };
 
-KMO_WindowsController::KMO_WindowsController(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs, kmo_display_service& display,
-                                             kmo_image_service& images, kmo_file_list_service& fileList,
-                                             QObject* parent)
-    : QObject(parent),
-      parts_(parts),
-      prefs_(prefs),
-      display_(display),
-      images_(images),
-      fileList_(fileList) {
+KMO_WindowsController::KMO_WindowsController(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
+                                             kmo_display_service& display, kmo_image_service& images,
+                                             kmo_file_list_service& fileList, QObject* parent)
+    : QObject(parent), parts_(parts), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
   setObjectName(QStringLiteral("WindowsController"));
 }
 
