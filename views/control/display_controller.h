@@ -76,8 +76,8 @@ class KMO_DisplayControllerWindowPort {
   virtual void setStatusBarUpdates(bool on) = 0;
 };
 
-// What the controller works through besides the window's display-controls
-// host; each is made before it and outlives its work.
+// What the controller and its display-controls host work through; each is
+// made before the controller and outlives its work.
 struct kmo_display_parts_t {
   // The dialogs' parent, whose place the manual white-balance panel follows.
   QWidget& window;
