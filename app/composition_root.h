@@ -20,5 +20,6 @@ bool makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeCullingController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
 }  // namespace composition

@@ -39,9 +39,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
   if (!makeCullingController(w, c)) return false;
   if (!makeFileOpsController(w, c)) return false;
   if (!makeDisplayController(w, c)) return false;
-  const kmo_windows_parts_t windows{w.gui(), w.keyact(), w.actions(), w.rawProcessor()};
-  c.windowsController = new KMO_WindowsController(w, windows, w.prefs(), *c.displayController,
-                                                  *c.openingController, *c.thumbnailsController, &w);
+  if (!makeWindowsController(w, c)) return false;
   c.displayController->setCopySettingsButtons(c.windowsController);
   c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
                                              [&c] { return c.lifecycleController->GPURenderingPossible(); });
@@ -113,14 +111,6 @@ bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   help.reveal = [&c](const QString& path) { c.fileOpsController->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   c.helpController = new KMO_HelpController(std::move(help), &w);
-  return true;
-}
-
-bool composition::makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c) {
-  const kmo_display_parts_t parts{w, w.gui(), w.initialised(), w.context(), w.caches(), w.rawProcessor()};
-  c.displayController = new KMO_DisplayController(
-      w, parts, w.prefs(), w.keyact(), [&w] { return w.zoomCommands(); }, *c.cullingController,
-      *c.thumbnailsController, &w);
   return true;
 }
 

@@ -2,6 +2,8 @@
 // with the other features' work that switching the grid starts; its
 // connections are made once the thumbnail views, the sort and filter panel
 // and the periodic timeline exist.
+#include <QDockWidget>
+
 #include "app/composition_root.h"
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -14,6 +16,26 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
+
+namespace {
+
+// The window's side of the grid switch; a child of the controller, so it
+// lives as long as the controller does.
+class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
+ public:
+  explicit ThumbnailsWindow(KMO_MainWindow& window) : w(window) {}
+
+  KMO_WindowRoadHost* roadHost() const override { return w.roadHost(); }
+  KMO_ReturnStepsPort& returnSteps() const override { return w.returnSteps(); }
+  quint32 featureSet() const override { return w.featureSet(); }
+  void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
+  Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const override { return w.dockWidgetArea(dock); }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
 
 bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;
@@ -30,6 +52,7 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t&
   s.setActionCheckedIfChanged = [&c](const QString& id, bool checked) {
     c.displayController->setActionCheckedIfChanged(id, checked);
   };
+  auto* late = new ThumbnailsWindow(w);
   const kmo_thumbnails_parts_t parts{w,
                                      w.prefs(),
                                      w.keyact(),
@@ -42,7 +65,9 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t&
                                      w.actions(),
                                      w.rawProcessor(),
                                      w.thumbnailData(),
-                                     w.foldersData()};
-  c.thumbnailsController = new KMO_ThumbnailsController(w, parts, *c.openingController, std::move(s));
+                                     w.foldersData(),
+                                     *late};
+  c.thumbnailsController = new KMO_ThumbnailsController(parts, *c.openingController, std::move(s));
+  late->setParent(c.thumbnailsController);
   return true;
 }

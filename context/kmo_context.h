@@ -3,7 +3,9 @@
 // displayed list and its selection. A feature reads them here and reacts
 // to the announcements of their changes, instead of being called by the
 // feature that made the change. GUI thread only.
+#include <QItemSelectionModel>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -44,6 +46,12 @@ class KMO_Context : public QObject {
   // exist); its selection and list changes are announced from the model.
   KMO_ThumbModel* listModel() const { return model_; }
   void setListModel(KMO_ThumbModel* model);
+  // The selection model the thumbnail views share over the list model in
+  // the standard extended selection mode; null in the program's own
+  // check-mark mode. Held, not owned: the thumbnail area makes and drops it
+  // as the mode changes, and one destroyed reads as null here.
+  QItemSelectionModel* selectionModel() const { return selection_; }
+  void setSelectionModel(QItemSelectionModel* selection) { selection_ = selection; }
   // The displayed list's state (sort order, filter in force, work asked of
   // the filtering pass), shared by the opening road's list receiver and the
   // filtering pass, so a new or refreshed list keeps the user's sort order
@@ -69,5 +77,6 @@ class KMO_Context : public QObject {
  private:
   KMO_OpeningState* state_ = nullptr;
   KMO_ThumbModel* model_ = nullptr;
+  QPointer<QItemSelectionModel> selection_;
   KMO_FileListState listState_;
 };

@@ -98,9 +98,9 @@ bool KMO_WindowConstruction::startMetadataWorker() {
 
 bool KMO_WindowConstruction::initThumbnailData() {
   const ThumbnailControllerParams params = thumbnailControllerParams(d->prefs);
-  d->thumbnailData =
-      new thumbnail_data_t(params.options, uint(params.shiftClickStart), uint(params.shiftClickExpand),
-                           params.print, d->threadController, &d->keyact.shortcuts, q);
+  d->thumbnailData = new thumbnail_data_t(d->context, params.options, uint(params.shiftClickStart),
+                                          uint(params.shiftClickExpand), params.print, d->threadController,
+                                          &d->keyact.shortcuts, q);
   if (!q->made(d->thumbnailData, "thumbnail controller") ||
       !q->made(d->thumbnailData->decoder, "metadata decoder"))
     return false;

@@ -9,7 +9,6 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_film_strip_item.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 
 namespace {
@@ -25,15 +24,16 @@ constexpr int cleanupFrames = 11;
 
 }  // namespace
 
-thumbnail_data_t::thumbnail_data_t(uint decoderOptions, uint shiftClickRangeStart, uint shiftClickExpand,
-                                   const QSize& printSize, KMO_ThreadController* threads, KMO_Shortcuts* shortcuts,
-                                   QWidget* parent)
+thumbnail_data_t::thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart,
+                                   uint shiftClickExpand, const QSize& printSize,
+                                   KMO_ThreadController* threads, KMO_Shortcuts* shortcuts, QWidget* parent)
     : QObject(parent),
       folderStats(this),
       gridParams(true, true, 10, 12, parent),
       filmstripParams(false, false, 3, 3, parent),
       shiftClickRangeStart(shiftClickRangeStart),
-      shiftClickExpand(shiftClickExpand != 0) {
+      shiftClickExpand(shiftClickExpand != 0),
+      context_(context) {
   initializing = true;
 
   filmstripView = new KMO_ThumbView(&filmstripParams, shortcuts, parent);

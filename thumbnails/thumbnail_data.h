@@ -23,8 +23,8 @@
 #include "thumbnails/base/thumb_queue.h"
 #include "thumbnails/thumb_params.h"
 
+class KMO_Context;
 class KMO_MetadataDecoder;
-class KMO_SelectionModel;
 class KMO_Shortcuts;
 class KMO_ThreadController;
 class KMO_ThumbModel;
@@ -36,8 +36,10 @@ class thumbnail_data_t : public QObject {
   Q_OBJECT
 
  public:
-  thumbnail_data_t(uint decoderOptions, uint shiftClickRangeStart, uint shiftClickExpand, const QSize& printSize,
-                   KMO_ThreadController* threads, KMO_Shortcuts* shortcuts, QWidget* parent);
+  // The shared standard selection is kept in `context`, which outlives this.
+  thumbnail_data_t(KMO_Context& context, uint decoderOptions, uint shiftClickRangeStart,
+                   uint shiftClickExpand, const QSize& printSize, KMO_ThreadController* threads,
+                   KMO_Shortcuts* shortcuts, QWidget* parent);
   ~thumbnail_data_t() override;
 
   KMO_ThumbView* filmstripView = nullptr;
@@ -45,9 +47,6 @@ class thumbnail_data_t : public QObject {
   KMO_ThumbModel* model = nullptr;
   KMO_MetadataDecoder* decoder = nullptr;
   KMO_FolderStatsModel folderStats;
-  // The selection model both views share in the standard mode; null in the
-  // own check-mark mode.
-  KMO_SelectionModel* selectionModel = nullptr;
   // How many thumbnails the last request pass asked for (read by the
   // progress row of the sort and filter panel).
   qint32 thumbnailsRequested = 0;
@@ -81,6 +80,10 @@ class thumbnail_data_t : public QObject {
   // --- selection modes (thumbnail_data_selection.cpp) ---
   void setupSelectionMode(bool ownMode, bool noOpenDelay);
   void importInternalSelection(bool addCurrent);
+  // Holds back the shared selection model's signals while the list is
+  // replaced; the unlock lets them through again, optionally after taking
+  // the model's check marks into the selection.
+  void blockSelectionSignals();
   void unlockSelectionSignals(bool importFirst, bool addCurrent);
   bool isStandardSelectionMode() const;
 
@@ -136,4 +139,9 @@ class thumbnail_data_t : public QObject {
   // x > y when the view shows nothing.
   QPoint cleanupRange(KMO_ThumbView* view, const thumb_params_t& params) const;
   bool ownModeOnRowZero() const;
+  // The selection model both views share in the standard mode, as the
+  // context holds it; null in the own check-mark mode.
+  QItemSelectionModel* sharedSelection() const;
+
+  KMO_Context& context_;
 };

@@ -8,7 +8,6 @@
 
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -65,14 +64,16 @@ void thumbnail_data_t::moveToFileByIndex(bool selectInView, const QModelIndex& i
     setFileActivationState(QString(), ACTIVE_NONE, false);
   } else if (index == active) {
     qDebug() << "moveToFileByIndex: we're already on requested index";
-    if (selectionModel && selectionModel->currentIndex() != index) {
-      const bool wasBlocked = selectionModel->blockSignals(true);
-      selectionModel->setCurrentIndex(index, QItemSelectionModel::Current);
-      selectionModel->blockSignals(wasBlocked);
+    QItemSelectionModel* shared = sharedSelection();
+    if (shared && shared->currentIndex() != index) {
+      const bool wasBlocked = shared->blockSignals(true);
+      shared->setCurrentIndex(index, QItemSelectionModel::Current);
+      shared->blockSignals(wasBlocked);
     }
     setFileActivationState(path, ACTIVE_SHOWN, false);
   } else {
-    if (selectionModel && selectInView) selectionModel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    QItemSelectionModel* shared = sharedSelection();
+    if (shared && selectInView) shared->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     if (fast) {
       qDebug() << "moveToFileByIndex: fast way";
       emit openFileFast(path, true);

@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -12,9 +11,8 @@ QModelIndex thumbnail_data_t::activeIndex() const {
   const QString activePath = model->data(model->index(0, 0), TMR_ACTIVE_PATH).toString();
   const QModelIndex active = activePath.isEmpty() ? QModelIndex() : model->indexOfPath(activePath);
   if (active.isValid()) return active;
-  if (selectionModel && !ownModeOnRowZero() && selectionModel->currentIndex().isValid()) {
-    return selectionModel->currentIndex();
-  }
+  const QItemSelectionModel* shared = sharedSelection();
+  if (shared && !ownModeOnRowZero() && shared->currentIndex().isValid()) return shared->currentIndex();
   return QModelIndex();
 }
 

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QItemSelectionModel>
 
+#include "context/kmo_context.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -13,7 +14,9 @@ bool thumbnail_data_t::ownModeOnRowZero() const {
   return model && model->rowCount() > 0 && model->data(model->index(0, 0), TMR_OWN_SELECTION).toBool();
 }
 
-bool thumbnail_data_t::isStandardSelectionMode() const { return selectionModel && !ownModeOnRowZero(); }
+QItemSelectionModel* thumbnail_data_t::sharedSelection() const { return context_.selectionModel(); }
+
+bool thumbnail_data_t::isStandardSelectionMode() const { return sharedSelection() && !ownModeOnRowZero(); }
 
 namespace {
 
@@ -29,19 +32,20 @@ void replaceSelectionModel(QAbstractItemView* view, QItemSelectionModel* next, Q
 }  // namespace
 
 void thumbnail_data_t::setupSelectionMode(bool ownMode, bool noOpenDelay) {
+  QItemSelectionModel* previous = sharedSelection();
   if (ownMode) {
     model->ownSelection = true;
     for (KMO_ThumbView* view : {filmstripView, gridView}) {
-      replaceSelectionModel(view, new QItemSelectionModel(model, this), this, selectionModel);
+      replaceSelectionModel(view, new QItemSelectionModel(model, this), this, previous);
       view->setSelectionMode(QAbstractItemView::NoSelection);
       view->ownSelectionMode = true;
       view->noOpenDelay = false;
       disconnect(view, &QAbstractItemView::activated, this, &thumbnail_data_t::standardItemActivated);
     }
-    if (selectionModel) {
-      disconnect(selectionModel, nullptr, this, nullptr);
-      selectionModel->deleteLater();
-      selectionModel = nullptr;
+    if (previous) {
+      disconnect(previous, nullptr, this, nullptr);
+      previous->deleteLater();
+      context_.setSelectionModel(nullptr);
     }
     return;
   }
@@ -49,7 +53,7 @@ void thumbnail_data_t::setupSelectionMode(bool ownMode, bool noOpenDelay) {
   model->ownSelection = false;
   KMO_SelectionModel* shared = new KMO_SelectionModel(model, this);
   for (KMO_ThumbView* view : {filmstripView, gridView}) {
-    replaceSelectionModel(view, shared, this, selectionModel);
+    replaceSelectionModel(view, shared, this, previous);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->ownSelectionMode = false;
     view->noOpenDelay = view == filmstripView && noOpenDelay;
@@ -57,31 +61,36 @@ void thumbnail_data_t::setupSelectionMode(bool ownMode, bool noOpenDelay) {
     connect(view, &QAbstractItemView::activated, this, &thumbnail_data_t::standardItemActivated,
             Qt::UniqueConnection);
   }
-  if (selectionModel) {
-    disconnect(selectionModel, nullptr, this, nullptr);
-    selectionModel->deleteLater();
+  if (previous) {
+    disconnect(previous, nullptr, this, nullptr);
+    previous->deleteLater();
   }
-  selectionModel = shared;
-  connect(selectionModel, &QItemSelectionModel::selectionChanged, this, &thumbnail_data_t::standardSelectionChanged);
-  connect(selectionModel, &QItemSelectionModel::currentRowChanged, this, &thumbnail_data_t::thumbViewIndexChanged);
+  context_.setSelectionModel(shared);
+  connect(shared, &QItemSelectionModel::selectionChanged, this, &thumbnail_data_t::standardSelectionChanged);
+  connect(shared, &QItemSelectionModel::currentRowChanged, this, &thumbnail_data_t::thumbViewIndexChanged);
   importInternalSelection(true);
 }
 
 void thumbnail_data_t::importInternalSelection(bool addCurrent) {
-  if (!selectionModel) return;
-  if (addCurrent && selectionModel->currentIndex().isValid()) model->setCheckByIndex(selectionModel->currentIndex());
+  QItemSelectionModel* shared = sharedSelection();
+  if (!shared) return;
+  if (addCurrent && shared->currentIndex().isValid()) model->setCheckByIndex(shared->currentIndex());
   QItemSelection selection;
   for (const QString& path : model->checkedFilesList()) {
     const QModelIndex index = model->indexOfPath(path);
     if (index.isValid()) selection.select(index, index);
   }
-  selectionModel->select(selection, QItemSelectionModel::ClearAndSelect);
+  shared->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void thumbnail_data_t::blockSelectionSignals() {
+  if (QItemSelectionModel* shared = sharedSelection()) shared->blockSignals(true);
 }
 
 void thumbnail_data_t::unlockSelectionSignals(bool importFirst, bool addCurrent) {
-  if (!selectionModel) return;
+  if (!sharedSelection()) return;
   if (importFirst) importInternalSelection(addCurrent);
-  selectionModel->blockSignals(false);
+  sharedSelection()->blockSignals(false);
 }
 
 void thumbnail_data_t::standardSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -23,7 +23,6 @@
 #include "services/kmo_file_ops_service.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_windows_service.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -102,7 +101,7 @@ void KMO_WindowFilterHost::setRecallEnabled(bool enabled) {
 }
 
 void KMO_WindowFilterHost::blockSelectionSignals() {
-  if (w.thumbnailData()->selectionModel) w.thumbnailData()->selectionModel->blockSignals(true);
+  if (QItemSelectionModel* selection = w.context().selectionModel()) selection->blockSignals(true);
 }
 
 void KMO_WindowFilterHost::unlockSelectionSignals() {

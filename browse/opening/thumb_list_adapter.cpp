@@ -4,7 +4,6 @@
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -56,9 +55,7 @@ void KMO_ThumbListAdapter::setSelectionByPaths(const QStringList& paths) {
 // The standard selection model (extended selection mode only) stays quiet
 // while a list is installed; the release then takes the model's check
 // marks into it.
-void KMO_ThumbListAdapter::blockSelectionSignals() {
-  if (thumbs.selectionModel) thumbs.selectionModel->blockSignals(true);
-}
+void KMO_ThumbListAdapter::blockSelectionSignals() { thumbs.blockSelectionSignals(); }
 
 void KMO_ThumbListAdapter::unlockSelectionSignals() { thumbs.unlockSelectionSignals(true, false); }
 

@@ -16,7 +16,6 @@
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/ext_file_list_info.h"
 #include "vocab/kmo_prefs.h"
@@ -28,11 +27,11 @@ namespace {
 // Runs a change of every mark with the standard selection model quiet,
 // then copies the marks into it.
 template <class Change>
-void changeAllMarks(thumbnail_data_t* thumbs, Change change) {
+void changeAllMarks(thumbnail_data_t* thumbs, QItemSelectionModel* selection, Change change) {
   if (!thumbs || !thumbs->model) return;
-  const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
+  const bool blocked = selection && selection->blockSignals(true);
   change(*thumbs->model);
-  if (thumbs->selectionModel) thumbs->selectionModel->blockSignals(blocked);
+  if (selection) selection->blockSignals(blocked);
   thumbs->unlockSelectionSignals(true, true);
 }
 
@@ -59,15 +58,15 @@ void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
 }
 
 void KMO_FoldersController::selectAllFiles() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.selectAll(); });
+  changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.selectAll(); });
 }
 
 void KMO_FoldersController::deselectAllFiles() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.deselectAll(); });
+  changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.deselectAll(); });
 }
 
 void KMO_FoldersController::invertSelection() {
-  changeAllMarks(thumbnailData, [](KMO_ThumbModel& m) { m.invertSelection(); });
+  changeAllMarks(thumbnailData, context.selectionModel(), [](KMO_ThumbModel& m) { m.invertSelection(); });
 }
 
 void KMO_FoldersController::saveSelectionToFile() {
@@ -179,8 +178,9 @@ void KMO_FoldersController::suspendFilterForLoad() {
 void KMO_FoldersController::markPaths(const QStringList& paths, bool load, bool relative) {
   thumbnail_data_t* thumbs = thumbnailData;
   if (!thumbs || !thumbs->model) return;
-  const bool blocked = thumbs->selectionModel && thumbs->selectionModel->blockSignals(true);
+  QItemSelectionModel* selection = context.selectionModel();
+  const bool blocked = selection && selection->blockSignals(true);
   thumbs->model->setSelectionByPaths(paths, load, relative);
-  if (thumbs->selectionModel) thumbs->selectionModel->blockSignals(blocked);
+  if (selection) selection->blockSignals(blocked);
   thumbs->unlockSelectionSignals(true, true);
 }

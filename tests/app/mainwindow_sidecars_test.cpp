@@ -79,7 +79,7 @@ class SidecarWindow : public testing::Test {
 
 TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
   KMO_XMPApplyPort& prefsPorts = window.prefsController()->applierPort().xmpPort();
-  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
+  KMO_DisplayControlsHost& displayPorts = *window.displayController()->displayHost();
   struct Caller {
     const char* name;
     std::function<void()> write;
@@ -114,7 +114,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
 
   holdRawData();
   KMO_XMPApplyPort& prefsPorts = window.prefsController()->applierPort().xmpPort();
-  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
+  KMO_DisplayControlsHost& displayPorts = *window.displayController()->displayHost();
   struct Caller {
     const char* name;
     std::function<void()> write;

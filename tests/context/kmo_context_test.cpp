@@ -64,5 +64,18 @@ TEST_F(ThumbModelTest, TheContextRelaysTheShownListsCheckMarksAndChanges) {
   EXPECT_EQ(selection.count() + list.count(), 0);
 }
 
+// The thumbnail area drops the shared selection model when the user turns
+// to the check marks (and with itself); the context then holds none
+// rather than a dangling one.
+TEST_F(ThumbModelTest, TheContextForgetsASelectionModelThatIsDestroyed) {
+  KMO_Context context;
+  EXPECT_EQ(context.selectionModel(), nullptr);
+  auto* selection = new QItemSelectionModel(model.get());
+  context.setSelectionModel(selection);
+  EXPECT_EQ(context.selectionModel(), selection);
+  delete selection;
+  EXPECT_EQ(context.selectionModel(), nullptr);
+}
+
 }  // namespace
 }  // namespace kmo::test

@@ -9,10 +9,10 @@
 
 #include <memory>
 
+#include "context/kmo_context.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/base/kmo_thumb_model.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 
 namespace {
@@ -24,7 +24,7 @@ class ThumbnailDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     parent = std::make_unique<QWidget>();
-    thumbs = std::make_unique<thumbnail_data_t>(0u, 0u, 0u, QSize(), nullptr, nullptr, parent.get());
+    thumbs = std::make_unique<thumbnail_data_t>(context, 0u, 0u, 0u, QSize(), nullptr, nullptr, parent.get());
     QList<DualFileInfo> sortMissing, filterMissing;
     static const dateRangeFilter ranges;
     thumbs->model->setDataList(dualFiles(numberedPaths(6)), true, nullptr, 1, sortMissing, filterSettings(),
@@ -38,6 +38,7 @@ class ThumbnailDataTest : public ::testing::Test {
   QModelIndex row(int r) const { return thumbs->model->index(r, 0); }
   QString path(int r) const { return thumbs->model->data(row(r), TMR_PATH).toString(); }
 
+  KMO_Context context;
   std::unique_ptr<QWidget> parent;
   std::unique_ptr<thumbnail_data_t> thumbs;
 };
@@ -69,13 +70,13 @@ TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
 TEST_F(ThumbnailDataTest, MovingToTheActiveRowQueuesNothingAndMarksItShown) {
   thumbs->setupSelectionMode(false, false);
   thumbs->setFileActivationState(path(3), 3, false);
-  QSignalSpy selection(thumbs->selectionModel, &QItemSelectionModel::selectionChanged);
-  QSignalSpy current(thumbs->selectionModel, &QItemSelectionModel::currentChanged);
+  QSignalSpy selection(context.selectionModel(), &QItemSelectionModel::selectionChanged);
+  QSignalSpy current(context.selectionModel(), &QItemSelectionModel::currentChanged);
   thumbs->moveToFileByIndex(true, row(3), false, true);
   EXPECT_TRUE(thumbs->thumbq.isEmpty());
   EXPECT_EQ(thumbs->model->data(row(3), TMR_ACTIVE_STATE).toInt(), 3);
-  EXPECT_EQ(thumbs->selectionModel->currentIndex(), row(3));
-  EXPECT_TRUE(thumbs->selectionModel->selectedIndexes().isEmpty());
+  EXPECT_EQ(context.selectionModel()->currentIndex(), row(3));
+  EXPECT_TRUE(context.selectionModel()->selectedIndexes().isEmpty());
   EXPECT_EQ(selection.count() + current.count(), 0);
 }
 
@@ -98,18 +99,18 @@ TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {
   thumbs->setupSelectionMode(true, false);
   for (int r : {0, 2, 4}) thumbs->model->changeCheckByIndex(row(r));
   thumbs->setupSelectionMode(false, false);
-  ASSERT_NE(thumbs->selectionModel, nullptr);
+  ASSERT_NE(context.selectionModel(), nullptr);
   EXPECT_TRUE(thumbs->isStandardSelectionMode());
-  EXPECT_FALSE(thumbs->selectionModel->currentIndex().isValid());
+  EXPECT_FALSE(context.selectionModel()->currentIndex().isValid());
   QList<int> rows;
-  for (const QModelIndex& index : thumbs->selectionModel->selectedIndexes()) rows << index.row();
+  for (const QModelIndex& index : context.selectionModel()->selectedIndexes()) rows << index.row();
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (QList<int>{0, 2, 4}));
-  EXPECT_EQ(thumbs->filmstripView->selectionModel(), thumbs->selectionModel);
-  EXPECT_EQ(thumbs->gridView->selectionModel(), thumbs->selectionModel);
+  EXPECT_EQ(thumbs->filmstripView->selectionModel(), context.selectionModel());
+  EXPECT_EQ(thumbs->gridView->selectionModel(), context.selectionModel());
 
   thumbs->setupSelectionMode(true, false);
-  EXPECT_EQ(thumbs->selectionModel, nullptr);
+  EXPECT_EQ(context.selectionModel(), nullptr);
   EXPECT_FALSE(thumbs->isStandardSelectionMode());
 }
 

@@ -47,11 +47,10 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_Window& window, const kmo_thumbnails_parts_t& parts,
-                                                   kmo_image_service& images, services_t services)
+KMO_ThumbnailsController::KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
+                                                   services_t services)
     : QObject(&parts.window),
       kmo_thumbnails_parts_t(parts),
-      w(window),
       images_(images),
       services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));

@@ -24,13 +24,15 @@ class KMO_Context;
 class KMO_ImageControls;
 class KMO_Prefs;
 class KMO_RawProcessor;
+class KMO_ReturnStepsPort;
 class KMO_ShownFile;
-class KMO_Window;
 class KMO_WindowActions;
 class KMO_WindowCaches;
 class KMO_WindowFilmstrip;
 class KMO_WindowFilterHost;
+class KMO_WindowRoadHost;
 class KMO_WindowStatsHost;
+class QDockWidget;
 class kmo_image_service;
 class QTimeLine;
 class QWidget;
@@ -40,6 +42,22 @@ class thumbnail_data_t;
 struct kmo_grid_switch_t;
 struct kmo_gui_t;
 struct kmo_keyact_t;
+
+// What the switch between the grid and the image asks of the window: the
+// opening road's window side, made after the controller (null until made),
+// the return command's steps, the feature set, the forced repaint of the
+// image, and where a dock widget is docked.
+class KMO_ThumbnailsWindowPort {
+ public:
+  virtual ~KMO_ThumbnailsWindowPort() = default;
+  virtual KMO_WindowRoadHost* roadHost() const = 0;
+  virtual KMO_ReturnStepsPort& returnSteps() const = 0;
+  virtual quint32 featureSet() const = 0;
+  // Repaints the image: at once in full screen or maximised, else by
+  // resizing the window by a pixel and back.
+  virtual void forceImageRefresh(bool force) = 0;
+  virtual Qt::DockWidgetArea dockWidgetArea(QDockWidget* dock) const = 0;
+};
 
 // What the controller works through; each is made before it and outlives
 // its work.
@@ -63,6 +81,7 @@ struct kmo_thumbnails_parts_t {
   KMO_RawProcessor* rawProcessor;
   thumbnail_data_t* thumbnailData;
   folders_data_t* foldersData;
+  KMO_ThumbnailsWindowPort& late;
 };
 
 class KMO_ThumbnailsController : public QObject,
@@ -94,10 +113,9 @@ class KMO_ThumbnailsController : public QObject,
     std::function<void(const QString& id, bool checked)> setActionCheckedIfChanged;
   };
 
-  // A child of the window, whose views, return command and filmstrip
-  // requests it works through with `parts`; `images` answers the
-  // filmstrip's prefetch and holds the road.
-  KMO_ThumbnailsController(KMO_Window& window, const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
+  // A child of `parts.window`, working through `parts`; `images` answers
+  // the filmstrip's prefetch and holds the road.
+  KMO_ThumbnailsController(const kmo_thumbnails_parts_t& parts, kmo_image_service& images,
                            services_t services = {});
   ~KMO_ThumbnailsController() override;
   // The display, made after this controller: repaints the shown image when
@@ -252,7 +270,6 @@ class KMO_ThumbnailsController : public QObject,
   // the grid onto the image that stayed open.
   void alignZoomAfterGrid();
 
-  KMO_Window& w;
   kmo_image_service& images_;
   kmo_display_service* display_ = nullptr;
   services_t services_;

@@ -32,7 +32,6 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "services/layout_ports.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_caches.h"
 #include "xmp/kmo_xmpw_config.h"
@@ -82,7 +81,7 @@ bool KMO_ThumbnailsController::gridHidesFilmstrip() const {
   KMO_Filmstrip* strip = gui.filmstripWindow;
   if (!strip) return false;
   return kmo_gridHidesFilmstrip(prefInt(prefs, pref_key::GridHideFilmstripPanel), strip->isFloating(),
-                                w.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
+                                late.dockWidgetArea(strip) == Qt::BottomDockWidgetArea);
 }
 
 // The window-wide parts a switch between the grid and the image works on,
@@ -104,7 +103,7 @@ struct kmo_grid_switch_t {
 };
 
 void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
-  if (!w.isVisible()) return;
+  if (!window.isVisible()) return;
   QWidget* focusBefore = QApplication::focusWidget();
   qDebug() << "switchGrid:" << grid << keepFile;
   KMO_OpeningRoad* openingRoad = images_.road();
@@ -112,7 +111,7 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
                             keyact,
                             prefs,
                             thumbnailData,
-                            w.roadHost(),
+                            late.roadHost(),
                             openingRoad,
                             rawProcessor,
                             gui.viewGrid ? gui.viewGrid->view(-1) : nullptr,
@@ -126,7 +125,7 @@ void KMO_ThumbnailsController::switchGrid(bool grid, bool keepFile) {
   QWidget* focusTarget = grid ? enterGrid(s) : leaveGrid(s, keepFile);
   if (s.roadHost) s.roadHost->setGridControls();
   if (focusTarget) {
-    w.activateWindow();
+    window.activateWindow();
     focusTarget->setFocus(Qt::OtherFocusReason);
   }
 }
@@ -164,7 +163,7 @@ QWidget* KMO_ThumbnailsController::enterGrid(const kmo_grid_switch_t& s) {
   QWidget* focusTarget = s.focusBefore && s.focusBefore == s.imageView ? s.gridView : nullptr;
   call(services_.filmstripViewChanged, true);
   setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/single-file.svg");
-  w.returnSteps().gridEntered();
+  late.returnSteps().gridEntered();
   showGridFileControls(s);
   if (s.thumbnailData && s.thumbnailData->gridView) s.thumbnailData->gridView->clearInteractionState();
   if (s.thumbnailData && s.thumbnailData->startThumbQueue() && s.roadHost)
@@ -199,7 +198,7 @@ void KMO_ThumbnailsController::showGridFileControls(const kmo_grid_switch_t& s) 
     s.scene->update();
   }
   if (!s.roadHost) return;
-  if (w.featureSet() & 1) {
+  if (late.featureSet() & 1) {
     if (s.roadHost->xmpWritable()) {
       s.roadHost->enableXMPControls();
       s.roadHost->enableRotationControls();
@@ -223,7 +222,7 @@ QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool ke
   QWidget* focusTarget = s.focusBefore && s.focusBefore == s.gridView ? s.imageView : nullptr;
   setButtonIcon(s.gui.bottomBar.gridButton, ":/svg/gridthumbs.svg");
   if (s.scene) s.scene->update();
-  w.returnSteps().gridLeft();
+  late.returnSteps().gridLeft();
 
   const bool refresh = !keepFile && showImageAfterGrid(s, imageHeld);
   if (s.roadHost) s.roadHost->fileMenuSetupOps(1, menuFilePath(s), false, -1, 0);
@@ -231,7 +230,7 @@ QWidget* KMO_ThumbnailsController::leaveGrid(const kmo_grid_switch_t& s, bool ke
     s.gui.filmstripWindow->setProgramVisible(true, KMO_DW_GridMode);
     if (foldersData) foldersData->rescrollCurrent();
   }
-  if (refresh) w.forceImageRefresh_ex(false);
+  if (refresh) late.forceImageRefresh(false);
   return focusTarget;
 }
 
@@ -280,7 +279,7 @@ void KMO_ThumbnailsController::alignZoomAfterGrid() {
 }
 
 void KMO_ThumbnailsController::turnGrid() {
-  if (!w.isVisible()) return;
+  if (!window.isVisible()) return;
   const QObject* from = sender();
   kmo_grid_toggle_t kind = KMO_ToggleAny;
   if (from && from == action(keyact, "ToggleGridView")) kind = KMO_ToggleToGrid;
@@ -328,8 +327,8 @@ void KMO_ThumbnailsController::switchGridRawRead() {
     thumbnailData->setFileActivationState(file, 2, false);
     call(services_.openDroppedFile, file, 0, 16u);
   } else {
-    if (w.roadHost()) w.roadHost()->noFile(rows, true);
+    if (late.roadHost()) late.roadHost()->noFile(rows, true);
     if (rawProcessor) rawProcessor->clearData();
-    if (w.roadHost()) w.roadHost()->setXMPFromGrid();
+    if (late.roadHost()) late.roadHost()->setXMPFromGrid();
   }
 }

@@ -24,7 +24,6 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/window_caches.h"
 
@@ -61,9 +60,9 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
     context.listModel()->signalSizeChanged();
     if (filmstrip_) filmstrip_->memory().restoreCurrentFilmstripPosition(true);
     images_.filmstripViewChanged(true);
-    if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
+    if (display_ && display_->repaintShownImage()) late.forceImageRefresh(true);
   }
-  if (rows && initialised > 0) w.forceImageRefresh_ex(true);
+  if (rows && initialised > 0) late.forceImageRefresh(true);
 }
 
 void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
@@ -76,7 +75,7 @@ void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
 void KMO_ThumbnailsController::filmstripSizeChanged() {
   if (gui.filmstripWindow && thumbnailData)
     gui.filmstripWindow->setParams(thumbnailData->filmstripParams.itemSize());
-  if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
+  if (display_ && display_->repaintShownImage()) late.forceImageRefresh(true);
 }
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {

@@ -38,6 +38,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
+#include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "browse/opening/base/kmo_processing_lock.h"
@@ -326,7 +327,7 @@ struct OpenRoad::Parts {
       : grid(grid),
         processor(processor),
         threads(kThumbWorkers),
-        thumbs(kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, nullptr),
+        thumbs(context, kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, nullptr),
         metadata(thumbs),
         window(prefs, thumbs),
         panels(grid, window.boxes),
@@ -361,6 +362,9 @@ struct OpenRoad::Parts {
   KMO_ViewGrid& grid;
   KMO_RawProcessor& processor;
   KMO_ThreadController threads;
+  // The shown list's shared state, which the thumbnail area keeps its
+  // standard selection in.
+  KMO_Context context;
   thumbnail_data_t thumbs;
   ProbeMetadata metadata;
   ProbeListRoad listRoad;

@@ -23,6 +23,7 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
+#include "context/kmo_context.h"
 #include "browse/opening/thumb_area_adapter.h"
 #include "thumbnails/base/thumbnail_size_pair.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -204,7 +205,8 @@ int showAndWrite(const ThumbsArgs& a, const DualFileInfoList& files) {
   int code = 0;
   {
     QMainWindow window;
-    thumbnail_data_t thumbs(kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, &window);
+    KMO_Context context;
+    thumbnail_data_t thumbs(context, kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, &window);
     const kmo_fontinfo_t font;
     thumbs.gridParams.applyStyle(probeTheme(), QString(), font, 0, true);
     thumbs.filmstripParams.applyStyle(probeTheme(), QString(), font, 0, false);

@@ -13,16 +13,12 @@
 #include "views/kmo_view_grid.h"
 #include "widgets/kmo_gui.h"
 
-KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const kmo_display_parts_t& parts,
-                                             const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
+KMO_DisplayController::KMO_DisplayController(const kmo_display_parts_t& parts,
                                              std::function<KMO_ZoomCommands*()> zoomCommands,
                                              kmo_culling_service& culling, kmo_file_list_service& fileList,
                                              QObject* parent)
     : QObject(parent),
       kmo_display_parts_t(parts),
-      w_(window),
-      prefs_(prefs),
-      keyact_(keyact),
       zoomCommands_(std::move(zoomCommands)),
       culling_(culling),
       fileList_(fileList) {
@@ -35,14 +31,17 @@ KMO_DisplayController::KMO_DisplayController(KMO_Window& window, const kmo_displ
 KMO_DisplayController::~KMO_DisplayController() = default;
 
 KMO_DisplayControlsHost* KMO_DisplayController::displayHost() {
-  if (!host_) host_ = std::make_unique<KMO_DisplayControlsHost>(w_, *this);
+  if (!host_) {
+    const kmo_display_parts_t& parts = *this;
+    host_ = std::make_unique<KMO_DisplayControlsHost>(parts, *this);
+  }
   return host_.get();
 }
 
 KMO_DisplayControls& KMO_DisplayController::displayControls() {
   if (!controls_) {
     KMO_DisplayControlsHost& h = *displayHost();
-    controls_ = std::make_unique<KMO_DisplayControls>(prefs_, KMO_DisplayControls::Ports{h, h, h, h, h, h});
+    controls_ = std::make_unique<KMO_DisplayControls>(prefs, KMO_DisplayControls::Ports{h, h, h, h, h, h});
   }
   return *controls_;
 }

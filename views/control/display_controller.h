@@ -23,12 +23,20 @@
 #include "services/kmo_display_service.h"
 #include "views/zoom_ports.h"
 
+class KMO_BarLayoutPort;
 class KMO_Context;
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
+class KMO_ImageControls;
+class KMO_InfoPanelsPort;
+class KMO_OpeningRoad;
+class KMO_PrefsDialogService;
+class KMO_SelectionStates;
+class KMO_ShownFile;
+class KMO_StatusTexts;
 class KMO_StoredGradingMaps;
-class KMO_Window;
 class KMO_WindowCaches;
+class KMO_WindowFilmstrip;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ZoomCommands;
@@ -37,11 +45,39 @@ class QWidget;
 class kmo_culling_service;
 class kmo_file_list_service;
 class kmo_windows_service;
+class thumbnail_data_t;
+struct kmo_fontinfo_t;
 struct kmo_gui_t;
+struct kmo_interface_style_t;
 struct kmo_keyact_t;
 
-// What the controller works through besides the window's display-controls
-// host; each is made before it and outlives its work.
+// What the display asks of the window: the objects made after the
+// controller (null until made), the layout's panels and bars, the
+// preferences dialog, the feature set, the pixel ratio of the image views,
+// the window-wide XMP controls, the forced repaint of the image and the
+// status bar's repaints.
+class KMO_DisplayControllerWindowPort {
+ public:
+  virtual ~KMO_DisplayControllerWindowPort() = default;
+  virtual KMO_OpeningRoad* openingRoad() const = 0;
+  virtual KMO_WindowFilmstrip* filmstripParts() const = 0;
+  virtual KMO_InfoPanelsPort& infoPanels() const = 0;
+  virtual KMO_BarLayoutPort& barLayout() const = 0;
+  // Null while the preferences dialog is not made.
+  virtual KMO_PrefsDialogService* prefsService() const = 0;
+  virtual quint32 featureSet() const = 0;
+  virtual float zoomPixelScale() const = 0;
+  virtual void enableXMPControls() = 0;
+  // `clear` empties the XMP panel's values too.
+  virtual void disableXMPControls(bool clear) = 0;
+  // Repaints the image: at once in full screen or maximised, else by
+  // resizing the window by a pixel and back.
+  virtual void forceImageRefresh(bool force) = 0;
+  virtual void setStatusBarUpdates(bool on) = 0;
+};
+
+// What the controller and its display-controls host work through; each is
+// made before the controller and outlives its work.
 struct kmo_display_parts_t {
   // The dialogs' parent, whose place the manual white-balance panel follows.
   QWidget& window;
@@ -54,6 +90,21 @@ struct kmo_display_parts_t {
   KMO_WindowCaches& caches;
   // The main view's processor.
   KMO_RawProcessor* rawProcessor;
+  KMO_Prefs& prefs;
+  // The display menus and their actions.
+  kmo_keyact_t& keyact;
+  // The bottom bar's styles and font metrics, and the message boxes' style.
+  kmo_interface_style_t& style;
+  kmo_fontinfo_t& fonts;
+  // The controls that follow the shown file, the shown file's state, the
+  // status bar's texts and the check marks the status bar shows.
+  KMO_ImageControls& imageControls;
+  KMO_ShownFile& shownFile;
+  KMO_StatusTexts& statusTexts;
+  KMO_SelectionStates& selectionStates;
+  // The thumbnail list, whose metadata decoder is asked for thumbnails.
+  thumbnail_data_t* thumbnailData;
+  KMO_DisplayControllerWindowPort& late;
 };
 
 class KMO_DisplayController : public QObject,
@@ -68,9 +119,7 @@ class KMO_DisplayController : public QObject,
   // construction step makes; a command finds none until then.
   // The controls' XMP writes go through `culling`; whether the grid is
   // shown comes from `fileList`.
-  // `window` answers the display controls' host; `parts` the rest.
-  KMO_DisplayController(KMO_Window& window, const kmo_display_parts_t& parts, const KMO_Prefs& prefs,
-                        const kmo_keyact_t& keyact, std::function<KMO_ZoomCommands*()> zoomCommands,
+  KMO_DisplayController(const kmo_display_parts_t& parts, std::function<KMO_ZoomCommands*()> zoomCommands,
                         kmo_culling_service& culling, kmo_file_list_service& fileList, QObject* parent);
   ~KMO_DisplayController() override;
 
@@ -79,6 +128,9 @@ class KMO_DisplayController : public QObject,
   kmo_windows_service* copySettingsButtons() const { return copySettingsButtons_; }
   // The XMP writes of the current file.
   kmo_culling_service& culling() const { return culling_; }
+
+  // The window's zoom commands (null until made).
+  KMO_ZoomCommands* zoomCommands() const { return zoomCommands_ ? zoomCommands_() : nullptr; }
 
   // The display controls the slots forward to; made on first use.
   KMO_DisplayControls& displayControls() override;
@@ -293,9 +345,6 @@ class KMO_DisplayController : public QObject,
   // the label saying which it is.
   QByteArray readDisplayProfile(QString& label) const;
 
-  KMO_Window& w_;
-  const KMO_Prefs& prefs_;
-  const kmo_keyact_t& keyact_;
   std::function<KMO_ZoomCommands*()> zoomCommands_;
   kmo_culling_service& culling_;
   kmo_file_list_service& fileList_;

@@ -4,7 +4,6 @@
 // of a shown TIFF, PNG or HEIC file.
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStatusBar>
 
 #include "browse/opening/base/filmstrip_centring.h"
 #include "context/kmo_context.h"
@@ -22,7 +21,6 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_fileinfoex.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
@@ -30,12 +28,8 @@
 
 namespace {
 
-const KMO_ThumbModel* shownListModel(const KMO_Window& w) {
-  return w.context().listModel();
-}
-
-QVariant shownRowData(const KMO_Window& w, int row, int role) {
-  const KMO_ThumbModel* model = shownListModel(w);
+QVariant shownRowData(const KMO_Context& context, int row, int role) {
+  const KMO_ThumbModel* model = context.listModel();
   return model && row >= 0 && row < model->rowCount() ? model->data(model->index(row, 0), role) : QVariant();
 }
 
@@ -44,19 +38,19 @@ QVariant shownRowData(const KMO_Window& w, int row, int role) {
 void KMO_DisplayController::setZoomRatioButtonChecked(bool on) { setZoomRatioChecked(on); }
 
 void KMO_DisplayController::enableSingleFileProcessingActions() {
-  w_.imageControls().enableSingleFileProcessingActions();
+  imageControls.enableSingleFileProcessingActions();
 }
 
-void KMO_DisplayController::updateHistogram() { w_.infoPanelsPort().updateHistogram(); }
+void KMO_DisplayController::updateHistogram() { late.infoPanels().updateHistogram(); }
 
-void KMO_DisplayController::updateStatsWindow() { w_.infoPanelsPort().updateStatsWindow(); }
+void KMO_DisplayController::updateStatsWindow() { late.infoPanels().updateStatsWindow(); }
 
 void KMO_DisplayController::clearStats() {
-  if (w_.gui().statsWindow) w_.gui().statsWindow->clearStats();
+  if (gui.statsWindow) gui.statsWindow->clearStats();
 }
 
 void KMO_DisplayController::setCurrentFile(const QString& path, unsigned flags) {
-  w_.shownFile().setCurrentFile(path, flags);
+  shownFile.setCurrentFile(path, flags);
 }
 
 void KMO_DisplayController::rememberCurrentFile(const QString& path) {
@@ -64,11 +58,11 @@ void KMO_DisplayController::rememberCurrentFile(const QString& path) {
 }
 
 void KMO_DisplayController::setCurrentFileInFilmstrip() {
-  if (w_.filmstripParts()) w_.filmstripParts()->centring().setCurrentFileInFilmstrip();
+  if (late.filmstripParts()) late.filmstripParts()->centring().setCurrentFileInFilmstrip();
 }
 
 void KMO_DisplayController::setXMPFromGrid() {
-  w_.shownFile().setXMPFromGrid();
+  shownFile.setXMPFromGrid();
 }
 
 // A shown file whose XMP is in use: its values can be set when XMP writing
@@ -85,45 +79,45 @@ void KMO_DisplayController::enableBottomBarRatingLabel() {
 // just opened.
 void KMO_DisplayController::initXMPValues(int rating, int label, int rotation, const QString& title,
                                           const QString& description) {
-  w_.shownFile().initXMPValues(rating, label, rotation, title, description);
+  shownFile.initXMPValues(rating, label, rotation, title, description);
 }
 
 bool KMO_DisplayController::xmpWritable() const { return xmpWrites && xmpWrites(); }
 
 bool KMO_DisplayController::singleFileControls() const {
-  return (w_.featureSet() & 0x1) != 0;
+  return (late.featureSet() & 0x1) != 0;
 }
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.
-void KMO_DisplayController::enableXMPControls() { w_.enableXMPControls(); }
+void KMO_DisplayController::enableXMPControls() { late.enableXMPControls(); }
 
-void KMO_DisplayController::disableXMPControls(bool xmpEnabled) { w_.disableXMPControls(!xmpEnabled); }
+void KMO_DisplayController::disableXMPControls(bool xmpEnabled) { late.disableXMPControls(!xmpEnabled); }
 
 void KMO_DisplayController::enableRotationControls() {
-  w_.imageControls().enableRotationControls();
+  imageControls.enableRotationControls();
 }
 
 void KMO_DisplayController::disableRotationControls() {
-  w_.imageControls().disableRotationControls();
+  imageControls.disableRotationControls();
 }
 
 void KMO_DisplayController::restoreViewPosition() {
-  w_.shownFile().restoreViewPosition();
+  shownFile.restoreViewPosition();
 }
 
-void KMO_DisplayController::forceImageRefresh() { w_.forceImageRefresh_ex(false); }
+void KMO_DisplayController::forceImageRefresh() { late.forceImageRefresh(false); }
 
 void KMO_DisplayController::unsupportedImage(const QString& text) {
-  w_.shownFile().unsupportedImage(text, QString());
+  shownFile.unsupportedImage(text, QString());
 }
 
 void KMO_DisplayController::changeChannelControls() {
-  w_.imageControls().changeChannelControls();
+  imageControls.changeChannelControls();
 }
 
 void KMO_DisplayController::setJPEGRAWActions() {
-  w_.imageControls().setJPEGRAWACtions();
+  imageControls.setJPEGRAWACtions();
 }
 
 void KMO_DisplayController::contrastChange0() { contrastChange(0); }
@@ -133,15 +127,15 @@ bool KMO_DisplayController::gridVisible() const {
 }
 
 void KMO_DisplayController::setGridControls() {
-  w_.imageControls().setGridControls();
+  imageControls.setGridControls();
 }
 
 // The primary image window is repainted: its scene over the whole scene
 // rectangle, the view and its GL viewport. Nothing once closing has begun.
 void KMO_DisplayController::updateAll() {
-  if (w_.initialised() < 0 || !w_.gui().viewGrid) return;
-  if (KMO_Scene* scene = w_.gui().viewGrid->scene(-1)) scene->update(scene->sceneRect());
-  if (KMO_View* view = w_.gui().viewGrid->view(-1)) {
+  if (initialised < 0 || !gui.viewGrid) return;
+  if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = gui.viewGrid->view(-1)) {
     view->update();
     view->viewport()->update();
   }
@@ -150,19 +144,19 @@ void KMO_DisplayController::updateAll() {
 // Paging with "WindowRefreshMode" below 1 holds the bar's repaints back
 // while the interface follows the new file.
 void KMO_DisplayController::setStatusBarUpdates(bool on) {
-  if (QStatusBar* bar = w_.statusBar()) bar->setUpdatesEnabled(on);
+  late.setStatusBarUpdates(on);
 }
 
 void KMO_DisplayController::updateStatusBar(float ms, int orientation) {
-  w_.statusTexts().updateStatusBar(ms, orientation);
+  statusTexts.updateStatusBar(ms, orientation);
 }
 
 int KMO_DisplayController::infoLabelLength() const {
-  return w_.gui().bottomBar.exifData ? w_.gui().bottomBar.exifData->text().size() : 0;
+  return gui.bottomBar.exifData ? gui.bottomBar.exifData->text().size() : 0;
 }
 
 void KMO_DisplayController::updateExif(const QString& path) {
-  w_.shownFile().updateExif(path, QString());
+  shownFile.updateExif(path, QString());
 }
 
 void KMO_DisplayController::processEventsBriefly() {
@@ -170,18 +164,18 @@ void KMO_DisplayController::processEventsBriefly() {
 }
 
 bool KMO_DisplayController::fileSelected(const QString& path) const {
-  return w_.selectionStates().fileSelected(path);
+  return selectionStates.fileSelected(path);
 }
 
 void KMO_DisplayController::updateStatusBarSelectionStatus(bool selected) {
-  w_.statusTexts().updateStatusBarSelectionStatus(selected);
+  statusTexts.updateStatusBarSelectionStatus(selected);
 }
 
 void KMO_DisplayController::updateStatusBarFilename() {
-  w_.statusTexts().updateStatusBarFilename(false, QString());
+  statusTexts.updateStatusBarFilename(false, QString());
 }
 
-void KMO_DisplayController::setStatusBarVisibility() { w_.barLayoutPort().setStatusBarVisibility(); }
+void KMO_DisplayController::setStatusBarVisibility() { late.barLayout().setStatusBarVisibility(); }
 
 bool KMO_DisplayController::isTiffPngOrHeic(const QString& path) const {
   const QFileInfo file(path);
@@ -190,18 +184,18 @@ bool KMO_DisplayController::isTiffPngOrHeic(const QString& path) const {
 }
 
 int KMO_DisplayController::thumbnailRow(const QString& path) const {
-  const KMO_ThumbModel* model = shownListModel(w_);
+  const KMO_ThumbModel* model = context.listModel();
   const QModelIndex index = model ? model->indexOfPath(path) : QModelIndex();
   return index.isValid() ? index.row() : -1;
 }
 
-bool KMO_DisplayController::rowHasThumbnail(int row) const { return shownRowData(w_, row, TMR_HAS_THUMBNAIL).toBool(); }
+bool KMO_DisplayController::rowHasThumbnail(int row) const { return shownRowData(context, row, TMR_HAS_THUMBNAIL).toBool(); }
 
 bool KMO_DisplayController::rowMetadataFlag1000(int row) const {
-  return shownRowData(w_, row, TMR_THUMB_TOOBIG).toBool();
+  return shownRowData(context, row, TMR_THUMB_TOOBIG).toBool();
 }
 
 void KMO_DisplayController::requestThumbnail(const QString& path, unsigned mask, unsigned queueFlags) {
-  KMO_MetadataDecoder* decoder = w_.thumbnailData() ? w_.thumbnailData()->decoder : nullptr;
+  KMO_MetadataDecoder* decoder = thumbnailData ? thumbnailData->decoder : nullptr;
   if (decoder) decoder->decodeFiles({DualFileInfo(KMO_FileInfoEx(QFileInfo(path), false))}, mask, queueFlags);
 }

@@ -18,6 +18,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "services/layout_ports.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
@@ -36,7 +37,6 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
 
 namespace {
 
@@ -78,12 +78,12 @@ KMO_Scene* primaryScene(const kmo_gui_t& gui) {
 
 QByteArray KMO_DisplayController::readDisplayProfile(QString& label) const {
   label = QStringLiteral("System-wide Monitor profile");
-  const QString manualPath = prefText(prefs_, pref_key::CMManualProfilePath);
-  if (prefInt(prefs_, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
+  const QString manualPath = prefText(prefs, pref_key::CMManualProfilePath);
+  if (prefInt(prefs, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
     label = manualPath;
     return loadICMFile(manualPath);
   }
-  QByteArray data = getProfileForDefaultDisplay(&w_);
+  QByteArray data = getProfileForDefaultDisplay(&window);
   if (data.size() <= kSmallestProfile) {
     kmo_initIccResources();
     data = loadICMFile(KMO_RawProcessor::profileByIndex(0)->icc);
@@ -93,19 +93,18 @@ QByteArray KMO_DisplayController::readDisplayProfile(QString& label) const {
 }
 
 void KMO_DisplayController::preloadDisplayProfiles() {
-  if (prefInt(prefs_, pref_key::ColorManagement) < 1 || prefInt(prefs_, pref_key::LegacyColordataInit) >= 1) return;
+  if (prefInt(prefs, pref_key::ColorManagement) < 1 || prefInt(prefs, pref_key::LegacyColordataInit) >= 1) return;
   QString label;
   const QByteArray display = readDisplayProfile(label);
   if (display.size() <= kSmallestProfile) return;
   storedMaps_ = std::make_unique<KMO_StoredGradingMaps>(
-      kmo_gradingBuildList(true, prefClamped(prefs_, pref_key::RAWInternalProfile), display,
+      kmo_gradingBuildList(true, prefClamped(prefs, pref_key::RAWInternalProfile), display,
                            kmo_displayKey(display), nullptr));
 }
 
 void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProfile,
                                                 QProgressDialog* progress) {
-  KMO_Scene* scene = primaryScene(w_.gui());
-  const KMO_Prefs& prefs = prefs_;
+  KMO_Scene* scene = primaryScene(gui);
   if (progress) {
     progress->setLabelText(QStringLiteral("Initializing color transform maps"));
     advance(progress);
@@ -137,7 +136,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
   if (prefInt(prefs, pref_key::LegacyColordataInit) < 1) {
     QList<profiles_item_t> items = kmo_gradingBuildList(
         regenerate, rawProfile, displayProfileData_, displayKey,
-        w_.gui().viewGrid ? w_.gui().viewGrid->sharedBlock.colorTransform.get() : nullptr);
+        gui.viewGrid ? gui.viewGrid->sharedBlock.colorTransform.get() : nullptr);
     qDebug() << "Modern build profiles for itemcount=" << items.size() << "regenerate=" << regenerate
              << "RAW profile ID" << rawProfile;
     if (storedMaps_) std::exchange(storedMaps_, nullptr)->handTo(items);
@@ -198,7 +197,7 @@ void KMO_DisplayController::makeDisplayProfiles(bool regenerate, int changedProf
 
 int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& displayKey,
                                                     const QByteArray& displayProfile) {
-  KMO_Scene* scene = primaryScene(w_.gui());
+  KMO_Scene* scene = primaryScene(gui);
   if (!scene) return 1;
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
   profiles_item_t item;
@@ -213,7 +212,7 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
   kmo_initIccResources();
   const QByteArray icc = loadICMFile(space->icc);
   if (icc.size() < kSmallestProfile + 1) return 1;
-  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(w_.gui().viewGrid->sharedBlock.colorTransform.get(),
+  std::unique_ptr<transform_buf_t> map{makeGradingBitmap(gui.viewGrid->sharedBlock.colorTransform.get(),
                                                          displayProfile, index, icc, false)};
   if (!map) return 1;
   scene->setColorGradingMap(map.get(), space->key, true);
@@ -225,9 +224,9 @@ int KMO_DisplayController::makeSingleDisplayProfile(int index, const QString& di
 }
 
 int KMO_DisplayController::checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono) {
-  KMO_Scene* scene = primaryScene(w_.gui());
+  KMO_Scene* scene = primaryScene(gui);
   if (!scene) return 1;
-  KMO_Scene_SharedBlock& block = w_.gui().viewGrid->sharedBlock;
+  KMO_Scene_SharedBlock& block = gui.viewGrid->sharedBlock;
   if (block.gradingTextures.contains(key)) {
     block.gradingUseTimes.insert(key, QDateTime::currentMSecsSinceEpoch());
     return 0;
@@ -249,25 +248,24 @@ QByteArray KMO_DisplayController::loadICMFile(const QString& path) {
 }
 
 void KMO_DisplayController::setSystemProfileName() {
-  systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&w_));
-  KMO_PrefsDialogService* preferences = w_.prefsService();
+  systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&window));
+  KMO_PrefsDialogService* preferences = late.prefsService();
   KMO_Prefs_Dialog* dialog = preferences ? preferences->dialog() : nullptr;
   auto* page = dialog ? dialog->page<KMO_PrefsPageColourManagement>() : nullptr;
   if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName_);
 }
 
 void KMO_DisplayController::showColourMessage(int icon, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, &w_);
+  QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, &window);
   box.setTextFormat(Qt::RichText);
-  if (prefInt(prefs_, pref_key::DialogsFont) > 0) box.setStyleSheet(w_.style().dialogStyle);
+  if (prefInt(prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(style.dialogStyle);
   box.exec();
 }
 
 void KMO_DisplayController::setupPrimarySharpener() {
-  KMO_Scene* scene = primaryScene(w_.gui());
+  KMO_Scene* scene = primaryScene(gui);
   if (!scene || !scene->glInitialised || !scene->glWidget || !scene->caps || !scene->caps->frameBuffers)
     return;
-  const KMO_Prefs& prefs = prefs_;
   const float radius = prefs.floats.value(pref_key::OnScreenUSMRadius, 1.0f);
   const float amount = float(prefClamped(prefs, pref_key::OnScreenUSMAmount)) / 100.0f;
   const bool second = prefInt(prefs, pref_key::OnScreenUSM2Enable) >= 1;
@@ -284,18 +282,17 @@ void KMO_DisplayController::warnAnisoFiltering() {
   qDebug() << "ANISO warn started";
   if (colourMessage)
     colourMessage(QMessageBox::Warning, QString::fromLatin1(kAnisoTitle), QString::fromLatin1(kAnisoText));
-  KMO_Scene* scene = primaryScene(w_.gui());
+  KMO_Scene* scene = primaryScene(gui);
   if (scene) {
-    w_.gui().viewGrid->sharedBlock.gradingEnabled = false;
+    gui.viewGrid->sharedBlock.gradingEnabled = false;
     scene->clearColorGradingMap(QString(), true);
   }
-  KMO_Prefs& prefs = w_.prefs();
   prefs.setInt(pref_key::ColorManagement, 0);
   qDebug() << "ANISO warn: color management disabled";
-  KMO_RawProcessor* rawProcessor = w_.rawProcessor();
+  KMO_RawProcessor* rawProcessor = rawProcessor;
   if (rawProcessor) rawProcessor->outputColorSpace = 0;
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
-  w_.barLayoutPort().setupProcButtons();
+  late.barLayout().setupProcButtons();
   prefs.setInt(pref_key::GPUProcessing2, 0);
   if (setGPURendering_) setGPURendering_(gpuRenderingPossible_());
 
@@ -307,7 +304,7 @@ void KMO_DisplayController::warnAnisoFiltering() {
     invalidate_scene_cache_map(*map);
   if (scene->floatTexture) scene->floatTexture->generation = 0;
   scene->texturesValid = false;
-  if (w_.openingRoad()) w_.openingRoad()->display().displayImage(false);
+  if (late.openingRoad()) late.openingRoad()->display().displayImage(false);
   turnUE();
   turnOE();
 }

@@ -31,7 +31,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
   if (!processor || !processor->images[0].holdsData()) return;
   const QString file = context.currentFile();
   if (file.isEmpty()) return;
-  const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(pref_key::RPPSTemplate));
+  const QString templatePath = QDir::toNativeSeparators(prefs.strings.value(pref_key::RPPSTemplate));
   const bool plainRgb = processor->identity.colors == 3 &&
                         QString::fromLatin1(processor->identity.color_desc, 3) == QLatin1String("RGB");
   XMPData record;
@@ -41,7 +41,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
   caches.supressFolderRefresh();
-  writeRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
+  writeRPPSData(file, record, flags, templatePath, prefInt(prefs, pref_key::RPPSG2Suppress) > 0 && plainRgb);
 }
 
 void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
@@ -66,10 +66,10 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
     processor->calcCCTandTint(&state.temperature, &state.tint);
   }
   kmo_full_xmp_prefs_t settings;
-  settings.useAdobeXMPExposureWB = prefInt(prefs_, pref_key::UseAdobeXMPExposureWB);
-  settings.toneCurveType = prefInt(prefs_, pref_key::ToneCurveType);
-  settings.adobeProcessVersion = prefInt(prefs_, pref_key::AdobeProcessVersion);
-  settings.adobeXMPContrast = prefInt(prefs_, pref_key::AdobeXMPContrast);
+  settings.useAdobeXMPExposureWB = prefInt(prefs, pref_key::UseAdobeXMPExposureWB);
+  settings.toneCurveType = prefInt(prefs, pref_key::ToneCurveType);
+  settings.adobeProcessVersion = prefInt(prefs, pref_key::AdobeProcessVersion);
+  settings.adobeXMPContrast = prefInt(prefs, pref_key::AdobeXMPContrast);
   XMPData record;
   const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
   culling_.setCFXMPData(QString(), record, mask);

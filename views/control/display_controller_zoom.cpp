@@ -18,7 +18,6 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
-#include "window/kmo_window.h"
 
 namespace {
 
@@ -30,81 +29,81 @@ bool isAction(const kmo_keyact_t& keyact, const QObject* sender, const char* id)
 }  // namespace
 
 void KMO_DisplayController::zoomPlus() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_())
-    zoom->zoomPlus_ex(true, isAction(keyact_, sender(), "ZoomIn"));
+  if (KMO_ZoomCommands* zoom = zoomCommands())
+    zoom->zoomPlus_ex(true, isAction(keyact, sender(), "ZoomIn"));
 }
 
 void KMO_DisplayController::zoomMinus() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_())
-    zoom->zoomMinus_ex(true, isAction(keyact_, sender(), "ZoomOut"));
+  if (KMO_ZoomCommands* zoom = zoomCommands())
+    zoom->zoomMinus_ex(true, isAction(keyact, sender(), "ZoomOut"));
 }
 
 void KMO_DisplayController::fitScreenSize_toolbar() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->fitScreenSize_ex(false);
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->fitScreenSize_ex(false);
 }
 
 void KMO_DisplayController::actualPixels() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->actualPixels_ex(true);
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->actualPixels_ex(true);
 }
 
 void KMO_DisplayController::fitScreenSize() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->fitScreenSize_ex(true);
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->fitScreenSize_ex(true);
 }
 
 void KMO_DisplayController::fitScreenWidth() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->fitScreenWidth();
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->fitScreenWidth();
 }
 
 // Switches the window under the pointer between the toggle preset zoom and
 // the zoom it had before.
 void KMO_DisplayController::toggleZoom() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->toggleZoom();
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->toggleZoom();
 }
 
 void KMO_DisplayController::updateSBzoomAndCursor() {
-  if (KMO_ZoomCommands* zoom = zoomCommands_()) zoom->updateSBzoomAndCursor();
+  if (KMO_ZoomCommands* zoom = zoomCommands()) zoom->updateSBzoomAndCursor();
 }
 
 // ---- what the zoom commands see ----
 
 bool KMO_DisplayController::shownImageScale(float* scale) const {
-  *scale = w_.gui().viewGrid->view(-1)->imageScaleFactor;
-  return w_.gui().viewGrid->scene(-1)->imageShown;
+  *scale = gui.viewGrid->view(-1)->imageScaleFactor;
+  return gui.viewGrid->scene(-1)->imageShown;
 }
 
 bool KMO_DisplayController::anyImageHeld() const {
-  return w_.gui().viewGrid->scene(-1)->imageShown;
+  return gui.viewGrid->scene(-1)->imageShown;
 }
 
 float KMO_DisplayController::pixelRatio() const {
-  return w_.zoomPixelScale();
+  return late.zoomPixelScale();
 }
 
 QPoint KMO_DisplayController::cursorPosition() const { return QCursor::pos(); }
 
 void KMO_DisplayController::setActionChecked(const QString& name, bool on) {
-  QAction* action = keyact_.action_map.value(name);
+  QAction* action = keyact.action_map.value(name);
   if (action && action->isChecked() != on) action->setChecked(on);
 }
 
 void KMO_DisplayController::setZoomRatioChecked(bool on) {
-  if (KMO_BB_VariableTextButton* ratio = w_.gui().bottomBar.zoomRatio) ratio->setChecked(on);
+  if (KMO_BB_VariableTextButton* ratio = gui.bottomBar.zoomRatio) ratio->setChecked(on);
 }
 
 void KMO_DisplayController::setZoomRatioText(const QString& text) {
-  KMO_BB_VariableTextButton* ratio = w_.gui().bottomBar.zoomRatio;
+  KMO_BB_VariableTextButton* ratio = gui.bottomBar.zoomRatio;
   if (!ratio || ratio->text() == text) return;
   ratio->setText(text);
   qDebug().noquote() << "Zoom ratio:" << text;
 }
 
 void KMO_DisplayController::enableZoomButtons() {
-  const kmo_bottom_bar_t& bb = w_.gui().bottomBar;
+  const kmo_bottom_bar_t& bb = gui.bottomBar;
   for (QWidget* button : {static_cast<QWidget*>(bb.zoomRatio), static_cast<QWidget*>(bb.zoomIn),
                           static_cast<QWidget*>(bb.zoomOut)})
     if (button && !button->isEnabled()) button->setEnabled(true);
 }
 
 void KMO_DisplayController::restoreCursor(bool force, Qt::CursorShape shape) {
-  if (w_.openingRoad()) w_.openingRoad()->busyCursor().restoreCursor(force, shape);
+  if (late.openingRoad()) late.openingRoad()->busyCursor().restoreCursor(force, shape);
 }

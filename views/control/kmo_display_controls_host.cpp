@@ -38,8 +38,11 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "app/base/kmo_fontinfo.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/status_texts.h"
 #include "window/window_caches.h"
 
@@ -52,7 +55,7 @@ constexpr int kFlagsRole = 255;
 
 KMO_DisplaySender KMO_DisplayControlsHost::senderOf(const QObject* sender) const {
   if (!sender) return {};
-  for (auto it = w.keyact().action_map.cbegin(); it != w.keyact().action_map.cend(); ++it)
+  for (auto it = parts_.keyact.action_map.cbegin(); it != parts_.keyact.action_map.cend(); ++it)
     if (it.value() == sender) return KMO_DisplaySender::ofAction(it.key());
   const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
   for (int c = static_cast<int>(KMO_BarControl::USM); c <= static_cast<int>(KMO_BarControl::WBPresets); ++c) {
@@ -66,38 +69,38 @@ KMO_DisplaySender KMO_DisplayControlsHost::senderOf(const QObject* sender) const
 // ---- Actions ----
 
 bool KMO_DisplayControlsHost::exists(const QString& id) const {
-  return w.keyact().action_map.value(id) != nullptr;
+  return parts_.keyact.action_map.value(id) != nullptr;
 }
 
 bool KMO_DisplayControlsHost::checked(const QString& id) const {
-  QAction* a = w.keyact().action_map.value(id);
+  QAction* a = parts_.keyact.action_map.value(id);
   return a && a->isChecked();
 }
 
 bool KMO_DisplayControlsHost::enabled(const QString& id) const {
-  QAction* a = w.keyact().action_map.value(id);
+  QAction* a = parts_.keyact.action_map.value(id);
   return a && a->isEnabled();
 }
 
 void KMO_DisplayControlsHost::setChecked(const QString& id, bool on) {
   // Checking an action never runs its slot: the display controls connect
   // to triggered, not to toggled.
-  if (QAction* a = w.keyact().action_map.value(id)) a->setChecked(on);
+  if (QAction* a = parts_.keyact.action_map.value(id)) a->setChecked(on);
 }
 
 void KMO_DisplayControlsHost::setEnabled(const QString& id, bool on) {
-  main_actions::setActionEnabled(w.keyact(), id, on);
+  main_actions::setActionEnabled(parts_.keyact, id, on);
 }
 
 void KMO_DisplayControlsHost::setMenuEnabled(int place, bool on) {
-  if (QMenu* menu = w.keyact().submenus.value(place)) menu->setEnabled(on);
-  if (QAction* entry = w.keyact().submenu_actions.value(place)) entry->setEnabled(on);
+  if (QMenu* menu = parts_.keyact.submenus.value(place)) menu->setEnabled(on);
+  if (QAction* entry = parts_.keyact.submenu_actions.value(place)) entry->setEnabled(on);
 }
 
 // ---- Bottom bar ----
 
 QWidget* KMO_DisplayControlsHost::widget(KMO_BarControl c) const {
-  const kmo_bottom_bar_t& bb = w.gui().bottomBar;
+  const kmo_bottom_bar_t& bb = parts_.gui.bottomBar;
   switch (c) {
     case KMO_BarControl::USM: return bb.usm;
     case KMO_BarControl::FocusEdges: return bb.focusPeakEdges;
@@ -174,61 +177,61 @@ void KMO_DisplayControlsHost::setBold(KMO_BarControl c, bool bold) {
   auto* b = qobject_cast<KMO_BB_FixedTextButton*>(widget(c));
   if (!b) return;
   const QString name = bold ? QStringLiteral("bwButtonStyleBold") : QStringLiteral("bwButtonStyle");
-  b->setMyStyle(w.style().styleTable.value(name), w.fonts().bottomBarMetrics);
+  b->setMyStyle(parts_.style.styleTable.value(name), parts_.fonts.bottomBarMetrics);
 }
 
 void KMO_DisplayControlsHost::refitContrastGroup() {
-  if (w.gui().bottomBar.contrastCurve) w.gui().bottomBar.contrastCurve->recalcWidth(0);
+  if (parts_.gui.bottomBar.contrastCurve) parts_.gui.bottomBar.contrastCurve->recalcWidth(0);
 }
 
 void KMO_DisplayControlsHost::setWBButtonWidth(int mode, int colours) {
-  ::setWBButtonWidth(w.gui().bottomBar, mode, colours, w.fonts());
+  ::setWBButtonWidth(parts_.gui.bottomBar, mode, colours, parts_.fonts);
 }
 
 int KMO_DisplayControlsHost::textBehaviour() const {
-  return w.barLayoutPort().statusBarItem(QStringLiteral("s_statusBarTextBehaviour"));
+  return parts_.late.barLayout().statusBarItem(QStringLiteral("s_statusBarTextBehaviour"));
 }
 
 int KMO_DisplayControlsHost::presetCount() const {
-  return w.gui().bottomBar.wbPresets ? w.gui().bottomBar.wbPresets->count() : 0;
+  return parts_.gui.bottomBar.wbPresets ? parts_.gui.bottomBar.wbPresets->count() : 0;
 }
 
 QString KMO_DisplayControlsHost::presetText(int i) const {
-  return w.gui().bottomBar.wbPresets->itemText(i);
+  return parts_.gui.bottomBar.wbPresets->itemText(i);
 }
 
 int KMO_DisplayControlsHost::presetFlags(int i) const {
-  return w.gui().bottomBar.wbPresets->itemData(i, kFlagsRole).toInt();
+  return parts_.gui.bottomBar.wbPresets->itemData(i, kFlagsRole).toInt();
 }
 
 void KMO_DisplayControlsHost::setPresetFlags(int i, int flags) {
-  QComboBox* combo = w.gui().bottomBar.wbPresets;
+  QComboBox* combo = parts_.gui.bottomBar.wbPresets;
   const QSignalBlocker block(combo);
   combo->setItemData(i, flags, kFlagsRole);
 }
 
 void KMO_DisplayControlsHost::setPresetText(int i, const QString& text) {
-  const QSignalBlocker block(w.gui().bottomBar.wbPresets);
-  w.gui().bottomBar.wbPresets->setItemText(i, text);
+  const QSignalBlocker block(parts_.gui.bottomBar.wbPresets);
+  parts_.gui.bottomBar.wbPresets->setItemText(i, text);
 }
 
 void KMO_DisplayControlsHost::appendPreset(const QString& text) {
-  const QSignalBlocker block(w.gui().bottomBar.wbPresets);
-  w.gui().bottomBar.wbPresets->addItem(QIcon(), text);
+  const QSignalBlocker block(parts_.gui.bottomBar.wbPresets);
+  parts_.gui.bottomBar.wbPresets->addItem(QIcon(), text);
 }
 
 void KMO_DisplayControlsHost::removeLastPreset() {
-  QComboBox* combo = w.gui().bottomBar.wbPresets;
+  QComboBox* combo = parts_.gui.bottomBar.wbPresets;
   const QSignalBlocker block(combo);
   combo->removeItem(combo->count() - 1);
 }
 
 int KMO_DisplayControlsHost::presetIndex() const {
-  return w.gui().bottomBar.wbPresets ? w.gui().bottomBar.wbPresets->currentIndex() : -1;
+  return parts_.gui.bottomBar.wbPresets ? parts_.gui.bottomBar.wbPresets->currentIndex() : -1;
 }
 
 void KMO_DisplayControlsHost::setPresetIndex(int i) {
-  QComboBox* combo = w.gui().bottomBar.wbPresets;
+  QComboBox* combo = parts_.gui.bottomBar.wbPresets;
   if (!combo) return;
   const QSignalBlocker block(combo);
   combo->setCurrentIndex(i);
@@ -237,13 +240,13 @@ void KMO_DisplayControlsHost::setPresetIndex(int i) {
 // ---- Scenes ----
 
 KMO_Scene* KMO_DisplayControlsHost::scene(int window) const {
-  return w.gui().viewGrid ? w.gui().viewGrid->scene(window) : nullptr;
+  return parts_.gui.viewGrid ? parts_.gui.viewGrid->scene(window) : nullptr;
 }
 
 bool KMO_DisplayControlsHost::hasPrimary() const { return scene(-1) != nullptr; }
 
 int KMO_DisplayControlsHost::shownSecondaryCount() const {
-  return w.gui().viewGrid ? static_cast<int>(std::min(w.gui().viewGrid->shownCount, 3u)) : 0;
+  return parts_.gui.viewGrid ? static_cast<int>(std::min(parts_.gui.viewGrid->shownCount, 3u)) : 0;
 }
 
 bool KMO_DisplayControlsHost::primaryImageShown() const { return scene(-1) && scene(-1)->imageShown; }
@@ -265,7 +268,7 @@ void KMO_DisplayControlsHost::setOverlayParams(int index, unsigned flag, int div
 }
 
 void KMO_DisplayControlsHost::selectShader(int resampleMode, int downsampleMode, int focusDisplay, int focusMode) {
-  if (w.gui().viewGrid) w.gui().viewGrid->selectShader(resampleMode, downsampleMode, focusDisplay, focusMode);
+  if (parts_.gui.viewGrid) parts_.gui.viewGrid->selectShader(resampleMode, downsampleMode, focusDisplay, focusMode);
 }
 
 void KMO_DisplayControlsHost::setFocus(float opacity, int display) {
@@ -313,88 +316,88 @@ int KMO_DisplayControlsHost::lastSharpeningSetting(int window) const {
 // ---- Processor ----
 
 bool KMO_DisplayControlsHost::holdsImage() const {
-  const KMO_RawProcessor* p = w.rawProcessor();
+  const KMO_RawProcessor* p = parts_.rawProcessor;
   return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
 }
 
 bool KMO_DisplayControlsHost::imagePresent(int index) const {
-  return w.rawProcessor() && index >= 0 && index < 3 && w.rawProcessor()->images[index].holdsData();
+  return parts_.rawProcessor && index >= 0 && index < 3 && parts_.rawProcessor->images[index].holdsData();
 }
 
 bool KMO_DisplayControlsHost::onDemand(int index) const {
-  return w.rawProcessor() && index >= 0 && index < 3 && w.rawProcessor()->images[index].keptCompressed();
+  return parts_.rawProcessor && index >= 0 && index < 3 && parts_.rawProcessor->images[index].keptCompressed();
 }
 
 bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) {
-  return w.rawProcessor()->unpackOnDemandImage(index);
+  return parts_.rawProcessor->unpackOnDemandImage(index);
 }
 
 int KMO_DisplayControlsHost::getNextImageIndex(int from, bool preferExternal) const {
-  return w.rawProcessor()->getNextImageIndex(from, preferExternal);
+  return parts_.rawProcessor->getNextImageIndex(from, preferExternal);
 }
 
 float KMO_DisplayControlsHost::decodeScale(int index) const {
-  return index >= 0 && index < 3 ? w.rawProcessor()->images[index].scale : 1.0f;
+  return index >= 0 && index < 3 ? parts_.rawProcessor->images[index].scale : 1.0f;
 }
 
 void KMO_DisplayControlsHost::reprocessFile() {
-  w.rawProcessor()->reprocessFile();
+  parts_.rawProcessor->reprocessFile();
 }
 
 float KMO_DisplayControlsHost::boost() const {
-  return w.rawProcessor() ? w.rawProcessor()->toneShift : 0.0f;
+  return parts_.rawProcessor ? parts_.rawProcessor->toneShift : 0.0f;
 }
 
 void KMO_DisplayControlsHost::setBoost(float value) {
-  if (w.rawProcessor()) w.rawProcessor()->toneShift = value;
+  if (parts_.rawProcessor) parts_.rawProcessor->toneShift = value;
 }
 
 std::array<float, 4> KMO_DisplayControlsHost::openedOELevels(bool withExposure) const {
-  return w.rawProcessor()->openedOELevels(withExposure);
+  return parts_.rawProcessor->openedOELevels(withExposure);
 }
 
 std::array<float, 4> KMO_DisplayControlsHost::openedUELevels() const {
-  return w.rawProcessor()->openedUELevels();
+  return parts_.rawProcessor->openedUELevels();
 }
 
 bool KMO_DisplayControlsHost::exposureCorrection() const {
-  return w.rawProcessor()->exposureCorrection;
+  return parts_.rawProcessor->exposureCorrection;
 }
 
 void KMO_DisplayControlsHost::setExposureCorrection(bool on) {
-  w.rawProcessor()->exposureCorrection = on;
+  parts_.rawProcessor->exposureCorrection = on;
 }
 
 float KMO_DisplayControlsHost::autoExposure() const {
-  return w.rawProcessor()->exposureShift;
+  return parts_.rawProcessor->exposureShift;
 }
 
 float KMO_DisplayControlsHost::manualExposure() const {
-  return w.rawProcessor()->manualExposure;
+  return parts_.rawProcessor->manualExposure;
 }
 
 void KMO_DisplayControlsHost::setManualExposure(float ev) {
-  w.rawProcessor()->manualExposure = ev;
+  parts_.rawProcessor->manualExposure = ev;
 }
 
 bool KMO_DisplayControlsHost::baselineFlag() const {
-  return w.rawProcessor()->useBaselineExposure;
+  return parts_.rawProcessor->useBaselineExposure;
 }
 
 float KMO_DisplayControlsHost::fullBLE() const {
-  return w.rawProcessor()->getFullBLE();
+  return parts_.rawProcessor->getFullBLE();
 }
 
 int KMO_DisplayControlsHost::toneCurve() const {
-  return w.rawProcessor() ? w.rawProcessor()->toneCurve : 0;
+  return parts_.rawProcessor ? parts_.rawProcessor->toneCurve : 0;
 }
 
 void KMO_DisplayControlsHost::setToneCurve(int index) {
-  w.rawProcessor()->toneCurve = index;
+  parts_.rawProcessor->toneCurve = index;
 }
 
 QString KMO_DisplayControlsHost::toneCurveName() const {
-  return w.rawProcessor() ? w.rawProcessor()->toneCurveName() : QString();
+  return parts_.rawProcessor ? parts_.rawProcessor->toneCurveName() : QString();
 }
 
 std::array<int, 2> KMO_DisplayControlsHost::crsContrastOf(int row) const {
@@ -407,181 +410,181 @@ float KMO_DisplayControlsHost::minExposureShift() const { return KMO_RawProcesso
 float KMO_DisplayControlsHost::maxExposureShift() const { return KMO_RawProcessor::kmo_max_exposure_shift; }
 
 int KMO_DisplayControlsHost::colours() const {
-  return w.rawProcessor() ? w.rawProcessor()->identity.colors : 0;
+  return parts_.rawProcessor ? parts_.rawProcessor->identity.colors : 0;
 }
 
 QString KMO_DisplayControlsHost::colourDescription() const {
-  return w.rawProcessor()
-             ? QString::fromLatin1(w.rawProcessor()->identity.color_desc,
-                                   static_cast<int>(strnlen(w.rawProcessor()->identity.color_desc,
-                                                            sizeof w.rawProcessor()->identity.color_desc)))
+  return parts_.rawProcessor
+             ? QString::fromLatin1(parts_.rawProcessor->identity.color_desc,
+                                   static_cast<int>(strnlen(parts_.rawProcessor->identity.color_desc,
+                                                            sizeof parts_.rawProcessor->identity.color_desc)))
              : QString();
 }
 
 int KMO_DisplayControlsHost::wbIndex() const {
-  return w.rawProcessor() ? w.rawProcessor()->wbIndex : 0;
+  return parts_.rawProcessor ? parts_.rawProcessor->wbIndex : 0;
 }
 
 int KMO_DisplayControlsHost::wbTableSize() const {
-  return w.rawProcessor() ? w.rawProcessor()->wbTable.size() : 0;
+  return parts_.rawProcessor ? parts_.rawProcessor->wbTable.size() : 0;
 }
 
 QString KMO_DisplayControlsHost::wbEntryName(int index) const {
-  return KMO_RawProcessor::index2wbname(w.rawProcessor()->wbTable.at(index).code);
+  return KMO_RawProcessor::index2wbname(parts_.rawProcessor->wbTable.at(index).code);
 }
 
 bool KMO_DisplayControlsHost::wbEntryUsable(int index) const {
-  return w.rawProcessor() && index >= 0 && index < w.rawProcessor()->wbTable.size() &&
-         w.rawProcessor()->wbTable.at(index).multipliers.size() > 1;
+  return parts_.rawProcessor && index >= 0 && index < parts_.rawProcessor->wbTable.size() &&
+         parts_.rawProcessor->wbTable.at(index).multipliers.size() > 1;
 }
 
 std::array<float, 4> KMO_DisplayControlsHost::currentMultipliers() const {
-  return w.rawProcessor() ? w.rawProcessor()->procData.wb : std::array<float, 4>{1, 1, 1, 1};
+  return parts_.rawProcessor ? parts_.rawProcessor->procData.wb : std::array<float, 4>{1, 1, 1, 1};
 }
 
 void KMO_DisplayControlsHost::setWBmode(int index, bool wrap) {
-  w.rawProcessor()->setWBmode(index, wrap);
+  parts_.rawProcessor->setWBmode(index, wrap);
 }
 
 void KMO_DisplayControlsHost::setCustomWBCoeffs(const QVector<float>& m) {
-  w.rawProcessor()->setCustomWBCoeffs(m);
+  parts_.rawProcessor->setCustomWBCoeffs(m);
 }
 
 bool KMO_DisplayControlsHost::setCustomWB(QPointF point, int size) {
-  return w.rawProcessor()->setCustomWB(point, size);
+  return parts_.rawProcessor->setCustomWB(point, size);
 }
 
 void KMO_DisplayControlsHost::calcCCTandTint(int* temperature, int* tint) const {
-  w.rawProcessor()->calcCCTandTint(temperature, tint);
+  parts_.rawProcessor->calcCCTandTint(temperature, tint);
 }
 
 QVector<float> KMO_DisplayControlsHost::calcWBFromCCTandTint(int temperature, int tint) {
-  return ::calcWBFromCCTandTint(w.rawProcessor(), temperature, tint);
+  return ::calcWBFromCCTandTint(parts_.rawProcessor, temperature, tint);
 }
 
 int KMO_DisplayControlsHost::findCameraAutoWBMode() const {
-  return w.rawProcessor()->findCameraAutoWBMode();
+  return parts_.rawProcessor->findCameraAutoWBMode();
 }
 
 // ---- Manual white-balance panel ----
 
 bool KMO_DisplayControlsHost::shown() const {
-  return w.gui().manualWBDialog && w.gui().manualWBDialog->isVisible();
+  return parts_.gui.manualWBDialog && parts_.gui.manualWBDialog->isVisible();
 }
 
 void KMO_DisplayControlsHost::show() {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->show();
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->show();
 }
 
 void KMO_DisplayControlsHost::hide() {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->hide();
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->hide();
 }
 
 void KMO_DisplayControlsHost::place() { controller_.setManualWBpos(); }
 
 QVector<float> KMO_DisplayControlsHost::savedMultipliers() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->restoreMultipliers : QVector<float>();
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->restoreMultipliers : QVector<float>();
 }
 
 QVector<float> KMO_DisplayControlsHost::savedChannelCoefficients() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->channelMultipliers : QVector<float>();
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->channelMultipliers : QVector<float>();
 }
 
 QVector<float> KMO_DisplayControlsHost::workingCoefficients() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->multipliers : QVector<float>();
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->multipliers : QVector<float>();
 }
 
 int KMO_DisplayControlsHost::savedTableIndex() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->wbMode : 0;
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->wbMode : 0;
 }
 
 bool KMO_DisplayControlsHost::okAccepted() const {
-  return w.gui().manualWBDialog && w.gui().manualWBDialog->accepted;
+  return parts_.gui.manualWBDialog && parts_.gui.manualWBDialog->accepted;
 }
 
 void KMO_DisplayControlsHost::clearOkAccepted() {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->accepted = false;
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->accepted = false;
 }
 
 bool KMO_DisplayControlsHost::userChanged() const {
-  return w.gui().manualWBDialog && w.gui().manualWBDialog->changedByUser;
+  return parts_.gui.manualWBDialog && parts_.gui.manualWBDialog->changedByUser;
 }
 
 void KMO_DisplayControlsHost::clearUserChanged() {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->changedByUser = false;
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->changedByUser = false;
 }
 
 double KMO_DisplayControlsHost::temperatureValue() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->temperatureValue() : 5500;
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->temperatureValue() : 5500;
 }
 
 double KMO_DisplayControlsHost::tintValue() const {
-  return w.gui().manualWBDialog ? w.gui().manualWBDialog->tintValue() : 0;
+  return parts_.gui.manualWBDialog ? parts_.gui.manualWBDialog->tintValue() : 0;
 }
 
 void KMO_DisplayControlsHost::setStartValues(int temperature, int tint, const QVector<float>& m, int tableIndex) {
-  if (w.gui().manualWBDialog) w.gui().manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
+  if (parts_.gui.manualWBDialog) parts_.gui.manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
 }
 
 void KMO_DisplayControlsHost::setChannelData(const QString& description, int colours, const QVector<float>& m,
                                              int tableIndex) {
-  if (w.gui().manualWBDialog)
-    w.gui().manualWBDialog->setChannelData(description.toLatin1().constData(), colours, m, tableIndex);
+  if (parts_.gui.manualWBDialog)
+    parts_.gui.manualWBDialog->setChannelData(description.toLatin1().constData(), colours, m, tableIndex);
 }
 
 // ---- Window ----
 
 bool KMO_DisplayControlsHost::startupFinished() const {
-  return w.initialised() > 0;
+  return parts_.initialised > 0;
 }
 
 bool KMO_DisplayControlsHost::gridMode() const {
-  return w.gui().gridContainer && w.gui().gridContainer->isVisible();
+  return parts_.gui.gridContainer && parts_.gui.gridContainer->isVisible();
 }
 
 bool KMO_DisplayControlsHost::openingInProgress() const {
-  return w.openingRoad() && w.openingRoad()->state().openingInProgress;
+  return parts_.late.openingRoad() && parts_.late.openingRoad()->state().openingInProgress;
 }
 
 void KMO_DisplayControlsHost::displayImage(bool noRepaint) {
-  if (w.openingRoad()) w.openingRoad()->display().displayImage(noRepaint);
+  if (parts_.late.openingRoad()) parts_.late.openingRoad()->display().displayImage(noRepaint);
 }
 
 void KMO_DisplayControlsHost::forceImageRefresh(bool force) {
   // Repaints through the viewport; the refresh modes above 1 force it.
-  if ((force || prefInt(w.prefs(), pref_key::WindowRefreshMode) > 1) && w.gui().viewGrid &&
-      w.gui().viewGrid->view(-1))
-    w.gui().viewGrid->view(-1)->viewport()->repaint();
+  if ((force || prefInt(parts_.prefs, pref_key::WindowRefreshMode) > 1) && parts_.gui.viewGrid &&
+      parts_.gui.viewGrid->view(-1))
+    parts_.gui.viewGrid->view(-1)->viewport()->repaint();
 }
 
 void KMO_DisplayControlsHost::updateAll() {
-  if (w.gui().viewGrid && w.gui().viewGrid->view(-1)) w.gui().viewGrid->view(-1)->viewport()->update();
+  if (parts_.gui.viewGrid && parts_.gui.viewGrid->view(-1)) parts_.gui.viewGrid->view(-1)->viewport()->update();
 }
 
-void KMO_DisplayControlsHost::updateStatsWindow() { w.infoPanelsPort().updateStatsWindow(); }
+void KMO_DisplayControlsHost::updateStatsWindow() { parts_.late.infoPanels().updateStatsWindow(); }
 
-void KMO_DisplayControlsHost::updateHistogram() { w.infoPanelsPort().updateHistogram(); }
+void KMO_DisplayControlsHost::updateHistogram() { parts_.late.infoPanels().updateHistogram(); }
 
 void KMO_DisplayControlsHost::setHistogramShift(float ev) {
-  if (!w.gui().histogramWindow) return;
-  w.gui().histogramWindow->evShift = ev;
-  w.gui().histogramWindow->drawHistogram();
+  if (!parts_.gui.histogramWindow) return;
+  parts_.gui.histogramWindow->evShift = ev;
+  parts_.gui.histogramWindow->drawHistogram();
 }
 
 void KMO_DisplayControlsHost::setHistogramChannel(int mask) {
-  if (w.gui().histogramWindow) w.gui().histogramWindow->updateChannelMask(mask);
+  if (parts_.gui.histogramWindow) parts_.gui.histogramWindow->updateChannelMask(mask);
 }
 
 void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
   if (mode == 1 || mode == 2) {
     // The window may have begun to close by the time the timer fires.
-    QTimer::singleShot(50, &w, [this, mode] {
+    QTimer::singleShot(50, &parts_.window, [this, mode] {
       if (!startupFinished()) return;
       mode == 1 ? updateAll() : forceImageRefresh(false);
     });
     return;
   }
-  if (w.gui().viewGrid && w.gui().viewGrid->view(-1)) w.gui().viewGrid->view(-1)->viewport()->repaint();
+  if (parts_.gui.viewGrid && parts_.gui.viewGrid->view(-1)) parts_.gui.viewGrid->view(-1)->viewport()->repaint();
 }
 
 void KMO_DisplayControlsHost::beep() { QApplication::beep(); }
@@ -593,72 +596,72 @@ void KMO_DisplayControlsHost::enableCopySettingsButtons() {
 void KMO_DisplayControlsHost::log(const QString& text) { qDebug().noquote() << text; }
 
 int KMO_DisplayControlsHost::shownIndex() const {
-  return w.openingRoad() ? w.openingRoad()->state().currentImageIndex : -1;
+  return parts_.late.openingRoad() ? parts_.late.openingRoad()->state().currentImageIndex : -1;
 }
 
 int KMO_DisplayControlsHost::preferredIndex() const {
-  return w.openingRoad() ? w.openingRoad()->state().lastChosenImageIndex : -1;
+  return parts_.late.openingRoad() ? parts_.late.openingRoad()->state().lastChosenImageIndex : -1;
 }
 
 void KMO_DisplayControlsHost::setShownIndex(int index) {
-  if (!w.openingRoad()) return;
-  w.openingRoad()->state().currentImageIndex = index;
-  w.openingRoad()->state().lastChosenImageIndex = index;
+  if (!parts_.late.openingRoad()) return;
+  parts_.late.openingRoad()->state().currentImageIndex = index;
+  parts_.late.openingRoad()->state().lastChosenImageIndex = index;
 }
 
 void KMO_DisplayControlsHost::rememberZoom(int index, float zoom) {
-  if (w.openingRoad()) w.openingRoad()->state().imageZoomByIndex.insert(index, zoom);
+  if (parts_.late.openingRoad()) parts_.late.openingRoad()->state().imageZoomByIndex.insert(index, zoom);
 }
 
 void KMO_DisplayControlsHost::fillPictureZoomInfo(pictureZoomInfo& info) {
-  if (w.zoomCommands()) w.zoomCommands()->fillPictureZoomInfo(info);
+  if (controller_.zoomCommands()) controller_.zoomCommands()->fillPictureZoomInfo(info);
 }
 
 void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
-  KMO_View* view = w.gui().viewGrid ? w.gui().viewGrid->view(-1) : nullptr;
+  KMO_View* view = parts_.gui.viewGrid ? parts_.gui.viewGrid->view(-1) : nullptr;
   KMO_Scene* s = scene(-1);
-  if (!view || !s || !w.zoomCommands()) return;
+  if (!view || !s || !controller_.zoomCommands()) return;
   if (view->fitMode != 0) {
     view->fitImageToScreenSize(view->viewport()->size(), true);
   } else if (info.imageWidth > 0) {
     const double width = s->currentImageSize().width();
-    w.zoomCommands()->setZoomAndPosition(info, static_cast<float>(info.zoom / (width / info.imageWidth)));
+    controller_.zoomCommands()->setZoomAndPosition(info, static_cast<float>(info.zoom / (width / info.imageWidth)));
   }
   updateAll();
   if (view->fitMode & 2)
-    w.zoomCommands()->fitScreenSize_ex(true);
+    controller_.zoomCommands()->fitScreenSize_ex(true);
   else if (view->fitMode & 1)
-    w.zoomCommands()->fitScreenWidth();
+    controller_.zoomCommands()->fitScreenWidth();
 }
 
 void KMO_DisplayControlsHost::updateImageSelectionButtons() {
-  w.statusTexts().updateImageSelectionButtons();
+  parts_.statusTexts.updateImageSelectionButtons();
 }
 
 void KMO_DisplayControlsHost::updateStatusBarFilename() {
-  w.statusTexts().updateStatusBarFilename(false, QString());
+  parts_.statusTexts.updateStatusBarFilename(false, QString());
 }
 
 void KMO_DisplayControlsHost::setGridControls() {
-  w.imageControls().setGridControls();
+  parts_.imageControls.setGridControls();
 }
 
 void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoomAndCursor(); }
 
 void KMO_DisplayControlsHost::setJPEGRAWActions() {
-  w.imageControls().setJPEGRAWACtions();
+  parts_.imageControls.setJPEGRAWACtions();
 }
 
 bool KMO_DisplayControlsHost::xmpWritable() const {
-  return prefInt(w.prefs(), pref_key::UseXMP) > 0 && prefInt(w.prefs(), pref_key::XMPReadonly) <= 0;
+  return prefInt(parts_.prefs, pref_key::UseXMP) > 0 && prefInt(parts_.prefs, pref_key::XMPReadonly) <= 0;
 }
 
 bool KMO_DisplayControlsHost::tryProcessingLock(int tryMs, const QString& message) {
-  return w.caches().waitForProcessing(1, tryMs, message, true, true);
+  return parts_.caches.waitForProcessing(1, tryMs, message, true, true);
 }
 
 void KMO_DisplayControlsHost::releaseProcessingLock() {
-  if (w.openingRoad()) w.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
+  if (parts_.late.openingRoad()) parts_.late.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
 }
 
 void KMO_DisplayControlsHost::setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) {

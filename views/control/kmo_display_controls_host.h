@@ -1,18 +1,18 @@
 #pragma once
-// The main window behind the display controls' ports: its action map, the
-// bottom bar, the view grid's scenes, the main raw processor, the manual
-// white-balance panel and the window's redisplay, panel, lock and XMP
-// services; the display controller for the panel's place, the zoom display
-// and the sidecar writes.
+// The display controller's parts behind the display controls' ports: the
+// action map, the bottom bar, the view grid's scenes, the main raw
+// processor, the manual white-balance panel and the window's redisplay,
+// panel, lock and XMP services; the display controller for the panel's
+// place, the zoom display and the sidecar writes.
 #include <array>
 
 #include "views/base/display_control_ports.h"
 #include "views/base/kmo_display_controls.h"
 
 class KMO_DisplayController;
-class KMO_Window;
 class QObject;
 class kmo_culling_service;
+struct kmo_display_parts_t;
 
 // Writes the display controls' XMP record into the current file's XMP data
 // with the given write flags.
@@ -25,8 +25,9 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
                                 public KMO_ManualWBPanelPort,
                                 public KMO_ControlsWindowPort {
  public:
-  KMO_DisplayControlsHost(KMO_Window& window, KMO_DisplayController& controller)
-      : w(window), controller_(controller) {}
+  // `parts` are the controller's, which outlive this host.
+  KMO_DisplayControlsHost(const kmo_display_parts_t& parts, KMO_DisplayController& controller)
+      : parts_(parts), controller_(controller) {}
 
   // Who sent the signal the window is handling: an action or a bottom-bar
   // control (with its checked state and the Shift key).
@@ -179,6 +180,6 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   class QWidget* widget(KMO_BarControl c) const;
   class KMO_Scene* scene(int window) const;
 
-  KMO_Window& w;
+  const kmo_display_parts_t& parts_;
   KMO_DisplayController& controller_;
 };

@@ -14,20 +14,39 @@
 
 #include "services/kmo_windows_service.h"
 
-class KMO_Window;
 class kmo_file_list_service;
 class kmo_image_service;
+class KMO_Context;
+class KMO_ImageControls;
+class KMO_InfoPanelsPort;
+class KMO_OpeningRoad;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_WindowActions;
+class KMO_WindowCaches;
 class KMO_WindowFiles;
 class KMO_WindowFilesParts;
 class kmo_display_service;
+class thumbnail_data_t;
 struct kmo_gui_t;
 struct kmo_keyact_t;
 
-// What the layouts work through besides the window's file answers; each is
-// made before the controller and outlives its work.
+// What the side-by-side windows ask of the window: the opening road, made
+// after the controller (null until made), the information panels, the
+// forced repaint of the image, and whether the grid is shown without
+// reading raw data, as the filtering pass knows it (false before the pass
+// exists).
+class KMO_WindowsWindowPort {
+ public:
+  virtual ~KMO_WindowsWindowPort() = default;
+  virtual KMO_OpeningRoad* openingRoad() const = 0;
+  virtual KMO_InfoPanelsPort& infoPanels() const = 0;
+  virtual void forceImageRefresh(bool force) = 0;
+  virtual bool gridWithoutRawRead() const = 0;
+};
+
+// What the layouts, the copies and the windows' file answers work through;
+// each is made before the controller and outlives its work.
 struct kmo_windows_parts_t {
   kmo_gui_t& gui;
   // The multi-window menus and their entries.
@@ -35,6 +54,16 @@ struct kmo_windows_parts_t {
   KMO_WindowActions& actions;
   // The primary window's processor, whose preset the copy buttons follow.
   KMO_RawProcessor* rawProcessor;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+  // The shown file and the displayed list.
+  KMO_Context& context;
+  // The controls that follow the shown file, the wait for the processing
+  // lock, and the thumbnail list whose active file a copy may take.
+  KMO_ImageControls& imageControls;
+  KMO_WindowCaches& caches;
+  thumbnail_data_t* thumbnailData;
+  KMO_WindowsWindowPort& late;
 };
 
 class KMO_WindowsController : public QObject, public kmo_windows_service {
@@ -43,9 +72,9 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
  public:
   // `images` pages on and opens the files a copy asks for; `fileList`
   // tells which files are listed.
-  KMO_WindowsController(KMO_Window& window, const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
-                        kmo_display_service& display, kmo_image_service& images, kmo_file_list_service& fileList,
-                        QObject* parent);
+  KMO_WindowsController(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
+                        kmo_display_service& display, kmo_image_service& images,
+                        kmo_file_list_service& fileList, QObject* parent);
   ~KMO_WindowsController() override;
 
   // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
@@ -111,7 +140,6 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   void setupMultiwindowMenus();
 
  private:
-  KMO_Window& w_;
   const kmo_windows_parts_t parts_;
   const KMO_Prefs& prefs_;
   kmo_display_service& display_;

@@ -17,6 +17,7 @@
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
@@ -26,8 +27,8 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -37,9 +38,9 @@ QVector4D vec4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]};
 
 class WindowCopyPort final : public KMO_WindowCopyPort {
  public:
-  WindowCopyPort(KMO_Window& w, KMO_WindowsController& windows, kmo_display_service& display,
+  WindowCopyPort(const kmo_windows_parts_t& parts, KMO_WindowsController& windows, kmo_display_service& display,
                  kmo_image_service& images, const kmo_file_list_service& fileList)
-      : w_(w), windows_(windows), display_(display), images_(images), fileList_(fileList) {}
+      : p_(parts), windows_(windows), display_(display), images_(images), fileList_(fileList) {}
 
   unsigned windowCount() const override { return grid() ? grid()->shownCount : 0; }
   double windowScale(int window) const override {
@@ -87,60 +88,60 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return v ? v->transform().m11() : 1.0;
   }
   int shownImageIndex() const override {
-    return w_.openingRoad() ? w_.openingRoad()->state().currentImageIndex : -1;
+    return p_.late.openingRoad() ? p_.late.openingRoad()->state().currentImageIndex : -1;
   }
   QString currentFile() const override {
-    return w_.context().currentFile();
+    return p_.context.currentFile();
   }
-  bool gridWithoutRawRead() const override { return w_.imageControls().isGridWithoutRawRead(); }
+  bool gridWithoutRawRead() const override { return p_.imageControls.isGridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
-    return w_.thumbnailData() ? w_.thumbnailData()->selectedFileName(false) : QString();
+    return p_.thumbnailData ? p_.thumbnailData->selectedFileName(false) : QString();
   }
 
   bool imagePresent(int index) const override {
-    return w_.rawProcessor() && index >= 0 && index < 3 && w_.rawProcessor()->images[index].holdsData();
+    return p_.rawProcessor && index >= 0 && index < 3 && p_.rawProcessor->images[index].holdsData();
   }
   bool hasRawData() const override {
-    return w_.rawProcessor() && (w_.rawProcessor()->images[0].flags & (SUBIMAGE_DECODED | SUBIMAGE_EXISTS));
+    return p_.rawProcessor && (p_.rawProcessor->images[0].flags & (SUBIMAGE_DECODED | SUBIMAGE_EXISTS));
   }
-  raw_processing_preset_t primaryPreset() const override { return w_.rawProcessor()->processingPreset(); }
-  float fullBLE() const override { return w_.rawProcessor()->getFullBLE(); }
+  raw_processing_preset_t primaryPreset() const override { return p_.rawProcessor->processingPreset(); }
+  float fullBLE() const override { return p_.rawProcessor->getFullBLE(); }
   float effectiveExposure() const override { return controls().effectiveExposure(); }
-  void setExposure(float ev) override { w_.rawProcessor()->manualExposure = ev; }
-  int toneCurve() const override { return w_.rawProcessor()->toneCurve; }
-  void setToneCurve(int index) override { w_.rawProcessor()->toneCurve = index; }
+  void setExposure(float ev) override { p_.rawProcessor->manualExposure = ev; }
+  int toneCurve() const override { return p_.rawProcessor->toneCurve; }
+  void setToneCurve(int index) override { p_.rawProcessor->toneCurve = index; }
   int toneCurveIndex(const QString& name) const override { return KMO_RawProcessor::toneCurveIndex(name); }
   int toneCurveCount() const override { return tonecurve_count; }
   std::array<int, 2> crsContrastOf(int row) const override {
     const tonecurve_t& curve = toneCurves[std::clamp(row, 0, tonecurve_count - 1)];
     return {curve.xmpValueA, curve.xmpValueB};
   }
-  int colours() const override { return w_.rawProcessor()->identity.colors; }
+  int colours() const override { return p_.rawProcessor->identity.colors; }
   int wbnameToCWBIndex(const QString& name) const override {
-    return w_.rawProcessor()->wbnameToCWBIndex(name);
+    return p_.rawProcessor->wbnameToCWBIndex(name);
   }
   float wbMatch(int index, const QVector<float>& coefficients) const override {
-    return w_.rawProcessor()->WBMatch(index, coefficients);
+    return p_.rawProcessor->WBMatch(index, coefficients);
   }
   bool setCustomWB(const QVector<float>& coefficients) override {
-    return w_.rawProcessor()->setCustomWB(coefficients);
+    return p_.rawProcessor->setCustomWB(coefficients);
   }
   QVector<float> normalizedWbCoeffs() const override { return controls().normalizedWbCoeffs(); }
   void calcCCTandTint(int* temperature, int* tint) const override {
-    w_.rawProcessor()->calcCCTandTint(temperature, tint);
+    p_.rawProcessor->calcCCTandTint(temperature, tint);
   }
-  void reprocessFile() override { w_.rawProcessor()->reprocessFile(); }
+  void reprocessFile() override { p_.rawProcessor->reprocessFile(); }
 
   bool actionChecked(const QString& id) const override {
-    const QAction* a = w_.keyact().action_map.value(id);
+    const QAction* a = p_.keyact.action_map.value(id);
     return a && a->isChecked();
   }
   bool actionEnabled(const QString& id) const override {
-    const QAction* a = w_.keyact().action_map.value(id);
+    const QAction* a = p_.keyact.action_map.value(id);
     return a && a->isEnabled();
   }
   void setActionEnabled(const QString& id, bool enabled) override {
-    w_.actions().setActionEnabled(id, enabled);
+    p_.actions.setActionEnabled(id, enabled);
   }
   void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
   void nextFile() override { images_.nextFile(); }
@@ -148,10 +149,10 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void beep() override { QApplication::beep(); }
   bool shiftHeld() const override { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
   void setPendingPreset(const raw_processing_preset_t& preset) override {
-    if (w_.openingRoad()) w_.openingRoad()->state().pendingPreset = preset;
+    if (p_.late.openingRoad()) p_.late.openingRoad()->state().pendingPreset = preset;
   }
   void setRequestedImageIndex(int index) override {
-    if (w_.openingRoad()) w_.openingRoad()->state().requestedImageIndex = index;
+    if (p_.late.openingRoad()) p_.late.openingRoad()->state().requestedImageIndex = index;
   }
   void openDroppedFile(const QString& path, int row, unsigned flags) override {
     images_.openDroppedFile(path, row, flags);
@@ -160,22 +161,22 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void displayExposureValue() override { controls().displayExposureValue(); }
   void showContrastName() override { controls().contrastChange(0); }
   void displayImage() override {
-    if (w_.openingRoad()) w_.openingRoad()->display().displayImage(false);
+    if (p_.late.openingRoad()) p_.late.openingRoad()->display().displayImage(false);
   }
-  void forceImageRefresh() override { w_.forceImageRefresh_ex(false); }
+  void forceImageRefresh() override { p_.late.forceImageRefresh(false); }
   void turnOE() override { controls().turnOE(); }
-  void updateStatsWindow() override { w_.infoPanelsPort().updateStatsWindow(); }
+  void updateStatsWindow() override { p_.late.infoPanels().updateStatsWindow(); }
   void setHistogramShift(float ev) override {
-    if (!w_.gui().histogramWindow) return;
-    w_.gui().histogramWindow->evShift = ev;
-    w_.gui().histogramWindow->drawHistogram();
+    if (!p_.gui.histogramWindow) return;
+    p_.gui.histogramWindow->evShift = ev;
+    p_.gui.histogramWindow->drawHistogram();
   }
   void writeRPPS(unsigned flags) override { display_.writeRPPS(flags); }
   bool waitForProcessing(int tries, int tryMs, const QString& message, bool beep, bool checkThumbQueue) override {
-    return w_.caches().waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
+    return p_.caches.waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
   }
   void clearProcessingLocks() override {
-    if (w_.openingRoad()) w_.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
+    if (p_.late.openingRoad()) p_.late.openingRoad()->lock().clearProcessingLocks_ex(false, false, false);
   }
   void setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) override {
     display_.writeDisplayXMP(record, flags);
@@ -183,7 +184,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
 
  private:
   KMO_DisplayControls& controls() const { return display_.displayControls(); }
-  KMO_ViewGrid* grid() const { return w_.gui().viewGrid; }
+  KMO_ViewGrid* grid() const { return p_.gui.viewGrid; }
   KMO_ViewTitle* title(int window) const {
     return grid() && window >= 0 && window <= 2 ? grid()->title(window) : nullptr;
   }
@@ -193,7 +194,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return t && t->fileNameLabel ? t->fileNameLabel->property(name) : QVariant();
   }
 
-  KMO_Window& w_;
+  const kmo_windows_parts_t& p_;
   KMO_WindowsController& windows_;
   kmo_display_service& display_;
   kmo_image_service& images_;
@@ -203,19 +204,19 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
 }  // namespace
 
 void KMO_WindowsController::copyToWindow(int window, bool thenNextFile) {
-  if (!w_.rawProcessor()) return;
-  WindowCopyPort port(w_, *this, display_, images_, fileList_);
+  if (!parts_.rawProcessor) return;
+  WindowCopyPort port(parts_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyToWindow(window, thenNextFile);
 }
 
 void KMO_WindowsController::copyFromOrSwapWithWindow(int window, const QString& name, bool swap) {
-  if (!w_.rawProcessor()) return;
-  WindowCopyPort port(w_, *this, display_, images_, fileList_);
+  if (!parts_.rawProcessor) return;
+  WindowCopyPort port(parts_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyFromOrSwapWithWindow(window, name, swap);
 }
 
 void KMO_WindowsController::copySettingsFromWindow(int window, unsigned mask) {
-  if (!w_.rawProcessor()) return;
-  WindowCopyPort port(w_, *this, display_, images_, fileList_);
+  if (!parts_.rawProcessor) return;
+  WindowCopyPort port(parts_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copySettingsFromWindow(window, mask);
 }

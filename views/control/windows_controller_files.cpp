@@ -15,26 +15,23 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/window_files.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_filter_host.h"
+#include "widgets/kmo_gui.h"
 #include "window/power_notifier.h"
 
 namespace {
 
 class WindowFilesHost : public KMO_WindowFilesHost {
  public:
-  explicit WindowFilesHost(KMO_Window& window) : w(window) {}
+  explicit WindowFilesHost(const kmo_windows_parts_t& parts) : p(parts) {}
 
-  bool startupFinished() const override { return w.initialised() > 0; }
-  QString currentFile() const override {
-    return w.context().currentFile();
-  }
-  bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
+  bool startupFinished() const override { return p.initialised > 0; }
+  QString currentFile() const override { return p.context.currentFile(); }
+  bool gridWithoutRawRead() const override { return p.late.gridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
-    return w.thumbnailData() ? w.thumbnailData()->selectedFileName(false) : QString();
+    return p.thumbnailData ? p.thumbnailData->selectedFileName(false) : QString();
   }
   QString secondaryFile(int window) const override {
-    const KMO_ViewTitle* title = w.gui().viewGrid ? w.gui().viewGrid->title(window) : nullptr;
+    const KMO_ViewTitle* title = p.gui.viewGrid ? p.gui.viewGrid->title(window) : nullptr;
     if (!title || !title->fileNameLabel) return QString();
     return title->fileNameLabel->property("_fullpath").toString();
   }
@@ -44,43 +41,36 @@ class WindowFilesHost : public KMO_WindowFilesHost {
     return model()->indexOfPath(path).data(TMR_SECOND_THUMBNAIL);
   }
   void clearSubwindow(int window) override {
-    if (w.gui().viewGrid) w.gui().viewGrid->clearSubwindow(window);
+    if (p.gui.viewGrid) p.gui.viewGrid->clearSubwindow(window);
   }
   void patchUrl(QUrl& url) override { macPatchUrl(url); }
 
  private:
-  const KMO_ThumbModel* model() const { return w.context().listModel(); }
+  const KMO_ThumbModel* model() const { return p.context.listModel(); }
 
-  KMO_Window& w;
+  const kmo_windows_parts_t& p;
 };
 
 }  // namespace
 
 class KMO_WindowFilesParts {
  public:
-  explicit KMO_WindowFilesParts(KMO_Window& window) : host(window), files(host) {}
+  explicit KMO_WindowFilesParts(const kmo_windows_parts_t& parts) : host(parts), files(host) {}
   WindowFilesHost host;
   KMO_WindowFiles files;
 };
 
-KMO_WindowsController::KMO_WindowsController(KMO_Window& window, const kmo_windows_parts_t& parts,
-                                             const KMO_Prefs& prefs, kmo_display_service& display,
-                                             kmo_image_service& images, kmo_file_list_service& fileList,
-                                             QObject* parent)
-    : QObject(parent),
-      w_(window),
-      parts_(parts),
-      prefs_(prefs),
-      display_(display),
-      images_(images),
-      fileList_(fileList) {
+KMO_WindowsController::KMO_WindowsController(const kmo_windows_parts_t& parts, const KMO_Prefs& prefs,
+                                             kmo_display_service& display, kmo_image_service& images,
+                                             kmo_file_list_service& fileList, QObject* parent)
+    : QObject(parent), parts_(parts), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
   setObjectName(QStringLiteral("WindowsController"));
 }
 
 KMO_WindowsController::~KMO_WindowsController() = default;
 
 KMO_WindowFiles& KMO_WindowsController::windowFiles() {
-  if (!windowFilesParts_) windowFilesParts_ = std::make_unique<KMO_WindowFilesParts>(w_);
+  if (!windowFilesParts_) windowFilesParts_ = std::make_unique<KMO_WindowFilesParts>(parts_);
   return windowFilesParts_->files;
 }
 

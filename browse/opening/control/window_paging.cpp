@@ -23,7 +23,6 @@
 #include "services/kmo_file_ops_service.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/base/file_info_data.h"
-#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
@@ -141,8 +140,8 @@ void KMO_WindowPaging::moveGridCursor(int row) {
 void KMO_WindowPaging::selectRow(int row) {
   thumbnail_data_t& thumbs = *w.thumbnailData;
   const QModelIndex index = thumbs.model->index(row, 0);
-  if (thumbs.selectionModel)
-    thumbs.selectionModel->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  if (QItemSelectionModel* selection = w.context.selectionModel())
+    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   else if (thumbs.filmstripView)
     thumbs.filmstripView->setCurrentIndex(index);
 }

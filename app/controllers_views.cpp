@@ -1,0 +1,92 @@
+// The display and side-by-side windows controllers in the composition root:
+// made over the window's objects and the shared context, with the window's
+// answers for what is made after them, and the services of the culling,
+// thumbnails and opening controllers.
+#include <QObject>
+#include <QStatusBar>
+
+#include "app/composition_root.h"
+#include "browse/opening/control/opening_controller.h"
+#include "culling/control/culling_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
+#include "window/kmo_window_filter_host.h"
+
+namespace {
+
+// The window's side of the display; a child of the controller, so it lives
+// as long as the controller does.
+class DisplayWindow : public QObject, public KMO_DisplayControllerWindowPort {
+ public:
+  explicit DisplayWindow(KMO_MainWindow& window) : w(window) {}
+
+  KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
+  KMO_WindowFilmstrip* filmstripParts() const override { return w.filmstripParts(); }
+  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  KMO_BarLayoutPort& barLayout() const override { return w.barLayoutPort(); }
+  KMO_PrefsDialogService* prefsService() const override { return w.prefsService(); }
+  quint32 featureSet() const override { return w.featureSet(); }
+  float zoomPixelScale() const override { return w.zoomPixelScale(); }
+  void enableXMPControls() override { w.enableXMPControls(); }
+  void disableXMPControls(bool clear) override { w.disableXMPControls(clear); }
+  void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
+  void setStatusBarUpdates(bool on) override {
+    if (QStatusBar* bar = w.statusBar()) bar->setUpdatesEnabled(on);
+  }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+// The window's side of the side-by-side windows; a child of the controller.
+class WindowsWindow : public QObject, public KMO_WindowsWindowPort {
+ public:
+  explicit WindowsWindow(KMO_MainWindow& window) : w(window) {}
+
+  KMO_OpeningRoad* openingRoad() const override { return w.openingRoad(); }
+  KMO_InfoPanelsPort& infoPanels() const override { return w.infoPanelsPort(); }
+  void forceImageRefresh(bool force) override { w.forceImageRefresh_ex(force); }
+  bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+bool composition::makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  auto* late = new DisplayWindow(w);
+  const kmo_display_parts_t parts{w,
+                                  w.gui(),
+                                  w.initialised(),
+                                  w.context(),
+                                  w.caches(),
+                                  w.rawProcessor(),
+                                  w.prefs(),
+                                  w.keyact(),
+                                  w.style(),
+                                  w.fonts(),
+                                  w.imageControls(),
+                                  w.shownFile(),
+                                  w.statusTexts(),
+                                  w.selectionStates(),
+                                  w.thumbnailData(),
+                                  *late};
+  c.displayController = new KMO_DisplayController(
+      parts, [&w] { return w.zoomCommands(); }, *c.cullingController, *c.thumbnailsController, &w);
+  late->setParent(c.displayController);
+  return true;
+}
+
+bool composition::makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c) {
+  auto* late = new WindowsWindow(w);
+  const kmo_windows_parts_t parts{w.gui(),           w.keyact(),  w.actions(),       w.rawProcessor(),
+                                  w.initialised(),   w.context(), w.imageControls(), w.caches(),
+                                  w.thumbnailData(), *late};
+  c.windowsController = new KMO_WindowsController(parts, w.prefs(), *c.displayController,
+                                                  *c.openingController, *c.thumbnailsController, &w);
+  late->setParent(c.windowsController);
+  return true;
+}
