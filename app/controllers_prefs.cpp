@@ -11,6 +11,7 @@
 #include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/control/prefs_controller.h"
+#include "services/layout_ports.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"

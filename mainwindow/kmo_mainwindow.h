@@ -41,6 +41,32 @@ class KMO_MainWindow : public KMO_Window {
   KMO_PrefsController* prefsController() const;
 
   // ---- Window-wide objects and switches only the composition root hands over ----
+  using KMO_Window::failCreationForTest;
+  using KMO_Window::made;
+  using KMO_Window::fonts;
+  using KMO_Window::xmpConfig;
+  using KMO_Window::extInfo;
+  using KMO_Window::startupState;
+  using KMO_Window::setStartupState;
+  using KMO_Window::graphicsMode;
+  using KMO_Window::rawProcessor;
+  using KMO_Window::foldersData;
+  using KMO_Window::desktop;
+  using KMO_Window::splash;
+  using KMO_Window::animatedWBTimeline;
+  using KMO_Window::periodicTimeline;
+  using KMO_Window::roadHost;
+  using KMO_Window::zoomCommands;
+  using KMO_Window::subfolderDialog;
+  using KMO_Window::slideshowDialog;
+  using KMO_Window::renameDialog;
+  using KMO_Window::loadReport;
+  using KMO_Window::zoomPixelScale;
+  using KMO_Window::windowServices;
+  using KMO_Window::readRunStats;
+  using KMO_Window::commandTarget;
+  using KMO_Window::addController;
+  using KMO_Window::refreshCurrentGridFile;
   ExifWindowSettings& exifSettings() const;
   void setFeatureSet(quint32 features);
   KMO_FileIcons* icons() const;
@@ -55,12 +81,11 @@ class KMO_MainWindow : public KMO_Window {
   // empty functions ask the desktop. Tests replace them.
   std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
   std::function<qreal()>& windowPixelRatio() const;
-  // Connections by name that could not be made (zero in a sound build).
 
-  class KMO_PrefsDialogService* prefsService() const override;
-  class KMO_InfoPanelsPort& infoPanelsPort() const override;
+  class KMO_PrefsDialogService* prefsService() const;
+  class KMO_InfoPanelsPort& infoPanelsPort() const;
   class KMO_BarLayoutPort& barLayoutPort() const override;
-  class KMO_ReturnStepsPort& returnSteps() const override;
+  class KMO_ReturnStepsPort& returnSteps() const;
   class KMO_WindowFilterHost* filterHost() const override;
   class KMO_WindowStatsHost* statsHost() const override;
 
@@ -69,13 +94,13 @@ class KMO_MainWindow : public KMO_Window {
   void setStartupFile(const QString& path);
   void setWorkDir();
   void makeSplash(bool logStartup, int graphicsMode, bool withOkButton);
-  void evaluateScreenRetina() override;
-  void changeMainScreenRetina() override;
+  void evaluateScreenRetina();
+  void changeMainScreenRetina();
   void applyThumbnailPixelRatio(double ratio);
   void connectFileNameCache();
   // The return command's enabled state and its text (unchanged when empty).
   void setReturnCommand(bool enabled, const QString& text);
-  void forceImageRefresh_ex(bool force) override;
+  void forceImageRefresh_ex(bool force);
 
  public slots:
   void setSplashPalette(const QPalette& palette);
@@ -91,9 +116,7 @@ class KMO_MainWindow : public KMO_Window {
   void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
   void singleFileContextMenu(int window, const QPoint& globalPosition);
   void navigationKeysProcessing(int key);
-  void updateAll() override;
-  // Triggers the enabled action attached to the key text (invoked by name).
-  void keyFromAlternateHandler(QString keyText);
+  void updateAll();
   void restorePrevGeometry(QRect geometry);
 
  protected:

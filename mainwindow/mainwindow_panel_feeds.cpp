@@ -29,11 +29,6 @@
 #include "window/shown_file.h"
 #include "window/window_caches.h"
 
-void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
-  QAction* action = d->keyact.key_actions.value(keyText);
-  if (action && action->isEnabled()) action->activate(QAction::Trigger);
-}
-
 void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) {
   const auto found = d->keyact.action_map.constFind(actionId);
   if (found != d->keyact.action_map.constEnd() && found.value() && found.value()->isEnabled())

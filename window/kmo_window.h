@@ -71,54 +71,26 @@ class KMO_Window : public QMainWindow {
 
   ~KMO_Window() override;
 
-  // Test code only: the construction step that creates the object named
-  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
-  // could not make it. Empty: every step runs normally.
-  static void failCreationForTest(const QString& what);
-  // Whether `object` exists; logs the failure otherwise (and under the
-  // test hook above, when `what` names it).
-  bool made(const void* object, const char* what) const;
-
-  // ---- The window-wide objects (kmo_window_access.cpp) ----
+  // ---- What the window's own pieces share (kmo_window_access.cpp) ----
   kmo_gui_t& gui() const;
   KMO_Prefs& prefs() const;
   kmo_keyact_t& keyact() const;
   kmo_interface_style_t& style() const;
-  kmo_fontinfo_t& fonts() const;
-  KMO_XMPWConfig& xmpConfig() const;
-  extFileListInfo_t& extInfo() const;
   quint32 featureSet() const;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised() const;
-  int startupState() const;
-  void setStartupState(int state);
-  int graphicsMode() const;
-  KMO_RawProcessor* rawProcessor() const;
   thumbnail_data_t* thumbnailData() const;
   // What the features share: the shown file and its folder, the displayed
   // list and its selection, with the announcements of their changes.
   KMO_Context& context() const;
-  folders_data_t* foldersData() const;
-  QDesktopWidget* desktop() const;
-  QWidget* splash() const;
-  QTimeLine* animatedWBTimeline() const;
-  QTimeLine* periodicTimeline() const;
-  // The opening road of the main view, the window's side of it, the zoom
-  // commands it uses, and the filmstrip's and grid's thumbnail requests.
+  // The opening road of the main view, and the filmstrip's and grid's
+  // thumbnail requests.
   KMO_OpeningRoad* openingRoad() const;
-  KMO_WindowRoadHost* roadHost() const;
-  KMO_ZoomCommands* zoomCommands() const;
   KMO_WindowFilmstrip* filmstripParts() const;
-  // Dialogs made on first use and kept for the run.
-  KMO_subfolderDialog* subfolderDialog() const;
-  KMO_Slideshow_dialog* slideshowDialog() const;
-  KMO_RenameDialog* renameDialog() const;
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
-  quint32 loadReport() const;
-  // The pixel ratio given to the image views.
-  float zoomPixelScale() const;
-  virtual class KMO_ReturnStepsPort& returnSteps() const = 0;
+  // The services the controllers offer, for the window's own parts.
+  kmo_feature_services_t& services() const;
 
   // ---- The topic objects beside the window ----
   KMO_StatusTexts& statusTexts() const;
@@ -127,31 +99,11 @@ class KMO_Window : public QMainWindow {
   KMO_WindowActions& actions() const;
   KMO_ShownFile& shownFile() const;
   KMO_SelectionStates& selectionStates() const;
-  // What other features ask of the preferences, of the layout, and of the
-  // thumbnail list's filtering pass and statistics recounts.
-  virtual class KMO_PrefsDialogService* prefsService() const = 0;
-  virtual class KMO_InfoPanelsPort& infoPanelsPort() const = 0;
+  // What the topic objects ask of the layout, and of the thumbnail list's
+  // filtering pass and statistics recounts.
   virtual class KMO_BarLayoutPort& barLayoutPort() const = 0;
   virtual class KMO_WindowFilterHost* filterHost() const = 0;
   virtual class KMO_WindowStatsHost* statsHost() const = 0;
-  // The settings and prompts services, made on first use.
-  kmo_window_services_t& windowServices();
-  // The services the controllers offer, for the window's own parts and
-  // the preferences' appliers.
-  kmo_feature_services_t& services() const;
-
-  // ---- Start-up paths, run statistics, derived settings ----
-  void readRunStats();
-  virtual void evaluateScreenRetina() = 0;
-  virtual void changeMainScreenRetina() = 0;
-
-  // The object answering controller `id`'s commands (null while not made)
-  // and its registration.
-  QObject* commandTarget(kmo_controller_t id) const;
-  void addController(kmo_controller_t id, QObject* controller);
-  // Repaints the image: at once in full screen or maximised, else by
-  // narrowing the window by a pixel and restoring it.
-  virtual void forceImageRefresh_ex(bool force) = 0;
 
  signals:
   // To the caches and the file-name cache, all queued.
@@ -165,9 +117,7 @@ class KMO_Window : public QMainWindow {
   void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:
-  void refreshCurrentGridFile();
   void thumbCacheRefresh_ex(unsigned flags);
-  virtual void updateAll() = 0;
   void disableXMPControls(bool clear);
   void enableXMPControls();
   void timedUpdateExif();
@@ -175,4 +125,44 @@ class KMO_Window : public QMainWindow {
  protected:
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
   std::unique_ptr<KMO_WindowPrivate> d;
+
+  // What only the main window and the composition root behind it use; the
+  // main window publishes it to them.
+  // Test code only: the construction step that creates the object named
+  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
+  // could not make it. Empty: every step runs normally.
+  static void failCreationForTest(const QString& what);
+  // Whether `object` exists; logs the failure otherwise (and under the
+  // test hook above, when `what` names it).
+  bool made(const void* object, const char* what) const;
+  kmo_fontinfo_t& fonts() const;
+  KMO_XMPWConfig& xmpConfig() const;
+  extFileListInfo_t& extInfo() const;
+  int startupState() const;
+  void setStartupState(int state);
+  int graphicsMode() const;
+  KMO_RawProcessor* rawProcessor() const;
+  folders_data_t* foldersData() const;
+  QDesktopWidget* desktop() const;
+  QWidget* splash() const;
+  QTimeLine* animatedWBTimeline() const;
+  QTimeLine* periodicTimeline() const;
+  // The window's side of the opening road, and the zoom commands it uses.
+  KMO_WindowRoadHost* roadHost() const;
+  KMO_ZoomCommands* zoomCommands() const;
+  // Dialogs made on first use and kept for the run.
+  KMO_subfolderDialog* subfolderDialog() const;
+  KMO_Slideshow_dialog* slideshowDialog() const;
+  KMO_RenameDialog* renameDialog() const;
+  quint32 loadReport() const;
+  // The pixel ratio given to the image views.
+  float zoomPixelScale() const;
+  // The settings and prompts services, made on first use.
+  kmo_window_services_t& windowServices();
+  void readRunStats();
+  // The object answering controller `id`'s commands (null while not made)
+  // and its registration.
+  QObject* commandTarget(kmo_controller_t id) const;
+  void addController(kmo_controller_t id, QObject* controller);
+  void refreshCurrentGridFile();
 };

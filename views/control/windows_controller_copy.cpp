@@ -18,6 +18,7 @@
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "services/kmo_display_service.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
