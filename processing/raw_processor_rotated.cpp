@@ -1,11 +1,11 @@
 // Rotated-sensor raw data into the upright layout's slices: each slice
-// copies the samples that land in it, clears its codes and interpolates the
-// missing colours inside the diamond the sensor covers.
+// copies the samples that land in it, clears the codes the interpolation
+// does not reach and interpolates the missing colours inside the diamond the
+// sensor covers.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
 #include "processing/base/slice_loops.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "processing/kernels/lin_interpolate.h"
 #include "processing/kernels/rotated_kernels.h"
@@ -40,8 +40,8 @@ int KMO_RawProcessor::fr2slices(CorvidData_wrapper* raw, float* black, bool with
         const QRect& inner = descr.innerRects.at(i);
         fr2slice(src, rawSize, filters, F, L, outer, S2, i < rawCount ? rawPlane + i : nullptr, black);
         // Code pixels that neither interpolation pass reaches hold level 0,
-        // not the codes of an earlier file.
-        std::memset(S1->data, 0, static_cast<size_t>(S1->size) * S1->size * 4);
+        // not the codes of an earlier file; the others are written by them.
+        clear_unreached_codes(1, W, outer, F, S2, S1);
         border_interpolate(1, W, outer, F, filters, 4, S2, S1, inner, partial.bins.data(), table);
         code_item_t cells[16][16];
         fill_codes(cells, S2->size, filters);

@@ -1,7 +1,9 @@
 // Rotated-sensor samples into the four-float slices of the upright layout.
-// Each slice keeps the samples that land in its own rectangle; per raw row
-// the columns that can land there are found from the mapping, so a slice
-// reads only its own part of the buffer.
+// Each slice is written row by row: per layout row the columns that hold a
+// sample form one run, found from the inverse of the mapping; each position
+// of the run gets its whole group of four floats at once, and only the
+// positions outside the run are cleared. Every float of the slice is
+// written exactly once, so nothing the slice held before shows through.
 #include <algorithm>
 #include <cstring>
 
@@ -10,23 +12,29 @@
 
 namespace {
 
-// The raw columns of `row` that can land inside rows y1..y2 and columns
-// x1..x2 of the layout: [lo, hi], possibly empty.
-void columnRange(int F, int L, int row, const QRect& outer, int& lo, int& hi) {
-  const int y1 = outer.top(), y2 = outer.bottom(), x1 = outer.left(), x2 = outer.right();
-  if (L != 0) {
-    const int half = row / 2, halfUp = (row + 1) / 2;
-    lo = std::max(F - 1 + half - y2, x1 - halfUp);
-    hi = std::min(F - 1 + half - y1, x2 - halfUp);
-  } else {
-    // col / 2 in [F - 1 + row - y2, F - 1 + row - y1], (col + 1) / 2 in [x1 - row, x2 - row].
-    lo = std::max(2 * (F - 1 + row - y2), 2 * (x1 - row) - 1);
-    hi = std::min(2 * (F - 1 + row - y1) + 1, 2 * (x2 - row));
-  }
-}
-
 inline int colourAt(unsigned filters, int r, int c) {
   return static_cast<int>((filters >> ((((r & 7) * 2) + (c & 1)) * 2)) & 3);
+}
+
+void clearFloats(float* row, int from, int to, int perPixel) {
+  if (to > from) std::memset(row + static_cast<size_t>(from) * perPixel, 0, sizeof(float) * (to - from) * perPixel);
+}
+
+// The layout columns [first, last] of layout row r that hold a sample of a
+// sensor of R rows and `columns` columns; false when there are none.
+bool sampleSpan(int F, int L, int R, int columns, int r, int& first, int& last) {
+  // A layout row holds the samples of consecutive layout columns: along the
+  // row the raw row and column both grow (one of them every other step).
+  //   L != 0: row = r + c - (F - 1), col = ceil((c - r + F - 2) / 2)
+  //   L == 0: col = c - r + F - 1,   row = floor((r + c - F + 1) / 2)
+  if (L != 0) {
+    first = std::max(F - 1 - r, r - F + 1);
+    last = std::min(F - 2 - r + R, r - F + 2 * columns);
+  } else {
+    first = std::max(r - F + 1, F - 1 - r);
+    last = std::min(r - F + columns, F - 2 - r + 2 * R);
+  }
+  return first <= last;
 }
 
 }  // namespace
@@ -34,35 +42,63 @@ inline int colourAt(unsigned filters, int r, int c) {
 void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int F, int L, const QRect& outer,
               data_slice_t* floats, data_slice_t* rawPlane, const float* black) {
   if (!floats || !floats->data) return;
-  const size_t pixels = static_cast<size_t>(floats->size) * static_cast<size_t>(floats->size);
-  std::memset(floats->data, 0, pixels * 4 * sizeof(float));
-  if (rawPlane && rawPlane->data)
-    std::memset(rawPlane->data, 0, static_cast<size_t>(rawPlane->size) * rawPlane->size * sizeof(float));
-  else
-    rawPlane = nullptr;
+  if (rawPlane && !rawPlane->data) rawPlane = nullptr;
+  const int side = floats->size;
+  const int planeSide = rawPlane ? rawPlane->size : 0;
   const int R = rawSize.height() - 2 * static_cast<int>(src.topMargin);
-  if (R <= 0 || !src.mono16 || F <= 0) return;
+  const bool hasSamples = R > 0 && src.mono16 && F > 0;
   const int E = static_cast<int>(src.leftMargin & ~1u);
   const int columns = std::min(L == 0 ? 2 * F : F, rawSize.width() - E);
   const size_t rowElements = src.pitch / 2;
   const int x1 = outer.left(), y1 = outer.top();
-  const int side = floats->size;
-  for (int row = 0; row < R; ++row) {
-    int lo, hi;
-    columnRange(F, L, row, outer, lo, hi);
-    lo = std::max(lo, 0);
-    hi = std::min(hi, columns - 1);
-    const quint16* samples = src.mono16 + (static_cast<size_t>(row) + src.topMargin) * rowElements + E;
-    for (int col = lo; col <= hi; ++col) {
-      int r, c;
-      kmo_rotatedPosition(F, L, row, col, r, c);
-      if (!outer.contains(c, r)) continue;
-      const int x = c - x1, y = r - y1;
-      if (x >= side || y >= side) continue;
-      const int k = colourAt(filters, r, c);
-      const float v = kmo_level16(samples[col], black[k]);
-      floats->row<float>(y)[4 * x + k] = v;
-      if (rawPlane && x < rawPlane->size && y < rawPlane->size) rawPlane->row<float>(y)[x] = v;
+  // Slice columns [0, width) and rows [0, height) lie inside `outer`.
+  const int width = std::max(0, std::min(side, outer.width()));
+  const int height = std::max(0, std::min(side, outer.height()));
+  const quint16* samples = hasSamples ? src.mono16 + static_cast<size_t>(src.topMargin) * rowElements + E : nullptr;
+
+  for (int y = 0; y < side; ++y) {
+    float* out = floats->row<float>(y);
+    float* plane = y < planeSide ? rawPlane->row<float>(y) : nullptr;
+    const int r = y1 + y;
+    int begin = 0, end = 0;  // slice columns [begin, end) that hold a sample
+    int first, last;
+    if (hasSamples && y < height && columns > 0 && sampleSpan(F, L, R, columns, r, first, last)) {
+      begin = std::clamp(first - x1, 0, width);
+      end = std::clamp(last - x1 + 1, begin, width);
+    }
+    clearFloats(out, 0, begin, 4);
+    clearFloats(out, end, side, 4);
+    if (plane) {
+      clearFloats(plane, 0, std::min(begin, planeSide), 1);
+      clearFloats(plane, std::min(end, planeSide), planeSide, 1);
+    }
+    if (begin == end) continue;
+    // The colour of a position alternates with its column's parity.
+    const int kEven = colourAt(filters, r, 0), kOdd = colourAt(filters, r, 1);
+    const float blackEven = black[kEven], blackOdd = black[kOdd];
+    const int planeEnd = plane ? std::min(end, planeSide) : 0;
+    for (int x = begin; x < end; ++x) {
+      const int c = x1 + x;
+      int row, col;
+      if (L != 0) {
+        row = r + c - (F - 1);
+        col = c - (row + 1) / 2;
+      } else {
+        col = c - r + F - 1;
+        row = (r + c - F + 1 - (col & 1)) / 2;
+      }
+      const bool odd = (c & 1) != 0;
+      const int k = odd ? kOdd : kEven;
+      const float v = kmo_level16(samples[static_cast<size_t>(row) * rowElements + col], odd ? blackOdd : blackEven);
+      float* group = out + 4 * x;
+      group[0] = 0.0f;
+      group[1] = 0.0f;
+      group[2] = 0.0f;
+      group[3] = 0.0f;
+      group[k] = v;
+      if (x < planeEnd) plane[x] = v;
     }
   }
+  // Rows of a larger one-float plane that no float row covers.
+  for (int y = side; y < planeSide; ++y) clearFloats(rawPlane->row<float>(y), 0, planeSide, 1);
 }

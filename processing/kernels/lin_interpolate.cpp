@@ -99,6 +99,46 @@ void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsign
   }
 }
 
+void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, const data_slice_t* floats,
+                           data_slice_t* codes) {
+  if (!codes || !codes->data) return;
+  const int side = codes->size;
+  const bool passesRun = floats && floats->data;
+  // The area both passes treat, as they compute it.
+  const int h = passesRun ? std::min({outer.height(), floats->size, side}) : 0;
+  const int w = passesRun ? std::max(0, std::min({outer.width(), floats->size, side})) : 0;
+  const int ring = static_cast<int>(B);
+  const int X0 = outer.left();
+  const auto clear = [](uchar* row, int from, int to) {
+    if (to > from) std::memset(row + 4 * static_cast<size_t>(from), 0, 4 * static_cast<size_t>(to - from));
+  };
+  for (int i = 0; i < side; ++i) {
+    uchar* row = codes->row<uchar>(i);
+    int first, end;
+    if (i >= h || !layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) {
+      clear(row, 0, side);
+      continue;
+    }
+    clear(row, w, side);
+    // The ring pass writes whole rows at the top and bottom, and whole rows
+    // where its left and right parts meet.
+    if (i < ring || i >= h - ring || w <= 2 * ring) continue;
+    // Between the ring's parts, the inner pass writes its run of the layout.
+    const int gapBegin = ring, gapEnd = w - ring;
+    int runBegin = gapEnd, runEnd = gapEnd;
+    if (i >= 1 && i < h - 1) {
+      const int j0 = first - X0 > 0 ? first - X0 : 1;
+      const int j1 = std::min(end - X0, w - 1);
+      if (j1 > j0) {
+        runBegin = std::clamp(j0, gapBegin, gapEnd);
+        runEnd = std::clamp(j1, gapBegin, gapEnd);
+      }
+    }
+    clear(row, gapBegin, runBegin);
+    clear(row, runEnd, gapEnd);
+  }
+}
+
 void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
                           data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
   if (!floats || !codes || !floats->data || !codes->data) return;

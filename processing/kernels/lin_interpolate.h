@@ -41,6 +41,15 @@ void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsign
                         data_slice_t* floats, data_slice_t* codes, const QRect& inner, hist_t<4>* bins,
                         const uchar* codeTable);
 
+// Clears the codes that neither border_interpolate (ring width B) nor
+// lin_interpolate_area writes for the same slices, layout and rectangle:
+// rows and columns beyond the area both passes treat, rows the layout does
+// not cover, and in the other rows the pixels between the ring and the
+// layout's run. Together with the two passes every code of the slice is
+// written once, so no code of earlier data stays behind.
+void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, const data_slice_t* floats,
+                           data_slice_t* codes);
+
 // The pixels inside the ring: each missing colour is the weighted mean of
 // the window's neighbours of that colour; codes are the values rounded to
 // the nearest level (halves to even).

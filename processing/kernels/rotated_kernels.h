@@ -29,9 +29,9 @@ inline void kmo_rotatedPosition(int F, int L, int row, int col, int& r, int& c) 
 // Copies the samples that fall into `outer` (layout coordinates, both ends
 // included) into the four-float slice `floats`: float k of a position holds
 // its sample minus the black of its colour k (clamped to 0..65535) and the
-// other floats 0. The whole float slice is cleared first, and so is the
-// one-float slice `rawPlane` when given, which then gets the same value at
-// every position with a sample; positions without a sample read 0.
+// other floats 0. The one-float slice `rawPlane`, when given, gets the same
+// value at every position with a sample. Every float of both slices is
+// written: positions without a sample read 0, whatever the slices held.
 // rawSize is the decoded buffer's width and height.
 void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int F, int L, const QRect& outer,
               data_slice_t* floats, data_slice_t* rawPlane, const float* black);

@@ -84,6 +84,84 @@ TEST(RotatedLayout, SamplesAtOrBelowBlackGiveZeroAndNoRowsOnlyClear) {
   for (int i = 0; i < 16 * 16 * 4; ++i) ASSERT_EQ(floats.floats()[i], 0.0f);
 }
 
+// The index of the first byte where two buffers differ, or -1.
+long firstDifference(const void* a, const void* b, size_t bytes) {
+  const uchar* x = static_cast<const uchar*>(a);
+  const uchar* y = static_cast<const uchar*>(b);
+  for (size_t i = 0; i < bytes; ++i)
+    if (x[i] != y[i]) return static_cast<long>(i);
+  return -1;
+}
+
+// A sensor, the tile of the layout a slice covers and the slice sides.
+struct PlacementCase {
+  const char* name;
+  int L, F, rawWidth, rawHeight, left, top;
+  QRect outer;
+  int side, planeSide;
+};
+
+TEST(RotatedLayout, EverySliceFloatIsTheMappedSampleOrZeroWhateverTheSliceHeld) {
+  const PlacementCase cases[] = {
+      {"whole layout, one row per sample pair", 1, 12, 18, 40, 3, 1, QRect(0, 0, 48, 48), 48, 48},
+      {"whole layout, two samples per row", 0, 13, 30, 24, 2, 0, QRect(0, 0, 48, 48), 48, 48},
+      {"inner tile", 1, 12, 18, 40, 3, 1, QRect(10, 8, 16, 16), 16, 16},
+      {"inner tile", 0, 13, 30, 24, 2, 0, QRect(9, 14, 16, 16), 16, 16},
+      {"last tile, smaller than its slice", 0, 13, 30, 24, 2, 0, QRect(24, 24, 11, 7), 16, 16},
+      {"last tile, smaller than its slice", 1, 12, 18, 40, 3, 1, QRect(21, 20, 9, 13), 16, 16},
+      {"buffer narrower than the sensor", 1, 20, 14, 30, 4, 0, QRect(0, 0, 32, 32), 32, 32},
+      {"buffer narrower than the sensor", 0, 20, 26, 12, 1, 0, QRect(0, 0, 32, 32), 32, 32},
+      {"one-float plane smaller", 0, 13, 30, 24, 2, 0, QRect(4, 4, 32, 32), 32, 20},
+      {"one-float plane larger", 1, 12, 18, 40, 3, 1, QRect(6, 2, 16, 16), 16, 24},
+      {"tile beyond the sensor", 1, 12, 18, 40, 3, 1, QRect(100, 100, 16, 16), 16, 16},
+      {"tile left of the sensor's top corner", 1, 20, 24, 44, 2, 2, QRect(0, 0, 8, 8), 8, 8},
+      {"tile left of the sensor's left corner", 0, 20, 42, 20, 2, 0, QRect(0, 0, 8, 8), 8, 8},
+  };
+  const float black[4] = {100, 50, 120, 60};
+  std::mt19937 rng(5);
+  for (const PlacementCase& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.name << ", L " << t.L);
+    DecodedRaw raw;
+    raw.make16(t.rawWidth, t.rawHeight, t.left, t.top);
+    for (quint16& v : raw.samples16) v = static_cast<quint16>(rng() % 16000);
+    const raw_source_t src = kmo_rawSourceOf(&raw, rggb);
+    const QSize rawSize(t.rawWidth, t.rawHeight);
+
+    // Every sample the sensor has, placed by the forward mapping.
+    std::vector<float> floats(static_cast<size_t>(t.side) * t.side * 4, 0.0f);
+    std::vector<float> plane(static_cast<size_t>(t.planeSide) * t.planeSide, 0.0f);
+    const int R = t.rawHeight - 2 * t.top;
+    const int E = t.left & ~1;
+    const int columns = std::min(t.L == 0 ? 2 * t.F : t.F, t.rawWidth - E);
+    for (int row = 0; row < R; ++row)
+      for (int col = 0; col < columns; ++col) {
+        int r, c;
+        kmo_rotatedPosition(t.F, t.L, row, col, r, c);
+        if (!t.outer.contains(c, r)) continue;
+        const int x = c - t.outer.left(), y = r - t.outer.top();
+        const int k = colourAt(rggb, r, c);
+        const float s = raw.samples16[static_cast<size_t>(row + t.top) * t.rawWidth + E + col];
+        const float v = s > black[k] ? s - black[k] : 0.0f;
+        if (x < t.side && y < t.side) floats[(static_cast<size_t>(y) * t.side + x) * 4 + k] = v;
+        if (x < t.planeSide && y < t.planeSide) plane[static_cast<size_t>(y) * t.planeSide + x] = v;
+      }
+
+    // Both slices lie in buffers with a guard of stale bytes behind them.
+    constexpr size_t guard = 4096;
+    const size_t floatBytes = floats.size() * sizeof(float), planeBytes = plane.size() * sizeof(float);
+    std::vector<uchar> floatMemory(floatBytes + guard, 0xCD), planeMemory(planeBytes + guard, 0xCD);
+    data_slice_t S2, plane3;
+    S2.size = t.side, S2.type = PIXEL_FLOAT4, S2.data = floatMemory.data();
+    plane3.size = t.planeSide, plane3.type = PIXEL_FLOAT1, plane3.data = planeMemory.data();
+    fr2slice(src, rawSize, rggb, t.F, t.L, t.outer, &S2, &plane3, black);
+    EXPECT_EQ(firstDifference(S2.data, floats.data(), floatBytes), -1) << "four-float slice";
+    EXPECT_EQ(firstDifference(plane3.data, plane.data(), planeBytes), -1) << "one-float plane";
+    const std::vector<uchar> untouched(guard, 0xCD);
+    EXPECT_EQ(firstDifference(floatMemory.data() + floatBytes, untouched.data(), guard), -1) << "behind the slice";
+    EXPECT_EQ(firstDifference(planeMemory.data() + planeBytes, untouched.data(), guard), -1) << "behind the plane";
+  }
+}
+
 TEST(LinInterpolate, TableWeightsAndWrapOfThePatternRows) {
   code_item_t table[16][16];
   fill_codes(table, 100, rggb);
@@ -143,6 +221,57 @@ TEST(LinInterpolate, InnerCodesRoundRingCodesTruncateAndUnreachedRowsStayUntouch
   for (int k = 0; k < 4; ++k) EXPECT_EQ(code(0, 3)[k], table[static_cast<int>(at(0, 3)[k])]) << k;
 }
 
+// Slices of a layout with W = 40 and F = 14 whose pixels hold data of
+// their own: the codes the two passes leave are the same over a slice that
+// held earlier codes as over a cleared one.
+TEST(LinInterpolate, CodesOfEarlierDataNeverShowThroughAroundThePasses) {
+  struct Case {
+    const char* name;
+    QRect outer;
+    int side;
+    unsigned ring;
+  };
+  const Case cases[] = {
+      {"top left tile, corners outside the layout", QRect(0, 0, 16, 16), 16, 1},
+      {"tile on the layout's middle", QRect(12, 12, 16, 16), 16, 1},
+      {"tile holding the layout's left point", QRect(0, 6, 16, 16), 16, 1},
+      {"last tile, smaller than its slice", QRect(32, 30, 8, 10), 16, 1},
+      {"tile whose rows the layout hardly covers", QRect(24, 0, 16, 4), 16, 1},
+      {"whole layout in one slice", QRect(0, 0, 40, 40), 48, 1},
+      {"wider ring", QRect(12, 12, 16, 16), 16, 3},
+  };
+  const int W = 40, F = 14;
+  std::vector<uchar> table(65536);
+  for (int v = 0; v < 65536; ++v) table[v] = static_cast<uchar>(1 + v % 250);  // code 0 only where cleared
+  std::mt19937 rng(9);
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OwnedSlice floats(t.side, PIXEL_FLOAT4);
+    for (int i = 0; i < t.side * t.side * 4; ++i) floats.floats()[i] = static_cast<float>(rng() % 6000);
+    const std::vector<uchar> before = floats.copy();
+    const QRect inner(2, 2, t.outer.width() - 4, t.outer.height() - 4);
+    code_item_t cells[16][16];
+    fill_codes(cells, t.side, rggb);
+
+    OwnedSlice cleared(t.side, PIXEL_BYTE4), stale(t.side, PIXEL_BYTE4);
+    std::memset(stale->data, 0xCD, stale.bytes());
+    code_histogram_t clearedHist, staleHist;
+    border_interpolate(t.ring, W, t.outer, F, rggb, 4, &*floats, &*cleared, inner, clearedHist.bins.data(),
+                       table.data());
+    lin_interpolate_area(cells, W, t.outer, F, &*floats, &*cleared, inner, clearedHist.bins.data(), table.data());
+
+    std::memcpy(floats->data, before.data(), before.size());
+    clear_unreached_codes(t.ring, W, t.outer, F, &*floats, &*stale);
+    border_interpolate(t.ring, W, t.outer, F, rggb, 4, &*floats, &*stale, inner, staleHist.bins.data(),
+                       table.data());
+    lin_interpolate_area(cells, W, t.outer, F, &*floats, &*stale, inner, staleHist.bins.data(), table.data());
+
+    const long at = firstDifference(stale->data, cleared->data, stale.bytes());
+    EXPECT_EQ(at, -1) << "pixel " << (at / 4) % t.side << "," << at / 4 / t.side;
+    EXPECT_TRUE(staleHist == clearedHist);
+  }
+}
+
 // A rotated file of F = 40 (L = 1) with random samples, converted through
 // the whole road over a grid of small slices.
 class RotatedFileTest : public kmo::test::ProcessorFixture {
@@ -187,6 +316,41 @@ TEST_F(RotatedFileTest, NothingOfAnEarlierFileShowsAndHistogramsDoNotDependOnThr
         const float v = plane3.row<float>(y)[x];
         ASSERT_TRUE(v >= 0.0f && v <= 65535.0f) << "tile " << i << " " << x << "," << y;
       }
+  }
+}
+
+TEST_F(RotatedFileTest, PlanesThatHeldAnEarlierFileConvertExactlyAsClearedOnes) {
+  SubImage_sliced& s = p->images[0].sliced;
+  const int planes[] = {PLANE_FLOAT, PLANE_CODES, PLANE_RAW};
+  for (int L : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "L " << L);
+    raw.unpacker_data.fuji_layout = L;
+    float black[4] = {300, 200, 300, 200};
+    std::vector<std::vector<uchar>> expected;
+    code_histogram_t histogram;
+    for (int fill : {0x00, 0xCD}) {
+      for (int plane : planes)
+        for (const data_slice_t& slice : s.planes[plane].slices)
+          std::memset(slice.data, fill, static_cast<size_t>(slice.size) * slice.rowBytes());
+      ASSERT_EQ(p->fr2slices(&raw, black, true), 0);
+      std::vector<std::vector<uchar>> got;
+      for (int plane : planes)
+        for (const data_slice_t& slice : s.planes[plane].slices) {
+          const uchar* d = static_cast<const uchar*>(slice.data);
+          got.emplace_back(d, d + static_cast<size_t>(slice.size) * slice.rowBytes());
+        }
+      if (fill == 0x00) {
+        expected = got;
+        histogram = p->images[0].histogram;
+        continue;
+      }
+      ASSERT_EQ(got.size(), expected.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        const long at = firstDifference(got[i].data(), expected[i].data(), got[i].size());
+        EXPECT_EQ(at, -1) << "plane " << planes[i / s.descr.tileCount()] << " tile " << i % s.descr.tileCount();
+      }
+      EXPECT_TRUE(p->images[0].histogram == histogram);
+    }
   }
 }
 
