@@ -30,6 +30,7 @@
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/fileops_boxes.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_model_rows.h"
 #include "fileops/kmo_ask_file_overwrite.h"
@@ -56,11 +57,6 @@
 
 namespace {
 
-// Gives a box the dialog style sheet when the preferences ask for it.
-void styleBox(const kmo_fileops_parts_t& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
-}
-
 // Whether the list that comes back after an undone move must be filtered
 // again: a filter on anything but the file state is in force.
 bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
@@ -83,33 +79,21 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_Fi
       box.button(QMessageBox::Ok)->setText(QStringLiteral("Continue anyway"));
       box.setDefaultButton(QMessageBox::Cancel);
     }
-    styleBox(window_, &box);
+    styleFileOpsBox(window_, &box);
     const int result = box.exec();
     return result == QMessageBox::Ok || result == QMessageBox::Ignore;
   };
   askOverwriteBox = [this](const QString& fileName, const QString& folder, int conflicts, unsigned flags) {
     KMO_AskFileOverwrite box(fileName, folder, conflicts, flags, &window_.window);
-    styleBox(window_, &box);
+    styleFileOpsBox(window_, &box);
     return unsigned(box.exec());
   };
   askFailureBox = [this](const QString& title, const QString& text, const QString& stopText) {
-    QMessageBox box(QMessageBox::Warning, title, text,
-                    QMessageBox::YesToAll | QMessageBox::Ignore | QMessageBox::Cancel, &window_.window);
-    box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
-    box.button(QMessageBox::Cancel)->setText(stopText);
-    styleBox(window_, &box);
-    switch (box.exec()) {
-      case QMessageBox::YesToAll:
-        return kmo_undo_failure_answer::IgnoreAll;
-      case QMessageBox::Cancel:
-        return kmo_undo_failure_answer::Stop;
-      default:
-        return kmo_undo_failure_answer::Ignore;
-    }
+    return askUndoFailure(window_, title, text, stopText);
   };
   warnBox = [this](const QString& title, const QString& text, bool styled) {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
-    if (styled) styleBox(window_, &box);
+    if (styled) styleFileOpsBox(window_, &box);
     box.exec();
   };
   askSubfolderName = [this](const QString& verb, int count, const QString& name) {
@@ -126,7 +110,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(const kmo_fileops_parts_t& window, KMO_Fi
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_.window);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       label->setMinimumWidth(labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-    styleBox(window_, &box);
+    styleFileOpsBox(window_, &box);
     box.exec();
   };
 }
@@ -247,7 +231,7 @@ void KMO_WindowCopyMove::progressOpen(const QString& label, int maximum) {
                                   Qt::Dialog | Qt::FramelessWindowHint);
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
-  styleBox(window_, progress_);
+  styleFileOpsBox(window_, progress_);
   progress_->show();
 }
 

@@ -3,19 +3,12 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "fileops/control/fileops_boxes.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-
-namespace {
-
-void styleBox(const kmo_fileops_parts_t& w, QMessageBox& box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
-}
-
-}  // namespace
 
 KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t& window) : window_(window) {
   askEditMissingProgram = [this](int slot) {
@@ -27,7 +20,7 @@ KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t
     box.setDefaultButton(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setFocusPolicy(Qt::StrongFocus);
     box.button(QMessageBox::Cancel)->setFocusPolicy(Qt::StrongFocus);
-    styleBox(window_, box);
+    styleFileOpsBox(window_, &box);
     return box.exec() == QMessageBox::Ok;
   };
   warnNotAllFilesPassed = [this]() {
@@ -36,7 +29,7 @@ KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t
         QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
                        "narrow your selection"),
         QMessageBox::Ok, &window_.window);
-    styleBox(window_, box);
+    styleFileOpsBox(window_, &box);
     box.exec();
   };
   runDialog = [](KMO_ExternalProgsDialog& dialog) { return dialog.exec(); };

@@ -21,6 +21,7 @@
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/fileops_boxes.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_model_rows.h"
 #include "fileops/kmo_rename_dialog.h"
@@ -48,10 +49,6 @@
 namespace {
 
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
-
-void styleRenameBox(const kmo_fileops_parts_t& w, QWidget* box) {
-  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
-}
 
 void setLabelWidth(QMessageBox& box, int chars) {
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -109,7 +106,7 @@ void KMO_WindowRename::progressOpen(const QString& label, int maximum) {
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
   progress_->setMinimumWidth(40 * progress_->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-  styleRenameBox(window_, progress_);
+  styleFileOpsBox(window_, progress_);
   progress_->show();
 }
 
@@ -248,7 +245,7 @@ void KMO_WindowRename::storeSequence(int value) {
 void KMO_WindowRename::declinedBox(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_.window);
   setLabelWidth(box, 45);
-  styleRenameBox(window_, &box);
+  styleFileOpsBox(window_, &box);
   box.exec();
 }
 
@@ -257,25 +254,13 @@ void KMO_WindowRename::reportBox(bool critical, const QString& title, const QStr
   QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok,
                   &window_.window);
   setLabelWidth(box, labelWidthChars);
-  styleRenameBox(window_, &box);
+  styleFileOpsBox(window_, &box);
   box.exec();
 }
 
 kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const QString& text,
                                                      const QString& stopText) {
-  QMessageBox box(QMessageBox::Warning, title, text,
-                  QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel, &window_.window);
-  box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
-  box.button(QMessageBox::Cancel)->setText(stopText);
-  styleRenameBox(window_, &box);
-  switch (box.exec()) {
-    case QMessageBox::YesToAll:
-      return kmo_undo_failure_answer::IgnoreAll;
-    case QMessageBox::Cancel:
-      return kmo_undo_failure_answer::Stop;
-    default:
-      return kmo_undo_failure_answer::Ignore;
-  }
+  return askUndoFailure(window_, title, text, stopText);
 }
 
 void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
