@@ -67,6 +67,12 @@ class KMO_MainWindow : public KMO_Window {
   using KMO_Window::commandTarget;
   using KMO_Window::addController;
   using KMO_Window::refreshCurrentGridFile;
+  using KMO_Window::style;
+  using KMO_Window::featureSet;
+  using KMO_Window::statusTexts;
+  using KMO_Window::caches;
+  using KMO_Window::actions;
+  using KMO_Window::selectionStates;
   ExifWindowSettings& exifSettings() const;
   void setFeatureSet(quint32 features);
   KMO_FileIcons* icons() const;

@@ -100,7 +100,7 @@ void KMO_ImageControls::setJPEGRAWACtions() {
   }
   const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
   for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
-    q->actions().setActionEnabled(it.key(), it.value());
+    d->actions->setActionEnabled(it.key(), it.value());
   for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it)
     setSubmenuOnly(d->keyact, it.key(), it.value());
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
@@ -128,7 +128,7 @@ void KMO_ImageControls::setGridControls() {
   }
   setWidgetEnabled(bb.zoomIn, false);
   setWidgetEnabled(bb.zoomOut, false);
-  for (const QString& id : kmo_gridDisabledActions()) q->actions().setActionEnabled(id, false);
+  for (const QString& id : kmo_gridDisabledActions()) d->actions->setActionEnabled(id, false);
   for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(d->keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
   d->services.display->disableExposureButtons(true);
@@ -139,7 +139,7 @@ void KMO_ImageControls::setGridControls() {
     bb.wbTuneButton->setToolTip(QStringLiteral("White balance tune disabled: not a RAW image"));
   }
   if (d->gui.manualWBDialog) d->gui.manualWBDialog->hide();
-  q->actions().setActionEnabled(QStringLiteral("HideAll"), true);
+  d->actions->setActionEnabled(QStringLiteral("HideAll"), true);
 }
 
 void KMO_ImageControls::disableRotationControls() {

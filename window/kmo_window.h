@@ -75,8 +75,6 @@ class KMO_Window : public QMainWindow {
   kmo_gui_t& gui() const;
   KMO_Prefs& prefs() const;
   kmo_keyact_t& keyact() const;
-  kmo_interface_style_t& style() const;
-  quint32 featureSet() const;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised() const;
   thumbnail_data_t* thumbnailData() const;
@@ -93,12 +91,8 @@ class KMO_Window : public QMainWindow {
   kmo_feature_services_t& services() const;
 
   // ---- The topic objects beside the window ----
-  KMO_StatusTexts& statusTexts() const;
   KMO_ImageControls& imageControls() const;
-  KMO_WindowCaches& caches() const;
-  KMO_WindowActions& actions() const;
   KMO_ShownFile& shownFile() const;
-  KMO_SelectionStates& selectionStates() const;
   // What the topic objects ask of the layout, and of the thumbnail list's
   // filtering pass and statistics recounts.
   virtual class KMO_BarLayoutPort& barLayoutPort() const = 0;
@@ -165,4 +159,11 @@ class KMO_Window : public QMainWindow {
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
   void refreshCurrentGridFile();
+  kmo_interface_style_t& style() const;
+  quint32 featureSet() const;
+  // The topic objects the window's own pieces reach through its state.
+  KMO_StatusTexts& statusTexts() const;
+  KMO_WindowCaches& caches() const;
+  KMO_WindowActions& actions() const;
+  KMO_SelectionStates& selectionStates() const;
 };

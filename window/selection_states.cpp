@@ -38,19 +38,19 @@ batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
   return file;
 }
 
-batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
+batch_xmp_inputs_t batchXmpInputs(const KMO_WindowPrivate& w, const QString& target) {
   batch_xmp_inputs_t in;
-  KMO_ThumbModel* model = w.context().listModel();
+  KMO_ThumbModel* model = w.context.listModel();
   if (model)
     for (const QString& path : model->checkedFilesList()) in.checked << fileOf(model, path);
   if (!target.isEmpty()) {
     in.target = fileOf(model, target);
     in.targetChecked = model && model->fileSelected(target);
   }
-  const auto pref = [&w](const char* key) { return w.prefs().ints.value(QString::fromLatin1(key), 0); };
+  const auto pref = [&w](const char* key) { return w.prefs.ints.value(QString::fromLatin1(key), 0); };
   in.writeXMPToJPEGs = pref("WriteXMPToJPEGs") > 0;
   in.disableIfSameName = pref("DisableBatchXMPIfSameName") > 0;
-  in.keysAsBatch = (w.featureSet() & FEATURE_KEYS_AS_BATCH) != 0;
+  in.keysAsBatch = (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
   in.singleFileBatchMode = pref("SingleFileBatchMode");
   return in;
 }
@@ -58,11 +58,11 @@ batch_xmp_inputs_t batchXmpInputs(KMO_Window& w, const QString& target) {
 }  // namespace
 
 int KMO_SelectionStates::enabledXMPcount(const QString& target) {
-  return batch_xmp::enabledCount(batchXmpInputs(*q, target));
+  return batch_xmp::enabledCount(batchXmpInputs(*d, target));
 }
 
 bool KMO_SelectionStates::hasXMPDoubles(const QString& target) {
-  return batch_xmp::hasDoubles(batchXmpInputs(*q, target));
+  return batch_xmp::hasDoubles(batchXmpInputs(*d, target));
 }
 
 void KMO_WindowActions::setSubmenuEnabled(int code, bool enabled) {
@@ -86,9 +86,9 @@ void KMO_SelectionStates::_selectionChanged(int count) {
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
-  q->statusTexts().updateStatusBarSelectionStatus(fileSelected(target));
+  d->statusTexts->updateStatusBarSelectionStatus(fileSelected(target));
   if (KMO_ThumbModel* model = q->context().listModel())
-    q->statusTexts().updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
+    d->statusTexts->updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
   in.xmpWritable = d->services.culling->xmpWritable();

@@ -170,7 +170,7 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   d->services.culling->checkLabelActions(-2);
   q->imageControls().disableSingleFileProcessingActions();
 
-  q->statusTexts().applyImageSelectionButtons(kmo_noFileImageButtons());
+  d->statusTexts->applyImageSelectionButtons(kmo_noFileImageButtons());
   if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
   const QString name =
@@ -180,11 +180,11 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
                               ? d->thumbnailData->model->indexOfPath(name)
                               : QModelIndex();
   d->services.image->positionChanged(row.isValid() ? row.row() : -1, mode);
-  q->actions().setActionEnabled(QStringLiteral("UnloadFile"), false);
+  d->actions->setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
-  if (!keepActive || name.isEmpty()) q->statusTexts().updateStatusBarFilename(true, QString());
+  if (!keepActive || name.isEmpty()) d->statusTexts->updateStatusBarFilename(true, QString());
   d->services.display->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
@@ -320,7 +320,7 @@ void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QSt
     panel->updateLabels();
   }
   if (rotation >= 0) {
-    q->statusTexts().updateStatusBarRotation(rotation);
+    d->statusTexts->updateStatusBarRotation(rotation);
     if (d->gui.bottomBar.rotateLeft) d->gui.bottomBar.rotateLeft->setEnabled(true);
     if (d->gui.bottomBar.rotateRight) d->gui.bottomBar.rotateRight->setEnabled(true);
   }

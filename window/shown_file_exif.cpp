@@ -192,16 +192,16 @@ void KMO_ImageControls::changeChannelControls() {
       bb.wbPresets->setCurrentIndex(0);
       bb.wbPresets->setEnabled(false);
     }
-    q->actions().setActionEnabled(QStringLiteral("WhiteBalance"), false);
+    d->actions->setActionEnabled(QStringLiteral("WhiteBalance"), false);
     d->services.display->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
       d->services.display->setActionCheckedIfChanged(QString::fromLatin1(id), false);
     if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr)
       scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
-    for (const char* id : kChannelActions) q->actions().setActionEnabled(QString::fromLatin1(id), false);
-    q->actions().setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
-    q->actions().setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
+    for (const char* id : kChannelActions) d->actions->setActionEnabled(QString::fromLatin1(id), false);
+    d->actions->setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
+    d->actions->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
     for (int i = 0; i < 4; ++i)
       if (QWidget* b = bb.channelButtons[i]) {
         b->setEnabled(false);
@@ -210,12 +210,12 @@ void KMO_ImageControls::changeChannelControls() {
     if (bb.channelSelector) bb.channelSelector->recalcSelected(textBehaviour ? 15u : 8u);
     return;
   }
-  q->actions().setActionEnabled(QStringLiteral("WhiteBalance"), true);
+  d->actions->setActionEnabled(QStringLiteral("WhiteBalance"), true);
   if (bb.wbPresets) bb.wbPresets->setEnabled(true);
   if (channels) channels->setEnabled(true);
-  for (const char* id : kChannelActions) q->actions().setActionEnabled(QString::fromLatin1(id), true);
-  q->actions().setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
-  q->actions().setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
+  for (const char* id : kChannelActions) d->actions->setActionEnabled(QString::fromLatin1(id), true);
+  d->actions->setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
+  d->actions->setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
   for (QWidget* b : bb.channelButtons)
     if (b) {
       b->setEnabled(true);
@@ -241,11 +241,11 @@ void KMO_ImageControls::checkUSMPossible() {
   const bool ready = caps.frameBuffers && scene->glInitialised && scene->sharpener.sharpenProgram;
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
-  const kmo_usm_state_t usm = kmo_usmState(ready, pixels, largest, q->selectionStates().mainViewHoldsImage(),
+  const kmo_usm_state_t usm = kmo_usmState(ready, pixels, largest, d->selectionStates->mainViewHoldsImage(),
                                            shown, prefInt(d->prefs, pref_key::SharpenRawOnly));
   if (d->gui.bottomBar.usm && d->gui.bottomBar.usm->isEnabled() != usm.enabled())
     d->gui.bottomBar.usm->setEnabled(usm.enabled());
-  q->actions().setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
+  d->actions->setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
   scene->sharpener.enabled = usm.enabled();
   d->gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(d->prefs, pref_key::SharpenRawOnly) > 0);
 }

@@ -34,43 +34,44 @@ constexpr unsigned kReloadRefreshFlags = 0x2002;
 
 class WindowCachePort : public KMO_CachesPort {
  public:
-  explicit WindowCachePort(KMO_Window& w) : w_(w) {}
+  WindowCachePort(KMO_Window& w, KMO_WindowCaches& caches) : w_(w), caches_(caches) {}
 
   void resumeWorkers() override {
-    if (w_.caches().threadController()) w_.caches().threadController()->resumeThreads(THR_WORKER);
+    if (caches_.threadController()) caches_.threadController()->resumeThreads(THR_WORKER);
   }
   void pauseWorkers() override {
-    if (w_.caches().threadController()) w_.caches().threadController()->pauseThreads(THR_WORKER);
+    if (caches_.threadController()) caches_.threadController()->pauseThreads(THR_WORKER);
   }
   void stopWorkers() override {
-    if (w_.caches().threadController()) w_.caches().threadController()->stopThreads(THR_WORKER);
+    if (caches_.threadController()) caches_.threadController()->stopThreads(THR_WORKER);
   }
   int workerCount() override {
-    return w_.caches().threadController() ? w_.caches().threadController()->requestedThreads(THR_WORKER) : 0;
+    return caches_.threadController() ? caches_.threadController()->requestedThreads(THR_WORKER) : 0;
   }
   void clearMetadataQueues() override {
     if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
   }
   void startJpegCache() override {
-    if (w_.caches().jpegCache()) w_.caches().jpegCache()->startProcessing();
+    if (caches_.jpegCache()) caches_.jpegCache()->startProcessing();
   }
   void stopJpegCache() override {
-    if (w_.caches().jpegCache()) w_.caches().jpegCache()->stopProcessing();
+    if (caches_.jpegCache()) caches_.jpegCache()->stopProcessing();
   }
   void startRawCache() override {
-    if (w_.caches().rawCache()) w_.caches().rawCache()->startProcessing();
+    if (caches_.rawCache()) caches_.rawCache()->startProcessing();
   }
   void stopRawCache() override {
-    if (w_.caches().rawCache()) w_.caches().rawCache()->stopProcessing();
+    if (caches_.rawCache()) caches_.rawCache()->stopProcessing();
   }
   void setRunning(bool running) override {
-    w_.caches().cachesRunning() = running;
-    w_.caches().filePrefetchActive() = running ? 1 : 0;
+    caches_.cachesRunning() = running;
+    caches_.filePrefetchActive() = running ? 1 : 0;
     if (w_.openingRoad()) w_.openingRoad()->state().cachesRunning = running;
   }
 
  private:
   KMO_Window& w_;
+  KMO_WindowCaches& caches_;
 };
 
 QString workingFolder(KMO_Window& w) {
@@ -82,22 +83,22 @@ QString workingFolder(KMO_Window& w) {
 }  // namespace
 
 void KMO_WindowCaches::startAllCaches() {
-  WindowCachePort port(*q);
+  WindowCachePort port(*q, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).start();
 }
 
 void KMO_WindowCaches::stopAllCaches() {
-  WindowCachePort port(*q);
+  WindowCachePort port(*q, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).stop();
 }
 
 void KMO_WindowCaches::pauseAllCaches() {
-  WindowCachePort port(*q);
+  WindowCachePort port(*q, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).pause();
 }
 
 void KMO_WindowCaches::resumeAllCaches() {
-  WindowCachePort port(*q);
+  WindowCachePort port(*q, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).resume();
 }
 
