@@ -36,7 +36,8 @@ class KMO_Context : public QObject {
   // the file, its folder and the active thumbnail are in place: the file
   // the file commands target (with no shown file, the active thumbnail of
   // the grid without raw reading), whether the displayed list is empty,
-  // and the opening's flags (bit 1: bit 2 says whether XMP is blocked).
+  // and the opening's flags (both of bits 0 and 1 set: the file's XMP is
+  // blocked).
   void announceFileSet(const QString& target, bool listEmpty, unsigned flags);
   // The opening road opened a folder (empty: none): announced on every
   // call, so that the folder panel and the favourites mark it.
