@@ -1,12 +1,16 @@
 #pragma once
-// The composition root: makes each feature controller with the objects and
-// services it works through, and registers it under its id so that the
-// action table's rows reach its slots.
+// The composition root: makes the window-wide objects at their construction
+// steps and hands them to the window, and makes each feature controller
+// with the objects and services it works through, registering it under its
+// id so that the action table's rows reach its slots.
 #include "mainwindow/kmo_composition.h"
 
 class KMO_MainWindow;
 
 namespace composition {
+// The root's calls, as the program hands them to the window.
+kmo_composition_t calls();
+
 // The preferences controller, made with the preferences dialog.
 bool composePrefs(KMO_MainWindow& w, kmo_controllers_t& c);
 // The other controllers, once the window-wide objects exist.
@@ -22,4 +26,14 @@ bool makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c);
 bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
+
+// The window-wide objects (app/window_engines.cpp); each fills its members
+// of `made`.
+bool makeThreadController(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeRawCache(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeRawProcessor(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeTimelines(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeH265Engine(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeJpegCache(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeFileNameCache(KMO_MainWindow& w, kmo_window_engines_t& made);
 }  // namespace composition

@@ -1,6 +1,7 @@
 // The composition root of the feature controllers: each is made here with
 // the objects it works through and registered under its id, so that the
-// action table's rows reach its slots.
+// action table's rows reach its slots. The root's calls are set here for
+// the window's construction.
 #include <QByteArray>
 
 #include <utility>
@@ -114,11 +115,25 @@ bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
   return true;
 }
 
+kmo_composition_t composition::calls() {
+  kmo_composition_t calls;
+  calls.makePrefs = &composePrefs;
+  calls.makeFeatures = &composeFeatures;
+  calls.makeThreadController = &makeThreadController;
+  calls.makeRawCache = &makeRawCache;
+  calls.makeRawProcessor = &makeRawProcessor;
+  calls.makeTimelines = &makeTimelines;
+  calls.makeH265Engine = &makeH265Engine;
+  calls.makeJpegCache = &makeJpegCache;
+  calls.makeFileNameCache = &makeFileNameCache;
+  return calls;
+}
+
 namespace {
 // Every program that makes the window takes this file whole, so the window
 // finds the composition root before its construction.
 const bool compositionSet = [] {
-  KMO_MainWindow::setComposition({&composition::composePrefs, &composition::composeFeatures});
+  KMO_MainWindow::setComposition(composition::calls());
   return true;
 }();
 }  // namespace

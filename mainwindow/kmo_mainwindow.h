@@ -1,8 +1,8 @@
 #pragma once
 // The main window: lays out the panels, docks and bottom bar, keeps its
-// geometry and interface state, makes the window-wide objects at
-// construction and holds the feature controllers the composition root
-// makes. What the features see of it is KMO_Window (window/).
+// geometry and interface state, and holds the window-wide objects and the
+// feature controllers the composition root makes during its construction.
+// What the features see of it is KMO_Window (window/).
 #include <functional>
 
 #include "mainwindow/kmo_composition.h"
@@ -19,8 +19,8 @@ class KMO_MainWindow : public KMO_Window {
                           Qt::WindowFlags flags = Qt::WindowFlags());
   ~KMO_MainWindow() override;
 
-  // The composition root's calls that make the feature controllers; set
-  // once by the program before any window is made.
+  // The composition root's calls that make the window-wide objects and the
+  // feature controllers; set once by the program before any window is made.
   static void setComposition(const kmo_composition_t& composition);
   // Whether a construction step could not make one of its objects; the
   // program then ends with exit code 1 without showing the window.

@@ -1,22 +1,19 @@
-// Construction steps of the main window that make the decoders, caches and
-// worker threads and publish the values the workers read.
+// Construction steps of the main window that take over the decoders, caches
+// and worker threads the composition root makes, connect and start them, and
+// publish the values the workers read.
 #include <QDebug>
 #include <QMessageBox>
 #include <QThread>
 
-#include "app/base/custom_cameras.h"
 #include "app/base/interface_state.h"
-#include "app/base/raw_processor_settings.h"
 #include "app/base/thumbnail_settings.h"
-#include "browse/filelist/base/file_cache_settings.h"
-#include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "culling/control/culling_controller.h"
 #include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
@@ -28,7 +25,6 @@
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thread_control.h"
 #include "metadata/thumbs_db_cache_params.h"
-#include "culling/control/culling_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
@@ -42,7 +38,6 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
-#include "vocab/cache_sizes.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
@@ -58,33 +53,25 @@ constexpr qint32 kOpenDatabaseRequest = 7;
 
 }  // namespace
 
+// The composition root makes the thread controller, the caches, the main
+// processor and the H.265 engine with their parameters; these steps take
+// them over, connect and start them.
 bool KMO_WindowConstruction::initThreadController() {
-  d->threadController = new KMO_ThreadController(QThread::idealThreadCount(), q);
-  return q->made(d->threadController, "metadata thread controller") &&
-         q->made(d->threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
-         q->made(d->threadController->firstThread(THR_RECEIVER), "metadata result receiver");
+  return makeEngines(&kmo_composition_t::makeThreadController) &&
+         q->made(d->threadController, "metadata thread controller");
 }
 
 bool KMO_WindowConstruction::initRawCache() {
-  const qint64 memory = KMO_Prefs::systemMemory();
-  const int slotCount = rawCacheSlots(d->prefs, memory);
-  const int threads = parallel_prefetch_generic_count(slotCount, d->prefs);
-  qDebug() << "RAW cache size:" << slotCount << "Max Prefetch threads:" << threads;
-  d->rawCache =
-      std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(d->prefs, pref_key::MaxRAWMpix),
-                                             q->corvidFlags(), customCameraList(), coolscanGamma(d->prefs));
-  if (!q->made(d->rawCache.get(), "raw-image cache")) return false;
-  d->rawCache->setInternalJpegOpenMode(prefInt(d->prefs, pref_key::InternalJpegOpenMode) > 0);
-  const QString vendorOptions = prefText(d->prefs, pref_key::DNGVendorOptions);
-  if (!vendorOptions.isEmpty()) d->rawCache->setVendorDNGOptions(vendorOptions);
+  if (!makeEngines(&kmo_composition_t::makeRawCache) || !q->made(d->rawCache.get(), "raw-image cache"))
+    return false;
   q->startupLog("STARTUP: raw decoder engine started");
   return true;
 }
 
 bool KMO_WindowConstruction::initRawProcessor() {
-  d->rawProcessor = std::make_unique<KMO_RawProcessor>(&d->prefs);
-  if (!q->made(d->rawProcessor.get(), "main raw processor")) return false;
-  configureMainRawProcessor(*d->rawProcessor, d->prefs);
+  if (!makeEngines(&kmo_composition_t::makeRawProcessor) ||
+      !q->made(d->rawProcessor.get(), "main raw processor"))
+    return false;
   q->startupLog("STARTUP: raw processing engine created");
   return true;
 }
@@ -135,21 +122,13 @@ bool KMO_WindowConstruction::publishThumbnailOptions() {
 }
 
 bool KMO_WindowConstruction::initH265Engine() {
-  const H265PoolSizes pools = h265PoolSizes(d->prefs, QThread::idealThreadCount());
-  d->h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
-                                                    pools.pool3Size, pools.startThreshold);
-  return q->made(d->h265Engine.get(), "H.265 engine");
+  return makeEngines(&kmo_composition_t::makeH265Engine) && q->made(d->h265Engine.get(), "H.265 engine");
 }
 
 bool KMO_WindowConstruction::initJpegCache() {
-  const int slotCount = jpegCacheSlots(d->prefs, KMO_Prefs::systemMemory());
-  d->jpegCache =
-      std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, d->prefs), slotCount);
-  if (!q->made(d->jpegCache.get(), "non-RAW image cache")) return false;
+  if (!makeEngines(&kmo_composition_t::makeJpegCache) || !q->made(d->jpegCache.get(), "non-RAW image cache"))
+    return false;
   connectJpegCache();
-  d->jpegCache->setColorConversion(colourConversion(d->prefs),
-                                   prefInt(d->prefs, pref_key::TIFFCMYKasGray) > 0);
-  d->rawProcessor->labConversion = colourConversion(d->prefs);
   q->startupLog("STARTUP: JPEG cache started");
   return true;
 }
@@ -160,24 +139,11 @@ bool KMO_WindowConstruction::migrateFileArrivalDelay() {
 }
 
 bool KMO_WindowConstruction::initFileNameCache() {
-  d->fileNameCache = new KMO_FileNameCache(::buildFileExtData(d->prefs), directoryRefreshPeriod(d->prefs),
-                                           fileArrivalDelay(d->prefs));
-  if (!q->made(d->fileNameCache, "file-name cache")) return false;
-  const unsigned joinMode = fileJoinFlags(d->prefs);
-  if (joinMode != d->fileNameCache->joinFlags.load()) {
-    d->fileNameCache->joinFlags = joinMode;
-    d->fileNameCache->fc_forcedClearCache();
-  }
-  d->fileNameCacheThread = new KMO_JoinableThread;
-  if (!q->made(d->fileNameCacheThread, "file-name cache thread")) {
-    delete d->fileNameCache;
-    d->fileNameCache = nullptr;
-    delete d->fileNameCacheThread;
-    d->fileNameCacheThread = nullptr;
+  // The cache comes moved to its thread; the thread starts once the cache's
+  // connections are made.
+  if (!makeEngines(&kmo_composition_t::makeFileNameCache) || !q->made(d->fileNameCache, "file-name cache") ||
+      !q->made(d->fileNameCacheThread, "file-name cache thread"))
     return false;
-  }
-  d->fileNameCacheThread->setObjectName(QStringLiteral("FileNameCache"));
-  d->fileNameCache->moveToThread(d->fileNameCacheThread);
   q->connectFileNameCache();
   d->fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();

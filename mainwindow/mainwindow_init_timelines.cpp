@@ -1,4 +1,4 @@
-// Construction steps of the main window that create and start its timelines:
+// Construction steps of the main window that connect and start its timelines:
 // each loops forever and calls its slots on every new frame.
 #include <QDebug>
 #include <QTimeLine>
@@ -12,25 +12,18 @@
 #include "vocab/kmo_settings.h"
 #include "window/kmo_window_p.h"
 
-namespace {
-
-std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
-  auto timeline = std::make_unique<QTimeLine>(durationMs);
-  timeline->setFrameRange(0, lastFrame);
-  timeline->setEasingCurve(QEasingCurve::Linear);
-  timeline->setLoopCount(0);
-  return timeline;
-}
-
-}  // namespace
-
+// The composition root makes both looping timelines; this step connects
+// them and starts the white balance's, the periodic one starting at the end
+// of construction.
 bool KMO_WindowConstruction::initTimelines() {
-  d->animatedWBTimeline = loopingTimeline(10000, 51);
+  if (!makeEngines(&kmo_composition_t::makeTimelines) ||
+      !q->made(d->animatedWBTimeline.get(), "animated white-balance timeline") ||
+      !q->made(d->periodicTimeline.get(), "periodic timeline"))
+    return false;
   q->connect(d->animatedWBTimeline.get(), &QTimeLine::frameChanged, d->controllers.displayController,
              &KMO_DisplayController::setAnimatedWB);
   d->animatedWBTimeline->start();
 
-  d->periodicTimeline = loopingTimeline(10000, 101);
   // The thumbnail list's passes run before the file prefetch on each frame.
   if (d->controllers.thumbnailsController)
     d->controllers.thumbnailsController->connectTimeline(d->periodicTimeline.get());

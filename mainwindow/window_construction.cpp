@@ -4,10 +4,16 @@
 #include "widgets/main_actions.h"
 
 #include <QDebug>
+#include <QTimeLine>
 
 #include <exception>
 #include <memory>
 
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "processing/raw_processor.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "window/kmo_window_filter_host.h"
 #include "window/kmo_window_stats_host.h"
@@ -108,6 +114,23 @@ bool KMO_WindowConstruction::makePrefsController() {
 
 bool KMO_WindowConstruction::initControllers() {
   return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
+}
+
+bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_composition_t::*call) {
+  const kmo_composition_t::make_engines_t make = composition().*call;
+  if (!make) return false;
+  kmo_window_engines_t made;
+  const bool ok = make(*q, made);
+  if (made.threadController) d->threadController = made.threadController;
+  if (made.rawCache) d->rawCache = std::move(made.rawCache);
+  if (made.rawProcessor) d->rawProcessor = std::move(made.rawProcessor);
+  if (made.animatedWBTimeline) d->animatedWBTimeline = std::move(made.animatedWBTimeline);
+  if (made.periodicTimeline) d->periodicTimeline = std::move(made.periodicTimeline);
+  if (made.h265Engine) d->h265Engine = std::move(made.h265Engine);
+  if (made.jpegCache) d->jpegCache = std::move(made.jpegCache);
+  if (made.fileNameCache) d->fileNameCache = made.fileNameCache;
+  if (made.fileNameCacheThread) d->fileNameCacheThread = made.fileNameCacheThread;
+  return ok;
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {

@@ -1,7 +1,8 @@
 #pragma once
 // The window's construction: one step after the other, each making one part
-// of the window (settings, caches, processors, panels, controllers, their
-// connections) on the parts of the steps before it. Made and run once by
+// of the window (settings, panels, their connections) or having the
+// composition root make it (caches, processors, controllers) on the parts
+// of the steps before it. Made and run once by
 // the window's constructor; what its steps connect reaches the window
 // through the window and its state, never through this object.
 #include "mainwindow/kmo_mainwindow.h"
@@ -84,6 +85,10 @@ class KMO_WindowConstruction {
   // controller, the main processor and the view grid.
   bool makeOpeningRoad();
   bool makePrefsController();
+  // Has the composition root make window-wide objects through `call` and
+  // takes over the members of its record it filled, also when it answers
+  // false; false when the call is not set or could not make its objects.
+  bool makeEngines(kmo_composition_t::make_engines_t kmo_composition_t::*call);
   // Connections of the caches and the file-name cache.
   void connectJpegCache();
   void connectRawCache();

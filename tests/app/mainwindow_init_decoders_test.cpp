@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
 #include <QThread>
 #include <QTimeLine>
-#include <gtest/gtest.h>
 
+#include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
@@ -62,4 +63,44 @@ TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUn
     EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
   }
   KMO_MainWindow::failCreationForTest(QString());
+}
+
+// A composition root whose call is missing, or answers true without making
+// its objects, stops the construction at that call's step, and the window
+// tears down what the steps before made.
+TEST(MainWindowConstruction, ARootCallThatHandsOverNothingStopsConstructionAtItsStep) {
+  using call_t = kmo_composition_t::make_engines_t kmo_composition_t::*;
+  struct RestoreRoot {
+    ~RestoreRoot() { KMO_MainWindow::setComposition(composition::calls()); }
+  } restore;
+  const kmo_composition_t::make_engines_t makesNothing = [](KMO_MainWindow&, kmo_window_engines_t&) {
+    return true;
+  };
+  const struct {
+    const char* name;
+    call_t call;
+    kmo_composition_t::make_engines_t replacement;
+    bool rawCacheMade;
+  } cases[] = {
+      {"thread controller", &kmo_composition_t::makeThreadController, makesNothing, false},
+      {"raw cache", &kmo_composition_t::makeRawCache, makesNothing, false},
+      {"raw processor", &kmo_composition_t::makeRawProcessor, makesNothing, true},
+      {"timelines", &kmo_composition_t::makeTimelines, makesNothing, true},
+      {"H.265 engine", &kmo_composition_t::makeH265Engine, makesNothing, true},
+      {"non-RAW cache", &kmo_composition_t::makeJpegCache, makesNothing, true},
+      {"file-name cache", &kmo_composition_t::makeFileNameCache, makesNothing, true},
+      {"file-name cache, no call", &kmo_composition_t::makeFileNameCache, nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kmo_composition_t calls = composition::calls();
+    calls.*c.call = c.replacement;
+    KMO_MainWindow::setComposition(calls);
+    KMO_MainWindow window(false);
+    EXPECT_TRUE(window.constructionFailed());
+    EXPECT_EQ(window.caches().rawCache() != nullptr, c.rawCacheMade);
+    EXPECT_EQ(window.caches().fileNameCacheThread(), nullptr);
+    EXPECT_EQ(window.openingRoad(), nullptr);
+    EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
+  }
 }
