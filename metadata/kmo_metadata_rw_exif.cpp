@@ -30,6 +30,7 @@
 #include "metadata/jpeg_size.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
+#include "metadata/raw_preview_exif.h"
 #include "processing/baseline_exposure.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/file_type_detector.h"
@@ -62,8 +63,6 @@ constexpr int kMakerBufferSize = 64;  // room for the canonical maker names
 // Makers whose embedded JPEG carries EXIF values the raw file's own
 // directories lack.
 const char* const kPreviewExifMakers[] = {"Panasonic", "Leica", "Yuneec"};
-// The library's internal format of a preview stored as a JPEG stream.
-constexpr int kJpegStreamPreview = 4;
 
 // A NUL-terminated text of the decoder held in a fixed array.
 template <size_t N>
@@ -425,12 +424,8 @@ void KMO_MetadataRW::readRawMetadata(KMO_EXIFXMPItem& item, CorvidData_wrapper* 
   if (rawSwitch) {
     item.size = validSize(data.sizes.width, data.sizes.height);
     if (!decoderExif || previewExifMaker(fixedText(data.identity.make))) {
-      EXIFInfo preview;
-      const corvid_thumbnail_t& thumb = data.thumbnail;
       // Only a JPEG stream can carry EXIF: a bitmap preview is not read.
-      if (raw->unpacker_data.thumb_format == kJpegStreamPreview && raw->thumbOk() && raw->unpack_thumb() == 0 &&
-          thumb.format == CORVID_THUMBNAIL_JPEG && thumb.data && thumb.length > 0)
-        preview.parseFrom(reinterpret_cast<const unsigned char*>(thumb.data), thumb.length);
+      const EXIFInfo preview = kmo_rawPreviewExif(raw);
       if (!preview.tags.isEmpty()) {
         if (!decoderExif) {
           exif = preview;

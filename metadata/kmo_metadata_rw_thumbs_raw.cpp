@@ -116,7 +116,8 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   computeThumbSizes(sizes, job, (dbFlags & TDB_USE) && (dbFlags & TDB_JPEG_FILES), dbFlags, devicePixelRatio);
   const corvid_thumbnail_item_t chosen = raw->current_thumb();
   const int smaller = raw->smaller_thumb_index(kmo_previewCoverSide(sizes));
-  bool onSmaller = smaller >= 0 && raw->select_thumb(smaller) && unpackPreview(raw, job, devicePixelRatio) == 0 &&
+  bool onSmaller = smaller >= 0 && raw->select_thumb(smaller) && raw->thumb_looks_like_jpeg() &&
+                   unpackPreview(raw, job, devicePixelRatio) == 0 &&
                    (raw->imgdata.thumbnail.format == kThumbJpeg || raw->imgdata.thumbnail.format == kThumbBitmap);
   if (smaller >= 0 && !onSmaller) raw->select_thumb(chosen);
   int unpacked = onSmaller ? 0 : unpackPreview(raw, job, devicePixelRatio);

@@ -81,6 +81,17 @@ class Corvid {
   // thumbnail, is of its kind (a JPEG for a JPEG, a bitmap for a bitmap)
   // and of its shape, with a known size; -1 otherwise.
   int smaller_thumb_index(int least_side) const;
+  // Whether the current preview, when the list calls it a JPEG stream,
+  // begins as one (a start-of-image marker, or a marker at its third byte
+  // when the first two are damaged): a list entry that is some other kind of
+  // data under a JPEG tag is then passed over without reading it whole. True
+  // for previews of other kinds; the stream's position is kept.
+  bool thumb_looks_like_jpeg();
+  // Up to `capacity` bytes from the start of the current preview into
+  // `dest`, through the stream: the count read, 0 when the preview lies
+  // outside the file or there is none. The stream's position is kept. For
+  // reading what a preview's header holds without loading the preview.
+  long long thumb_head(unsigned char* dest, long long capacity);
   virtual void* make_mem_image(int* errcode = nullptr);
   virtual void* make_mem_thumb(int* errcode = nullptr);
   int process_image();  // post-processing stub: -8

@@ -168,14 +168,51 @@ int Corvid::smaller_thumb_index(int least_side) const {
 }
 
 // Reads length bytes at the stream position into a new thumbnail buffer;
-// a short read leaves zeros, never stale memory.
+// a short read leaves zeros, never stale memory. Only the part the read did
+// not reach is cleared: a large preview is not written twice.
 int Corvid::thumb_read_exact(long long length) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   corvid_drop(*this, T.data);
-  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)length));
+  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)length, corvid_uncleared));
   T.length = (unsigned)length;
-  internal_data.input->read(T.data, 1, (size_t)length);
+  int got = 0;
+  try {
+    got = internal_data.input->read(T.data, 1, (size_t)length);
+  } catch (...) {
+    memset(T.data, 0, (size_t)length);
+    throw;
+  }
+  const long long filled = got < 0 ? 0 : got > length ? length : got;
+  memset(T.data + filled, 0, (size_t)(length - filled));
   return CORVID_SUCCESS;
+}
+
+bool Corvid::thumb_looks_like_jpeg() {
+  if (unpacker_data.thumb_format != 4) return true;
+  unsigned char head[3] = {0, 0, 0};
+  if (thumb_head(head, 3) < 3) return false;
+  return (head[0] == 0xFF && head[1] == 0xD8) || head[2] == 0xFF;
+}
+
+long long Corvid::thumb_head(unsigned char* dest, long long capacity) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  const unpacker_data_t& U = unpacker_data;
+  if (!in || !dest || capacity <= 0 || U.thumb_offset <= 0) return 0;
+  // A stream that fails (a file no longer open) reads nothing.
+  try {
+    const long long stream_size = in->size();
+    if (U.thumb_offset >= stream_size) return 0;
+    long long wanted = stream_size - U.thumb_offset;
+    if (U.thumb_length && (long long)U.thumb_length < wanted) wanted = U.thumb_length;
+    if (capacity < wanted) wanted = capacity;
+    const long long back = in->tell();
+    in->seek(U.thumb_offset, SEEK_SET);
+    const int got = in->read(dest, 1, (size_t)wanted);
+    in->seek(back, SEEK_SET);
+    return got < 0 ? 0 : got > wanted ? wanted : got;
+  } catch (...) {
+    return 0;
+  }
 }
 
 int Corvid::thumb_jpeg(long long length) {

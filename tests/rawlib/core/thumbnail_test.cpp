@@ -251,6 +251,43 @@ TEST(Thumbnail, SmallerPreviewOfTheSameKindThatStillCoversIsFound) {
   EXPECT_EQ(p.c.smaller_thumb_index(150), 2);
 }
 
+TEST(Thumbnail, PreviewHeadIsReadWithinTheFileAndTellsAJpegFromOtherData) {
+  Bytes b = pattern(1000);
+  const Bytes soi = {0xFF, 0xD8, 0xFF}, damaged = {0x00, 0x00, 0xFF}, words = {0, 0, 0};
+  std::copy(soi.begin(), soi.end(), b.begin() + 100);
+  std::copy(damaged.begin(), damaged.end(), b.begin() + 200);
+  std::copy(words.begin(), words.end(), b.begin() + 300);
+  Preview p(b);
+  struct Case {
+    const char* what;
+    int format;
+    long long offset;
+    unsigned length;
+    bool jpeg;
+    long long head;  // bytes of a 64-byte head read
+  };
+  const Case cases[] = {
+      {"start-of-image marker", 4, 100, 500, true, 64},
+      {"damaged first bytes, marker third", 4, 200, 500, true, 64},
+      {"16-bit pixels under a JPEG tag", 4, 300, 500, false, 64},
+      {"a bitmap is not looked at", 7, 300, 500, true, 64},
+      {"shorter than the head", 4, 100, 10, true, 10},
+      {"cut by the end of the file", 4, 980, 500, false, 20},
+      {"past the end of the file", 4, 2000, 500, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    p.set(k.format, k.offset, k.length);
+    p.stream.seek(42, SEEK_SET);
+    uint8_t head[64];
+    const long long got = p.c.thumb_head(head, sizeof head);
+    EXPECT_EQ(got, k.head);
+    if (got > 0) EXPECT_EQ(Bytes(head, head + got), Bytes(b.begin() + k.offset, b.begin() + k.offset + got));
+    EXPECT_EQ(p.c.thumb_looks_like_jpeg(), k.jpeg);
+    EXPECT_EQ(p.stream.tell(), 42);
+  }
+}
+
 TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {
   Preview p(pattern(20000));
   p.set(1, 100, 0, 64, 64);
