@@ -276,8 +276,11 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
     in->seek(start, SEEK_SET);
     data = held.data();
   }
+  // The scan's bytes on threads: up to the end of the raw data where it is
+  // known, so that the data's own end marker ends them.
+  const long long scan_bytes = std::min(available, std::max(0LL, end - start));
   if (threads > 1 && scan.lines == jh.lines &&
-      ljpeg_decode_rows_parallel(scan, data, (size_t)available, sink, ctx, &codec, threads, 4 * threads))
+      ljpeg_decode_rows_parallel(scan, data, (size_t)scan_bytes, sink, ctx, &codec, threads, 4 * threads))
     return true;
   if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec) == 0) return true;
   in->seek(start, SEEK_SET);

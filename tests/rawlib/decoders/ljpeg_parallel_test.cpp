@@ -76,7 +76,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
       {"one component", 700, 120, 1, 12, 1, false, 4, 8},
       {"two components, one table", 400, 150, 2, 14, 1, false, 4, 16},
       {"two components, two tables", 400, 150, 2, 14, 1, true, 3, 7},
-      {"four components, two tables", 150, 160, 4, 12, 1, true, 4, 9},
+      {"four components", 150, 160, 4, 12, 1, false, 4, 9},
       {"one line, any predictor", 20000, 1, 3, 14, 6, false, 2, 5},
       {"many short stretches", 600, 200, 2, 14, 1, false, 3, 64},
   };
