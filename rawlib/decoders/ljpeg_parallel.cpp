@@ -10,6 +10,7 @@
 // rows then only need their first groups, summed down the first column,
 // and are summed along on the threads, a band of rows each.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -136,9 +137,12 @@ struct stretch {
 
 // Reads stretch s: its bytes unstuffed, then codes from its start
 // (component of code i: i mod comps) to its end and kSyncCodes more, or, for
-// the last one, up to the end of the data or `most` codes.
+// the last one, up to the end of the data or `most` codes. Its room for
+// differences comes out of `budget`, shared by all stretches, so that data
+// of very short codes cannot make them hold many times the image; a stretch
+// that finds none left fails.
 void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_diff_table::view* t, int comps,
-                  size_t most, bool last) {
+                  size_t most, bool last, std::atomic<long long>& budget) {
   s.ends = last;
   size_t own = 0;
   const size_t to = last ? size : std::min(size, s.to + kOverlap);
@@ -150,17 +154,24 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
   s.end = last ? s.bits + 1 : 8 * (uint64_t)own;
   plain_bits r(u);
   int c = 0;
-  // Room for a code every 8 bits, grown when the codes are shorter.
-  size_t room = std::min<size_t>(most, (size_t)(s.bits / 8) + kSyncCodes + 64);
+  // Room for a code every 8 bits of its own and the codes past them, grown
+  // when the codes are shorter.
+  size_t room = std::min<size_t>(most, (size_t)(std::min(s.end, s.bits) / 8) + kSyncCodes + 64);
+  if (budget.fetch_sub((long long)room) < (long long)room) {
+    s.failed = true;
+    return;
+  }
   s.diffs.reset(new uint16_t[room]);
   size_t i = 0;
   s.starts.reserve(kSyncCodes);
-  const auto grow = [&] {
+  const auto grow = [&]() -> bool {
     const size_t more = std::min<size_t>(most, 2 * room);
+    if (more == room || budget.fetch_sub((long long)(more - room)) < (long long)(more - room)) return false;
     uint16_t* wider = new uint16_t[more];
     std::memcpy(wider, s.diffs.get(), room * sizeof *wider);
     s.diffs.reset(wider);
     room = more;
+    return true;
   };
   int d;
   // The first codes with their positions, then the rest.
@@ -176,7 +187,10 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
   uint16_t* out = s.diffs.get();
   while (r.pos() < s.end && i < most) {
     if (__builtin_expect(i == room, 0)) {
-      grow();
+      if (!grow()) {
+        s.failed = true;
+        return;
+      }
       out = s.diffs.get();
     }
     if (!read_diff(t[c], r, d)) {
@@ -194,7 +208,7 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
   }
   s.beyond_first = i;
   for (size_t k = 0; k < kSyncCodes && r.pos() < s.bits && i < most; k++) {
-    if (i == room) grow();
+    if (i == room && !grow()) break;
     s.beyond.push_back(r.pos() - s.end);
     if (!read_diff(t[c], r, d)) break;  // the next stretch's reader meets it, or the scan fails
     s.diffs[i++] = (uint16_t)d;
@@ -246,7 +260,7 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
   // Stretches long enough that meeting the next one costs little; each
   // starts on a byte that no FF comes before, so stuffing never straddles
   // two of them.
-  const size_t fewest = 16 * 1024;
+  const size_t fewest = 1024;
   pieces = (int)std::min<size_t>((size_t)pieces, size / fewest);
   if (pieces < 2) return false;
   std::vector<stretch> s((size_t)pieces);
@@ -257,8 +271,10 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
     s[k].from = s[k - 1].to = b;
   }
   s[pieces - 1].to = size;
+  std::atomic<long long> budget{std::max(2 * total, (long long)size) +
+                                 (long long)pieces * (long long)(2 * kSyncCodes + 64)};
   corvid_for_each_unit(pieces, threads, [&](int k) {
-    read_stretch(s[k], data, size, t, comps, (size_t)total, k + 1 == pieces);
+    read_stretch(s[k], data, size, t, comps, (size_t)total, k + 1 == pieces, budget);
   });
 
   // Where each stretch's codes are the scan's: from its code from[k], which

@@ -277,9 +277,10 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
     data = held.data();
   }
   // The scan's bytes on threads: up to the end of the raw data where it is
-  // known, so that the data's own end marker ends them.
+  // known, so that the data's own end marker ends them; a small scan is
+  // decoded sooner than threads start.
   const long long scan_bytes = std::min(available, std::max(0LL, end - start));
-  if (threads > 1 && scan.lines == jh.lines &&
+  if (threads > 1 && scan.lines == jh.lines && scan_bytes >= 64 * 1024 &&
       ljpeg_decode_rows_parallel(scan, data, (size_t)scan_bytes, sink, ctx, &codec, threads, 4 * threads))
     return true;
   if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec) == 0) return true;
