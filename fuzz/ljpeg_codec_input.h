@@ -5,7 +5,9 @@
 // folding) and one of height (1 to 64), three 16-bit slice values, then the
 // stream (start of image, header segments, scan). The header is read from
 // memory and the codec decodes the scan onto the image by the layout: no
-// file, no library object.
+// file, no library object. Flag bit 4 decodes the scan on threads as well
+// and stops on a difference from the row decoder.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +51,29 @@ inline void run(const uint8_t* data, size_t size) {
                       corvid_plane_view<uint16_t>(image.data(), width, height));
   } catch (Corvid_exceptions) {
     // a component without a table, or slices that leave the image
+  }
+  // With flag bit 4, the scan is also decoded on threads: a scan they take
+  // gives exactly the rows of the row decoder.
+  if (!(flags & 16)) return;
+  const ljpeg_scan scan = ljpeg_scan::of(jh, dng, 0);
+  struct rows_t {
+    size_t n;
+    std::vector<uint16_t> values;
+    static void put(void* ctx, int jrow, const uint16_t* row) {
+      rows_t& r = *static_cast<rows_t*>(ctx);
+      std::copy(row, row + r.n, r.values.begin() + (long)((size_t)jrow * r.n));
+    }
+  };
+  rows_t serial{scan.row_values(), std::vector<uint16_t>(scan.row_values() * (size_t)scan.lines)};
+  rows_t threaded = serial;
+  try {
+    const bool whole = ljpeg_decode_rows(scan, stream.data() + at, stream.size() - at, &rows_t::put, &serial) == 0;
+    if (ljpeg_decode_rows_parallel(scan, stream.data() + at, stream.size() - at, &rows_t::put, &threaded, nullptr,
+                                   2, 8) &&
+        (!whole || threaded.values != serial.values))
+      __builtin_trap();
+  } catch (Corvid_exceptions) {
+    // a component without a table
   }
 }
 

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the lossless-JPEG codec driver: streams made by
 // the test encoder (predictors, components, restarts, sampled luma) with
-// plain, sliced and interlaced layouts, which decode without error.
+// plain, sliced and interlaced layouts, which decode without error; a wider
+// one decoded on threads as well.
 #include <string>
 #include <vector>
 
@@ -17,16 +18,18 @@ int main(int argc, char** argv) {
     int components, predictor, h, restart;
     uint8_t flags;
     unsigned short slices[3];
+    int width = 16, height = 8;
   };
   const Seed seeds[] = {
       {"plain_1c_p1", 1, 1, 1, 0, 0, {0, 0, 0}},     {"plain_2c_p6_restart", 2, 6, 1, 32, 0, {0, 0, 0}},
       {"sliced_2c_p1", 2, 1, 1, 0, 0, {2, 12, 8}},   {"interlaced_4c_p4", 4, 4, 1, 0, 4, {0, 0, 0}},
       {"luma_2x1_p1_dng", 3, 1, 2, 0, 1, {0, 0, 0}},
+      {"threaded_2c_p1", 2, 1, 1, 0, 16, {0, 0, 0}, 500, 48},
   };
   for (const Seed& s : seeds) {
     kmo::test::LjpegParams p;
-    p.width = 16;
-    p.height = 8;
+    p.width = s.width;
+    p.height = s.height;
     p.components = s.components;
     p.predictor = s.predictor;
     p.h = s.h;

@@ -166,7 +166,7 @@ void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, i
       const bool count = counted(inner, j, i);
       for (int k = 0; k < 4; ++k) {
         P[k] = sum[k] * cell.factors[k];
-        code[k] = codeTable[static_cast<int>(std::nearbyint(clampLevel(P[k])))];
+        code[k] = codeTable[kmo_nearestLevel(clampLevel(P[k]))];
         if (count) ++bins[code[k]].c[k];
       }
     }

@@ -50,6 +50,16 @@ void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsign
 void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, const data_slice_t* floats,
                            data_slice_t* codes);
 
+// The nearest whole level of a level in [0, 65535], halves to even, as
+// std::nearbyint gives it in the default rounding mode: added to 2^23 the
+// level is rounded to a whole number by the float addition itself, which
+// the subtraction then takes back exactly. Inline, where nearbyint is a
+// call into the maths library for every value.
+inline int kmo_nearestLevel(float v) {
+  constexpr float kWhole = 8388608.0f;  // 2^23: floats from here on are whole
+  return static_cast<int>((v + kWhole) - kWhole);
+}
+
 // The pixels inside the ring: each missing colour is the weighted mean of
 // the window's neighbours of that colour; codes are the values rounded to
 // the nearest level (halves to even).

@@ -196,6 +196,16 @@ using ljpeg_row_sink = void (*)(void* ctx, int jrow, const uint16_t* row);
 int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink, void* ctx,
                       const ljpeg_codec* prepared = nullptr);
 
+// The same decoding on `threads` threads, for a scan whose predictors
+// restart at its first row only, with left prediction (predictor 1, or a
+// single line) and no extra luma values: its bits are cut into `pieces`
+// stretches read side by side, and its rows are handed to the sink from
+// several threads at once, in any order. False when the scan does not suit
+// or holds a data error (ljpeg_decode_rows then decodes it, and counts the
+// errors); some rows may then have been handed over already.
+bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink,
+                                void* ctx, const ljpeg_codec* prepared, int threads, int pieces);
+
 // ---- the row decoder ----
 
 namespace ljpeg_detail {

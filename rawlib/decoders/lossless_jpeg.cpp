@@ -12,6 +12,7 @@
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ struct ljpeg_release_t {
 }  // namespace
 
 bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
-                                  void (*sink)(void*, int, const uint16_t*), void* ctx) {
+                                  void (*sink)(void*, int, const uint16_t*), void* ctx, int threads) {
   const ljpeg_codec& codec = decoder_scratch->ljpeg;
   ljpeg_scan scan = ljpeg_scan::of(jh, imgdata.identity.dng_version, unpacker_data.load_flags);
   if (jh.extra_luma || !codec.fits(scan) || !codec.has_tables()) return false;
@@ -275,6 +276,13 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
     in->seek(start, SEEK_SET);
     data = held.data();
   }
+  // The scan's bytes on threads: up to the end of the raw data where it is
+  // known, so that the data's own end marker ends them; a small scan is
+  // decoded sooner than threads start.
+  const long long scan_bytes = std::min(available, std::max(0LL, end - start));
+  if (threads > 1 && scan.lines == jh.lines && scan_bytes >= 64 * 1024 &&
+      ljpeg_decode_rows_parallel(scan, data, (size_t)scan_bytes, sink, ctx, &codec, threads, 4 * threads))
+    return true;
   if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec) == 0) return true;
   in->seek(start, SEEK_SET);
   return false;
@@ -311,9 +319,10 @@ void Corvid::lossless_jpeg_load_raw() {
   // reach is cleared afterwards; slices that tile the image exactly write
   // every pixel once; the others may leave gaps anywhere.
   const bool plain = layout.plain(S.raw_width);
-  if (!plain && !ljpeg_slices_fill(layout, (long long)jh.lines * jh.line_width * jh.components, S.raw_width,
-                                   S.raw_height))
-    zero_raw_rows(0);
+  const bool filled =
+      !plain && ljpeg_slices_fill(layout, (long long)jh.lines * jh.line_width * jh.components, S.raw_width,
+                                  S.raw_height);
+  if (!plain && !filled) zero_raw_rows(0);
 
   const int raw_width = S.raw_width, raw_height = S.raw_height;
   unsigned short* raw = imgdata.raw.raw_image;
@@ -333,9 +342,36 @@ void Corvid::lossless_jpeg_load_raw() {
       s.c.checkCancel();
       ljpeg_layout_sink::place(&s.rows, jrow, row);
     }
+    // A row placed from where it starts, whatever was placed before: the
+    // plain layout's rows follow each other, slices place every run anew.
+    static void place_anywhere(void* ctx, int jrow, const uint16_t* row) {
+      sink_t& s = *static_cast<sink_t*>(ctx);
+      s.c.checkCancel();
+      ljpeg_place at = s.start_of(jrow);
+      ljpeg_place_row(s.rows.layout, row, s.rows.n, jrow, at, s.rows.image);
+    }
+    ljpeg_place start_of(long long jrow) const {
+      ljpeg_place at;
+      if (!rows.layout.slices[0]) {
+        at.row = jrow * rows.n / (long long)rows.image.width();
+        at.col = jrow * rows.n % (long long)rows.image.width();
+      }
+      return at;
+    }
   } sink{*this, {layout, n, ljpeg_place(), image}};
   ljpeg_place& at = sink.rows.at;
-  if (!ljpeg_rows_in_memory(jh, jh.lines, end, &sink_t::place, &sink)) {
+  // Rows that land on places of their own may be decoded on several threads.
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  const bool anywhere =
+      threads > 1 && raw_width > 0 && (filled || (plain && (long long)jh.lines * n <= (long long)raw_width * raw_height));
+  bool in_memory;
+  if (anywhere) {
+    in_memory = ljpeg_rows_in_memory(jh, jh.lines, end, &sink_t::place_anywhere, &sink, threads);
+    if (in_memory) at = sink.start_of(jh.lines);
+  } else {
+    in_memory = ljpeg_rows_in_memory(jh, jh.lines, end, &sink_t::place, &sink);
+  }
+  if (!in_memory) {
     at = ljpeg_place();
     for (int jrow = 0; jrow < jh.lines; jrow++) {
       checkCancel();

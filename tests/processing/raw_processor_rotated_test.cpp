@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "processing/kernels/lin_interpolate.h"
 #include "processing/kernels/rotated_kernels.h"
@@ -179,6 +181,23 @@ TEST(LinInterpolate, TableWeightsAndWrapOfThePatternRows) {
   EXPECT_FLOAT_EQ(red.factors[2], 1.0f / 4);
   EXPECT_EQ(red.factors[0], 1.0f);
   EXPECT_EQ(red.factors[3], 0.0f);  // no fourth colour around: interpolates to 0
+}
+
+// The inline rounding of levels gives what std::nearbyint gives: every
+// eighth of a level over the whole range, halves either way, the floats
+// right beside the halves and the ends.
+TEST(LinInterpolate, NearestLevelIsNearbyintOverTheWholeRange) {
+  std::vector<float> levels = {0.0f, std::nextafter(0.0f, 1.0f), 0.49999997f, 65534.5f, 65535.0f};
+  for (int eighths = 0; eighths <= 65535 * 8; eighths++) levels.push_back(eighths / 8.0f);
+  for (int whole = 0; whole < 65535; whole += 97) {
+    const float half = whole + 0.5f;
+    levels.push_back(std::nextafter(half, 0.0f));
+    levels.push_back(std::nextafter(half, 65536.0f));
+  }
+  int wrong = 0;
+  for (float v : levels)
+    if (kmo_nearestLevel(v) != static_cast<int>(std::nearbyint(v)) && wrong++ < 5) ADD_FAILURE() << v;
+  EXPECT_EQ(wrong, 0);
 }
 
 // An 8 x 8 slice of a layout with W = 8 and F = 4: row 0 holds no layout

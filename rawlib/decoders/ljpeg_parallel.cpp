@@ -1,0 +1,376 @@
+// A lossless-JPEG scan with one entropy-coded stream decoded on several
+// threads. A reader that starts anywhere in a stream of Huffman codes finds
+// the codes' own boundaries again after a few of them, so the stream's bits
+// are cut into stretches, each read on a thread from its start: a
+// stretch's reader goes on past its end until the codes it reads meet the
+// codes the next stretch's reader found there (the same bit position, read
+// with the same component's table), and from that code on the next
+// stretch's differences are the scan's own. The differences are kept as
+// the row decoder keeps its values, modulo 2^16; with left prediction the
+// rows then only need their first groups, summed down the first column,
+// and are summed along on the threads, a band of rows each.
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "rawlib/decoders/ljpeg_codec.h"
+#include "rawlib/decoders/tile_threads.h"
+
+namespace {
+
+// Code positions a stretch's reader notes at its start, and past its end.
+constexpr size_t kSyncCodes = 4096;
+// Bytes past a stretch's own that its reader may read to meet the next
+// stretch's codes: kSyncCodes codes of at most 48 bits, with room to spare.
+constexpr size_t kOverlap = 48 * 1024;
+// Zero bytes after unstuffed data, so that the reader's loads of 8 bytes
+// up to a code past the end stay inside the buffer.
+constexpr size_t kPad = 32;
+
+// The entropy-coded bytes [from, to) without their stuffing, into out (with
+// kPad zero bytes after them), up to the first marker (the end of the data,
+// for the row decoder: what follows reads as zeros). `own` is where the
+// stretch's own bytes end: own_bytes gets their unstuffed count. True when
+// a marker ended the bytes before `own`.
+bool unstuff(const uint8_t* data, size_t size, size_t from, size_t to, size_t own, std::unique_ptr<uint8_t[]>& out,
+             size_t& used, size_t& own_bytes) {
+  out.reset(new uint8_t[to - from + kPad]);  // written up to where it is read, not cleared first
+  uint8_t* const start = out.get();
+  uint8_t* o = start;
+  size_t at = from;
+  own_bytes = (size_t)-1;
+  bool marker = false;
+  while (at < to) {
+    const size_t stop = at < own ? own : to;
+    const void* ff = std::memchr(data + at, 0xFF, stop - at);
+    const size_t run = ff ? (size_t)(static_cast<const uint8_t*>(ff) - data) - at : stop - at;
+    std::memcpy(o, data + at, run);
+    o += run;
+    at += run;
+    if (at == own && own_bytes == (size_t)-1) own_bytes = (size_t)(o - start);
+    if (!ff) continue;
+    if (at + 1 >= size || data[at + 1] != 0) {  // a marker, or FF at the very end
+      marker = at < own;
+      break;
+    }
+    *o++ = 0xFF;
+    at += 2;
+    if (at == own && own_bytes == (size_t)-1) own_bytes = (size_t)(o - start);
+  }
+  if (own_bytes == (size_t)-1) own_bytes = (size_t)(o - start);
+  used = (size_t)(o - start);
+  std::memset(o, 0, kPad);
+  return marker;
+}
+
+// A reader of plain (unstuffed) bytes that keeps 56 to 63 bits at hand:
+// the next bit is bit (p - start) x 8 - count of the bytes.
+struct plain_bits {
+  const uint8_t* start;
+  const uint8_t* p;
+  uint64_t cache = 0;
+  int count = 0;
+
+  explicit plain_bits(const uint8_t* u) : start(u), p(u) {}
+  uint64_t pos() const { return 8 * (uint64_t)(p - start) - (uint64_t)count; }
+  // Eight bytes ORed in below the bits at hand, the position moved by the
+  // whole bytes that fit; the bits of the byte only partly taken lie beyond
+  // the count, and the next top-up ORs the same bits in the same place.
+  __attribute__((always_inline)) void refill() {
+    cache |= corvid_bits::load_be64(p) >> count;
+    p += (63 - count) >> 3;
+    count |= 56;
+  }
+  __attribute__((always_inline)) void skip(int n) {
+    cache <<= n;
+    count -= n;
+  }
+};
+
+// One difference from a topped-up reader; false for a category above 16,
+// which the row decoder counts as a data error.
+__attribute__((always_inline)) inline bool read_diff(const corvid_diff_table::view& v, plain_bits& r, int& d) {
+  r.refill();
+  const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
+  if (__builtin_expect(!(e & corvid_diff_table::kSlow), 1)) {
+    d = corvid_diff_table::value_of_cache(e, r.cache);
+    r.skip(corvid_diff_table::used(e));
+    return true;
+  }
+  // A code longer than the window, or a category the window leaves out:
+  // as the row decoder's slow path reads it (at most 48 bits).
+  const corvid_diff_table& t = *v.full;
+  const unsigned entry = t.table[1 + (size_t)(r.cache >> (64 - t.L))];
+  const int len = std::min((int)(entry >> 8), 32), sym = (int)(entry & 0xFF);
+  if (sym > 16) return false;
+  const uint64_t w = r.cache;
+  r.skip(len);
+  if (sym == 16 && t.dng16) {
+    d = -32768;
+  } else if (sym == 0) {
+    d = 0;
+  } else {
+    d = corvid_diff_table::extend((unsigned)((w << len) >> (64 - sym)), sym);
+    r.skip(sym);
+  }
+  return true;
+}
+
+// One stretch: its bytes of the scan, and what its reader found there.
+// Positions are bits of its own unstuffed bytes.
+struct stretch {
+  size_t from = 0, to = 0;        // its bytes of the scan
+  std::unique_ptr<uint8_t[]> bytes;  // they and up to kOverlap more, unstuffed, and kPad zeros
+  uint64_t end = 0;               // bits of its own bytes
+  uint64_t bits = 0;              // bits of `bytes`
+  std::unique_ptr<uint16_t[]> diffs;  // every difference read, modulo 2^16
+  size_t count = 0;                   // of diffs
+  std::vector<uint64_t> starts;   // positions of its first codes
+  std::vector<uint64_t> beyond;   // positions of its codes at and past `end`, less `end`
+  size_t beyond_first = 0;        // the index of beyond[0] among its codes
+  size_t complete = 0;            // codes that end at or before the data's end
+  bool ends = false;              // the data end among its own bytes
+  bool failed = false;
+};
+
+// Reads stretch s: its bytes unstuffed, then codes from its start
+// (component of code i: i mod comps) to its end and kSyncCodes more, or, for
+// the last one, up to the end of the data or `most` codes. Its room for
+// differences comes out of `budget`, shared by all stretches, so that data
+// of very short codes cannot make them hold many times the image; a stretch
+// that finds none left fails.
+void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_diff_table::view* t, int comps,
+                  size_t most, bool last, std::atomic<long long>& budget) {
+  s.ends = last;
+  size_t own = 0;
+  const size_t to = last ? size : std::min(size, s.to + kOverlap);
+  // A marker among its own bytes ends the data: the stretch is the last.
+  size_t used = 0;
+  if (unstuff(data, size, s.from, to, s.to, s.bytes, used, own)) s.ends = last = true;
+  const uint8_t* u = s.bytes.get();
+  s.bits = 8 * (uint64_t)used;
+  s.end = last ? s.bits + 1 : 8 * (uint64_t)own;
+  plain_bits r(u);
+  int c = 0;
+  // Room for a code every 8 bits of its own and the codes past them, grown
+  // when the codes are shorter.
+  size_t room = std::min<size_t>(most, (size_t)(std::min(s.end, s.bits) / 8) + kSyncCodes + 64);
+  if (budget.fetch_sub((long long)room) < (long long)room) {
+    s.failed = true;
+    return;
+  }
+  s.diffs.reset(new uint16_t[room]);
+  size_t i = 0;
+  s.starts.reserve(kSyncCodes);
+  const auto grow = [&]() -> bool {
+    const size_t more = std::min<size_t>(most, 2 * room);
+    if (more == room || budget.fetch_sub((long long)(more - room)) < (long long)(more - room)) return false;
+    uint16_t* wider = new uint16_t[more];
+    std::memcpy(wider, s.diffs.get(), room * sizeof *wider);
+    s.diffs.reset(wider);
+    room = more;
+    return true;
+  };
+  int d;
+  // The first codes with their positions, then the rest.
+  for (uint64_t pos; (pos = r.pos()) < s.end && i < most && i < kSyncCodes;) {
+    s.starts.push_back(pos);
+    if (!read_diff(t[c], r, d)) {
+      s.failed = true;
+      return;
+    }
+    s.diffs[i++] = (uint16_t)d;
+    if (++c == comps) c = 0;
+  }
+  uint16_t* out = s.diffs.get();
+  while (r.pos() < s.end && i < most) {
+    if (__builtin_expect(i == room, 0)) {
+      if (!grow()) {
+        s.failed = true;
+        return;
+      }
+      out = s.diffs.get();
+    }
+    if (!read_diff(t[c], r, d)) {
+      s.failed = true;
+      return;
+    }
+    out[i++] = (uint16_t)d;
+    if (++c == comps) c = 0;
+  }
+  s.count = i;
+  if (last) {
+    s.complete = i;
+    if (i && r.pos() > s.bits) s.complete--;  // the last code read made-up bits
+    return;
+  }
+  s.beyond_first = i;
+  for (size_t k = 0; k < kSyncCodes && r.pos() < s.bits && i < most; k++) {
+    if (i == room && !grow()) break;
+    s.beyond.push_back(r.pos() - s.end);
+    if (!read_diff(t[c], r, d)) break;  // the next stretch's reader meets it, or the scan fails
+    s.diffs[i++] = (uint16_t)d;
+    if (++c == comps) c = 0;
+  }
+  s.count = i;
+}
+
+// Whether the tables of all the components decode the same.
+bool same_tables(const ljpeg_codec& codec, int comps) {
+  const corvid_diff_table* first = codec.diff_table(0);
+  for (int c = 1; c < comps; c++) {
+    const corvid_diff_table* t = codec.diff_table(c);
+    if (t == first) continue;
+    if (t->L != first->L || t->K != first->K || t->dng16 != first->dng16 || t->entries != first->entries ||
+        !std::equal(t->table, t->table + 1 + ((size_t)1 << t->L), first->table))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink,
+                                void* ctx, const ljpeg_codec* prepared, int threads, int pieces) {
+  const int comps = scan.components;
+  const long long n = (long long)scan.row_values();
+  const long long total = n * scan.lines;
+  if (threads < 2 || pieces < 2 || scan.extra_luma || comps < 1 || comps > 6 || scan.lines < 1 || n < 1 ||
+      (scan.predictor != 1 && scan.lines > 1) || scan.precision < 1 || scan.precision > 16)
+    return false;
+  // The predictors restart at the first row only.
+  const long long interval = scan.restart_interval;
+  if (interval && (long long)(scan.lines - 1) * scan.line_width >= interval) return false;
+  ljpeg_codec codec;
+  if (prepared && prepared->fits(scan))
+    codec.share(scan, *prepared);
+  else
+    codec.start(scan);
+  if (!codec.has_tables()) return false;
+  corvid_diff_table::view t[6];
+  for (int c = 0; c < comps; c++) {
+    t[c] = codec.diff_table(c)->hot();
+    if (t[c].K == 0) return false;
+  }
+  // With one table for all, any code may be met in any component.
+  const long long period = same_tables(codec, comps) ? 1 : comps;
+
+  // Stretches long enough that meeting the next one costs little; each
+  // starts on a byte that no FF comes before, so stuffing never straddles
+  // two of them.
+  const size_t fewest = 1024;
+  pieces = (int)std::min<size_t>((size_t)pieces, size / fewest);
+  if (pieces < 2) return false;
+  std::vector<stretch> s((size_t)pieces);
+  for (int k = 1; k < pieces; k++) {
+    size_t b = size * (size_t)k / (size_t)pieces;
+    while (b < size && data[b - 1] == 0xFF) b++;
+    if (b <= s[k - 1].from || b >= size) return false;
+    s[k].from = s[k - 1].to = b;
+  }
+  s[pieces - 1].to = size;
+  std::atomic<long long> budget{std::max(2 * total, (long long)size) +
+                                 (long long)pieces * (long long)(2 * kSyncCodes + 64)};
+  corvid_for_each_unit(pieces, threads, [&](int k) {
+    read_stretch(s[k], data, size, t, comps, (size_t)total, k + 1 == pieces, budget);
+  });
+
+  // Where each stretch's codes are the scan's: from its code from[k], which
+  // is code at[k] of the scan, to its code to[k]. A stretch's reader meets
+  // the next one's where both find a code at the same bit, of the same
+  // component (a reader that began with the wrong one slips into the right
+  // one where its codes run through the scan's in step again).
+  std::vector<size_t> from((size_t)pieces), to((size_t)pieces);
+  std::vector<long long> at((size_t)pieces + 1);
+  from[0] = 0;
+  at[0] = 0;
+  for (int k = 0; k < pieces; k++)  // stretches after the end of the data count for nothing
+    if (s[k].ends) {
+      pieces = k + 1;
+      break;
+    }
+  for (int k = 0; k + 1 < pieces; k++) {
+    const stretch &a = s[k], &b = s[k + 1];
+    if (a.failed || from[k] > a.beyond_first) return false;
+    bool met = false;
+    size_t i = 0, j = 0;
+    while (i < a.beyond.size() && j < b.starts.size()) {
+      if (a.beyond[i] < b.starts[j]) {
+        i++;
+      } else if (b.starts[j] < a.beyond[i]) {
+        j++;
+      } else {
+        const long long code = at[k] + (long long)(a.beyond_first + i - from[k]);
+        if ((code - (long long)j) % period == 0) {
+          met = true;
+          to[k] = a.beyond_first + i;
+          from[k + 1] = j;
+          break;
+        }
+        i++;
+        j++;
+      }
+    }
+    if (!met) return false;
+    at[k + 1] = at[k] + (long long)(to[k] - from[k]);
+    if (at[k + 1] > total) return false;
+  }
+  const stretch& last = s[(size_t)pieces - 1];
+  if (last.failed) return false;
+  if (from[pieces - 1] > last.complete) return false;
+  const long long available = at[pieces - 1] + (long long)(last.complete - from[pieces - 1]);
+  if (available < total) return false;  // the data end before the scan: the row decoder counts that
+  to[pieces - 1] = from[pieces - 1] + (size_t)(total - at[pieces - 1]);
+  at[pieces] = total;
+
+  // The difference of code i of the scan.
+  const auto diff_at = [&](long long i) -> uint16_t {
+    const size_t k = (size_t)(std::upper_bound(at.begin(), at.begin() + pieces, i) - at.begin()) - 1;
+    return s[k].diffs[from[k] + (size_t)(i - at[k])];
+  };
+  // The first group of every row, summed down the first column.
+  std::vector<uint16_t> firsts((size_t)scan.lines * comps);
+  uint16_t pred[6];
+  for (int c = 0; c < comps; c++) pred[c] = (uint16_t)(scan.restarts_at(0) ? 1 << (scan.precision - 1) : 0);
+  for (int r = 0; r < scan.lines; r++)
+    for (int c = 0; c < comps; c++) {
+      pred[c] = (uint16_t)(pred[c] + diff_at((long long)r * n + c));
+      firsts[(size_t)r * comps + c] = pred[c];
+    }
+
+  // The rows in bands; a value wider than the precision is a data error.
+  const int bands = std::min(scan.lines, 8 * threads);
+  std::vector<char> wide((size_t)bands, 0);
+  corvid_for_each_unit(bands, threads, [&](int band) {
+    const int r0 = (int)((long long)scan.lines * band / bands), r1 = (int)((long long)scan.lines * (band + 1) / bands);
+    std::vector<uint16_t> row((size_t)n);
+    unsigned any = 0;
+    for (int r = r0; r < r1; r++) {
+      for (int c = 0; c < comps; c++) row[(size_t)c] = firsts[(size_t)r * comps + c];
+      // The row's differences, stretch by stretch.
+      long long i = (long long)r * n + comps;
+      const long long end = (long long)(r + 1) * n;
+      size_t k = (size_t)(std::upper_bound(at.begin(), at.begin() + pieces, i) - at.begin()) - 1;
+      uint16_t* out = row.data();
+      while (i < end) {
+        while (i >= at[k + 1]) k++;
+        const long long stop = std::min(end, at[k + 1]);
+        const uint16_t* d = s[k].diffs.get() + from[k] + (size_t)(i - at[k]);
+        const long long x0 = i - (long long)r * n;
+        for (long long x = x0; x < x0 + (stop - i); x++) out[x] = (uint16_t)(out[x - comps] + d[x - x0]);
+        i = stop;
+      }
+      for (long long x = 0; x < n; x++) any |= out[x];
+      if (any >> scan.precision) {
+        wide[(size_t)band] = 1;
+        return;
+      }
+      sink(ctx, r, out);
+    }
+  });
+  for (char w : wide)
+    if (w) return false;
+  return true;
+}
