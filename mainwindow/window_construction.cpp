@@ -111,8 +111,8 @@ bool KMO_WindowConstruction::initControllers() {
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*q),
-                                                std::make_unique<KMO_WindowStatsHost>(*q));
+  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*d),
+                                                std::make_unique<KMO_WindowStatsHost>(*d));
   return true;
 }
 

@@ -32,6 +32,7 @@
 #include "vocab/rename_result.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_controllers.h"
+#include "window/kmo_window_port.h"
 #include "xmp/kmo_xmpw_config.h"
 
 // The window's state, and the topic objects beside it that answer for
@@ -60,7 +61,9 @@ class folders_data_t;
 class thumbnail_data_t;
 struct kmo_window_services_t;
 
-class KMO_Window : public QMainWindow {
+// The window answers its own pieces' questions of it (kmo_window_port.h);
+// the main window answers the layout's and the hosts' part.
+class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   Q_OBJECT
   // The start-up state the drop labels read: 0 or less until start-up has finished.
   Q_PROPERTY(int startupState READ startupState)
@@ -93,11 +96,6 @@ class KMO_Window : public QMainWindow {
   // ---- The topic objects beside the window ----
   KMO_ImageControls& imageControls() const;
   KMO_ShownFile& shownFile() const;
-  // What the topic objects ask of the layout, and of the thumbnail list's
-  // filtering pass and statistics recounts.
-  virtual class KMO_BarLayoutPort& barLayoutPort() const = 0;
-  virtual class KMO_WindowFilterHost* filterHost() const = 0;
-  virtual class KMO_WindowStatsHost* statsHost() const = 0;
 
  signals:
   // To the caches and the file-name cache, all queued.
@@ -114,7 +112,6 @@ class KMO_Window : public QMainWindow {
   void thumbCacheRefresh_ex(unsigned flags);
   void disableXMPControls(bool clear);
   void enableXMPControls();
-  void timedUpdateExif();
 
  protected:
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
@@ -166,4 +163,9 @@ class KMO_Window : public QMainWindow {
   KMO_WindowCaches& caches() const;
   KMO_WindowActions& actions() const;
   KMO_SelectionStates& selectionStates() const;
+
+ private:
+  QMainWindow& widget() override;
+  void refreshShownFolderList(unsigned flags) override;
+  void fileContextMenuChosen(const QString& action, const QString& file, const QString& extra) override;
 };

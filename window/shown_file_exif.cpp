@@ -1,6 +1,7 @@
 // The EXIF panel and the bottom bar's EXIF summary for the shown file, the
 // XMP values of a file for the batch edits, whether a file counts as RAW,
 // and the channel controls of a monochrome image.
+#include <QMainWindow>
 #include <QAction>
 #include <QComboBox>
 #include <QDebug>
@@ -43,7 +44,6 @@
 #include "vocab/pref_values.h"
 #include "window/image_controls.h"
 #include "services/layout_ports.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"
@@ -78,7 +78,7 @@ void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath
     const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
     if (!entry || !entry->exif) {
       requestExifOf(file);
-      QTimer::singleShot(kExifRetryMs, q, &KMO_Window::timedUpdateExif);
+      QTimer::singleShot(kExifRetryMs, &d->window->widget(), [this] { timedUpdateExif(); });
       return;
     }
     table = entry->exif->display;
@@ -129,11 +129,11 @@ void KMO_ShownFile::requestExifOf(const QString& file) {
   d->thumbnailData->decoder->decodeFiles({entry}, kExifRequestMask, kExifRequestQueue);
 }
 
-void KMO_Window::timedUpdateExif() {
-  QString file = shownFile().currentFilePath();
-  if (imageControls().isGridWithoutRawRead() && d->thumbnailData)
+void KMO_ShownFile::timedUpdateExif() {
+  QString file = currentFilePath();
+  if (d->imageControls->isGridWithoutRawRead() && d->thumbnailData)
     file = d->thumbnailData->selectedFileName(false);
-  shownFile().updateExif(file, QString());
+  updateExif(file, QString());
 }
 
 XMPData KMO_ShownFile::getXMPIntermediate(const QModelIndex& index, const QString& path) {
@@ -184,7 +184,7 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
 void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   const bool textBehaviour =
-      bb.bar && q->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
+      bb.bar && d->window->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
   if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {

@@ -2,7 +2,6 @@
 // road keeps.
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_caches.h"
 
