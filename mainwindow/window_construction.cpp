@@ -102,12 +102,16 @@ bool KMO_WindowConstruction::run() {
   return true;
 }
 
+kmo_window_state_t KMO_WindowConstruction::changedState() const {
+  return {d->prefs, d->keyact, d->gui, d->style, d->fonts, d->xmpConfig, d->extInfo};
+}
+
 bool KMO_WindowConstruction::makePrefsController() {
-  return composition().makePrefs && composition().makePrefs(*q, d->controllers);
+  return composition().makePrefs && composition().makePrefs(*q, changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::initControllers() {
-  return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
+  return composition().makeFeatures && composition().makeFeatures(*q, changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {

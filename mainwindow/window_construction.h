@@ -84,6 +84,8 @@ class KMO_WindowConstruction {
   // controller, the main processor and the view grid.
   bool makeOpeningRoad();
   bool makePrefsController();
+  // The window's state the controllers change, for the composition root.
+  kmo_window_state_t changedState() const;
   // Connections of the caches and the file-name cache.
   void connectJpegCache();
   void connectRawCache();

@@ -3,15 +3,14 @@
 // exposure correction, white balance and contrast; a preview or an
 // external JPEG does not. The thumbnail grid switches the image controls
 // off; the rotation and XMP controls follow the XMP state.
-#include <QMainWindow>
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/image_kind_controls.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -26,6 +25,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "window/base/image_kind_controls.h"
 #include "window/image_controls.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"

@@ -74,10 +74,12 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
 
   ~KMO_Window() override;
 
-  // ---- What the window's own pieces share (kmo_window_access.cpp) ----
-  kmo_gui_t& gui() const;
-  KMO_Prefs& prefs() const;
-  kmo_keyact_t& keyact() const;
+  // ---- The window-wide objects, read-only (kmo_window_access.cpp) ----
+  // What changes them is handed their state when the window has its
+  // controllers made (kmo_window_state.h).
+  const kmo_gui_t& gui() const;
+  const KMO_Prefs& prefs() const;
+  const kmo_keyact_t& keyact() const;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised() const;
   thumbnail_data_t* thumbnailData() const;
@@ -91,7 +93,7 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
   // The services the controllers offer, for the window's own parts.
-  kmo_feature_services_t& services() const;
+  const kmo_feature_services_t& services() const;
 
   // ---- The topic objects beside the window ----
   KMO_ImageControls& imageControls() const;
@@ -126,9 +128,7 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   // Whether `object` exists; logs the failure otherwise (and under the
   // test hook above, when `what` names it).
   bool made(const void* object, const char* what) const;
-  kmo_fontinfo_t& fonts() const;
-  KMO_XMPWConfig& xmpConfig() const;
-  extFileListInfo_t& extInfo() const;
+  const KMO_XMPWConfig& xmpConfig() const;
   int startupState() const;
   void setStartupState(int state);
   int graphicsMode() const;
@@ -156,7 +156,10 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
   void refreshCurrentGridFile();
-  kmo_interface_style_t& style() const;
+  const kmo_interface_style_t& style() const;
+  // The services the controllers offer, set once the composition root has
+  // made them.
+  void setFeatureServices(const kmo_feature_services_t& services);
   quint32 featureSet() const;
   // The topic objects the window's own pieces reach through its state.
   KMO_StatusTexts& statusTexts() const;

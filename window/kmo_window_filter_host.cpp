@@ -1,11 +1,11 @@
 #include "window/kmo_window_filter_host.h"
 
-#include <QMainWindow>
 #include <QAction>
-#include <QGuiApplication>
 #include <QDebug>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMainWindow>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -30,8 +30,8 @@
 #include "widgets/action_states.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_p.h"
-#include "window/shown_file.h"
 #include "window/kmo_window_stats_host.h"
+#include "window/shown_file.h"
 
 namespace {
 
@@ -227,7 +227,9 @@ QSize KMO_WindowFilterHost::editorSize() const {
   return d.gui.dateRangeEdit->size();
 }
 
-int KMO_WindowFilterHost::fontHeight() const { return QFontMetrics(d.window->widget().font()).height(); }
+int KMO_WindowFilterHost::fontHeight() const {
+  return QFontMetrics(d.window->widget().font()).height();
+}
 
 QRect KMO_WindowFilterHost::allowedArea(QPoint globalPos) const {
   const QScreen* at = QGuiApplication::screenAt(globalPos);

@@ -10,9 +10,13 @@ bool KMO_WindowRoadHost::xmpWritable() const {
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.
-void KMO_WindowRoadHost::enableXMPControls() { d.imageControls->enableXMPControls(); }
+void KMO_WindowRoadHost::enableXMPControls() {
+  d.imageControls->enableXMPControls();
+}
 
-void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) { d.imageControls->disableXMPControls(!xmpEnabled); }
+void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) {
+  d.imageControls->disableXMPControls(!xmpEnabled);
+}
 
 void KMO_WindowRoadHost::enableRotationControls() {
   d.imageControls->enableRotationControls();

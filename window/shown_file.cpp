@@ -13,8 +13,6 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/current_file_rules.h"
-#include "window/base/image_selection_buttons.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -36,6 +34,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/base/current_file_rules.h"
+#include "window/base/image_selection_buttons.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"

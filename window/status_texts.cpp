@@ -1,11 +1,11 @@
 // The bottom bar's texts for the open file and the selection, the window
 // title and the counts in the thumbnail grid's title bar.
-#include <QMainWindow>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStyle>
 #include <QVariant>
 
@@ -13,8 +13,6 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/image_selection_buttons.h"
-#include "window/base/status_text_rules.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_container.h"
@@ -24,10 +22,12 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
+#include "services/layout_ports.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
-#include "services/layout_ports.h"
+#include "window/base/image_selection_buttons.h"
+#include "window/base/status_text_rules.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/status_texts.h"
@@ -198,7 +198,9 @@ void KMO_StatusTexts::updateImageSelectionButtons() {
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_image_selection_t state = kmo_imageSelectionButtons(
       flags, shown,
-      d->gui.bottomBar.bar ? d->window->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) : 0);
+      d->gui.bottomBar.bar
+          ? d->window->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey))
+          : 0);
   applyImageSelectionButtons(state);
   if (title) title->setFileType(state.viewFileType);
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));

@@ -1,9 +1,9 @@
 // The main window's action registry and menu bar: the actions of the action
 // table with their keys, the recent-list entries, the menus
 // and the entries that the optional features show or hide.
-#include <QMainWindow>
 #include <QAction>
 #include <QDir>
+#include <QMainWindow>
 
 #include "app/base/documents_folder.h"
 #include "widgets/action_states.h"
