@@ -60,11 +60,6 @@ QString KMO_ShownFile::currentFolderPath() const { return d->context.currentFold
 void KMO_ShownFile::setCurrentFolder(const QString& folder) {
   KMO_OpeningState* state = openingState(*d);
   if (!state) return;
-  const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
-  const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (manyFolders && folder != state->currentFolder &&
-      prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
-    d->services.folders->rememberFolder(folder, 0);
   state->prefetchStreak = 0;
   d->context.setCurrentFolder(folder);
 }
