@@ -12,28 +12,35 @@ namespace composition {
 kmo_composition_t calls();
 
 // The preferences controller, made with the preferences dialog.
-bool composePrefs(KMO_MainWindow& w, kmo_controllers_t& c);
+bool composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 // The other controllers, once the window-wide objects exist.
-bool composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c);
+bool composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 
-bool makeOpeningController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeCullingController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c);
-bool makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c);
+bool makeOpeningController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeHelpController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeBrowseModesController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeThumbnailsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeFoldersController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeCullingController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeFileOpsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeDisplayController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
+bool makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c);
 
 // The window-wide objects (app/window_engines.cpp); each fills its members
 // of `made`.
-bool makeThreadController(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeRawCache(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeRawProcessor(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeTimelines(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeH265Engine(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeJpegCache(KMO_MainWindow& w, kmo_window_engines_t& made);
-bool makeFileNameCache(KMO_MainWindow& w, kmo_window_engines_t& made);
+bool makeThreadController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeTimelines(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
+bool makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                          kmo_window_engines_t& made);
 }  // namespace composition

@@ -28,19 +28,19 @@
 #include "window/kmo_logger.h"
 #include "window/kmo_loggingthread.h"
 
-bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
-  if (!makeOpeningController(w, c)) return false;
-  if (!makeHelpController(w, c)) return false;
+bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
+  if (!makeOpeningController(w, state, c)) return false;
+  if (!makeHelpController(w, state, c)) return false;
   // Each controller is made after those whose services it is handed; the
   // few that reach a controller made after them get its services once it
   // exists.
-  if (!makeBrowseModesController(w, c)) return false;
-  if (!makeThumbnailsController(w, c)) return false;
-  if (!makeFoldersController(w, c)) return false;
-  if (!makeCullingController(w, c)) return false;
-  if (!makeFileOpsController(w, c)) return false;
-  if (!makeDisplayController(w, c)) return false;
-  if (!makeWindowsController(w, c)) return false;
+  if (!makeBrowseModesController(w, state, c)) return false;
+  if (!makeThumbnailsController(w, state, c)) return false;
+  if (!makeFoldersController(w, state, c)) return false;
+  if (!makeCullingController(w, state, c)) return false;
+  if (!makeFileOpsController(w, state, c)) return false;
+  if (!makeDisplayController(w, state, c)) return false;
+  if (!makeWindowsController(w, state, c)) return false;
   c.displayController->setCopySettingsButtons(c.windowsController);
   c.displayController->setGPURenderingSwitch([&c](bool on) { c.openingController->setGPURendering(on); },
                                              [&c] { return c.lifecycleController->GPURenderingPossible(); });
@@ -56,14 +56,14 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
       [folders = c.foldersController](const QString& folder) { folders->rememberFolder(folder, 0); });
   QObject::connect(c.thumbnailsController, &KMO_ThumbnailsController::thumbsDBOutgrown, c.foldersController,
                    &KMO_FoldersController::clearThumbsDBSizeChanged);
-  if (!makeLifecycleController(w, c)) return false;
-  c.layoutController = makeLayoutController(w);
+  if (!makeLifecycleController(w, state, c)) return false;
+  c.layoutController = makeLayoutController(w, state);
   KMO_TestQueries::installIfAsked(
       [&c] {
         KMO_OpeningRoad* road = c.openingController->road();
         return road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
       },
-      w.keyact().action_map, &w);
+      state.keyact.action_map, &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, c.openingController},
@@ -84,20 +84,21 @@ bool composition::composeFeatures(KMO_MainWindow& w, kmo_controllers_t& c) {
     w.addController(id, controller);
   }
   // What the window's own parts ask of the features.
-  w.services() = {c.openingController, c.browseModesController, c.thumbnailsController,
-                  c.foldersController, c.cullingController,     c.fileOpsController,
-                  c.displayController, c.windowsController,     c.lifecycleController};
+  w.setFeatureServices({c.openingController, c.browseModesController, c.thumbnailsController,
+                        c.foldersController, c.cullingController, c.fileOpsController, c.displayController,
+                        c.windowsController, c.lifecycleController});
   return true;
 }
 
-bool composition::makeHelpController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeHelpController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                     kmo_controllers_t& c) {
   KMO_HelpController::services_t help;
   help.window = &w;
-  help.prefs = &w.prefs();
-  help.actions = &w.keyact().action_map;
-  help.shortcuts = &w.keyact().shortcuts;
+  help.prefs = &state.prefs;
+  help.actions = &state.keyact.action_map;
+  help.shortcuts = &state.keyact.shortcuts;
   help.runStats = &w.runStats();
-  help.dialogStyle = &w.style().dialogStyle;
+  help.dialogStyle = &state.style.dialogStyle;
   help.featureSet = [&w] { return w.featureSet(); };
   help.documentsFolder = [] { return PDFsAndScriptsDir(); };
   help.splash = [&w](bool make) {

@@ -36,11 +36,12 @@ class BrowseModesWindow : public QObject, public KMO_BrowseModesWindowPort {
 
 }  // namespace
 
-bool composition::makeBrowseModesController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeBrowseModesController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                            kmo_controllers_t& c) {
   auto* late = new BrowseModesWindow(w);
-  const kmo_browse_modes_parts_t parts{w,           w.foldersData(),   w.prefs(),   w.style(),  w.fonts(),
-                                       w.keyact(),  w.gui(),           w.context(), w.caches(), w.actions(),
-                                       w.extInfo(), w.thumbnailData(), *late};
+  const kmo_browse_modes_parts_t parts{
+      w,           w.foldersData(), state.prefs, state.style,   state.fonts,       state.keyact, state.gui,
+      w.context(), w.caches(),      w.actions(), state.extInfo, w.thumbnailData(), *late};
   c.browseModesController = new KMO_BrowseModesController(parts, *c.openingController);
   late->setParent(c.browseModesController);
   c.browseModesController->connectSignals();

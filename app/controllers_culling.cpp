@@ -41,10 +41,11 @@ class CullingWindow : public QObject, public KMO_CullingWindowPort {
 
 }  // namespace
 
-bool composition::makeCullingController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeCullingController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
   auto* late = new CullingWindow(w);
-  const kmo_culling_parts_t parts{w,           w.prefs(),     w.keyact(),  w.gui(), w.style(),
-                                  w.fonts(),   w.xmpConfig(), w.context(), *late};
+  const kmo_culling_parts_t parts{w,           state.prefs,     state.keyact, state.gui, state.style,
+                                  state.fonts, state.xmpConfig, w.context(),  *late};
   c.cullingController =
       new KMO_CullingController(parts, *c.openingController, *c.foldersController, *c.thumbnailsController);
   late->setParent(c.cullingController);

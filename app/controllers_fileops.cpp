@@ -43,14 +43,15 @@ class FileOpsWindow : public QObject, public KMO_FileOpsWindowPort {
 
 }  // namespace
 
-bool composition::makeFileOpsController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeFileOpsController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
   auto* late = new FileOpsWindow(w);
   const kmo_fileops_parts_t parts{w,
-                                  w.prefs(),
-                                  w.keyact(),
-                                  w.gui(),
-                                  w.style(),
-                                  w.xmpConfig(),
+                                  state.prefs,
+                                  state.keyact,
+                                  state.gui,
+                                  state.style,
+                                  state.xmpConfig,
                                   w.context(),
                                   w.caches(),
                                   w.actions(),

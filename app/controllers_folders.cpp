@@ -9,9 +9,10 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/control/thumbnails_controller.h"
 
-bool composition::makeFoldersController(KMO_MainWindow& w, kmo_controllers_t& c) {
-  const kmo_folders_parts_t parts{w.prefs(),        w.keyact(),        w.gui(),         w.style(),
-                                  w.extInfo(),      w.initialised(),   w.context(),     w,
+bool composition::makeFoldersController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
+  const kmo_folders_parts_t parts{state.prefs,      state.keyact,      state.gui,       state.style,
+                                  state.extInfo,    w.initialised(),   w.context(),     w,
                                   w.caches(),       w.actions(),       w.statusTexts(), w.shownFile(),
                                   w.rawProcessor(), w.thumbnailData(), w.foldersData()};
   const kmo_folders_services_t services{*c.openingController, *c.browseModesController,

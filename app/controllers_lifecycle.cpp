@@ -87,7 +87,8 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
 
 }  // namespace
 
-bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                          kmo_controllers_t& c) {
   KMO_LifecycleController::services_t life;
   life.singleWindow = [&c] { c.windowsController->setMultiwindowMode(0, false); };
   life.focusPeaking = [&c] { return c.displayController->displayControls().focusPeaking(); };
@@ -132,9 +133,9 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
   };
   auto* late = new LifecycleWindow(w);
   const kmo_lifecycle_parts_t parts{w,
-                                    w.prefs(),
-                                    w.gui(),
-                                    w.style(),
+                                    state.prefs,
+                                    state.gui,
+                                    state.style,
                                     w.graphicsMode(),
                                     w.actions(),
                                     w.shownFile(),
@@ -142,7 +143,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, kmo_controllers_t& 
                                     w.prefsService(),
                                     *c.openingController,
                                     w.initialised(),
-                                    w.keyact(),
+                                    state.keyact,
                                     w.caches(),
                                     w.imageControls(),
                                     w.thumbnailData(),

@@ -35,11 +35,12 @@ class OpeningWindow : public QObject, public KMO_OpeningControllerWindowPort {
 
 }  // namespace
 
-bool composition::makeOpeningController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeOpeningController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
   auto* late = new OpeningWindow(w);
   const kmo_opening_parts_t parts{w,
-                                  w.prefs(),
-                                  w.gui(),
+                                  state.prefs,
+                                  state.gui,
                                   w.initialised(),
                                   w.context(),
                                   w.caches(),
@@ -47,8 +48,8 @@ bool composition::makeOpeningController(KMO_MainWindow& w, kmo_controllers_t& c)
                                   w.rawProcessor(),
                                   w.thumbnailData(),
                                   w.foldersData(),
-                                  w.keyact(),
-                                  w.style(),
+                                  state.keyact,
+                                  state.style,
                                   w.shownFile(),
                                   w.selectionStates(),
                                   w.statusTexts(),

@@ -58,7 +58,7 @@ class PrefsWindow : public QObject,
 
 }  // namespace
 
-bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_controllers_t& c) {
   KMO_PrefsController::services_t services;
   services.displayImage = [&c] { c.displayController->displayHost()->displayImage(false); };
   services.forceImageRefresh = [&c] { c.displayController->displayHost()->forceImageRefresh(false); };
@@ -91,14 +91,14 @@ bool composition::composePrefs(KMO_MainWindow& w, kmo_controllers_t& c) {
   };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,
-                                w.prefs(),
-                                w.keyact(),
-                                w.gui(),
-                                w.style(),
-                                w.fonts(),
-                                w.xmpConfig(),
+                                state.prefs,
+                                state.keyact,
+                                state.gui,
+                                state.style,
+                                state.fonts,
+                                state.xmpConfig,
                                 w.exifSettings(),
-                                w.extInfo(),
+                                state.extInfo,
                                 w.initialised(),
                                 w.graphicsMode(),
                                 w.context(),

@@ -37,7 +37,8 @@ class ThumbnailsWindow : public QObject, public KMO_ThumbnailsWindowPort {
 
 }  // namespace
 
-bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeThumbnailsController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                           kmo_controllers_t& c) {
   KMO_ThumbnailsController::services_t s;
   s.enableMultiWindowControls = [&c](bool on) { c.windowsController->enableMultiWindowControls(on); };
   s.leaveMultiWindowMode = [&c] { c.windowsController->setMultiwindowMode(0, false); };
@@ -54,9 +55,9 @@ bool composition::makeThumbnailsController(KMO_MainWindow& w, kmo_controllers_t&
   };
   auto* late = new ThumbnailsWindow(w);
   const kmo_thumbnails_parts_t parts{w,
-                                     w.prefs(),
-                                     w.keyact(),
-                                     w.gui(),
+                                     state.prefs,
+                                     state.keyact,
+                                     state.gui,
                                      w.initialised(),
                                      w.context(),
                                      w.caches(),

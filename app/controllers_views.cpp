@@ -56,18 +56,19 @@ class WindowsWindow : public QObject, public KMO_WindowsWindowPort {
 
 }  // namespace
 
-bool composition::makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeDisplayController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
   auto* late = new DisplayWindow(w);
   const kmo_display_parts_t parts{w,
-                                  w.gui(),
+                                  state.gui,
                                   w.initialised(),
                                   w.context(),
                                   w.caches(),
                                   w.rawProcessor(),
-                                  w.prefs(),
-                                  w.keyact(),
-                                  w.style(),
-                                  w.fonts(),
+                                  state.prefs,
+                                  state.keyact,
+                                  state.style,
+                                  state.fonts,
                                   w.imageControls(),
                                   w.shownFile(),
                                   w.statusTexts(),
@@ -80,12 +81,13 @@ bool composition::makeDisplayController(KMO_MainWindow& w, kmo_controllers_t& c)
   return true;
 }
 
-bool composition::makeWindowsController(KMO_MainWindow& w, kmo_controllers_t& c) {
+bool composition::makeWindowsController(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                        kmo_controllers_t& c) {
   auto* late = new WindowsWindow(w);
-  const kmo_windows_parts_t parts{w.gui(),           w.keyact(),  w.actions(),       w.rawProcessor(),
-                                  w.initialised(),   w.context(), w.imageControls(), w.caches(),
+  const kmo_windows_parts_t parts{state.gui,         state.keyact, w.actions(),       w.rawProcessor(),
+                                  w.initialised(),   w.context(),  w.imageControls(), w.caches(),
                                   w.thumbnailData(), *late};
-  c.windowsController = new KMO_WindowsController(parts, w.prefs(), *c.displayController,
+  c.windowsController = new KMO_WindowsController(parts, state.prefs, *c.displayController,
                                                   *c.openingController, *c.thumbnailsController, &w);
   late->setParent(c.windowsController);
   return true;

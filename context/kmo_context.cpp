@@ -13,8 +13,9 @@ void KMO_Context::setOpeningState(KMO_OpeningState* state) { state_ = state; }
 
 void KMO_Context::setCurrentFolder(const QString& folder) {
   if (!state_) return;
+  const QString previous = state_->currentFolder;
   state_->currentFolder = folder;
-  emit currentFolderChanged(folder);
+  emit currentFolderChanged(folder, previous);
 }
 
 void KMO_Context::setCurrentFile(const QString& path) {

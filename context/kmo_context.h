@@ -28,7 +28,8 @@ class KMO_Context : public QObject {
   void setOpeningState(KMO_OpeningState* state);
   // The folder becomes the current one. Announced on every call, also when
   // it stays the same, so that the folder panel marks it again after the
-  // user moved its selection elsewhere.
+  // user moved its selection elsewhere; the announcement carries the folder
+  // that was current before.
   void setCurrentFolder(const QString& folder);
   // The file becomes the shown one (empty: none): announced when it differs.
   void setCurrentFile(const QString& path);
@@ -64,7 +65,7 @@ class KMO_Context : public QObject {
                          const QSet<QString>& removed);
 
  signals:
-  void currentFolderChanged(QString folder);
+  void currentFolderChanged(QString folder, QString previous);
   void currentFileChanged(QString file);
   void fileSet(QString target, bool listEmpty, uint flags);
   void openedFolderChanged(QString folder);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "window/kmo_controllers.h"
+#include "window/kmo_window_state.h"
 
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
@@ -39,10 +40,14 @@ struct kmo_window_engines_t {
   KMO_JoinableThread* fileNameCacheThread = nullptr;
 };
 
-// Each call answers false when it could not make one of its objects.
+// Each call is handed the window's state the controllers change (valid for
+// the call only: the references in it outlive it) and answers false when it
+// could not make one of its objects.
 struct kmo_composition_t {
-  using make_controllers_t = bool (*)(KMO_MainWindow& window, kmo_controllers_t& made);
-  using make_engines_t = bool (*)(KMO_MainWindow& window, kmo_window_engines_t& made);
+  using make_controllers_t = bool (*)(KMO_MainWindow& window, const kmo_window_state_t& state,
+                                      kmo_controllers_t& made);
+  using make_engines_t = bool (*)(KMO_MainWindow& window, const kmo_window_state_t& state,
+                                  kmo_window_engines_t& made);
 
   make_controllers_t makePrefs = nullptr;
   make_controllers_t makeFeatures = nullptr;

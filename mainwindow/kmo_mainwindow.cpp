@@ -39,6 +39,10 @@ bool KMO_MainWindow::constructionFailed() const {
   return d->constructionFailed_;
 }
 
+kmo_window_state_t KMO_MainWindow::stateForTest() {
+  return {d->prefs, d->keyact, d->gui, d->style, d->fonts, d->xmpConfig, d->extInfo};
+}
+
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
                                char** argv, QWidget* parent, Qt::WindowFlags flags)
     : KMO_Window(graphicsMode, parent, flags) {

@@ -25,6 +25,9 @@ class KMO_MainWindow : public KMO_Window {
   // Whether a construction step could not make one of its objects; the
   // program then ends with exit code 1 without showing the window.
   bool constructionFailed() const;
+  // Test code only: the window's state the controllers change, for setting
+  // a test up (preferences, styles, messages) before the code under test runs.
+  kmo_window_state_t stateForTest();
 
   // ---- The feature controllers (null until the composition root made them) ----
   KMO_OpeningController* openingController() const;
@@ -43,9 +46,7 @@ class KMO_MainWindow : public KMO_Window {
   // ---- Window-wide objects and switches only the composition root hands over ----
   using KMO_Window::failCreationForTest;
   using KMO_Window::made;
-  using KMO_Window::fonts;
   using KMO_Window::xmpConfig;
-  using KMO_Window::extInfo;
   using KMO_Window::startupState;
   using KMO_Window::setStartupState;
   using KMO_Window::graphicsMode;
@@ -68,6 +69,7 @@ class KMO_MainWindow : public KMO_Window {
   using KMO_Window::addController;
   using KMO_Window::refreshCurrentGridFile;
   using KMO_Window::style;
+  using KMO_Window::setFeatureServices;
   using KMO_Window::featureSet;
   using KMO_Window::statusTexts;
   using KMO_Window::caches;

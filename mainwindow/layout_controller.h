@@ -29,6 +29,7 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class thumbnail_data_t;
+struct kmo_window_state_t;
 
 class KMO_LayoutController : public QObject,
                              public KMO_InfoPanelsPort,
@@ -156,4 +157,4 @@ class KMO_LayoutController : public QObject,
 
 // The window's layout controller over its panels, bar and state
 // (mainwindow/layout_controller_make.cpp).
-KMO_LayoutController* makeLayoutController(KMO_MainWindow& window);
+KMO_LayoutController* makeLayoutController(KMO_MainWindow& window, const kmo_window_state_t& state);

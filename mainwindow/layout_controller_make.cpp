@@ -19,20 +19,20 @@
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 
-KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
+KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_state_t& state) {
   KMO_LayoutController::services_t s;
   s.window = &w;
-  s.gui = &w.gui();
-  s.prefs = &w.prefs();
-  s.actions = &w.keyact().action_map;
-  s.submenus = &w.keyact().submenus;
+  s.gui = &state.gui;
+  s.prefs = &state.prefs;
+  s.actions = &state.keyact.action_map;
+  s.submenus = &state.keyact.submenus;
   s.thumbnails = w.thumbnailData();
   s.folders = w.foldersData();
-  s.fonts = &w.fonts();
-  s.style = &w.style();
-  s.panels = [&w] { return w.gui().persistencePanels(); };
-  s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui().hideAll(area, mode); };
-  s.restoreAllPanels = [&w] { w.gui().restoreAllVisibility(); };
+  s.fonts = &state.fonts;
+  s.style = &state.style;
+  s.panels = [&gui = state.gui] { return gui.persistencePanels(); };
+  s.hideAllPanels = [&gui = state.gui](const QRect& area, int mode) { gui.hideAll(area, mode); };
+  s.restoreAllPanels = [&gui = state.gui] { gui.restoreAllVisibility(); };
   s.gridShown = [&w] { return w.thumbnailsController()->gridShown(); };
   s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };

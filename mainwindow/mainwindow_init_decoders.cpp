@@ -154,7 +154,7 @@ bool KMO_WindowConstruction::initFileNameCache() {
 }
 
 bool KMO_WindowConstruction::makeOpeningRoad() {
-  d->roadHost = std::make_unique<KMO_WindowRoadHost>(*q);
+  d->roadHost = std::make_unique<KMO_WindowRoadHost>(*d);
   // The zoom commands see the primary view and the bottom bar's zoom item
   // through the display controller.
   d->zoomCommands =
@@ -250,7 +250,7 @@ bool KMO_WindowConstruction::makeOpeningRoad() {
 }
 
 bool KMO_WindowConstruction::makeFilmstripParts() {
-  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*q, q->windowServices().settings);
+  d->filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*d, q->windowServices().settings);
   d->controllers.thumbnailsController->setFilmstripParts(d->filmstripParts.get());
   return q->made(d->filmstripParts.get(), "filmstrip requests");
 }

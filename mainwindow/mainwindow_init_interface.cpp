@@ -86,7 +86,7 @@ bool KMO_WindowConstruction::initPrefsDialog() {
 bool KMO_WindowConstruction::initStyle() {
   d->controllers.prefsController->runStyleFactory();
   // Set before the window's parts are made, they are polished once, with it.
-  q->setStyleSheet(q->style().styleTable.value(QStringLiteral("mainWindowStyle")));
+  q->setStyleSheet(d->style.styleTable.value(QStringLiteral("mainWindowStyle")));
   q->startupLog("STARTUP: style inited");
   return true;
 }

@@ -108,19 +108,23 @@ bool KMO_WindowConstruction::run() {
   return true;
 }
 
+kmo_window_state_t KMO_WindowConstruction::changedState() const {
+  return {d->prefs, d->keyact, d->gui, d->style, d->fonts, d->xmpConfig, d->extInfo};
+}
+
 bool KMO_WindowConstruction::makePrefsController() {
-  return composition().makePrefs && composition().makePrefs(*q, d->controllers);
+  return composition().makePrefs && composition().makePrefs(*q, changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::initControllers() {
-  return composition().makeFeatures && composition().makeFeatures(*q, d->controllers);
+  return composition().makeFeatures && composition().makeFeatures(*q, changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_composition_t::*call) {
   const kmo_composition_t::make_engines_t make = composition().*call;
   if (!make) return false;
   kmo_window_engines_t made;
-  const bool ok = make(*q, made);
+  const bool ok = make(*q, changedState(), made);
   if (made.threadController) d->threadController = made.threadController;
   if (made.rawCache) d->rawCache = std::move(made.rawCache);
   if (made.rawProcessor) d->rawProcessor = std::move(made.rawProcessor);
@@ -134,8 +138,8 @@ bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_c
 }
 
 bool KMO_WindowConstruction::initFilterHosts() {
-  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*q),
-                                                std::make_unique<KMO_WindowStatsHost>(*q));
+  d->controllers.thumbnailsController->setHosts(std::make_unique<KMO_WindowFilterHost>(*d),
+                                                std::make_unique<KMO_WindowStatsHost>(*d));
   return true;
 }
 

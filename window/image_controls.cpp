@@ -6,11 +6,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QMainWindow>
 #include <QMenu>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/image_kind_controls.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -25,8 +25,8 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
+#include "window/base/image_kind_controls.h"
 #include "window/image_controls.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 
@@ -120,7 +120,7 @@ void KMO_ImageControls::setJPEGRAWACtions() {
 }
 
 void KMO_ImageControls::setGridControls() {
-  if (!q->isVisible() || !gridOnScreen()) return;
+  if (!d->window->widget().isVisible() || !gridOnScreen()) return;
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   if (bb.zoomRatio) {
     bb.zoomRatio->setText(QString());
@@ -154,17 +154,17 @@ void KMO_ImageControls::enableRotationControls() {
   main_actions::enableRotationControls(d->keyact);
 }
 
-void KMO_Window::disableXMPControls(bool clear) {
+void KMO_ImageControls::disableXMPControls(bool clear) {
   if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(false, clear);
   if (d->services.culling) d->services.culling->bottomBarRatingLabelEnable(false, clear);
   main_actions::disableXMPControls(d->keyact, prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
-void KMO_Window::enableXMPControls() {
+void KMO_ImageControls::enableXMPControls() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   const bool showReject = prefInt(d->prefs, pref_key::ShowXMPRejectButton) > 0;
   const KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr;
-  const bool shown = (scene && scene->imageShown) || imageControls().gridOnScreen();
+  const bool shown = (scene && scene->imageShown) || gridOnScreen();
   if (shown) {
     if (d->gui.xmpWindow) d->gui.xmpWindow->enableDisable(true, false);
     if (d->services.culling) d->services.culling->bottomBarRatingLabelEnable(true, false);
@@ -179,11 +179,11 @@ void KMO_Window::enableXMPControls() {
 // ---- the opening road's calls ----
 
 bool KMO_WindowRoadHost::isGridWithoutRawRead() {
-  return w.imageControls().isGridWithoutRawRead();
+  return d.imageControls->isGridWithoutRawRead();
 }
 
 void KMO_WindowRoadHost::setGridControls() {
-  w.imageControls().setGridControls();
+  d.imageControls->setGridControls();
 }
 
-KMO_ImageControls::KMO_ImageControls(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}
+KMO_ImageControls::KMO_ImageControls(KMO_WindowPrivate& state) : d(&state) {}

@@ -2,12 +2,11 @@
 // The controls that follow the kind of the shown image and the grid: the
 // single-image, rotation, channel and raw/JPEG controls, and on-screen
 // sharpening as far as the graphics allow.
-class KMO_Window;
 class KMO_WindowPrivate;
 
 class KMO_ImageControls {
  public:
-  KMO_ImageControls(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_ImageControls(KMO_WindowPrivate& state);
 
   // The thumbnail grid is on screen; in it, raw data is read only when the
   // grid's raw switch is on.
@@ -19,6 +18,10 @@ class KMO_ImageControls {
   void disableSingleFileProcessingActions();
   void disableRotationControls();
   void enableRotationControls();
+  // The rating, label and reject controls: off (their values cleared when
+  // `clear`), or on when XMP is used and an image or the grid is shown.
+  void disableXMPControls(bool clear);
+  void enableXMPControls();
   // The raw/JPEG switches and the channel controls that follow the kind of
   // the shown image.
   void setJPEGRAWACtions();
@@ -27,6 +30,5 @@ class KMO_ImageControls {
   void checkUSMPossible();
 
  private:
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
 };

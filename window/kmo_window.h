@@ -1,10 +1,10 @@
 #pragma once
-// The main window as the features see it: the window-wide objects it makes
-// at construction (settings, caches, processors, the widget record), the
-// topic objects beside it, the services of the feature controllers, its
-// signals to the caches, and the slots the features invoke. Its state
-// lives behind a d-pointer (kmo_window_p.h); the main window (mainwindow/)
-// derives from it, makes the objects and lays them out.
+// The main window as its own pieces see it: the window-wide objects it holds
+// (settings, caches, processors, the widget record; the composition root
+// makes the caches, processors and timelines), the topic objects beside it,
+// the services of the feature controllers, its signals to the caches, and
+// its slots. Its state lives behind a d-pointer (kmo_window_p.h); the main
+// window (mainwindow/) derives from it and lays the objects out.
 #include <QAtomicInteger>
 #include <QFileInfoList>
 #include <QHash>
@@ -32,6 +32,7 @@
 #include "vocab/rename_result.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_controllers.h"
+#include "window/kmo_window_port.h"
 #include "xmp/kmo_xmpw_config.h"
 
 // The window's state, and the topic objects beside it that answer for
@@ -60,7 +61,9 @@ class folders_data_t;
 class thumbnail_data_t;
 struct kmo_window_services_t;
 
-class KMO_Window : public QMainWindow {
+// The window answers its own pieces' questions of it (kmo_window_port.h);
+// the main window answers the layout's and the hosts' part.
+class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   Q_OBJECT
   // The start-up state the drop labels read: 0 or less until start-up has finished.
   Q_PROPERTY(int startupState READ startupState)
@@ -71,10 +74,12 @@ class KMO_Window : public QMainWindow {
 
   ~KMO_Window() override;
 
-  // ---- What the window's own pieces share (kmo_window_access.cpp) ----
-  kmo_gui_t& gui() const;
-  KMO_Prefs& prefs() const;
-  kmo_keyact_t& keyact() const;
+  // ---- The window-wide objects, read-only (kmo_window_access.cpp) ----
+  // What changes them is handed their state when the window has its
+  // controllers made (kmo_window_state.h).
+  const kmo_gui_t& gui() const;
+  const KMO_Prefs& prefs() const;
+  const kmo_keyact_t& keyact() const;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   const int& initialised() const;
   thumbnail_data_t* thumbnailData() const;
@@ -88,16 +93,11 @@ class KMO_Window : public QMainWindow {
   // The file filter restored from the last run.
   const filterSettings& filesFilter() const;
   // The services the controllers offer, for the window's own parts.
-  kmo_feature_services_t& services() const;
+  const kmo_feature_services_t& services() const;
 
   // ---- The topic objects beside the window ----
   KMO_ImageControls& imageControls() const;
   KMO_ShownFile& shownFile() const;
-  // What the topic objects ask of the layout, and of the thumbnail list's
-  // filtering pass and statistics recounts.
-  virtual class KMO_BarLayoutPort& barLayoutPort() const = 0;
-  virtual class KMO_WindowFilterHost* filterHost() const = 0;
-  virtual class KMO_WindowStatsHost* statsHost() const = 0;
 
  signals:
   // To the caches and the file-name cache, all queued.
@@ -114,7 +114,6 @@ class KMO_Window : public QMainWindow {
   void thumbCacheRefresh_ex(unsigned flags);
   void disableXMPControls(bool clear);
   void enableXMPControls();
-  void timedUpdateExif();
 
  protected:
   KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags);
@@ -129,9 +128,7 @@ class KMO_Window : public QMainWindow {
   // Whether `object` exists; logs the failure otherwise (and under the
   // test hook above, when `what` names it).
   bool made(const void* object, const char* what) const;
-  kmo_fontinfo_t& fonts() const;
-  KMO_XMPWConfig& xmpConfig() const;
-  extFileListInfo_t& extInfo() const;
+  const KMO_XMPWConfig& xmpConfig() const;
   int startupState() const;
   void setStartupState(int state);
   int graphicsMode() const;
@@ -159,11 +156,19 @@ class KMO_Window : public QMainWindow {
   QObject* commandTarget(kmo_controller_t id) const;
   void addController(kmo_controller_t id, QObject* controller);
   void refreshCurrentGridFile();
-  kmo_interface_style_t& style() const;
+  const kmo_interface_style_t& style() const;
+  // The services the controllers offer, set once the composition root has
+  // made them.
+  void setFeatureServices(const kmo_feature_services_t& services);
   quint32 featureSet() const;
   // The topic objects the window's own pieces reach through its state.
   KMO_StatusTexts& statusTexts() const;
   KMO_WindowCaches& caches() const;
   KMO_WindowActions& actions() const;
   KMO_SelectionStates& selectionStates() const;
+
+ private:
+  QMainWindow& widget() override;
+  void refreshShownFolderList(unsigned flags) override;
+  void fileContextMenuChosen(const QString& action, const QString& file, const QString& extra) override;
 };

@@ -21,13 +21,11 @@
 
 // One accessor a line.
 // clang-format off
-kmo_gui_t& KMO_Window::gui() const { return d->gui; }
-KMO_Prefs& KMO_Window::prefs() const { return d->prefs; }
-kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
-kmo_interface_style_t& KMO_Window::style() const { return d->style; }
-kmo_fontinfo_t& KMO_Window::fonts() const { return d->fonts; }
-KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
-extFileListInfo_t& KMO_Window::extInfo() const { return d->extInfo; }
+const kmo_gui_t& KMO_Window::gui() const { return d->gui; }
+const KMO_Prefs& KMO_Window::prefs() const { return d->prefs; }
+const kmo_keyact_t& KMO_Window::keyact() const { return d->keyact; }
+const kmo_interface_style_t& KMO_Window::style() const { return d->style; }
+const KMO_XMPWConfig& KMO_Window::xmpConfig() const { return d->xmpConfig; }
 quint32 KMO_Window::featureSet() const { return d->featureSet; }
 const int& KMO_Window::initialised() const { return d->initialised; }
 int KMO_Window::startupState() const { return d->initialised; }
@@ -69,7 +67,8 @@ qint64& KMO_ShownFile::openingTimeStamp() const { return d->openingTimeStamp; }
 int& KMO_ShownFile::rememberedImageIndex() const { return d->rememberedImageIndex; }
 KMO_ClockPort*& KMO_WindowCaches::refreshClock() const { return d->refreshClock; }
 std::function<QAction*(QMenu&, const QPoint&)>& KMO_SelectionStates::contextMenuExec() const { return d->contextMenuExec; }
-kmo_feature_services_t& KMO_Window::services() const { return d->services; }
+const kmo_feature_services_t& KMO_Window::services() const { return d->services; }
+void KMO_Window::setFeatureServices(const kmo_feature_services_t& services) { d->services = services; }
 KMO_StatusTexts& KMO_Window::statusTexts() const { return *d->statusTexts; }
 KMO_ImageControls& KMO_Window::imageControls() const { return *d->imageControls; }
 KMO_WindowCaches& KMO_Window::caches() const { return *d->caches; }

@@ -1,5 +1,6 @@
 #include "window/kmo_window_filmstrip.h"
 
+#include <QMainWindow>
 #include <QStackedWidget>
 
 #include "browse/opening/base/filmstrip_centring.h"
@@ -7,7 +8,7 @@
 #include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/thumb_area_adapter.h"
 #include "thumbnails/kmo_filmstrip.h"
-#include "window/kmo_window.h"
+#include "window/kmo_window_p.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ constexpr int kGridPage = 1;
 
 }  // namespace
 
-KMO_WindowFilmstrip::KMO_WindowFilmstrip(KMO_Window& window, KMO_SettingsPort& settings)
-    : w(window),
-      area_(std::make_unique<KMO_ThumbAreaAdapter>(*window.thumbnailData())),
+KMO_WindowFilmstrip::KMO_WindowFilmstrip(KMO_WindowPrivate& state, KMO_SettingsPort& settings)
+    : d(state),
+      area_(std::make_unique<KMO_ThumbAreaAdapter>(*state.thumbnailData)),
       requests_(std::make_unique<KMO_ThumbRequestWindow>(*this, *area_, *area_, *area_, settings)),
       centring_(std::make_unique<KMO_FilmstripCentring>(*this, *area_, *requests_, settings)),
       memory_(std::make_unique<KMO_FilmstripPositionMemory>(*this, *area_, *area_)) {}
@@ -26,23 +27,23 @@ KMO_WindowFilmstrip::KMO_WindowFilmstrip(KMO_Window& window, KMO_SettingsPort& s
 KMO_WindowFilmstrip::~KMO_WindowFilmstrip() = default;
 
 bool KMO_WindowFilmstrip::startupComplete() const {
-  return w.initialised() > 0;
+  return d.initialised > 0;
 }
 
 bool KMO_WindowFilmstrip::filmstripShown() const {
-  const KMO_Filmstrip* dock = w.gui().filmstripWindow;
+  const KMO_Filmstrip* dock = d.gui.filmstripWindow;
   return dock && dock->shownByUser() && dock->isVisible();
 }
 
 bool KMO_WindowFilmstrip::gridShown() const {
-  return w.gui().centralStack && w.gui().centralStack->currentIndex() == kGridPage;
+  return d.gui.centralStack && d.gui.centralStack->currentIndex() == kGridPage;
 }
 
 Qt::DockWidgetArea KMO_WindowFilmstrip::filmstripDockArea() const {
-  KMO_Filmstrip* dock = w.gui().filmstripWindow;
-  return dock && !dock->isFloating() ? w.dockWidgetArea(dock) : Qt::NoDockWidgetArea;
+  KMO_Filmstrip* dock = d.gui.filmstripWindow;
+  return dock && !dock->isFloating() ? d.window->widget().dockWidgetArea(dock) : Qt::NoDockWidgetArea;
 }
 
 int KMO_WindowFilmstrip::filmstripPanelWidth() const {
-  return w.gui().filmstripWindow ? w.gui().filmstripWindow->width() : 0;
+  return d.gui.filmstripWindow ? d.gui.filmstripWindow->width() : 0;
 }

@@ -11,14 +11,14 @@
 
 class KMO_FilmstripCentring;
 class KMO_FilmstripPositionMemory;
-class KMO_Window;
+class KMO_WindowPrivate;
 class KMO_SettingsPort;
 class KMO_ThumbAreaAdapter;
 class KMO_ThumbRequestWindow;
 
 class KMO_WindowFilmstrip : public KMO_ThumbPanelsPort {
  public:
-  KMO_WindowFilmstrip(KMO_Window& window, KMO_SettingsPort& settings);
+  KMO_WindowFilmstrip(KMO_WindowPrivate& state, KMO_SettingsPort& settings);
   ~KMO_WindowFilmstrip() override;
   KMO_WindowFilmstrip(const KMO_WindowFilmstrip&) = delete;
   KMO_WindowFilmstrip& operator=(const KMO_WindowFilmstrip&) = delete;
@@ -36,7 +36,7 @@ class KMO_WindowFilmstrip : public KMO_ThumbPanelsPort {
   int filmstripPanelWidth() const override;
 
  private:
-  KMO_Window& w;
+  KMO_WindowPrivate& d;
   std::unique_ptr<KMO_ThumbAreaAdapter> area_;
   std::unique_ptr<KMO_ThumbRequestWindow> requests_;
   std::unique_ptr<KMO_FilmstripCentring> centring_;

@@ -8,11 +8,11 @@
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/files_filter_port.h"
 
-class KMO_Window;
+class KMO_WindowPrivate;
 
 class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEditPort {
  public:
-  explicit KMO_WindowFilterHost(KMO_Window& window);
+  explicit KMO_WindowFilterHost(KMO_WindowPrivate& state);
 
   // Takes the window's pending request bits, runs the pass and gives the
   // window the sort order and filter now in force.
@@ -66,6 +66,6 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   KMO_FilesFilterPass pass;
 
  private:
-  KMO_Window& w;
+  KMO_WindowPrivate& d;
   QString feedbackText;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// The window's state behind its d-pointer: the window-wide objects it
-// makes at construction and the state of its layout. Included by the
-// window's own files (window/, mainwindow/) only; features reach these objects through the
-// window's accessors.
+// The window's state behind its d-pointer: the window-wide objects the
+// composition root makes and hands over at the construction steps, the
+// window's own settings and the state of its layout. Included by the
+// window's own files (window/, mainwindow/) only; features reach these
+// objects through the records of parts the composition root hands them.
 #include <QAtomicInteger>
 #include <QHash>
 #include <QList>
@@ -18,27 +19,56 @@
 #include <functional>
 #include <memory>
 
+#include "app/base/kmo_fontinfo.h"
 #include "context/kmo_context.h"
 #include "decode/corvid_data_wrapper.h"
+#include "exif/exif_window_settings.h"
+#include "mainwindow/base/kmo_controller_id.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "render/opengl_caps.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/base/filter_settings.h"
+#include "vocab/ext_file_list_info.h"
 #include "vocab/kmo_joinable_thread.h"
+#include "vocab/kmo_prefs.h"
+#include "widgets/kmo_gui.h"
 #include "window/image_controls.h"
+#include "window/kmo_controllers.h"
 #include "window/kmo_logger.h"
-#include "window/kmo_window.h"
+#include "window/kmo_window_port.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
+#include "xmp/kmo_xmpw_config.h"
 
+class KMO_FileIcons;
 class KMO_LoggingThread;
 class KMO_MetadataRW;
+class KMO_OpeningRoad;
+class KMO_RawProcessor;
+class KMO_RenameDialog;
 class KMO_Settings;
+class KMO_Slideshow_dialog;
+class KMO_WindowFilmstrip;
+class KMO_WindowRoadHost;
+class KMO_ZoomCommands;
+class KMO_subfolderDialog;
 class PowerNotifier;
+class QDesktopWidget;
+class QTimeLine;
+class folders_data_t;
+class thumbnail_data_t;
 struct kmo_screen_ratio_t;
+struct kmo_window_services_t;
 
 struct KMO_WindowPrivate {
   KMO_WindowPrivate();
   ~KMO_WindowPrivate();
+
+  // The window itself, as its own pieces ask of it; set by its constructor.
+  KMO_WindowPort* window = nullptr;
 
   // What the construction steps need from the constructor's arguments.
   struct construction_args_t {
@@ -84,7 +114,7 @@ struct KMO_WindowPrivate {
   quint32 loadReport = 0;
   std::unique_ptr<KMO_FileIcons> icons;
   std::unique_ptr<KMO_FileIcons> whiteIcons;
-  int graphicsMode = KMO_Window::OpenGL21;
+  int graphicsMode = KMO_GraphicsOpenGL;
   float zoomPixelScale = 1.0f;
   KMO_FileWatcher* folderWatcher = nullptr;
   int gridLayoutExtra = 0;

@@ -6,11 +6,11 @@
 #include <QString>
 #include "browse/filelist/base/browsing_mode.h"
 
-class KMO_Window;
+class KMO_WindowPrivate;
 
 class KMO_WindowRoadHost {
  public:
-  explicit KMO_WindowRoadHost(KMO_Window& window) : w(window) {}
+  explicit KMO_WindowRoadHost(KMO_WindowPrivate& state) : d(state) {}
 
   // The browsing mode of the shown list (a folder while no road exists).
   browsingMode_t browsingMode();
@@ -32,5 +32,5 @@ class KMO_WindowRoadHost {
   void setGridControls();
 
  private:
-  KMO_Window& w;
+  KMO_WindowPrivate& d;
 };

@@ -16,11 +16,11 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_filter_host.h"
+#include "window/kmo_window_p.h"
 
 bool KMO_WindowStatsHost::recalculateStats(int frame) {
-  return ::recalculateStats(frame, w.thumbnailData()->folderStats, selection, *this, *this);
+  return ::recalculateStats(frame, d.thumbnailData->folderStats, selection, *this, *this);
 }
 
 void KMO_WindowStatsHost::selectionChanged(int flags, const QSet<QString>& added, const QSet<QString>& removed) {
@@ -33,64 +33,65 @@ void KMO_WindowStatsHost::valuesWritten(int settled, unsigned fields, const XMPD
 }
 
 bool KMO_WindowStatsHost::startupComplete() const {
-  return w.initialised() > 0;
+  return d.initialised > 0;
 }
 
 bool KMO_WindowStatsHost::takeStatsDirty() {
   // Both a list change and the filtering pass mark the statistics
   // outdated; either mark is taken here.
   const bool list = std::exchange(listDirty_, false);
-  const bool pass = w.filterHost() && w.filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
+  const bool pass =
+      d.window->filterHost() && d.window->filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
   return list || pass;
 }
 
 KMO_StatHash KMO_WindowStatsHost::countStats(const dateRangeFilter& ranges) {
-  return w.context().listModel()->getStat(ranges);
+  return d.context.listModel()->getStat(ranges);
 }
 
 QSet<QString> KMO_WindowStatsHost::checkedPaths() const {
-  KMO_ThumbModel& model = *w.context().listModel();
+  KMO_ThumbModel& model = *d.context.listModel();
   QMutexLocker lock(&model.checkMutex);
   return model.checkSet;
 }
 
 int KMO_WindowStatsHost::checkedCount() const {
-  return w.context().listModel()->checkedCount();
+  return d.context.listModel()->checkedCount();
 }
 
 void KMO_WindowStatsHost::refreshStatsPanel() {
-  KMO_SortFilterPanel* panel = w.gui().sortFilterWindow;
+  KMO_SortFilterPanel* panel = d.gui.sortFilterWindow;
   if (panel->proxy) panel->proxy->invalidate();
   panel->fitSize();
 }
 
 QSharedPointer<KMO_EXIFXMPItem> KMO_WindowStatsHost::cachedMetadata(const QString& path) const {
-  KMO_MetadataDecoder* decoder = w.thumbnailData()->decoder;
+  KMO_MetadataDecoder* decoder = d.thumbnailData->decoder;
   if (!decoder) return {};
   const auto found = decoder->fetchList({DualFileInfo(QFileInfo(path))});
   return found.isEmpty() ? QSharedPointer<KMO_EXIFXMPItem>() : found.begin().value()->exif;
 }
 
 int KMO_WindowStatsHost::preference(const QString& name, int fallback) const {
-  return w.prefs().ints.value(name, fallback);
+  return d.prefs.ints.value(name, fallback);
 }
 
 void KMO_WindowStatsHost::requestMetadata(const QList<DualFileInfo>& files) {
-  if (w.thumbnailData()->decoder)
-    w.thumbnailData()->decoder->decodeFiles(files, SELSTAT_FETCH_MASK, SELSTAT_FETCH_QUEUE);
+  if (d.thumbnailData->decoder)
+    d.thumbnailData->decoder->decodeFiles(files, SELSTAT_FETCH_MASK, SELSTAT_FETCH_QUEUE);
 }
 
 bool KMO_WindowStatsHost::isChecked(const QString& path) const {
-  KMO_ThumbModel& model = *w.context().listModel();
+  KMO_ThumbModel& model = *d.context.listModel();
   QMutexLocker lock(&model.checkMutex);
   return model.fileSelectedNoLock(path);
 }
 
 QString KMO_WindowStatsHost::currentFile() const {
-  return w.context().currentFile();
+  return d.context.currentFile();
 }
 
 // The file menu's operations follow the count of checked files.
 void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) {
-  w.services().fileOps->fileMenuSetupOps(2, QString(), false, checkedCount, 0);
+  d.services.fileOps->fileMenuSetupOps(2, QString(), false, checkedCount, 0);
 }

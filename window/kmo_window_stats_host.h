@@ -6,12 +6,12 @@
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/base/stats_recalculation.h"
 
-class KMO_Window;
+class KMO_WindowPrivate;
 struct XMPData;
 
 class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
  public:
-  explicit KMO_WindowStatsHost(KMO_Window& window) : w(window) {}
+  explicit KMO_WindowStatsHost(KMO_WindowPrivate& state) : d(state) {}
 
   // The recount on a frame of the periodic timeline; answers whether it ran.
   bool recalculateStats(int frame);
@@ -43,6 +43,6 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
   KMO_SelectionStat selection;
 
  private:
-  KMO_Window& w;
+  KMO_WindowPrivate& d;
   bool listDirty_ = false;
 };

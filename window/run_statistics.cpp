@@ -4,10 +4,6 @@
 
 #include <limits>
 
-#include "vocab/kmo_settings.h"
-#include "window/kmo_window.h"
-#include "window/kmo_window_p.h"
-
 namespace run_stats {
 
 namespace {
@@ -81,10 +77,3 @@ QHash<QString, qint32> summary(const QVariantList& stored, qint32 total, qint64 
 }
 
 }  // namespace run_stats
-
-void KMO_Window::readRunStats() {
-  KMO_Settings store;
-  d->runStats =
-      run_stats::summary(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))),
-                         store.value(QStringLiteral("SuccessfulRunCount"), 0).toInt(), run_stats::today());
-}

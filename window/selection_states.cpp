@@ -8,7 +8,6 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "window/base/batch_xmp_rules.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
 #include "services/kmo_culling_service.h"
@@ -18,7 +17,7 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "widgets/action_states.h"
-#include "window/kmo_window.h"
+#include "window/base/batch_xmp_rules.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/kmo_window_stats_host.h"
@@ -76,7 +75,7 @@ QString KMO_SelectionStates::rejectedFolderName() {
 }
 
 bool KMO_SelectionStates::fileSelected(const QString& path) {
-  KMO_ThumbModel* model = q->context().listModel();
+  KMO_ThumbModel* model = d->context.listModel();
   return model && model->fileSelected(path);
 }
 
@@ -87,7 +86,7 @@ void KMO_SelectionStates::_selectionChanged(int count) {
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
   d->statusTexts->updateStatusBarSelectionStatus(fileSelected(target));
-  if (KMO_ThumbModel* model = q->context().listModel())
+  if (KMO_ThumbModel* model = d->context.listModel())
     d->statusTexts->updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (d->gui.bottomBar.selectedCount)
     d->gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
@@ -108,5 +107,4 @@ bool KMO_SelectionStates::mainViewHoldsImage() const {
   return d->rawProcessor && d->rawProcessor->holdsDecodedImage();
 }
 
-KMO_SelectionStates::KMO_SelectionStates(KMO_Window& window, KMO_WindowPrivate& state)
-    : q(&window), d(&state) {}
+KMO_SelectionStates::KMO_SelectionStates(KMO_WindowPrivate& state) : d(&state) {}

@@ -6,7 +6,6 @@
 #include <QPoint>
 #include <QString>
 
-class KMO_Window;
 class KMO_WindowPrivate;
 class QAction;
 class QMenu;
@@ -14,7 +13,7 @@ struct kmo_context_menu_t;
 
 class KMO_SelectionStates {
  public:
-  KMO_SelectionStates(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_SelectionStates(KMO_WindowPrivate& state);
 
   // The batch commands of the checked files while the single-file keys act
   // on the current file only, and the batch XMP tests.
@@ -37,6 +36,5 @@ class KMO_SelectionStates {
   std::function<QAction*(QMenu&, const QPoint&)>& contextMenuExec() const;
 
  private:
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
 };

@@ -15,7 +15,7 @@
 
 kmo_context_menu_t KMO_SelectionStates::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                        bool fromSecondary, int windowNumber) {
-  KMO_ThumbModel* model = q->context().listModel();
+  KMO_ThumbModel* model = d->context.listModel();
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
   r.path = index.data(TMR_PATH).toString();
@@ -58,5 +58,5 @@ void KMO_SelectionStates::fileContextMenuEX(const QModelIndex& index, const QPoi
   if (!menu.shown) return;
   const kmo_context_choice_t choice =
       context_menu::run(d->keyact, menu, d->style.menuStyle, globalPos, d->contextMenuExec);
-  if (choice.chosen) emit q->fileContextMenuActivated(choice.action, choice.file, choice.extra);
+  if (choice.chosen) d->window->fileContextMenuChosen(choice.action, choice.file, choice.extra);
 }

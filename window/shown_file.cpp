@@ -13,8 +13,6 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/current_file_rules.h"
-#include "window/base/image_selection_buttons.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
@@ -36,7 +34,8 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
-#include "window/kmo_window.h"
+#include "window/base/current_file_rules.h"
+#include "window/base/image_selection_buttons.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"
@@ -48,8 +47,8 @@ constexpr int kFilmstripRestartMs = 100;
 constexpr int kImageMessageArea = 0;
 constexpr int kThumbnailMessageArea = 1;
 
-KMO_OpeningState* openingState(KMO_Window& w) {
-  return w.openingRoad() ? &w.openingRoad()->state() : nullptr;
+KMO_OpeningState* openingState(KMO_WindowPrivate& d) {
+  return d.openingRoad ? &d.openingRoad->state() : nullptr;
 }
 
 }  // namespace
@@ -59,19 +58,14 @@ QString KMO_ShownFile::currentFilePath() const { return d->context.currentFile()
 QString KMO_ShownFile::currentFolderPath() const { return d->context.currentFolder(); }
 
 void KMO_ShownFile::setCurrentFolder(const QString& folder) {
-  KMO_OpeningState* state = openingState(*q);
+  KMO_OpeningState* state = openingState(*d);
   if (!state) return;
-  const browsingMode_t mode = d->openingRoad->browsing().browsingMode;
-  const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (manyFolders && folder != state->currentFolder &&
-      prefInt(d->prefs, pref_key::RememberVisitedSubfolders) > 0)
-    d->services.folders->rememberFolder(folder, 0);
   state->prefetchStreak = 0;
   d->context.setCurrentFolder(folder);
 }
 
 void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
-  KMO_OpeningState* state = openingState(*q);
+  KMO_OpeningState* state = openingState(*d);
   if (!state) return;
   if (path.isEmpty()) {
     if (!d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0) {
@@ -80,7 +74,7 @@ void KMO_ShownFile::setCurrentFile(const QString& path, unsigned flags) {
     }
     d->context.setCurrentFile(QString());
     const QString name =
-        kmo_targetFileName(QString(), q->imageControls().isGridWithoutRawRead(),
+        kmo_targetFileName(QString(), d->imageControls->isGridWithoutRawRead(),
                            d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty =
         !d->thumbnailData || !d->thumbnailData->model || d->thumbnailData->model->rowCount() == 0;
@@ -105,7 +99,7 @@ void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
   // the same folder asks for watches it already has, which changes nothing.
   QObject::disconnect(pendingWatch_);
   const auto watch = [this, folder] {
-    const KMO_OpeningState* now = openingState(*q);
+    const KMO_OpeningState* now = openingState(*d);
     if (now && now->currentFolder == folder) d->services.folders->installFolderMonitor(folder);
   };
   // The watch of the folder and the folders above it is set once the
@@ -134,7 +128,7 @@ void KMO_ShownFile::watchFolderAfterNextFrame(const QString& folder) {
 
 void KMO_ShownFile::noFile(int mode, bool keepActive) {
   if (d->initialised <= 0) return;
-  KMO_OpeningState* state = openingState(*q);
+  KMO_OpeningState* state = openingState(*d);
   if (!state) return;
   if (d->thumbnailData && d->thumbnailData->startThumbQueue() && d->openingRoad && d->services.image)
     d->services.image->refreshFilmstripViewLater(kFilmstripRestartMs, true);
@@ -150,7 +144,7 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   setCurrentFile(QString(), 3);
   if (KMO_Scene* scene = d->gui.viewGrid ? d->gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
 
-  const bool gridShown = q->imageControls().gridOnScreen();
+  const bool gridShown = d->imageControls->gridOnScreen();
   QAction* gridRawRead = d->keyact.action_map.value(QStringLiteral("GridRawRead"));
   const bool activeValid = d->thumbnailData && d->thumbnailData->activeIndex().isValid();
   if (d->gui.histogramWindow)
@@ -168,13 +162,13 @@ void KMO_ShownFile::noFile(int mode, bool keepActive) {
   d->services.culling->setBottomBarRatingButtons(0, true);
   d->services.culling->checkRatingActions(-2);
   d->services.culling->checkLabelActions(-2);
-  q->imageControls().disableSingleFileProcessingActions();
+  d->imageControls->disableSingleFileProcessingActions();
 
   d->statusTexts->applyImageSelectionButtons(kmo_noFileImageButtons());
   if (d->gui.bottomBar.rawJpegSelector) d->gui.bottomBar.rawJpegSelector->recalcWidth(0);
 
   const QString name =
-      kmo_targetFileName(state->currentFile, q->imageControls().isGridWithoutRawRead(),
+      kmo_targetFileName(state->currentFile, d->imageControls->isGridWithoutRawRead(),
                          d->thumbnailData ? d->thumbnailData->selectedFileName(false) : QString());
   const QModelIndex row = d->thumbnailData && d->thumbnailData->model
                               ? d->thumbnailData->model->indexOfPath(name)
@@ -202,10 +196,10 @@ void KMO_ShownFile::unsupportedImage(QString message, QString) {
   initXMPValues(0, 0, 0, QString(), QString());
   d->services.culling->checkRatingActions(-2);
   d->services.culling->checkLabelActions(-2);
-  q->imageControls().disableSingleFileProcessingActions();
-  if ((d->featureSet & 1) || !q->imageControls().gridOnScreen()) {
-    q->disableXMPControls(true);
-    q->imageControls().disableRotationControls();
+  d->imageControls->disableSingleFileProcessingActions();
+  if ((d->featureSet & 1) || !d->imageControls->gridOnScreen()) {
+    d->imageControls->disableXMPControls(true);
+    d->imageControls->disableRotationControls();
   }
 }
 
@@ -268,7 +262,7 @@ void KMO_ShownFile::restoreViewPosition() {
 void KMO_ShownFile::setXMPFromGrid() {
   if (prefInt(d->prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
-  if (file.isEmpty() && q->imageControls().isGridWithoutRawRead() && d->thumbnailData)
+  if (file.isEmpty() && d->imageControls->isGridWithoutRawRead() && d->thumbnailData)
     file = d->thumbnailData->selectedFileName(false);
   if (file.isEmpty() || !d->thumbnailData || !d->thumbnailData->model) return;
   const QModelIndex index = d->thumbnailData->model->indexOfPath(file);
@@ -279,18 +273,18 @@ void KMO_ShownFile::setXMPFromGrid() {
   const bool blocked = index.data(TMR_XMP_OFF).toBool();
   if (d->featureSet & 1) {
     if (locked) {
-      q->disableXMPControls(true);
-      q->imageControls().disableRotationControls();
+      d->imageControls->disableXMPControls(true);
+      d->imageControls->disableRotationControls();
     }
     if (blocked || !d->services.culling->xmpWritable()) {
-      q->disableXMPControls(false);
+      d->imageControls->disableXMPControls(false);
       if (!blocked && prefInt(d->prefs, pref_key::AllowRotationWOXMP) > 0)
-        q->imageControls().enableRotationControls();
+        d->imageControls->enableRotationControls();
       else
-        q->imageControls().disableRotationControls();
+        d->imageControls->disableRotationControls();
     } else {
-      q->enableXMPControls();
-      q->imageControls().enableRotationControls();
+      d->imageControls->enableXMPControls();
+      d->imageControls->enableRotationControls();
     }
   }
   if (locked) {
@@ -299,10 +293,6 @@ void KMO_ShownFile::setXMPFromGrid() {
   }
   initXMPValues(ratingLabel.x() > -2 ? ratingLabel.x() : 0, ratingLabel.y() >= 0 ? ratingLabel.y() : 0,
                 orientation, index.data(TMR_TITLE).toString(), index.data(TMR_DESCRIPTION).toString());
-}
-
-void KMO_Window::refreshCurrentGridFile() {
-  if (imageControls().gridOnScreen()) shownFile().setXMPFromGrid();
 }
 
 void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QString& title,
@@ -329,7 +319,7 @@ void KMO_ShownFile::initXMPValues(int rating, int label, int rotation, const QSt
 // ---- the opening road's calls ----
 
 void KMO_WindowRoadHost::setXMPFromGrid() {
-  w.shownFile().setXMPFromGrid();
+  d.shownFile->setXMPFromGrid();
 }
 
-KMO_ShownFile::KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}
+KMO_ShownFile::KMO_ShownFile(KMO_WindowPrivate& state) : d(&state) {}

@@ -7,13 +7,12 @@
 #include <QObject>
 #include <QString>
 
-class KMO_Window;
 class KMO_WindowPrivate;
 struct XMPData;
 
 class KMO_ShownFile {
  public:
-  KMO_ShownFile(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_ShownFile(KMO_WindowPrivate& state);
   KMO_ShownFile(const KMO_ShownFile&) = delete;
   KMO_ShownFile& operator=(const KMO_ShownFile&) = delete;
 
@@ -41,6 +40,9 @@ class KMO_ShownFile {
   // metadata is asked of the metadata decoder, which the panel waits for.
   void updateExif(const QString& path, const QString& pairedPath);
   void requestExifOf(const QString& file);
+  // The EXIF panel again for the shown file (or the grid's selected file
+  // while the grid reads no raw data), once its metadata may have arrived.
+  void timedUpdateExif();
   void clearExifDisplay();
   // The message over the thumbnail area, and over the filmstrip when it
   // fits there.
@@ -62,7 +64,6 @@ class KMO_ShownFile {
   // frame, if `folder` is still the current one then.
   void watchFolderAfterNextFrame(const QString& folder);
 
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
   QMetaObject::Connection pendingWatch_;
   // The receiver of the queued watch calls: with it go the connection and

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -15,9 +16,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_gps_table.h"
 #include "exif/exif_panel_rows.h"
-#include "window/base/exif_image_choice.h"
-#include "window/base/image_kind_controls.h"
-#include "window/base/raw_probe_rule.h"
 #include "metadata/capture_date_text.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -33,6 +31,7 @@
 #include "render/kmo_channel_mask.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_display_service.h"
+#include "services/layout_ports.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -41,9 +40,10 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "window/base/exif_image_choice.h"
+#include "window/base/image_kind_controls.h"
+#include "window/base/raw_probe_rule.h"
 #include "window/image_controls.h"
-#include "services/layout_ports.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/shown_file.h"
@@ -78,7 +78,7 @@ void KMO_ShownFile::updateExif(const QString& path, const QString& alternatePath
     const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
     if (!entry || !entry->exif) {
       requestExifOf(file);
-      QTimer::singleShot(kExifRetryMs, q, &KMO_Window::timedUpdateExif);
+      QTimer::singleShot(kExifRetryMs, &d->window->widget(), [this] { timedUpdateExif(); });
       return;
     }
     table = entry->exif->display;
@@ -129,11 +129,11 @@ void KMO_ShownFile::requestExifOf(const QString& file) {
   d->thumbnailData->decoder->decodeFiles({entry}, kExifRequestMask, kExifRequestQueue);
 }
 
-void KMO_Window::timedUpdateExif() {
-  QString file = shownFile().currentFilePath();
-  if (imageControls().isGridWithoutRawRead() && d->thumbnailData)
+void KMO_ShownFile::timedUpdateExif() {
+  QString file = currentFilePath();
+  if (d->imageControls->isGridWithoutRawRead() && d->thumbnailData)
     file = d->thumbnailData->selectedFileName(false);
-  shownFile().updateExif(file, QString());
+  updateExif(file, QString());
 }
 
 XMPData KMO_ShownFile::getXMPIntermediate(const QModelIndex& index, const QString& path) {
@@ -183,8 +183,8 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
 
 void KMO_ImageControls::changeChannelControls() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
-  const bool textBehaviour =
-      bb.bar && q->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
+  const bool textBehaviour = bb.bar && d->window->barLayoutPort().statusBarItem(
+                                           QString::fromLatin1(kStatusBarTextBehaviourKey)) != 0;
   QMenu* channels = d->keyact.submenus.value(kChannelSubmenu, nullptr);
   if (d->rawProcessor && d->rawProcessor->identity.colors == 1) {
     if (bb.wbPresets) {

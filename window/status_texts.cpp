@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMainWindow>
 #include <QStyle>
 #include <QVariant>
 
@@ -12,8 +13,6 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "window/base/image_selection_buttons.h"
-#include "window/base/status_text_rules.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_container.h"
@@ -23,11 +22,12 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
+#include "services/layout_ports.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
-#include "services/layout_ports.h"
-#include "window/kmo_window.h"
+#include "window/base/image_selection_buttons.h"
+#include "window/base/status_text_rules.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/status_texts.h"
@@ -182,7 +182,7 @@ void KMO_StatusTexts::applyImageSelectionButtons(const kmo_image_selection_t& st
 void KMO_StatusTexts::updateImageSelectionButtons() {
   kmo_bottom_bar_t& bb = d->gui.bottomBar;
   KMO_ViewTitle* title = primaryTitle(d->gui);
-  if (q->context().currentFile().isEmpty()) {
+  if (d->context.currentFile().isEmpty()) {
     for (KMO_BB_FixedTextButton* b : {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg})
       if (b) {
         b->setEnabled(false);
@@ -198,7 +198,9 @@ void KMO_StatusTexts::updateImageSelectionButtons() {
   const int shown = d->openingRoad ? d->openingRoad->state().currentImageIndex : -1;
   const kmo_image_selection_t state = kmo_imageSelectionButtons(
       flags, shown,
-      d->gui.bottomBar.bar ? q->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey)) : 0);
+      d->gui.bottomBar.bar
+          ? d->window->barLayoutPort().statusBarItem(QString::fromLatin1(kStatusBarTextBehaviourKey))
+          : 0);
   applyImageSelectionButtons(state);
   if (title) title->setFileType(state.viewFileType);
   if (bb.rawJpegSelector) bb.rawJpegSelector->recalcSelected(unsigned(state.widthMask));
@@ -223,20 +225,20 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   const bool anyReady =
       p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
   if (!name.isEmpty()) {
-    q->setWindowTitle(name);
+    d->window->widget().setWindowTitle(name);
     if (title) title->setFilename0(name);
-    q->setWindowFilePath(name);
+    d->window->widget().setWindowFilePath(name);
     setElided(bb.fileName, name);
-    setElided(bb.folderName, q->context().currentFolder());
+    setElided(bb.folderName, d->context.currentFolder());
     setLabelText(bb.imageSize, QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   } else if (!clear && anyReady) {
     const int index = std::clamp(d->openingRoad ? d->openingRoad->state().currentImageIndex : 0, 0, 2);
     const SubImage_data& image = p->images[index];
     const QFileInfo info(image.name);
-    q->setWindowTitle(info.fileName());
+    d->window->widget().setWindowTitle(info.fileName());
     if (title) title->setFilename0(info.fileName());
-    q->setWindowFilePath(image.name);
+    d->window->widget().setWindowFilePath(image.name);
     setElided(bb.fileName, info.fileName());
     setElided(bb.folderName, info.absolutePath());
     const int width = int(image.sliced.descr.width);
@@ -248,9 +250,9 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
     setLabelText(bb.fileName, QString());
     setLabelText(bb.folderName, QString());
     setLabelText(bb.imageSize, QString());
-    q->setWindowTitle(QStringLiteral("Kelmora"));
+    d->window->widget().setWindowTitle(QStringLiteral("Kelmora"));
     if (title) title->setFilename0(QString());
-    q->setWindowFilePath(QString());
+    d->window->widget().setWindowFilePath(QString());
     if (bb.zoomRatio) bb.zoomRatio->setText(QString());
   }
   if (bb.zoomRatio && bb.zoomRatio->isEnabled()) bb.zoomRatio->setEnabled(false);
@@ -258,4 +260,4 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
-KMO_StatusTexts::KMO_StatusTexts(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}
+KMO_StatusTexts::KMO_StatusTexts(KMO_WindowPrivate& state) : d(&state) {}

@@ -4,14 +4,13 @@
 // title's counts.
 #include <QString>
 
-class KMO_Window;
 class KMO_WindowPrivate;
 struct kmo_image_selection_t;
 struct selectionStatsSame;
 
 class KMO_StatusTexts {
  public:
-  KMO_StatusTexts(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_StatusTexts(KMO_WindowPrivate& state);
 
   // The rotation shown for the file, or the batch marker while several
   // files are checked.
@@ -31,6 +30,5 @@ class KMO_StatusTexts {
   void updateStatusBarFilename(bool clear, const QString& name);
 
  private:
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
 };

@@ -7,7 +7,6 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_texts.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
 

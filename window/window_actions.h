@@ -6,13 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-class KMO_Window;
 class KMO_WindowPrivate;
 class QAction;
 
 class KMO_WindowActions {
  public:
-  KMO_WindowActions(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_WindowActions(KMO_WindowPrivate& state);
 
   // The recent files and folders, newest first, and their submenu entries.
   QStringList& recentFiles() const;
@@ -39,6 +38,5 @@ class KMO_WindowActions {
   void setSubmenuEnabled(int code, bool enabled);
 
  private:
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
 };

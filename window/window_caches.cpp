@@ -13,8 +13,6 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
-#include "window/base/fetcher_limits.h"
-#include "window/base/kmo_cache_control.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -23,7 +21,8 @@
 #include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
-#include "window/kmo_window.h"
+#include "window/base/fetcher_limits.h"
+#include "window/base/kmo_cache_control.h"
 #include "window/kmo_window_p.h"
 #include "window/kmo_window_road_host.h"
 #include "window/window_caches.h"
@@ -34,7 +33,7 @@ constexpr unsigned kReloadRefreshFlags = 0x2002;
 
 class WindowCachePort : public KMO_CachesPort {
  public:
-  WindowCachePort(KMO_Window& w, KMO_WindowCaches& caches) : w_(w), caches_(caches) {}
+  WindowCachePort(KMO_WindowPrivate& d, KMO_WindowCaches& caches) : d_(d), caches_(caches) {}
 
   void resumeWorkers() override {
     if (caches_.threadController()) caches_.threadController()->resumeThreads(THR_WORKER);
@@ -49,7 +48,7 @@ class WindowCachePort : public KMO_CachesPort {
     return caches_.threadController() ? caches_.threadController()->requestedThreads(THR_WORKER) : 0;
   }
   void clearMetadataQueues() override {
-    if (w_.thumbnailData() && w_.thumbnailData()->decoder) w_.thumbnailData()->decoder->clearQueues();
+    if (d_.thumbnailData && d_.thumbnailData->decoder) d_.thumbnailData->decoder->clearQueues();
   }
   void startJpegCache() override {
     if (caches_.jpegCache()) caches_.jpegCache()->startProcessing();
@@ -66,39 +65,39 @@ class WindowCachePort : public KMO_CachesPort {
   void setRunning(bool running) override {
     caches_.cachesRunning() = running;
     caches_.filePrefetchActive() = running ? 1 : 0;
-    if (w_.openingRoad()) w_.openingRoad()->state().cachesRunning = running;
+    if (d_.openingRoad) d_.openingRoad->state().cachesRunning = running;
   }
 
  private:
-  KMO_Window& w_;
+  KMO_WindowPrivate& d_;
   KMO_WindowCaches& caches_;
 };
 
-QString workingFolder(KMO_Window& w) {
-  if (!w.openingRoad()) return QString();
-  const KMO_OpeningState& state = w.openingRoad()->state();
+QString workingFolder(const KMO_WindowPrivate& d) {
+  if (!d.openingRoad) return QString();
+  const KMO_OpeningState& state = d.openingRoad->state();
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
 }  // namespace
 
 void KMO_WindowCaches::startAllCaches() {
-  WindowCachePort port(*q, *this);
+  WindowCachePort port(*d, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).start();
 }
 
 void KMO_WindowCaches::stopAllCaches() {
-  WindowCachePort port(*q, *this);
+  WindowCachePort port(*d, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).stop();
 }
 
 void KMO_WindowCaches::pauseAllCaches() {
-  WindowCachePort port(*q, *this);
+  WindowCachePort port(*d, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).pause();
 }
 
 void KMO_WindowCaches::resumeAllCaches() {
-  WindowCachePort port(*q, *this);
+  WindowCachePort port(*d, *this);
   KMO_CacheControl(port, d->cachesRunningMutex).resume();
 }
 
@@ -106,10 +105,10 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
   for (const KMO_VolumeSettings& v : d->prefs.volumeSettings)
     volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
-  const fetcher_pref_t pref = [q = q, d = d](const char* key) {
+  const fetcher_pref_t pref = [d = d](const char* key) {
     return d->prefs.ints.value(QString::fromLatin1(key));
   };
-  const fetcher_drive_t drive = [q = q, d = d, &folder] { return d->services.image->volumeType(folder); };
+  const fetcher_drive_t drive = [d = d, &folder] { return d->services.image->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
     qDebug() << "Applying custom limits for prefix"
@@ -125,7 +124,7 @@ void KMO_WindowCaches::setMDFetcherThreads(const QString& folder) {
 
 void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
   qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
-  const QString folder = workingFolder(*q);
+  const QString folder = workingFolder(*d);
   if (d->foldersData && d->foldersData->tree && !folder.isEmpty())
     d->foldersData->tree->refreshFolder(folder);
   file_type_detector::clearFileTypeCache();
@@ -133,10 +132,10 @@ void KMO_WindowCaches::reloadCurrentFolder_ex(bool flush) {
     if (d->jpegCache) d->jpegCache->clearAll();
     if (d->rawCache) d->rawCache->clearForVolume(folder);
   }
-  q->thumbCacheRefresh_ex(kReloadRefreshFlags);
+  refreshThumbnailCaches(kReloadRefreshFlags);
 }
 
-void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
+void KMO_WindowCaches::refreshThumbnailCaches(unsigned flags) {
   if (d->thumbnailData && d->thumbnailData->decoder) {
     KMO_MetadataDecoder* decoder = d->thumbnailData->decoder;
     decoder->clearQueues();
@@ -164,9 +163,9 @@ void KMO_Window::thumbCacheRefresh_ex(unsigned flags) {
       return;
     }
   }
-  emit filecache_refreshCurrentDir(QString(), flags);
+  d->window->refreshShownFolderList(flags);
   // The refreshed list's visible thumbnails are asked for again.
   if (d->openingRoad && d->services.image) d->services.image->refreshFilmstripViewLater(100, true);
 }
 
-KMO_WindowCaches::KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state) : q(&window), d(&state) {}
+KMO_WindowCaches::KMO_WindowCaches(KMO_WindowPrivate& state) : d(&state) {}

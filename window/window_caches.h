@@ -5,7 +5,6 @@
 // into the folder, and the image-processing lock that waits for them.
 #include <QString>
 
-class KMO_Window;
 class KMO_WindowPrivate;
 class KMO_ClockPort;
 class KMO_CorvidMultiCache;
@@ -18,7 +17,7 @@ class QThread;
 
 class KMO_WindowCaches {
  public:
-  KMO_WindowCaches(KMO_Window& window, KMO_WindowPrivate& state);
+  explicit KMO_WindowCaches(KMO_WindowPrivate& state);
 
   KMO_CorvidMultiCache* rawCache() const;
   KMO_JpegCache* jpegCache() const;
@@ -47,6 +46,10 @@ class KMO_WindowCaches {
   // Lists the shown folder again; `flush` drops its cached images and
   // metadata first.
   void reloadCurrentFolder_ex(bool flush);
+  // Drops the cached metadata and lists the shown files again with
+  // `flags`: a subfolder or fixed-list browse is opened anew, a folder is
+  // listed again by the file-name cache.
+  void refreshThumbnailCaches(unsigned flags);
   // Sets how many metadata workers run and how many files are read in
   // parallel for the volume of `folder`, the folder about to be opened.
   void setMDFetcherThreads(const QString& folder);
@@ -60,6 +63,5 @@ class KMO_WindowCaches {
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
 
  private:
-  KMO_Window* const q;
   KMO_WindowPrivate* const d;
 };

@@ -1,8 +1,7 @@
 // The main window's side of the image-processing lock that the opening
 // road keeps.
-#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/base/kmo_processing_lock.h"
-#include "window/kmo_window.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "window/kmo_window_p.h"
 #include "window/window_caches.h"
 

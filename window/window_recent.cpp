@@ -1,6 +1,5 @@
 // The entries of the recent-files and recent-folders submenus.
 #include "widgets/action_states.h"
-#include "window/kmo_window.h"
 #include "window/kmo_window_p.h"
 #include "window/window_actions.h"
 

@@ -36,6 +36,12 @@ bool recentFileRecordsFolder(int browsingMode, int rememberVisitedSubfolders) {
   return !((browsingMode == 1 || browsingMode == 2) && rememberVisitedSubfolders <= 0);
 }
 
+bool recentVisitRecordsFolder(int browsingMode, int rememberVisitedSubfolders, const QString& folder,
+                              const QString& previous) {
+  const bool manyFolders = browsingMode == 1 || browsingMode == 2;
+  return manyFolders && !folder.isEmpty() && folder != previous && rememberVisitedSubfolders > 0;
+}
+
 void KMO_RecentLists::rememberCurrentFile(const QString& path, bool forget) {
   port_.recentFiles() = recentFilesAfter(port_.recentFiles(), path, forget);
   port_.updateRecentFileActions();
@@ -47,6 +53,12 @@ void KMO_RecentLists::rememberCurrentFile(const QString& path, bool forget) {
 void KMO_RecentLists::rememberFolder(const QString& folder, int position) {
   port_.recentFolders() = recentFoldersAfter(port_.recentFolders(), folder, position);
   port_.updateRecentFolderActions();
+}
+
+void KMO_RecentLists::visitFolder(const QString& folder, const QString& previous) {
+  if (recentVisitRecordsFolder(port_.browsingMode(), port_.intPref(pref_key::RememberVisitedSubfolders),
+                               folder, previous))
+    rememberFolder(folder, 0);
 }
 
 void KMO_RecentLists::forgetFolder(const QString& folder) {

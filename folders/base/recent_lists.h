@@ -19,6 +19,12 @@ QStringList recentTargetsAfter(QStringList shown, const QString& folder);
 // fixed-list browsing (modes 1 and 2) unless visited subfolders are
 // remembered.
 bool recentFileRecordsFolder(int browsingMode, int rememberVisitedSubfolders);
+// Whether a new current folder, `previous` before it, is recorded as
+// visited: only while subfolder or fixed-list browsing (modes 1 and 2)
+// moves to another folder and visited subfolders are remembered; never an
+// emptied folder.
+bool recentVisitRecordsFolder(int browsingMode, int rememberVisitedSubfolders, const QString& folder,
+                              const QString& previous);
 
 // What opening an entry of the recent menus needs of the window.
 class KMO_RecentListsPort {
@@ -43,6 +49,9 @@ class KMO_RecentLists {
 
   void rememberCurrentFile(const QString& path, bool forget);
   void rememberFolder(const QString& folder, int position);
+  // The current folder became `folder`, `previous` before it: put first in
+  // the recent folders when recentVisitRecordsFolder says so.
+  void visitFolder(const QString& folder, const QString& previous);
   void forgetFolder(const QString& folder);
   // Opens an entry; a missing one is reported and leaves its list.
   void openRecentFile(const QString& path);

@@ -45,9 +45,13 @@ kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
 KMO_FoldersController::KMO_FoldersController(const kmo_folders_parts_t& parts,
                                              const kmo_folders_services_t& services)
     : kmo_folders_parts_t(parts), services_(services) {
-  connect(&context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
-    if (!folder.isEmpty()) markOpenFolder(folder);
-  });
+  // A new current folder while a browse spans many folders is remembered
+  // as visited (when asked), then marked in the panel.
+  connect(&context, &KMO_Context::currentFolderChanged, this,
+          [this](const QString& folder, const QString& previous) {
+            recent.visitFolder(folder, previous);
+            if (!folder.isEmpty()) markOpenFolder(folder);
+          });
   connect(&context, &KMO_Context::openedFolderChanged, this, &KMO_FoldersController::markOpenFolder);
 }
 

@@ -96,7 +96,7 @@ struct kmo_prefs_parts_t {
   KMO_ImageControls& imageControls;
   KMO_SelectionStates& selectionStates;
   // The services of the other feature controllers, set once they exist.
-  kmo_feature_services_t& services;
+  const kmo_feature_services_t& services;
   // Made before the controller.
   folders_data_t* foldersData;
   KMO_FileIcons* icons;

@@ -12,7 +12,7 @@
 #include "window/kmo_controllers.h"
 
 void kmo_answer_prefs_pages(KMO_Prefs_Dialog& dialog, const kmo_prefs_parts_t& parts) {
-  kmo_feature_services_t& services = parts.services;
+  const kmo_feature_services_t& services = parts.services;
   dialog.page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&services](const QString& path) {
     return services.image->volumeType(path);
   };

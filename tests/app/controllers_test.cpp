@@ -203,7 +203,7 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   QStringList titles;
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
-  for (const QString& key : keys) window.prefs().setInt(key, 1);
+  for (const QString& key : keys) window.stateForTest().prefs.setInt(key, 1);
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
   EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
   for (const QString& key : keys) {

@@ -30,8 +30,8 @@ class CullingControllerWindow : public testing::Test {
     ASSERT_TRUE(window.cullingController());
     window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
-    window.prefs().ints[pref_key::UseXMP] = 1;
-    window.prefs().ints[pref_key::XMPReadonly] = 0;
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
     folder = root.path();
   }
   QString touch(const QString& name) {

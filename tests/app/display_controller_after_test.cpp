@@ -25,8 +25,8 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.readOnly);
-    window.prefs().ints[QStringLiteral("UseXMP")] = c.useXmp;
-    window.prefs().ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    window.stateForTest().prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
+    window.stateForTest().prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
     EXPECT_EQ(display.xmpWritable(), c.writable);
     EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
   }

@@ -1,6 +1,7 @@
 // The folders controller over the real window: its marking commands change
 // the marks of the listed files, an entry of the recent-folders submenu that
-// names a vanished folder is reported and leaves its list, the folder
+// names a vanished folder is reported and leaves its list, a new current
+// folder of a browse over many folders is remembered as visited, the folder
 // panel's signals reach the controller once, and the count a folder rename
 // waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/control/folders_controller.h"
@@ -24,6 +27,8 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+#include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
@@ -95,6 +100,31 @@ TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList)
   entry->trigger();
   EXPECT_TRUE(shownText.contains(QDir::toNativeSeparators(gone))) << shownText.toStdString();
   EXPECT_EQ(window.actions().recentFolders(), QStringList{kept});
+}
+
+// The shown folder's changes reach the folders controller through the
+// context: while subfolder browsing moves to another folder it goes first in
+// the recent folders, when visited subfolders are remembered.
+TEST_F(FoldersControllerTest, ANewFolderOfASubfolderBrowseIsRememberedAsVisited) {
+  ASSERT_TRUE(window.openingRoad());
+  const QString a = QDir(root.path()).absolutePath();
+  const QString b = a + QStringLiteral("/b");
+  ASSERT_TRUE(QDir().mkpath(b));
+  QStringList& recent = window.actions().recentFolders();
+  recent = QStringList{QStringLiteral("/old")};
+  window.stateForTest().prefs.ints[pref_key::RememberVisitedSubfolders] = 1;
+  window.openingRoad()->browsing().browsingMode = BrowseSubfolders;
+  for (const QString& folder : {a, a, b}) window.shownFile().setCurrentFolder(folder);
+  EXPECT_EQ(recent, QStringList({b, a, QStringLiteral("/old")}));
+
+  // Not in a single folder, nor when visits are not kept.
+  window.openingRoad()->browsing().browsingMode = BrowseFolder;
+  window.shownFile().setCurrentFolder(a);
+  window.openingRoad()->browsing().browsingMode = BrowseSubfolders;
+  window.stateForTest().prefs.ints[pref_key::RememberVisitedSubfolders] = 0;
+  window.shownFile().setCurrentFolder(b);
+  EXPECT_EQ(recent, QStringList({b, a, QStringLiteral("/old")}));
+  window.openingRoad()->browsing().browsingMode = BrowseFolder;
 }
 
 TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {

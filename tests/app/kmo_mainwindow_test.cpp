@@ -37,7 +37,7 @@ QString closeWithLog(const QTemporaryDir& dir, qint32 useFile) {
   const QString path = dir.path() + QStringLiteral("/KMO_DebugLog.txt");
   {
     KMO_MainWindow window;
-    window.prefs().ints[pref_key::DebugLogUseFile] = useFile;
+    window.stateForTest().prefs.ints[pref_key::DebugLogUseFile] = useFile;
     logger_open_file(path, false);
     qDebug() << "a line of the run";
     window.close();
@@ -123,7 +123,7 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
     EXPECT_EQ(window.disableRawAllowed(), c.allowed) << c.arg;
-    window.prefs().ints[pref_key::DisableRawDecoding] = 1;
+    window.stateForTest().prefs.ints[pref_key::DisableRawDecoding] = 1;
     EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }
 }

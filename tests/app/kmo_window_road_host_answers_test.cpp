@@ -49,8 +49,8 @@ class RoadHostAnswers : public testing::Test {
     ASSERT_TRUE(window.roadHost());
     window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
-    window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
-    window.prefs().ints[pref_key::GridFolderBrowse] = 0;
+    window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
+    window.stateForTest().prefs.ints[pref_key::GridFolderBrowse] = 0;
     for (const char* sub : {"shown", "other/_Rejected"}) ASSERT_TRUE(QDir(root.path()).mkpath(sub));
     shown = root.filePath("shown");
     other = root.filePath("other");
@@ -138,7 +138,7 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   deliver(shown, {a, b});
   window.openingRoad()->state().currentFile = a;
   KMO_ThumbModel& model = *window.thumbnailData()->model;
-  kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
   ASSERT_TRUE(bar.selectedCount && bar.fileNameSelected);
 
   model.setSelectionByPaths({b}, true, false);
@@ -165,7 +165,7 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
   ASSERT_TRUE(window.caches().fileNameCache());
   StoppedClock clock;
   window.caches().refreshClock() = &clock;
-  window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
+  window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   struct Host {
     const char* name;
     std::function<void()> postpone;

@@ -31,7 +31,7 @@ void applyFeatures(KMO_MainWindow& window) {
   window.setFeatureSet(quint32(makeFeaturesFromSettings(window.prefs())));
   window.actions().hideUnusedMenuItems();
   window.actions().patchMenus();
-  main_actions::resetShortcuts(window.keyact(), window.featureSet());
+  main_actions::resetShortcuts(window.stateForTest().keyact, window.featureSet());
 }
 
 TEST(ActionCommands, EveryRowNamesAnActionOfTheTableAndReachesItsController) {
@@ -97,7 +97,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
   const char* const jumps[] = {"Prev3File", "Prev2File", "Next2File", "Next3File"};
   for (int large : {0, 1, 0, 1}) {
     SCOPED_TRACE(large);
-    window.prefs().ints[pref_key::EnableLargeJumps] = large;
+    window.stateForTest().prefs.ints[pref_key::EnableLargeJumps] = large;
     applyFeatures(window);
     for (const char* id : jumps) {
       EXPECT_EQ(action(window, id)->isVisible(), large > 0) << id;
@@ -112,7 +112,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
                {33, true, true},  {1000000, true, true}, {-1, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.benchmark);
-    window.prefs().ints[pref_key::BenchmarkModeEnabled] = c.benchmark;
+    window.stateForTest().prefs.ints[pref_key::BenchmarkModeEnabled] = c.benchmark;
     applyFeatures(window);
     EXPECT_EQ(action(window, "BenchmarkRun")->isVisible(), c.run);
     EXPECT_EQ(action(window, "SaveFrame")->isVisible(), c.saveFrame);
@@ -127,22 +127,23 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   EXPECT_EQ(window.keyact().top_menus[1]->title(), QStringLiteral("View") + QChar(0x200C));
   EXPECT_EQ(window.keyact().top_menus[2]->title(), QStringLiteral("&Adjust"));
   QList<KMO_UserEvent>& filterKeys =
-      window.keyact().shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
+      window.stateForTest().keyact.shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
   filterKeys.clear();
   window.actions().patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("&File"));
-  window.keyact().shortcuts.items[QStringLiteral("OpenFile")].events.append(
+  window.stateForTest().keyact.shortcuts.items[QStringLiteral("OpenFile")].events.append(
       KMO_UserEvent(QStringLiteral("Key:Alt+F")));
   window.actions().patchMenus();
   EXPECT_EQ(window.keyact().top_menus[0]->title(), QStringLiteral("File"));
 
-  window.prefs().ints[pref_key::ManualExposureStep] = 3;
+  window.stateForTest().prefs.ints[pref_key::ManualExposureStep] = 3;
   window.actions().patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
-    window.prefs().strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
-    window.prefs().ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
+    window.stateForTest().prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] =
+        QStringLiteral("/opt/editor%1").arg(n);
+    window.stateForTest().prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
   }
   window.actions().updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
@@ -156,8 +157,8 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
 
 TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
-  window.xmpConfig().labelStyle = 2;
-  window.prefs().ints[pref_key::ShowXMPRejectButton] = 1;
+  window.stateForTest().xmpConfig.labelStyle = 2;
+  window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = 1;
   window.actions().patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
   const KMO_FolderStatsModel& stats = window.thumbnailData()->folderStats;

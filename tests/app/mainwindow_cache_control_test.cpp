@@ -53,16 +53,16 @@ TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
 TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   KMO_MainWindow window;
   ASSERT_NE(window.caches().threadController(), nullptr);
-  window.prefs().ints[pref_key::VolumeSpecificSettingsEnable] = 1;
-  window.prefs().ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
-  window.prefs().ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
-  window.prefs().ints[pref_key::ParallelPrefetchGeneric] = 3;
+  window.stateForTest().prefs.ints[pref_key::VolumeSpecificSettingsEnable] = 1;
+  window.stateForTest().prefs.ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
+  window.stateForTest().prefs.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
+  window.stateForTest().prefs.ints[pref_key::ParallelPrefetchGeneric] = 3;
   KMO_VolumeSettings card;
   card.volume = QStringLiteral("/media/Card");
   card.override = true;
   card.filePrefetch = 2;
   card.thumbPrefetch = 1;
-  window.prefs().volumeSettings = {card};
+  window.stateForTest().prefs.volumeSettings = {card};
 
   window.caches().setMDFetcherThreads(QStringLiteral("/data/photos"));
   EXPECT_EQ(window.caches().threadController()->requestedThreads(THR_WORKER),
@@ -82,7 +82,7 @@ TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesThe
   QStackedWidget* pages = window.gui().viewGrid->container(-1)->pages;
   window.lifecycleController()->asleep();
   EXPECT_EQ(pages->currentIndex(), 0);
-  window.gui().showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
+  window.stateForTest().gui.showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
   ASSERT_EQ(pages->currentIndex(), 1);
   window.lifecycleController()->awake();
   EXPECT_EQ(pages->currentIndex(), 0);
@@ -91,7 +91,7 @@ TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesThe
 TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
   KMO_Settings().remove(QStringLiteral("LastUsed"));
   KMO_MainWindow window;
-  window.prefs().ints[pref_key::ExitOnSleep] = 1;
+  window.stateForTest().prefs.ints[pref_key::ExitOnSleep] = 1;
   window.lifecycleController()->asleep();
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
 }

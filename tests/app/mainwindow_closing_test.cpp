@@ -117,9 +117,9 @@ TEST(MainWindowClosing, ExitCommandRunsTheClosingSequenceOnce) {
 
 TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   KMO_MainWindow window;
-  window.prefs().ints[pref_key::OnScreenUSMEnable] = 1;
-  window.prefs().ints[pref_key::OnScreenUSMMode] = 0;
-  window.prefs().ints[pref_key::OnScreenUSM2Enable] = 1;
+  window.stateForTest().prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  window.stateForTest().prefs.ints[pref_key::OnScreenUSMMode] = 0;
+  window.stateForTest().prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
   KMO_Sharpener& sharpener = window.gui().viewGrid->scene(-1)->sharpener;
   // A sharpener with both settings, as the GL set-up leaves it.
   sharpener.lastSettingIndex = 1;

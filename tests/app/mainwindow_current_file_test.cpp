@@ -128,7 +128,7 @@ class CurrentFileWindow : public testing::Test {
 };
 
 TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
-  window.prefs().ints[pref_key::UndoClearOnFolderChange] = 1;
+  window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 1;
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
   window.shownFile().setCurrentFile(a1, 0);
@@ -160,7 +160,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_FALSE(undo->isEnabled());
 
   // Kept when the preference is off.
-  window.prefs().ints[pref_key::UndoClearOnFolderChange] = 0;
+  window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.shownFile().setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
@@ -283,7 +283,7 @@ TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
 }
 
 TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
-  kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   ASSERT_TRUE(bb.ratingButtons[0] && bb.ratingButtons[6] && bb.labelButtons[0]);
   selectionStatsSame same;
   same.flags = 3;
@@ -362,7 +362,7 @@ TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientatio
 }
 
 TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnlyOnChange) {
-  kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
   KMO_BB_Button* reject = bb.ratingButtons[0];
   KMO_BB_Button* star3 = bb.ratingButtons[4];
   ASSERT_TRUE(reject && star3 && bb.labelIndicator && bb.labelButtons[2]);
@@ -387,7 +387,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   EXPECT_EQ(checkedStars(), 0);
 
   // The reject button is hidden by default yet still follows the rating.
-  window.prefs().ints[pref_key::ShowXMPRejectButton] = 0;
+  window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = 0;
   window.cullingController()->setBottomBarRejectButton();
   EXPECT_TRUE(reject->isHidden());
   window.cullingController()->setBottomBarRatingButtons(-1, false);
@@ -400,7 +400,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   bb.labelIndicator->setToolTip(QString());
   window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty());
-  ++window.xmpConfig().generation;
+  ++window.stateForTest().xmpConfig.generation;
   window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().startsWith("XMP Label: "))
       << qPrintable(bb.labelIndicator->toolTip());
@@ -423,7 +423,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   // With XMP off a click on a star reaches neither the panel nor the bar's
   // remembered rating.
   ASSERT_TRUE(window.gui().xmpWindow);
-  window.prefs().ints[pref_key::UseXMP] = 0;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 0;
   const int panelRating = window.gui().xmpWindow->shownRating;
   bb.ratingButtons[6]->click();
   EXPECT_EQ(window.gui().xmpWindow->shownRating, panelRating);
@@ -448,7 +448,7 @@ TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
   image.fill(QColor(200, 100, 50));
   ASSERT_TRUE(image.save(jpg, "JPG"));
 
-  window.prefs().ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
+  window.stateForTest().prefs.ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
   // Mode 0 never asks the decoder.
   for (const QString& f : {dng, rawTif, tif, jpg})
     EXPECT_FALSE(window.shownFile().isRaw(f, 0)) << qPrintable(f);

@@ -19,8 +19,8 @@ class MainWindowExifPrefs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(window.gui().exifWindow, nullptr);
-    window.prefs().ints[pref_key::UseGPSStatus] = 1;
-    window.prefs().ints[pref_key::GPSDataSource] = 2;
+    window.stateForTest().prefs.ints[pref_key::UseGPSStatus] = 1;
+    window.stateForTest().prefs.ints[pref_key::GPSDataSource] = 2;
   }
   // The editor answers `result` after setting its two boxes.
   void script(bool skipEmpty, bool rowLabels, int result) {
@@ -45,7 +45,7 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
   };
   for (const Case& c : {Case{false, 0, 3, 0}, Case{true, 1, 4, 2}}) {
     SCOPED_TRACE(c.showNames);
-    window.prefs().ints[pref_key::UseXMP] = c.useXMP;
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = c.useXMP;
     const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
     script(false, c.rowLabels, 1);
     window.prefsController()->editExifPrefs();

@@ -41,7 +41,7 @@ class MainWindowExternalPrograms : public ::testing::Test {
       return false;
     };
     window.fileOpsController()->externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
-    window.prefs().ints[pref_key::RefreshFolderAfterProgramRun] = 1;
+    window.stateForTest().prefs.ints[pref_key::RefreshFolderAfterProgramRun] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
   void record() { previous = KMO_Launcher::setInstance(&launcher); }
@@ -67,7 +67,7 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   record();
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-  window.prefs().strings["ExternalProg3"] = tool.fileName();
+  window.stateForTest().prefs.strings["ExternalProg3"] = tool.fileName();
   window.actions().updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
@@ -103,13 +103,13 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
-  window.prefs().strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  window.stateForTest().prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
   window.actions().updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
-  window.prefs().strings["ExternalProg2"] = QString();
+  window.stateForTest().prefs.strings["ExternalProg2"] = QString();
   window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
   EXPECT_TRUE(launcher.starts.isEmpty());
@@ -131,7 +131,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
   checkFiles(files);
-  window.prefs().strings["ExternalProg1"] = script.fileName();
+  window.stateForTest().prefs.strings["ExternalProg1"] = script.fileName();
   window.actions().updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);

@@ -49,8 +49,8 @@ class MainWindowFileCommands : public ::testing::Test {
     model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
                          true);
     window.openingRoad()->state().currentFolder = dir.path();
-    window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
-    window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+    window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+    window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
     workingFolder = QDir::currentPath();
   }
   // Showing a file changes the process's working folder.

@@ -179,7 +179,7 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
   KMO_Filmstrip* strip = window.gui().filmstripWindow;
   ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
   ASSERT_TRUE(strip->isVisible());
-  window.prefs().ints[pref_key::GridHideFilmstripPanel] = 1;
+  window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 1;
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
@@ -191,7 +191,7 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
   EXPECT_TRUE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
 
-  window.prefs().ints[pref_key::GridHideFilmstripPanel] = 2;
+  window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 2;
   window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
   window.thumbnailsController()->switchGrid(false, true);
@@ -274,10 +274,10 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
 TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   KMO_View* view = window.gui().viewGrid->view(-1);
   window.windowPixelRatio() = [] { return 2.0; };
-  window.prefs().ints[pref_key::ZoomLogicalPixels] = 1;
+  window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 1;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
-  window.prefs().ints[pref_key::ZoomLogicalPixels] = 0;
+  window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 0;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
   EXPECT_FLOAT_EQ(window.zoomPixelScale(), 2.0f);
@@ -296,7 +296,7 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   // The arrow and page keys go on to the filmstrip only when asked for.
   window.navigationKeysProcessing(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 2);
-  window.prefs().ints[pref_key::NavigationKeysProcessing] = 1;
+  window.stateForTest().prefs.ints[pref_key::NavigationKeysProcessing] = 1;
   window.navigationKeysProcessing(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.navigationKeysProcessing(Qt::Key_A);
@@ -344,10 +344,10 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
   const QRect before = window.geometry();
-  window.prefs().ints[pref_key::WindowRefreshMode] = 1;
+  window.stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 1;
   window.forceImageRefresh_ex(false);
   EXPECT_EQ(window.geometry(), before);
-  window.prefs().ints[pref_key::WindowRefreshMode] = 2;
+  window.stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 2;
   window.forceImageRefresh_ex(false);
   EXPECT_EQ(window.geometry().width(), before.width() - 1);
   settle();

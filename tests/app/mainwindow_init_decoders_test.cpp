@@ -73,7 +73,7 @@ TEST(MainWindowConstruction, ARootCallThatHandsOverNothingStopsConstructionAtIts
   struct RestoreRoot {
     ~RestoreRoot() { KMO_MainWindow::setComposition(composition::calls()); }
   } restore;
-  const kmo_composition_t::make_engines_t makesNothing = [](KMO_MainWindow&, kmo_window_engines_t&) {
+  const kmo_composition_t::make_engines_t makesNothing = [](KMO_MainWindow&, const kmo_window_state_t&, kmo_window_engines_t&) {
     return true;
   };
   const struct {

@@ -24,7 +24,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   ASSERT_NE(window.gui().statsWindow, nullptr);
   ASSERT_NE(window.gui().xmpWindow, nullptr);
   ASSERT_NE(window.gui().manualWBDialog, nullptr);
-  window.prefs().ints[pref_key::InterfaceColor] = 1;
+  window.stateForTest().prefs.ints[pref_key::InterfaceColor] = 1;
 
   // Background 210, contrast 5, interface colour 5: a light grey of 210.
   window.prefsController()->changeInterface({210, 5, 5});
@@ -35,7 +35,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   // No statistics are shown: the table wears the new theme's dimmed sheet.
   EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(), info.value("statsTableDim"));
   EXPECT_EQ(window.gui().xmpWindow->ratingButtons.at(2)->styleSheet(), info.value("st_xmpRatingButtonStyle"));
-  const QString size = QString::number(window.fonts().bottomBarFontSize);
+  const QString size = QString::number(window.stateForTest().fonts.bottomBarFontSize);
   EXPECT_EQ(window.gui().manualWBDialog->styleSheet(),
             QString(info.value("DialogdialogStyle")).replace("%1", size).replace("%2", "6"));
   EXPECT_EQ(window.gui().manualWBDialog->temperatureSpin->styleSheet(),

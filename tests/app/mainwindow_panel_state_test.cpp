@@ -75,8 +75,8 @@ TEST_F(PanelState, OpacityAndWishesAreStoredTruncatedAndReadBackFromShortAndEarl
   // A short text with an item that is no number.
   lastUsed.setValue(QStringLiteral("oxs_dockWidgetsOpacity"), "1000;500;x");
   lastUsed.setValue(QStringLiteral("oxs_dockWidgetsVisibility"), "1;0;;1");
-  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
-  window.gui().loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), true);
+  window.stateForTest().gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.stateForTest().gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), true);
   EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.5f);
   EXPECT_FLOAT_EQ(window.gui().exifWindow->floatOpacity, 0.0f);
   EXPECT_FLOAT_EQ(window.gui().histogramWindow->floatOpacity, 1.0f);
@@ -88,13 +88,13 @@ TEST_F(PanelState, OpacityAndWishesAreStoredTruncatedAndReadBackFromShortAndEarl
   // The earlier list form wins over the text; storing the text again
   // removes it, so that what was stored last is what is read.
   lastUsed.setValue(QStringLiteral("dockWidgetsOpacity"), QVariantList{1.0, 0.25});
-  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.stateForTest().gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.25f);
   window.gui().xmpWindow->setOpacity(0.8f);
   window.gui().storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   EXPECT_FALSE(lastUsed.contains(QStringLiteral("dockWidgetsOpacity")));
   window.gui().xmpWindow->setOpacity(1.0f);
-  window.gui().loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.stateForTest().gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   EXPECT_FLOAT_EQ(window.gui().xmpWindow->floatOpacity, 0.8f);
 }
 
@@ -115,7 +115,7 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
                {2, {true, false, false, true, true, true, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    window.prefs().ints[pref_key::DoNotHideOutsideWindows] = c.mode;
+    window.stateForTest().prefs.ints[pref_key::DoNotHideOutsideWindows] = c.mode;
     hideAll->setChecked(true);
     window.layoutController()->hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), c.hidden);
@@ -149,7 +149,7 @@ TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
 }
 
 TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {
-  kmo_gui_t& gui = window.gui();
+  kmo_gui_t& gui = window.stateForTest().gui;
   QStackedWidget* pages = gui.viewGrid->container(-1)->pages;
   const QString longText(400, QLatin1Char('W'));
   for (int area : {0, 1}) {
@@ -201,7 +201,7 @@ TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
   FixedClock clock;
   clock.ms = (qint64(1) << 32) + 1234;
   window.caches().refreshClock() = &clock;
-  window.prefs().floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
+  window.stateForTest().prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
   window.caches().supressFolderRefresh();
   EXPECT_EQ(window.caches().fileNameCache()->noRefreshUntilMs.load(), clock.ms + 7500);
   if (window.foldersData() && window.foldersData()->tree) {

@@ -46,7 +46,7 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
   settle();
   window->setStartupState(1);
   window->rawProcessor()->images[2].flags |= SUBIMAGE_DECODED;
-  window->prefs().ints[pref_key::WindowRefreshMode] = 0;
+  window->stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 0;
   window->gui().viewGrid->view(-1)->viewport()->installEventFilter(&counter);
   window->gui().histogramWindow->show();
   settle();

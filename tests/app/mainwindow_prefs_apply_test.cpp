@@ -45,8 +45,8 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
   ASSERT_NE(window.gui().viewGrid, nullptr);
-  window.prefs().setInt(pref_key::DebugLog, 1);
-  window.prefs().setInt(pref_key::IgnoreDashesOnFileSort, 0);
+  window.stateForTest().prefs.setInt(pref_key::DebugLog, 1);
+  window.stateForTest().prefs.setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
   window.context().listState().pendingWork.storeRelaxed(0);
 
@@ -100,15 +100,15 @@ TEST(MainWindowPrefsApply, AcceptedCompanionExtensionsReachTheFileCommands) {
 TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAgain) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsController()->dialog(), nullptr);
-  window.prefs().setInt(pref_key::RawCacheSize2, 6);
-  window.prefs().setInt(pref_key::ExtProgCheckStart, 0);
-  window.prefs().setInt(pref_key::GlobalFoldersCheckStart, 0);
+  window.stateForTest().prefs.setInt(pref_key::RawCacheSize2, 6);
+  window.stateForTest().prefs.setInt(pref_key::ExtProgCheckStart, 0);
+  window.stateForTest().prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   const int exifGeneration = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   const int readerGeneration = KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS);
   const int thumbGeneration = KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS);
-  window.prefs().setInt(pref_key::HQThumbnails, 0);
-  window.prefs().setInt(pref_key::ThumbnailsAutoBright, 0);
+  window.stateForTest().prefs.setInt(pref_key::HQThumbnails, 0);
+  window.stateForTest().prefs.setInt(pref_key::ThumbnailsAutoBright, 0);
   LogCapture log;
   // The dialog's copy is edited while it runs, then accepted.
   QTimer::singleShot(0, &window, [&window] {

@@ -44,11 +44,11 @@ class MainWindowReject : public ::testing::Test {
 };
 
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
-  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 1;
-  window.prefs().strings[pref_key::GlobalTrashFolderName] = QString();
+  window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
   window.fileOpsController()->deleteCurrentFile();
-  window.prefs().ints[pref_key::UseSelectedSubfolder] = 0;
-  window.prefs().strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  window.stateForTest().prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  window.stateForTest().prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
   window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
@@ -56,8 +56,8 @@ TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
 
 TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   QTemporaryDir dir;
-  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
-  window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
   EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
@@ -74,8 +74,8 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   QAction* action = window.keyact().action_map.value(QStringLiteral("ClearRejected"));
   ASSERT_NE(action, nullptr);
   action->setEnabled(true);
-  window.prefs().strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
-  window.prefs().ints[pref_key::UseGlobalTrashFolder] = 0;
+  window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
   setWorkingFolder(QString());
   window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
@@ -84,8 +84,8 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
 
 TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   QTemporaryDir src, dst;
-  window.prefs().ints[pref_key::DropToFoldersMode] = 1;
-  window.prefs().ints[pref_key::RememberDropTargets] = 1;
+  window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 1;
+  window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
   window.actions().recentFolders() = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
@@ -110,7 +110,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
 // drop handling of the file operations.
 TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
   QTemporaryDir src, dst;
-  window.prefs().ints[pref_key::DropToFoldersMode] = 1;
+  window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = 1;
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   ASSERT_NE(window.gui().foldersWindow, nullptr);
   KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;

@@ -47,7 +47,7 @@ class SidecarWindow : public testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     window.openingRoad()->state().currentFile = image;
     // A failed write shows in the expectations, not in a modal box.
-    window.prefs().ints[pref_key::DisplayXMPErrors] = 0;
+    window.stateForTest().prefs.ints[pref_key::DisplayXMPErrors] = 0;
   }
   void TearDown() override {
     if (window.rawProcessor()) window.rawProcessor()->images[0].flags = 0;

@@ -88,7 +88,7 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
 TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.nef"));
-  window.prefs().setInt(pref_key::StartupOptionsV2, 4);
+  window.stateForTest().prefs.setInt(pref_key::StartupOptionsV2, 4);
   window.actions().recentFiles() = QStringList{file};
   window.actions().recentFolders() = QStringList{dir.path().toUpper()};
   window.actions().updateRecentFileActions();
@@ -105,25 +105,25 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   EXPECT_EQ(window.lifecycleController()->startupPath(), dir.path() + QStringLiteral("/other"));
 
   window.lifecycleController()->setStartupPath(QString());
-  window.prefs().setInt(pref_key::StartupOptionsV2, 0);
+  window.stateForTest().prefs.setInt(pref_key::StartupOptionsV2, 0);
   EXPECT_FALSE(window.lifecycleController()->execStartupOptions());
   EXPECT_TRUE(window.lifecycleController()->startupPath().isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs().setInt(pref_key::UseGlobalTrashFolder, 1);
-  window.prefs().strings[pref_key::GlobalTrashFolderName] = QString();
+  window.stateForTest().prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QString();
   window.lifecycleController()->checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs().setInt(pref_key::UseGlobalTrashFolder, 1);
-  window.prefs().strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
-  window.prefs().setInt(pref_key::DialogsFont, 1);
-  window.style().dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
+  window.stateForTest().prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.stateForTest().prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
+  window.stateForTest().prefs.setInt(pref_key::DialogsFont, 1);
+  window.stateForTest().style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
   window.lifecycleController()->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
   EXPECT_EQ(question->asked[0].styleSheet, window.style().dialogStyle);
@@ -149,10 +149,10 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto question = answer(KMO_GlobalFoldersQuestion::Edit);
-    window.prefs().setInt(pref_key::StartupOptionsV2, c.startOption);
-    window.prefs().strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
-    window.prefs().setInt(pref_key::CopyMoveSelectorStart, 4);
-    window.prefs().strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
+    window.stateForTest().prefs.setInt(pref_key::StartupOptionsV2, c.startOption);
+    window.stateForTest().prefs.strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
+    window.stateForTest().prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
+    window.stateForTest().prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
     window.lifecycleController()->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);

@@ -12,8 +12,8 @@
 
 TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   KMO_MainWindow window;
-  window.prefs().ints[pref_key::StartupLogging] = 1;
-  window.prefs().ints[pref_key::DebugLogUseFile] = 0;
+  window.stateForTest().prefs.ints[pref_key::StartupLogging] = 1;
+  window.stateForTest().prefs.ints[pref_key::DebugLogUseFile] = 0;
   window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   window.show();
   LogCapture log;
@@ -37,11 +37,11 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   // The processor check reads the features the entry point fills.
   KMO_LifecycleController::initCPU();
   KMO_MainWindow window;
-  window.prefs().ints[pref_key::StartupLogging] = 1;
-  window.prefs().ints[pref_key::DebugLogUseFile] = 0;
-  window.prefs().ints[pref_key::ProgramsSearchDate] = 1;
-  window.prefs().ints[pref_key::ExtProgCheckStart] = 0;
-  window.prefs().ints[pref_key::GlobalFoldersCheckStart] = 0;
+  window.stateForTest().prefs.ints[pref_key::StartupLogging] = 1;
+  window.stateForTest().prefs.ints[pref_key::DebugLogUseFile] = 0;
+  window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 1;
+  window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;
+  window.stateForTest().prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
   window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   QString shown, title;
   window.lifecycleController()->startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {

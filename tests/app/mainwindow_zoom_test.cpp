@@ -36,7 +36,7 @@ class ZoomWindow : public testing::Test {
   QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
   bool checked(const char* id) { return action(id)->isChecked(); }
   KMO_View& view() { return *window.gui().viewGrid->view(-1); }
-  kmo_bottom_bar_t& bar() { return window.gui().bottomBar; }
+  const kmo_bottom_bar_t& bar() { return window.gui().bottomBar; }
 
   KMO_MainWindow window;
 };
@@ -72,7 +72,7 @@ TEST_F(ZoomWindow, FitActionsAndTheRatioButtonSetTheFitModeAndItsMarks) {
 // "ZoomStep" 1 multiplies by 1.2 per step of the actions; the bottom-bar
 // buttons walk the zoom ladder (1, 1.5, 2, ...).
 TEST_F(ZoomWindow, ActionsStepAsZoomStepSaysAndTheBarButtonsWalkTheLadder) {
-  window.prefs().ints[pref_key::ZoomStep] = 1;
+  window.stateForTest().prefs.ints[pref_key::ZoomStep] = 1;
   view().zoom(1.0);
   action("ZoomIn")->trigger();
   EXPECT_NEAR(view().currentZoom(), 1.2, 1e-4);
@@ -88,7 +88,7 @@ TEST(MainWindowRoadHost, BottomBarAnswersReachTheBar) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   KMO_DisplayController& display = *window.displayController();
-  kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
 
   // Disabled while no image is shown; the zoom display enables all three.
   for (QWidget* button : {static_cast<QWidget*>(bar.zoomRatio), static_cast<QWidget*>(bar.zoomIn),

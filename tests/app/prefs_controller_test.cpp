@@ -84,9 +84,9 @@ TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
     service->selectPreferencesSection(section);
     EXPECT_EQ(dialog->sectionList->currentRow(), section);
   }
-  window.prefs().setInt(pref_key::DialogsFont, 0);
+  window.stateForTest().prefs.setInt(pref_key::DialogsFont, 0);
   EXPECT_EQ(service->realDialogFont(), QFontInfo(dialog->font()).pointSize());
-  window.prefs().setInt(pref_key::DialogsFont, 3);
+  window.stateForTest().prefs.setInt(pref_key::DialogsFont, 3);
   ASSERT_GT(window.prefs().dialogsFont(-1), 0);
   EXPECT_EQ(service->realDialogFont(), window.prefs().dialogsFont(-1));
 }

@@ -26,11 +26,16 @@ TEST(KMO_Context, TheShownFileAndFolderAreTheRoadsAndAnnouncedThroughTheContext)
   EXPECT_EQ(state.currentFile, QStringLiteral("/t/a.cr2"));
   ASSERT_EQ(files.count(), 1) << "the same file again is no change";
   // The folder is announced on every setting, so the folder panel marks it
-  // again; a cleared folder too.
-  for (const QString& folder : {QStringLiteral("/t"), QStringLiteral("/t"), QString()})
+  // again; a cleared folder too. Each announcement carries the folder
+  // current before it.
+  for (const QString& folder : {QStringLiteral("/t"), QStringLiteral("/t"), QStringLiteral("/u"), QString()})
     context.setCurrentFolder(folder);
-  ASSERT_EQ(folders.count(), 3);
+  ASSERT_EQ(folders.count(), 4);
   EXPECT_EQ(folders.at(1).at(0).toString(), QStringLiteral("/t"));
+  const QStringList previous{folders.at(0).at(1).toString(), folders.at(1).at(1).toString(),
+                             folders.at(2).at(1).toString(), folders.at(3).at(1).toString()};
+  EXPECT_EQ(previous,
+            QStringList({QString(), QStringLiteral("/t"), QStringLiteral("/t"), QStringLiteral("/u")}));
   EXPECT_TRUE(state.currentFolder.isEmpty());
   EXPECT_EQ(context.currentFile(), QStringLiteral("/t/a.cr2"));
 

@@ -57,7 +57,7 @@ class FollowWindow : public testing::Test {
       ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
     }
     // Each file opens at its automatic exposure correction.
-    window.prefs().ints[pref_key::ExpCorrFileOpen] = 1;
+    window.stateForTest().prefs.ints[pref_key::ExpCorrFileOpen] = 1;
     ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
@@ -133,13 +133,13 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     // Construction publishes the XMP configuration; the start-up after it
     // leaves that configuration alone.
     const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
-    window.prefs().ints[pref_key::ColorManagement] = colourManagement;
-    window.prefs().ints[pref_key::RAWInternalProfile] = 1;
+    window.stateForTest().prefs.ints[pref_key::ColorManagement] = colourManagement;
+    window.stateForTest().prefs.ints[pref_key::RAWInternalProfile] = 1;
     // Nothing asks or searches: no duplicate-key question, no program
     // search, no folder check.
-    window.prefs().ints[pref_key::ProgramsSearchDate] = 1;
-    window.prefs().ints[pref_key::ExtProgCheckStart] = 0;
-    window.prefs().ints[pref_key::GlobalFoldersCheckStart] = 0;
+    window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 1;
+    window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;
+    window.stateForTest().prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
     window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
     window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
     // The completion step then only starts the metadata workers.

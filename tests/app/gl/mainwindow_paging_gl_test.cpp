@@ -153,7 +153,7 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   EXPECT_TRUE(shownIdle(QStringLiteral("01.dng")));
 
   // Decoding again rather than taking the cached decode.
-  window.prefs().ints[pref_key::FlushCacheOnFolderRefresh] = 1;
+  window.stateForTest().prefs.ints[pref_key::FlushCacheOnFolderRefresh] = 1;
   LogCapture::clear();
   window.openingController()->reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
@@ -205,7 +205,7 @@ TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
   openFolder(2);
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
   const int before = display().preparedShows();
-  window.prefs().ints[pref_key::ToneCurveType] = 1;
+  window.stateForTest().prefs.ints[pref_key::ToneCurveType] = 1;
   window.openingRoad()->neighbour().dropIfStale();
   EXPECT_TRUE(display().preparedFile().isEmpty());
   window.openingController()->nextFile();
@@ -220,7 +220,7 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
   openFolder(2);
   ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
   const int before = display().preparedShows();
-  window.prefs().ints[pref_key::ToneCurveType] = 1;
+  window.stateForTest().prefs.ints[pref_key::ToneCurveType] = 1;
   window.openingController()->nextFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);

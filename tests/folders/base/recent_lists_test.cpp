@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
+
+#include <string>
 
 namespace {
 
@@ -54,17 +57,52 @@ TEST(RecentLists, SpanningBrowseModesRecordTheFolderOnlyWhenAsked) {
 struct FakeRecent : KMO_RecentListsPort {
   QStringList files, folders, stored, calls;
   int mode = 0;
+  int rememberVisited = 0;
   QStringList& recentFiles() override { return files; }
   QStringList& recentFolders() override { return folders; }
   void updateRecentFileActions() override { calls << "fileMenu"; }
   void updateRecentFolderActions() override { calls << "folderMenu"; }
   int browsingMode() override { return mode; }
-  int intPref(const QString&) override { return 0; }
+  int intPref(const QString& key) override {
+    return key == pref_key::RememberVisitedSubfolders ? rememberVisited : 0;
+  }
   void storeRecentFolders(const QStringList& list) override { stored = list; }
   void showInformation(const QString& title, const QString& text) override { calls << title + ": " + text; }
   void openRecentEntry(const QString& p) override { calls << "openFile " + p; }
   void openRecentFolderEntry(const QString& p) override { calls << "openFolder " + p; }
 };
+
+TEST(RecentLists, ANewCurrentFolderIsRememberedOnlyWhileABrowseSpansManyFoldersAndVisitsAreKept) {
+  struct Case {
+    int mode;
+    int rememberVisited;
+    const char* folder;
+    const char* previous;
+    bool remembered;
+  };
+  const Case cases[] = {
+      {1, 1, "/t/b", "/t/a", true},   // subfolder browsing moves on
+      {2, 1, "/t/b", "/t/a", true},   // a fixed list moves on
+      {2, 1, "/t/b", "", true},       // the first folder of the list
+      {0, 1, "/t/b", "/t/a", false},  // one folder only
+      {4, 1, "/t/b", "/t/a", false},  // a hot folder
+      {1, 0, "/t/b", "/t/a", false},  // visited subfolders not kept
+      {1, 1, "/t/a", "/t/a", false},  // the same folder again
+      {1, 1, "", "/t/a", false},      // no folder any more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + " after " + c.previous + ", mode " + std::to_string(c.mode));
+    FakeRecent w;
+    w.mode = c.mode;
+    w.rememberVisited = c.rememberVisited;
+    w.folders = QStringList{"/old"};
+    KMO_RecentLists recent(w);
+    recent.visitFolder(QString::fromLatin1(c.folder), QString::fromLatin1(c.previous));
+    EXPECT_EQ(w.folders,
+              c.remembered ? QStringList({QString::fromLatin1(c.folder), "/old"}) : QStringList{"/old"});
+    EXPECT_EQ(w.calls, c.remembered ? QStringList{"folderMenu"} : QStringList());
+  }
+}
 
 TEST(RecentLists, AMissingRecentFileIsReportedDroppedAndItsFolderPutFirst) {
   QTemporaryDir dir;
