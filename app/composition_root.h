@@ -29,18 +29,11 @@ bool makeLifecycleController(KMO_MainWindow& w, const kmo_window_state_t& state,
 
 // The window-wide objects (app/window_engines.cpp); each fills its members
 // of `made`.
-bool makeThreadController(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeTimelines(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
-bool makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state,
-                          kmo_window_engines_t& made);
+bool makeThreadController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeTimelines(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
+bool makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made);
 }  // namespace composition

@@ -38,14 +38,16 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 
 }  // namespace
 
-bool composition::makeThreadController(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeThreadController(KMO_MainWindow& w, const kmo_window_state_t&,
+                                       kmo_window_engines_t& made) {
   made.threadController = new KMO_ThreadController(QThread::idealThreadCount(), &w);
   return w.made(made.threadController, "metadata thread controller") &&
          w.made(made.threadController->firstThread(THR_DB_WRITER), "thumbnail-database writer") &&
          w.made(made.threadController->firstThread(THR_RECEIVER), "metadata result receiver");
 }
 
-bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                               kmo_window_engines_t& made) {
   const KMO_Prefs& prefs = state.prefs;
   const int slotCount = rawCacheSlots(prefs, KMO_Prefs::systemMemory());
   const int threads = parallel_prefetch_generic_count(slotCount, prefs);
@@ -60,7 +62,8 @@ bool composition::makeRawCache(KMO_MainWindow& w, const kmo_window_state_t& stat
   return true;
 }
 
-bool composition::makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                   kmo_window_engines_t& made) {
   made.rawProcessor = std::make_unique<KMO_RawProcessor>(&state.prefs);
   if (!w.made(made.rawProcessor.get(), "main raw processor")) return false;
   configureMainRawProcessor(*made.rawProcessor, state.prefs);
@@ -73,14 +76,16 @@ bool composition::makeTimelines(KMO_MainWindow&, const kmo_window_state_t&, kmo_
   return true;
 }
 
-bool composition::makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeH265Engine(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                 kmo_window_engines_t& made) {
   const H265PoolSizes pools = h265PoolSizes(state.prefs, QThread::idealThreadCount());
   made.h265Engine = std::make_unique<KMO_H265_Engine>(pools.pool1Threads, pools.pool2Threads, pools.pool2Size,
                                                       pools.pool3Size, pools.startThreshold);
   return w.made(made.h265Engine.get(), "H.265 engine");
 }
 
-bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                kmo_window_engines_t& made) {
   const KMO_Prefs& prefs = state.prefs;
   const int slotCount = jpegCacheSlots(prefs, KMO_Prefs::systemMemory());
   made.jpegCache =
@@ -92,7 +97,8 @@ bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& sta
   return true;
 }
 
-bool composition::makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+bool composition::makeFileNameCache(KMO_MainWindow& w, const kmo_window_state_t& state,
+                                    kmo_window_engines_t& made) {
   KMO_Prefs& prefs = state.prefs;
   made.fileNameCache = new KMO_FileNameCache(::buildFileExtData(prefs), directoryRefreshPeriod(prefs),
                                              fileArrivalDelay(prefs));
