@@ -97,7 +97,7 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
                                 state.style,
                                 state.fonts,
                                 state.xmpConfig,
-                                w.exifSettings(),
+                                state.exifSettings,
                                 state.extInfo,
                                 w.initialised(),
                                 w.graphicsMode(),

@@ -40,7 +40,7 @@ bool KMO_MainWindow::constructionFailed() const {
 }
 
 kmo_window_state_t KMO_MainWindow::stateForTest() {
-  return {d->prefs, d->keyact, d->gui, d->style, d->fonts, d->xmpConfig, d->extInfo};
+  return d->changedState();
 }
 
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc,
@@ -107,13 +107,19 @@ KMO_WindowsController* KMO_MainWindow::windowsController() const { return d->con
 KMO_LifecycleController* KMO_MainWindow::lifecycleController() const { return d->controllers.lifecycleController; }
 KMO_LayoutController* KMO_MainWindow::layoutController() const { return d->controllers.layoutController; }
 KMO_PrefsController* KMO_MainWindow::prefsController() const { return d->controllers.prefsController; }
-ExifWindowSettings& KMO_MainWindow::exifSettings() const { return d->exifSettings; }
+const ExifWindowSettings& KMO_MainWindow::exifSettings() const { return d->exifSettings; }
 void KMO_MainWindow::setFeatureSet(quint32 features) { d->featureSet = features; }
 KMO_FileIcons* KMO_MainWindow::icons() const { return d->icons.get(); }
 KMO_FileIcons* KMO_MainWindow::whiteIcons() const { return d->whiteIcons.get(); }
 bool KMO_MainWindow::disableRawAllowed() const { return d->disableRawAllowed; }
-QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
-QSize& KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
-std::function<QList<kmo_screen_ratio_t>()>& KMO_MainWindow::screenRatios() const { return d->screenRatios; }
-std::function<qreal()>& KMO_MainWindow::windowPixelRatio() const { return d->windowPixelRatio; }
+const QHash<QString, qint32>& KMO_MainWindow::runStats() const { return d->runStats; }
+QSize KMO_MainWindow::lastHandledSize() const { return d->lastHandledSize; }
+void KMO_MainWindow::refitBarOnNextResize() { d->lastHandledSize = QSize(-1, -1); }
+void KMO_MainWindow::setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens) {
+  d->screenRatios = std::move(screens);
+}
+void KMO_MainWindow::setWindowPixelRatioForTest(std::function<qreal()> ratio) {
+  d->windowPixelRatio = std::move(ratio);
+}
+void KMO_MainWindow::setLastHandledSizeForTest(const QSize& size) { d->lastHandledSize = size; }
 // clang-format on

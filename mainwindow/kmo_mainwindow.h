@@ -44,51 +44,55 @@ class KMO_MainWindow : public KMO_Window {
   KMO_PrefsController* prefsController() const;
 
   // ---- Window-wide objects and switches only the composition root hands over ----
-  using KMO_Window::failCreationForTest;
-  using KMO_Window::made;
-  using KMO_Window::xmpConfig;
-  using KMO_Window::startupState;
-  using KMO_Window::setStartupState;
-  using KMO_Window::graphicsMode;
-  using KMO_Window::rawProcessor;
-  using KMO_Window::foldersData;
-  using KMO_Window::desktop;
-  using KMO_Window::splash;
-  using KMO_Window::animatedWBTimeline;
-  using KMO_Window::periodicTimeline;
-  using KMO_Window::roadHost;
-  using KMO_Window::zoomCommands;
-  using KMO_Window::subfolderDialog;
-  using KMO_Window::slideshowDialog;
-  using KMO_Window::renameDialog;
-  using KMO_Window::loadReport;
-  using KMO_Window::zoomPixelScale;
-  using KMO_Window::windowServices;
-  using KMO_Window::readRunStats;
-  using KMO_Window::commandTarget;
-  using KMO_Window::addController;
-  using KMO_Window::refreshCurrentGridFile;
-  using KMO_Window::style;
-  using KMO_Window::setFeatureServices;
-  using KMO_Window::featureSet;
-  using KMO_Window::statusTexts;
-  using KMO_Window::caches;
   using KMO_Window::actions;
+  using KMO_Window::addController;
+  using KMO_Window::animatedWBTimeline;
+  using KMO_Window::caches;
+  using KMO_Window::commandTarget;
+  using KMO_Window::desktop;
+  using KMO_Window::failCreationForTest;
+  using KMO_Window::featureSet;
+  using KMO_Window::foldersData;
+  using KMO_Window::graphicsMode;
+  using KMO_Window::loadReport;
+  using KMO_Window::made;
+  using KMO_Window::periodicTimeline;
+  using KMO_Window::rawProcessor;
+  using KMO_Window::readRunStats;
+  using KMO_Window::refreshCurrentGridFile;
+  using KMO_Window::renameDialog;
+  using KMO_Window::roadHost;
   using KMO_Window::selectionStates;
-  ExifWindowSettings& exifSettings() const;
+  using KMO_Window::setFeatureServices;
+  using KMO_Window::setStartupState;
+  using KMO_Window::slideshowDialog;
+  using KMO_Window::splash;
+  using KMO_Window::startupState;
+  using KMO_Window::statusTexts;
+  using KMO_Window::style;
+  using KMO_Window::subfolderDialog;
+  using KMO_Window::windowServices;
+  using KMO_Window::xmpConfig;
+  using KMO_Window::zoomCommands;
+  using KMO_Window::zoomPixelScale;
+  const ExifWindowSettings& exifSettings() const;
   void setFeatureSet(quint32 features);
   KMO_FileIcons* icons() const;
   KMO_FileIcons* whiteIcons() const;
   bool disableRawAllowed() const;
 
   // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
-  QHash<QString, qint32>& runStats() const;
-  // The window's size at the last bottom-bar fitting.
-  QSize& lastHandledSize() const;
-  // The screens with their device pixel ratios, and the window's own ratio;
-  // empty functions ask the desktop. Tests replace them.
-  std::function<QList<kmo_screen_ratio_t>()>& screenRatios() const;
-  std::function<qreal()>& windowPixelRatio() const;
+  const QHash<QString, qint32>& runStats() const;
+  // The window's size at the last bottom-bar fitting; forgetting it makes
+  // the next resize fit the bar again.
+  QSize lastHandledSize() const;
+  void refitBarOnNextResize();
+  // Test code only: the screens with their device pixel ratios, and the
+  // window's own ratio, instead of the desktop's; the size at the last
+  // bottom-bar fitting.
+  void setScreenRatiosForTest(std::function<QList<kmo_screen_ratio_t>()> screens);
+  void setWindowPixelRatioForTest(std::function<qreal()> ratio);
+  void setLastHandledSizeForTest(const QSize& size);
 
   class KMO_PrefsDialogService* prefsService() const;
   class KMO_InfoPanelsPort& infoPanelsPort() const;

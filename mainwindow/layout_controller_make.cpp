@@ -38,7 +38,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
   s.updateZoomTexts = [&w] { w.displayController()->updateSBzoomAndCursor(); };
-  s.refitBarOnNextResize = [&w] { w.lastHandledSize() = QSize(-1, -1); };
+  s.refitBarOnNextResize = [&w] { w.refitBarOnNextResize(); };
   s.cancelManualWB = [&w] { w.displayController()->manualWBCancel(); };
   s.showShownFolderInTree = [&w] {
     if (!w.openingRoad()) return;

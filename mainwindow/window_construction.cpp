@@ -108,23 +108,19 @@ bool KMO_WindowConstruction::run() {
   return true;
 }
 
-kmo_window_state_t KMO_WindowConstruction::changedState() const {
-  return {d->prefs, d->keyact, d->gui, d->style, d->fonts, d->xmpConfig, d->extInfo};
-}
-
 bool KMO_WindowConstruction::makePrefsController() {
-  return composition().makePrefs && composition().makePrefs(*q, changedState(), d->controllers);
+  return composition().makePrefs && composition().makePrefs(*q, d->changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::initControllers() {
-  return composition().makeFeatures && composition().makeFeatures(*q, changedState(), d->controllers);
+  return composition().makeFeatures && composition().makeFeatures(*q, d->changedState(), d->controllers);
 }
 
 bool KMO_WindowConstruction::makeEngines(kmo_composition_t::make_engines_t kmo_composition_t::*call) {
   const kmo_composition_t::make_engines_t make = composition().*call;
   if (!make) return false;
   kmo_window_engines_t made;
-  const bool ok = make(*q, changedState(), made);
+  const bool ok = make(*q, d->changedState(), made);
   if (made.threadController) d->threadController = made.threadController;
   if (made.rawCache) d->rawCache = std::move(made.rawCache);
   if (made.rawProcessor) d->rawProcessor = std::move(made.rawProcessor);

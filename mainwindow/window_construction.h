@@ -89,8 +89,6 @@ class KMO_WindowConstruction {
   // takes over the members of its record it filled, also when it answers
   // false; false when the call is not set or could not make its objects.
   bool makeEngines(kmo_composition_t::make_engines_t kmo_composition_t::*call);
-  // The window's state the controllers change, for the composition root.
-  kmo_window_state_t changedState() const;
   // Connections of the caches and the file-name cache.
   void connectJpegCache();
   void connectRawCache();

@@ -31,6 +31,10 @@ QString& failingCreation() {
 KMO_WindowPrivate::KMO_WindowPrivate() = default;
 KMO_WindowPrivate::~KMO_WindowPrivate() = default;
 
+kmo_window_state_t KMO_WindowPrivate::changedState() {
+  return {prefs, keyact, gui, style, fonts, xmpConfig, extInfo, exifSettings};
+}
+
 KMO_Window::KMO_Window(int graphicsMode, QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags), d(std::make_unique<KMO_WindowPrivate>()) {
   d->window = this;

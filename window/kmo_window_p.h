@@ -36,6 +36,7 @@
 #include "window/kmo_controllers.h"
 #include "window/kmo_logger.h"
 #include "window/kmo_window_port.h"
+#include "window/kmo_window_state.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
@@ -66,6 +67,9 @@ struct kmo_window_services_t;
 struct KMO_WindowPrivate {
   KMO_WindowPrivate();
   ~KMO_WindowPrivate();
+  // The state the feature controllers change, as the composition root
+  // receives it.
+  kmo_window_state_t changedState();
 
   // The window itself, as its own pieces ask of it; set by its constructor.
   KMO_WindowPort* window = nullptr;

@@ -3,6 +3,7 @@
 // the composition root when the window has its controllers made; the
 // window's accessors hand it out read-only.
 class KMO_Prefs;
+struct ExifWindowSettings;
 struct KMO_XMPWConfig;
 struct extFileListInfo_t;
 struct kmo_fontinfo_t;
@@ -18,4 +19,5 @@ struct kmo_window_state_t {
   kmo_fontinfo_t& fonts;
   KMO_XMPWConfig& xmpConfig;
   extFileListInfo_t& extInfo;
+  ExifWindowSettings& exifSettings;
 };

@@ -224,7 +224,7 @@ TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
   const Case cases[] = {{800, 800, 820, false}, {800, 800, 831, true}, {1000, 900, 1001, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newWidth);
-    window.lastHandledSize() = QSize(c.lastFit, 600);
+    window.setLastHandledSizeForTest(QSize(c.lastFit, 600));
     QResizeEvent resize(QSize(c.newWidth, 600), QSize(c.oldWidth, 600));
     QCoreApplication::sendEvent(&window, &resize);
     EXPECT_EQ(window.lastHandledSize().width(), c.refit ? c.newWidth : c.lastFit);
@@ -250,9 +250,9 @@ TEST_F(ShownWindow, FullScreenMarkFollowsAWindowCoveringItsScreen) {
 TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   double second = 1.0;
-  window.screenRatios() = [&second] {
+  window.setScreenRatiosForTest([&second] {
     return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), 1.0}, {QRect(800, 0, 800, 600), second}};
-  };
+  });
   struct Case {
     double ratio;
     bool logged;
@@ -273,7 +273,7 @@ TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHa
 
 TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   KMO_View* view = window.gui().viewGrid->view(-1);
-  window.windowPixelRatio() = [] { return 2.0; };
+  window.setWindowPixelRatioForTest([] { return 2.0; });
   window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = 1;
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
@@ -281,7 +281,7 @@ TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
   EXPECT_FLOAT_EQ(window.zoomPixelScale(), 2.0f);
-  window.windowPixelRatio() = [] { return 2.2; };
+  window.setWindowPixelRatioForTest([] { return 2.2; });
   window.changeMainScreenRetina();
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
 }
