@@ -67,6 +67,8 @@ bool composition::makeRawProcessor(KMO_MainWindow& w, const kmo_window_state_t& 
   made.rawProcessor = std::make_unique<KMO_RawProcessor>(&state.prefs);
   if (!w.made(made.rawProcessor.get(), "main raw processor")) return false;
   configureMainRawProcessor(*made.rawProcessor, state.prefs);
+  // It converts Lab and float images as the non-RAW image cache does.
+  made.rawProcessor->labConversion = colourConversion(state.prefs);
   return true;
 }
 
@@ -92,8 +94,6 @@ bool composition::makeJpegCache(KMO_MainWindow& w, const kmo_window_state_t& sta
       std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, prefs), slotCount);
   if (!w.made(made.jpegCache.get(), "non-RAW image cache")) return false;
   made.jpegCache->setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
-  // The main processor converts Lab and float images as the cache does.
-  w.rawProcessor()->labConversion = colourConversion(prefs);
   return true;
 }
 

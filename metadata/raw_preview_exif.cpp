@@ -7,8 +7,6 @@
 
 namespace {
 
-// The library's internal format of a preview stored as a JPEG stream.
-constexpr int kJpegStreamPreview = 4;
 // The bytes of a JPEG preview read for its header, the larger when the
 // header runs past the smaller (an EXIF segment alone may take 64 KB), and
 // the fewest that can hold one.
@@ -19,7 +17,7 @@ constexpr long long kSmallestPreview = 64;
 
 EXIFInfo kmo_rawPreviewExif(CorvidData_wrapper* raw) {
   EXIFInfo preview;
-  if (raw->unpacker_data.thumb_format != kJpegStreamPreview || !raw->thumbOk()) return preview;
+  if (!raw->is_jpeg_thumb() || !raw->thumbOk()) return preview;
   QByteArray head;
   for (const int capacity : kPreviewHeadBytes) {
     head.resize(capacity);

@@ -188,7 +188,7 @@ int Corvid::thumb_read_exact(long long length) {
 }
 
 bool Corvid::thumb_looks_like_jpeg() {
-  if (unpacker_data.thumb_format != 4) return true;
+  if (!is_jpeg_thumb()) return true;
   unsigned char head[3] = {0, 0, 0};
   if (thumb_head(head, 3) < 3) return false;
   return (head[0] == 0xFF && head[1] == 0xD8) || head[2] == 0xFF;
