@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "decode/kmo_jpeg_reader_result.h"
 #include "vocab/file_type_detector.h"
@@ -102,7 +104,7 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
     if (maxMegapixels <= 0) return 4;
     item->image.decodeResult = allocateAndDecodePNG(item, path, maxMegapixels);
   } else if (maxMegapixels > 0 && runFlag.load() != 0 && file_type_detector::isJPGorJPEG(info)) {
-    const int opened = readJpegMapped(path, item, maxMegapixels);
+    const int opened = readJpegWhole(path, item, maxMegapixels);
     if (opened != 0) return opened;
   } else {
     return readRaw(path, item);
@@ -111,14 +113,27 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
   return runFlag.load() == 0 ? 4 : 0;
 }
 
-int KMO_JPEG_Reader::readJpegMapped(const QString& path, JpegItem* item, int maxMegapixels) {
+int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return 3;
   const qint64 size = file.size();
-  uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
+  // The file is read, not mapped: a file cut by another program while it is
+  // decoded (an export written over it) then reads short instead of ending
+  // the program on a page that is gone.
+  std::unique_ptr<uchar, void (*)(void*)> bytes(
+      size > 0 && size < qint64(std::numeric_limits<qint32>::max()) ? static_cast<uchar*>(std::malloc(size_t(size)))
+                                                                    : nullptr,
+      std::free);
   if (!bytes) return 4;
-  allocateAndDecodeJPEG(item, bytes, size, path, maxMegapixels);
-  file.unmap(bytes);
+  qint64 total = 0;
+  while (runFlag.load() != 0 && total < size) {
+    const qint64 got = file.read(reinterpret_cast<char*>(bytes.get()) + total, size - total);
+    if (got <= 0) break;
+    total += got;
+  }
+  if (runFlag.load() == 0) return 4;
+  if (total <= 0) return 3;
+  allocateAndDecodeJPEG(item, bytes.get(), total, path, maxMegapixels);
   return 0;
 }
 

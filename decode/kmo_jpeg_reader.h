@@ -64,7 +64,7 @@ class KMO_JPEG_Reader : public QObject {
     bool cmyk = false;
   };
   int readRaw(const QString& path, JpegItem* item);
-  int readJpegMapped(const QString& path, JpegItem* item, int maxMegapixels);
+  int readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels);
   void collectTiffMetadata(JpegItem* item, const QString& path, const QByteArray& xmpOut);
 
   static std::atomic<DecodeHook> decodeHook;

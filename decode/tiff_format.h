@@ -14,7 +14,10 @@ struct unaligned_data_t;
 struct tiffData_t {
   TIFF* tif = nullptr;
   // Opens the file read-only with a 32 MiB read buffer; tif stays null when
-  // the path is empty or the file is no TIFF.
+  // the path is empty or the file is no TIFF. The file is read, never
+  // mapped: a file cut while open reads short instead of ending the program,
+  // and copying strips out of a mapping costs a page fault per few pages
+  // (twice the reading time of a large 16-bit image).
   void openTiff(const QString& path);
 };
 

@@ -364,6 +364,27 @@ TEST_F(TiffReader, ADirectoryOfMoreStripsThanTheFileHasBytesIsRefused) {
   EXPECT_NE(d.pixel(3, 3), d.pixel(3, 4));
 }
 
+TEST_F(TiffReader, AFileCutAfterItWasOpenedGivesAFailedReadNotACrash) {
+  // A file shortened by another program (or on a volume pulled out) while
+  // it is open: its strips past the new end read as failures. A reader that
+  // mapped the file would be killed by the system on the first such page.
+  constexpr int kSide = 512;
+  TiffBuilder b;
+  b.addIfd().setImage(kSide, kSide, 16, 3, 2, std::vector<uint8_t>(size_t(kSide) * kSide * 6, 0x5A));
+  const QString path = save(b);
+  tiffData_t file;
+  file.openTiff(path);
+  ASSERT_NE(file.tif, nullptr);
+  ASSERT_TRUE(QFile::resize(path, 4096));
+  const tmsize_t stripBytes = TIFFStripSize(file.tif);
+  std::vector<uint8_t> strip(size_t(stripBytes) + 16);
+  const TIFFErrorHandler previous = TIFFSetErrorHandler(nullptr);
+  const tmsize_t got = TIFFReadEncodedStrip(file.tif, TIFFNumberOfStrips(file.tif) - 1, strip.data(), stripBytes);
+  TIFFSetErrorHandler(previous);
+  EXPECT_LT(got, stripBytes);
+  TIFFClose(file.tif);
+}
+
 TEST_F(TiffReader, MetadataOnlyRecordsTheSizeAndLeavesTheBitmap) {
   TiffBuilder b;
   b.addIfd().setImage(6, 4, 8, 1, 1, std::vector<uint8_t>(24, 3));
