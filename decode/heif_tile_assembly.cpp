@@ -32,23 +32,39 @@ struct TileJob {
   float lumaOffset, lumaScale, chromaScale, gbrFactor, gbrOffset, outScale, outMax, sampleMax, mid;
 };
 
-template <typename Sample>
-float sampleAt(const kmo_h265_picture& p, int plane, int column, int row) {
-  const auto* line = reinterpret_cast<const Sample*>(p.plane[plane].data() + size_t(row) * size_t(p.stride[plane]));
-  return float(line[column]);
+// x rounded to the nearest whole number, halves to even, as std::nearbyint
+// does in the default rounding mode, for 0 <= x < 2^22: adding 1.5 * 2^23
+// leaves no fraction bits, so the sum is rounded by the addition itself.
+// Inline where the library call is not (the call took a third of the
+// conversion). Exact float arithmetic keeps the two steps apart.
+inline float roundHalfEven(float x) {
+  constexpr float kShifter = 12582912.0f;  // 1.5 * 2^23
+  return (x + kShifter) - kShifter;
 }
 
-template <typename Sample, typename Out>
-void convertRow(const TileJob& j, int r) {
+template <typename Sample>
+const Sample* planeRow(const kmo_h265_picture& p, int plane, int row) {
+  return reinterpret_cast<const Sample*>(p.plane[plane].data() + size_t(row) * size_t(p.stride[plane]));
+}
+
+// One output row: the chroma column is the luma column shifted by the
+// horizontal subsampling (1 or 2 columns a chroma sample).
+template <typename Sample, typename Out, bool MatrixZero, int Channels>
+void convertRowOf(const TileJob& j, int r) {
   const kmo_h265_picture& p = *j.picture;
-  Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * j.channels;
+  Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * Channels;
   const int cr = r / j.vSub;
+  const Sample* lumaRow = planeRow<Sample>(p, 0, r);
+  const Sample* cbRow = planeRow<Sample>(p, 1, cr);
+  const Sample* crRow = planeRow<Sample>(p, 2, cr);
+  const int shift = j.hSub == 2 ? 1 : 0;
+  const float sampleMax = j.sampleMax, outScale = j.outScale, outMax = j.outMax;
   for (int c = 0; c < j.columns; ++c) {
-    const float Y = sampleAt<Sample>(p, 0, c, r);
-    const float Cb = sampleAt<Sample>(p, 1, c / j.hSub, cr);
-    const float Cr = sampleAt<Sample>(p, 2, c / j.hSub, cr);
+    const float Y = float(lumaRow[c]);
+    const float Cb = float(cbRow[c >> shift]);
+    const float Cr = float(crRow[c >> shift]);
     float rgb[3];
-    if (j.matrixZero) {
+    if (MatrixZero) {
       rgb[0] = Cr * j.gbrFactor + j.gbrOffset;
       rgb[1] = Y * j.gbrFactor + j.gbrOffset;
       rgb[2] = Cb * j.gbrFactor + j.gbrOffset;
@@ -61,12 +77,20 @@ void convertRow(const TileJob& j, int r) {
       rgb[2] = y + j.k.b_cb * cb;
     }
     for (int ch = 0; ch < 3; ++ch) {
-      const float limited = std::clamp(rgb[ch], 0.0f, j.sampleMax) * j.outScale;
-      out[ch] = Out(std::nearbyint(std::clamp(limited, 0.0f, j.outMax)));
+      const float limited = std::clamp(rgb[ch], 0.0f, sampleMax) * outScale;
+      out[ch] = Out(roundHalfEven(std::clamp(limited, 0.0f, outMax)));
     }
-    if (j.channels == 4) out[3] = Out(j.outMax);
-    out += j.channels;
+    if (Channels == 4) out[3] = Out(outMax);
+    out += Channels;
   }
+}
+
+template <typename Sample, typename Out>
+void convertRow(const TileJob& j, int r) {
+  if (j.matrixZero)
+    j.channels == 4 ? convertRowOf<Sample, Out, true, 4>(j, r) : convertRowOf<Sample, Out, true, 3>(j, r);
+  else
+    j.channels == 4 ? convertRowOf<Sample, Out, false, 4>(j, r) : convertRowOf<Sample, Out, false, 3>(j, r);
 }
 
 template <typename Sample, typename Out>

@@ -156,6 +156,23 @@ TEST(HeifTileAssembly, MatrixAndRangeFollowTheDescription) {
   }
 }
 
+TEST(HeifTileAssembly, HalvesRoundToEven) {
+  // Ten-bit G, B, R planes to eight bits: a quarter of each value, so 6, 10
+  // and 2 fall on 1.5, 2.5 and 0.5.
+  for (const int flags : {0, int(HEIF_DECODE_RGBA)}) {
+    Converted c;
+    c.request.pictures << flatPicture(40, 3, 10, 1, 10, 2, 6);
+    c.convert(grid(1, 1, 40, 3), nclx(0, true), flags);
+    ASSERT_TRUE(c.view.valid());
+    for (int x : {0, 1, 39})
+      for (int y : {0, 2}) {
+        EXPECT_EQ(c.pixel8(x, y)[0], 2) << x;
+        EXPECT_EQ(c.pixel8(x, y)[1], 2) << x;
+        EXPECT_EQ(c.pixel8(x, y)[2], 0) << x;
+      }
+  }
+}
+
 TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   struct Case {
     const char* what;
