@@ -125,16 +125,19 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
   }
   if (!isJpeg) return decodeRAW(isTiff, job, devicePixelRatio, result, run);
 
+  // Read, not mapped: a file cut by another program while its thumbnail is
+  // made then reads short instead of ending the program.
   QFile file(chosen.filePath());
-  uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
-  if (!mapped || file.size() > std::numeric_limits<int>::max()) {
+  const QByteArray bytes = file.open(QIODevice::ReadOnly) && file.size() > 0 &&
+                                   file.size() <= std::numeric_limits<int>::max()
+                               ? file.readAll()
+                               : QByteArray();
+  if (bytes.isEmpty()) {
     qDebug() << "thumbnailReader cancelled";
     return MDT_RETRY;
   }
   const int storeOrientation = exifOrientationOf(result);
   const int orientation = xmpOrientation >= 1 ? xmpOrientation : storeOrientation;
-  const int code = _decodeJPEG(mapped, int(file.size()), nullptr, storeOrientation, job, orientation,
-                               devicePixelRatio, -1, kPreviewAspect, result, run, 0, false);
-  file.unmap(mapped);
-  return code;
+  return _decodeJPEG(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size(), nullptr, storeOrientation,
+                     job, orientation, devicePixelRatio, -1, kPreviewAspect, result, run, 0, false);
 }

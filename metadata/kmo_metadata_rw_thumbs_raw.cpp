@@ -136,30 +136,32 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
       ((thumbOptions & THO_PAIRED_ALWAYS) || ((thumbOptions & THO_PAIRED_WITHOUT_THUMB) && noThumbnail)) &&
       !paired.filePath().isEmpty() && file_type_detector::isJPGorJPEG(paired);
   if (usePaired) {
+    // Read, not mapped: a paired JPEG written over while it is read then
+    // reads short instead of ending the program.
     QFile file(paired.filePath());
-    uchar* mapped = paired.isReadable() && file.open(QIODevice::ReadOnly) && file.size() > 0 &&
-                            file.size() <= std::numeric_limits<int>::max()
-                        ? file.map(0, file.size())
-                        : nullptr;
-    if (!mapped) {
+    const QByteArray bytes = paired.isReadable() && file.open(QIODevice::ReadOnly) && file.size() > 0 &&
+                                     file.size() <= std::numeric_limits<int>::max()
+                                 ? file.readAll()
+                                 : QByteArray();
+    if (bytes.isEmpty()) {
       raw->recycle();
       return unpacked != 0 && !noThumbnail ? MDT_RETRY : MDT_NO_THUMB;
     }
-    const int size = int(file.size());
+    const uchar* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const int size = bytes.size();
     int extraRotation = 0;
     if (thumbOptions & THO_PAIRED_ORIENTATION) {
       JPEG_Meta_data meta;
-      meta.exif.parseFrom(mapped, unsigned(size));
-      const qint64 jpegSize = kmo_jpegSize(mapped, size);
+      meta.exif.parseFrom(data, unsigned(size));
+      const qint64 jpegSize = kmo_jpegSize(data, size);
       const int base = raw->checkExifSupported() != 0 ? (thumbIsJpeg ? exifOrientation : 1) : flipOrientation;
       const int flip =
           KMO_RawProcessor::calc_xflip(raw->imgdata.sizes.flip, kPreviewAspectPaired, true, base, rawAspect,
                                        meta, kmo_jpegSizeWidth(jpegSize), kmo_jpegSizeHeight(jpegSize));
       extraRotation = kmo_orientationRotation(qBound(0, kmo_flip2orientation(flip), 9));
     }
-    const int code = _decodeJPEG(mapped, size, nullptr, storeOrientation, job, shown, devicePixelRatio,
+    const int code = _decodeJPEG(data, size, nullptr, storeOrientation, job, shown, devicePixelRatio,
                                  flipOrientation, rawAspect, result, run, extraRotation, false);
-    file.unmap(mapped);
     raw->recycle();
     return code;
   }
