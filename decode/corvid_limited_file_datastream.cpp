@@ -30,3 +30,8 @@ int Corvid_limited_file_datastream::eof() {
   if (windowLength_ <= 0) return 0;
   return Corvid_bigfile_datastream::tell() >= windowOffset_ + windowLength_ ? 1 : 0;
 }
+
+long long Corvid_limited_file_datastream::read_positioned(long long offset, unsigned char* dest, size_t bytes) {
+  if (offset < 0) return 0;
+  return Corvid_bigfile_datastream::read_positioned(offset + windowOffset_, dest, bytes);
+}

@@ -18,6 +18,8 @@ class Corvid_limited_file_datastream : public Corvid_bigfile_datastream {
   long long tell() override;
   long long size() override;
   int eof() override;
+  // The offset is the window's; as reads, not cut at its end.
+  long long read_positioned(long long offset, unsigned char* dest, size_t bytes) override;
 
  private:
   long long windowOffset_ = 0;

@@ -48,7 +48,10 @@ class KMO_JpegCache : public QObject {
 
   void openJpegFile(const QString& mainFile, const QString& jpegFile, CorvidData_wrapper* wrapper, int direction,
                     int maxMegapixels, uint flags);
-  bool prefetchJpegSingleFile(QString path, int distance, int maxMegapixels);
+  // Starts a decode of `path` on a free reader without answering. A decode
+  // `forDisplay` (of the file about to be shown) runs as a display request
+  // does, at its priority and with all its threads.
+  bool prefetchJpegSingleFile(QString path, int distance, int maxMegapixels, bool forDisplay = false);
   JpegItem* findReadyItem(const QString& name, int& freeSlot, int& decodingSlot, bool force, uint flags,
                           int& foundSlot);
   void unlockCacheEntry(JpegItem* item);

@@ -182,7 +182,7 @@ int KMO_JpegCache::chooseReader() {
   return -1;
 }
 
-bool KMO_JpegCache::prefetchJpegSingleFile(QString path, int distance, int maxMegapixels) {
+bool KMO_JpegCache::prefetchJpegSingleFile(QString path, int distance, int maxMegapixels, bool forDisplay) {
   QMutexLocker locker(&lock);
   const quint64 stamp = distanceStamp(distance);
   int freeSlot, decodingSlot, foundSlot;
@@ -218,7 +218,10 @@ bool KMO_JpegCache::prefetchJpegSingleFile(QString path, int distance, int maxMe
   JpegItem* item = &slot;
   const int slotIndex = freeSlot;
   QMetaObject::invokeMethod(
-      target, [target, path, slotIndex, item, maxMegapixels] { target->readFile(path, slotIndex, item, maxMegapixels); },
+      target,
+      [target, path, slotIndex, item, maxMegapixels, forDisplay] {
+        target->readFile(path, slotIndex, item, maxMegapixels, forDisplay);
+      },
       Qt::QueuedConnection);
   qDebug() << "JPEG/PNG prefetch started in slot" << freeSlot << "for file" << path << "by decoder" << reader;
   return true;

@@ -75,11 +75,11 @@ std::shared_ptr<const LAB2RGB_data_t> KMO_JPEG_Reader::conversion() const {
 
 bool KMO_JPEG_Reader::cmykOption() const { return std::atomic_load(&options_)->cmyk; }
 
-void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int maxunpacksize) {
+void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int maxunpacksize, bool forDisplay) {
   int result;
   {
     RunningDecode running(activeDecodes);
-    result = fileReaderProc(filename, j, maxunpacksize, false);
+    result = fileReaderProc(filename, j, maxunpacksize, forDisplay);
     qDebug() << "Jpeg async prefetch for" << filename << "=" << result << "in thread" << index;
     _jpegResultQueue.push({1, filename, runFlag.load() != 0, index, idx, quint32(result)});
   }

@@ -55,8 +55,8 @@ class KMO_JPEG_Reader : public QObject {
 
  public slots:
   // A background decode in this reader's thread; the result goes to the
-  // cache's result queue.
-  void readFile(QString filename, int idx, JpegItemPtr j, int maxunpacksize);
+  // cache's result queue. `forDisplay`: decoded as a display request is.
+  void readFile(QString filename, int idx, JpegItemPtr j, int maxunpacksize, bool forDisplay = false);
 
  private:
   struct Options {

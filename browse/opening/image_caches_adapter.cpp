@@ -71,7 +71,7 @@ void KMO_ImageCachesAdapter::openJpegFile(const QString& file, const QString& im
 }
 
 void KMO_ImageCachesAdapter::prefetchImageFile(const QString& file, int limit) {
-  jpeg_.prefetchJpegSingleFile(file, 0, limit);
+  jpeg_.prefetchJpegSingleFile(file, 0, limit, true);
 }
 
 void KMO_ImageCachesAdapter::unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) {

@@ -301,6 +301,18 @@ size_t Corvid_bigfile_datastream::read_at(unsigned char* dest, size_t bytes) {
   return done;
 }
 
+long long Corvid_bigfile_datastream::read_positioned(long long offset, unsigned char* dest, size_t bytes) {
+  if (fd < 0 || offset < 0) return 0;
+  size_t done = 0;
+  while (done < bytes) {
+    const ssize_t n = ::pread(fd, dest + done, bytes - done, (off_t)(offset + (long long)done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  return (long long)done;
+}
+
 int Corvid_bigfile_datastream::read(void* ptr, size_t size, size_t nmemb) {
   CORVID_CHECK_FILE();
   if (size == 0 || nmemb == 0) return 0;

@@ -39,6 +39,16 @@ class Corvid_abstract_datastream {
     *available = 0;
     return nullptr;
   }
+  // Copies up to `bytes` from `offset` into `dest` without moving the
+  // stream's position, and may run on several threads at once: the count
+  // copied, fewer at the end of the stream. -1 (the default) when the
+  // stream can only read at its position.
+  virtual long long read_positioned(long long offset, unsigned char* dest, size_t bytes) {
+    (void)offset;
+    (void)dest;
+    (void)bytes;
+    return -1;
+  }
 
   Corvid_abstract_datastream(const Corvid_abstract_datastream&) = delete;
   Corvid_abstract_datastream& operator=(const Corvid_abstract_datastream&) = delete;
@@ -106,6 +116,7 @@ class Corvid_bigfile_datastream : public Corvid_abstract_datastream {
   int scanf_one(const char* fmt, void* val) override;
   int eof() override;
   const char* fname() override;
+  long long read_positioned(long long offset, unsigned char* dest, size_t bytes) override;
 
  protected:
   int fd;

@@ -11,10 +11,12 @@
 // and are summed along on the threads, a band of rows each.
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "rawlib/core/large_block.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -34,10 +36,9 @@ constexpr size_t kPad = 32;
 // for the row decoder: what follows reads as zeros). `own` is where the
 // stretch's own bytes end: own_bytes gets their unstuffed count. True when
 // a marker ended the bytes before `own`.
-bool unstuff(const uint8_t* data, size_t size, size_t from, size_t to, size_t own, std::unique_ptr<uint8_t[]>& out,
-             size_t& used, size_t& own_bytes) {
-  out.reset(new uint8_t[to - from + kPad]);  // written up to where it is read, not cleared first
-  uint8_t* const start = out.get();
+bool unstuff(const uint8_t* data, size_t size, size_t from, size_t to, size_t own, uint8_t* out, size_t& used,
+             size_t& own_bytes) {
+  uint8_t* const start = out;  // room for to - from + kPad, written up to where it is read
   uint8_t* o = start;
   size_t at = from;
   own_bytes = (size_t)-1;
@@ -122,10 +123,12 @@ __attribute__((always_inline)) inline bool read_diff(const corvid_diff_table::vi
 // Positions are bits of its own unstuffed bytes.
 struct stretch {
   size_t from = 0, to = 0;        // its bytes of the scan
-  std::unique_ptr<uint8_t[]> bytes;  // they and up to kOverlap more, unstuffed, and kPad zeros
+  uint8_t* bytes = nullptr;       // they and up to kOverlap more, unstuffed, and kPad zeros
   uint64_t end = 0;               // bits of its own bytes
   uint64_t bits = 0;              // bits of `bytes`
-  std::unique_ptr<uint16_t[]> diffs;  // every difference read, modulo 2^16
+  uint16_t* diffs = nullptr;      // every difference read, modulo 2^16
+  size_t diff_room = 0;           // of `diffs` as given, before any growth
+  std::unique_ptr<uint16_t[]> grown;  // `diffs` once they outgrew their room
   size_t count = 0;                   // of diffs
   std::vector<uint64_t> starts;   // positions of its first codes
   std::vector<uint64_t> beyond;   // positions of its codes at and past `end`, less `end`
@@ -134,6 +137,12 @@ struct stretch {
   bool ends = false;              // the data end among its own bytes
   bool failed = false;
 };
+
+// Where the bytes stretch s reads end: the data's end for the last one,
+// else kOverlap past its own.
+size_t stretch_reach(const stretch& s, size_t size, bool last) {
+  return last ? size : std::min(size, s.to + kOverlap);
+}
 
 // Reads stretch s: its bytes unstuffed, then codes from its start
 // (component of code i: i mod comps) to its end and kSyncCodes more, or, for
@@ -145,11 +154,11 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
                   size_t most, bool last, std::atomic<long long>& budget) {
   s.ends = last;
   size_t own = 0;
-  const size_t to = last ? size : std::min(size, s.to + kOverlap);
+  const size_t to = stretch_reach(s, size, last);
   // A marker among its own bytes ends the data: the stretch is the last.
   size_t used = 0;
   if (unstuff(data, size, s.from, to, s.to, s.bytes, used, own)) s.ends = last = true;
-  const uint8_t* u = s.bytes.get();
+  const uint8_t* u = s.bytes;
   s.bits = 8 * (uint64_t)used;
   s.end = last ? s.bits + 1 : 8 * (uint64_t)own;
   plain_bits r(u);
@@ -161,15 +170,19 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
     s.failed = true;
     return;
   }
-  s.diffs.reset(new uint16_t[room]);
+  if (room > s.diff_room) {
+    s.grown.reset(new uint16_t[room]);
+    s.diffs = s.grown.get();
+  }
   size_t i = 0;
   s.starts.reserve(kSyncCodes);
   const auto grow = [&]() -> bool {
     const size_t more = std::min<size_t>(most, 2 * room);
     if (more == room || budget.fetch_sub((long long)(more - room)) < (long long)(more - room)) return false;
     uint16_t* wider = new uint16_t[more];
-    std::memcpy(wider, s.diffs.get(), room * sizeof *wider);
-    s.diffs.reset(wider);
+    std::memcpy(wider, s.diffs, room * sizeof *wider);
+    s.grown.reset(wider);
+    s.diffs = wider;
     room = more;
     return true;
   };
@@ -184,14 +197,14 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
     s.diffs[i++] = (uint16_t)d;
     if (++c == comps) c = 0;
   }
-  uint16_t* out = s.diffs.get();
+  uint16_t* out = s.diffs;
   while (r.pos() < s.end && i < most) {
     if (__builtin_expect(i == room, 0)) {
       if (!grow()) {
         s.failed = true;
         return;
       }
-      out = s.diffs.get();
+      out = s.diffs;
     }
     if (!read_diff(t[c], r, d)) {
       s.failed = true;
@@ -271,6 +284,33 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
     s[k].from = s[k - 1].to = b;
   }
   s[pieces - 1].to = size;
+  // Every stretch's unstuffed bytes and first room for its differences lie
+  // in two blocks of the scan's, of huge pages where the system has them:
+  // tens of megabytes touched for the first time cost far fewer faults so.
+  size_t byte_total = 0, diff_total = 0;
+  for (int k = 0; k < pieces; k++) {
+    const size_t reach = stretch_reach(s[(size_t)k], size, k + 1 == pieces) - s[(size_t)k].from;
+    byte_total += reach + kPad;
+    diff_total += std::min<size_t>((size_t)total, reach + kSyncCodes + 64);
+  }
+  const std::unique_ptr<uint8_t, void (*)(void*)> byte_block(static_cast<uint8_t*>(corvid_large_block(byte_total)),
+                                                             std::free);
+  const std::unique_ptr<uint16_t, void (*)(void*)> diff_block(
+      static_cast<uint16_t*>(corvid_large_block(diff_total * sizeof(uint16_t))), std::free);
+  if (!byte_block || !diff_block) return false;
+  {
+    uint8_t* b = byte_block.get();
+    uint16_t* d = diff_block.get();
+    for (int k = 0; k < pieces; k++) {
+      stretch& st = s[(size_t)k];
+      const size_t reach = stretch_reach(st, size, k + 1 == pieces) - st.from;
+      st.bytes = b;
+      b += reach + kPad;
+      st.diffs = d;
+      st.diff_room = std::min<size_t>((size_t)total, reach + kSyncCodes + 64);
+      d += st.diff_room;
+    }
+  }
   std::atomic<long long> budget{std::max(2 * total, (long long)size) +
                                  (long long)pieces * (long long)(2 * kSyncCodes + 64)};
   corvid_for_each_unit(pieces, threads, [&](int k) {
@@ -357,7 +397,7 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
       while (i < end) {
         while (i >= at[k + 1]) k++;
         const long long stop = std::min(end, at[k + 1]);
-        const uint16_t* d = s[k].diffs.get() + from[k] + (size_t)(i - at[k]);
+        const uint16_t* d = s[k].diffs + from[k] + (size_t)(i - at[k]);
         const long long x0 = i - (long long)r * n;
         for (long long x = x0; x < x0 + (stop - i); x++) out[x] = (uint16_t)(out[x - comps] + d[x - x0]);
         i = stop;

@@ -12,6 +12,7 @@
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
+#include "rawlib/decoders/input_copy.h"
 #include "rawlib/decoders/tile_threads.h"
 
 namespace {
@@ -260,21 +261,18 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
   const long long start = in->tell();
   long long available = 0;
   const unsigned char* data = in->bytes_in_place(start, &available);
-  std::vector<unsigned char> held;
+  corvid_input_copy_t held;
   if (!data) {
     // No difference takes more than 32 bits, four bytes that stuffing may
     // double: a scan needs at most 8 bytes a value, and its markers.
     const long long most = (long long)scan.lines * (long long)scan.row_values() * 8 + 65536;
     const long long want = std::min({end, in->size(), start + most, start + (long long)INT_MAX}) - start;
     if (start < 0 || want <= 0) return false;
-    try {
-      held.resize((size_t)want);
-    } catch (const std::bad_alloc&) {
-      return false;
-    }
-    available = std::max(in->read(held.data(), 1, held.size()), 0);
+    held = corvid_copy_input(in, start, (size_t)want, corvid_tile_threads(imgdata.options.dng_tile_threads));
     in->seek(start, SEEK_SET);
-    data = held.data();
+    if (!held.block) return false;
+    available = held.available;
+    data = held.block.get();
   }
   // The scan's bytes on threads: up to the end of the raw data where it is
   // known, so that the data's own end marker ends them; a small scan is

@@ -16,6 +16,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/scratch.h"
+#include "rawlib/decoders/input_copy.h"
 #include "rawlib/decoders/tile_threads.h"
 
 namespace {
@@ -184,15 +185,15 @@ size_t pana_blocks_threaded(Corvid& c, const pana_groups_t& groups, int position
   const size_t blocks = (groups.count + kGroupsPerBlock - 1) / kGroupsPerBlock;
   long long available = 0;
   const unsigned char* data = in->bytes_in_place(at, &available);
-  std::vector<unsigned char> copy;
+  corvid_input_copy_t copy;
   if (!data) {
     // A stream that cannot lend its bytes reads the whole blocks at once.
     const long long left = std::max(0LL, in->size() - at);
-    copy.resize(std::min<size_t>(blocks, (size_t)(left / kPanaBlock)) * kPanaBlock);
-    const int got = copy.empty() ? 0 : in->read(copy.data(), 1, copy.size());
+    const size_t bytes = std::min<size_t>(blocks, (size_t)(left / kPanaBlock)) * kPanaBlock;
+    copy = corvid_copy_input(in, at, bytes, corvid_tile_threads(c.imgdata.options.dng_tile_threads));
     in->seek(at, SEEK_SET);
-    data = copy.data();
-    available = std::max(got, 0);
+    data = copy.block.get();
+    available = data ? copy.available : 0;
   }
   const size_t whole = std::min<size_t>(blocks, (size_t)(available / kPanaBlock));
   std::vector<size_t> stop(whole);

@@ -11,6 +11,7 @@
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/input_copy.h"
 #include "rawlib/decoders/tile_threads.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
@@ -299,14 +300,14 @@ void Corvid::sony_arw2_load_raw() {
   const long long at = in->tell();
   long long available = 0;
   const unsigned char* lent = in->bytes_in_place(at, &available);
-  std::vector<unsigned char> copy;
+  corvid_input_copy_t copy;
   if (!lent && rows) {
     const long long left = std::max(0LL, in->size() - at);
-    copy.resize((size_t)std::min<long long>((long long)rows * raw_width, left));
-    const int got = copy.empty() ? 0 : in->read(copy.data(), 1, copy.size());
+    const size_t bytes = (size_t)std::min<long long>((long long)rows * raw_width, left);
+    copy = corvid_copy_input(in, at, bytes, corvid_tile_threads(imgdata.options.dng_tile_threads));
     in->seek(at, SEEK_SET);
-    lent = copy.data();
-    available = std::max(got, 0);
+    lent = copy.block.get();
+    available = lent ? copy.available : 0;
   }
   if (lent && rows) {
     const unsigned whole = (unsigned)std::min<long long>(rows, available / raw_width);

@@ -43,6 +43,16 @@ TEST_F(LimitedStream, AWindowMovesPositionsSizeAndEndButNotReads) {
   EXPECT_EQ(after[3], 33);
   ASSERT_EQ(s.seek(-10, SEEK_CUR), 0);
   EXPECT_EQ(s.tell(), 14);
+
+  // Reads at a position count from the window too, and leave the position.
+  unsigned char at[3] = {};
+  EXPECT_EQ(s.read_positioned(18, at, 3), 3);
+  EXPECT_EQ(at[0], 28);
+  EXPECT_EQ(at[2], 30);
+  EXPECT_EQ(s.read_positioned(88, at, 3), 2) << "short at the file's end";
+  EXPECT_EQ(at[1], 99);
+  EXPECT_EQ(s.read_positioned(-1, at, 3), 0);
+  EXPECT_EQ(s.tell(), 14);
 }
 
 TEST_F(LimitedStream, WithoutALengthTheWindowRunsToTheEndOfTheFile) {

@@ -21,7 +21,8 @@
 // It starts its own X servers:
 //   build/bench/browse/opening/kmo_bench_program_paging
 // KMO_BENCH_USERS sets the number of users (default 3); KMO_BENCH_LOG=1
-// prints the log of every run.
+// prints the log of every run; KMO_BENCH_KINDS=cr2,rw2 runs those kinds only
+// (the folders still hold every kind).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -168,6 +169,12 @@ void waitForIdleCaches(const ProgramRun& run, size_t first) {
       kSettleMs);
 }
 
+// The kinds KMO_BENCH_KINDS names (comma-separated); every kind when unset.
+bool kindWanted(const std::string& kind) {
+  const QString wanted = qEnvironmentVariable("KMO_BENCH_KINDS");
+  return wanted.isEmpty() || wanted.split(',').contains(QString::fromStdString(kind));
+}
+
 int userCount() {
   return std::max(
       1, qEnvironmentVariableIsSet("KMO_BENCH_USERS") ? qEnvironmentVariableIntValue("KMO_BENCH_USERS") : 3);
@@ -191,6 +198,7 @@ std::vector<KindTimes> runUser(const std::vector<PagingFile>& files,
       return out;
   }
   for (size_t k = 0; k < files.size(); ++k) {
+    if (!kindWanted(files[k].kind)) continue;
     const MixedFolder& f = folders[k];
     KindTimes& t = out[k];
     const size_t before = stampedLog(run).size();

@@ -33,8 +33,17 @@ bool KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, c
                                    unsigned flags) {
   if (flags & open_flags::RedecodeRequest) return false;
   const bool paired = !pairedFile.isEmpty();
-  // The raw file of a pair, and a lone file by the kinds `send` tells apart.
-  if (!paired && loneImageLimit(info, file) != kRawCacheFile) return false;
+  // The raw file of a pair, and a lone file by the kinds `send` tells apart:
+  // a lone image in the non-RAW cache with the limit its opening asks, when
+  // it has one (without, the opening decodes nothing there ahead of time).
+  if (!paired) {
+    const int limit = loneImageLimit(info, file);
+    if (limit != kRawCacheFile) {
+      if (limit <= 0) return false;
+      ports_.caches.prefetchImageFile(file, limit);
+      return true;
+    }
+  }
   ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
   return true;
 }

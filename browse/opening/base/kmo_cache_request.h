@@ -34,10 +34,11 @@ class KMO_CacheRequest {
   bool send(const QFileInfo& info, const QString& file, const QString& pairedFile, int number, unsigned flags);
   // The megapixel limit of the raw cache's embedded preview for a request.
   int rawPreviewLimit(bool paired) const;
-  // Starts the raw decode `send` would ask for, as a prefetch, so that it
-  // runs while the interface is painted before the request; nothing for a
-  // file the raw cache does not read or a fresh decode (which the request
-  // asks for itself). True when a decode was asked for.
+  // Starts the decode `send` would ask for, as a prefetch in the cache that
+  // reads the file, so that it runs while the interface is painted before
+  // the request; nothing for a fresh decode (which the request asks for
+  // itself) or a lone image without a megapixel limit. True when a decode
+  // was asked for.
   bool decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
   // The decode `send` would ask for a lone file, started ahead in the cache
   // that reads it: the raw cache, or the non-RAW cache for an image.

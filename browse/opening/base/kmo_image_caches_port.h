@@ -24,9 +24,10 @@ class KMO_ImageCachesPort {
   // (and the wrapper passed in) or a cancellation.
   virtual void openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper,
                             int direction, int limit, unsigned flags) = 0;
-  // A decode the non-RAW cache starts on a reader without answering; a
-  // request for the same file that follows takes it over, finished or
-  // still running.
+  // A decode of the file about to be shown that the non-RAW cache starts on
+  // a reader without answering, as a display request decodes; a request
+  // for the same file that follows takes it over, finished or still
+  // running.
   virtual void prefetchImageFile(const QString& file, int limit) = 0;
   // Hand a locked entry back to its cache.
   virtual void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) = 0;

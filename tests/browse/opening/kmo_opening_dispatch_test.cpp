@@ -128,13 +128,17 @@ TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
     EXPECT_EQ(r.flags, 0x1000000u);
     EXPECT_TRUE(rig.kit.lock.isHeld());
     EXPECT_EQ(rig.thumbs.marks.value(0), qMakePair(path, 2));
-    // A raw decode was started ahead of the request, with its limit.
-    if (c.cache == 'R') {
-      ASSERT_EQ(rig.caches.rawPrefetches.size(), 1);
-      EXPECT_EQ(rig.caches.rawPrefetches[0].file, path);
-      EXPECT_EQ(rig.caches.rawPrefetches[0].limit, c.limit);
+    // The decode was started ahead of the request in the same cache, with
+    // its limit; a lone image without a limit is left to the request.
+    const QList<FakeImageCaches::Request>& ahead =
+        c.cache == 'R' ? rig.caches.rawPrefetches : rig.caches.imagePrefetches;
+    EXPECT_TRUE((c.cache == 'R' ? rig.caches.imagePrefetches : rig.caches.rawPrefetches).isEmpty());
+    if (c.cache == 'R' || c.limit > 0) {
+      ASSERT_EQ(ahead.size(), 1);
+      EXPECT_EQ(ahead[0].file, path);
+      EXPECT_EQ(ahead[0].limit, c.limit);
     } else {
-      EXPECT_TRUE(rig.caches.rawPrefetches.isEmpty());
+      EXPECT_TRUE(ahead.isEmpty());
     }
   }
 }

@@ -81,6 +81,31 @@ TEST_F(JpegCache, ARequestForADecodingFileWaitsAndASecondOneReplacesItWithAnAnsw
   EXPECT_EQ(script.started().size(), 1u);
 }
 
+// The file about to be shown is decoded ahead on a reader as a display
+// request decodes it; a neighbour's decode is a background one. The
+// display request that follows takes the decode over: one decode, one
+// answer.
+TEST_F(JpegCache, ADecodeAheadForDisplayRunsAsADisplayRequestAndIsTakenOver) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+  EXPECT_TRUE(cache->prefetchJpegSingleFile("/p/shown.jpg", 0, 10, true));
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 1; }));
+  EXPECT_TRUE(cache->prefetchJpegSingleFile("/p/next.jpg", 1, 10));
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 2; }));
+  const auto started = script.started();
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], std::make_pair(QString("/p/shown.jpg"), true));
+  EXPECT_EQ(started[1], std::make_pair(QString("/p/next.jpg"), false));
+  ASSERT_TRUE(waitFor([&] { return cache->busyDecodes() == 0; }));
+  cache->openJpegFile("/p/shown.jpg", "/p/shown.jpg", nullptr, 1, 10, 0);
+  ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 1; }));
+  settle();
+  ASSERT_EQ(answers.answers.size(), 1u);
+  EXPECT_EQ(answers.answers[0].signal, "processedJpegFile");
+  EXPECT_NE(answers.answers[0].item, nullptr);
+  EXPECT_EQ(script.started().size(), 2u);
+}
+
 TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(4, 10));
   script.hold();

@@ -72,6 +72,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
     int width, height, components, precision, predictor;
     bool second_table;
     int threads, pieces;
+    bool flat = false;  // nearly even samples: codes of a bit or two, more of them than the bytes hold
   } cases[] = {
       {"one component", 700, 120, 1, 12, 1, false, 4, 8},
       {"two components, one table", 400, 150, 2, 14, 1, false, 4, 16},
@@ -79,6 +80,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
       {"four components", 150, 160, 4, 12, 1, false, 4, 9},
       {"one line, any predictor", 20000, 1, 3, 14, 6, false, 2, 5},
       {"many short stretches", 600, 200, 2, 14, 1, false, 3, 64},
+      {"short codes outgrow a stretch's first room", 900, 200, 2, 14, 1, false, 4, 8, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,7 +92,9 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
     p.predictor = c.predictor;
     p.second_table = c.second_table;
     const int n = c.width * c.components;
-    const auto samples = noisy((size_t)n * c.height, n, c.precision, 99u + (unsigned)c.pieces);
+    auto samples = noisy((size_t)n * c.height, n, c.precision, 99u + (unsigned)c.pieces);
+    if (c.flat)
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] = (uint16_t)(1000 + (i % 97 == 0));
     Scan s;
     s.bytes = encode_ljpeg(p, samples);
     read(s);
