@@ -521,10 +521,12 @@ void extend(fuji_compressed_block* info, int first, int last, int width) {
 
 // One pass over a pair of slots: both slots' even positions run ahead, and
 // the odd positions, which take their neighbours on either side, follow
-// four pairs behind. The pass works on its own copies of the constants and
+// four pairs behind (the fallback layout's passes run as one compact loop,
+// a full strip's with the tests of the first and last steps out of the
+// main loop). The pass works on its own copies of the constants and
 // of the reader, so the compiler knows no sample store changes them and
 // keeps them in registers.
-template <bool MainOnly, even_mode AM, even_mode BM, int S>
+template <bool MainOnly, even_mode AM, even_mode BM, int S, bool Compact>
 __attribute__((always_inline)) inline void pass_loop(const line_consts& consts, pass_state& state,
                                                      const slot_rows<S>& A, const slot_rows<S>& B,
                                                      fuji_grad_set& even, fuji_grad_set& odd, int width) {
@@ -545,13 +547,26 @@ __attribute__((always_inline)) inline void pass_loop(const line_consts& consts, 
     odd_sample<MainOnly>(k, st, B, o, odd);
   };
   int e = 0, o = 1;
-  for (; e < width && e < 8; e += 2) evens(e);
-  for (; e < width && o < width; e += 2, o += 2) {
-    evens(e);
-    odds(o);
+  if (Compact) {  // one copy of each step
+    while (e < width || o < width) {
+      if (e < width) {
+        evens(e);
+        e += 2;
+      }
+      if (e > 8 && o < width) {
+        odds(o);
+        o += 2;
+      }
+    }
+  } else {  // the same order, with the steps' tests out of the main loop
+    for (; e < width && e < 8; e += 2) evens(e);
+    for (; e < width && o < width; e += 2, o += 2) {
+      evens(e);
+      odds(o);
+    }
+    for (; e < width; e += 2) evens(e);
+    for (; o < width; o += 2) odds(o);
   }
-  for (; e < width; e += 2) evens(e);
-  for (; o < width; o += 2) odds(o);
   state = st;
 }
 
@@ -570,7 +585,7 @@ void decode_fixed_pass(const line_consts& k, pass_state& st, fuji_compressed_blo
   uint16_t* const base = info->lines[0];
   const slot_rows<S> A{base + ps.a * S, nullptr, nullptr};
   const slot_rows<S> B{base + ps.b * S, nullptr, nullptr};
-  pass_loop<MainOnly, ps.a_mode, ps.b_mode, S>(k, st, A, B, info->even_grads[N % 3], info->odd_grads[N % 3],
+  pass_loop<MainOnly, ps.a_mode, ps.b_mode, S, false>(k, st, A, B, info->even_grads[N % 3], info->odd_grads[N % 3],
                                               S - 2);
 }
 
@@ -583,19 +598,19 @@ void decode_any_pass(const line_consts& k, pass_state& st, fuji_compressed_block
   fuji_grad_set& even = info->even_grads[n % 3];
   fuji_grad_set& odd = info->odd_grads[n % 3];
   if (ps.a_mode == kDecoded && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kDecoded, kDecoded>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kDecoded, kDecoded, 0, true>(k, st, A, B, even, odd, width);
   else if (ps.a_mode == kInterpolated && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kInterpolated, kDecoded>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kInterpolated, kDecoded, 0, true>(k, st, A, B, even, odd, width);
   else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolated)
-    pass_loop<MainOnly, kDecoded, kInterpolated>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kDecoded, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
   else if (ps.a_mode == kInterpolatedAt0 && ps.b_mode == kInterpolated)
-    pass_loop<MainOnly, kInterpolatedAt0, kInterpolated>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kInterpolatedAt0, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
   else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolatedAt2)
-    pass_loop<MainOnly, kDecoded, kInterpolatedAt2>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kDecoded, kInterpolatedAt2, 0, true>(k, st, A, B, even, odd, width);
   else if (ps.a_mode == kInterpolatedAt2 && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kInterpolatedAt2, kDecoded>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kInterpolatedAt2, kDecoded, 0, true>(k, st, A, B, even, odd, width);
   else
-    pass_loop<MainOnly, kInterpolated, kInterpolatedAt0>(k, st, A, B, even, odd, width);
+    pass_loop<MainOnly, kInterpolated, kInterpolatedAt0, 0, true>(k, st, A, B, even, odd, width);
 }
 
 quant_consts consts_of(const fuji_quant_table& t, const fuji_compressed_params* p) {
@@ -837,9 +852,9 @@ void fuji_decode_strip_lines(fuji_compressed_block* info, const fuji_compressed_
 
     fuji_copy_line(info, f, line, out);
 
-    memset(L[kFujiR2], 0, 3 * bytes);
-    memset(L[kFujiG2], 0, 6 * bytes);
-    memset(L[kFujiB2], 0, 3 * bytes);
+    for (const int s : {kFujiR2, kFujiR3, kFujiR4, kFujiG2, kFujiG3, kFujiG4, kFujiG5, kFujiG6, kFujiG7, kFujiB2,
+                        kFujiB3, kFujiB4})
+      memset(L[s], 0, bytes);
     extend(info, kFujiR2, kFujiR2, lw);
     extend(info, kFujiG2, kFujiG2, lw);
     extend(info, kFujiB2, kFujiB2, lw);
