@@ -176,7 +176,7 @@ using strip_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 // as the pending bits run out only near the end, one test of `count` after
 // each code finds the other case.
 struct line_bits {
-  uint64_t cache;  // pending bits at the top, every bit below `count` zero
+  uint64_t cache;  // pending bits at the top, every bit after the first `count` zero
   int count;       // 0 to 63
   const uint8_t* p;
   const uint8_t* end;
@@ -356,13 +356,15 @@ struct line_consts {
 // The table a sample uses: the main one, or a lossy one for small activity
 // on a lossy line; lines of quantisation base 0 (every lossless one) have
 // the main table only.
+// Selects rather than branches: the activity changes from sample to sample.
 template <bool MainOnly>
 inline int table_of(const line_consts& c, int activity) {
   if (MainOnly) return 0;
-  if (c.lossy_from > 0 && activity <= c.t[1].max_grad) return 1;
-  if (c.lossy_from > 1 && activity <= c.t[2].max_grad) return 2;
-  if (c.lossy_from > 2 && activity <= c.t[3].max_grad) return 3;
-  return 0;
+  int which = 0;
+  which = ((c.lossy_from > 2) & (activity <= c.t[3].max_grad)) ? 3 : which;
+  which = ((c.lossy_from > 1) & (activity <= c.t[2].max_grad)) ? 2 : which;
+  which = ((c.lossy_from > 0) & (activity <= c.t[1].max_grad)) ? 1 : which;
+  return which;
 }
 
 // A sample past the range after a step of a line of quantisation base 0:
@@ -387,8 +389,12 @@ __attribute__((always_inline)) inline int decode_sample(const line_consts& c, pa
                                                         fuji_grad_set& set, int pred, int g) {
   const quant_consts& t = c.t[MainOnly ? 0 : which];
   const int index = g < 0 ? -g : g;
-  fuji_grad_stat& s = (MainOnly || !which) ? set.main[index]
-                                           : set.lossy[which - 1][std::min(index, kFujiLossyGrads - 1)];
+  fuji_grad_stat* stat = &set.main[index];
+  if (!MainOnly) {  // the entry of a lossy table, chosen by a select
+    fuji_grad_stat* lossy = &set.lossy[which ? which - 1 : 0][std::min(index, kFujiLossyGrads - 1)];
+    stat = which ? lossy : stat;
+  }
+  fuji_grad_stat& s = *stat;
   line_bits& r = st.r;
   r.top_up();
   const int z = r.zeros(c.info);
