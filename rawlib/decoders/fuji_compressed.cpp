@@ -150,171 +150,351 @@ bool next_strip_block(corvid_bits::byte_span& span, void* ctx) {
   return true;
 }
 
-// The strip's bit reader. A line copies it into a local, so its state
-// lives in registers while the line decodes, and stores it back at the
-// line's end; a line that throws ends the strip, so nothing is stored then.
+// The strip's bit reader, kept in the strip's block between lines.
 using strip_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 
-// The decoding ends as soon as the last bit of the stand-in byte is
-// consumed (or a read reaches past it).
-inline void check_end(const strip_bits& r, const fuji_compressed_block* info) {
-  if (__builtin_expect(r.count <= 0 || r.passed, 0) &&
-      (r.passed || (info->zero_fill_left <= 0 && r.src.p >= r.src.end)))
-    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: strip data ends inside a line");
+[[noreturn]] __attribute__((noinline, cold)) void data_ends_inside_line() {
+  corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: strip data ends inside a line");
 }
 
-// Zero bits up to the first one bit (which is consumed). Runs from 2^24 bits
-// on decode alike, so longer ones are not counted further.
-inline int read_zero_run(strip_bits& r, const fuji_compressed_block* info) {
-  uint32_t z = r.zeros();
-  if (z == strip_bits::kNoOne)
-    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
-  check_end(r, info);
-  if (z > (1u << 24)) z = 1u << 24;
-  return (int)z;
+[[noreturn]] __attribute__((noinline, cold)) void code_past_end() {
+  corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
 }
 
-inline int read_bits(strip_bits& r, const fuji_compressed_block* info, int n) {
-  const int v = (int)r.get(n);
-  check_end(r, info);
-  return v;
-}
+// The bits of one pass: the strip's reader copied into a small value, so
+// that its state lives in registers while the samples decode, and stored
+// back at the pass's end (a pass that throws ends the strip: nothing is
+// stored then). The slow steps take and return the value rather than its
+// address, so nothing keeps it out of registers.
+//
+// While eight bytes of the span are in hand a refill appends as many whole
+// bytes as fit with one load, with no test of the end of the data; near the
+// span's end bytes come one at a time, and the next span (the file's next
+// block, then the stand-in zero byte) is fetched only when a read needs its
+// bits. The decoding ends as soon as the last bit of the stand-in byte is
+// consumed or a read needs bits past it: a read that needs them throws, and
+// as the pending bits run out only near the end, one test of `count` after
+// each code finds the other case.
+struct line_bits {
+  uint64_t cache;  // pending bits at the top, every bit after the first `count` zero
+  int count;       // 0 to 63
+  const uint8_t* p;
+  const uint8_t* end;
+
+  static line_bits of(const fuji_compressed_block* info) {
+    const strip_bits& b = info->bits;
+    return {b.cache, b.count, b.src.p, b.src.end};
+  }
+  void store(fuji_compressed_block* info) const {
+    strip_bits& b = info->bits;
+    b.cache = cache;
+    b.count = count;
+    b.src.p = p;
+    b.src.end = end;
+  }
+
+  bool eight_bytes() const { return end - p >= 8; }
+  // Appends the whole bytes that fit below the pending bits (at most 63
+  // of them pending, and as many after) with one load and no branch: the
+  // loaded word shifted below the pending bits, cut after the last whole
+  // byte.
+  void fill8() {
+    const int k = (63 - count) >> 3;
+    const uint64_t w = corvid_bits::load_be64(p) >> count;
+    cache |= w & ~(~0ULL >> (count + 8 * k));
+    p += k;
+    count += 8 * k;
+  }
+
+  // Tops the bits up before every code while a refill costs one load; the
+  // reads below top up on their own when this could not.
+  __attribute__((always_inline)) void top_up() {
+    if (__builtin_expect(eight_bytes(), 1)) fill8();
+  }
+  // At least n (at most 32) bits pending.
+  __attribute__((always_inline)) void need(fuji_compressed_block* info, int n) {
+    if (__builtin_expect(count < n, 0)) {
+      if (eight_bytes())
+        fill8();
+      else
+        *this = need_slow(*this, info, n);
+    }
+  }
+  // The next k (0 to 15) bits, with no branch on k: the cache shifted right
+  // by 64 - k in two steps gives 0 for k = 0.
+  __attribute__((always_inline)) int low_bits(fuji_compressed_block* info, int k) {
+    need(info, k);
+    const int v = (int)((cache >> 1) >> (63 - k));
+    cache <<= k;
+    count -= k;
+    return v;
+  }
+  // The next n (1 to 16) bits.
+  __attribute__((always_inline)) int bits(fuji_compressed_block* info, int n) {
+    need(info, n);
+    const int v = (int)(cache >> (64 - n));
+    cache <<= n;
+    count -= n;
+    return v;
+  }
+  // Zero bits up to the first one bit (which is consumed): one count of
+  // leading zeros while the one bit is pending. Runs from 2^24 bits on decode
+  // alike, so longer ones are not counted further.
+  __attribute__((always_inline)) int zeros(fuji_compressed_block* info) {
+    int z;
+    if (__builtin_expect(cache != 0, 1)) {
+      z = __builtin_clzll(cache);
+      cache = (cache << z) << 1;  // z + 1 may be 64
+      count -= z + 1;
+    } else {
+      *this = zeros_slow(*this, info, z);
+    }
+    return z;
+  }
+  // Every bit consumed, the stand-in byte's too: the data ended inside the
+  // line.
+  __attribute__((always_inline)) void check(const fuji_compressed_block* info) const {
+    if (__builtin_expect(count <= 0, 0) && info->zero_fill_left <= 0 && p >= end) data_ends_inside_line();
+  }
+
+  // The span's next bytes, one at a time while they fit.
+  void fill_bytes() {
+    while (count <= 55 && p < end) {
+      cache |= (uint64_t)*p++ << (56 - count);
+      count += 8;
+    }
+  }
+  // The next span, once this one is used up; false when the data hold no
+  // more.
+  bool next_span(fuji_compressed_block* info) {
+    strip_bits& b = info->bits;
+    if (b.ended) return false;
+    b.src.p = p;
+    b.src.end = end;
+    if (!b.src.more()) {
+      b.ended = true;
+      return false;
+    }
+    p = b.src.p;
+    end = b.src.end;
+    return true;
+  }
+  static __attribute__((noinline)) line_bits need_slow(line_bits r, fuji_compressed_block* info, int n) {
+    while (r.count < n) {
+      if (r.p < r.end)
+        r.fill_bytes();
+      else if (!r.next_span(info))
+        data_ends_inside_line();
+    }
+    return r;
+  }
+  static __attribute__((noinline)) line_bits zeros_slow(line_bits r, fuji_compressed_block* info, int& run) {
+    uint32_t z = 0;
+    for (;;) {
+      if (r.cache) {
+        const int lead = __builtin_clzll(r.cache);
+        r.cache = (r.cache << lead) << 1;
+        r.count -= lead + 1;
+        z += (uint32_t)lead;
+        break;
+      }
+      z = std::min<uint32_t>(z + (uint32_t)r.count, 1u << 25);
+      r.count = 0;
+      if (r.eight_bytes())
+        r.fill8();
+      else if (r.p < r.end)
+        r.fill_bytes();
+      else if (!r.next_span(info))
+        code_past_end();
+    }
+    run = (int)std::min<uint32_t>(z, 1u << 24);
+    return r;
+  }
+};
 
 // ---- samples ----
 
 // The smallest k of 1..15 with count << k at least sum (15 when none is),
 // 0 when count already is: from the two bit lengths, as count << k has the
-// bit length of sum and is below it by less than one doubling. Without a
-// loop whose length changes from sample to sample.
-inline int code_length(const fuji_grad_stat& s) {
-  if (s.count >= s.sum) return 0;  // every sum below 1 too: count is at least 1
-  const int k = corvid_bit_length((unsigned)s.sum) - corvid_bit_length((unsigned)s.count);
-  if (k >= 15) return 15;
-  return (s.count << k) < s.sum ? k + 1 : k;
-}
-
-// The table a sample uses: the main one, or a lossy one for small activity
-// on a lossy line.
-inline int choose_table(const fuji_compressed_params* p, int activity) {
-  const int q = p->q_tables[0].q_base;
-  if (q > 0 && activity <= p->q_tables[1].max_grad) return 1;
-  if (q > 1 && activity <= p->q_tables[2].max_grad) return 2;
-  if (q > 2 && activity <= p->q_tables[3].max_grad) return 3;
-  return 0;
-}
-
-inline int quant(const fuji_quant_table& t, int max_value, int diff) {
-  return t.table[diff + max_value];
-}
-
-// One line being decoded: the strip's slots and statistics, a copy of the
-// parameters, the strip's bit reader in a local and the codes outside their
-// table. The copy is the line's own, so the compiler knows no sample store
-// changes it and keeps its values at hand instead of loading them again.
-struct line_state {
-  fuji_compressed_block* info;
-  fuji_compressed_params p;
-  strip_bits r;
-  int errors;
-};
-
-// The table of a sample: lines of quantisation base 0 (every lossless one)
-// have the main table only.
-template <bool MainOnly>
-inline int table_of(const fuji_compressed_params* p, int activity) {
-  return MainOnly ? 0 : choose_table(p, activity);
-}
-
-// Reads one code and reconstructs the sample from the shifted prediction.
-// Kept inline in the line's loop, so the line's reader stays in registers.
-__attribute__((always_inline)) inline int decode_sample(line_state& l, int which, fuji_grad_set& set, int pred, int g) {
-  const fuji_compressed_params* p = &l.p;
-  const fuji_quant_table& t = p->q_tables[which];
-  const int index = g < 0 ? -g : g;
-  fuji_grad_stat& s = which ? set.lossy[which - 1][std::min(index, kFujiLossyGrads - 1)]
-                            : set.main[std::min(index, kFujiMainGrads - 1)];
-  const int z = read_zero_run(l.r, l.info);
-  int code;
-  if (z < p->max_bits - t.raw_bits - 1) {
-    const int k = code_length(s);
-    code = (z << k) + (k ? read_bits(l.r, l.info, k) : 0);
-  } else {
-    code = read_bits(l.r, l.info, t.raw_bits) + 1;
-  }
-  if (code < 0 || code >= t.total_values) l.errors++;
-  int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
-  s.sum += e < 0 ? -e : e;
-  if (s.count == p->grad_count_limit) {
-    s.sum >>= 1;
-    s.count >>= 1;
-  }
-  s.count++;
-  if (g < 0) e = -e;
-  const int step = 2 * t.q_base + 1;
-  int value = pred + e * step;
-  if (value < -t.q_base)
-    value += step * t.total_values;
-  else if (value > t.q_base + p->max_value)
-    value -= step * t.total_values;
-  return value < 0 ? 0 : std::min(value, p->max_value);
+// bit length of sum and is below it by less than one doubling; with no
+// branch. count is at least 1 and sum at least 0.
+inline int code_length(int sum, int count) {
+  int k = __builtin_clz((unsigned)count) - __builtin_clz((unsigned)sum | 1u);
+  k = k < 0 ? 0 : k;
+  k += ((uint64_t)(unsigned)count << k) < (uint64_t)(unsigned)sum;
+  return k > 15 ? 15 : k;
 }
 
 inline int abs_diff(int a, int b) {
   return a > b ? a - b : b - a;
 }
 
+// One quantiser with what its samples need at hand: the table indexed by
+// the difference itself, the escape threshold and the reconstruction.
+struct quant_consts {
+  const int8_t* q;  // q[d] for d in -max_value..max_value
+  int grad_mult;
+  int q_base;
+  int step;       // 2 q_base + 1
+  int total;      // quantised levels
+  int raw_bits;   // width of an escape code
+  int escape_at;  // zero runs from here on announce an escape code
+  int wrap;       // step x total
+  int max_grad;
+};
+
+// What every sample of a line needs: the quantisers' constants, the strip's
+// block (for the reader's slow steps) and the statistics' limit.
+struct line_consts {
+  fuji_compressed_block* info;
+  quant_consts t[4];
+  int max_value;
+  int count_limit;
+  int lossy_from;  // tables 1..lossy_from may be chosen (0: the main one only)
+};
+
+// The table a sample uses: the main one, or a lossy one for small activity
+// on a lossy line; lines of quantisation base 0 (every lossless one) have
+// the main table only.
+// Selects rather than branches: the activity changes from sample to sample.
+template <bool MainOnly>
+inline int table_of(const line_consts& c, int activity) {
+  if (MainOnly) return 0;
+  int which = 0;
+  which = ((c.lossy_from > 2) & (activity <= c.t[3].max_grad)) ? 3 : which;
+  which = ((c.lossy_from > 1) & (activity <= c.t[2].max_grad)) ? 2 : which;
+  which = ((c.lossy_from > 0) & (activity <= c.t[1].max_grad)) ? 1 : which;
+  return which;
+}
+
+// A sample past the range after a step of a line of quantisation base 0:
+// wrapped once by the levels, then clamped.
+__attribute__((noinline)) int wrap_main(int value, int total, int max_value) {
+  value = value < 0 ? value + total : value - total;
+  return value < 0 ? 0 : std::min(value, max_value);
+}
+
+// The decoding state a pass keeps in registers: the reader and the count of
+// codes outside their table.
+struct pass_state {
+  line_bits r;
+  int errors;
+};
+
+// Reads one code and reconstructs the sample from the shifted prediction.
+// The gradient of the context is g; the main table's statistics hold 41
+// entries and its gradients stay within -40..40.
+template <bool MainOnly>
+__attribute__((always_inline)) inline int decode_sample(const line_consts& c, pass_state& st, int which,
+                                                        fuji_grad_set& set, int pred, int g) {
+  const quant_consts& t = c.t[MainOnly ? 0 : which];
+  const int index = g < 0 ? -g : g;
+  fuji_grad_stat* stat = &set.main[index];
+  if (!MainOnly) {  // the entry of a lossy table, chosen by a select
+    fuji_grad_stat* lossy = &set.lossy[which ? which - 1 : 0][std::min(index, kFujiLossyGrads - 1)];
+    stat = which ? lossy : stat;
+  }
+  fuji_grad_stat& s = *stat;
+  line_bits& r = st.r;
+  r.top_up();
+  const int z = r.zeros(c.info);
+  int sum = s.sum, count = s.count;
+  int code;
+  if (__builtin_expect(z < t.escape_at, 1)) {
+    const int k = code_length(sum, count);
+    code = z << k | r.low_bits(c.info, k);
+  } else {
+    code = r.bits(c.info, t.raw_bits) + 1;
+  }
+  r.check(c.info);
+  st.errors += (unsigned)code >= (unsigned)t.total;
+  sum += (code + 1) >> 1;  // the magnitude of the difference
+  const int halve = count == c.count_limit;  // a shift, not a branch taken once in 32 uses
+  sum >>= halve;
+  count >>= halve;
+  s.sum = sum;
+  s.count = count + 1;
+  const int sign = g >> 31;  // contexts below 0 flip the difference
+  int e = (code >> 1) ^ -(code & 1);  // odd codes are the negative differences
+  e = (e ^ sign) - sign;
+  if (MainOnly) {
+    const int value = pred + e;
+    if (__builtin_expect((unsigned)value > (unsigned)c.max_value, 0))
+      return wrap_main(value, t.total, c.max_value);
+    return value;
+  }
+  int value = pred + e * t.step;
+  if (value < -t.q_base)
+    value += t.wrap;
+  else if (value > t.q_base + c.max_value)
+    value -= t.wrap;
+  return value < 0 ? 0 : std::min(value, c.max_value);
+}
+
 // Prediction of an even position from the line above (b, c, d) and the line
-// two above (f).
+// two above (f): the four weighted, less the neighbour across the strongest
+// edge (f when no edge is strictly the strongest).
 inline int even_prediction(int b, int c, int d, int f) {
   const int cb = abs_diff(c, b), db = abs_diff(d, b), fb = abs_diff(f, b);
-  if (cb > db && cb > fb) return d + 2 * b + f;
-  if (db > cb && db > fb) return c + 2 * b + f;
-  return c + 2 * b + d;
+  // Masks rather than branches: which edge is the strongest changes from
+  // sample to sample and cannot be predicted. At most one mask is set.
+  const int c_out = -(int)((cb > db) & (cb > fb));
+  const int d_out = -(int)((db > cb) & (db > fb));
+  const int left_out = f ^ ((c ^ f) & c_out) ^ ((d ^ f) & d_out);
+  return c + 2 * b + d + f - left_out;
 }
 
-// Slot index i holds position i - 1.
-template <bool MainOnly>
-__attribute__((always_inline)) inline void even_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
-  const fuji_compressed_params* p = &l.p;
-  uint16_t* line = l.info->lines[slot];
-  const uint16_t* up = l.info->lines[slot - 1];
-  const uint16_t* up2 = l.info->lines[slot - 2];
+// A slot being decoded with the slots one and two above it; slot index i
+// holds position i - 1. With Stride above 0 the slots lie Stride samples
+// apart in one block, so the rows above are reached from the slot's own
+// pointer.
+template <int Stride>
+struct slot_rows {
+  uint16_t* line;
+  const uint16_t* up_row;
+  const uint16_t* up2_row;
+  int up(int i) const { return Stride ? line[i - Stride] : up_row[i]; }
+  int up2(int i) const { return Stride ? line[i - 2 * Stride] : up2_row[i]; }
+};
+
+template <bool MainOnly, int S>
+__attribute__((always_inline)) inline void even_sample(const line_consts& k, pass_state& st, const slot_rows<S>& s,
+                                                       int pos, fuji_grad_set& set) {
   const int i = pos + 1;
-  const int b = up[i], c = up[i - 1], d = up[i + 1], f = up2[i];
-  const int which = table_of<MainOnly>(p, abs_diff(f, b) + abs_diff(c, b));
-  const fuji_quant_table& t = p->q_tables[which];
-  const int g = quant(t, p->max_value, b - f) * t.grad_mult + quant(t, p->max_value, c - b);
-  line[i] = (uint16_t)decode_sample(l, which, set, even_prediction(b, c, d, f) >> 2, g);
+  const int b = s.up(i), c = s.up(i - 1), d = s.up(i + 1), f = s.up2(i);
+  const int which = table_of<MainOnly>(k, abs_diff(f, b) + abs_diff(c, b));
+  const quant_consts& t = k.t[MainOnly ? 0 : which];
+  const int mult = MainOnly ? 9 : t.grad_mult;  // the main table's weight is 9
+  const int g = t.q[b - f] * mult + t.q[c - b];
+  s.line[i] = (uint16_t)decode_sample<MainOnly>(k, st, which, set, even_prediction(b, c, d, f) >> 2, g);
 }
 
-inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
-  uint16_t* line = info->lines[slot];
-  const uint16_t* up = info->lines[slot - 1];
+template <int S>
+inline void even_interpolated(const slot_rows<S>& s, int pos) {
   const int i = pos + 1;
-  line[i] = (uint16_t)(even_prediction(up[i], up[i - 1], up[i + 1], info->lines[slot - 2][i]) >> 2);
+  s.line[i] = (uint16_t)(even_prediction(s.up(i), s.up(i - 1), s.up(i + 1), s.up2(i)) >> 2);
 }
 
-template <bool MainOnly>
-__attribute__((always_inline)) inline void odd_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
-  const fuji_compressed_params* p = &l.p;
-  uint16_t* line = l.info->lines[slot];
-  const uint16_t* up = l.info->lines[slot - 1];
+template <bool MainOnly, int S>
+__attribute__((always_inline)) inline void odd_sample(const line_consts& k, pass_state& st, const slot_rows<S>& s,
+                                                      int pos, fuji_grad_set& set) {
   const int i = pos + 1;
-  const int a = line[i - 1], r = line[i + 1], b = up[i], c = up[i - 1], d = up[i + 1];
-  const int which = table_of<MainOnly>(p, abs_diff(b, c) + abs_diff(c, a));
-  const fuji_quant_table& t = p->q_tables[which];
-  const int g = quant(t, p->max_value, b - c) * t.grad_mult + quant(t, p->max_value, c - a);
-  const bool peak = (c < b && d < b) || (b < c && b < d);
-  const int pred = peak ? (r + a + 2 * b) >> 2 : (r + a) >> 1;
-  line[i] = (uint16_t)decode_sample(l, which, set, pred, g);
+  const int a = s.line[i - 1], rt = s.line[i + 1], b = s.up(i), c = s.up(i - 1), d = s.up(i + 1);
+  const int which = table_of<MainOnly>(k, abs_diff(b, c) + abs_diff(c, a));
+  const quant_consts& t = k.t[MainOnly ? 0 : which];
+  const int mult = MainOnly ? 9 : t.grad_mult;
+  const int g = t.q[b - c] * mult + t.q[c - a];
+  const bool peak = ((c < b) & (d < b)) | ((b < c) & (b < d));
+  const int pred = peak ? (rt + a + 2 * b) >> 2 : (rt + a) >> 1;
+  s.line[i] = (uint16_t)decode_sample<MainOnly>(k, st, which, set, pred, g);
 }
 
 // Which even positions of a slot take the prediction instead of a code.
 enum even_mode { kDecoded, kInterpolated, kInterpolatedAt0, kInterpolatedAt2 };
 
-inline bool interpolated(even_mode m, int pos) {
-  return m == kInterpolated || (m == kInterpolatedAt0 && pos % 4 == 0) ||
-         (m == kInterpolatedAt2 && pos % 4 == 2);
+template <even_mode M>
+inline bool interpolated(int pos) {
+  return M == kInterpolated || (M == kInterpolatedAt0 && pos % 4 == 0) || (M == kInterpolatedAt2 && pos % 4 == 2);
 }
 
 struct pass_t {
@@ -322,53 +502,6 @@ struct pass_t {
   even_mode a_mode, b_mode;
   bool red_green;  // extend R and G after the pass, else G and B
 };
-
-void extend(fuji_compressed_block* info, int first, int last, int width) {
-  for (int s = first; s <= last; s++) {
-    info->lines[s][0] = info->lines[s - 1][1];
-    info->lines[s][width + 1] = info->lines[s - 1][width];
-  }
-}
-
-// Six passes over pairs of slots make one line of six rows.
-template <bool MainOnly>
-int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, const pass_t* passes) {
-  const int width = p->line_width;
-  line_state l{info, *p, info->bits, 0};
-  for (int n = 0; n < 6; n++) {
-    const pass_t& ps = passes[n];
-    fuji_grad_set& even = info->even_grads[n % 3];
-    fuji_grad_set& odd = info->odd_grads[n % 3];
-    int e = 0, o = 1;
-    while (e < width || o < width) {
-      if (e < width) {
-        if (interpolated(ps.a_mode, e))
-          even_interpolated(info, ps.a, e);
-        else
-          even_sample<MainOnly>(l, ps.a, e, even);
-        if (interpolated(ps.b_mode, e))
-          even_interpolated(info, ps.b, e);
-        else
-          even_sample<MainOnly>(l, ps.b, e, even);
-        e += 2;
-      }
-      if (e > 8 && o < width) {
-        odd_sample<MainOnly>(l, ps.a, o, odd);
-        odd_sample<MainOnly>(l, ps.b, o, odd);
-        o += 2;
-      }
-    }
-    if (ps.red_green) {
-      extend(info, kFujiR2, kFujiR4, width);
-      extend(info, kFujiG2, kFujiG7, width);
-    } else {
-      extend(info, kFujiG2, kFujiG7, width);
-      extend(info, kFujiB2, kFujiB4, width);
-    }
-  }
-  info->bits = l.r;
-  return l.errors;
-}
 
 constexpr pass_t kXtransPasses[6] = {
     {kFujiR2, kFujiG2, kInterpolated, kDecoded, true},
@@ -384,6 +517,186 @@ constexpr pass_t kBayerPasses[6] = {
     {kFujiR3, kFujiG4, kDecoded, kDecoded, true}, {kFujiG5, kFujiB3, kDecoded, kDecoded, false},
     {kFujiR4, kFujiG6, kDecoded, kDecoded, true}, {kFujiG7, kFujiB4, kDecoded, kDecoded, false},
 };
+
+void extend(fuji_compressed_block* info, int first, int last, int width) {
+  for (int s = first; s <= last; s++) {
+    info->lines[s][0] = info->lines[s - 1][1];
+    info->lines[s][width + 1] = info->lines[s - 1][width];
+  }
+}
+
+// One pass over a pair of slots: both slots' even positions run ahead, and
+// the odd positions, which take their neighbours on either side, follow
+// four pairs behind (the fallback layout's passes run as one compact loop,
+// a full strip's with the tests of the first and last steps out of the
+// main loop). The pass works on its own copies of the constants and
+// of the reader, so the compiler knows no sample store changes them and
+// keeps them in registers.
+template <bool MainOnly, even_mode AM, even_mode BM, int S, bool Compact>
+__attribute__((always_inline)) inline void pass_loop(const line_consts& consts, pass_state& state,
+                                                     const slot_rows<S>& A, const slot_rows<S>& B,
+                                                     fuji_grad_set& even, fuji_grad_set& odd, int width) {
+  const line_consts k = consts;
+  pass_state st = state;
+  auto evens = [&](int e) __attribute__((always_inline)) {
+    if (interpolated<AM>(e))
+      even_interpolated(A, e);
+    else
+      even_sample<MainOnly>(k, st, A, e, even);
+    if (interpolated<BM>(e))
+      even_interpolated(B, e);
+    else
+      even_sample<MainOnly>(k, st, B, e, even);
+  };
+  auto odds = [&](int o) __attribute__((always_inline)) {
+    odd_sample<MainOnly>(k, st, A, o, odd);
+    odd_sample<MainOnly>(k, st, B, o, odd);
+  };
+  int e = 0, o = 1;
+  if (Compact) {  // one copy of each step
+    while (e < width || o < width) {
+      if (e < width) {
+        evens(e);
+        e += 2;
+      }
+      if (e > 8 && o < width) {
+        odds(o);
+        o += 2;
+      }
+    }
+  } else {  // the same order, with the steps' tests out of the main loop
+    for (; e < width && e < 8; e += 2) evens(e);
+    for (; e < width && o < width; e += 2, o += 2) {
+      evens(e);
+      odds(o);
+    }
+    for (; e < width; e += 2) evens(e);
+    for (; o < width; o += 2) odds(o);
+  }
+  state = st;
+}
+
+// Slots of a full strip lie this far apart in their block (the line width
+// and the two border samples): an X-Trans strip's colour lines hold 512
+// samples, a Bayer strip's 384.
+constexpr int kXtransStride = kFujiStripWidth * 2 / 3 + 2;
+constexpr int kBayerStride = kFujiStripWidth / 2 + 2;
+
+// Pass N of a full strip: its slots, their modes and their statistics are
+// fixed, so every sample is reached at a fixed offset from the block.
+template <bool MainOnly, bool Xtrans, int N>
+void decode_fixed_pass(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
+  constexpr pass_t ps = (Xtrans ? kXtransPasses : kBayerPasses)[N];
+  constexpr int S = Xtrans ? kXtransStride : kBayerStride;
+  uint16_t* const base = info->lines[0];
+  const slot_rows<S> A{base + ps.a * S, nullptr, nullptr};
+  const slot_rows<S> B{base + ps.b * S, nullptr, nullptr};
+  pass_loop<MainOnly, ps.a_mode, ps.b_mode, S, false>(k, st, A, B, info->even_grads[N % 3], info->odd_grads[N % 3],
+                                              S - 2);
+}
+
+// Any other pass, with its slots where the block points.
+template <bool MainOnly>
+void decode_any_pass(const line_consts& k, pass_state& st, fuji_compressed_block* info, const pass_t& ps,
+                     int n, int width) {
+  const slot_rows<0> A{info->lines[ps.a], info->lines[ps.a - 1], info->lines[ps.a - 2]};
+  const slot_rows<0> B{info->lines[ps.b], info->lines[ps.b - 1], info->lines[ps.b - 2]};
+  fuji_grad_set& even = info->even_grads[n % 3];
+  fuji_grad_set& odd = info->odd_grads[n % 3];
+  if (ps.a_mode == kDecoded && ps.b_mode == kDecoded)
+    pass_loop<MainOnly, kDecoded, kDecoded, 0, true>(k, st, A, B, even, odd, width);
+  else if (ps.a_mode == kInterpolated && ps.b_mode == kDecoded)
+    pass_loop<MainOnly, kInterpolated, kDecoded, 0, true>(k, st, A, B, even, odd, width);
+  else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolated)
+    pass_loop<MainOnly, kDecoded, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
+  else if (ps.a_mode == kInterpolatedAt0 && ps.b_mode == kInterpolated)
+    pass_loop<MainOnly, kInterpolatedAt0, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
+  else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolatedAt2)
+    pass_loop<MainOnly, kDecoded, kInterpolatedAt2, 0, true>(k, st, A, B, even, odd, width);
+  else if (ps.a_mode == kInterpolatedAt2 && ps.b_mode == kDecoded)
+    pass_loop<MainOnly, kInterpolatedAt2, kDecoded, 0, true>(k, st, A, B, even, odd, width);
+  else
+    pass_loop<MainOnly, kInterpolated, kInterpolatedAt0, 0, true>(k, st, A, B, even, odd, width);
+}
+
+quant_consts consts_of(const fuji_quant_table& t, const fuji_compressed_params* p) {
+  quant_consts c;
+  c.q = t.table ? t.table + p->max_value : nullptr;
+  c.grad_mult = t.grad_mult;
+  c.q_base = t.q_base;
+  c.step = 2 * t.q_base + 1;
+  c.total = t.total_values;
+  c.raw_bits = t.raw_bits;
+  c.escape_at = p->max_bits - t.raw_bits - 1;
+  c.wrap = c.step * t.total_values;
+  c.max_grad = t.max_grad;
+  return c;
+}
+
+// True when the slots lie `stride` samples apart in one block, as
+// fuji_strip_begin lays them out.
+bool slots_apart(const fuji_compressed_block* info, int stride) {
+  for (int s = 1; s < kFujiSlotCount; s++)
+    if (info->lines[s] != info->lines[0] + (ptrdiff_t)stride * s) return false;
+  return true;
+}
+
+void extend_after(fuji_compressed_block* info, const pass_t& ps, int width) {
+  if (ps.red_green) {
+    extend(info, kFujiR2, kFujiR4, width);
+    extend(info, kFujiG2, kFujiG7, width);
+  } else {
+    extend(info, kFujiG2, kFujiG7, width);
+    extend(info, kFujiB2, kFujiB4, width);
+  }
+}
+
+template <bool MainOnly, bool Xtrans>
+void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
+  constexpr const pass_t* passes = Xtrans ? kXtransPasses : kBayerPasses;
+  constexpr int width = (Xtrans ? kXtransStride : kBayerStride) - 2;
+  decode_fixed_pass<MainOnly, Xtrans, 0>(k, st, info);
+  extend_after(info, passes[0], width);
+  decode_fixed_pass<MainOnly, Xtrans, 1>(k, st, info);
+  extend_after(info, passes[1], width);
+  decode_fixed_pass<MainOnly, Xtrans, 2>(k, st, info);
+  extend_after(info, passes[2], width);
+  decode_fixed_pass<MainOnly, Xtrans, 3>(k, st, info);
+  extend_after(info, passes[3], width);
+  decode_fixed_pass<MainOnly, Xtrans, 4>(k, st, info);
+  extend_after(info, passes[4], width);
+  decode_fixed_pass<MainOnly, Xtrans, 5>(k, st, info);
+  extend_after(info, passes[5], width);
+}
+
+// Six passes over pairs of slots make one line of six rows.
+template <bool MainOnly>
+int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, bool xtrans) {
+  const int width = p->line_width;
+  line_consts k;
+  k.info = info;
+  for (int j = 0; j < 4; j++) k.t[j] = consts_of(p->q_tables[j], p);
+  k.max_value = p->max_value;
+  k.count_limit = p->grad_count_limit;
+  const int q = p->q_tables[0].q_base;
+  k.lossy_from = q > 2 ? 3 : q > 0 ? q : 0;
+  pass_state st{line_bits::of(info), 0};
+  // A full strip's slots, laid out as the strip lays them out, are reached
+  // at fixed offsets; any others through the block's pointers.
+  if (xtrans && width + 2 == kXtransStride && slots_apart(info, kXtransStride)) {
+    decode_fixed_passes<MainOnly, true>(k, st, info);
+  } else if (!xtrans && width + 2 == kBayerStride && slots_apart(info, kBayerStride)) {
+    decode_fixed_passes<MainOnly, false>(k, st, info);
+  } else {
+    const pass_t* passes = xtrans ? kXtransPasses : kBayerPasses;
+    for (int n = 0; n < 6; n++) {
+      decode_any_pass<MainOnly>(k, st, info, passes[n], n, width);
+      extend_after(info, passes[n], width);
+    }
+  }
+  st.r.store(info);
+  return st.errors;
+}
 
 // Slot of a colour in row r (0..5) of a line: red and blue rows share a
 // slot by pairs, green has one per row.
@@ -475,9 +788,8 @@ void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params*
 }
 
 int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
-  const pass_t* passes = xtrans ? kXtransPasses : kBayerPasses;
-  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, passes)
-                                         : decode_line<false>(info, params, passes);
+  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, xtrans)
+                                         : decode_line<false>(info, params, xtrans);
 }
 
 namespace {
@@ -546,9 +858,9 @@ void fuji_decode_strip_lines(fuji_compressed_block* info, const fuji_compressed_
 
     fuji_copy_line(info, f, line, out);
 
-    memset(L[kFujiR2], 0, 3 * bytes);
-    memset(L[kFujiG2], 0, 6 * bytes);
-    memset(L[kFujiB2], 0, 3 * bytes);
+    for (const int s : {kFujiR2, kFujiR3, kFujiR4, kFujiG2, kFujiG3, kFujiG4, kFujiG5, kFujiG6, kFujiG7, kFujiB2,
+                        kFujiB3, kFujiB4})
+      memset(L[s], 0, bytes);
     extend(info, kFujiR2, kFujiR2, lw);
     extend(info, kFujiG2, kFujiG2, lw);
     extend(info, kFujiB2, kFujiB2, lw);

@@ -1,7 +1,9 @@
 // Fujifilm compressed raw data: mirror-encoder round trips (X-Trans and
 // Bayer, 12/14/16 bits, lossless and lossy with per-line bases, escapes,
-// a narrow last strip), the header's refusal rules, cut data, strips
-// decoded on threads; the strip codec alone.
+// a narrow last strip, strips longer than a read block), the header's
+// refusal rules, cut data, strips decoded on threads; the strip codec alone,
+// with its slots where the strip lays them out or anywhere, and over bytes
+// no encoder wrote.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -277,6 +279,128 @@ TEST(FujiStripCodec, AStripsBytesDecodeIntoItsWindowOfTheFrame) {
     EXPECT_THROW(fuji_decode_strip_bytes(f, enc.bytes.data() + enc.strip_offsets[last], cut,
                                          t.lossless ? nullptr : bases.data(), frame.sub(0, 0, t.height, 768)),
                  Corvid_exceptions);
+  }
+}
+
+// A strip far longer than the block the loader reads at a time: its codes
+// run across the blocks' edges and decode whole; cut at or near an edge, it
+// fails with the end of the data and keeps the lines before the cut.
+TEST(FujiCompressed, StripsLongerThanOneReadBlockDecodeWhole) {
+  const RoundTrip t{"X-Trans lossless 16-bit, escapes", true, 16, true, 768, 360, 9000, true};
+  const Options o = options(t);
+  const Encoded enc = encode(o, image(t.width, t.height, t.bits, t.noise, t.spikes, 31));
+  ASSERT_GT(enc.strip_sizes[0], 3 * kFujiBufferSize);
+  {
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_TRUE(run.raw == enc.frame);
+  }
+  for (const long long edge : {1LL, 2LL}) {
+    // The noise is even, so the lines' codes are about as long: lines a few
+    // short of the cut's share of the strip end before it.
+    const int lines_before = (int)(t.height / 6 * edge * kFujiBufferSize / enc.strip_sizes[0]) - 3;
+    ASSERT_GT(lines_before, 0);
+    const size_t first_rows = (size_t)t.width * 6 * lines_before;
+    for (const long long delta : {-9LL, -1LL, 0LL, 1LL, 7LL}) {
+      SCOPED_TRACE(testing::Message() << "block " << edge << " + " << delta);
+      FujiRun<> run;
+      ASSERT_TRUE(run.setup(enc.bytes, o));
+      run.file.resize((size_t)(FujiRun<>::kOffset + enc.strip_offsets[0] + edge * kFujiBufferSize + delta));
+      EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+      EXPECT_TRUE(std::equal(enc.frame.begin(), enc.frame.begin() + first_rows, run.raw.begin()));
+    }
+  }
+}
+
+// The strip codec reaches a full strip's colour line slots at fixed offsets
+// from the first; slots placed anywhere else are reached through their own
+// pointers. Both decode every layout to the encoder's frame.
+TEST(FujiStripCodec, SlotsKeptApartDecodeAsTheStripsOwnLayout) {
+  const RoundTrip cases[] = {
+      {"X-Trans lossless 14-bit", true, 14, true, 768, 18, 300, true},
+      {"X-Trans lossy 14-bit", true, 14, false, 768, 24, 60, false},
+      {"Bayer lossless 16-bit", false, 16, true, 768, 12, 3000, true},
+      {"Bayer lossy 12-bit", false, 12, false, 768, 24, 50, false},
+  };
+  unsigned seed = 90;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const Options o = options(t);
+    const Encoded enc = encode(o, image(t.width, t.height, t.bits, t.noise, t.spikes, seed++));
+    fuji_strip_format f;
+    f.line_count = t.height / 6;
+    f.sample_bits = t.bits;
+    f.xtrans = t.xtrans;
+    f.lossless = t.lossless;
+    f.filters = o.filters;
+    std::memcpy(f.xtrans_pattern, kXtrans, sizeof f.xtrans_pattern);
+    std::vector<uint8_t> bases;
+    for (int line = 0; !t.lossless && line < f.line_count; line++) bases.push_back(o.q_base(0, line));
+
+    std::vector<uint16_t> together((size_t)t.width * t.height, 0xABCD);
+    EXPECT_EQ(fuji_decode_strip_bytes(f, enc.bytes.data() + enc.strip_offsets[0], enc.strip_sizes[0],
+                                      bases.empty() ? nullptr : bases.data(),
+                                      corvid_plane_view<uint16_t>(together.data(), t.width, t.height)),
+              0);
+    EXPECT_TRUE(together == enc.frame);
+
+    // The same strip with every slot in a block of its own, in reverse order;
+    // its bytes end with the one zero byte that stands in past them.
+    fuji_compressed_params shared;
+    std::vector<int8_t> tables(fuji_table_bytes(t.bits) * (t.lossless ? 1 : 3));
+    fuji_setup_params(&shared, f, kFujiStripWidth, tables.data());
+    fuji_compressed_params own = shared;
+    std::vector<int8_t> main_table(fuji_table_bytes(t.bits));
+    own.q_tables[0].table = main_table.data();
+    own.q_tables[0].q_base = -1;
+    const fuji_compressed_params* use = t.lossless ? &shared : &own;
+    const size_t slot = (size_t)use->line_width + 2;
+    std::vector<uint16_t> laid_out(kFujiSlotCount * slot);
+    std::vector<uint8_t> bytes(enc.bytes.begin() + enc.strip_offsets[0],
+                               enc.bytes.begin() + enc.strip_offsets[0] + enc.strip_sizes[0]);
+    bytes.push_back(0);
+    fuji_compressed_block info{};
+    info.zero_fill_left = 0;
+    fuji_strip_begin(&info, use, t.lossless, laid_out.data(),
+                     corvid_bits::msb_bits<corvid_bits::be_bytes>(corvid_bits::byte_span(bytes.data(), bytes.size())));
+    std::vector<std::vector<uint16_t>> apart(kFujiSlotCount, std::vector<uint16_t>(slot + 32));
+    for (int i = 0; i < kFujiSlotCount; i++) info.lines[i] = apart[kFujiSlotCount - 1 - i].data() + 16;
+    std::vector<uint16_t> separate((size_t)t.width * t.height, 0xABCD);
+    fuji_decode_strip_lines(&info, &shared, &own, f, bases.empty() ? nullptr : bases.data(),
+                            corvid_plane_view<uint16_t>(separate.data(), t.width, t.height), fuji_line_report{});
+    EXPECT_TRUE(separate == enc.frame);
+  }
+}
+
+// Bytes no encoder wrote, down to none at all: each strip either decodes or
+// ends with the end of the data, even when its first codes already need the
+// byte-at-a-time reads of the data's last bytes.
+TEST(FujiStripCodec, BytesOfNoStripEndCleanly) {
+  fuji_strip_format f;
+  f.line_count = 2;
+  std::memcpy(f.xtrans_pattern, kXtrans, sizeof f.xtrans_pattern);
+  std::vector<uint16_t> out((size_t)768 * 12);
+  const corvid_plane_view<uint16_t> view(out.data(), 768, 12);
+  unsigned seed = 5;
+  for (const int fill : {0x00, 0xFF, 0x55, -1}) {
+    for (const size_t size : {0, 1, 7, 8, 9, 40, 5000}) {
+      SCOPED_TRACE(testing::Message() << "fill " << fill << ", " << size << " bytes");
+      std::vector<uint8_t> bytes(size);
+      for (uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = (uint8_t)(fill >= 0 ? fill : (int)(seed >> 24));
+      }
+      for (const bool lossless : {true, false}) {
+        f.lossless = lossless;
+        const unsigned char bases[2] = {3, 1};
+        try {
+          fuji_decode_strip_bytes(f, bytes.data(), bytes.size(), lossless ? nullptr : bases, view);
+        } catch (Corvid_exceptions e) {
+          EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
+        }
+      }
+    }
   }
 }
 
