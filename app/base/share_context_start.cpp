@@ -34,6 +34,10 @@ KMO_ShareContextStart::KMO_ShareContextStart() {
   context_->setFormat(QSurfaceFormat::defaultFormat());
   context_->setScreen(QGuiApplication::primaryScreen());
   if (!context_->screen()) return;
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    valid_ = context_->create();
+    return;
+  }
   QThread* main = QCoreApplication::instance()->thread();
   QOpenGLContext* context = context_;
   maker_ = std::thread([context, main, this] {

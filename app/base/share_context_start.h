@@ -7,6 +7,8 @@
 // unmade context holds its place while the application object starts, a
 // thread makes it while the window is built, and the window is shown once
 // it is made, with the same format, screen and place it would have had.
+// Only the X11 platform, whose GL contexts may be made on any thread, makes
+// it on a thread; another makes it at once, on the main thread.
 #include <thread>
 
 class QOpenGLContext;
@@ -18,7 +20,7 @@ class KMO_ShareContextStart {
   static void reserve();
 
   // Once the application object exists: starts making the reserved context
-  // (nothing when none was reserved).
+  // (nothing when none was reserved), on a thread where the platform allows.
   KMO_ShareContextStart();
   // Ends the share context, after the windows (a member made before the
   // window); the application object owns no share context to end.
@@ -29,6 +31,8 @@ class KMO_ShareContextStart {
   // Waits until the context is made; it then belongs to the main thread.
   // True when it is valid.
   bool finish();
+  // The reserved context this start makes; null when there was none.
+  QOpenGLContext* context() const { return context_; }
 
  private:
   QOpenGLContext* context_ = nullptr;
