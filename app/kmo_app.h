@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "app/base/launch_receiver.h"
+#include "app/base/share_context_start.h"
 #include "mainwindow/kmo_mainwindow.h"
 
 class KMO_App : public QApplication {
@@ -65,6 +66,8 @@ class KMO_App : public QApplication {
   // finds this program.
   KMO_LaunchReceiver launches_;
   bool listening_;
+  // Made while the window is built; ended after it.
+  KMO_ShareContextStart shareContext_;
   KMO_MainWindow window_;
   std::atomic<qint32> _appleDropped{0};
 };

@@ -11,6 +11,7 @@
 #include "app/base/crash_report.h"
 #include "app/base/graphics_driver_pin.h"
 #include "app/base/launch_handover.h"
+#include "app/base/share_context_start.h"
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
 #include "decode/h265_library.h"
@@ -113,6 +114,8 @@ int kelmoraMain(int argc, char* argv[]) {
     // The image windows' GL contexts share their textures, so a shown image
     // is copied into another window without uploading it again.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The share context itself is made beside the window's construction.
+    KMO_ShareContextStart::reserve();
     applyInterfaceScaling(prefs);
     KMO_LifecycleController::initCPU();
     h265_library_init();

@@ -32,7 +32,6 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/grading_maps.h"
@@ -266,6 +265,11 @@ bool KMO_LifecycleController::startupOpenGL() {
   // Without a context nothing can be drawn, and every GL call would go
   // through functions that were never resolved.
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
+  // The image windows' contexts share their textures through the program's
+  // share context.
+  QOpenGLContext* share = QOpenGLContext::globalShareContext();
+  qDebug() << "OpenGL contexts shared:"
+           << yesNo(share && share->isValid() && QOpenGLContext::areSharing(glWidget->context(), share));
 
   const shader_record_t record =
       decodeShaderRecord(prefInt(parts_.prefs, pref_key::ShaderDisableVer2),
@@ -286,12 +290,12 @@ bool KMO_LifecycleController::startupOpenGL() {
                                     services_.focusPeaking(), prefClamped(parts_.prefs, pref_key::FPMode));
   parts_.prefs.setInt(pref_key::FPMode, prefInt(parts_.prefs, pref_key::FPMode) & scene->getShaderCaps());
   KMO_PrefsDialogService* preferences = parts_.prefsService;
-  if (KMO_Prefs_Dialog* prefsDialog = preferences ? preferences->dialog() : nullptr) {
-    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), parts_.gui.viewGrid->caps.frameBuffers,
+  if (preferences) {
+    preferences->setGraphicsCaps(scene->getShaderCaps(), parts_.gui.viewGrid->caps.frameBuffers,
                                  parts_.gui.viewGrid->caps.versionString);
     const bool programBinaries = opengl_load_save_funcs_t::offeredBy(
         glWidget ? glWidget->context() : nullptr, parts_.gui.viewGrid->caps.extensionFlags);
-    prefsDialog->setGraphicsFeatures(programBinaries, parts_.gui.viewGrid->caps.desktopGL,
+    preferences->setGraphicsFeatures(programBinaries, parts_.gui.viewGrid->caps.desktopGL,
                                      parts_.gui.viewGrid->caps.floatTextures);
   }
 

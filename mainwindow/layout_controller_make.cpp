@@ -11,7 +11,6 @@
 #include "mainwindow/layout_controller.h"
 #include "culling/control/culling_controller.h"
 #include "prefs/control/prefs_controller.h"
-#include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
@@ -62,8 +61,8 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w, const kmo_window_s
   s.effectiveExposure = [&w] { return w.displayController()->displayControls().effectiveExposure(); };
   auto* layout = new KMO_LayoutController(std::move(s), &w);
   // The preferences' "Edit bottom bar items" runs the bar's editor.
-  if (KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr)
-    QObject::connect(dialog, &KMO_Prefs_Dialog::bottomBarEditorWanted, layout,
+  if (KMO_PrefsController* prefs = w.prefsController())
+    QObject::connect(prefs, &KMO_PrefsController::bottomBarEditorWanted, layout,
                      &KMO_LayoutController::runStatusBarEdit);
   return layout;
 }

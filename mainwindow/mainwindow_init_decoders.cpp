@@ -96,6 +96,7 @@ bool KMO_WindowConstruction::initThumbnailData() {
   const ImageSizeLimits sizes = imageSizeLimits(d->prefs);
   set_image_size_limits(sizes.pngPreviewMpix, sizes.pngMpix, sizes.tiffPreviewMpix, sizes.tiffMpix,
                         sizes.tiffSupportMode, sizes.heicPreviewMpix, sizes.heicMpix, sizes.tiffRawCheckMpix);
+  q->startupLog("STARTUP: Metadata decoders started");
   return true;
 }
 

@@ -76,10 +76,10 @@ bool KMO_WindowConstruction::initFoldersData() {
   return true;
 }
 
-bool KMO_WindowConstruction::initPrefsDialog() {
-  if (!makePrefsController() || !q->made(d->controllers.prefsController->makeDialog(), "preferences dialog"))
-    return false;
-  q->startupLog("STARTUP: Prefs dialog created");
+bool KMO_WindowConstruction::initPrefsController() {
+  // The preferences dialog is made when it is first opened.
+  if (!makePrefsController()) return false;
+  q->startupLog("STARTUP: Prefs controller created");
   return true;
 }
 
@@ -111,12 +111,6 @@ bool KMO_WindowConstruction::initXMPConfig() {
 
 bool KMO_WindowConstruction::initPrefsDialogStartValue() {
   d->controllers.prefsController->initDialogStartValue();
-  return true;
-}
-
-bool KMO_WindowConstruction::connectPrefsDialog() {
-  d->controllers.prefsController->connectDialog();
-  q->startupLog("STARTUP: Metadata decoders started");
   return true;
 }
 

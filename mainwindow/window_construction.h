@@ -33,7 +33,7 @@ class KMO_WindowConstruction {
   bool openLastUsed();
   bool initFoldersData();
   bool initExtInfo();
-  bool initPrefsDialog();
+  bool initPrefsController();
   bool initStyle();
   bool showSplash();
   bool initXMPConfig();
@@ -47,7 +47,6 @@ class KMO_WindowConstruction {
   bool initPrefsDialogStartValue();
   bool startMetadataWorker();
   bool initThumbnailData();
-  bool connectPrefsDialog();
   bool initControllers();
   bool initActionsAndMenus();
   void connectActionCommands();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QWidget>
@@ -18,6 +19,7 @@
 #include "prefs/control/window_prefs_pages.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_colour_management.h"
 #include "prefs/pages/page_other.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
@@ -31,25 +33,56 @@ KMO_PrefsController::KMO_PrefsController(const kmo_prefs_parts_t& parts, service
 
 KMO_PrefsController::~KMO_PrefsController() = default;
 
-KMO_Prefs_Dialog* KMO_PrefsController::makeDialog() {
-  if (!dialog_) dialog_ = new KMO_Prefs_Dialog(&p.window);
+KMO_Prefs_Dialog* KMO_PrefsController::dialog() {
+  if (dialog_) return dialog_;
+  dialog_ = new KMO_Prefs_Dialog(&p.window);
+  dialog_->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty("startvalue", simpleFoldersAtStart_);
+  kmo_answer_prefs_pages(*dialog_, p);
+  if (graphics_.capsKnown) dialog_->setGraphicsCaps(graphics_.caps, graphics_.sharpening, graphics_.renderer);
+  if (graphics_.featuresKnown)
+    dialog_->setGraphicsFeatures(graphics_.programBinaries, graphics_.desktopGL, graphics_.floatTextures);
+  if (displayProfileKnown_) showDisplayProfileName();
+  connect(dialog_, &KMO_Prefs_Dialog::interfaceChanged, this, &KMO_PrefsController::changeInterface);
+  connect(dialog_, &KMO_Prefs_Dialog::bottomBarEditorWanted, this, &KMO_PrefsController::bottomBarEditorWanted);
   return dialog_;
 }
 
 void KMO_PrefsController::initDialogStartValue() {
-  dialog_->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
-      "startvalue", prefInt(p.prefs, pref_key::SimpleFoldersHandling) > 0);
-  kmo_answer_prefs_pages(*dialog_, p);
+  simpleFoldersAtStart_ = prefInt(p.prefs, pref_key::SimpleFoldersHandling) > 0;
+  if (dialog_)
+    dialog_->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty("startvalue", simpleFoldersAtStart_);
 }
 
-void KMO_PrefsController::connectDialog() {
-  connect(dialog_, &KMO_Prefs_Dialog::interfaceChanged, this, &KMO_PrefsController::changeInterface);
+void KMO_PrefsController::setGraphicsCaps(int caps, bool sharpening, const QString& renderer) {
+  graphics_.capsKnown = true;
+  graphics_.caps = caps;
+  graphics_.sharpening = sharpening;
+  graphics_.renderer = renderer;
+  if (dialog_) dialog_->setGraphicsCaps(caps, sharpening, renderer);
+}
+
+void KMO_PrefsController::setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) {
+  graphics_.featuresKnown = true;
+  graphics_.programBinaries = programBinaries;
+  graphics_.desktopGL = desktopGL;
+  graphics_.floatTextures = floatTextures;
+  if (dialog_) dialog_->setGraphicsFeatures(programBinaries, desktopGL, floatTextures);
+}
+
+void KMO_PrefsController::setDisplayProfileName(const QString& name) {
+  displayProfileKnown_ = true;
+  displayProfileName_ = name;
+  if (dialog_) showDisplayProfileName();
+}
+
+void KMO_PrefsController::showDisplayProfileName() {
+  auto* page = dialog_->page<KMO_PrefsPageColourManagement>();
+  if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(displayProfileName_);
 }
 
 void KMO_PrefsController::selectPreferencesSection(int section) {
-  if (!dialog_) return;
-  dialog_->pageStack->setCurrentIndex(section);
-  dialog_->sectionList->setCurrentRow(section);
+  dialog()->pageStack->setCurrentIndex(section);
+  dialog()->sectionList->setCurrentRow(section);
 }
 
 int KMO_PrefsController::realDialogFont() const {
@@ -63,7 +96,7 @@ void KMO_PrefsController::showPreferences() { showPreferencesSection(-1); }
 void KMO_PrefsController::showPreferencesEP() { showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection); }
 
 void KMO_PrefsController::showPreferencesSection(int section) {
-  if (!dialog_) return;
+  dialog();
   KMO_PrefsApplier(applierPort()).run(section);
 }
 

@@ -5,6 +5,7 @@
 // the actions, and the clearing of the "recently used" lists.
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -53,19 +54,26 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   ~KMO_PrefsController() override;
 
 
-  // The preferences dialog, made once by makeDialog; a child of the window.
-  KMO_Prefs_Dialog* makeDialog();
-  KMO_Prefs_Dialog* dialog() const override { return dialog_; }
-  // The dialog's start value of "Simple folders handling" and the answers
-  // its pages ask of the running program (drive types, program rescans).
+  // The preferences dialog, a child of the window, made on first use: the
+  // window's start needs none of it. Once made it holds the start value of
+  // "Simple folders handling", answers its pages' questions to the running
+  // program (drive types, program rescans), shows what the program told the
+  // service (graphics, display profile), and its live interface previews
+  // reach changeInterface and its bottom-bar editor bottomBarEditorWanted.
+  KMO_Prefs_Dialog* dialog();
+  // The dialog when it is made; null before.
+  KMO_Prefs_Dialog* madeDialog() const { return dialog_; }
+  // Records the value "Simple folders handling" has at start, which the
+  // dialog compares the user's choice with.
   void initDialogStartValue();
-  // The dialog's live interface previews reach changeInterface.
-  void connectDialog();
 
   // KMO_PrefsDialogService.
   void selectPreferencesSection(int section) override;
   void showPreferencesSection(int section) override;
   int realDialogFont() const override;
+  void setGraphicsCaps(int caps, bool sharpening, const QString& renderer) override;
+  void setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) override;
+  void setDisplayProfileName(const QString& name) override;
 
   // Rebuilds the style tables, channel colours, dialog and menu styles and
   // the font record from the theme preferences; after the deferred start-up
@@ -94,6 +102,10 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   // Tests replace it. Unset: the dialog's own exec().
   std::function<int(KMO_EXIF_Editor&)> exifEditorExec;
 
+ signals:
+  // The dialog's "Edit bottom bar items".
+  void bottomBarEditorWanted();
+
  public slots:
   // Commands of the action table and of the menus.
   void showPreferences();
@@ -106,9 +118,23 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   void changeInterface(const QList<int>& values);
 
  private:
+  // The display profile's name in the dialog's colour management section.
+  void showDisplayProfileName();
+
   kmo_prefs_parts_t p;
   services_t services_;
   KMO_Prefs_Dialog* dialog_ = nullptr;
+  // What the dialog is given when it is made.
+  bool simpleFoldersAtStart_ = false;
+  struct graphics_t {
+    bool capsKnown = false, featuresKnown = false;
+    int caps = 0;
+    bool sharpening = false;
+    QString renderer;
+    bool programBinaries = false, desktopGL = false, floatTextures = false;
+  } graphics_;
+  bool displayProfileKnown_ = false;
+  QString displayProfileName_;
   // The window's side of the applier, made on first use.
   std::shared_ptr<KMO_WindowPrefsApplierPort> applierPort_;
 };

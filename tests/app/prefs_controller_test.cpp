@@ -7,9 +7,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
@@ -17,8 +20,14 @@
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_colour_management.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_gpu_processing.h"
+#include "prefs/pages/page_other.h"
+#include "prefs/pages/page_performance.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 #include "window/window_actions.h"
 
 namespace {
@@ -44,6 +53,63 @@ TEST(PrefsController, IsRegisteredAndOwnsThePreferencesDialog) {
   EXPECT_TRUE(QObject::disconnect(prefs->dialog(), &KMO_Prefs_Dialog::interfaceChanged, prefs,
                                   &KMO_PrefsController::changeInterface));
   EXPECT_FALSE(QObject::disconnect(prefs->dialog(), &KMO_Prefs_Dialog::interfaceChanged, prefs, nullptr));
+}
+
+// The window starts without the preferences dialog. What the running
+// program tells the preferences before the dialog exists (the graphics, the
+// display profile, "Simple folders handling" at start) is in the dialog
+// when it is first used, and what it tells them later reaches it at once.
+TEST(PrefsController, TheDialogIsMadeOnFirstUseWithWhatTheProgramToldBefore) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_PrefsController* prefs = window.prefsController();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(prefs->madeDialog(), nullptr);
+  KMO_PrefsDialogService* service = window.prefsService();
+  service->setGraphicsCaps(5, true, QStringLiteral("renderer A"));
+  service->setGraphicsFeatures(false, true, false);
+  service->setDisplayProfileName(QStringLiteral("display A"));
+  EXPECT_EQ(prefs->madeDialog(), nullptr);
+
+  KMO_Prefs_Dialog* dialog = prefs->dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(prefs->dialog(), dialog);
+  EXPECT_EQ(prefs->madeDialog(), dialog);
+  EXPECT_EQ(dialog->parentWidget(), &window);
+  EXPECT_EQ(dialog->graphicsCaps(), 5);
+  EXPECT_TRUE(dialog->sharpeningSupported());
+  EXPECT_EQ(dialog->rendererName(), QStringLiteral("renderer A"));
+  auto* gpu = dialog->page<KMO_PrefsPageGpuProcessing>();
+  EXPECT_TRUE(gpu->cbSaveCompiledShaders->isHidden());
+  EXPECT_FALSE(gpu->comboParallelUpload->isHidden());
+  auto* colour = dialog->page<KMO_PrefsPageColourManagement>();
+  EXPECT_EQ(colour->cmDisplayProfileLabel->text(), QStringLiteral("display A"));
+  EXPECT_EQ(dialog->page<KMO_PrefsPageOther>()->simpleFoldersBox->property("startvalue").toBool(),
+            prefInt(window.prefs(), pref_key::SimpleFoldersHandling) > 0);
+  EXPECT_TRUE(bool(dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf));
+  EXPECT_TRUE(bool(dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms));
+
+  service->setGraphicsCaps(1, false, QStringLiteral("renderer B"));
+  service->setGraphicsFeatures(true, false, true);
+  service->setDisplayProfileName(QStringLiteral("display B"));
+  EXPECT_EQ(dialog->graphicsCaps(), 1);
+  EXPECT_FALSE(dialog->sharpeningSupported());
+  EXPECT_EQ(dialog->rendererName(), QStringLiteral("renderer B"));
+  EXPECT_FALSE(gpu->cbSaveCompiledShaders->isHidden());
+  EXPECT_TRUE(gpu->comboParallelUpload->isHidden());
+  EXPECT_EQ(colour->cmDisplayProfileLabel->text(), QStringLiteral("display B"));
+}
+
+// Selecting a section before the dialog is made makes it, on that section.
+TEST(PrefsController, SelectingASectionFirstMakesTheDialogOnIt) {
+  KMO_MainWindow window;
+  KMO_PrefsController* prefs = window.prefsController();
+  ASSERT_NE(prefs, nullptr);
+  ASSERT_EQ(prefs->madeDialog(), nullptr);
+  window.prefsService()->selectPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+  ASSERT_NE(prefs->madeDialog(), nullptr);
+  EXPECT_EQ(prefs->madeDialog()->sectionList->currentRow(), KMO_Prefs_Dialog::externalEditorsSection);
+  EXPECT_EQ(prefs->madeDialog()->pageStack->currentIndex(), KMO_Prefs_Dialog::externalEditorsSection);
 }
 
 // The menus built outside the action table reach the controller's slots,

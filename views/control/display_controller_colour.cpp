@@ -20,8 +20,6 @@
 #include "services/layout_ports.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/base/prefs_dialog_service.h"
-#include "prefs/kmo_prefs_dialog.h"
-#include "prefs/pages/page_colour_management.h"
 #include "processing/raw_processor.h"
 #include "render/base/grading_map_file.h"
 #include "render/base/local_data_folder.h"
@@ -249,10 +247,8 @@ QByteArray KMO_DisplayController::loadICMFile(const QString& path) {
 
 void KMO_DisplayController::setSystemProfileName() {
   systemProfileName_ = kmo_systemProfileLabel(getProfileForDefaultDisplay(&window));
-  KMO_PrefsDialogService* preferences = late.prefsService();
-  KMO_Prefs_Dialog* dialog = preferences ? preferences->dialog() : nullptr;
-  auto* page = dialog ? dialog->page<KMO_PrefsPageColourManagement>() : nullptr;
-  if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName_);
+  if (KMO_PrefsDialogService* preferences = late.prefsService())
+    preferences->setDisplayProfileName(systemProfileName_);
 }
 
 void KMO_DisplayController::showColourMessage(int icon, const QString& title, const QString& text) {

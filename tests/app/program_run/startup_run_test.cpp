@@ -39,6 +39,21 @@ TEST(ProgramStartup, CompletesAndClosesWithExitCodeZero) {
   EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
 }
 
+// The share context is made beside the window's construction: the image
+// view's context shares with it, and neither its thread nor the closing
+// leaves a warning.
+TEST(ProgramStartup, TheImageViewSharesWithTheShareContextMadeBesideTheWindow) {
+  ProgramRun run;
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  EXPECT_TRUE(run.logContains(QStringLiteral("OpenGL contexts shared: true")));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+  for (const char* warning : {"QObject::moveToThread", "Cannot create children for a parent",
+                              "must be set before QCoreApplication", "QOpenGLContext", "QThread:"})
+    EXPECT_FALSE(run.output().contains(QLatin1String(warning))) << warning << qPrintable(run.output());
+}
+
 // Where the system gives huge pages only on request, the program runs with
 // the allocator's tunable that asks for them, under its own name; where it
 // does not, it runs as it was started.

@@ -57,7 +57,7 @@ else
 STARTUP: Main window and splash created
 STARTUP: Preferences loaded
 STARTUP: folders inited
-STARTUP: Prefs dialog created
+STARTUP: Prefs controller created
 STARTUP: style inited
 STARTUP: splash displayed
 STARTUP: exif settings loaded
