@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -651,22 +652,18 @@ void extend_after(fuji_compressed_block* info, const pass_t& ps, int width) {
   }
 }
 
-template <bool MainOnly, bool Xtrans>
-void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
+template <bool MainOnly, bool Xtrans, int... Pass>
+void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info,
+                         std::integer_sequence<int, Pass...>) {
   constexpr const pass_t* passes = Xtrans ? kXtransPasses : kBayerPasses;
   constexpr int width = (Xtrans ? kXtransStride : kBayerStride) - 2;
-  decode_fixed_pass<MainOnly, Xtrans, 0>(k, st, info);
-  extend_after(info, passes[0], width);
-  decode_fixed_pass<MainOnly, Xtrans, 1>(k, st, info);
-  extend_after(info, passes[1], width);
-  decode_fixed_pass<MainOnly, Xtrans, 2>(k, st, info);
-  extend_after(info, passes[2], width);
-  decode_fixed_pass<MainOnly, Xtrans, 3>(k, st, info);
-  extend_after(info, passes[3], width);
-  decode_fixed_pass<MainOnly, Xtrans, 4>(k, st, info);
-  extend_after(info, passes[4], width);
-  decode_fixed_pass<MainOnly, Xtrans, 5>(k, st, info);
-  extend_after(info, passes[5], width);
+  // Each pass in order, its slots extended before the next reads them.
+  ((decode_fixed_pass<MainOnly, Xtrans, Pass>(k, st, info), extend_after(info, passes[Pass], width)), ...);
+}
+
+template <bool MainOnly, bool Xtrans>
+void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
+  decode_fixed_passes<MainOnly, Xtrans>(k, st, info, std::make_integer_sequence<int, 6>());
 }
 
 // Six passes over pairs of slots make one line of six rows.
