@@ -23,6 +23,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
+#include "processing/raw_processor.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -204,6 +205,8 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
   display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
   const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
   for (const QString& key : keys) window.stateForTest().prefs.setInt(key, 1);
+  ASSERT_NE(window.rawProcessor(), nullptr);
+  window.rawProcessor()->outputColorSpace = 3;
   emit window.gui().viewGrid->scene(-1)->ev_warn_aniso();
   EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
   for (const QString& key : keys) {
@@ -211,6 +214,8 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
     EXPECT_EQ(window.prefs().ints.value(key), 0);
   }
   EXPECT_FALSE(window.gui().viewGrid->sharedBlock.gradingEnabled);
+  // The shown image's processor leaves the display's colour space too.
+  EXPECT_EQ(window.rawProcessor()->outputColorSpace, 0);
 }
 
 // The controllers that reach each other get one another's services from

@@ -285,7 +285,6 @@ void KMO_DisplayController::warnAnisoFiltering() {
   }
   prefs.setInt(pref_key::ColorManagement, 0);
   qDebug() << "ANISO warn: color management disabled";
-  KMO_RawProcessor* rawProcessor = rawProcessor;
   if (rawProcessor) rawProcessor->outputColorSpace = 0;
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
   late.barLayout().setupProcButtons();
