@@ -38,8 +38,6 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
           &KMO_LifecycleController::aStateChanged);
   connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalette);
   if (startupLogging) qDebug() << "STARTUP: started KMO_App";
-  // The window's GL contexts share with it from their start.
-  shareContext_.finish();
   window_.show();
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   if (startupLogging) qDebug() << "STARTUP: Main window opened, switching to programInit";

@@ -66,7 +66,8 @@ class KMO_App : public QApplication {
   // finds this program.
   KMO_LaunchReceiver launches_;
   bool listening_;
-  // Made while the window is built; ended after it.
+  // Made before the window is built (its GL contexts share with it from
+  // their start); ended after it.
   KMO_ShareContextStart shareContext_;
   KMO_MainWindow window_;
   std::atomic<qint32> _appleDropped{0};

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
-#include <QThread>
 
 // The share context the GUI library keeps for AA_ShareOpenGLContexts.
 void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -34,24 +33,14 @@ KMO_ShareContextStart::KMO_ShareContextStart() {
   context_->setFormat(QSurfaceFormat::defaultFormat());
   context_->setScreen(QGuiApplication::primaryScreen());
   if (!context_->screen()) return;
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-    valid_ = context_->create();
-    return;
-  }
-  QThread* main = QCoreApplication::instance()->thread();
-  QOpenGLContext* context = context_;
-  maker_ = std::thread([context, main, this] {
-    valid_ = context->create();
-    // The context's share group is made on this thread: it joins the
-    // context's thread before this one ends.
-    if (context->shareGroup()) context->shareGroup()->moveToThread(main);
-  });
+  // Made on the main thread: made on a thread of its own beside the window's
+  // construction, the start could hang for good (seen twice in some forty
+  // starts under the address sanitizer, right after the preferences were
+  // loaded).
+  valid_ = context_->create();
 }
 
-bool KMO_ShareContextStart::finish() {
-  if (maker_.joinable()) maker_.join();
-  return valid_;
-}
+bool KMO_ShareContextStart::finish() { return valid_; }
 
 KMO_ShareContextStart::~KMO_ShareContextStart() {
   finish();

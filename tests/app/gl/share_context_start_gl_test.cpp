@@ -1,7 +1,7 @@
-// The share context reserved before the application object is made on a
-// thread on X11: once its start has finished it is valid, it and its share
-// group belong to the main thread, and a context made afterwards shares
-// with it, as the image views' contexts do.
+// The share context reserved before the application object is made on X11:
+// once its start has finished it is valid, it and its share group belong to
+// the main thread, and a context made afterwards shares with it, as the
+// image views' contexts do.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -16,7 +16,7 @@ QOpenGLContext* qt_gl_global_share_context();
 namespace share_context_start_gl_test {
 namespace {
 
-TEST(ShareContextStartGL, OnX11TheReservedContextIsMadeOnAThreadAndSharedWith) {
+TEST(ShareContextStartGL, OnX11TheReservedContextIsMadeAndSharedWith) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
   // The application object's own share context steps aside for the test.
   QOpenGLContext* const own = qt_gl_global_share_context();
