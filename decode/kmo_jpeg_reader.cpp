@@ -46,6 +46,19 @@ bool ensureFileBuffer(JpegItem* item, qint64 size) {
   return true;
 }
 
+// Reads up to `size` bytes of `file` into `into`, in pieces of at most
+// kReadChunk so that a dropped run flag stops it between pieces: the bytes
+// read, fewer where the file ends early.
+qint64 readPieces(QFile& file, char* into, qint64 size, const std::atomic<int>& runFlag) {
+  qint64 total = 0;
+  while (runFlag.load() != 0 && total < size) {
+    const qint64 got = file.read(into + total, qMin(kReadChunk, size - total));
+    if (got <= 0) break;
+    total += got;
+  }
+  return total;
+}
+
 }  // namespace
 
 std::atomic<KMO_JPEG_Reader::DecodeHook> KMO_JPEG_Reader::decodeHook{nullptr};
@@ -125,12 +138,7 @@ int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxM
                                                                     : nullptr,
       std::free);
   if (!bytes) return 4;
-  qint64 total = 0;
-  while (runFlag.load() != 0 && total < size) {
-    const qint64 got = file.read(reinterpret_cast<char*>(bytes.get()) + total, size - total);
-    if (got <= 0) break;
-    total += got;
-  }
+  const qint64 total = readPieces(file, reinterpret_cast<char*>(bytes.get()), size, runFlag);
   if (runFlag.load() == 0) return 4;
   if (total <= 0) return 3;
   allocateAndDecodeJPEG(item, bytes.get(), total, path, maxMegapixels);
@@ -145,12 +153,6 @@ int KMO_JPEG_Reader::readRaw(const QString& path, JpegItem* item) {
   if (!ensureFileBuffer(item, size)) return 3;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return 3;
-  qint64 total = 0;
-  while (runFlag.load() != 0 && total < size) {
-    const qint64 got = file.read(reinterpret_cast<char*>(item->fileBuffer) + total, qMin(kReadChunk, size - total));
-    if (got <= 0) break;
-    total += got;
-  }
-  item->fileBytes = quint32(total);
+  item->fileBytes = quint32(readPieces(file, reinterpret_cast<char*>(item->fileBuffer), size, runFlag));
   return runFlag.load() == 0 ? 4 : 0;
 }
