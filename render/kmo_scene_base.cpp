@@ -39,6 +39,7 @@ KMO_Scene_Base::~KMO_Scene_Base() {
     emptyAllTextures();
     destroyShaders();
     if (copyFramebuffer) glDeleteFramebuffers(1, &copyFramebuffer);
+    releasePreparedFrame();
     if (pboArray.initialised) pboArray.deinit();
     sharpener.releaseGL();
     glWidget->doneCurrent();
@@ -48,6 +49,7 @@ KMO_Scene_Base::~KMO_Scene_Base() {
     map->clear();
   }
   delete floatTexture;
+  releasePreparedFrame();
   // Without the context the driver has freed the shaders' GL objects with it.
   qDeleteAll(shaders);
 }
@@ -84,9 +86,8 @@ void KMO_Scene_Base::emptyAllTextures() {
   if (floatTexture) floatTexture->clear();
 }
 
-KMO_Texture* KMO_Scene_Base::presentTexture(const QMap<int, KMO_Texture*>& textures) const {
-  if (currentSlot < 0) return nullptr;
-  KMO_Texture* texture = textures.value(currentSlot, nullptr);
+KMO_Texture* KMO_Scene_Base::slotTexture(const QMap<int, KMO_Texture*>& textures, int slot) const {
+  KMO_Texture* texture = textures.value(slot, nullptr);
   if (!texture || texture->current.size() < slices.tileCount()) return nullptr;
   return texture;
 }

@@ -26,6 +26,7 @@
 
 #include "processing/sliced_descr.h"
 #include "render/kmo_channel_mask.h"
+#include "render/kmo_frame_inputs.h"
 #include "render/kmo_pbo_array.h"
 #include "render/kmo_sharpener.h"
 
@@ -33,6 +34,8 @@ class KMO_Compiled_Shader;
 class KMO_Texture;
 class OverlayGridItem;
 class QGraphicsView;
+class QOpenGLFramebufferObject;
+class QPaintDevice;
 class QProgressDialog;
 class QWidget;
 struct KMO_Scene_SharedBlock;
@@ -110,10 +113,26 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   bool copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMode, int window);
   bool copyTextureArray(KMO_Texture* source, KMO_Texture* target, int memoryMode);
 
-  // Drawing (kmo_scene_base_draw.cpp).
+  // Drawing (kmo_scene_base_draw.cpp): the tiles of texture slot `slot`.
   int openglDraw(KMO_Compiled_Shader* shader, const QMatrix4x4& projection, const QMatrix4x4& channelMatrix,
-                 const QRectF& visible, float zoom, unsigned tileSize);
+                 const QRectF& visible, float zoom, unsigned tileSize, int slot);
   QRectF vpOnScene(QRect& viewportRect) const;
+  // The inputs of a frame of the image in texture slot `slot` on `device`,
+  // placed as the image item and the first view place the shown image.
+  // Needs the image item and a view.
+  kmo_frame_inputs_t frameInputs(const QPaintDevice& device, int slot);
+
+  // The frame of the image about to be shown, drawn ahead off-screen
+  // (kmo_scene_base_prepared.cpp). A paint whose inputs equal the ones it
+  // was drawn from copies it instead of drawing the tiles.
+  // Draws the frame of the textures of `slot` as the shown image's frame is
+  // placed, with the context current; true when it is drawn (or already
+  // was). Nothing is drawn when the image item's rectangle is not the one
+  // of `layout`: the image would lie elsewhere.
+  bool drawFrameAhead(int slot, const sliced_descr_t& layout);
+  // Forgets the frame drawn ahead; its buffer is kept for the next one.
+  void dropPreparedFrame() { preparedFrameValid = false; }
+  bool hasPreparedFrame() const { return preparedFrameValid; }
 
   // The view that shows the scene first, or null.
   QGraphicsView* firstView() const;
@@ -157,6 +176,12 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   // looked up: any later release makes the scene look it up again.
   quint64 gradingTextureReleases = 0;
 
+  // The frame drawn ahead, its inputs and the tiles it drew.
+  QOpenGLFramebufferObject* preparedFrame = nullptr;
+  kmo_frame_inputs_t preparedInputs;
+  int preparedDrawn = 0;
+  bool preparedFrameValid = false;
+
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
 
@@ -173,8 +198,22 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   void dropImageItem();
   // Empties every texture of the three maps and the float texture.
   void emptyAllTextures();
-  // The present textures of a kind in the current slot, or null.
-  KMO_Texture* presentTexture(const QMap<int, KMO_Texture*>& textures) const;
+  // The slot the shown image is drawn from: the current slot, or one without
+  // textures while no image was set.
+  int shownTextureSlot() const { return currentSlot < 0 ? kNoTextureSlot : currentSlot; }
+  static constexpr int kNoTextureSlot = -1000;
+  // The textures of a kind in `slot` when they cover the scene's tiles, or null.
+  KMO_Texture* slotTexture(const QMap<int, KMO_Texture*>& textures, int slot) const;
+  // The clear and the tiles of a frame into the bound frame buffer, the
+  // viewport left on the whole frame; the tiles drawn.
+  int drawImage(const kmo_frame_inputs_t& in);
+  // Copies the frame drawn ahead into the widget's frame buffer when it was
+  // drawn from inputs equal to `in`.
+  bool copyPreparedFrame(const kmo_frame_inputs_t& in);
+  // Deletes the frame drawn ahead and its buffer, with the context current.
+  void releasePreparedFrame();
+  // The grading map openglDraw would bind, or -1; nothing is bound.
+  int gradingMapInUse() const;
   void destroyShaders();
   // The resampling uniforms of a resampling shader for the effective zoom.
   void setResampleUniforms(KMO_Compiled_Shader* shader, float effectiveZoom);

@@ -18,6 +18,7 @@ bool KMO_Scene_Base::copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMo
   if (!glInitialised || !glWidget || !glWidget->context() || !source) return false;
   glWidget->makeCurrent();
   if (!copyFramebuffer) glGenFramebuffers(1, &copyFramebuffer);
+  dropPreparedFrame();
 
   channelMatrix = source->channelMatrix;
   oeLevels = source->oeLevels;

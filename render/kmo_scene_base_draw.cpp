@@ -42,6 +42,72 @@ QRectF tileBounds(const QVector<QVector2D>& vertices, int tile) {
 
 }  // namespace
 
+kmo_frame_inputs_t KMO_Scene_Base::frameInputs(const QPaintDevice& device, int slot) {
+  kmo_frame_inputs_t in;
+  const QGraphicsView* view = firstView();
+  in.grey = shared->backgroundGrey;
+  in.slot = slot;
+  in.shader = shaders.isEmpty() ? nullptr : shaders.at(std::clamp(currentShader, 0, int(shaders.size()) - 1));
+  const double ratio = device.devicePixelRatioF();
+  const int deviceWidth = device.width(), deviceHeight = device.height();
+  in.width = int(std::floor(deviceWidth * ratio));
+  in.height = int(std::floor(deviceHeight * ratio));
+  if (!view || !imageItem) return in;
+  in.zoom = float(view->transform().m11());
+
+  QRect covered;
+  const QRectF visibleScene = vpOnScene(covered);
+  in.projection.ortho(float(visibleScene.left()), float(visibleScene.right()), float(visibleScene.bottom()),
+                      float(visibleScene.top()), -10.0f, 10.0f);
+  in.visible = imageItem->mapRectFromScene(visibleScene);
+  if (orientationMirrored(orientation)) in.projection.scale(-1, 1);
+  in.projection.rotate(float(orientationAngle(orientation)), 0, 0, 1);
+  if (std::fabs(slices.angle) > 0.1f) {
+    in.projection.rotate(slices.angle, 0, 0, 1);
+    in.visible = QTransform().rotate(-slices.angle).mapRect(in.visible);
+  }
+  // The image is placed as if the view centred it vertically.
+  in.imageViewport = QRect(int(std::floor(covered.left() * ratio)),
+                           int(std::floor((deviceHeight - covered.height()) * 0.5 * ratio)),
+                           int(std::floor(covered.width() * ratio)), int(std::floor(covered.height() * ratio)));
+
+  in.sharp = slotTexture(sharpTextures, slot);
+  in.marks = slotTexture(markTextures, slot);
+  in.smooth = slotTexture(smoothTextures, slot);
+  const KMO_Texture* kinds[3] = {in.sharp, in.marks, in.smooth};
+  for (int k = 0; k < 3; ++k) {
+    if (!kinds[k]) continue;
+    kmo_frame_texture_t& t = in.textures[size_t(k)];
+    t.present = true;
+    t.generation = kinds[k]->generation;
+    t.flags = kinds[k]->flags;
+    for (const kmo_texture_entry_t& entry : kinds[k]->current) {
+      t.names << entry.name;
+      t.edges << entry.edge;
+    }
+  }
+  in.vertices = slices.vertices;
+  in.texCoords = slices.texCoords;
+  in.itemRect = imageItem->rect();
+  in.channel = channelMatrix;
+  in.over = oeLevels;
+  in.under = ueLevels;
+  in.alpha = alpha;
+  in.textureFlags = textureFlags & ~unsigned(TEXFLAG_SYNC_UPLOAD);
+  in.tileSize = tileSize;
+  in.focusOpacity = shared->focusPeakOpacity;
+  in.displayFlags = shared->displayFlags & (DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS);
+  const int last = int(shared->markerColors.size()) - 1;
+  in.edgeColor = shared->markerColors.value(std::clamp(shared->edgeColorIndex, 0, std::max(last, 0)));
+  in.detailColor = shared->markerColors.value(std::clamp(shared->detailColorIndex, 0, std::max(last, 0)));
+  in.markOpacity = shared->exposureMarkOpacity;
+  in.gradingTexture = gradingMapInUse();
+  in.gradingReleases = shared->gradingReleases;
+  in.profile = caps->profile;
+  in.compatibilityMode = caps->compatibilityMode;
+  return in;
+}
+
 void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
   qDebug().noquote() << (copiedKind < 0 ? "primary frame started  rf=" : "secondary frame started rf=")
                      << QString::number(textureFlags, 16);
@@ -52,25 +118,9 @@ void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
     painter->fillRect(rect, QBrush(QColor(grey, grey, grey), Qt::SolidPattern));
     return;
   }
-
-  KMO_Compiled_Shader* shader =
-      shaders.isEmpty() ? nullptr : shaders.at(std::clamp(currentShader, 0, int(shaders.size()) - 1));
-  const double ratio = device->devicePixelRatioF();
-  const int deviceWidth = device->width(), deviceHeight = device->height();
-  const float zoom = float(view->transform().m11());
-
-  QRect covered;
-  const QRectF visibleScene = vpOnScene(covered);
-  QMatrix4x4 projection;
-  projection.ortho(float(visibleScene.left()), float(visibleScene.right()), float(visibleScene.bottom()),
-                   float(visibleScene.top()), -10.0f, 10.0f);
-  QRectF visibleItem = imageItem->mapRectFromScene(visibleScene);
-  if (orientationMirrored(orientation)) projection.scale(-1, 1);
-  projection.rotate(float(orientationAngle(orientation)), 0, 0, 1);
-  if (std::fabs(slices.angle) > 0.1f) {
-    projection.rotate(slices.angle, 0, 0, 1);
-    visibleItem = QTransform().rotate(-slices.angle).mapRect(visibleItem);
-  }
+  const kmo_frame_inputs_t in = frameInputs(*device, shownTextureSlot());
+  KMO_Compiled_Shader* shader = in.shader;
+  const int W = in.width, H = in.height;
 
   // The painter holds the GL widget's context current for the whole paint
   // and uses it again when it ends: the frame binds the widget's framebuffer
@@ -78,50 +128,69 @@ void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
   // one.
   painter->beginNativePainting();
   glWidget->makeCurrent();
-  const int W = int(std::floor(deviceWidth * ratio)), H = int(std::floor(deviceHeight * ratio));
-  glViewport(0, 0, W, H);
-  glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
   auto finish = [&] { painter->endNativePainting(); };
+  const bool drawable = !cleaned && texturesValid && shader && shader->program &&
+                        shader->status == KMO_Compiled_Shader::Usable && imageShown;
+  const bool sharpen = drawable && sharpener.applies(caps);
+  // Fixed-function texturing exists only outside a core profile.
+  if (!cleaned && caps->profile != 1) glEnable(GL_TEXTURE_2D);
+  if (drawable && !sharpen && copyPreparedFrame(in)) {
+    if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
+    finish();
+    qDebug() << "prepared frame copied";
+    qDebug() << "frame finished" << preparedDrawn << "out of" << slices.tileCount() << "drawn";
+    return;
+  }
+  // The image's frame clears the buffer it is drawn into itself: the
+  // window's buffer is cleared here only when nothing is drawn or the frame
+  // goes off-screen first.
+  if (!drawable || sharpen) {
+    glViewport(0, 0, W, H);
+    glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   if (cleaned) {
     finish();
     qDebug() << "scene explicitly cleaned";
     return;
   }
-  // Fixed-function texturing exists only outside a core profile.
-  if (caps->profile != 1) glEnable(GL_TEXTURE_2D);
-  if (!texturesValid || !shader || !shader->program || shader->status != KMO_Compiled_Shader::Usable ||
-      !imageShown) {
+  if (!drawable) {
     finish();
     return;
   }
-  if (caps->compatibilityMode <= 1 && !shader->vertexBufferValid)
-    shader->vertexBufferValid = shader->quadBuffers.writeToVBO(shader->program, caps, slices.vertices, slices.texCoords,
-                                                               shader->vertexLocation, shader->texCoordLocation);
 
   // A sharpened frame is drawn off-screen first.
-  const bool sharpen = sharpener.applies(caps);
   if (sharpen) sharpener.beginFrame(caps, W, H);
-  glViewport(0, 0, W, H);
-  glClear(GL_COLOR_BUFFER_BIT);
-  // The image is placed as if the view centred it vertically.
-  glViewport(int(std::floor(covered.left() * ratio)), int(std::floor((deviceHeight - covered.height()) * 0.5 * ratio)),
-             int(std::floor(covered.width() * ratio)), int(std::floor(covered.height() * ratio)));
-  const int drawn = openglDraw(shader, projection, channelMatrix, visibleItem, zoom, unsigned(tileSize));
-  glViewport(0, 0, W, H);
+  const int drawn = drawImage(in);
   if (sharpen) sharpener.finishFrame(caps, W, H, glWidget->defaultFramebufferObject());
   if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
   finish();
   qDebug() << "frame finished" << drawn << "out of" << slices.tileCount() << "drawn";
 }
 
+int KMO_Scene_Base::drawImage(const kmo_frame_inputs_t& in) {
+  KMO_Compiled_Shader* shader = in.shader;
+  const int grey = in.grey;
+  glViewport(0, 0, in.width, in.height);
+  glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (caps->compatibilityMode <= 1 && !shader->vertexBufferValid)
+    shader->vertexBufferValid = shader->quadBuffers.writeToVBO(shader->program, caps, slices.vertices, slices.texCoords,
+                                                               shader->vertexLocation, shader->texCoordLocation);
+  glViewport(in.imageViewport.x(), in.imageViewport.y(), in.imageViewport.width(), in.imageViewport.height());
+  const int drawn = openglDraw(shader, in.projection, channelMatrix, in.visible, in.zoom, unsigned(tileSize), in.slot);
+  glViewport(0, 0, in.width, in.height);
+  return drawn;
+}
+
 int KMO_Scene_Base::openglDraw(KMO_Compiled_Shader* shader, const QMatrix4x4& projection,
-                               const QMatrix4x4& channel, const QRectF& visible, float zoom, unsigned tiles) {
+                               const QMatrix4x4& channel, const QRectF& visible, float zoom, unsigned tiles,
+                               int slot) {
   QOpenGLShaderProgram* program = shader->program;
   program->bind();
-  KMO_Texture* smooth = presentTexture(smoothTextures);
-  KMO_Texture* sharp = presentTexture(sharpTextures);
-  KMO_Texture* marks = presentTexture(markTextures);
+  KMO_Texture* smooth = slotTexture(smoothTextures, slot);
+  KMO_Texture* sharp = slotTexture(sharpTextures, slot);
+  KMO_Texture* marks = slotTexture(markTextures, slot);
   if (!smooth && !sharp) {
     qDebug() << "No srgb data to draw";
     program->release();
@@ -220,6 +289,13 @@ void KMO_Scene_Base::setResampleUniforms(KMO_Compiled_Shader* shader, float z) {
     program->setUniformValue("use_area", 0.0f);
     program->setUniformValue("zoom", plainZoom);
   }
+}
+
+int KMO_Scene_Base::gradingMapInUse() const {
+  if (!shared->gradingEnabled) return -1;
+  if (gradingTextureReleases == shared->gradingReleases && gradingTexture >= 0) return gradingTexture;
+  const auto found = shared->gradingTextures.constFind(profileKey);
+  return found == shared->gradingTextures.constEnd() ? -1 : int(found.value());
 }
 
 bool KMO_Scene_Base::bindGradingMap() {

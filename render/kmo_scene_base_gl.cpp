@@ -135,6 +135,9 @@ void KMO_Scene_Base::deinitGL() {
   destroyShaders();
   if (copyFramebuffer && withContext) glDeleteFramebuffers(1, &copyFramebuffer);
   copyFramebuffer = 0;
+  // Without the context the buffer's GL object went with it; Qt lets the
+  // wrapper go without one.
+  releasePreparedFrame();
   if (pboArray.initialised && withContext) pboArray.deinit();
   if (withContext) {
     if (_testdata.testTexture) glDeleteTextures(1, &_testdata.testTexture);
@@ -156,5 +159,6 @@ void KMO_Scene_Base::unloadTextures() {
     emptyAllTextures();
     glWidget->doneCurrent();
   }
+  dropPreparedFrame();
   texturesValid = false;
 }

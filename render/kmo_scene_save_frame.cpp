@@ -50,7 +50,7 @@ QImage KMO_Scene::saveFrameToBuffer() {
   if (caps->compatibilityMode <= 1 && !shader->vertexBufferValid)
     shader->vertexBufferValid = shader->quadBuffers.writeToVBO(shader->program, caps, slices.vertices, slices.texCoords,
                                                                shader->vertexLocation, shader->texCoordLocation);
-  const int drawn = openglDraw(shader, projection, channelMatrix, r, 1.0f, unsigned(tileSize));
+  const int drawn = openglDraw(shader, projection, channelMatrix, r, 1.0f, unsigned(tileSize), shownTextureSlot());
   qDebug() << drawn << "textures rendered to output buffer";
 
   buffer.release();

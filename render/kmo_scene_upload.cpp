@@ -311,12 +311,16 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
       qDebug() << "Temp tex buffer is already OK, doing swap only";
       result = 15;
     } else if (gpuData) {
+      // The spare slot's textures, which a frame drawn ahead shows, are
+      // drawn over.
+      dropPreparedFrame();
       mask |= TEX_FLOAT;
       if (!generateOnGPU(image, processing, mask, memoryMode, uploadSlot, parallelUpload, result)) {
         alpha = 1.0f;
         return;
       }
     } else {
+      dropPreparedFrame();
       glWidget->makeCurrent();
       qDebug() << "Prepared texture upload started prlm=" << parallelUpload;
       result = uploadTextures(image, mask, memoryMode, uploadSlot, parallelUpload > 1);
@@ -351,6 +355,7 @@ bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Proce
   slices = descr;
   bool ready = true;
   if (texturesNeedUpdate(image, processing, memoryMode, spareSlot)) {
+    dropPreparedFrame();
     unsigned mask = textureUpdateMask(image) & ~unsigned(TEX_FLOAT);
     unsigned result = 0;
     if (gpuData) {
@@ -366,6 +371,13 @@ bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Proce
       glWidget->doneCurrent();
     }
     qDebug() << "Spare texture slot drawn ahead" << ready;
+  }
+  // The frame that shows the image is drawn ahead too, for the view as it
+  // stands.
+  if (ready) {
+    glWidget->makeCurrent();
+    drawFrameAhead(spareSlot, descr);
+    glWidget->doneCurrent();
   }
   slices = shownLayout;
   return ready;

@@ -1,0 +1,171 @@
+// The frame of an image drawn ahead while another one is shown: the paint
+// that shows the image copies it, pixel for pixel the frame a direct paint
+// draws, and draws the tiles itself whenever anything the frame was drawn
+// from has changed.
+#include "tests/render/gl/scene_fixture.h"
+
+#include <functional>
+
+#include "processing/kmo_processing_data.h"
+
+namespace kmo::test {
+namespace {
+
+// 1500 x 1200 pixels (2 x 2 tiles of 1024) with a pattern that shows any
+// change of the sampling.
+QImage picture(int seed, int width = 1500, int height = 1200) {
+  QImage image = fourQuadrants(width, height);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 2)
+      image.setPixelColor(x, y, QColor((x * 7 + seed) % 256, (y * 3 + x) % 256, (seed * 40 + y) % 256));
+  return image;
+}
+
+// Raw levels that cross the exposure-mark thresholds here and there.
+QImage levels(int seed) {
+  QImage image(1500, 1200, QImage::Format_RGBA8888);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixelColor(x, y, QColor((x + seed) % 256, (y + seed) % 256, (x + y) % 256, (x * y) % 256));
+  return image;
+}
+
+class ScenePreparedFrameTest : public SceneTest {
+ protected:
+  void show(SceneWindow& w, SceneImage& image) {
+    w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  }
+  bool prepare(SceneWindow& w, SceneImage& image) {
+    return w.scene.prepareSpareSlot(2, &image.image, &processing, 0);
+  }
+  // The shown image's frame as a paint draws it without a frame drawn ahead.
+  static QImage directFrame(SceneWindow& w) {
+    w.scene.dropPreparedFrame();
+    return w.frame();
+  }
+  static QImage paintedFrame(SceneWindow& w, bool& copied) {
+    LogCapture::clear();
+    const QImage frame = w.frame();
+    copied = LogCapture::contains(QStringLiteral("prepared frame copied"));
+    return frame;
+  }
+
+  KMO_Processing_data_t processing;
+};
+
+TEST_F(ScenePreparedFrameTest, TheFrameDrawnAheadIsCopiedAndIsTheFrameADirectPaintDraws) {
+  // Display modes with the sampling each one does: plain mipmaps, focus
+  // peaking over the sharp tiles, area downsampling and bicubic upsampling.
+  struct Case {
+    const char* name;
+    int resample, downsample, focusDisplay, focusMode;
+    unsigned focusModes;
+    double zoom;
+    bool marks;
+  };
+  const Case cases[] = {
+      {"mipmaps at a fitting zoom", 1, 1, 0, 0, 0u, 0.37, false},
+      {"mipmaps with exposure marks", 1, 1, 0, 0, 0u, 0.37, true},
+      {"focus peaking", 1, 1, 14, 1, 8u, 0.5, true},
+      {"area downsampling", 2, 3, 0, 1, 0u, 0.3, false},
+      {"bicubic upsampling", 2, 1, 0, 1, 0u, 1.7, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneWindow& w = window();
+    w.scene._selectShader(c.resample, c.downsample, c.focusDisplay, c.focusMode);
+    w.scene.setFocus(0.5f, c.focusModes);
+    SceneImage a(picture(1), c.marks ? levels(1) : QImage());
+    SceneImage b(picture(2), c.marks ? levels(2) : QImage());
+    show(w, a);
+    w.setZoom(c.zoom);
+    const QImage shownBefore = w.frame();
+    ASSERT_TRUE(prepare(w, b));
+    EXPECT_TRUE(w.scene.hasPreparedFrame());
+    EXPECT_TRUE(w.frame() == shownBefore) << "the shown image stays on screen";
+
+    show(w, b);
+    bool copied = false;
+    const QImage copy = paintedFrame(w, copied);
+    EXPECT_TRUE(copied);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("frame finished")));
+    EXPECT_FALSE(copy == shownBefore);
+    EXPECT_TRUE(copy == directFrame(w)) << "the copy is the frame drawn directly";
+    windows.clear();
+  }
+}
+
+TEST_F(ScenePreparedFrameTest, AnythingChangedAfterDrawingAheadDrawsTheTiles) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneWindow&, KMO_Scene_SharedBlock&)> change;
+  };
+  const Case cases[] = {
+      {"another zoom", [](SceneWindow& w, KMO_Scene_SharedBlock&) { w.setZoom(0.45); }},
+      {"a resized window", [](SceneWindow& w, KMO_Scene_SharedBlock&) { w.view.resize(700, 560); }},
+      {"one channel", [](SceneWindow& w, KMO_Scene_SharedBlock&) { w.scene.setChannelMask(CHANNEL_RED); }},
+      {"another orientation", [](SceneWindow& w, KMO_Scene_SharedBlock&) { w.scene.setOrientationAndFrame(3); }},
+      {"another background", [](SceneWindow&, KMO_Scene_SharedBlock& b) { b.backgroundGrey = 90; }},
+      {"fainter exposure marks", [](SceneWindow&, KMO_Scene_SharedBlock& b) { b.exposureMarkOpacity = 0.5f; }},
+      {"another display mode", [](SceneWindow& w, KMO_Scene_SharedBlock&) { w.scene.setCurrentShader(1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block.backgroundGrey = 20;
+    block.exposureMarkOpacity = 1.0f;
+    SceneWindow& w = window();
+    SceneImage a(picture(1), levels(1));
+    SceneImage b(picture(2), levels(2));
+    show(w, a);
+    w.setZoom(0.37);
+    ASSERT_TRUE(prepare(w, b));
+    ASSERT_TRUE(w.scene.hasPreparedFrame());
+    show(w, b);
+    c.change(w, block);
+    bool copied = true;
+    const QImage frame = paintedFrame(w, copied);
+    EXPECT_FALSE(copied);
+    EXPECT_TRUE(frame == directFrame(w));
+    windows.clear();
+  }
+}
+
+TEST_F(ScenePreparedFrameTest, NoFrameIsDrawnAheadForAnImageOfAnotherSize) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1));
+  SceneImage wider(picture(2, 1600, 1200));
+  show(w, a);
+  w.setZoom(0.37);
+  ASSERT_TRUE(prepare(w, wider)) << "its textures are still drawn ahead";
+  EXPECT_FALSE(w.scene.hasPreparedFrame());
+  show(w, wider);
+  bool copied = true;
+  const QImage frame = paintedFrame(w, copied);
+  EXPECT_FALSE(copied);
+  EXPECT_TRUE(frame == directFrame(w));
+}
+
+TEST_F(ScenePreparedFrameTest, AnUploadOverTheSpareSlotOrTheEndOfGLDropsTheFrame) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1)), b(picture(2)), c(picture(3));
+  show(w, a);
+  w.setZoom(0.37);
+  ASSERT_TRUE(prepare(w, b));
+  ASSERT_TRUE(w.scene.hasPreparedFrame());
+  // Another image shown instead goes through the spare slot's textures.
+  show(w, c);
+  EXPECT_FALSE(w.scene.hasPreparedFrame());
+  bool copied = true;
+  const QImage frame = paintedFrame(w, copied);
+  EXPECT_FALSE(copied);
+  EXPECT_TRUE(frame == directFrame(w));
+
+  ASSERT_TRUE(prepare(w, a));
+  ASSERT_TRUE(w.scene.hasPreparedFrame());
+  w.scene.deinitGL();
+  EXPECT_FALSE(w.scene.hasPreparedFrame());
+  EXPECT_EQ(w.scene.preparedFrame, nullptr);
+}
+
+}  // namespace
+}  // namespace kmo::test
