@@ -2,7 +2,8 @@
 // (6000 x 4000) 8-bit image, uploaded directly or through pixel buffers,
 // with new data, with data already on the GPU (skipped) and with data in
 // the spare slot (swap only); drawBackground of display modes 0 to 5 at
-// zoom 0.25, 1 and 2. Uploads and frames end with glFinish, so the times
+// zoom 0.25, 1 and 2, and the page to an image whose textures and frame
+// were drawn ahead into the spare slot. Uploads and frames end with glFinish, so the times
 // include the GPU's work. KMO_GL_CONTEXT=core runs on a 3.3 core context,
 // otherwise on a 2.1 compatibility one.
 //
@@ -135,6 +136,34 @@ void BM_DrawBackground(benchmark::State& state) {
 BENCHMARK(BM_DrawBackground)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {25, 100, 200}})
     ->Unit(benchmark::kMillisecond);
+
+// A and B alternate; each is drawn ahead (untimed) before the page that
+// shows it: setPhoto swaps the slots and the paint copies the frame.
+void BM_PagePrepared(benchmark::State& state) {
+  Bench& w = bench();
+  w.scene.setCurrentShader(0);
+  w.scene.setFocus(0.0f, 0u);
+  w.view.setTransform(QTransform::fromScale(0.25, 0.25));
+  w.view.centerOn(0, 0);
+  newGeneration(w.a);
+  newGeneration(w.b);
+  w.show(w.a, 0);
+  w.paint();
+  bool toB = true;
+  for (auto _ : state) {
+    kmo::test::SceneImage& next = toB ? w.b : w.a;
+    state.PauseTiming();
+    if (!w.scene.prepareSpareSlot(2, &next.image, &w.processing, 0)) {
+      state.SkipWithError("nothing drawn ahead");
+      return;
+    }
+    state.ResumeTiming();
+    w.show(next, 0);
+    w.paint();
+    toB = !toB;
+  }
+}
+BENCHMARK(BM_PagePrepared)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
