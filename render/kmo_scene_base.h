@@ -6,8 +6,7 @@
 // its size, orientation and place and paints the overlay grid. Its members
 // live in files by topic: GL set-up (kmo_scene_base_gl.cpp), display modes
 // (kmo_scene_base_modes.cpp), display state (kmo_scene_base_state.cpp),
-// drawing (kmo_scene_base_draw.cpp), the frame of the next image drawn
-// ahead (kmo_scene_base_prepared.cpp) and the copy into another window
+// drawing (kmo_scene_base_draw.cpp) and the copy into another window
 // (kmo_scene_base_copy.cpp).
 #include <QGraphicsScene>
 #include <QMap>

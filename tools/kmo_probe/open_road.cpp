@@ -80,7 +80,6 @@ class ProbeWindow : public KMO_SettingsPort,
 
   QString pair;  // the paired image asked for on the command line
   QStringList boxes;
-  KMO_OpeningRoad* road = nullptr;
 
   // Settings.
   int intValue(const QString& key, int def) override { return prefs_.ints.value(key, def); }
@@ -133,9 +132,6 @@ class ProbeWindow : public KMO_SettingsPort,
   bool isGridWithoutRawRead() override { return false; }
   bool filmstripOnScreen() override { return false; }
   void showFoldersPanel() override {}
-  bool preparedForDisplay(const QString& path) override {
-    return road && road->display().preparedFile() == path;
-  }
   bool isRaw(const QString& path, int) override {
     return ::buildFileExtData(prefs_).rawExt.contains(QFileInfo(path).suffix().toUpper());
   }
@@ -345,7 +341,6 @@ struct OpenRoad::Parts {
              {window, window, window, window, window, panels, window, window, window, window, window, panels,
               metadata, listRoad, panels, nullptr, &window}) {
     listRoad.road = &road;
-    window.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
     processor.labConversion = colourConversion(prefs);

@@ -152,13 +152,9 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
     return 1;
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
-  // The decode runs while the dimming and the mark are painted. A file the
-  // main view holds drawn ahead needs no decode: its first frame comes at
-  // once, and painting the dimmed panels before it would only cost a whole
-  // frame of the window.
+  // The decode runs while the dimming and the mark are painted.
   request_.decodeAhead(info, file, pairedFile, flags);
-  const bool prepared = ports_.ui.preparedForDisplay(file);
-  if (pref("DimPanelsOnSwitchingFiles") > 0 && !prepared) {
+  if (pref("DimPanelsOnSwitchingFiles") > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
   }
@@ -168,7 +164,7 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
     ports_.cursor.tempChangeCursor(Qt::WaitCursor);
   // The mark and the dimming are painted before the decode starts.
   ports_.thumbs.setFileActivationState(file, 2, false);
-  if (!prepared) ports_.events.processEvents(1);
+  ports_.events.processEvents(1);
   request_.send(info, file, pairedFile, direction, flags);
   return 0;
 }

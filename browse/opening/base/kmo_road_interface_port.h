@@ -17,10 +17,6 @@ class KMO_RoadInterfacePort {
   virtual bool filmstripOnScreen() = 0;
   virtual void showFoldersPanel() = 0;
 
-  // The main view holds the file processed and drawn ahead: it is shown
-  // without a decode, within the opening's first frame.
-  virtual bool preparedForDisplay(const QString& path) = 0;
-
   // File kinds and selection.
   virtual bool isRaw(const QString& path, int tiffMode) = 0;
   virtual bool fileSelected(const QString& path) const = 0;

@@ -237,7 +237,6 @@ class KMO_OpeningController : public QObject,
   bool isGridWithoutRawRead() override;
   bool filmstripOnScreen() override;
   void showFoldersPanel() override;
-  bool preparedForDisplay(const QString& path) override;
   bool isRaw(const QString& path, int tiffMode) override;
   bool fileSelected(const QString& path) const override;
   void setCurrentFile(const QString& path, unsigned flags) override;

@@ -11,7 +11,6 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/main_display_adapter.h"
 #include "context/kmo_context.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -150,10 +149,6 @@ void KMO_OpeningController::clearExifDisplay() {
 
 void KMO_OpeningController::updateExif(const QString& name, const QString&) {
   parts_.shownFile.updateExif(name, QString());
-}
-
-bool KMO_OpeningController::preparedForDisplay(const QString& path) {
-  return road_ && road_->display().preparedFile() == path;
 }
 
 void KMO_OpeningController::dimInformationPanels() {

@@ -187,30 +187,6 @@ TEST(OpeningDispatch, DecodeAheadOnlyForAFileTheOpeningWillDecode) {
     EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Decode ahead: start-up file ") + path));
 }
 
-TEST(OpeningDispatch, OnlyAFileNotDrawnAheadGetsItsDimmingPaintedBeforeItsDecode) {
-  const struct {
-    const char* what;
-    bool dim, prepared;
-    bool dimmed;
-    int passes;
-  } cases[] = {
-      {"a file to decode", true, false, true, 1},
-      {"a file to decode, panels never dimmed", false, false, false, 1},
-      {"the file the main view holds drawn ahead", true, true, false, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    DispatchRig rig;
-    rig.set("DimPanelsOnSwitchingFiles", c.dim ? 1 : 0);
-    const QString path = rig.file("d.nef");
-    if (c.prepared) rig.ui.preparedPath = path;
-    EXPECT_EQ(rig.dispatch.startOpeningFile(path, QString(), 1, 0), 0);
-    EXPECT_EQ(rig.ui.calls.contains(QStringLiteral("dimInformationPanels")), c.dimmed);
-    EXPECT_EQ(rig.kit.events.passes, c.passes);
-    EXPECT_EQ(rig.caches.requestCount(), 1) << "the file is asked for either way";
-  }
-}
-
 TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
   CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
   for (const bool pair : {false, true}) {

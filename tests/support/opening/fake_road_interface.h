@@ -17,8 +17,6 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
   bool filmstripOnScreen() override { return filmstripVisible; }
   void showFoldersPanel() override { calls << "showFoldersPanel"; }
 
-  bool preparedForDisplay(const QString& path) override { return path == preparedPath; }
-
   bool isRaw(const QString& path, int tiffMode) override {
     calls << QStringLiteral("isRaw %1").arg(tiffMode);
     return rawPaths.contains(path);
@@ -75,7 +73,6 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
   bool filmstripVisible = false;
   bool histogramOff = false;
   QSet<QString> rawPaths;  // paths isRaw answers true for
-  QString preparedPath;    // the file the main view holds drawn ahead
   QStringList calls;
 };
 
