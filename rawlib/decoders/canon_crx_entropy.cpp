@@ -181,12 +181,71 @@ int top_line_rounded(Line& l) {
   return 0;
 }
 
+// The columns of a predicted line (not rounded) from column i on that need
+// neither a run nor an escape code, while the band's buffer holds eight
+// bytes ahead; returns the column where the general step must go on.
+//
+// The reader lives in locals here. A refill ORs the next eight bytes below
+// the pending bits without a branch (the bits under the pending ones are
+// then the data's next bits, never stray ones, so ORing them again changes
+// nothing) and leaves at least 56 bits pending: enough for 40 zeros, the one
+// bit and 15 low bits. The code's value comes from the bits after the
+// leading zeros in one step, the one bit cancelled by subtraction. On the
+// way out the bits under the pending ones are cleared again, as the reader
+// keeps them.
+int32_t next_line_plain(Line& l, int32_t i) {
+  Reader& r = l.r;
+  const uint8_t* p = r.src.p;
+  if (r.src.end - p < 8) return i;
+  const uint8_t* const stop = r.src.end - 8;
+  uint64_t cache = r.cache;
+  int count = r.count;
+  // Below 64 pending bits (the most a refill leaves is 63).
+  if (count < 64) {
+    cache |= corvid_bits::load_be64(p) >> count;
+    p += (63 - count) >> 3;
+    count |= 56;
+  }
+  int32_t k = l.k;
+  int32_t* const C = l.C;
+  const int32_t* const P = l.P;
+  const int32_t last = l.W - 2;
+  int32_t left = C[i];
+  while (i <= last) {
+    const int32_t up = P[i + 1], up_right = P[i + 2];
+    if (left == up && left == up_right) break;  // a run starts here
+    if (cache < (1ull << 23)) break;            // 41 zeros or more: an escape code
+    const int lead = __builtin_clzll(cache);
+    const uint64_t t = cache << lead;
+    const uint32_t c = ((uint32_t)(lead - 1) << k) + (uint32_t)(t >> (63 - k));
+    cache = t << (k + 1);
+    count -= lead + 1 + k;
+    left = med(left, up, P[i]) + zz(c);
+    C[i + 1] = left;
+    const uint32_t x = (c + 2 * (uint32_t)std::abs(up_right - up)) >> 1;
+    const int32_t n = next_k(k, x);
+    k = n > 15 ? 15 : n;
+    i++;
+    if (p > stop) break;
+    cache |= corvid_bits::load_be64(p) >> count;
+    p += (63 - count) >> 3;
+    count |= 56;
+  }
+  r.cache = count ? cache & (~0ull << (64 - count)) : 0;
+  r.count = count;
+  r.src.p = p;
+  l.k = k;
+  return i;
+}
+
 int next_line(Line& l) {
   int32_t *C = l.C, *P = l.P;
   const int32_t W = l.W;
   int32_t i = 0;
   C[0] = P[1];
   while (W - i >= 2) {
+    i = next_line_plain(l, i);
+    if (W - i < 2) break;
     if (C[i] == P[i + 1] && C[i] == P[i + 2]) {
       const int32_t n = l.run(W - i);
       if (n < 0) return -1;
