@@ -172,6 +172,10 @@ uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits);
 
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
+// Band lines take their fast steps where the data allow (the default);
+// false decodes every column through the general step, which gives the same
+// output (tests compare the two).
+extern bool crx_fast_lines;
 
 // Quantisation and wavelet.
 int32_t crxQStep(int32_t q);

@@ -194,6 +194,7 @@ int top_line_rounded(Line& l) {
 // way out the bits under the pending ones are cleared again, as the reader
 // keeps them.
 int32_t next_line_plain(Line& l, int32_t i) {
+  if (!crx_fast_lines) return i;
   Reader& r = l.r;
   const uint8_t* p = r.src.p;
   if (r.src.end - p < 8) return i;
@@ -414,6 +415,8 @@ int next_line_no_ref(Line& l) {
 }
 
 }  // namespace
+
+bool crx_fast_lines = true;
 
 void crxReadBuffer(CrxBitstream* bs) {
   const int64_t want = bs->remaining < (int64_t)CRX_BUFFER_SIZE ? bs->remaining : (int64_t)CRX_BUFFER_SIZE;
