@@ -189,16 +189,19 @@ int top_line_rounded(Line& l) {
 // the pending bits without a branch (the bits under the pending ones are
 // then the data's next bits, never stray ones, so ORing them again changes
 // nothing) and leaves at least 56 bits pending: enough for 40 zeros, the one
-// bit and 15 low bits. The code's value comes from the bits after the
-// leading zeros in one step, the one bit cancelled by subtraction. On the
-// way out the bits under the pending ones are cleared again, as the reader
-// keeps them.
+// bit and 15 low bits, so a column takes at most 7 bytes and the columns
+// the buffer still serves are counted once. The code's value is the bits
+// from the one bit on, shifted down from where the highest bit lies, with
+// the one bit cancelled by subtraction. The K update compares the code sum
+// with K's thresholds (each x >> K > t as x > t << K) computed while the
+// code is read. On the way out the bits under the pending ones are cleared
+// again, as the reader keeps them.
 int32_t next_line_plain(Line& l, int32_t i) {
   if (!crx_fast_lines) return i;
   Reader& r = l.r;
   const uint8_t* p = r.src.p;
-  if (r.src.end - p < 8) return i;
-  const uint8_t* const stop = r.src.end - 8;
+  const uint8_t* const end = r.src.end;
+  if (end - p < 8) return i;
   uint64_t cache = r.cache;
   int count = r.count;
   // Below 64 pending bits (the most a refill leaves is 63).
@@ -212,25 +215,34 @@ int32_t next_line_plain(Line& l, int32_t i) {
   const int32_t* const P = l.P;
   const int32_t last = l.W - 2;
   int32_t left = C[i];
-  while (i <= last) {
-    const int32_t up = P[i + 1], up_right = P[i + 2];
-    if (left == up && left == up_right) break;  // a run starts here
-    if (cache < (1ull << 23)) break;            // 41 zeros or more: an escape code
-    const int lead = __builtin_clzll(cache);
-    const uint64_t t = cache << lead;
-    const uint32_t c = ((uint32_t)(lead - 1) << k) + (uint32_t)(t >> (63 - k));
-    cache = t << (k + 1);
-    count -= lead + 1 + k;
-    left = med(left, up, P[i]) + zz(c);
-    C[i + 1] = left;
-    const uint32_t x = (c + 2 * (uint32_t)std::abs(up_right - up)) >> 1;
-    const int32_t n = next_k(k, x);
-    k = n > 15 ? 15 : n;
-    i++;
-    if (p > stop) break;
-    cache |= corvid_bits::load_be64(p) >> count;
-    p += (63 - count) >> 3;
-    count |= 56;
+  for (;;) {
+    // Columns up to `until` refill from inside the buffer.
+    const ptrdiff_t ahead = end - 8 - p;
+    if (ahead < 0 || i > last) break;
+    const int32_t until = (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
+    bool stopped = false;
+    for (; i <= until; i++) {
+      const int32_t up = P[i + 1], up_right = P[i + 2];
+      if (((left ^ up) | (left ^ up_right)) == 0 || cache < (1ull << 23)) {
+        stopped = true;  // a run starts here, or 41 zeros or more: an escape code
+        break;
+      }
+      const int high = 63 ^ __builtin_clzll(cache);  // the one bit; 40 or fewer zeros above it
+      const uint32_t c = ((uint32_t)(62 - high) << k) + (uint32_t)(cache >> (high - k));
+      count -= 64 - high + k;
+      cache <<= 64 - high + k;
+      left = med(left, up, P[i]) + zz(c);
+      C[i + 1] = left;
+      // next_k on x = (c + 2 d) >> 1, on the sum itself: x >> k > t is
+      // sum >= (2t + 2) << k, and x < (1 << k) >> 1 is sum < (1 << k) & ~1.
+      const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
+      const int32_t n = k + (sum >= (6u << k)) + (sum >= (12u << k)) - (sum < ((1u << k) & ~1u));
+      k = n > 15 ? 15 : n;
+      cache |= corvid_bits::load_be64(p) >> count;
+      p += (63 - count) >> 3;
+      count |= 56;
+    }
+    if (stopped) break;
   }
   r.cache = count ? cache & (~0ull << (64 - count)) : 0;
   r.count = count;
