@@ -181,72 +181,132 @@ int top_line_rounded(Line& l) {
   return 0;
 }
 
-// The columns of a predicted line (not rounded) from column i on that need
-// neither a run nor an escape code, while the band's buffer holds eight
-// bytes ahead; returns the column where the general step must go on.
-//
-// The reader lives in locals here. A refill ORs the next eight bytes below
-// the pending bits without a branch (the bits under the pending ones are
-// then the data's next bits, never stray ones, so ORing them again changes
-// nothing) and leaves at least 56 bits pending: enough for 40 zeros, the one
-// bit and 15 low bits, so a column takes at most 7 bytes and the columns
-// the buffer still serves are counted once. The code's value is the bits
-// from the one bit on, shifted down from where the highest bit lies, with
-// the one bit cancelled by subtraction. The K update compares the code sum
-// with K's thresholds (each x >> K > t as x > t << K) computed while the
-// code is read. On the way out the bits under the pending ones are cleared
+// The band's reader for the fast steps of the line decoders, in locals
+// while the band's buffer holds eight bytes ahead. A refill ORs the next
+// eight bytes below the pending bits without a branch (the bits under the
+// pending ones are then the data's next bits, never stray ones, so ORing
+// them again changes nothing) and leaves at least 56 bits pending: enough
+// for a code of 40 zeros, the one bit and 15 low bits (39 zeros and 16
+// bits), so a column takes at most 7 bytes and the columns the buffer still
+// serves are counted once. The code's value is the bits from the one bit
+// on, shifted down from where the highest bit lies, with the one bit
+// cancelled by subtraction. Closing clears the bits under the pending ones
 // again, as the reader keeps them.
-int32_t next_line_plain(Line& l, int32_t i) {
-  if (!crx_fast_lines) return i;
-  Reader& r = l.r;
-  const uint8_t* p = r.src.p;
-  const uint8_t* const end = r.src.end;
-  if (end - p < 8) return i;
-  uint64_t cache = r.cache;
-  int count = r.count;
-  // Below 64 pending bits (the most a refill leaves is 63).
-  if (count < 64) {
+struct FastBits {
+  uint64_t cache;
+  int count;
+  const uint8_t* p;
+  const uint8_t* const end;
+
+  explicit FastBits(const Reader& r) : cache(r.cache), count(r.count), p(r.src.p), end(r.src.end) {}
+  // False when the buffer holds fewer than eight bytes ahead.
+  bool open() {
+    if (end - p < 8) return false;
+    if (count < 64) refill();  // the most a refill leaves is 63
+    return true;
+  }
+  void refill() {
     cache |= corvid_bits::load_be64(p) >> count;
     p += (63 - count) >> 3;
     count |= 56;
   }
+  // The last column up to `last` that the buffer serves from column i on;
+  // below i when it serves none.
+  int32_t until(int32_t i, int32_t last) const {
+    const ptrdiff_t ahead = end - 8 - p;
+    if (ahead < 0) return i - 1;
+    return (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
+  }
+  // More than `zeros` zero bits lead (or the cache holds no one bit).
+  bool more_zeros_than(int zeros) const { return cache < (1ull << (63 - zeros)); }
+  // The code with k low bits; at most 40 zeros lead, 39 with k = 16.
+  uint32_t code(int32_t k) {
+    const int high = 63 ^ __builtin_clzll(cache);
+    const uint32_t c = ((uint32_t)(62 - high) << k) + (uint32_t)(cache >> (high - k));
+    count -= 64 - high + k;
+    cache <<= 64 - high + k;
+    return c;
+  }
+  void close(Reader& r) const {
+    r.cache = count ? cache & (~0ull << (64 - count)) : 0;
+    r.count = count;
+    r.src.p = p;
+  }
+};
+
+// The columns of a predicted line (not rounded) from column i on that need
+// neither a run nor an escape code; returns the column where the general
+// step must go on. The K update compares the code sum with K's thresholds
+// (each x >> K > t as x > t << K), which are ready before the code is.
+int32_t next_line_plain(Line& l, int32_t i) {
+  if (!crx_fast_lines) return i;
+  FastBits b(l.r);
+  if (!b.open()) return i;
   int32_t k = l.k;
   int32_t* const C = l.C;
   const int32_t* const P = l.P;
   const int32_t last = l.W - 2;
   int32_t left = C[i];
-  for (;;) {
-    // Columns up to `until` refill from inside the buffer.
-    const ptrdiff_t ahead = end - 8 - p;
-    if (ahead < 0 || i > last) break;
-    const int32_t until = (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
-    bool stopped = false;
+  for (bool stopped = false; !stopped && i <= last;) {
+    const int32_t until = b.until(i, last);
+    if (until < i) break;
     for (; i <= until; i++) {
       const int32_t up = P[i + 1], up_right = P[i + 2];
-      if (((left ^ up) | (left ^ up_right)) == 0 || cache < (1ull << 23)) {
-        stopped = true;  // a run starts here, or 41 zeros or more: an escape code
+      if (((left ^ up) | (left ^ up_right)) == 0 || b.more_zeros_than(40)) {
+        stopped = true;  // a run starts here, or an escape code
         break;
       }
-      const int high = 63 ^ __builtin_clzll(cache);  // the one bit; 40 or fewer zeros above it
-      const uint32_t c = ((uint32_t)(62 - high) << k) + (uint32_t)(cache >> (high - k));
-      count -= 64 - high + k;
-      cache <<= 64 - high + k;
+      const uint32_t c = b.code(k);
       left = med(left, up, P[i]) + zz(c);
       C[i + 1] = left;
       // next_k on x = (c + 2 d) >> 1, on the sum itself: x >> k > t is
       // sum >= (2t + 2) << k, and x < (1 << k) >> 1 is sum < (1 << k) & ~1.
+      // A step that would take K past 15 has a threshold no 32-bit sum
+      // reaches, which keeps K at 15 without a clamp after the sum.
+      const uint64_t up1 = k < 15 ? 6ull << k : 1ull << 32, up2 = k < 14 ? 12ull << k : 1ull << 32;
+      const uint32_t down = (1u << k) & ~1u;
       const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
-      const int32_t n = k + (sum >= (6u << k)) + (sum >= (12u << k)) - (sum < ((1u << k) & ~1u));
-      k = n > 15 ? 15 : n;
-      cache |= corvid_bits::load_be64(p) >> count;
-      p += (63 - count) >> 3;
-      count |= 56;
+      k += (int32_t)(sum >= up1) + (int32_t)(sum >= up2) - (int32_t)(sum < down);
+      b.refill();
     }
-    if (stopped) break;
   }
-  r.cache = count ? cache & (~0ull << (64 - count)) : 0;
-  r.count = count;
-  r.src.p = p;
+  b.close(l.r);
+  l.k = k;
+  return i;
+}
+
+// The columns of an unpredicted line (not the first) from column i on, up
+// to the one before the last, that need neither a run nor an escape code;
+// returns the column where the general step must go on. K may reach 16
+// here (one above the column above-right's), so an escape is looked for
+// one zero earlier.
+int32_t next_line_no_ref_plain(Line& l, int32_t i) {
+  if (!crx_fast_lines) return i;
+  FastBits b(l.r);
+  if (!b.open()) return i;
+  int32_t k = l.k;
+  int32_t* const C = l.C;
+  const int32_t* const P = l.P;
+  int32_t* const K = l.p->k_line;
+  const int32_t last = l.W - 2;
+  for (bool stopped = false; !stopped && i <= last;) {
+    const int32_t until = b.until(i, last);
+    if (until < i) break;
+    for (; i <= until; i++) {
+      if ((P[i + 1] | P[i + 2] | C[i]) == 0 || b.more_zeros_than(39)) {
+        stopped = true;  // a run starts here, or an escape code
+        break;
+      }
+      const uint32_t c = b.code(k);
+      C[i + 1] = zz(c);
+      // neighbour_k: next_k with c >> k > t as c >= (t + 1) << k.
+      const int32_t n = k + (c >= (3u << k)) + (c >= (6u << k)) - (c < ((1u << k) >> 1));
+      k = (K[i + 1] - n > 1) ? n + 1 : (n > 15 ? 15 : n);
+      K[i] = k;
+      b.refill();
+    }
+  }
+  b.close(l.r);
   l.k = k;
   return i;
 }
@@ -394,6 +454,8 @@ int next_line_no_ref(Line& l) {
   const int32_t W = l.W;
   int32_t i = 0;
   while (i < W - 1) {
+    i = next_line_no_ref_plain(l, i);
+    if (i >= W - 1) break;
     if (P[i + 1] || P[i + 2] || C[i]) {
       const uint32_t c = l.code();
       C[i + 1] = zz(c);
