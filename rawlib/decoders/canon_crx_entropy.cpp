@@ -207,7 +207,7 @@ struct FastBits {
   }
   void refill() {
     cache |= corvid_bits::load_be64(p) >> count;
-    p += (63 - count) >> 3;
+    p += (unsigned)(63 - count) >> 3;
     count |= 56;
   }
   // The last column up to `last` that the buffer serves from column i on;
@@ -234,10 +234,25 @@ struct FastBits {
   }
 };
 
+// The K steps of a predicted line by K, on the sum c + 2 d of the code and
+// the gradient above (next_k on x = sum >> 1): x >> K > t is sum >= (2t +
+// 2) << K, and x < (1 << K) >> 1 is sum < (1 << K) & ~1. A step that would
+// take K past 15 has a threshold no 32-bit sum reaches, which keeps K at 15
+// without a clamp.
+struct KSteps {
+  uint64_t up1, up2;
+  uint32_t down;
+};
+constexpr KSteps k_steps(int k) {
+  return {k < 15 ? 6ull << k : 1ull << 32, k < 14 ? 12ull << k : 1ull << 32, (1u << k) & ~1u};
+}
+constexpr KSteps kSteps[16] = {k_steps(0),  k_steps(1),  k_steps(2),  k_steps(3), k_steps(4),  k_steps(5),
+                               k_steps(6),  k_steps(7),  k_steps(8),  k_steps(9), k_steps(10), k_steps(11),
+                               k_steps(12), k_steps(13), k_steps(14), k_steps(15)};
+
 // The columns of a predicted line (not rounded) from column i on that need
 // neither a run nor an escape code; returns the column where the general
-// step must go on. The K update compares the code sum with K's thresholds
-// (each x >> K > t as x > t << K), which are ready before the code is.
+// step must go on.
 int32_t next_line_plain(Line& l, int32_t i) {
   if (!crx_fast_lines) return i;
   FastBits b(l.r);
@@ -259,14 +274,9 @@ int32_t next_line_plain(Line& l, int32_t i) {
       const uint32_t c = b.code(k);
       left = med(left, up, P[i]) + zz(c);
       C[i + 1] = left;
-      // next_k on x = (c + 2 d) >> 1, on the sum itself: x >> k > t is
-      // sum >= (2t + 2) << k, and x < (1 << k) >> 1 is sum < (1 << k) & ~1.
-      // A step that would take K past 15 has a threshold no 32-bit sum
-      // reaches, which keeps K at 15 without a clamp after the sum.
-      const uint64_t up1 = k < 15 ? 6ull << k : 1ull << 32, up2 = k < 14 ? 12ull << k : 1ull << 32;
-      const uint32_t down = (1u << k) & ~1u;
+      const KSteps& t = kSteps[k];
       const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
-      k += (int32_t)(sum >= up1) + (int32_t)(sum >= up2) - (int32_t)(sum < down);
+      k += (int32_t)(sum >= t.up1) + (int32_t)(sum >= t.up2) - (int32_t)(sum < t.down);
       b.refill();
     }
   }
