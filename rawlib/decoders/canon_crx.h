@@ -172,10 +172,11 @@ uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits);
 
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
-// Band lines take their fast steps where the data allow (the default);
-// false decodes every column through the general step, which gives the same
-// output (tests compare the two).
-extern bool crx_fast_lines;
+// How band lines are decoded; every way gives the same output (tests
+// compare them). The default takes the fast steps where the data allow,
+// built for the processor's BMI2 shifts and MOVBE loads when it has them.
+enum CrxLineSteps { CRX_LINES_GENERAL, CRX_LINES_FAST_PORTABLE, CRX_LINES_FAST };
+extern CrxLineSteps crx_line_steps;
 
 // Quantisation and wavelet.
 int32_t crxQStep(int32_t q);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/cpu_features.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/canon_crx.h"
 
@@ -253,8 +254,7 @@ constexpr KSteps kSteps[16] = {k_steps(0),  k_steps(1),  k_steps(2),  k_steps(3)
 // The columns of a predicted line (not rounded) from column i on that need
 // neither a run nor an escape code; returns the column where the general
 // step must go on.
-int32_t next_line_plain(Line& l, int32_t i) {
-  if (!crx_fast_lines) return i;
+__attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) {
   FastBits b(l.r);
   if (!b.open()) return i;
   int32_t k = l.k;
@@ -290,8 +290,7 @@ int32_t next_line_plain(Line& l, int32_t i) {
 // returns the column where the general step must go on. K may reach 16
 // here (one above the column above-right's), so an escape is looked for
 // one zero earlier.
-int32_t next_line_no_ref_plain(Line& l, int32_t i) {
-  if (!crx_fast_lines) return i;
+__attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int32_t i) {
   FastBits b(l.r);
   if (!b.open()) return i;
   int32_t k = l.k;
@@ -319,6 +318,33 @@ int32_t next_line_no_ref_plain(Line& l, int32_t i) {
   b.close(l.r);
   l.k = k;
   return i;
+}
+
+// Both fast steps built twice: for any x86-64, and for processors with the
+// BMI2 shifts (any register for the count) and MOVBE loads, which take
+// several instructions off each column.
+int32_t plain_portable(Line& l, int32_t i) { return plain_columns(l, i); }
+int32_t no_ref_plain_portable(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
+#if defined(__x86_64__)
+__attribute__((target("bmi2,movbe"))) int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
+__attribute__((target("bmi2,movbe"))) int32_t no_ref_plain_bmi2(Line& l, int32_t i) {
+  return no_ref_plain_columns(l, i);
+}
+#else
+int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
+int32_t no_ref_plain_bmi2(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
+#endif
+
+bool bmi2_steps() { return crx_line_steps == CRX_LINES_FAST && corvid_has_bmi2_movbe(); }
+
+int32_t next_line_plain(Line& l, int32_t i) {
+  if (crx_line_steps == CRX_LINES_GENERAL) return i;
+  return bmi2_steps() ? plain_bmi2(l, i) : plain_portable(l, i);
+}
+
+int32_t next_line_no_ref_plain(Line& l, int32_t i) {
+  if (crx_line_steps == CRX_LINES_GENERAL) return i;
+  return bmi2_steps() ? no_ref_plain_bmi2(l, i) : no_ref_plain_portable(l, i);
 }
 
 int next_line(Line& l) {
@@ -500,7 +526,7 @@ int next_line_no_ref(Line& l) {
 
 }  // namespace
 
-bool crx_fast_lines = true;
+CrxLineSteps crx_line_steps = CRX_LINES_FAST;
 
 void crxReadBuffer(CrxBitstream* bs) {
   const int64_t want = bs->remaining < (int64_t)CRX_BUFFER_SIZE ? bs->remaining : (int64_t)CRX_BUFFER_SIZE;

@@ -584,15 +584,15 @@ struct Decoded {
   bool operator==(const Decoded& o) const { return result == o.result && errors == o.errors && raw == o.raw; }
 };
 
-Decoded decodeWith(bool fast, const crx_data_header_t& hdr, const Bytes& bytes) {
-  const bool was = crx_fast_lines;
-  crx_fast_lines = fast;
+Decoded decodeWith(CrxLineSteps steps, const crx_data_header_t& hdr, const Bytes& bytes) {
+  const CrxLineSteps was = crx_line_steps;
+  crx_line_steps = steps;
   Decoded d;
   const size_t pitch = (size_t)hdr.width + 2;
   d.raw.assign(pitch * hdr.height, 0xABCD);
   const corvid_plane_view<uint16_t> whole(d.raw.data(), pitch, hdr.height);
   d.result = crxDecodeSample(hdr, bytes.data(), bytes.size(), whole.sub(0, 0, hdr.height, hdr.width), &d.errors);
-  crx_fast_lines = was;
+  crx_line_steps = was;
   return d;
 }
 
@@ -607,7 +607,8 @@ Plane spikyPlane(int w, int h, int bits, unsigned seed) {
   return p;
 }
 
-// The fast steps of the band lines give what the general step gives, for
+// The fast steps of the band lines, portable and built for the processor
+// (where it has the instructions), give what the general step gives, for
 // valid samples (lossless with runs and escape codes, rounded, wavelet
 // levels, bands longer than one read buffer) and for the same samples cut
 // short, with flipped bits and with random band data: the same results,
@@ -641,10 +642,11 @@ TEST(CanonCrxFastLines, FastAndGeneralStepsDecodeAlike) {
     parsed.setup(headerFor(t.o, t.pw, t.ph, s.header_block_size), s.bytes);
     const crx_data_header_t hdr = parsed.corvid.crx_header[0];
 
-    const Decoded whole = decodeWith(true, hdr, s.bytes);
+    const Decoded whole = decodeWith(CRX_LINES_GENERAL, hdr, s.bytes);
     EXPECT_EQ(whole.result, 0);
     EXPECT_EQ(whole.errors, 0);
-    EXPECT_TRUE(whole == decodeWith(false, hdr, s.bytes));
+    EXPECT_TRUE(whole == decodeWith(CRX_LINES_FAST_PORTABLE, hdr, s.bytes));
+    EXPECT_TRUE(whole == decodeWith(CRX_LINES_FAST, hdr, s.bytes));
 
     std::mt19937 rng(seed++);
     std::vector<Bytes> variants;
@@ -660,8 +662,11 @@ TEST(CanonCrxFastLines, FastAndGeneralStepsDecodeAlike) {
       for (size_t i = s.header_block_size; i < b.size(); i++) b[i] = (uint8_t)rng();
       variants.push_back(b);
     }
-    for (size_t v = 0; v < variants.size(); v++)
-      EXPECT_TRUE(decodeWith(true, hdr, variants[v]) == decodeWith(false, hdr, variants[v])) << "variant " << v;
+    for (size_t v = 0; v < variants.size(); v++) {
+      const Decoded general = decodeWith(CRX_LINES_GENERAL, hdr, variants[v]);
+      EXPECT_TRUE(general == decodeWith(CRX_LINES_FAST_PORTABLE, hdr, variants[v])) << "variant " << v;
+      EXPECT_TRUE(general == decodeWith(CRX_LINES_FAST, hdr, variants[v])) << "variant " << v;
+    }
   }
 }
 
