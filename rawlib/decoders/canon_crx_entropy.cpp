@@ -262,23 +262,30 @@ __attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) 
   const int32_t* const P = l.P;
   const int32_t last = l.W - 2;
   int32_t left = C[i];
+  const KSteps* t = kSteps + k;  // K's row, moved with K
   for (bool stopped = false; !stopped && i <= last;) {
     const int32_t until = b.until(i, last);
     if (until < i) break;
-    for (; i <= until; i++) {
-      const int32_t up = P[i + 1], up_right = P[i + 2];
+    // Column i reads P[i] to P[i + 2] (q[0] to q[2]) and writes C[i + 1].
+    const int32_t* q = P + i;
+    const int32_t* const q_end = P + until + 1;
+    int32_t* out = C + i + 1;
+    for (; q != q_end; q++, out++) {
+      const int32_t up = q[1], up_right = q[2];
       if (((left ^ up) | (left ^ up_right)) == 0 || b.more_zeros_than(40)) {
         stopped = true;  // a run starts here, or an escape code
         break;
       }
       const uint32_t c = b.code(k);
-      left = med(left, up, P[i]) + zz(c);
-      C[i + 1] = left;
-      const KSteps& t = kSteps[k];
+      left = med(left, up, q[0]) + zz(c);
+      *out = left;
       const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
-      k += (int32_t)(sum >= t.up1) + (int32_t)(sum >= t.up2) - (int32_t)(sum < t.down);
+      const int32_t step = (int32_t)(sum >= t->up1) + (int32_t)(sum >= t->up2) - (int32_t)(sum < t->down);
+      k += step;
+      t += step;
       b.refill();
     }
+    i = (int32_t)(q - P);
   }
   b.close(l.r);
   l.k = k;
