@@ -171,6 +171,8 @@ uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits);
 uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits);
 
+// Decodes the band's next line into param->cur_line + 1 (width values), and
+// copies it to `buffer` unless that is null.
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
 // How band lines are decoded; every way gives the same output (tests
 // compare them). The default takes the fast steps where the data allow,

@@ -585,7 +585,7 @@ uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bit
 }
 
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
-  if (!param || !buffer || param->current_line >= param->height) return -1;
+  if (!param || param->current_line >= param->height) return -1;
   const int32_t W = param->width;
   int32_t* first = param->line_storage;
   int32_t* second = param->line_storage + W + 2;
@@ -616,7 +616,7 @@ int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
   }
   l.finish();
   if (rc) return -1;
-  if (W > 0) memcpy(buffer, param->cur_line + 1, (size_t)W * sizeof(int32_t));
+  if (buffer && W > 0) memcpy(buffer, param->cur_line + 1, (size_t)W * sizeof(int32_t));
   param->current_line++;
   return 0;
 }
