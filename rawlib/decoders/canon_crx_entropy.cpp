@@ -292,6 +292,17 @@ __attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) 
   return i;
 }
 
+// The K thresholds of an unpredicted line by K (to 16): c >> K > 2, c >> K
+// > 5 and c < (1 << K) >> 1.
+struct NoRefSteps {
+  uint32_t up1, up2, down;
+};
+constexpr NoRefSteps no_ref_steps(int k) { return {3u << k, 6u << k, (1u << k) >> 1}; }
+constexpr NoRefSteps kNoRefSteps[17] = {
+    no_ref_steps(0),  no_ref_steps(1),  no_ref_steps(2),  no_ref_steps(3),  no_ref_steps(4),  no_ref_steps(5),
+    no_ref_steps(6),  no_ref_steps(7),  no_ref_steps(8),  no_ref_steps(9),  no_ref_steps(10), no_ref_steps(11),
+    no_ref_steps(12), no_ref_steps(13), no_ref_steps(14), no_ref_steps(15), no_ref_steps(16)};
+
 // The columns of an unpredicted line (not the first) from column i on, up
 // to the one before the last, that need neither a run nor an escape code;
 // returns the column where the general step must go on. K may reach 16
@@ -305,22 +316,32 @@ __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int3
   const int32_t* const P = l.P;
   int32_t* const K = l.p->k_line;
   const int32_t last = l.W - 2;
+  int32_t left = C[i];
   for (bool stopped = false; !stopped && i <= last;) {
     const int32_t until = b.until(i, last);
     if (until < i) break;
-    for (; i <= until; i++) {
-      if ((P[i + 1] | P[i + 2] | C[i]) == 0 || b.more_zeros_than(39)) {
+    // Column i reads P[i + 1], P[i + 2] (q[1], q[2]) and K[i + 1] (kq[1]),
+    // and writes C[i + 1] and K[i] (kq[0]).
+    const int32_t* q = P + i;
+    const int32_t* const q_end = P + until + 1;
+    int32_t* out = C + i + 1;
+    int32_t* kq = K + i;
+    for (; q != q_end; q++, out++, kq++) {
+      if ((q[1] | q[2] | left) == 0 || b.more_zeros_than(39)) {
         stopped = true;  // a run starts here, or an escape code
         break;
       }
       const uint32_t c = b.code(k);
-      C[i + 1] = zz(c);
+      left = zz(c);
+      *out = left;
       // neighbour_k: next_k with c >> k > t as c >= (t + 1) << k.
-      const int32_t n = k + (c >= (3u << k)) + (c >= (6u << k)) - (c < ((1u << k) >> 1));
-      k = (K[i + 1] - n > 1) ? n + 1 : (n > 15 ? 15 : n);
-      K[i] = k;
+      const NoRefSteps& t = kNoRefSteps[k];
+      const int32_t n = k + (c >= t.up1) + (c >= t.up2) - (c < t.down);
+      k = (kq[1] - n > 1) ? n + 1 : (n > 15 ? 15 : n);
+      kq[0] = k;
       b.refill();
     }
+    i = (int32_t)(q - P);
   }
   b.close(l.r);
   l.k = k;
