@@ -305,9 +305,10 @@ constexpr NoRefSteps kNoRefSteps[17] = {
 
 // The columns of an unpredicted line (not the first) from column i on, up
 // to the one before the last, that need neither a run nor an escape code;
-// returns the column where the general step must go on. K may reach 16
-// here (one above the column above-right's), so an escape is looked for
-// one zero earlier.
+// returns the column where the general step must go on. K is raised by one
+// after a step when the column above-right's K is larger by two or more,
+// unclamped: the reads here allow K up to 16 (an escape is looked for one
+// zero earlier, the thresholds run to 16), more than the 15 it keeps.
 __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int32_t i) {
   FastBits b(l.r);
   if (!b.open()) return i;
