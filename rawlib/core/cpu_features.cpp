@@ -8,3 +8,12 @@ bool corvid_has_avx2() {
   return false;
 #endif
 }
+
+bool corvid_has_bmi2_movbe() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("movbe");
+  return has;
+#else
+  return false;
+#endif
+}

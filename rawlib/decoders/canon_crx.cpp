@@ -566,9 +566,10 @@ static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image
     lines = tile.height;
     return 0;
   }
+  // Each line is converted from the band reader's own line store.
   for (int i = 0; i < tile.height; i++, lines++) {
-    if (crxDecodeLine(band.band_param, band.band_buffer)) return -1;
-    crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_buffer, tile.width);
+    if (crxDecodeLine(band.band_param, nullptr)) return -1;
+    crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_param->cur_line + 1, tile.width);
   }
   return 0;
 }

@@ -171,7 +171,14 @@ uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits);
 uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits);
 
+// Decodes the band's next line into param->cur_line + 1 (width values), and
+// copies it to `buffer` unless that is null.
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
+// How band lines are decoded; every way gives the same output (tests
+// compare them). The default takes the fast steps where the data allow,
+// built for the processor's BMI2 shifts and MOVBE loads when it has them.
+enum CrxLineSteps { CRX_LINES_GENERAL, CRX_LINES_FAST_PORTABLE, CRX_LINES_FAST };
+extern CrxLineSteps crx_line_steps;
 
 // Quantisation and wavelet.
 int32_t crxQStep(int32_t q);

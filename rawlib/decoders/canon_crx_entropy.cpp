@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/cpu_features.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/canon_crx.h"
 
@@ -181,12 +182,208 @@ int top_line_rounded(Line& l) {
   return 0;
 }
 
+// The band's reader for the fast steps of the line decoders, in locals
+// while the band's buffer holds eight bytes ahead. A refill ORs the next
+// eight bytes below the pending bits without a branch (the bits under the
+// pending ones are then the data's next bits, never stray ones, so ORing
+// them again changes nothing) and leaves at least 56 bits pending: enough
+// for a code of 40 zeros, the one bit and 15 low bits (39 zeros and 16
+// bits), so a column takes at most 7 bytes and the columns the buffer still
+// serves are counted once. The code's value is the bits from the one bit
+// on, shifted down from where the highest bit lies, with the one bit
+// cancelled by subtraction. Closing clears the bits under the pending ones
+// again, as the reader keeps them.
+struct FastBits {
+  uint64_t cache;
+  int count;
+  const uint8_t* p;
+  const uint8_t* const end;
+
+  explicit FastBits(const Reader& r) : cache(r.cache), count(r.count), p(r.src.p), end(r.src.end) {}
+  // False when the buffer holds fewer than eight bytes ahead.
+  bool open() {
+    if (end - p < 8) return false;
+    if (count < 64) refill();  // the most a refill leaves is 63
+    return true;
+  }
+  void refill() {
+    cache |= corvid_bits::load_be64(p) >> count;
+    p += (unsigned)(63 - count) >> 3;
+    count |= 56;
+  }
+  // The last column up to `last` that the buffer serves from column i on;
+  // below i when it serves none.
+  int32_t until(int32_t i, int32_t last) const {
+    const ptrdiff_t ahead = end - 8 - p;
+    if (ahead < 0) return i - 1;
+    return (int32_t)std::min<ptrdiff_t>(last, i + ahead / 7);
+  }
+  // More than `zeros` zero bits lead (or the cache holds no one bit).
+  bool more_zeros_than(int zeros) const { return cache < (1ull << (63 - zeros)); }
+  // The code with k low bits; at most 40 zeros lead, 39 with k = 16.
+  uint32_t code(int32_t k) {
+    const int high = 63 ^ __builtin_clzll(cache);
+    const uint32_t c = ((uint32_t)(62 - high) << k) + (uint32_t)(cache >> (high - k));
+    count -= 64 - high + k;
+    cache <<= 64 - high + k;
+    return c;
+  }
+  void close(Reader& r) const {
+    r.cache = count ? cache & (~0ull << (64 - count)) : 0;
+    r.count = count;
+    r.src.p = p;
+  }
+};
+
+// The K steps of a predicted line by K, on the sum c + 2 d of the code and
+// the gradient above (next_k on x = sum >> 1): x >> K > t is sum >= (2t +
+// 2) << K, and x < (1 << K) >> 1 is sum < (1 << K) & ~1. A step that would
+// take K past 15 has a threshold no 32-bit sum reaches, which keeps K at 15
+// without a clamp.
+struct KSteps {
+  uint64_t up1, up2;
+  uint32_t down;
+};
+constexpr KSteps k_steps(int k) {
+  return {k < 15 ? 6ull << k : 1ull << 32, k < 14 ? 12ull << k : 1ull << 32, (1u << k) & ~1u};
+}
+constexpr KSteps kSteps[16] = {k_steps(0),  k_steps(1),  k_steps(2),  k_steps(3), k_steps(4),  k_steps(5),
+                               k_steps(6),  k_steps(7),  k_steps(8),  k_steps(9), k_steps(10), k_steps(11),
+                               k_steps(12), k_steps(13), k_steps(14), k_steps(15)};
+
+// The columns of a predicted line (not rounded) from column i on that need
+// neither a run nor an escape code; returns the column where the general
+// step must go on.
+__attribute__((always_inline)) inline int32_t plain_columns(Line& l, int32_t i) {
+  FastBits b(l.r);
+  if (!b.open()) return i;
+  int32_t k = l.k;
+  int32_t* const C = l.C;
+  const int32_t* const P = l.P;
+  const int32_t last = l.W - 2;
+  int32_t left = C[i];
+  const KSteps* t = kSteps + k;  // K's row, moved with K
+  for (bool stopped = false; !stopped && i <= last;) {
+    const int32_t until = b.until(i, last);
+    if (until < i) break;
+    // Column i reads P[i] to P[i + 2] (q[0] to q[2]) and writes C[i + 1].
+    const int32_t* q = P + i;
+    const int32_t* const q_end = P + until + 1;
+    int32_t* out = C + i + 1;
+    for (; q != q_end; q++, out++) {
+      const int32_t up = q[1], up_right = q[2];
+      if (((left ^ up) | (left ^ up_right)) == 0 || b.more_zeros_than(40)) {
+        stopped = true;  // a run starts here, or an escape code
+        break;
+      }
+      const uint32_t c = b.code(k);
+      left = med(left, up, q[0]) + zz(c);
+      *out = left;
+      const uint32_t sum = c + 2 * (uint32_t)std::abs(up_right - up);
+      const int32_t step = (int32_t)(sum >= t->up1) + (int32_t)(sum >= t->up2) - (int32_t)(sum < t->down);
+      k += step;
+      t += step;
+      b.refill();
+    }
+    i = (int32_t)(q - P);
+  }
+  b.close(l.r);
+  l.k = k;
+  return i;
+}
+
+// The K thresholds of an unpredicted line by K (to 16): c >> K > 2, c >> K
+// > 5 and c < (1 << K) >> 1.
+struct NoRefSteps {
+  uint32_t up1, up2, down;
+};
+constexpr NoRefSteps no_ref_steps(int k) { return {3u << k, 6u << k, (1u << k) >> 1}; }
+constexpr NoRefSteps kNoRefSteps[17] = {
+    no_ref_steps(0),  no_ref_steps(1),  no_ref_steps(2),  no_ref_steps(3),  no_ref_steps(4),  no_ref_steps(5),
+    no_ref_steps(6),  no_ref_steps(7),  no_ref_steps(8),  no_ref_steps(9),  no_ref_steps(10), no_ref_steps(11),
+    no_ref_steps(12), no_ref_steps(13), no_ref_steps(14), no_ref_steps(15), no_ref_steps(16)};
+
+// The columns of an unpredicted line (not the first) from column i on, up
+// to the one before the last, that need neither a run nor an escape code;
+// returns the column where the general step must go on. K is raised by one
+// after a step when the column above-right's K is larger by two or more,
+// unclamped: the reads here allow K up to 16 (an escape is looked for one
+// zero earlier, the thresholds run to 16), more than the 15 it keeps.
+__attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int32_t i) {
+  FastBits b(l.r);
+  if (!b.open()) return i;
+  int32_t k = l.k;
+  int32_t* const C = l.C;
+  const int32_t* const P = l.P;
+  int32_t* const K = l.p->k_line;
+  const int32_t last = l.W - 2;
+  int32_t left = C[i];
+  for (bool stopped = false; !stopped && i <= last;) {
+    const int32_t until = b.until(i, last);
+    if (until < i) break;
+    // Column i reads P[i + 1], P[i + 2] (q[1], q[2]) and K[i + 1] (kq[1]),
+    // and writes C[i + 1] and K[i] (kq[0]).
+    const int32_t* q = P + i;
+    const int32_t* const q_end = P + until + 1;
+    int32_t* out = C + i + 1;
+    int32_t* kq = K + i;
+    for (; q != q_end; q++, out++, kq++) {
+      if ((q[1] | q[2] | left) == 0 || b.more_zeros_than(39)) {
+        stopped = true;  // a run starts here, or an escape code
+        break;
+      }
+      const uint32_t c = b.code(k);
+      left = zz(c);
+      *out = left;
+      // neighbour_k: next_k with c >> k > t as c >= (t + 1) << k.
+      const NoRefSteps& t = kNoRefSteps[k];
+      const int32_t n = k + (c >= t.up1) + (c >= t.up2) - (c < t.down);
+      k = (kq[1] - n > 1) ? n + 1 : (n > 15 ? 15 : n);
+      kq[0] = k;
+      b.refill();
+    }
+    i = (int32_t)(q - P);
+  }
+  b.close(l.r);
+  l.k = k;
+  return i;
+}
+
+// Both fast steps built twice: for any x86-64, and for processors with the
+// BMI2 shifts (any register for the count) and MOVBE loads, which take
+// several instructions off each column.
+int32_t plain_portable(Line& l, int32_t i) { return plain_columns(l, i); }
+int32_t no_ref_plain_portable(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
+#if defined(__x86_64__)
+__attribute__((target("bmi2,movbe"))) int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
+__attribute__((target("bmi2,movbe"))) int32_t no_ref_plain_bmi2(Line& l, int32_t i) {
+  return no_ref_plain_columns(l, i);
+}
+#else
+int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
+int32_t no_ref_plain_bmi2(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
+#endif
+
+bool bmi2_steps() { return crx_line_steps == CRX_LINES_FAST && corvid_has_bmi2_movbe(); }
+
+int32_t next_line_plain(Line& l, int32_t i) {
+  if (crx_line_steps == CRX_LINES_GENERAL) return i;
+  return bmi2_steps() ? plain_bmi2(l, i) : plain_portable(l, i);
+}
+
+int32_t next_line_no_ref_plain(Line& l, int32_t i) {
+  if (crx_line_steps == CRX_LINES_GENERAL) return i;
+  return bmi2_steps() ? no_ref_plain_bmi2(l, i) : no_ref_plain_portable(l, i);
+}
+
 int next_line(Line& l) {
   int32_t *C = l.C, *P = l.P;
   const int32_t W = l.W;
   int32_t i = 0;
   C[0] = P[1];
   while (W - i >= 2) {
+    i = next_line_plain(l, i);
+    if (W - i < 2) break;
     if (C[i] == P[i + 1] && C[i] == P[i + 2]) {
       const int32_t n = l.run(W - i);
       if (n < 0) return -1;
@@ -322,6 +519,8 @@ int next_line_no_ref(Line& l) {
   const int32_t W = l.W;
   int32_t i = 0;
   while (i < W - 1) {
+    i = next_line_no_ref_plain(l, i);
+    if (i >= W - 1) break;
     if (P[i + 1] || P[i + 2] || C[i]) {
       const uint32_t c = l.code();
       C[i + 1] = zz(c);
@@ -355,6 +554,8 @@ int next_line_no_ref(Line& l) {
 }
 
 }  // namespace
+
+CrxLineSteps crx_line_steps = CRX_LINES_FAST;
 
 void crxReadBuffer(CrxBitstream* bs) {
   const int64_t want = bs->remaining < (int64_t)CRX_BUFFER_SIZE ? bs->remaining : (int64_t)CRX_BUFFER_SIZE;
@@ -406,7 +607,7 @@ uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bit
 }
 
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
-  if (!param || !buffer || param->current_line >= param->height) return -1;
+  if (!param || param->current_line >= param->height) return -1;
   const int32_t W = param->width;
   int32_t* first = param->line_storage;
   int32_t* second = param->line_storage + W + 2;
@@ -437,7 +638,7 @@ int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
   }
   l.finish();
   if (rc) return -1;
-  if (W > 0) memcpy(buffer, param->cur_line + 1, (size_t)W * sizeof(int32_t));
+  if (buffer && W > 0) memcpy(buffer, param->cur_line + 1, (size_t)W * sizeof(int32_t));
   param->current_line++;
   return 0;
 }

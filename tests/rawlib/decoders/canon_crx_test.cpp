@@ -576,6 +576,100 @@ TEST(CanonCrxThreaded, FailedColourDifferencePlanesConvertAsZeroCoefficients) {
 namespace kmo::test::crx {
 namespace {
 
+// What the codec makes of a sample: its result, the planes it counted as
+// damaged and every sample of the raw image (the view's margin included).
+struct Decoded {
+  int result = 0, errors = 0;
+  std::vector<uint16_t> raw;
+  bool operator==(const Decoded& o) const { return result == o.result && errors == o.errors && raw == o.raw; }
+};
+
+Decoded decodeWith(CrxLineSteps steps, const crx_data_header_t& hdr, const Bytes& bytes) {
+  const CrxLineSteps was = crx_line_steps;
+  crx_line_steps = steps;
+  Decoded d;
+  const size_t pitch = (size_t)hdr.width + 2;
+  d.raw.assign(pitch * hdr.height, 0xABCD);
+  const corvid_plane_view<uint16_t> whole(d.raw.data(), pitch, hdr.height);
+  d.result = crxDecodeSample(hdr, bytes.data(), bytes.size(), whole.sub(0, 0, hdr.height, hdr.width), &d.errors);
+  crx_line_steps = was;
+  return d;
+}
+
+// A plane mostly flat (long runs) with rare jumps across the whole range:
+// after a run the code parameter is small, so a jump needs an escape code.
+Plane spikyPlane(int w, int h, int bits, unsigned seed) {
+  std::mt19937 rng(seed);
+  const int half = 1 << (bits - 1);
+  Plane p((size_t)w * h, 0);
+  for (int32_t& v : p)
+    if (rng() % 97 == 0) v = (int)(rng() % (2 * half)) - half;
+  return p;
+}
+
+// The fast steps of the band lines, portable and built for the processor
+// (where it has the instructions), give what the general step gives, for
+// valid samples (lossless with runs and escape codes, rounded, wavelet
+// levels, bands longer than one read buffer) and for the same samples cut
+// short, with flipped bits and with random band data: the same results,
+// the same counted errors and every sample the same.
+TEST(CanonCrxFastLines, FastAndGeneralStepsDecodeAlike) {
+  struct Case {
+    const char* name;
+    Options o;
+    int pw, ph;
+    bool spiky;
+  };
+  Options rounded = opts(4, 14, 0, 1, 0, 26, 24);
+  rounded.rounding = 2;
+  const Case cases[] = {
+      {"lossless, 2x2 tiles", opts(4, 14, 0, 0, 0, 26, 24), 50, 46, false},
+      {"lossless, one tile longer than a read buffer", opts(4, 14, 0, 2, 0), 330, 240, false},
+      {"lossless, spikes after runs", opts(4, 14, 0, 0, 0), 160, 120, true},
+      {"one plane, 8 bits", opts(1, 8, 0, 0, 0, 30, 23), 60, 45, false},
+      {"rounded", rounded, 51, 47, false},
+      {"3 levels", opts(4, 14, 0, 3, 3), 53, 42, false},
+      {"unpredicted lines", opts(4, 12, 0, 0, 0, 0, 0, false), 64, 40, false},
+  };
+  unsigned seed = 90;
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed);
+    if (t.spiky)
+      for (int p = 0; p < t.o.planes; p++) planes[p] = spikyPlane(t.pw, t.ph, t.o.bits, seed + p);
+    const Sample s = encodeSample(t.o, t.pw, t.ph, planes);
+    CrxRun<> parsed;
+    parsed.setup(headerFor(t.o, t.pw, t.ph, s.header_block_size), s.bytes);
+    const crx_data_header_t hdr = parsed.corvid.crx_header[0];
+
+    const Decoded whole = decodeWith(CRX_LINES_GENERAL, hdr, s.bytes);
+    EXPECT_EQ(whole.result, 0);
+    EXPECT_EQ(whole.errors, 0);
+    EXPECT_TRUE(whole == decodeWith(CRX_LINES_FAST_PORTABLE, hdr, s.bytes));
+    EXPECT_TRUE(whole == decodeWith(CRX_LINES_FAST, hdr, s.bytes));
+
+    std::mt19937 rng(seed++);
+    std::vector<Bytes> variants;
+    for (const Bytes& cut : cut_points(s.bytes, 7)) variants.push_back(cut);
+    for (int n = 0; n < 24; n++) {  // flipped bits in the coded data
+      Bytes b = s.bytes;
+      const size_t at = s.header_block_size + rng() % (b.size() - s.header_block_size);
+      b[at] ^= (uint8_t)(1u << (rng() % 8));
+      variants.push_back(b);
+    }
+    for (int n = 0; n < 4; n++) {  // random coded data
+      Bytes b = s.bytes;
+      for (size_t i = s.header_block_size; i < b.size(); i++) b[i] = (uint8_t)rng();
+      variants.push_back(b);
+    }
+    for (size_t v = 0; v < variants.size(); v++) {
+      const Decoded general = decodeWith(CRX_LINES_GENERAL, hdr, variants[v]);
+      EXPECT_TRUE(general == decodeWith(CRX_LINES_FAST_PORTABLE, hdr, variants[v])) << "variant " << v;
+      EXPECT_TRUE(general == decodeWith(CRX_LINES_FAST, hdr, variants[v])) << "variant " << v;
+    }
+  }
+}
+
 TEST(CanonCrxQuantisation, StepsDoubleEverySixAndNegativeParametersClampToZero) {
   const struct {
     int32_t q, step;
