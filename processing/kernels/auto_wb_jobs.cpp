@@ -1,5 +1,7 @@
 #include "processing/kernels/auto_wb_jobs.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,25 +15,27 @@ inline int colourAt(quint32 filters, int row, int col) {
 
 // Adds the pixels [x0, x1) x [y0, y1) of a four-float slice to `block`,
 // unless one of their values reaches T (or, with `refuseNegative`, lies
-// below 0): then false and the block is left out.
+// below 0): then false and the block is left out. One pass over the
+// pixels, the four channels in one vector: every channel's sum takes its
+// values in the order of the rows and columns, as a loop over the pixels
+// would, and the counts grow by 1 a pixel.
 bool addFloat4Block(const data_slice_t* s, int x0, int x1, int y0, int y1, float T, bool refuseNegative,
                     float block[8]) {
+  const __m128 top = _mm_set1_ps(T), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  __m128 sum = _mm_loadu_ps(block), count = _mm_loadu_ps(block + 4), refused = zero;
   for (int y = y0; y < y1; ++y) {
     const float* row = s->row<float>(y);
-    for (int x = x0; x < x1; ++x)
-      for (int k = 0; k < 4; ++k) {
-        const float v = row[4 * x + k];
-        if (v >= T || (refuseNegative && v < 0.0f)) return false;
-      }
+    for (int x = x0; x < x1; ++x) {
+      const __m128 v = _mm_loadu_ps(row + 4 * x);
+      refused = _mm_or_ps(refused, _mm_cmpge_ps(v, top));
+      if (refuseNegative) refused = _mm_or_ps(refused, _mm_cmplt_ps(v, zero));
+      sum = _mm_add_ps(sum, v);
+      count = _mm_add_ps(count, one);
+    }
   }
-  for (int y = y0; y < y1; ++y) {
-    const float* row = s->row<float>(y);
-    for (int x = x0; x < x1; ++x)
-      for (int k = 0; k < 4; ++k) {
-        block[k] += row[4 * x + k];
-        block[4 + k] += 1.0f;
-      }
-  }
+  if (_mm_movemask_ps(refused) != 0) return false;
+  _mm_storeu_ps(block, sum);
+  _mm_storeu_ps(block + 4, count);
   return true;
 }
 

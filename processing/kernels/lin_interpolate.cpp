@@ -1,10 +1,13 @@
 // Bilinear interpolation of the rotated-sensor layout's four-float slices.
 #include "processing/kernels/lin_interpolate.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -147,28 +150,67 @@ void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, i
   const int X0 = outer.left();
   float* base = static_cast<float*>(floats->data);
   const int stride = floats->size;
+  // Each cell's entries as four-float vectors: the weight in the lane of the
+  // entry's colour and +0 in the others, and that lane's mask. A pixel's
+  // colour sums grow lane by lane as the plain per-colour sums do; the
+  // other lanes gain +0, which leaves every sum as it was (no sum is ever
+  // -0: they start at +0).
+  struct cell_vectors_t {
+    __m128 weight[8], mask[8], own, factors;
+    qint32 offset[8], colour[8], count;
+  };
+  std::vector<cell_vectors_t> cells(256);
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) {
+      const code_item_t& item = table[r][c];
+      cell_vectors_t& v = cells[size_t(r * 16 + c)];
+      v.count = std::clamp(item.count, 0, 8);
+      for (int e = 0; e < v.count; ++e) {
+        alignas(16) float weight[4] = {0, 0, 0, 0};
+        alignas(16) quint32 mask[4] = {0, 0, 0, 0};
+        const int k = item.entries[e].colour & 3;
+        weight[k] = item.entries[e].weight;
+        mask[k] = ~0u;
+        v.weight[e] = _mm_load_ps(weight);
+        v.mask[e] = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(mask)));
+        v.offset[e] = item.entries[e].offset;
+        v.colour[e] = k;
+      }
+      alignas(16) quint32 own[4] = {0, 0, 0, 0};
+      own[item.colour & 3] = ~0u;
+      v.own = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(own)));
+      v.factors = _mm_loadu_ps(item.factors);
+    }
+  const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(65535.0f), whole = _mm_set1_ps(8388608.0f);
   for (int i = 1; i < h - 1; ++i) {
     int first, end;
     if (!layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
     const int j0 = first - X0 > 0 ? first - X0 : 1;
     uchar* codeRow = codes->row<uchar>(i);
+    const bool countedRow = inner.top() <= i && i < inner.bottom();
+    const cell_vectors_t* rowCells = cells.data() + (i & 15) * 16;
     for (int j = j0; j < end - X0 && j < w - 1; ++j) {
-      const code_item_t& cell = table[i & 15][j & 15];
+      const cell_vectors_t& cell = rowCells[j & 15];
       const qptrdiff at = static_cast<qptrdiff>(i) * stride + j;
       float* P = base + 4 * at;
-      float sum[4] = {0, 0, 0, 0};
+      __m128 sum = zero;
       for (int e = 0; e < cell.count; ++e) {
-        const auto& entry = cell.entries[e];
-        sum[entry.colour] += base[4 * (at + entry.offset) + entry.colour] * entry.weight;
+        const __m128 sample = _mm_set1_ps(base[4 * (at + cell.offset[e]) + cell.colour[e]]);
+        sum = _mm_add_ps(sum, _mm_and_ps(cell.mask[e], _mm_mul_ps(sample, cell.weight[e])));
       }
-      sum[cell.colour] += P[cell.colour];
+      const __m128 measured = _mm_load_ps(P);
+      sum = _mm_add_ps(sum, _mm_and_ps(cell.own, measured));
+      const __m128 values = _mm_mul_ps(sum, cell.factors);
+      _mm_store_ps(P, values);
+      // clampLevel, then kmo_nearestLevel, four lanes at once.
+      const __m128 level = _mm_and_ps(_mm_cmpgt_ps(values, zero), _mm_min_ps(values, top));
+      alignas(16) qint32 index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index),
+                      _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(level, whole), whole)));
       uchar* code = codeRow + 4 * j;
-      const bool count = counted(inner, j, i);
-      for (int k = 0; k < 4; ++k) {
-        P[k] = sum[k] * cell.factors[k];
-        code[k] = codeTable[kmo_nearestLevel(clampLevel(P[k]))];
-        if (count) ++bins[code[k]].c[k];
-      }
+      for (int k = 0; k < 4; ++k) code[k] = codeTable[index[k]];
+      if (countedRow && inner.left() <= j && j < inner.right())
+        for (int k = 0; k < 4; ++k) ++bins[code[k]].c[k];
     }
   }
 }

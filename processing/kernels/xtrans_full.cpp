@@ -10,6 +10,7 @@
 
 #include "processing/kernels/convert_setup.h"
 #include "processing/kernels/xtrans_kernels.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 
@@ -165,5 +166,6 @@ void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], cons
   fujixt_border_interpolate_area(1, pattern, outer.topLeft(), size, rawPlane, floats, codes, codeTable);
   lin_coeffs2_t coeffs[36];
   fujixt_lin_interpolate_coeffs(pattern, coeffs);
-  fujixt_lin_interpolate_area(coeffs, outer.topLeft(), size, rawPlane, floats, codes, inner, bins, codeTable);
+  (kmo_isAVX2() ? fujixt_lin_interpolate_area_AVX2 : fujixt_lin_interpolate_area)(
+      coeffs, outer.topLeft(), size, rawPlane, floats, codes, inner, bins, codeTable);
 }

@@ -63,7 +63,14 @@ void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& orig
                                  const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
                                  const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
 
-// One whole full-size slice: samples, cleared floats, ring, inner pixels.
+// The same, eight pixels per step (AVX2): the same floats, codes and counts
+// to the bit.
+void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
+                                      const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
+                                      const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
+
+// One whole full-size slice: samples, cleared floats, ring, inner pixels
+// (the AVX2 variant where the processor has it and the switch allows it).
 void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
                          data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
                          const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
