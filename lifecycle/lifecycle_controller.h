@@ -143,6 +143,8 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(quint32 settings)> restoreBenchmarkSettings;
     // Decodes the file the start-up will open ahead of its opening.
     std::function<void(const QString& path)> decodeStartupFile;
+    // Processes that file ahead once it is decoded, on a worker.
+    std::function<void(const QString& path)> prepareStartupFile;
     // The folders panel was opened.
     std::function<void()> foldersOpened;
     // The what's-new page and the tips window.

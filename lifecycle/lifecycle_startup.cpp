@@ -111,6 +111,11 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (parts_.gui.viewGrid)
     for (KMO_RawProcessor* processor : {parts_.late.rawProcessor(), parts_.gui.viewGrid->rawProcessor.get()})
       if (processor) processor->setMaxTileSide(parts_.gui.viewGrid->caps.maxTextureSize);
+  // The display's settings are made: the start-up file, when decoded by
+  // now, is processed on a worker while the start-up ends and its open
+  // begins.
+  if (!runStartupOptions_ && !startupsHistory && services_.prepareStartupFile && !startupPath_.isEmpty())
+    services_.prepareStartupFile(QFileInfo(startupPath_).absoluteFilePath());
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(
