@@ -93,10 +93,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (parts_.initialised < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
-  // The file the start-up will open (named on the command line or by an
-  // open-document event) is decoded while the window is set up.
-  if (!runStartupOptions_ && services_.decodeStartupFile && !startupPath_.isEmpty())
-    services_.decodeStartupFile(QFileInfo(startupPath_).absoluteFilePath());
+  // The file the start-up will open is decoded while the window is set up.
+  decodeStartupFileAhead();
   // The display's stored maps are read while the window and GL are set up.
   if (services_.display) services_.display->preloadDisplayProfiles();
   KMO_Settings lastUsed("LastUsed");
@@ -121,6 +119,16 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   QMetaObject::invokeMethod(
       this, [this, startupsHistory, startTime] { afterProgramInit(startupsHistory, startTime); },
       Qt::QueuedConnection);
+}
+
+void KMO_LifecycleController::decodeStartupFileAhead() {
+  if (runStartupOptions_ || !services_.decodeStartupFile || startupPath_.isEmpty()) return;
+  // A processor the program refuses decodes nothing.
+  if (!_features.HW_SSE3) return;
+  const QString path = QFileInfo(startupPath_).absoluteFilePath();
+  if (path == decodeAsked_) return;
+  decodeAsked_ = path;
+  services_.decodeStartupFile(path);
 }
 
 bool KMO_LifecycleController::startupDiagnostics() {
