@@ -116,6 +116,7 @@ bool composition::makeLifecycleController(KMO_MainWindow& w, const kmo_window_st
     c.openingController->openDroppedFile(path, row, flags);
   };
   life.decodeStartupFile = [&c](const QString& path) { c.openingController->decodeStartupFile(path); };
+  life.prepareStartupFile = [&c](const QString& path) { c.openingController->prepareStartupFile(path); };
   life.foldersOpened = [&c] { c.foldersController->foldersOpened(); };
   life.showWhatsNew = [&c] { c.helpController->showWhatsNew(); };
   life.showTips = [&c] { c.helpController->showTips(); };

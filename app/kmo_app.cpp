@@ -33,6 +33,8 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
   setProgramIcon();
   command_line_t paths = readCommandLine(argc, argv);
   chooseStartupTarget(paths);
+  // The start-up file's decode runs while the window is shown.
+  window_.lifecycleController()->decodeStartupFileAhead();
   _instance = this;
   connect(this, &QGuiApplication::applicationStateChanged, window_.lifecycleController(),
           &KMO_LifecycleController::aStateChanged);

@@ -143,6 +143,8 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
     std::function<void(quint32 settings)> restoreBenchmarkSettings;
     // Decodes the file the start-up will open ahead of its opening.
     std::function<void(const QString& path)> decodeStartupFile;
+    // Processes that file ahead once it is decoded, on a worker.
+    std::function<void(const QString& path)> prepareStartupFile;
     // The folders panel was opened.
     std::function<void()> foldersOpened;
     // The what's-new page and the tips window.
@@ -177,6 +179,10 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   // preferences, opened once start-up has finished; empty when none is.
   const QString& startupPath() const { return startupPath_; }
   void setStartupPath(const QString& path) { startupPath_ = path; }
+  // Asks for the decode of the start-up file, named on the command line or
+  // by an open-document event, ahead of its opening: once per file, from
+  // the moment the window is made.
+  void decodeStartupFileAhead();
 
   // Processor features.
   static void initCPU();
@@ -271,6 +277,8 @@ class KMO_LifecycleController : public QObject, public kmo_lifecycle_service {
   services_t services_;
   bool runStartupOptions_ = false;
   QString startupPath_;
+  // The start-up file whose decode was asked for ahead.
+  QString decodeAsked_;
   // Set when the run's exit code 1 has been asked for during the start-up.
   bool startupExitAsked_ = false;
   // The progress dialog that OpenGL initialisation may make.

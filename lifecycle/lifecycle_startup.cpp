@@ -93,10 +93,8 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (parts_.initialised < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
-  // The file the start-up will open (named on the command line or by an
-  // open-document event) is decoded while the window is set up.
-  if (!runStartupOptions_ && services_.decodeStartupFile && !startupPath_.isEmpty())
-    services_.decodeStartupFile(QFileInfo(startupPath_).absoluteFilePath());
+  // The file the start-up will open is decoded while the window is set up.
+  decodeStartupFileAhead();
   // The display's stored maps are read while the window and GL are set up.
   if (services_.display) services_.display->preloadDisplayProfiles();
   KMO_Settings lastUsed("LastUsed");
@@ -111,11 +109,26 @@ void KMO_LifecycleController::programInit(qint64 startTime) {
   if (parts_.gui.viewGrid)
     for (KMO_RawProcessor* processor : {parts_.late.rawProcessor(), parts_.gui.viewGrid->rawProcessor.get()})
       if (processor) processor->setMaxTileSide(parts_.gui.viewGrid->caps.maxTextureSize);
+  // The display's settings are made: the start-up file, when decoded by
+  // now, is processed on a worker while the start-up ends and its open
+  // begins.
+  if (!runStartupOptions_ && !startupsHistory && services_.prepareStartupFile && !startupPath_.isEmpty())
+    services_.prepareStartupFile(QFileInfo(startupPath_).absoluteFilePath());
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(
       this, [this, startupsHistory, startTime] { afterProgramInit(startupsHistory, startTime); },
       Qt::QueuedConnection);
+}
+
+void KMO_LifecycleController::decodeStartupFileAhead() {
+  if (runStartupOptions_ || !services_.decodeStartupFile || startupPath_.isEmpty()) return;
+  // A processor the program refuses decodes nothing.
+  if (!_features.HW_SSE3) return;
+  const QString path = QFileInfo(startupPath_).absoluteFilePath();
+  if (path == decodeAsked_) return;
+  decodeAsked_ = path;
+  services_.decodeStartupFile(path);
 }
 
 bool KMO_LifecycleController::startupDiagnostics() {

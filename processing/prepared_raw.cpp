@@ -1,12 +1,26 @@
 #include "processing/prepared_raw.h"
 
+// oneTBB before Qt's keywords: Qt's "emit" would break its headers.
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/task_group.h>
+#pragma pop_macro("emit")
+
 #include <QDebug>
 
-bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
-                              const xmp_whitebalance_t& wb, int showIndex, bool noRender) {
-  drop();
-  if (!raw) return false;
-  inputs_ = shown.processingInputs(wb, showIndex, noRender);
+#include "decode/corvid_data_wrapper.h"
+
+struct KMO_PreparedRaw::Worker {
+  tbb::task_group group;
+};
+
+KMO_PreparedRaw::KMO_PreparedRaw(KMO_Prefs* prefs)
+    : spare_(prefs), prefs_(prefs), worker_(std::make_unique<Worker>()) {}
+
+KMO_PreparedRaw::~KMO_PreparedRaw() { settle(); }
+
+bool KMO_PreparedRaw::process(CorvidData_wrapper* raw, const xmp_whitebalance_t& wb, int showIndex,
+                              bool noRender) {
   spare_.takeSettings(inputs_);
   if (spare_.processingInputs(wb, showIndex, noRender) != inputs_) {
     // The slice side could not follow (the spare still holds an image).
@@ -18,13 +32,59 @@ bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, cons
     spare_.clearData();
     return false;
   }
+  return true;
+}
+
+bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
+                              const xmp_whitebalance_t& wb, int showIndex, bool noRender) {
+  drop();
+  if (!raw) return false;
+  inputs_ = shown.processingInputs(wb, showIndex, noRender);
+  if (!process(raw, wb, showIndex, noRender)) return false;
   file_ = file;
   held_ = true;
   return true;
 }
 
+void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrapper* raw,
+                                          const KMO_RawProcessor& shown, const xmp_whitebalance_t& wb,
+                                          int showIndex, bool noRender) {
+  drop();
+  if (!raw) return;
+  inputs_ = shown.processingInputs(wb, showIndex, noRender);
+  // The worker reads a copy of the preferences: the caller's may change
+  // meanwhile. The copy holds what inputs_ holds, so the comparison at the
+  // take-over sees the preferences of the preparation.
+  if (prefs_) {
+    workerPrefs_ = std::make_unique<KMO_Prefs>(*prefs_);
+    workerPrefs_->strings = inputs_.prefStrings;
+    workerPrefs_->ints = inputs_.prefInts;
+    workerPrefs_->floats = inputs_.prefFloats;
+    spare_.prefs = workerPrefs_.get();
+  }
+  file_ = file;
+  running_ = true;
+  workerResult_ = false;
+  worker_->group.run([this, raw, wb, showIndex, noRender] {
+    workerResult_ = process(raw, wb, showIndex, noRender);
+    // Processing gives the slot back; a refused preparation must too.
+    raw->unlockProcessing(QStringLiteral("Processed ahead"));
+  });
+}
+
+void KMO_PreparedRaw::settle() {
+  if (!running_) return;
+  worker_->group.wait();
+  running_ = false;
+  spare_.prefs = prefs_;
+  workerPrefs_.reset();
+  held_ = workerResult_;
+  if (!held_) file_.clear();
+}
+
 bool KMO_PreparedRaw::takeInto(KMO_RawProcessor& shown, const QString& file, const xmp_whitebalance_t& wb,
                                int showIndex, bool noRender) {
+  settle();
   if (!held_ || file != file_) {
     drop();
     return false;
@@ -44,6 +104,7 @@ bool KMO_PreparedRaw::takeInto(KMO_RawProcessor& shown, const QString& file, con
 }
 
 void KMO_PreparedRaw::drop() {
+  settle();
   held_ = false;
   file_.clear();
   for (SubImage_data& image : spare_.images) image.sliced.release(spare_.sliceMemory);

@@ -3,14 +3,20 @@
 // processor. The display's processor takes the result over in one exchange
 // when it is asked for the same file with the same inputs (settings,
 // preferences, white balance, image); any difference leaves it to process
-// the file itself. A plain class: every call runs in the caller's thread.
+// the file itself. Calls come from one thread; the processing itself runs in
+// that thread, or on a oneTBB worker for prepareInBackground, which every
+// other call waits for first.
 #include <QString>
 
+#include <memory>
+
 #include "processing/raw_processor.h"
+#include "vocab/kmo_prefs.h"
 
 class KMO_PreparedRaw {
  public:
-  explicit KMO_PreparedRaw(KMO_Prefs* prefs) : spare_(prefs) {}
+  explicit KMO_PreparedRaw(KMO_Prefs* prefs);
+  ~KMO_PreparedRaw();
   KMO_PreparedRaw(const KMO_PreparedRaw&) = delete;
   KMO_PreparedRaw& operator=(const KMO_PreparedRaw&) = delete;
 
@@ -20,6 +26,19 @@ class KMO_PreparedRaw {
   // True when the file was processed without error.
   bool prepare(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
                const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+
+  // The same processing on a oneTBB worker: the inputs are taken from
+  // `shown` now, the preferences as a copy of their own, so that `shown` and
+  // the preferences stay free for the caller meanwhile. `raw` must stay
+  // lent until the next call. Every other call waits for the worker first;
+  // the result then counts as prepare's would. `raw` is given back to its
+  // cache once processed, as prepare gives it back.
+  void prepareInBackground(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
+                           const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+  // True while a background preparation has not been waited for.
+  bool inBackground() const { return running_; }
+  // Waits for the background preparation, if any, and takes its result.
+  void settle();
 
   // When the prepared file is `file` and `shown` asks for it with the inputs
   // it was prepared with, hands the prepared result to `shown` (which gives
@@ -31,14 +50,36 @@ class KMO_PreparedRaw {
   // Forgets the prepared file; its slice memory stays for the next one.
   void drop();
 
-  bool holds() const { return held_; }
-  const QString& file() const { return file_; }
+  bool holds() {
+    settle();
+    return held_;
+  }
+  const QString& file() {
+    settle();
+    return file_;
+  }
+  // The file prepared, or being prepared on the worker, without waiting.
+  const QString& target() const { return file_; }
   // The spare processor, holding the prepared file while holds().
-  KMO_RawProcessor& processor() { return spare_; }
+  KMO_RawProcessor& processor() {
+    settle();
+    return spare_;
+  }
 
  private:
+  // Processes `raw` in the spare with inputs_ taken; true when it holds the
+  // result.
+  bool process(CorvidData_wrapper* raw, const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+
   KMO_RawProcessor spare_;
+  KMO_Prefs* prefs_;  // the preferences the spare reads outside a background run
   QString file_;
   KMO_RawProcessor::processing_inputs_t inputs_;
   bool held_ = false;
+  // The background run: its worker, the preferences it reads, its result.
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
+  std::unique_ptr<KMO_Prefs> workerPrefs_;
+  bool running_ = false;
+  bool workerResult_ = false;
 };

@@ -39,6 +39,7 @@ void KMO_ImageCachesAdapter::connectAnswers(KMO_CacheResults& results,
 }
 
 CorvidData_wrapper* KMO_ImageCachesAdapter::fastLookup(const QString& path, unsigned flags) {
+  if (beforeLookup) beforeLookup();
   return raw_.fastLookup(path, flags);
 }
 

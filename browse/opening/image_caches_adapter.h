@@ -31,6 +31,11 @@ class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
   void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override;
   void unlockJpeg(JpegItem* item) override;
 
+  // Run before every lookup: a lookup lends a slot to the display, so
+  // processing ahead on a worker, which gives its slot back when done,
+  // ends first.
+  std::function<void()> beforeLookup;
+
  private:
   KMO_CorvidMultiCache& raw_;
   KMO_JpegCache& jpeg_;

@@ -52,3 +52,13 @@ bool KMO_NeighbourPreparation::step() {
   }
   return ports_.display.prepareNeighbour(file, wrapper);
 }
+
+bool KMO_NeighbourPreparation::prepareStartupFile(const QString& file) {
+  if (file.isEmpty() || ports_.state.openingInProgress) return false;
+  if (ports_.ui.isGridWithoutRawRead() || ports_.display.processorHoldsImage()) return false;
+  // Still being decoded, or not a raw file the cache holds: the open
+  // processes it as it comes.
+  CorvidData_wrapper* wrapper = ports_.rawCache.fastLookup(file, 0u);
+  if (!wrapper) return false;
+  return ports_.display.prepareStartupFile(file, wrapper);
+}

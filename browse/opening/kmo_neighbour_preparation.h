@@ -7,7 +7,10 @@
 // decode (the prefetch does) and stays away while a page request is under
 // way, while the thumbnail grid or side-by-side windows are shown, while a
 // preview or external image is shown, in a memory mode without a spare
-// slot, and for a file with a paired image. GUI thread only.
+// slot, and for a file with a paired image. The start-up file, decoded
+// ahead while the window starts, is processed on a worker as soon as the
+// display's settings are made, so that its open only takes the result over.
+// GUI thread only.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -54,6 +57,9 @@ class KMO_NeighbourPreparation {
   void dropIfStale();
   // The step itself; true when a file was prepared.
   bool step();
+  // Starts the processing of the start-up file `file` on a worker when the
+  // raw cache holds it decoded; true when it was started.
+  bool prepareStartupFile(const QString& file);
   bool armed() const { return timer_.isActive(); }
 
  private:

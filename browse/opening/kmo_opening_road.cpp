@@ -95,6 +95,7 @@ struct KMO_OpeningRoad::Parts {
                   h.settings, log}),
         neighbour({state, lock, thumbList, o.rawCache, display, h.ui, log}) {
     display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
+    caches.beforeLookup = [this] { display.settlePrepared(); };
   }
 
   KMO_OpeningRoadObjects objects;
@@ -160,7 +161,8 @@ void KMO_OpeningRoad::connectCaches() {
 void KMO_OpeningRoad::deliverFileList(const DualFileInfoList& list, const QString& folder, unsigned flags,
                                       const QString& requested, const rename_result_t& rename,
                                       const QStringList& selected) {
-  parts_->neighbour.drop();
+  // The start-up file processed ahead stays for the list that opens it.
+  if (requested.isEmpty() || !parts_->display.preparedStartupFileIs(requested)) parts_->neighbour.drop();
   parts_->receiver.getFileList(list, folder, flags, requested, rename, selected);
 }
 

@@ -82,7 +82,9 @@ int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* i
     if (!item && wrapper && prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff)) {
       wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
       ++preparedShows_;
-      log_.debug(QStringLiteral("Prepared neighbour shown: ") + open_.file);
+      log_.debug((preparedStartup_ ? QStringLiteral("Prepared start-up file shown: ")
+                                   : QStringLiteral("Prepared neighbour shown: ")) +
+                 open_.file);
       open_.result = 0;
       return open_.result;
     }
@@ -144,6 +146,7 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
       params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset);
   const int index = std::max(choice_.requestedIndex(file), 0);
   const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, params.wb, index, false);
+  preparedStartup_ = false;
   processor_.takeSettings(shownSettings);
   // Processing gives the slot back; a refused preparation must too.
   wrapper->unlockProcessing(QStringLiteral("Display: neighbour prepared"));
@@ -156,6 +159,28 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
   const bool drawn = grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), &spare.images[index], &spare.procData,
                                                        handoff_.uploadMode());
   log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));
+  return true;
+}
+
+bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper) {
+  if (!wrapper) return false;
+  const xmp_whitebalance_t none;
+  const KMO_RawProcessor::processing_inputs_t shownSettings = processor_.processingInputs(none, 0, false);
+  raw_processing_preset_t noPreset;
+  const KMO_OpenParams params =
+      params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset);
+  const int index = std::max(choice_.requestedIndex(file), 0);
+  if (index != 0) {
+    processor_.takeSettings(shownSettings);
+    wrapper->unlockProcessing(QStringLiteral("Display: start-up file not processed ahead"));
+    return false;
+  }
+  // The inputs are taken now; the display's processor is free again at once.
+  prepared_.prepareInBackground(file, wrapper, processor_, params.wb, index, false);
+  preparedStartup_ = true;
+  processor_.takeSettings(shownSettings);
+  settingsWhenPrepared_ = shownSettings;
+  log_.debug(QStringLiteral("Start-up file processed ahead: ") + file);
   return true;
 }
 

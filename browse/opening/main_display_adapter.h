@@ -152,12 +152,21 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // slot. True when it was prepared; an open of the file with the same
   // parameters then only takes the result over.
   bool prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper);
+  // Processes the start-up file, decoded ahead as `wrapper` (lent by the raw
+  // cache and given back once processed), on a worker with the parameters
+  // its open will set, while the start-up goes on; its open then only takes
+  // the result over. True when the processing was started.
+  bool prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper);
+  // Whether the file processed ahead is the start-up file `file`.
+  bool preparedStartupFileIs(const QString& file) { return preparedStartup_ && prepared_.target() == file; }
+  // Waits for the processing ahead that runs on a worker, if any.
+  void settlePrepared() { prepared_.settle(); }
   // Forgets the prepared file and frees its images.
   void dropPrepared();
   // Drops the prepared file when the display's processor changed its
   // settings or preferences since the preparation.
   void dropPreparedIfStale();
-  const QString& preparedFile() const { return prepared_.file(); }
+  const QString& preparedFile() { return prepared_.file(); }
   // The opens that took a prepared result over instead of processing.
   int preparedShows() const { return preparedShows_; }
 
@@ -197,4 +206,6 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // The display processor's own inputs when the neighbour was prepared.
   KMO_RawProcessor::processing_inputs_t settingsWhenPrepared_;
   int preparedShows_ = 0;
+  // Whether the prepared file is the start-up file, processed on a worker.
+  bool preparedStartup_ = false;
 };

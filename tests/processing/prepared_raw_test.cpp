@@ -144,6 +144,72 @@ TEST_F(PreparedRawTest, AChangeOfInputsAfterThePreparationLeavesTheProcessingToT
   }
 }
 
+// The processing on a worker: the display's processor and the preferences
+// stay free for the caller meanwhile (a change made to them then is seen at
+// the take-over, never by the worker), and whatever call comes next waits
+// for the worker and sees its result.
+TEST_F(PreparedRawTest, APreparationOnAWorkerGivesWhatTheDisplayMakesAndEveryCallWaitsForIt) {
+  ASSERT_TRUE(dir.isValid());
+  struct Next {
+    const char* what;
+    std::function<void(KMO_RawProcessor&, KMO_Prefs&)> meanwhile;
+    std::function<bool(KMO_PreparedRaw&, KMO_RawProcessor&)> call;
+    bool shown;  // whether the prepared file is then shown
+  };
+  const std::vector<Next> nexts = {
+      {"take-over", {}, [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) { return p.takeInto(s, files[1], {}, 0, false); },
+       true},
+      {"take-over after the caller's own work", [](KMO_RawProcessor& s, KMO_Prefs&) { s.processingInputs({}, 0, false); },
+       [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) { return p.takeInto(s, files[1], {}, 0, false); }, true},
+      {"holds, then take-over", {},
+       [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) {
+         EXPECT_TRUE(p.holds());
+         EXPECT_EQ(p.file(), files[1]);
+         return p.takeInto(s, files[1], {}, 0, false);
+       },
+       true},
+      {"preference changed meanwhile", [](KMO_RawProcessor&, KMO_Prefs& s) { s.ints[pref_key::UseCameraCrop] ^= 1; },
+       [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) { return p.takeInto(s, files[1], {}, 0, false); }, false},
+      {"exposure changed meanwhile", [](KMO_RawProcessor& s, KMO_Prefs&) { s.manualExposure = 0.5f; },
+       [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) { return p.takeInto(s, files[1], {}, 0, false); }, false},
+      {"another file asked", {},
+       [&](KMO_PreparedRaw& p, KMO_RawProcessor& s) { return p.takeInto(s, files[2], {}, 0, false); }, false},
+      {"dropped", {},
+       [](KMO_PreparedRaw& p, KMO_RawProcessor&) {
+         p.drop();
+         return false;
+       },
+       false},
+  };
+  KMO_RawProcessor direct(&prefs);
+  process(direct, files[1]);
+  for (const Next& n : nexts) {
+    SCOPED_TRACE(n.what);
+    KMO_Prefs local;
+    KMO_RawProcessor shown(&local);
+    process(shown, files[0]);
+    KMO_PreparedRaw prepared(&local);
+    withDecoder(files[1], [&](CorvidData_wrapper* raw) {
+      prepared.prepareInBackground(files[1], raw, shown, {}, 0, false);
+      EXPECT_TRUE(prepared.inBackground());
+      if (n.meanwhile) n.meanwhile(shown, local);
+      const Shown before = shownOf(shown);
+      EXPECT_EQ(n.call(prepared, shown), n.shown);
+      EXPECT_FALSE(prepared.inBackground());
+      if (n.shown)
+        shownOf(shown).expectEqual(shownOf(direct));
+      else
+        shownOf(shown).expectEqual(before);
+    });
+  }
+  // A preparation nobody waited for ends before its processor goes.
+  KMO_RawProcessor shown(&prefs);
+  withDecoder(files[1], [&](CorvidData_wrapper* raw) {
+    KMO_PreparedRaw prepared(&prefs);
+    prepared.prepareInBackground(files[1], raw, shown, {}, 0, false);
+  });
+}
+
 TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
   ASSERT_TRUE(dir.isValid());
   // The page-turns: prepared ahead for the file paged to (true) or for its

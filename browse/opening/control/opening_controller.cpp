@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/control/window_paging.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/secondary_display_adapter.h"
@@ -117,6 +118,10 @@ void KMO_OpeningController::setPrefetchVolumeCap(int cap) {
 
 void KMO_OpeningController::decodeStartupFile(const QString& path) {
   if (road_) road_->dispatch().decodeStartupFile(path);
+}
+
+void KMO_OpeningController::prepareStartupFile(const QString& path) {
+  if (road_) road_->neighbour().prepareStartupFile(path);
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {

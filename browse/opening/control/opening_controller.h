@@ -262,6 +262,9 @@ class KMO_OpeningController : public QObject,
   void setPrefetchVolumeCap(int cap) override;
   // Decodes the raw file the program starts on ahead of its opening.
   void decodeStartupFile(const QString& path);
+  // Processes the start-up file ahead on a worker once it is decoded and
+  // the display's settings are made.
+  void prepareStartupFile(const QString& path);
   // The file menu and the display controls, answered by their features;
   // set by the composition root.
   std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;

@@ -188,6 +188,36 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+// Decoded by the time the start-up has made the display's settings, the
+// file is processed on a worker while the start-up ends, and its open takes
+// that result over; decoded later, the open processes it. Either way it is
+// processed once.
+TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsProcessedOnceWhateverTheDecodeTook) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  const QString file = linkedDng(run, "a.dng");
+  ASSERT_FALSE(file.isEmpty());
+  ASSERT_TRUE(run.start({file}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + file, kStartMs)) << qPrintable(run.output());
+  const QStringList lines = run.logLines();
+  const int opened = firstLineWith(lines, QStringLiteral("Opened ") + file);
+  const int processings = int(std::count_if(lines.begin(), lines.begin() + opened, [](const QString& l) {
+    return l.contains(QStringLiteral("KMO_RawProcessor::processFile: starting"));
+  }));
+  EXPECT_EQ(processings, 1);
+  const int ahead = firstLineWith(lines, QStringLiteral("Start-up file processed ahead: ") + file);
+  const int taken = firstLineWith(lines, QStringLiteral("Prepared start-up file shown: ") + file);
+  if (ahead >= 0) {
+    EXPECT_LT(ahead, firstLineWith(lines, QStringLiteral("Invoking open ") + file));
+    EXPECT_GT(taken, ahead);
+    EXPECT_LT(taken, opened);
+  } else {
+    EXPECT_LT(taken, 0);
+  }
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 TEST(ProgramStartup, ImageGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSetUp) {
   ProgramRun run;
   const QString folder = run.root() + QStringLiteral("/pictures");
