@@ -102,3 +102,83 @@ int sliced_image_t::allocateAndReadRGBAHist(sliced_descr_t& descr, sliced_memory
   }
   return 0;
 }
+
+bool kmo_rgbaFlipKeepsUpright(uint flip) {
+  return orientationAngle[std::clamp(kmo_flip2orientation(static_cast<int>(flip)), 0, 9)] == 0;
+}
+
+struct sliced_rgba_rows_t::Workers {
+  tbb::task_group group;
+  kmo_SliceLoopHandOver handOver;
+};
+
+sliced_rgba_rows_t::sliced_rgba_rows_t(sliced_image_t& plane, sliced_descr_t& descr,
+                                       sliced_memory_manager& manager, const QSize& size, const uchar* data,
+                                       uint bytesPerLine, bool parallel)
+    : plane_(plane), descr_(descr), data_(data), bytesPerLine_(bytesPerLine) {
+  descr = sliced_descr_t(manager.sliceSize, size.width(), size.height(), 1.0f);
+  missing_ = plane.allocate_std(manager, manager.sliceSize, descr.tileCount(), PIXEL_BYTE4);
+  if (missing_ || plane.slices.size() < descr.tileCount()) {
+    missing_ = std::max(missing_, 1);
+    return;
+  }
+  plane.generation = 0;    // the slices no longer hold the data they held
+  plane.slices.detach();  // before any job runs
+  bandCount_ = descr.tilesY;
+  bandEnds_.assign(size_t(bandCount_), 0);
+  for (int i = 0; i < descr.tileCount(); ++i) {
+    int& end = bandEnds_[size_t(i / descr.tilesX)];
+    end = std::max(end, descr.tileRects[i].bottom() + 1);
+  }
+  bandCounts_.resize(size_t(bandCount_));
+  if (parallel) workers_ = std::make_unique<Workers>();
+}
+
+sliced_rgba_rows_t::~sliced_rgba_rows_t() {
+  if (workers_) workers_->group.wait();
+}
+
+void sliced_rgba_rows_t::cutBandsWithin(int rows) {
+  while (nextBand_ < bandCount_ && rows >= bandEnds_[size_t(nextBand_)]) cutBand(nextBand_++);
+}
+
+void sliced_rgba_rows_t::cutBand(int band) {
+  const auto cut = [this, band] {
+    const int first = band * descr_.tilesX;
+    data_slice_t* slices = plane_.slices.data();
+    bandCounts_[size_t(band)] = kmo_sumOverSlices<code_histogram_t>(
+        descr_.tilesX, workers_ != nullptr, [&](int k, code_histogram_t& partial) {
+          const int i = first + k;
+          read_rgba_map1(descr_.tileRects[i], &slices[i], data_, bytesPerLine_, descr_.innerRects[i], partial);
+        });
+  };
+  if (!workers_) {
+    cut();
+    return;
+  }
+  Workers& w = *workers_;
+  w.handOver.release(w.handOver.start);
+  w.group.run([&w, cut] {
+    w.handOver.acquire(w.handOver.start);
+    cut();
+    w.handOver.release(w.handOver.done);
+  });
+}
+
+int sliced_rgba_rows_t::finish(code_histogram_t& histogram, bool smooth) {
+  if (missing_) return missing_;
+  cutBandsWithin(bandCount_ > 0 ? bandEnds_.back() : 0);
+  if (workers_) {
+    workers_->group.wait();
+    workers_->handOver.acquire(workers_->handOver.done);
+  }
+  code_histogram_t counted;
+  for (const code_histogram_t& band : bandCounts_) counted += band;
+  if (smooth) {
+    smoothInto(counted.bins, histogram);
+  } else {
+    histogram.count = 0;
+    histogram.bins = counted.bins;
+  }
+  return 0;
+}
