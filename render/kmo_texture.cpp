@@ -58,6 +58,7 @@ void KMO_Texture::clear() {
   deleteAll(fullPool);
   deleteAll(halfPool);
   current.clear();
+  borrowed_ = false;
   generation = 0;
 }
 
@@ -104,6 +105,14 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
     f->glBindTexture(GL_TEXTURE_2D, 0);
   }
   current = pool.mid(0, std::max(0, std::min(count, pool.size())));
+  borrowed_ = false;
+}
+
+void KMO_Texture::borrow(const KMO_Texture& lender) {
+  current = lender.current;
+  currentEdge = lender.currentEdge;
+  generation = lender.generation;
+  borrowed_ = true;
 }
 
 void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format,

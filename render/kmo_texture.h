@@ -59,6 +59,13 @@ class KMO_Texture {
                          unsigned flags, bool toHalf, unsigned internalFormat, unsigned format, unsigned type,
                          float maxValue);
 
+  // Takes `lender`'s current textures, edge and generation as its own
+  // current ones without owning them: both then hold the same texels, and
+  // this texture is read through a sampler of its own filtering. Its pools
+  // stay; the next allocation or clear() ends the loan.
+  void borrow(const KMO_Texture& lender);
+  bool borrowed() const { return borrowed_; }
+
   // Takes the image's generation when it has tiles and a generation.
   void setGeneration(const sliced_image_t& image);
   // The textures fit the image's tiles in number and edge.
@@ -71,6 +78,7 @@ class KMO_Texture {
   void clear();
 
  private:
+  bool borrowed_ = false;
   void setFlags(unsigned requested);
   // Uploads a tile into level 0. A mipmapped texture then takes its smaller
   // levels from `chain` (as kmo_buildMipChain lays them out), or has the
