@@ -147,14 +147,16 @@ std::vector<uchar> written(const sliced_image_t& plane, const sliced_descr_t& d,
 TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
   struct Case {
     int width, height;
-    int step;  // rows made final at a time; 0: none before finish
-  } cases[] = {{150, 97, 1}, {150, 97, 7}, {150, 97, 0}, {49, 113, 1}, {49, 113, 5},
-               {1, 1, 1},    {64, 64, 1},  {300, 61, 3}, {61, 300, 1}, {61, 300, 1000}};
+    int step;       // rows made final at a time; 0: none before finish
+    int stripRows;  // rows of a strip
+  } cases[] = {{150, 97, 1, 64}, {150, 97, 7, 5},  {150, 97, 0, 5},   {49, 113, 1, 1},   {49, 113, 5, 13},
+               {1, 1, 1, 5},     {64, 64, 1, 64},  {300, 61, 3, 7},   {61, 300, 1, 10},  {61, 300, 1000, 3},
+               {61, 300, 11, 100}};
   const int before = KMO_RawProcessor::maxParallelJobs();
   for (const Case& c : cases)
     for (bool parallel : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " step " << c.step << " parallel "
-                                      << parallel);
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " step " << c.step << " strips of "
+                                      << c.stripRows << " parallel " << parallel);
       KMO_RawProcessor::setMaxParallel(parallel ? 8 : 1);
       sliced_memory_manager m(64);
       const Bitmap source(c.width, c.height);
@@ -166,7 +168,8 @@ TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
       sliced_descr_t d;
       code_histogram_t h;
       {
-        sliced_rgba_rows_t rows(plane, d, m, QSize(c.width, c.height), arriving.data(), pitch, parallel);
+        sliced_rgba_rows_t rows(plane, d, m, QSize(c.width, c.height), arriving.data(), pitch, parallel,
+                                c.stripRows);
         ASSERT_EQ(rows.missing(), 0);
         for (int y = 0; y < c.height; ++y) {
           std::memcpy(&arriving[size_t(y) * pitch], &source.bytes[size_t(y) * c.width * 4], size_t(c.width) * 4);
