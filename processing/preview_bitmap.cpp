@@ -36,10 +36,13 @@ int kmo_sliceIntoImage(KMO_RawProcessor& p, int index, const QSize& size, const 
 }
 
 kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, const unaligned_data_t& bitmap,
-                                            int flip, const std::function<bool(int y, uchar* row)>& decodeRow) {
+                                            int flip,
+                                            const std::function<bool(int y, uchar* row)>& decodeRow) {
   kmo_decode_into_image_t result;
   const QSize size(bitmap.width, bitmap.height);
-  const auto rowAt = [&](int y) { return bitmap.data + static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch); };
+  const auto rowAt = [&](int y) {
+    return bitmap.data + static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch);
+  };
   const road_clock_t decoding;
   if (!kmo_rgbaFlipKeepsUpright(static_cast<uint>(flip))) {
     for (int y = 0; y < size.height(); ++y)
@@ -51,7 +54,7 @@ kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, cons
   }
   SubImage_data& image = p.images[index];
   sliced_image_t& plane = image.sliced.planes[PLANE_RGBA];
-  // A layout of one tile is cut in one go after the decode, as before.
+  // A single tile gains nothing from workers: it is cut in this thread.
   const sliced_descr_t layout(p.sliceMemory.sliceSize, size.width(), size.height(), 1.0f);
   sliced_rgba_rows_t rows(plane, image.sliced.descr, p.sliceMemory, size, bitmap.data,
                           static_cast<uint>(bitmap.pitch),

@@ -38,4 +38,5 @@ struct kmo_decode_into_image_t {
 // once all rows are decoded. The processor's slicing time counts only what
 // is left after the last row.
 kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, const unaligned_data_t& bitmap,
-                                            int flip, const std::function<bool(int y, uchar* row)>& decodeRow);
+                                            int flip,
+                                            const std::function<bool(int y, uchar* row)>& decodeRow);

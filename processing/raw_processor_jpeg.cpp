@@ -224,10 +224,9 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
   const float prepared = decoding.ms();
   // The rows come out of libjpeg in order: the tiles they complete are
   // sliced while the rows below decode.
-  const kmo_decode_into_image_t result =
-      kmo_decodeIntoImage(*this, index, previewBitmap, flipCode, [&jpeg](int y, uchar* row) {
-        return int(jpeg.cinfo.output_scanline) == y && jpeg.readRow(row);
-      });
+  const kmo_decode_into_image_t result = kmo_decodeIntoImage(
+      *this, index, previewBitmap, flipCode,
+      [&jpeg](int y, uchar* row) { return int(jpeg.cinfo.output_scanline) == y && jpeg.readRow(row); });
   if (!result.decoded) {
     image.flags = SUBIMAGE_EXISTS;
     return;

@@ -123,11 +123,14 @@ struct sliced_rgba_rows_t::Workers {
   kmo_SliceLoopHandOver handOver;
 };
 
-
 sliced_rgba_rows_t::sliced_rgba_rows_t(sliced_image_t& plane, sliced_descr_t& descr,
                                        sliced_memory_manager& manager, const QSize& size, const uchar* data,
                                        uint bytesPerLine, bool parallel, int stripRows)
-    : plane_(plane), descr_(descr), data_(data), bytesPerLine_(bytesPerLine), stripRows_(std::max(stripRows, 1)) {
+    : plane_(plane),
+      descr_(descr),
+      data_(data),
+      bytesPerLine_(bytesPerLine),
+      stripRows_(std::max(stripRows, 1)) {
   descr = sliced_descr_t(manager.sliceSize, size.width(), size.height(), 1.0f);
   missing_ = plane.allocate_std(manager, manager.sliceSize, descr.tileCount(), PIXEL_BYTE4);
   if (missing_ || plane.slices.size() < descr.tileCount() || descr.tileCount() <= 0) {
@@ -135,7 +138,7 @@ sliced_rgba_rows_t::sliced_rgba_rows_t(sliced_image_t& plane, sliced_descr_t& de
     nextStripEnd_ = INT_MAX;
     return;
   }
-  plane.generation = 0;    // the slices no longer hold the data they held
+  plane.generation = 0;   // the slices no longer hold the data they held
   plane.slices.detach();  // before any job runs
   bands_.resize(size_t(descr.tilesY));
   size_t strips = 0;
@@ -172,7 +175,8 @@ void sliced_rgba_rows_t::cutWithin(int rows) {
       band.cutTo = to;
     }
   }
-  while (firstOpenBand_ < int(bands_.size()) && bands_[size_t(firstOpenBand_)].cutTo >= bands_[size_t(firstOpenBand_)].end)
+  while (firstOpenBand_ < int(bands_.size()) &&
+         bands_[size_t(firstOpenBand_)].cutTo >= bands_[size_t(firstOpenBand_)].end)
     ++firstOpenBand_;
   updateNextStripEnd();
 }
@@ -187,8 +191,8 @@ void sliced_rgba_rows_t::cutStrip(int band, int from, int to) {
     *counts = kmo_sumOverSlices<code_histogram_t>(
         descr_.tilesX, workers_ != nullptr, [&](int k, code_histogram_t& partial) {
           const int i = first + k;
-          readRgbaRows(descr_.tileRects[i], &slices[i], data_, bytesPerLine_, descr_.innerRects[i], from - top,
-                       to - top, partial);
+          readRgbaRows(descr_.tileRects[i], &slices[i], data_, bytesPerLine_, descr_.innerRects[i],
+                       from - top, to - top, partial);
         });
   };
   if (!workers_) {

@@ -27,8 +27,8 @@
 #include "processing/sliced_descr.h"
 #include "render/kmo_channel_mask.h"
 #include "render/kmo_pbo_array.h"
-#include "render/nearest_sampler.h"
 #include "render/kmo_sharpener.h"
+#include "render/nearest_sampler.h"
 
 class KMO_Compiled_Shader;
 class KMO_Texture;

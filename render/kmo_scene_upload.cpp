@@ -130,9 +130,9 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
   // of taking a second upload of the same pixels.
   KMO_Texture* sharp = sharpTextures.value(slot, nullptr);
   const bool lend = (mask & TEX_SHARP) && (mask & TEX_SMOOTH) && sharp && nearestSampler.ready();
-  if (!lend && uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"), slot,
-                                   memoryMode, viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA, GL_RGBA,
-                                   GL_UNSIGNED_BYTE, 1.0f))
+  if (!lend && uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"),
+                                   slot, memoryMode, viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA,
+                                   GL_RGBA, GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_SHARP;
   if (uploadSingleTexture(mask & TEX_MARKS, QStringLiteral("Skipping OEUE update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, markTextures, marks, textureFlags, 1, GL_RGBA, GL_RGBA,
@@ -146,9 +146,9 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
   if (result & TEX_SMOOTH) {
     sharp->borrow(*smoothTextures.value(slot));
     result |= TEX_SHARP;
-  } else if (uploadSingleTexture(true, QStringLiteral("Skipping RGB update: same generation"), slot, memoryMode,
-                                 viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA, GL_RGBA,
-                                 GL_UNSIGNED_BYTE, 1.0f)) {
+  } else if (uploadSingleTexture(true, QStringLiteral("Skipping RGB update: same generation"), slot,
+                                 memoryMode, viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA,
+                                 GL_RGBA, GL_UNSIGNED_BYTE, 1.0f)) {
     result |= TEX_SHARP;
   }
   return result;

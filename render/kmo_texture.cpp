@@ -139,8 +139,9 @@ void KMO_Texture::uploadSmallerLevels(const kmo_texture_entry_t& texture, unsign
   }
 }
 
-void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format, unsigned type,
-                                 std::vector<const uint8_t*>& chains, mip_chain_memory_t& memoryOwner) const {
+void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format,
+                                 unsigned type, std::vector<const uint8_t*>& chains,
+                                 mip_chain_memory_t& memoryOwner) const {
   chains.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
   if (!(flags & Mipmapped) || !rgba8(format, type) || current.isEmpty()) return;
   const int edge = current.first().edge;

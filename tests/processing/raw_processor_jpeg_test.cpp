@@ -186,7 +186,9 @@ void expectTheWholeCut(const KMO_RawProcessor& p, const std::vector<uint8_t>& by
   sliced_image_t plane;
   sliced_descr_t whole;
   code_histogram_t counts;
-  ASSERT_EQ(plane.allocateAndReadRGBAHist(whole, m, size, rgba.data(), uint(size.width()) * 4, flip, counts, false), 0);
+  ASSERT_EQ(
+      plane.allocateAndReadRGBAHist(whole, m, size, rgba.data(), uint(size.width()) * 4, flip, counts, false),
+      0);
   const SubImage_data& image = p.images[1];
   const sliced_descr_t& d = image.sliced.descr;
   ASSERT_EQ(d.tileRects, whole.tileRects);
@@ -249,7 +251,8 @@ TEST_F(JpegReaderTest, CutAndDamagedJpegsFailOrDecodeAsLibjpegDoesWhole) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> bytes(good.begin(), good.begin() + std::ptrdiff_t(c.keep));
     if (c.damageAt)
-      for (size_t i = c.damageAt; i < c.damageAt + 4000 && i + 2 < bytes.size(); ++i) bytes[i] = uint8_t(i * 37);
+      for (size_t i = c.damageAt; i < c.damageAt + 4000 && i + 2 < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 37);
     JpegItem item;
     fillItem(item, bytes, QStringLiteral("/x/cut.jpg"));
     size = QSize(-1, -1);

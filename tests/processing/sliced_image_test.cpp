@@ -138,9 +138,11 @@ TEST(AllocateAndReadRGBAHist, SmoothingAveragesFiveBinsAndAFailureLeavesTheHisto
 // The bytes a tile's slice holds: the tile and its padding, clipped to the slice.
 std::vector<uchar> written(const sliced_image_t& plane, const sliced_descr_t& d, int i) {
   const data_slice_t& slice = plane.slices[i];
-  const int w = std::min(d.tileRects[i].width() + 4, slice.size), h = std::min(d.tileRects[i].height() + 4, slice.size);
+  const int w = std::min(d.tileRects[i].width() + 4, slice.size),
+            h = std::min(d.tileRects[i].height() + 4, slice.size);
   std::vector<uchar> bytes;
-  for (int y = 0; y < h; ++y) bytes.insert(bytes.end(), slice.row<const uchar>(y), slice.row<const uchar>(y) + 4 * w);
+  for (int y = 0; y < h; ++y)
+    bytes.insert(bytes.end(), slice.row<const uchar>(y), slice.row<const uchar>(y) + 4 * w);
   return bytes;
 }
 
@@ -149,9 +151,9 @@ TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
     int width, height;
     int step;       // rows made final at a time; 0: none before finish
     int stripRows;  // rows of a strip
-  } cases[] = {{150, 97, 1, 64}, {150, 97, 7, 5},  {150, 97, 0, 5},   {49, 113, 1, 1},   {49, 113, 5, 13},
-               {1, 1, 1, 5},     {64, 64, 1, 64},  {300, 61, 3, 7},   {61, 300, 1, 10},  {61, 300, 1000, 3},
-               {61, 300, 11, 100}};
+  } cases[] = {{150, 97, 1, 64}, {150, 97, 7, 5},    {150, 97, 0, 5},   {49, 113, 1, 1},
+               {49, 113, 5, 13}, {1, 1, 1, 5},       {64, 64, 1, 64},   {300, 61, 3, 7},
+               {61, 300, 1, 10}, {61, 300, 1000, 3}, {61, 300, 11, 100}};
   const int before = KMO_RawProcessor::maxParallelJobs();
   for (const Case& c : cases)
     for (bool parallel : {false, true}) {
@@ -172,7 +174,8 @@ TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
                                 c.stripRows);
         ASSERT_EQ(rows.missing(), 0);
         for (int y = 0; y < c.height; ++y) {
-          std::memcpy(&arriving[size_t(y) * pitch], &source.bytes[size_t(y) * c.width * 4], size_t(c.width) * 4);
+          std::memcpy(&arriving[size_t(y) * pitch], &source.bytes[size_t(y) * c.width * 4],
+                      size_t(c.width) * 4);
           if (c.step && ((y + 1) % c.step == 0)) rows.rowsFinal(y + 1);
         }
         ASSERT_EQ(rows.finish(h, false), 0);
@@ -184,7 +187,8 @@ TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
       ASSERT_EQ(d.tileCount(), whole.tileCount());
       EXPECT_EQ(d.tileRects, whole.tileRects);
       EXPECT_EQ(d.vertices, whole.vertices);
-      for (int i = 0; i < d.tileCount(); ++i) ASSERT_EQ(written(plane, d, i), written(wholePlane, whole, i)) << i;
+      for (int i = 0; i < d.tileCount(); ++i)
+        ASSERT_EQ(written(plane, d, i), written(wholePlane, whole, i)) << i;
       EXPECT_TRUE(h == wholeCounts);
     }
   KMO_RawProcessor::setMaxParallel(before);

@@ -77,7 +77,9 @@ TEST_F(SceneUploadTest, SharpTexturesBorrowTheSmoothOnesAndDrawTheSameFrames) {
   SceneImage a(picture(3));
   struct Case {
     int resample, downsample, focus, focusPeaking;
-  } cases[] = {{2, 1, 0, 0}, {1, 2, 0, 0}, {1, 1, 8, 1}};  // bicubic, median, focus peaking: all sample the sharp tiles
+  } cases[] = {{2, 1, 0, 0},
+               {1, 2, 0, 0},
+               {1, 1, 8, 1}};  // bicubic, median, focus peaking: all sample the sharp tiles
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.resample << " " << c.downsample << " " << c.focus);
     w.scene._selectShader(c.resample, c.downsample, c.focus, c.focusPeaking);
@@ -89,7 +91,8 @@ TEST_F(SceneUploadTest, SharpTexturesBorrowTheSmoothOnesAndDrawTheSameFrames) {
     const KMO_Texture* smooth = w.scene.smoothTextures.value(0);
     ASSERT_TRUE(sharp->borrowed());
     ASSERT_EQ(sharp->current.size(), smooth->current.size());
-    for (int i = 0; i < sharp->current.size(); ++i) EXPECT_EQ(sharp->current[i].name, smooth->current[i].name);
+    for (int i = 0; i < sharp->current.size(); ++i)
+      EXPECT_EQ(sharp->current[i].name, smooth->current[i].name);
     std::vector<QImage> borrowed;
     for (double zoom : {0.3, 1.0, 2.5}) {
       w.setZoom(zoom);
