@@ -188,8 +188,11 @@ void sliced_rgba_rows_t::cutStrip(int band, int from, int to) {
   const auto cut = [this, band, from, to, top, counts] {
     const int first = band * descr_.tilesX;
     data_slice_t* slices = plane_.slices.data();
-    *counts = kmo_sumOverSlices<code_histogram_t>(
-        descr_.tilesX, workers_ != nullptr, [&](int k, code_histogram_t& partial) {
+    // One worker cuts a strip's tiles in turn: a strip comes about every
+    // millisecond of decoding, so one worker at a time keeps up with the
+    // decode while the others sleep.
+    *counts =
+        kmo_sumOverSlices<code_histogram_t>(descr_.tilesX, false, [&](int k, code_histogram_t& partial) {
           const int i = first + k;
           readRgbaRows(descr_.tileRects[i], &slices[i], data_, bytesPerLine_, descr_.innerRects[i],
                        from - top, to - top, partial);
