@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "decode/unaligned_data.h"
 
 class KMO_RawProcessor;
@@ -19,3 +21,22 @@ bool kmo_preparePreviewBitmap(unaligned_data_t& bitmap, int width, int height);
 // without memory.
 int kmo_sliceIntoImage(KMO_RawProcessor& p, int index, const QSize& size, const uchar* data, int pitch,
                        int flip, bool smooth);
+
+// How kmo_decodeIntoImage ended: `decoded` when every row decoded (else
+// nothing else counts), and the number of slices left without memory.
+struct kmo_decode_into_image_t {
+  bool decoded = false;
+  int missing = 0;
+  float decodeMs = 0;  // the decode of the rows, slicing beside it included
+};
+
+// Fills the prepared bitmap row by row from the top down through
+// decodeRow(y, row), which writes row y and answers false when the data
+// fail, and slices it into image `index` as kmo_sliceIntoImage does: an
+// image the flip keeps upright one tile row at a time on workers as soon as
+// its rows are decoded, beside the decode of the rows below; a turned one
+// once all rows are decoded. The processor's slicing time counts only what
+// is left after the last row.
+kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, const unaligned_data_t& bitmap,
+                                            int flip,
+                                            const std::function<bool(int y, uchar* row)>& decodeRow);

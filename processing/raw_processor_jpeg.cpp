@@ -221,14 +221,19 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
     image.flags = SUBIMAGE_EXISTS;
     return;
   }
-  if (!readRows(jpeg, previewBitmap)) {
+  const float prepared = decoding.ms();
+  // The rows come out of libjpeg in order: the tiles they complete are
+  // sliced while the rows below decode.
+  const kmo_decode_into_image_t result = kmo_decodeIntoImage(
+      *this, index, previewBitmap, flipCode,
+      [&jpeg](int y, uchar* row) { return int(jpeg.cinfo.output_scanline) == y && jpeg.readRow(row); });
+  if (!result.decoded) {
     image.flags = SUBIMAGE_EXISTS;
     return;
   }
-  roadTimes.decoded = decoding.ms();
+  roadTimes.decoded = prepared + result.decodeMs;
   qDebug() << "JPEG decode finished";
-  if (kmo_sliceIntoImage(*this, index, QSize(int(cinfo.output_width), int(cinfo.output_height)),
-                         previewBitmap.data, previewBitmap.pitch, flipCode, false) != 0) {
+  if (result.missing != 0) {
     qDebug() << "Could not allocate sliced memory for on-demand JPEG";
     image.flags = SUBIMAGE_EXISTS;
     return;

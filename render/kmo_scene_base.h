@@ -29,6 +29,7 @@
 #include "render/kmo_frame_inputs.h"
 #include "render/kmo_pbo_array.h"
 #include "render/kmo_sharpener.h"
+#include "render/nearest_sampler.h"
 
 class KMO_Compiled_Shader;
 class KMO_Texture;
@@ -153,6 +154,9 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   int currentSlot = -1;
   bool texturesValid = false;
   KMO_PBO_Array pboArray;
+  // Reads the smooth textures as sharp ones where the sharp textures
+  // borrow them (see KMO_Texture::borrow).
+  KMO_NearestSampler nearestSampler;
   float alpha = 1.0f;
   sliced_descr_t slices;
   KMO_ChannelMask channel = CHANNEL_RGB;

@@ -239,6 +239,13 @@ int KMO_Scene_Base::openglDraw(KMO_Compiled_Shader* shader, const QMatrix4x4& pr
 
   const bool cull = std::fabs(visible.width()) > 0.01 && std::fabs(visible.height()) > 0.01;
   int drawn = 0;
+  // Sharp textures that borrow the smooth ones are read through the nearest
+  // sampler, on unit 1 too when they stand in for the marks.
+  const bool borrowedSharp = sharp && sharp->borrowed();
+  if (borrowedSharp) {
+    nearestSampler.bind(0, true);
+    if (!marks) nearestSampler.bind(1, true);
+  }
   for (int i = 0; i < slices.tileCount(); ++i) {
     if (cull && !tileBounds(slices.vertices, i).intersects(visible)) continue;
     glActiveTexture(GL_TEXTURE0);
@@ -254,6 +261,10 @@ int KMO_Scene_Base::openglDraw(KMO_Compiled_Shader* shader, const QMatrix4x4& pr
   for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  if (borrowedSharp) {
+    nearestSampler.bind(0, false);
+    nearestSampler.bind(1, false);
   }
   if (withVao) {
     shader->quadBuffers.vertexArray.release();

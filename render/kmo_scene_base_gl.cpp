@@ -80,6 +80,7 @@ QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, opengl
 
   caps->desktopGL = !context->isOpenGLES();
   if (caps->desktopGL) pboArray.init(caps->compatibilityMode != 0, context);
+  nearestSampler.init(context);
   glWidget->doneCurrent();
 
   int usable = 0;
@@ -139,6 +140,7 @@ void KMO_Scene_Base::deinitGL() {
   // wrapper go without one.
   releasePreparedFrame();
   if (pboArray.initialised && withContext) pboArray.deinit();
+  if (withContext) nearestSampler.release();
   if (withContext) {
     if (_testdata.testTexture) glDeleteTextures(1, &_testdata.testTexture);
     _testdata.testTexture = 0;

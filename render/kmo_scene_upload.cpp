@@ -125,8 +125,14 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
   const sliced_image_t& marks = image->sliced.planes[PLANE_CODES];
   const unsigned viaBuffers = buffered ? 1u : 0u;
   unsigned result = 0;
-  if (uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"), slot, memoryMode,
-                          viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 1.0f))
+  // Sharp and smooth textures hold the same level 0: where a sampler can
+  // read the smooth ones texel by texel, the sharp ones borrow them instead
+  // of taking a second upload of the same pixels.
+  KMO_Texture* sharp = sharpTextures.value(slot, nullptr);
+  const bool lend = (mask & TEX_SHARP) && (mask & TEX_SMOOTH) && sharp && nearestSampler.ready();
+  if (!lend && uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"),
+                                   slot, memoryMode, viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA,
+                                   GL_RGBA, GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_SHARP;
   if (uploadSingleTexture(mask & TEX_MARKS, QStringLiteral("Skipping OEUE update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, markTextures, marks, textureFlags, 1, GL_RGBA, GL_RGBA,
@@ -136,6 +142,15 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
                           memoryMode, viaBuffers, pboArray, smoothTextures, rgba, textureFlags, 2, GL_RGBA, GL_RGBA,
                           GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_SMOOTH;
+  if (!lend) return result;
+  if (result & TEX_SMOOTH) {
+    sharp->borrow(*smoothTextures.value(slot));
+    result |= TEX_SHARP;
+  } else if (uploadSingleTexture(true, QStringLiteral("Skipping RGB update: same generation"), slot,
+                                 memoryMode, viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA,
+                                 GL_RGBA, GL_UNSIGNED_BYTE, 1.0f)) {
+    result |= TEX_SHARP;
+  }
   return result;
 }
 

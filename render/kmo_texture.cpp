@@ -58,6 +58,7 @@ void KMO_Texture::clear() {
   deleteAll(fullPool);
   deleteAll(halfPool);
   current.clear();
+  borrowed_ = false;
   generation = 0;
 }
 
@@ -104,6 +105,14 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
     f->glBindTexture(GL_TEXTURE_2D, 0);
   }
   current = pool.mid(0, std::max(0, std::min(count, pool.size())));
+  borrowed_ = false;
+}
+
+void KMO_Texture::borrow(const KMO_Texture& lender) {
+  current = lender.current;
+  currentEdge = lender.currentEdge;
+  generation = lender.generation;
+  borrowed_ = true;
 }
 
 void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format,
@@ -111,7 +120,13 @@ void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t&
   QOpenGLFunctions* f = gl();
   f->glBindTexture(GL_TEXTURE_2D, texture.name);
   f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.size, tile.size, format, type, pixels);
-  if (!(flags & Mipmapped)) return;
+  if (flags & Mipmapped) uploadSmallerLevels(texture, format, type, chain);
+}
+
+void KMO_Texture::uploadSmallerLevels(const kmo_texture_entry_t& texture, unsigned format, unsigned type,
+                                      const uint8_t* chain) {
+  QOpenGLFunctions* f = gl();
+  f->glBindTexture(GL_TEXTURE_2D, texture.name);
   if (!chain) {
     f->glGenerateMipmap(GL_TEXTURE_2D);
     return;
@@ -124,8 +139,9 @@ void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t&
   }
 }
 
-void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format, unsigned type,
-                                 std::vector<const uint8_t*>& chains) const {
+void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, unsigned format,
+                                 unsigned type, std::vector<const uint8_t*>& chains,
+                                 mip_chain_memory_t& memoryOwner) const {
   chains.assign(static_cast<size_t>(std::max(count, 0)), nullptr);
   if (!(flags & Mipmapped) || !rgba8(format, type) || current.isEmpty()) return;
   const int edge = current.first().edge;
@@ -135,7 +151,7 @@ void KMO_Texture::buildMipChains(const QVector<data_slice_t>& tiles, int count, 
   for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
     if (tiles[i].data && tiles[i].size == edge && kmo_bytesPerPixel(tiles[i].type) == 4) built.push_back(i);
   if (built.empty()) return;
-  uint8_t* memory = chainMemory.take(bytes * built.size());
+  uint8_t* memory = memoryOwner.take(bytes * built.size());
   if (!memory) return;
   kmo_forEachSlice(int(built.size()), true, [&](int k) {
     kmo_buildMipChain(static_cast<const uint8_t*>(tiles[built[size_t(k)]].data), edge, memory + k * bytes);
@@ -150,10 +166,34 @@ void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& im
   setFlags(requestedFlags);
   const int count = descr.tileCount();
   allocate_texids(count, edge, memoryMode, internalFormat, format, type);
-  std::vector<const uint8_t*> chains;
-  buildMipChains(tiles, count, format, type, chains);
-  for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
-    if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data, chains[size_t(i)]);
+  const int n = std::min({count, current.size(), tiles.size()});
+  if (!(flags & Mipmapped)) {
+    for (int i = 0; i < n; ++i)
+      if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data, nullptr);
+  } else {
+    // The smaller levels are built on workers while this thread uploads
+    // every level 0; they follow once built.
+    std::vector<const uint8_t*> chains;
+    kmo_SliceLoopHandOver handOver;
+    tbb::task_group building;
+    handOver.release(handOver.start);
+    mip_chain_memory_t* memory = &chainMemory;  // this thread's, not the worker's
+    building.run([&, memory] {
+      handOver.acquire(handOver.start);
+      buildMipChains(tiles, count, format, type, chains, *memory);
+      handOver.release(handOver.done);
+    });
+    QOpenGLFunctions* f = gl();
+    for (int i = 0; i < n; ++i) {
+      if (!tiles[i].data) continue;
+      f->glBindTexture(GL_TEXTURE_2D, current[i].name);
+      f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tiles[i].size, tiles[i].size, format, type, tiles[i].data);
+    }
+    building.wait();
+    handOver.acquire(handOver.done);
+    for (int i = 0; i < n; ++i)
+      if (tiles[i].data) uploadSmallerLevels(current[i], format, type, chains[size_t(i)]);
+  }
   chainMemory.release();
   gl()->glBindTexture(GL_TEXTURE_2D, 0);
   setGeneration(image);
@@ -172,7 +212,7 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
   const int count = descr.tileCount();
   allocate_texids(count, edge, 2, internalFormat, format, type);
   std::vector<const uint8_t*> chains;
-  buildMipChains(tiles, count, format, type, chains);
+  buildMipChains(tiles, count, format, type, chains, chainMemory);
 
   const QVector<void*> pointers = pbo.mapSome(count, bufferSize);
   const float selector = maxValue > 40000 ? 0.98f : 0.1f;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "decode/jpeg_decompressor.h"
 #include "exif/exif_table.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"
@@ -159,6 +160,112 @@ TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
   EXPECT_EQ(slicedSize(1), QSize(20, 50));
   EXPECT_FLOAT_EQ(p.images[1].scale, 2.0f);
   EXPECT_EQ(p.images[1].histogram.bins[0x80].c[0], 1000u);
+}
+
+// The JPEG decoded whole into a bitmap by libjpeg, as RGBA rows without
+// padding; empty when it did not decode.
+std::vector<uchar> decodedWhole(const std::vector<uint8_t>& bytes, QSize& size) {
+  KMO_JpegDecompressor jpeg;
+  if (!jpeg.readHeader(bytes.data(), bytes.size())) return {};
+  jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
+  if (!jpeg.start()) return {};
+  size = QSize(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height));
+  std::vector<uchar> rgba(size_t(size.width()) * size.height() * 4);
+  for (int y = 0; y < size.height(); ++y)
+    if (!jpeg.readRow(&rgba[size_t(y) * size.width() * 4])) return {};
+  return rgba;
+}
+
+// Image 1 of the processor against the whole decode sliced at once under
+// `flip`: the same layout, pixels and histogram.
+void expectTheWholeCut(const KMO_RawProcessor& p, const std::vector<uint8_t>& bytes, uint flip) {
+  QSize size;
+  std::vector<uchar> rgba = decodedWhole(bytes, size);
+  ASSERT_FALSE(rgba.empty());
+  sliced_memory_manager m(p.sliceMemory.sliceSize);
+  sliced_image_t plane;
+  sliced_descr_t whole;
+  code_histogram_t counts;
+  ASSERT_EQ(
+      plane.allocateAndReadRGBAHist(whole, m, size, rgba.data(), uint(size.width()) * 4, flip, counts, false),
+      0);
+  const SubImage_data& image = p.images[1];
+  const sliced_descr_t& d = image.sliced.descr;
+  ASSERT_EQ(d.tileRects, whole.tileRects);
+  for (int i = 0; i < d.tileCount(); ++i) {
+    const QRect& r = d.tileRects[i];
+    for (int y = 0; y < r.height(); ++y)
+      ASSERT_EQ(std::memcmp(image.sliced.planes[PLANE_RGBA].slices[i].row<const uchar>(y),
+                            plane.slices[i].row<const uchar>(y), size_t(r.width()) * 4),
+                0)
+          << "tile " << i << " row " << y;
+  }
+  EXPECT_TRUE(image.histogram == counts);
+}
+
+TEST_F(JpegReaderTest, SlicesAsItDecodesLikeTheWholeDecodeSlicedAfter) {
+  // Several tile rows and columns of the processor's tiles, odd sizes.
+  const int tile = p.sliceMemory.sliceSize;
+  struct Case {
+    const char* what;
+    int width, height;
+    int flip;  // the raw flip the JPEG is shown under: 6 turns a portrait JPEG
+    uint expectedFlip;
+  } cases[] = {
+      {"upright, three tile rows", 2 * tile + 37, 2 * tile + 301, 0, 0},
+      {"upright, one tile row", tile + 5, 9, 0, 0},
+      {"turned after the decode", tile / 2 + 3, tile + 41, 6, 5},
+  };
+  const int before = KMO_RawProcessor::maxParallelJobs();
+  for (const Case& c : cases)
+    for (int jobs : {1, 8}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
+      KMO_RawProcessor::setMaxParallel(jobs);
+      const std::vector<uint8_t> bytes = makeJpeg({c.width, c.height, 3, {}, {}});
+      JpegItem item;
+      fillItem(item, bytes, QStringLiteral("/x/big.jpg"));
+      size = QSize(-1, -1);
+      p.readJpegData(&item, 1, item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+      ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+      EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
+      expectTheWholeCut(p, bytes, c.expectedFlip);
+    }
+  KMO_RawProcessor::setMaxParallel(before);
+}
+
+TEST_F(JpegReaderTest, CutAndDamagedJpegsFailOrDecodeAsLibjpegDoesWhole) {
+  const int tile = p.sliceMemory.sliceSize;
+  const std::vector<uint8_t> good = makeJpeg({tile + 200, 2 * tile + 100, 3, {}, {}});
+  struct Case {
+    const char* what;
+    size_t keep;      // bytes kept of the file
+    size_t damageAt;  // 0: none; else bytes from here on are overwritten
+  } cases[] = {
+      {"header only", 300, 0},
+      {"cut in the first tile row", good.size() / 4, 0},
+      {"cut in the last tile row", good.size() - good.size() / 8, 0},
+      {"end marker missing", good.size() - 2, 0},
+      {"scan damaged midway", good.size(), good.size() / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> bytes(good.begin(), good.begin() + std::ptrdiff_t(c.keep));
+    if (c.damageAt)
+      for (size_t i = c.damageAt; i < c.damageAt + 4000 && i + 2 < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 37);
+    JpegItem item;
+    fillItem(item, bytes, QStringLiteral("/x/cut.jpg"));
+    size = QSize(-1, -1);
+    p.images[1].flags = 0;
+    p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+    QSize wholeSize;
+    if (decodedWhole(bytes, wholeSize).empty()) {
+      EXPECT_EQ(p.images[1].flags & SUBIMAGE_DECODED, 0u);
+      continue;
+    }
+    ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+    expectTheWholeCut(p, bytes, 0);
+  }
 }
 
 }  // namespace

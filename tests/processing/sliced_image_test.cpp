@@ -135,5 +135,80 @@ TEST(AllocateAndReadRGBAHist, SmoothingAveragesFiveBinsAndAFailureLeavesTheHisto
   EXPECT_EQ(d.tileCount(), 8);
 }
 
+// The bytes a tile's slice holds: the tile and its padding, clipped to the slice.
+std::vector<uchar> written(const sliced_image_t& plane, const sliced_descr_t& d, int i) {
+  const data_slice_t& slice = plane.slices[i];
+  const int w = std::min(d.tileRects[i].width() + 4, slice.size),
+            h = std::min(d.tileRects[i].height() + 4, slice.size);
+  std::vector<uchar> bytes;
+  for (int y = 0; y < h; ++y)
+    bytes.insert(bytes.end(), slice.row<const uchar>(y), slice.row<const uchar>(y) + 4 * w);
+  return bytes;
+}
+
+TEST(SlicedRgbaRows, CuttingAsRowsArriveGivesTheWholeCut) {
+  struct Case {
+    int width, height;
+    int step;       // rows made final at a time; 0: none before finish
+    int stripRows;  // rows of a strip
+  } cases[] = {{150, 97, 1, 64}, {150, 97, 7, 5},    {150, 97, 0, 5},   {49, 113, 1, 1},
+               {49, 113, 5, 13}, {1, 1, 1, 5},       {64, 64, 1, 64},   {300, 61, 3, 7},
+               {61, 300, 1, 10}, {61, 300, 1000, 3}, {61, 300, 11, 100}};
+  const int before = KMO_RawProcessor::maxParallelJobs();
+  for (const Case& c : cases)
+    for (bool parallel : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " step " << c.step << " strips of "
+                                      << c.stripRows << " parallel " << parallel);
+      KMO_RawProcessor::setMaxParallel(parallel ? 8 : 1);
+      sliced_memory_manager m(64);
+      const Bitmap source(c.width, c.height);
+      // The rows live in a wider bitmap that holds 0xEE until each is written:
+      // a tile cut before its rows are final would hold 0xEE bytes.
+      const uint pitch = 4 * uint(c.width) + 12;
+      std::vector<uchar> arriving(size_t(pitch) * c.height, 0xEE);
+      sliced_image_t plane;
+      sliced_descr_t d;
+      code_histogram_t h;
+      {
+        sliced_rgba_rows_t rows(plane, d, m, QSize(c.width, c.height), arriving.data(), pitch, parallel,
+                                c.stripRows);
+        ASSERT_EQ(rows.missing(), 0);
+        for (int y = 0; y < c.height; ++y) {
+          std::memcpy(&arriving[size_t(y) * pitch], &source.bytes[size_t(y) * c.width * 4],
+                      size_t(c.width) * 4);
+          if (c.step && ((y + 1) % c.step == 0)) rows.rowsFinal(y + 1);
+        }
+        ASSERT_EQ(rows.finish(h, false), 0);
+      }
+      sliced_image_t wholePlane;
+      sliced_descr_t whole;
+      code_histogram_t wholeCounts;
+      ASSERT_EQ(Bitmap(source).read(wholePlane, whole, m, 0, wholeCounts), 0);
+      ASSERT_EQ(d.tileCount(), whole.tileCount());
+      EXPECT_EQ(d.tileRects, whole.tileRects);
+      EXPECT_EQ(d.vertices, whole.vertices);
+      for (int i = 0; i < d.tileCount(); ++i)
+        ASSERT_EQ(written(plane, d, i), written(wholePlane, whole, i)) << i;
+      EXPECT_TRUE(h == wholeCounts);
+    }
+  KMO_RawProcessor::setMaxParallel(before);
+}
+
+TEST(SlicedRgbaRows, WithoutMemoryNothingIsCutAndTheHistogramStays) {
+  sliced_memory_manager m(64);
+  m.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  const Bitmap bitmap(200, 70);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  code_histogram_t h;
+  h.bins[3].c[0] = 7;
+  const code_histogram_t before = h;
+  sliced_rgba_rows_t rows(plane, d, m, QSize(200, 70), bitmap.bytes.data(), 800, true);
+  EXPECT_EQ(rows.missing(), 8);
+  rows.rowsFinal(70);
+  EXPECT_EQ(rows.finish(h, false), 8);
+  EXPECT_TRUE(h == before);
+}
+
 }  // namespace
 }  // namespace processing_sliced_image_test

@@ -71,6 +71,54 @@ TEST_F(SceneUploadTest, ADisplayModeThatNeedsSharpTexturesUploadsAgain) {
   expectTexelsOf(w, w.scene.sharpTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
 }
 
+TEST_F(SceneUploadTest, SharpTexturesBorrowTheSmoothOnesAndDrawTheSameFrames) {
+  SceneWindow& w = window();
+  if (!w.scene.nearestSampler.ready()) GTEST_SKIP() << "the context has no sampler objects";
+  SceneImage a(picture(3));
+  struct Case {
+    int resample, downsample, focus, focusPeaking;
+  } cases[] = {{2, 1, 0, 0},
+               {1, 2, 0, 0},
+               {1, 1, 8, 1}};  // bicubic, median, focus peaking: all sample the sharp tiles
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.resample << " " << c.downsample << " " << c.focus);
+    w.scene._selectShader(c.resample, c.downsample, c.focus, c.focusPeaking);
+    if (c.focusPeaking) w.scene.setFocus(0.5f, 8u);
+    a.image.sliced.planes[PLANE_RGBA].generation = KMO_DataGenerator::dataGeneration();
+    show(w, a, 2);
+    ASSERT_TRUE(uploaded());
+    const KMO_Texture* sharp = w.scene.sharpTextures.value(0);
+    const KMO_Texture* smooth = w.scene.smoothTextures.value(0);
+    ASSERT_TRUE(sharp->borrowed());
+    ASSERT_EQ(sharp->current.size(), smooth->current.size());
+    for (int i = 0; i < sharp->current.size(); ++i)
+      EXPECT_EQ(sharp->current[i].name, smooth->current[i].name);
+    std::vector<QImage> borrowed;
+    for (double zoom : {0.3, 1.0, 2.5}) {
+      w.setZoom(zoom);
+      borrowed.push_back(w.frame());
+    }
+    // The same image on sharp textures of their own.
+    w.widget->makeCurrent();
+    w.scene.nearestSampler.release();
+    w.widget->doneCurrent();
+    a.image.sliced.planes[PLANE_RGBA].generation = KMO_DataGenerator::dataGeneration();
+    show(w, a, 2);
+    EXPECT_FALSE(w.scene.sharpTextures.value(0)->borrowed());
+    expectTexelsOf(w, w.scene.sharpTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+    int k = 0;
+    for (double zoom : {0.3, 1.0, 2.5}) {
+      SCOPED_TRACE(zoom);
+      w.setZoom(zoom);
+      EXPECT_TRUE(w.frame() == borrowed[size_t(k++)]);
+    }
+    w.widget->makeCurrent();
+    w.scene.nearestSampler.init(w.widget->context());
+    w.widget->doneCurrent();
+    w.scene.setFocus(0.5f, 0u);
+  }
+}
+
 TEST_F(SceneUploadTest, AThenBThenAOnlySwapsTheSlots) {
   SceneWindow& w = window();
   SceneImage a(picture(1)), b(picture(2));
