@@ -39,6 +39,16 @@ void smoothInto(const QVector<hist_t<4>>& bins, code_histogram_t& histogram) {
   }
 }
 
+// The histogram of the counted bins: smoothed, or as counted.
+void finishHistogram(const code_histogram_t& counted, bool smooth, code_histogram_t& histogram) {
+  if (smooth) {
+    smoothInto(counted.bins, histogram);
+  } else {
+    histogram.count = 0;
+    histogram.bins = counted.bins;
+  }
+}
+
 // Rows [from, to) of one tile (tile coordinates) into its slice: each row
 // copied, padded by four pixels with its last one and, inside the inner
 // rectangle, counted; the strip that ends the tile pads the four rows below
@@ -105,12 +115,7 @@ int sliced_image_t::allocateAndReadRGBAHist(sliced_descr_t& descr, sliced_memory
         read_rgba_map1(descr.tileRects[i], &planeSlices[i], pixels, pitch, descr.innerRects[i], partial);
       });
 
-  if (smooth) {
-    smoothInto(counted.bins, histogram);
-  } else {
-    histogram.count = 0;
-    histogram.bins = counted.bins;
-  }
+  finishHistogram(counted, smooth, histogram);
   return 0;
 }
 
@@ -220,11 +225,6 @@ int sliced_rgba_rows_t::finish(code_histogram_t& histogram, bool smooth) {
   }
   code_histogram_t counted;
   for (const code_histogram_t& strip : stripCounts_) counted += strip;
-  if (smooth) {
-    smoothInto(counted.bins, histogram);
-  } else {
-    histogram.count = 0;
-    histogram.bins = counted.bins;
-  }
+  finishHistogram(counted, smooth, histogram);
   return 0;
 }

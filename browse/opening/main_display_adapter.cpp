@@ -134,18 +134,26 @@ bool KMO_MainDisplayAdapter::showsLoneRawImage() const {
          handoff_.memoryMode() >= 2;
 }
 
-bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper) {
-  if (!wrapper) return false;
-  const xmp_whitebalance_t none;
-  const KMO_RawProcessor::processing_inputs_t shownSettings = processor_.processingInputs(none, 0, false);
+KMO_MainDisplayAdapter::ahead_inputs_t KMO_MainDisplayAdapter::aheadInputs(const QString& file,
+                                                                            CorvidData_wrapper* wrapper) {
+  ahead_inputs_t in;
+  in.shownSettings = processor_.processingInputs(xmp_whitebalance_t(), 0, false);
   // The parameters an open of the file sets (its XMP record, exposure, tone
   // curve) are set on the display's processor as the open would set them,
-  // taken by the spare processor, and the shown file's put back.
+  // taken by the spare processor, and the shown file's put back afterwards.
   raw_processing_preset_t noPreset;
-  const KMO_OpenParams params =
-      params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset);
-  const int index = std::max(choice_.requestedIndex(file), 0);
-  const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, params.wb, index, false);
+  in.wb = params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset)
+              .wb;
+  in.index = std::max(choice_.requestedIndex(file), 0);
+  return in;
+}
+
+bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper) {
+  if (!wrapper) return false;
+  const ahead_inputs_t in = aheadInputs(file, wrapper);
+  const KMO_RawProcessor::processing_inputs_t& shownSettings = in.shownSettings;
+  const int index = in.index;
+  const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, in.wb, index, false);
   preparedStartup_ = false;
   processor_.takeSettings(shownSettings);
   // Processing gives the slot back; a refused preparation must too.
@@ -164,19 +172,16 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
 
 bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper) {
   if (!wrapper) return false;
-  const xmp_whitebalance_t none;
-  const KMO_RawProcessor::processing_inputs_t shownSettings = processor_.processingInputs(none, 0, false);
-  raw_processing_preset_t noPreset;
-  const KMO_OpenParams params =
-      params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset);
-  const int index = std::max(choice_.requestedIndex(file), 0);
+  const ahead_inputs_t in = aheadInputs(file, wrapper);
+  const KMO_RawProcessor::processing_inputs_t& shownSettings = in.shownSettings;
+  const int index = in.index;
   if (index != 0) {
     processor_.takeSettings(shownSettings);
     wrapper->unlockProcessing(QStringLiteral("Display: start-up file not processed ahead"));
     return false;
   }
   // The inputs are taken now; the display's processor is free again at once.
-  prepared_.prepareInBackground(file, wrapper, processor_, params.wb, index, false);
+  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false);
   preparedStartup_ = true;
   processor_.takeSettings(shownSettings);
   settingsWhenPrepared_ = shownSettings;

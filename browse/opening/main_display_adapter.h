@@ -171,6 +171,16 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   int preparedShows() const { return preparedShows_; }
 
  private:
+  // What a file processed ahead is processed with: the shown file's
+  // settings (put back afterwards), the white balance and image an open of
+  // the file would ask for.
+  struct ahead_inputs_t {
+    KMO_RawProcessor::processing_inputs_t shownSettings;
+    xmp_whitebalance_t wb;
+    int index = 0;
+  };
+  ahead_inputs_t aheadInputs(const QString& file, CorvidData_wrapper* wrapper);
+
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
   KMO_LogPort& log_;
