@@ -260,13 +260,15 @@ void BM_ProgramPage(benchmark::State& state, size_t kind, ProgramPage page) {
 
 void registerPages() {
   const std::vector<PagingFile>& files = kmo::bench::pagingFiles();
-  for (size_t k = 0; k < files.size(); ++k)
+  for (size_t k = 0; k < files.size(); ++k) {
+    if (!kindWanted(files[k].kind)) continue;
     for (ProgramPage page : {kFirst, kPrepared, kCold})
       benchmark::RegisterBenchmark(("BM_ProgramPage/" + files[k].kind + "/" + kPageNames[page]).c_str(),
                                    [k, page](benchmark::State& s) { BM_ProgramPage(s, k, page); })
           ->Iterations(userCount())
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace
