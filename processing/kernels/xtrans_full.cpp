@@ -132,19 +132,8 @@ void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& orig
     float* out = floats->row<float>(y);
     uchar* code = codes->row<uchar>(y);
     const int p = (y1 + y) % 6;
-    for (int x = 1; x < w - 1; ++x) {
-      const lin_coeffs2_t& rec = coeffs[p * 6 + (x1 + x) % 6];
-      __m128 acc = _mm_setzero_ps();
-      for (int n = 0; n < 9; ++n) {
-        const float sample = rows[n / 3][x - 1 + n % 3];
-        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(sample), _mm_loadu_ps(rec.weights[n])));
-      }
-      alignas(16) float v[4];
-      _mm_store_ps(v, acc);
-      std::memcpy(out + 4 * x, v, sizeof v);
-      for (int k = 0; k < 3; ++k) code[4 * x + k] = kmo_xtransCode(codeTable, v[k]);
-      code[4 * x + 3] = zeroCode;
-    }
+    for (int x = 1; x < w - 1; ++x)
+      kmo_xtransPixel(coeffs[p * 6 + (x1 + x) % 6], rows, x, out, code, codeTable, zeroCode);
     if (y < inner.top() || y >= inner.bottom()) continue;
     for (int x = std::max(0, inner.left()); x < std::min(w, inner.right()); ++x)
       for (int k = 0; k < 3; ++k) ++bins[code[4 * x + k]].c[k];

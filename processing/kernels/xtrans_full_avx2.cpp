@@ -29,21 +29,6 @@ void buildWeights(const lin_coeffs2_t* coeffs, int p, int phase, row_weights_t& 
     }
 }
 
-// The plain kernel's pixel, for the columns left over after the vectors.
-inline void onePixel(const lin_coeffs2_t& rec, const float* const rows[3], int x, float* out, uchar* code,
-                     const uchar* codeTable, uchar zeroCode) {
-  __m128 acc = _mm_setzero_ps();
-  for (int n = 0; n < 9; ++n) {
-    const float sample = rows[n / 3][x - 1 + n % 3];
-    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(sample), _mm_loadu_ps(rec.weights[n])));
-  }
-  alignas(16) float v[4];
-  _mm_store_ps(v, acc);
-  std::memcpy(out + 4 * x, v, sizeof v);
-  for (int k = 0; k < 3; ++k) code[4 * x + k] = kmo_xtransCode(codeTable, v[k]);
-  code[4 * x + 3] = zeroCode;
-}
-
 // The table indices kmo_xtransCode takes for eight levels: 0 for a level
 // not above 0, the truncated level below 65535, 65535 from there on.
 inline __m256i codeIndices(__m256 v) {
@@ -108,7 +93,7 @@ void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint&
                     quint32(codeTable[index[2][j]]) << 16 | quint32(zeroCode) << 24;
       std::memcpy(code + 4 * x, packed, sizeof packed);
     }
-    for (; x < w - 1; ++x) onePixel(coeffs[p * 6 + (x1 + x) % 6], rows, x, out, code, codeTable, zeroCode);
+    for (; x < w - 1; ++x) kmo_xtransPixel(coeffs[p * 6 + (x1 + x) % 6], rows, x, out, code, codeTable, zeroCode);
     if (y < inner.top() || y >= inner.bottom()) continue;
     for (int x = std::max(0, inner.left()); x < std::min(w, inner.right()); ++x)
       for (int k = 0; k < 3; ++k) ++bins[code[4 * x + k]].c[k];

@@ -10,6 +10,9 @@
 #include <QRect>
 #include <QSize>
 #include <QtGlobal>
+#include <xmmintrin.h>
+
+#include <cstring>
 
 #include "processing/data_slice.h"
 #include "processing/histogram.h"
@@ -28,6 +31,25 @@ struct lin_coeffs2_t {
 inline uchar kmo_xtransCode(const uchar* table, float v) {
   if (!(v > 0.0f)) return table[0];
   return table[v < 65535.0f ? static_cast<int>(v) : 65535];
+}
+
+// One full-size pixel x of the middle row of `rows` through its weight
+// record: the window's cells added in reading order into a four-colour
+// vector, the floats stored and coded (byte 3 gets `zeroCode`). Static: a
+// vectorised kernel built with other instruction sets gets a copy of its
+// own instead of sharing one with the plain kernel.
+static inline void kmo_xtransPixel(const lin_coeffs2_t& rec, const float* const rows[3], int x, float* out,
+                                   uchar* code, const uchar* codeTable, uchar zeroCode) {
+  __m128 acc = _mm_setzero_ps();
+  for (int n = 0; n < 9; ++n) {
+    const float sample = rows[n / 3][x - 1 + n % 3];
+    acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(sample), _mm_loadu_ps(rec.weights[n])));
+  }
+  alignas(16) float v[4];
+  _mm_store_ps(v, acc);
+  std::memcpy(out + 4 * x, v, sizeof v);
+  for (int k = 0; k < 3; ++k) code[4 * x + k] = kmo_xtransCode(codeTable, v[k]);
+  code[4 * x + 3] = zeroCode;
 }
 
 // The black level of X-Trans data: the mean of the first `colours` black
