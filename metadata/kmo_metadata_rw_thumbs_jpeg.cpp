@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "decode/jpeg_decompressor.h"
+#include "decode/jpeg_eighth_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/metadata_cache_item.h"
@@ -39,9 +40,27 @@ QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std
   jpeg.cinfo.scale_num = static_cast<unsigned>(
       kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize));
   jpeg.cinfo.scale_denom = 8;
+  QImage image;
+  // At an eighth, the common layouts decode without turning the AC codes of
+  // luma into values; damaged or other streams go through libjpeg.
+  KMO_JpegEighthDecoder eighth;
+  if (!cmyk && jpeg.cinfo.scale_num == 1 && eighth.prepare(jpeg.cinfo, data, size_t(size))) {
+    image = QImage(eighth.width(), eighth.height(), QImage::Format_RGB32);
+    if (image.isNull()) return QImage();
+    switch (eighth.decode(image.bits(), image.bytesPerLine(), &run)) {
+      case KMO_JpegEighthDecoder::Result::Decoded:
+        return image;
+      case KMO_JpegEighthDecoder::Result::Cancelled:
+        cancelled = true;
+        return QImage();
+      case KMO_JpegEighthDecoder::Result::Declined:
+        break;
+    }
+  }
   if (!jpeg.start()) return QImage();
-  QImage image(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height),
-               cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
+  if (image.size() != QSize(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height)))
+    image = QImage(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height),
+                   cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
   if (image.isNull()) return QImage();
   for (int y = 0; y < image.height(); ++y) {
     if (!jpeg.readRow(image.scanLine(y))) return QImage();

@@ -1,0 +1,450 @@
+#include "decode/jpeg_eighth_decoder.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int kFastBits = 12;
+// Zero bytes after the scan's data: more than the codes of one MCU can use
+// (six blocks of 64 codes of 16 bits with 15 extra bits each) plus the
+// 8-byte reads. An MCU that runs past the data reads zeros, as in libjpeg,
+// and never reads past the buffer.
+constexpr size_t kPadding = 2048;
+// The end of the last data segment when libjpeg might read on past it.
+constexpr uint8_t kIrregularEnd = 1;
+
+// Coefficient order of the data; a run past the last coefficient lands on
+// the last one, as in libjpeg.
+const uint8_t kNaturalOrder[64 + 16] = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
+    40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
+    29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
+    47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
+
+// libjpeg's limiting of inverse-transform results: the index is the result
+// masked to ten bits; results a little out of range saturate, wild ones wrap.
+struct TransformLimit {
+  uint8_t v[1024];
+  TransformLimit() {
+    for (int i = 0; i < 1024; ++i)
+      v[i] = uint8_t(i < 128 ? i + 128 : i < 512 ? 255 : i < 896 ? 0 : i - 896);
+  }
+};
+const TransformLimit kLimit;
+
+// YCbCr to RGB in libjpeg's fixed point (16 fraction bits).
+struct ColourTables {
+  int crR[256], cbB[256], crG[256], cbG[256];
+  ColourTables() {
+    const auto fix = [](double x) { return int32_t(x * 65536.0 + 0.5); };
+    for (int i = 0; i < 256; ++i) {
+      const int x = i - 128;
+      crR[i] = (fix(1.40200) * x + (1 << 15)) >> 16;
+      cbB[i] = (fix(1.77200) * x + (1 << 15)) >> 16;
+      crG[i] = -fix(0.71414) * x;
+      cbG[i] = -fix(0.34414) * x + (1 << 15);
+    }
+  }
+};
+const ColourTables kColour;
+
+inline uint8_t clampSample(int x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x); }
+
+inline uint64_t peekBits(const uint8_t* bytes, uint64_t pos) {
+  uint64_t w;
+  memcpy(&w, bytes + (pos >> 3), 8);
+  return __builtin_bswap64(w) << (pos & 7);
+}
+
+// The value of `s` extra bits (the top bits of w), sign-extended as JPEG does.
+inline int extend(uint64_t w, int s) {
+  const int v = int(w >> (64 - s));
+  return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
+}
+
+// The code at the top of w: (length << 8) | symbol, or -1 when the bits
+// are no code of the table.
+inline int decodeSymbol(const KMO_JpegEighthDecoder::Table& t, uint64_t w) {
+  const uint16_t e = t.fast[w >> (64 - kFastBits)];
+  if (e) return e;
+  for (int l = kFastBits + 1; l <= 16; ++l) {
+    const int32_t code = int32_t(w >> (64 - l));
+    if (code <= t.maxcode[l]) return (l << 8) | t.symbols[(t.valoffset[l] + code) & 0xFF];
+  }
+  return -1;
+}
+
+// Builds a table as libjpeg does, refusing what libjpeg refuses (more codes
+// than the lengths allow, DC symbols above 15) and no-code fill entries.
+bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
+  int count = 0;
+  for (int l = 1; l <= 16; ++l) count += h.bits[l];
+  if (count > 256) return false;
+  int first = 0, last = 0;
+  for (int l = 1; l <= 16; ++l)
+    if (h.bits[l]) {
+      if (!first) first = l;
+      last = l;
+    }
+  if (!first) return false;
+  uint16_t codes[256];
+  uint8_t lengths[256];
+  int32_t code = 0;
+  int p = 0;
+  for (int l = first; l <= last; ++l) {
+    for (int i = 0; i < h.bits[l]; ++i, ++p) {
+      codes[p] = uint16_t(code++);
+      lengths[p] = uint8_t(l);
+    }
+    if (code >= (int32_t(1) << l)) return false;
+    code <<= 1;
+  }
+  memset(t.fast, 0, sizeof t.fast);
+  memset(t.walk, 0, sizeof t.walk);
+  p = 0;
+  for (int l = 1; l <= 16; ++l) {
+    t.maxcode[l] = -1;
+    t.valoffset[l] = 0;
+    if (!h.bits[l]) continue;
+    t.valoffset[l] = p - codes[p];
+    p += h.bits[l];
+    t.maxcode[l] = codes[p - 1];
+  }
+  t.maxcode[17] = 0x7FFFFFFF;
+  for (int i = 0; i < count; ++i) {
+    t.symbols[i] = h.huffval[i];
+    if (dc && h.huffval[i] > 15) return false;
+    if (lengths[i] > kFastBits) continue;
+    const int shift = kFastBits - lengths[i];
+    for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
+  }
+  if (dc) return true;
+  // Walks: the whole codes (with their extra bits) that the next kFastBits
+  // bits hold, up to the one that ends the block.
+  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
+    int used = 0, advance = 0, before = 0, n = 0;
+    bool end = false;
+    while (used < kFastBits) {
+      const uint16_t e = t.fast[(bits << used) & ((1 << kFastBits) - 1)];
+      if (!e) break;
+      const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
+      if (length + s > kFastBits - used) break;
+      used += length + s;
+      ++n;
+      before = advance;
+      if (s == 0 && r != 15) {
+        end = true;
+        break;
+      }
+      advance += s ? r + 1 : 16;
+      if (advance >= 64) break;
+    }
+    if (n) t.walk[bits] = uint32_t(used) | uint32_t(before) << 8 | uint32_t(advance) << 16 | uint32_t(end) << 24;
+  }
+  return true;
+}
+
+// The 2x2 inverse transform libjpeg uses for a component at a quarter of
+// the block's size; it reads rows and columns 0, 1, 3, 5 and 7. libjpeg's
+// vector code keeps dequantised values and first-pass results in 16 bits
+// and sums in 32: where a value leaves those ranges (or a result lies so
+// far outside 0..255 that its clamping could differ) the exact result
+// here is not libjpeg's, and the block answers false. Photographs stay far
+// inside.
+inline bool halves(int64_t even, int64_t z1, int64_t z3, int64_t z5, int64_t z7, int shift, int64_t out[2]) {
+  const int64_t tmp10 = even * 32768;
+  const int64_t odd = z1 * 29692 - z3 * 10426 + z5 * 6967 - z7 * 5906;  // 13 fraction bits
+  const int64_t round = int64_t(1) << (shift - 1);
+  const int64_t a = tmp10 + odd + round, b = tmp10 - odd + round;
+  if (a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX) return false;
+  out[0] = a >> shift;
+  out[1] = b >> shift;
+  return true;
+}
+
+bool inverse2x2(const int16_t* coef, const int16_t* quant, uint8_t out[2][2]) {
+  static const int kUsed[5] = {0, 1, 3, 5, 7};
+  int64_t z[64];
+  for (int r : kUsed)
+    for (int c : kUsed) {
+      z[8 * r + c] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
+      if (z[8 * r + c] < INT16_MIN || z[8 * r + c] > INT16_MAX) return false;
+    }
+  int64_t ws[2][8] = {};
+  for (int c : kUsed) {
+    int64_t v[2];
+    if (!halves(z[c], z[8 + c], z[24 + c], z[40 + c], z[56 + c], 13, v)) return false;
+    if (v[0] < INT16_MIN || v[0] > INT16_MAX || v[1] < INT16_MIN || v[1] > INT16_MAX) return false;
+    ws[0][c] = v[0];
+    ws[1][c] = v[1];
+  }
+  for (int r = 0; r < 2; ++r) {
+    int64_t v[2];
+    if (!halves(ws[r][0], ws[r][1], ws[r][3], ws[r][5], ws[r][7], 20, v)) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (v[i] < -384 || v[i] > 383) return false;
+      out[r][i] = uint8_t(v[i] < -128 ? 0 : v[i] > 127 ? 255 : v[i] + 128);
+    }
+  }
+  return true;
+}
+
+// The one-pixel inverse transform of a DC coefficient.
+inline uint8_t inverse1x1(int dc, int16_t quant) {
+  const long v = long(int(int16_t(dc)) * int(quant));
+  return kLimit.v[((v + 4) >> 3) & 1023];
+}
+
+}  // namespace
+
+bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size) {
+  outWidth_ = outHeight_ = 0;
+  if (!data || !cinfo.src || cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8) return false;
+  if (cinfo.Ss != 0 || cinfo.Se != 63 || cinfo.Ah != 0 || cinfo.Al != 0) return false;
+  const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
+  const bool ycc = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
+  if (!grey && !ycc) return false;
+  numComps_ = cinfo.num_components;
+  if (cinfo.comps_in_scan != numComps_) return false;
+  for (int c = 0; c < numComps_; ++c)
+    if (cinfo.cur_comp_info[c] != &cinfo.comp_info[c]) return false;
+  const jpeg_component_info& luma = cinfo.comp_info[0];
+  const int h = luma.h_samp_factor, v = luma.v_samp_factor;
+  if (grey ? (h != 1 || v != 1) : !((h == 1 && v == 1) || (h == 2 && v == 1) || (h == 2 && v == 2))) return false;
+  for (int c = 1; c < numComps_; ++c)
+    if (cinfo.comp_info[c].h_samp_factor != 1 || cinfo.comp_info[c].v_samp_factor != 1) return false;
+  if (cinfo.max_h_samp_factor != h || cinfo.max_v_samp_factor != v) return false;
+  width_ = int(cinfo.image_width);
+  height_ = int(cinfo.image_height);
+  if (width_ < 1 || height_ < 1) return false;
+
+  // The tables, each built once however many components use it.
+  tables_.clear();
+  tables_.reserve(size_t(2 * numComps_));
+  int built[2][NUM_HUFF_TBLS];
+  memset(built, -1, sizeof built);
+  for (int c = 0; c < numComps_; ++c) {
+    const jpeg_component_info& info = cinfo.comp_info[c];
+    Component& comp = comps_[c];
+    comp.h = info.h_samp_factor;
+    comp.v = info.v_samp_factor;
+    if (info.quant_tbl_no < 0 || info.quant_tbl_no >= NUM_QUANT_TBLS || !cinfo.quant_tbl_ptrs[info.quant_tbl_no])
+      return false;
+    for (int i = 0; i < 64; ++i) comp.quant[i] = int16_t(cinfo.quant_tbl_ptrs[info.quant_tbl_no]->quantval[i]);
+    for (int ac = 0; ac < 2; ++ac) {
+      const int no = ac ? info.ac_tbl_no : info.dc_tbl_no;
+      if (no < 0 || no >= NUM_HUFF_TBLS) return false;
+      const JHUFF_TBL* source = ac ? cinfo.ac_huff_tbl_ptrs[no] : cinfo.dc_huff_tbl_ptrs[no];
+      if (!source) return false;
+      if (built[ac][no] < 0) {
+        tables_.emplace_back();
+        if (!buildTable(*source, !ac, tables_.back())) return false;
+        built[ac][no] = int(tables_.size()) - 1;
+      }
+    }
+  }
+  for (int c = 0; c < numComps_; ++c) {
+    comps_[c].dc = &tables_[size_t(built[0][cinfo.comp_info[c].dc_tbl_no])];
+    comps_[c].ac = &tables_[size_t(built[1][cinfo.comp_info[c].ac_tbl_no])];
+  }
+  mcusX_ = (width_ + 8 * h - 1) / (8 * h);
+  mcusY_ = (height_ + 8 * v - 1) / (8 * v);
+  restartInterval_ = cinfo.restart_interval;
+
+  // The scan's data starts where libjpeg's memory source stopped reading.
+  const uint8_t* p = cinfo.src->next_input_byte;
+  if (p < data || p > data + size || p + cinfo.src->bytes_in_buffer != data + size) return false;
+  const uint8_t* end = data + size;
+  bytes_.clear();
+  bytes_.reserve(size_t(end - p) + kPadding);
+  segEnd_.clear();
+  segMarker_.clear();
+  uint8_t lastMarker = 0;
+  while (true) {
+    const uint8_t* ff = static_cast<const uint8_t*>(memchr(p, 0xFF, size_t(end - p)));
+    if (!ff) ff = end;
+    bytes_.insert(bytes_.end(), p, ff);
+    if (ff + 1 >= end) break;
+    const uint8_t next = ff[1];
+    p = ff + 2;
+    if (next == 0) {
+      bytes_.push_back(0xFF);
+    } else if (next >= 0xD0 && next <= 0xD7) {
+      segEnd_.push_back(uint32_t(bytes_.size()));
+      segMarker_.push_back(next);
+    } else {
+      // libjpeg reads no further than a marker, except past fill bytes
+      // (perhaps before a stuffed zero, which it reads as data) and, when
+      // it looks for a restart marker, past an invalid one.
+      if (next == 0xFF || (next < 0xC0 && restartInterval_)) lastMarker = kIrregularEnd;
+      break;
+    }
+  }
+  segEnd_.push_back(uint32_t(bytes_.size()));
+  segMarker_.push_back(lastMarker);
+  bytes_.resize(bytes_.size() + kPadding, 0);
+  outWidth_ = (width_ + 7) / 8;
+  outHeight_ = (height_ + 7) / 8;
+  return true;
+}
+
+KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdiff_t stride,
+                                                            const std::atomic<int>* run) {
+  if (outWidth_ < 1 || !out) return Result::Declined;
+  const int h = comps_[0].h, v = comps_[0].v;
+  // Chroma of 2x2-sampled images is transformed at 2x2 (one block gives the
+  // chroma of 2x2 output pixels); otherwise every block gives one sample.
+  const bool chroma2x2 = numComps_ == 3 && h == 2 && v == 2;
+  const size_t lumaWidth = size_t(mcusX_) * size_t(h);
+  std::vector<uint8_t> luma(lumaWidth * size_t(v));
+  std::vector<uint8_t> chroma(size_t(numComps_ - 1) * size_t(mcusX_) * (chroma2x2 ? 4 : 1));
+  const uint8_t* bytes = bytes_.data();
+  size_t segment = 0;
+  uint64_t pos = 0;
+  uint64_t segmentEnd = uint64_t(segEnd_[0]) * 8;
+  int pred[3] = {0, 0, 0};
+  unsigned toGo = restartInterval_;
+  int16_t coef[64];
+  bool exhausted = false;
+
+  for (int my = 0; my < mcusY_; ++my) {
+    for (int mx = 0; mx < mcusX_; ++mx) {
+      if (exhausted) {
+        // libjpeg leaves the MCUs after the data ran out at zero: grey.
+        for (int b = 0; b < h * v; ++b) luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = 128;
+        for (int c = 1; c < numComps_; ++c) {
+          if (!chroma2x2) {
+            chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = 128;
+            continue;
+          }
+          uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
+          for (int r = 0; r < 2; ++r) memset(plane + size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx), 128, 2);
+        }
+        continue;
+      }
+      if (restartInterval_) {
+        if (toGo == 0) {
+          if (segMarker_[segment] != 0xD0 + (segment & 7) || segment + 1 >= segEnd_.size()) return Result::Declined;
+          pos = uint64_t(segEnd_[segment]) * 8;
+          ++segment;
+          segmentEnd = uint64_t(segEnd_[segment]) * 8;
+          pred[0] = pred[1] = pred[2] = 0;
+          toGo = restartInterval_;
+        }
+        --toGo;
+      }
+      for (int c = 0; c < numComps_; ++c) {
+        const Component& comp = comps_[c];
+        const Table& dc = *comp.dc;
+        const Table& ac = *comp.ac;
+        const bool values = c > 0 && chroma2x2;
+        for (int b = 0; b < comp.h * comp.v; ++b) {
+          uint64_t w = peekBits(bytes, pos);
+          int e = decodeSymbol(dc, w);
+          if (e < 0) return Result::Declined;
+          int length = e >> 8, s = e & 15;
+          const int diff = s ? extend(w << length, s) : 0;
+          pos += uint64_t(length + s);
+          pred[c] = int(unsigned(pred[c]) + unsigned(diff));
+          if (!values) {
+            const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);
+            if (c == 0)
+              luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = sample;
+            else
+              chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = sample;
+            // Walk the AC codes: libjpeg ends a block at a zero-size symbol
+            // other than a run of sixteen, or once the position passes 63.
+            int k = 1;
+            while (true) {
+              w = peekBits(bytes, pos);
+              const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
+              if (walk && k + int((walk >> 8) & 127) < 64) {
+                pos += walk & 31;
+                if (walk >> 24) break;
+                k += int((walk >> 16) & 127);
+                if (k >= 64) break;
+                continue;
+              }
+              e = decodeSymbol(ac, w);
+              if (e < 0) return Result::Declined;
+              const int r = (e >> 4) & 15;
+              s = e & 15;
+              pos += uint64_t((e >> 8) + s);
+              if (s)
+                k += r + 1;
+              else if (r != 15)
+                break;
+              else
+                k += 16;
+              if (k >= 64) break;
+            }
+          } else {
+            memset(coef, 0, sizeof coef);
+            coef[0] = int16_t(pred[c]);
+            for (int k = 1; k < 64; ++k) {
+              w = peekBits(bytes, pos);
+              e = decodeSymbol(ac, w);
+              if (e < 0) return Result::Declined;
+              length = e >> 8;
+              const int r = (e >> 4) & 15;
+              s = e & 15;
+              if (s) {
+                k += r;
+                coef[kNaturalOrder[k]] = int16_t(extend(w << length, s));
+              } else if (r != 15) {
+                pos += uint64_t(length);
+                break;
+              } else {
+                k += 15;
+              }
+              pos += uint64_t(length + s);
+            }
+            uint8_t px[2][2];
+            if (!inverse2x2(coef, comp.quant, px)) return Result::Declined;
+            uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
+            for (int r = 0; r < 2; ++r) {
+              plane[size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx)] = px[r][0];
+              plane[size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx) + 1] = px[r][1];
+            }
+          }
+        }
+      }
+      // Bits past the end of the data read as zeros. When the data ran out
+      // before the last restart marker libjpeg resynchronises, which is
+      // left to it; at the end of the scan's data it gives grey from the
+      // next MCU on.
+      if (pos > segmentEnd) {
+        if (segMarker_[segment] != 0) return Result::Declined;
+        exhausted = true;
+      }
+    }
+
+    for (int by = 0; by < v; ++by) {
+      const int y = my * v + by;
+      if (y >= outHeight_) break;
+      uint8_t* row = out + ptrdiff_t(y) * stride;
+      const uint8_t* yRow = luma.data() + size_t(by) * lumaWidth;
+      if (numComps_ == 1) {
+        for (int x = 0; x < outWidth_; ++x) {
+          row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = yRow[x];
+          row[4 * x + 3] = 255;
+        }
+        continue;
+      }
+      const size_t planeSize = size_t(mcusX_) * (chroma2x2 ? 4 : 1);
+      const uint8_t* cbRow = chroma.data() + (chroma2x2 ? size_t(by) * 2 * size_t(mcusX_) : 0);
+      const uint8_t* crRow = cbRow + planeSize;
+      const int shift = chroma2x2 ? 0 : h - 1;
+      for (int x = 0; x < outWidth_; ++x) {
+        const int yy = yRow[x], cb = cbRow[x >> shift], cr = crRow[x >> shift];
+        row[4 * x] = clampSample(yy + kColour.cbB[cb]);
+        row[4 * x + 1] = clampSample(yy + ((kColour.cbG[cb] + kColour.crG[cr]) >> 16));
+        row[4 * x + 2] = clampSample(yy + kColour.crR[cr]);
+        row[4 * x + 3] = 255;
+      }
+    }
+    if (run && run->load() == 0) return Result::Cancelled;
+  }
+  return Result::Decoded;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// An eighth-scale JPEG decoder for large previews that must only become
+// thumbnails. At this scale a block of the luma plane becomes one pixel
+// whose value is its DC coefficient alone, so the AC codes only need to be
+// walked, not turned into values; this decoder walks them several codes at
+// a time. Its pixels are the ones libjpeg gives at scale 1/8 in B, G, R, A
+// order, byte for byte.
+//
+// It handles the common layout: baseline sequential Huffman data, 8-bit
+// samples, one interleaved scan, grey or YCbCr with luma sampled 1x1, 2x1
+// or 2x2 and chroma 1x1, with or without restart intervals. A scan whose
+// data ends early decodes as libjpeg decodes it: the MCU that runs out
+// reads zero bits, the ones after it are grey. Everything else, and every
+// stream that is irregular in another way (a code that is no code, a
+// wrong or missing restart marker, data that ends before a restart
+// marker), is declined: the caller then decodes with libjpeg, which gives
+// what it always gave for such streams.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+class KMO_JpegEighthDecoder {
+ public:
+  enum class Result { Decoded, Declined, Cancelled };
+
+  // Takes the layout from a header libjpeg has read from a memory source
+  // over data[0, size) and unstuffs the scan's data; false when the image
+  // is outside the handled layout (nothing has then been decoded).
+  bool prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size);
+  // The eighth-scale size, as libjpeg computes it.
+  int width() const { return outWidth_; }
+  int height() const { return outHeight_; }
+  // Writes height() rows of width() B, G, R, 255 pixels, `stride` bytes
+  // apart. Declined when the data turns out irregular (the rows
+  // are then partly written and must be decoded again); Cancelled when
+  // `run` (checked between rows of blocks, may be null) drops to zero.
+  Result decode(uint8_t* out, ptrdiff_t stride, const std::atomic<int>* run);
+
+  // One Huffman table made ready for this decoder.
+  struct Table {
+    // Codes up to kFastBits long: (length << 8) | symbol, 0 for longer codes.
+    uint16_t fast[1 << 12];
+    // Walks of whole AC codes that fit in kFastBits: bits used, coefficient
+    // advance of all codes and of all but the last one, whether the last
+    // one ends the block; 0 where not even one code fits.
+    uint32_t walk[1 << 12];
+    int32_t maxcode[18];
+    int32_t valoffset[18];
+    uint8_t symbols[256];
+  };
+
+ private:
+  struct Component {
+    int h = 1, v = 1;
+    int16_t quant[64];
+    const Table* dc = nullptr;
+    const Table* ac = nullptr;
+  };
+
+  std::vector<Table> tables_;  // DC tables then AC tables, as the scan uses them
+  Component comps_[3];
+  int numComps_ = 0;
+  int width_ = 0, height_ = 0;
+  int outWidth_ = 0, outHeight_ = 0;
+  int mcusX_ = 0, mcusY_ = 0;
+  unsigned restartInterval_ = 0;
+  // The scan's data without stuffed bytes, then zero padding; segment i
+  // (between restart markers) is bytes [segEnd_[i-1], segEnd_[i]), and
+  // segMarker_[i] the restart marker after it; after the last one 0 when
+  // the data ends there for libjpeg too, 1 when libjpeg might read on.
+  std::vector<uint8_t> bytes_;
+  std::vector<uint32_t> segEnd_;
+  std::vector<uint8_t> segMarker_;
+};

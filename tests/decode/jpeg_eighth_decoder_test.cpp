@@ -1,0 +1,341 @@
+// The eighth-scale decoder against libjpeg at scale 1/8 (JCS_EXT_BGRA):
+// same pixels, byte for byte, for every stream it decodes; damaged streams
+// it either declines or decodes to libjpeg's pixels.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "decode/jpeg_decompressor.h"
+#include "decode/jpeg_eighth_decoder.h"
+#include "tests/support/samples.h"
+
+namespace jpeg_eighth_decoder_test {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Layout {
+  int width, height;
+  int components;  // 1 grey, 3 YCbCr
+  int h, v;        // luma sampling
+  int quality;
+  unsigned restart;  // MCUs per restart interval, 0 for none
+  bool optimise;
+};
+
+// A photograph-like picture: smooth gradients, an edge and grain.
+Bytes picture(int width, int height, int components, unsigned seed) {
+  Bytes rows(size_t(width) * size_t(height) * size_t(components));
+  std::mt19937 random(seed);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < components; ++c) {
+        int value = (x * (c + 1) * 255) / width / 2 + (y * 255) / height / 2 + (x > width / 3 ? 40 * c : 0);
+        value += int(random() % 41) - 20;
+        rows[(size_t(y) * size_t(width) + size_t(x)) * size_t(components) + size_t(c)] =
+            uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
+      }
+  return rows;
+}
+
+Bytes encode(const Layout& l, unsigned seed = 1) {
+  const Bytes rows = picture(l.width, l.height, l.components, seed);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&cinfo, &out, &outSize);
+  cinfo.image_width = JDIMENSION(l.width);
+  cinfo.image_height = JDIMENSION(l.height);
+  cinfo.input_components = l.components;
+  cinfo.in_color_space = l.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, l.quality, TRUE);
+  cinfo.comp_info[0].h_samp_factor = l.h;
+  cinfo.comp_info[0].v_samp_factor = l.v;
+  cinfo.restart_interval = l.restart;
+  cinfo.optimize_coding = l.optimise ? TRUE : FALSE;
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  Bytes bytes(out, out + outSize);
+  jpeg_destroy_compress(&cinfo);
+  free(out);
+  return bytes;
+}
+
+struct Decoded {
+  bool ok = false;
+  int width = 0, height = 0;
+  Bytes pixels;  // B, G, R, A rows without padding
+};
+
+// libjpeg at 1/8 into B, G, R, A rows.
+Decoded libjpegEighth(const Bytes& data) {
+  Decoded d;
+  KMO_JpegDecompressor jpeg;
+  if (!jpeg.readHeader(data.data(), data.size())) return d;
+  jpeg.cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg.cinfo.scale_num = 1;
+  jpeg.cinfo.scale_denom = 8;
+  if (!jpeg.start()) return d;
+  d.width = int(jpeg.cinfo.output_width);
+  d.height = int(jpeg.cinfo.output_height);
+  d.pixels.resize(size_t(d.width) * size_t(d.height) * 4);
+  for (int y = 0; y < d.height; ++y)
+    if (!jpeg.readRow(&d.pixels[size_t(y) * size_t(d.width) * 4])) return d;
+  d.ok = true;
+  return d;
+}
+
+enum class Outcome { NotPrepared, Decoded, Declined };
+
+// The eighth-scale decoder on the same header.
+Outcome fastEighth(const Bytes& data, Decoded& d) {
+  KMO_JpegDecompressor jpeg;
+  if (!jpeg.readHeader(data.data(), data.size())) return Outcome::NotPrepared;
+  KMO_JpegEighthDecoder decoder;
+  if (!decoder.prepare(jpeg.cinfo, data.data(), data.size())) return Outcome::NotPrepared;
+  d.width = decoder.width();
+  d.height = decoder.height();
+  d.pixels.assign(size_t(d.width) * size_t(d.height) * 4, 0x5A);
+  const auto result = decoder.decode(d.pixels.data(), ptrdiff_t(d.width) * 4, nullptr);
+  d.ok = result == KMO_JpegEighthDecoder::Result::Decoded;
+  return d.ok ? Outcome::Decoded : Outcome::Declined;
+}
+
+// The first differing byte as text, or empty.
+std::string firstDifference(const Decoded& a, const Decoded& b) {
+  if (a.width != b.width || a.height != b.height)
+    return "size " + std::to_string(a.width) + "x" + std::to_string(a.height) + " against " +
+           std::to_string(b.width) + "x" + std::to_string(b.height);
+  for (size_t i = 0; i < a.pixels.size(); ++i)
+    if (a.pixels[i] != b.pixels[i]) {
+      const size_t pixel = i / 4;
+      return "pixel (" + std::to_string(pixel % size_t(a.width)) + ", " + std::to_string(pixel / size_t(a.width)) +
+             ") byte " + std::to_string(i % 4) + ": " + std::to_string(a.pixels[i]) + " against " +
+             std::to_string(b.pixels[i]);
+    }
+  return std::string();
+}
+
+// Decodes with both; a stream the fast decoder decodes must give libjpeg's
+// pixels. Returns what the fast decoder did.
+Outcome expectSameAsLibjpeg(const Bytes& data, Decoded* decoded = nullptr) {
+  Decoded own;
+  Decoded& fast = decoded ? *decoded : own;
+  const Outcome outcome = fastEighth(data, fast);
+  if (outcome == Outcome::Decoded) {
+    const Decoded reference = libjpegEighth(data);
+    EXPECT_TRUE(reference.ok) << "decoded what libjpeg does not";
+    EXPECT_EQ(firstDifference(fast, reference), "");
+  }
+  return outcome;
+}
+
+TEST(JpegEighthDecoder, GivesLibjpegsPixelsForEveryHandledLayout) {
+  const Layout layouts[] = {
+      // Sizes that are and are not whole MCUs, each sampling, grey.
+      {64, 48, 3, 2, 2, 90, 0, false},   {67, 45, 3, 2, 2, 90, 0, false},  {1, 1, 3, 2, 2, 75, 0, false},
+      {17, 9, 3, 2, 1, 85, 0, false},    {200, 133, 3, 2, 1, 92, 0, true}, {31, 23, 3, 1, 1, 95, 0, false},
+      {203, 101, 3, 1, 1, 60, 0, true},  {45, 77, 1, 1, 1, 80, 0, false},  {320, 9, 1, 1, 1, 100, 0, true},
+      // Qualities from 50 to 100, standard and optimised tables.
+      {300, 200, 3, 2, 2, 50, 0, false}, {300, 200, 3, 2, 2, 50, 0, true}, {300, 200, 3, 2, 2, 100, 0, false},
+      {300, 200, 3, 2, 2, 100, 0, true}, {250, 170, 3, 2, 1, 100, 0, true}, {250, 170, 3, 1, 1, 100, 0, false},
+      // Restart intervals: every MCU, a few, more than a row, one beyond the image.
+      {130, 70, 3, 2, 2, 90, 1, false},  {130, 70, 3, 2, 1, 90, 3, true},  {130, 70, 3, 1, 1, 90, 11, false},
+      {130, 70, 1, 1, 1, 90, 7, true},   {130, 70, 3, 2, 2, 90, 1000, false},
+      // As large as a camera's full-size preview.
+      {6000, 4000, 3, 2, 2, 92, 0, false},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(std::to_string(l.width) + "x" + std::to_string(l.height) + " comps " + std::to_string(l.components) +
+                 " " + std::to_string(l.h) + "x" + std::to_string(l.v) + " q" + std::to_string(l.quality) +
+                 " restart " + std::to_string(l.restart) + (l.optimise ? " optimised" : ""));
+    EXPECT_EQ(expectSameAsLibjpeg(encode(l)), Outcome::Decoded);
+  }
+}
+
+TEST(JpegEighthDecoder, LeavesOtherLayoutsToLibjpeg) {
+  Layout tall = {64, 64, 3, 1, 2, 90, 0, false};
+  const Bytes tallSampled = encode(tall);
+  Layout wide = {64, 64, 3, 4, 1, 90, 0, false};
+  const Bytes wideSampled = encode(wide);
+  Decoded d;
+  EXPECT_EQ(fastEighth(tallSampled, d), Outcome::NotPrepared);
+  EXPECT_EQ(fastEighth(wideSampled, d), Outcome::NotPrepared);
+  // A progressive stream.
+  const Bytes rows = picture(40, 40, 3, 3);
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&cinfo, &out, &outSize);
+  cinfo.image_width = cinfo.image_height = 40;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_simple_progression(&cinfo);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * 40 * 3]);
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  const Bytes progressive(out, out + outSize);
+  jpeg_destroy_compress(&cinfo);
+  free(out);
+  EXPECT_EQ(fastEighth(progressive, d), Outcome::NotPrepared);
+}
+
+// Cut, bit-flipped and random streams: whatever the fast decoder decodes is
+// libjpeg's picture. A stream cut inside its data decodes (grey after the
+// cut, as libjpeg makes it).
+TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
+  const Layout layouts[] = {{96, 80, 3, 2, 2, 85, 0, false}, {96, 80, 3, 2, 1, 95, 4, true},
+                            {96, 80, 1, 1, 1, 70, 0, false}, {96, 80, 3, 1, 1, 100, 2, false}};
+  std::mt19937 random(7);
+  int declined = 0, decoded = 0;
+  for (const Layout& l : layouts) {
+    const Bytes good = encode(l, 5);
+    // Where the scan's data starts: after the SOS segment.
+    size_t scan = 0;
+    for (size_t i = 2; i + 3 < good.size(); i += 2 + size_t((good[i + 2] << 8) | good[i + 3]))
+      if (good[i + 1] == 0xDA) {
+        scan = i + 2 + size_t((good[i + 2] << 8) | good[i + 3]);
+        break;
+      }
+    ASSERT_GT(scan, 0u);
+    const size_t dataEnd = good.size() - 2;
+    for (size_t cut : {scan, scan + 1, (scan + dataEnd) / 2, dataEnd - 3}) {
+      SCOPED_TRACE("cut at " + std::to_string(cut));
+      EXPECT_EQ(expectSameAsLibjpeg(Bytes(good.begin(), good.begin() + long(cut))), Outcome::Decoded);
+    }
+    for (int trial = 0; trial < 300; ++trial) {
+      Bytes bad = good;
+      const int flips = 1 + int(random() % 4);
+      for (int f = 0; f < flips; ++f) {
+        const size_t at = scan + random() % (dataEnd - scan);
+        bad[at] ^= uint8_t(1u << (random() % 8));
+      }
+      SCOPED_TRACE("trial " + std::to_string(trial));
+      const Outcome outcome = expectSameAsLibjpeg(bad);
+      declined += outcome == Outcome::Declined;
+      decoded += outcome == Outcome::Decoded;
+    }
+    // Random data after the header.
+    for (int trial = 0; trial < 50; ++trial) {
+      Bytes bad(good.begin(), good.begin() + long(scan));
+      for (size_t i = scan; i < good.size(); ++i) bad.push_back(uint8_t(random()));
+      expectSameAsLibjpeg(bad);
+    }
+  }
+  // Both roads are exercised: many flips are caught, some give valid data.
+  EXPECT_GT(declined, 0);
+  EXPECT_GT(decoded, 0);
+}
+
+// Extreme coefficients written straight into the stream: DC values that
+// wrap the transform's limit, chroma AC values far outside its range.
+TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
+  for (int sampling : {1, 2}) {
+    for (int pattern = 0; pattern < 4; ++pattern) {
+      SCOPED_TRACE("sampling " + std::to_string(sampling) + " pattern " + std::to_string(pattern));
+      jpeg_compress_struct cinfo;
+      jpeg_error_mgr err;
+      cinfo.err = jpeg_std_error(&err);
+      jpeg_create_compress(&cinfo);
+      unsigned char* out = nullptr;
+      unsigned long outSize = 0;
+      jpeg_mem_dest(&cinfo, &out, &outSize);
+      cinfo.image_width = 80;
+      cinfo.image_height = 48;
+      cinfo.input_components = 3;
+      cinfo.in_color_space = JCS_YCbCr;
+      jpeg_set_defaults(&cinfo);
+      jpeg_set_quality(&cinfo, pattern < 2 ? 100 : 20, TRUE);
+      cinfo.optimize_coding = TRUE;
+      cinfo.comp_info[0].h_samp_factor = sampling;
+      cinfo.comp_info[0].v_samp_factor = sampling;
+      jvirt_barray_ptr arrays[3];
+      for (int c = 0; c < 3; ++c) {
+        const int wide = c == 0 ? 10 : (sampling == 2 ? 5 : 10), high = c == 0 ? 6 : (sampling == 2 ? 3 : 6);
+        arrays[c] = (*cinfo.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, TRUE,
+                                                      JDIMENSION(wide), JDIMENSION(high), JDIMENSION(sampling));
+      }
+      jpeg_write_coefficients(&cinfo, arrays);
+      std::mt19937 random(unsigned(11 + pattern));
+      for (int c = 0; c < 3; ++c) {
+        jpeg_component_info& comp = cinfo.comp_info[c];
+        for (JDIMENSION by = 0; by < comp.height_in_blocks; ++by) {
+          JBLOCKARRAY row = (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), arrays[c], by, 1, TRUE);
+          for (JDIMENSION bx = 0; bx < comp.width_in_blocks; ++bx) {
+            JCOEF* block = row[0][bx];
+            for (int k = 0; k < 64; ++k) {
+              const int limit = 1023;  // what a baseline encoder writes
+              int value = 0;
+              if (pattern % 2 == 0)
+                value = int(random() % unsigned(2 * limit + 1)) - limit;  // wild
+              else if (k < 10 || k % 9 == 0)
+                value = (random() % 2 ? limit : -limit) >> int(random() % 6);  // saturating
+              block[k] = JCOEF(value);
+            }
+          }
+        }
+      }
+      jpeg_finish_compress(&cinfo);
+      const Bytes data(out, out + outSize);
+      jpeg_destroy_compress(&cinfo);
+      free(out);
+      // Chroma transformed at 2x2 whose values leave libjpeg's 16-bit
+      // ranges (the wild patterns) is left to libjpeg; the rest decodes.
+      const Outcome outcome = expectSameAsLibjpeg(data);
+      if (sampling == 1 || pattern == 1) {
+        EXPECT_EQ(outcome, Outcome::Decoded);
+      }
+    }
+  }
+}
+
+Bytes readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every JPEG inside the sample files (previews and thumbnails of the raw
+// files, the photographs), read from its start marker to the file's end.
+TEST(JpegEighthDecoder, SamplePreviewsGiveLibjpegsPixels) {
+  KMO_NEED_SAMPLES();
+  int decoded = 0, large = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kmo::test::samplesDir())) {
+    if (!entry.is_regular_file()) continue;
+    const Bytes file = readFile(entry.path());
+    for (size_t at = 0; at + 3 < file.size(); ++at) {
+      if (file[at] != 0xFF || file[at + 1] != 0xD8 || file[at + 2] != 0xFF) continue;
+      const Bytes jpeg(file.begin() + long(at), file.end());
+      SCOPED_TRACE(entry.path().string() + " at " + std::to_string(at));
+      Decoded fast;
+      if (expectSameAsLibjpeg(jpeg, &fast) != Outcome::Decoded) continue;
+      ++decoded;
+      large += fast.width * 8 >= 1600;
+    }
+  }
+  EXPECT_GT(decoded, 10);
+  EXPECT_GT(large, 2);
+}
+
+}  // namespace jpeg_eighth_decoder_test
