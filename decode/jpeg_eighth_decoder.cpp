@@ -102,6 +102,7 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
   }
   memset(t.fast, 0, sizeof t.fast);
   memset(t.walk, 0, sizeof t.walk);
+  memset(t.value, 0, sizeof t.value);
   p = 0;
   for (int l = 1; l <= 16; ++l) {
     t.maxcode[l] = -1;
@@ -120,6 +121,17 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
   }
   if (dc) return true;
+  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
+    const uint16_t e = t.fast[bits];
+    const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
+    if (!e || length + s > kFastBits) {
+      t.value[bits] = 0;
+      continue;
+    }
+    const uint32_t kind = s ? 1 : r == 15 ? 2 : 3;
+    const int extra = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
+    t.value[bits] = uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
+  }
   // Walks: the whole codes (with their extra bits) that the next kFastBits
   // bits hold, up to the one that ends the block.
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
@@ -150,44 +162,56 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
 // vector code keeps dequantised values and first-pass results in 16 bits
 // and sums in 32: where a value leaves those ranges (or a result lies so
 // far outside 0..255 that its clamping could differ) the exact result
-// here is not libjpeg's, and the block answers false. Photographs stay far
-// inside.
-inline bool halves(int64_t even, int64_t z1, int64_t z3, int64_t z5, int64_t z7, int shift, int64_t out[2]) {
+// here is not libjpeg's, and the block answers false. Within them no sum
+// can leave 32 bits. Photographs stay far inside.
+inline bool outside16(int64_t x) { return uint64_t(x + 32768) > 65535; }
+
+inline void halves(int64_t even, int64_t z1, int64_t z3, int64_t z5, int64_t z7, int shift, int64_t out[2]) {
   const int64_t tmp10 = even * 32768;
   const int64_t odd = z1 * 29692 - z3 * 10426 + z5 * 6967 - z7 * 5906;  // 13 fraction bits
   const int64_t round = int64_t(1) << (shift - 1);
-  const int64_t a = tmp10 + odd + round, b = tmp10 - odd + round;
-  if (a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX) return false;
-  out[0] = a >> shift;
-  out[1] = b >> shift;
-  return true;
+  out[0] = (tmp10 + odd + round) >> shift;
+  out[1] = (tmp10 - odd + round) >> shift;
 }
 
 bool inverse2x2(const int16_t* coef, const int16_t* quant, uint8_t out[2][2]) {
-  static const int kUsed[5] = {0, 1, 3, 5, 7};
-  int64_t z[64];
-  for (int r : kUsed)
-    for (int c : kUsed) {
-      z[8 * r + c] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
-      if (z[8 * r + c] < INT16_MIN || z[8 * r + c] > INT16_MAX) return false;
+  static const int kOdd[4] = {1, 3, 5, 7};
+  bool outside = false;
+  int64_t ws[2][8];
+  for (int c : {0, 1, 3, 5, 7}) {
+    int64_t z[8];
+    bool oddRows = false;
+    for (int r : kOdd) {
+      z[r] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
+      oddRows |= z[r] != 0;
+      outside |= outside16(z[r]);
     }
-  int64_t ws[2][8] = {};
-  for (int c : kUsed) {
-    int64_t v[2];
-    if (!halves(z[c], z[8 + c], z[24 + c], z[40 + c], z[56 + c], 13, v)) return false;
-    if (v[0] < INT16_MIN || v[0] > INT16_MAX || v[1] < INT16_MIN || v[1] > INT16_MAX) return false;
-    ws[0][c] = v[0];
-    ws[1][c] = v[1];
+    z[0] = int64_t(coef[c]) * quant[c];
+    outside |= outside16(z[0]);
+    if (!oddRows) {
+      ws[0][c] = ws[1][c] = z[0] * 4;
+    } else {
+      int64_t v[2];
+      halves(z[0], z[1], z[3], z[5], z[7], 13, v);
+      ws[0][c] = v[0];
+      ws[1][c] = v[1];
+    }
+    outside |= outside16(ws[0][c]) | outside16(ws[1][c]);
   }
   for (int r = 0; r < 2; ++r) {
+    const int64_t* w = ws[r];
     int64_t v[2];
-    if (!halves(ws[r][0], ws[r][1], ws[r][3], ws[r][5], ws[r][7], 20, v)) return false;
+    if ((w[1] | w[3] | w[5] | w[7]) == 0) {
+      v[0] = v[1] = (w[0] + 16) >> 5;
+    } else {
+      halves(w[0], w[1], w[3], w[5], w[7], 20, v);
+    }
     for (int i = 0; i < 2; ++i) {
-      if (v[i] < -384 || v[i] > 383) return false;
+      outside |= uint64_t(v[i] + 384) > 767;
       out[r][i] = uint8_t(v[i] < -128 ? 0 : v[i] > 127 ? 255 : v[i] + 128);
     }
   }
-  return true;
+  return !outside;
 }
 
 // The one-pixel inverse transform of a DC coefficient.
@@ -307,6 +331,19 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   unsigned toGo = restartInterval_;
   int16_t coef[64];
   bool exhausted = false;
+  // The next bits at the top of w, `avail` of them valid: at least 32, as
+  // many as a code and its extra bits take.
+  uint64_t w = peekBits(bytes, pos);
+  int avail = 64 - int(pos & 7);
+  const auto take = [&](int n) {
+    pos += uint64_t(n);
+    w <<= n;
+    avail -= n;
+    if (avail < 32) {
+      w = peekBits(bytes, pos);
+      avail = 64 - int(pos & 7);
+    }
+  };
 
   for (int my = 0; my < mcusY_; ++my) {
     for (int mx = 0; mx < mcusX_; ++mx) {
@@ -327,6 +364,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         if (toGo == 0) {
           if (segMarker_[segment] != 0xD0 + (segment & 7) || segment + 1 >= segEnd_.size()) return Result::Declined;
           pos = uint64_t(segEnd_[segment]) * 8;
+          w = peekBits(bytes, pos);
+          avail = 64 - int(pos & 7);
           ++segment;
           segmentEnd = uint64_t(segEnd_[segment]) * 8;
           pred[0] = pred[1] = pred[2] = 0;
@@ -340,12 +379,11 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         const Table& ac = *comp.ac;
         const bool values = c > 0 && chroma2x2;
         for (int b = 0; b < comp.h * comp.v; ++b) {
-          uint64_t w = peekBits(bytes, pos);
           int e = decodeSymbol(dc, w);
           if (e < 0) return Result::Declined;
           int length = e >> 8, s = e & 15;
           const int diff = s ? extend(w << length, s) : 0;
-          pos += uint64_t(length + s);
+          take(length + s);
           pred[c] = int(unsigned(pred[c]) + unsigned(diff));
           if (!values) {
             const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);
@@ -357,10 +395,9 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             // other than a run of sixteen, or once the position passes 63.
             int k = 1;
             while (true) {
-              w = peekBits(bytes, pos);
               const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
               if (walk && k + int((walk >> 8) & 127) < 64) {
-                pos += walk & 31;
+                take(int(walk & 31));
                 if (walk >> 24) break;
                 k += int((walk >> 16) & 127);
                 if (k >= 64) break;
@@ -370,7 +407,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               if (e < 0) return Result::Declined;
               const int r = (e >> 4) & 15;
               s = e & 15;
-              pos += uint64_t((e >> 8) + s);
+              take((e >> 8) + s);
               if (s)
                 k += r + 1;
               else if (r != 15)
@@ -383,7 +420,20 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             memset(coef, 0, sizeof coef);
             coef[0] = int16_t(pred[c]);
             for (int k = 1; k < 64; ++k) {
-              w = peekBits(bytes, pos);
+              const uint32_t f = ac.value[w >> (64 - kFastBits)];
+              if (f) {
+                take(int(f & 31));
+                const uint32_t kind = (f >> 12) & 3;
+                if (kind == 1) {
+                  k += int((f >> 8) & 15);
+                  coef[kNaturalOrder[k]] = int16_t(f >> 16);
+                } else if (kind == 2) {
+                  k += 15;
+                } else {
+                  break;
+                }
+                continue;
+              }
               e = decodeSymbol(ac, w);
               if (e < 0) return Result::Declined;
               length = e >> 8;
@@ -393,12 +443,12 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
                 k += r;
                 coef[kNaturalOrder[k]] = int16_t(extend(w << length, s));
               } else if (r != 15) {
-                pos += uint64_t(length);
+                take(length);
                 break;
               } else {
                 k += 15;
               }
-              pos += uint64_t(length + s);
+              take(length + s);
             }
             uint8_t px[2][2];
             if (!inverse2x2(coef, comp.quant, px)) return Result::Declined;

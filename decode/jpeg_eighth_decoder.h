@@ -48,6 +48,10 @@ class KMO_JpegEighthDecoder {
     // advance of all codes and of all but the last one, whether the last
     // one ends the block; 0 where not even one code fits.
     uint32_t walk[1 << 12];
+    // AC codes whose extra bits fit in kFastBits too, for decoding values:
+    // bits used, run, kind (1 value, 2 run of sixteen, 3 end of block) and
+    // the value in the top 16 bits; 0 for longer codes.
+    uint32_t value[1 << 12];
     int32_t maxcode[18];
     int32_t valoffset[18];
     uint8_t symbols[256];
