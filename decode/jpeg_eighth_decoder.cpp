@@ -6,14 +6,6 @@
 namespace {
 
 constexpr int kFastBits = 12;
-// Zero bytes after the scan's data: more than the codes of one MCU can use
-// (six blocks of 64 codes of 16 bits with 15 extra bits each) plus the
-// 8-byte reads. An MCU that runs past the data reads zeros, as in libjpeg,
-// and never reads past the buffer.
-constexpr size_t kPadding = 2048;
-// The end of the last data segment when libjpeg might read on past it.
-constexpr uint8_t kIrregularEnd = 1;
-
 // Coefficient order of the data; a run past the last coefficient lands on
 // the last one, as in libjpeg.
 const uint8_t kNaturalOrder[64 + 16] = {
@@ -50,12 +42,6 @@ struct ColourTables {
 const ColourTables kColour;
 
 inline uint8_t clampSample(int x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x); }
-
-inline uint64_t peekBits(const uint8_t* bytes, uint64_t pos) {
-  uint64_t w;
-  memcpy(&w, bytes + (pos >> 3), 8);
-  return __builtin_bswap64(w) << (pos & 7);
-}
 
 // The value of `s` extra bits (the top bits of w), sign-extended as JPEG does.
 inline int extend(uint64_t w, int s) {
@@ -279,35 +265,8 @@ bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const u
   // The scan's data starts where libjpeg's memory source stopped reading.
   const uint8_t* p = cinfo.src->next_input_byte;
   if (p < data || p > data + size || p + cinfo.src->bytes_in_buffer != data + size) return false;
-  const uint8_t* end = data + size;
-  bytes_.clear();
-  bytes_.reserve(size_t(end - p) + kPadding);
-  segEnd_.clear();
-  segMarker_.clear();
-  uint8_t lastMarker = 0;
-  while (true) {
-    const uint8_t* ff = static_cast<const uint8_t*>(memchr(p, 0xFF, size_t(end - p)));
-    if (!ff) ff = end;
-    bytes_.insert(bytes_.end(), p, ff);
-    if (ff + 1 >= end) break;
-    const uint8_t next = ff[1];
-    p = ff + 2;
-    if (next == 0) {
-      bytes_.push_back(0xFF);
-    } else if (next >= 0xD0 && next <= 0xD7) {
-      segEnd_.push_back(uint32_t(bytes_.size()));
-      segMarker_.push_back(next);
-    } else {
-      // libjpeg reads no further than a marker, except past fill bytes
-      // (perhaps before a stuffed zero, which it reads as data) and, when
-      // it looks for a restart marker, past an invalid one.
-      if (next == 0xFF || (next < 0xC0 && restartInterval_)) lastMarker = kIrregularEnd;
-      break;
-    }
-  }
-  segEnd_.push_back(uint32_t(bytes_.size()));
-  segMarker_.push_back(lastMarker);
-  bytes_.resize(bytes_.size() + kPadding, 0);
+  scan_ = p;
+  end_ = data + size;
   outWidth_ = (width_ + 7) / 8;
   outHeight_ = (height_ + 7) / 8;
   return true;
@@ -323,27 +282,71 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   const size_t lumaWidth = size_t(mcusX_) * size_t(h);
   std::vector<uint8_t> luma(lumaWidth * size_t(v));
   std::vector<uint8_t> chroma(size_t(numComps_ - 1) * size_t(mcusX_) * (chroma2x2 ? 4 : 1));
-  const uint8_t* bytes = bytes_.data();
-  size_t segment = 0;
-  uint64_t pos = 0;
-  uint64_t segmentEnd = uint64_t(segEnd_[0]) * 8;
   int pred[3] = {0, 0, 0};
   unsigned toGo = restartInterval_;
+  unsigned restarts = 0;
   int16_t coef[64];
   bool exhausted = false;
-  // The next bits at the top of w, `avail` of them valid: at least 32, as
-  // many as a code and its extra bits take.
-  uint64_t w = peekBits(bytes, pos);
-  int avail = 64 - int(pos & 7);
+
+  // The bit reader over the stuffed data: the next bits at the top of w,
+  // `avail` of them valid (at least 32 between codes, as many as a code and
+  // its extra bits take), `pos` bits read since the last restart. At a
+  // marker (or the end of the data) it stops and, as libjpeg, goes on with
+  // zero bits: `marker` is then that marker (EOI for the end of the data,
+  // 0xFF for fill bytes, after which libjpeg may read on) and `dataBits`
+  // the number of bits before it.
+  const uint8_t* src = scan_;
+  uint64_t w = 0, pos = 0, dataBits = 0;
+  int avail = 0;
+  int marker = 0;
+  const auto refill = [&]() {
+    if (!marker && end_ - src >= 8) {
+      uint64_t raw;
+      memcpy(&raw, src, 8);
+      // No 0xFF byte among the eight: take as many whole bytes as fit.
+      if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
+        w |= __builtin_bswap64(raw) >> avail;
+        const int bytes = (63 - avail) >> 3;
+        src += bytes;
+        avail += bytes * 8;
+        return;
+      }
+    }
+    w &= avail ? ~(~uint64_t(0) >> avail) : 0;  // bits past the valid ones
+    while (avail <= 56) {
+      uint64_t c = 0;
+      if (!marker) {
+        if (src >= end_ || (src[0] == 0xFF && src + 1 >= end_)) {
+          marker = 0xD9;
+        } else if (src[0] != 0xFF) {
+          c = *src++;
+        } else if (src[1] == 0) {
+          c = 0xFF;
+          src += 2;
+        } else {
+          marker = src[1];
+        }
+        if (marker) dataBits = pos + uint64_t(avail);
+      }
+      w |= c << (56 - avail);
+      avail += 8;
+    }
+  };
   const auto take = [&](int n) {
     pos += uint64_t(n);
     w <<= n;
     avail -= n;
-    if (avail < 32) {
-      w = peekBits(bytes, pos);
-      avail = 64 - int(pos & 7);
-    }
+    if (avail < 32) refill();
   };
+  // Whether libjpeg, once the data ran out at this marker, reads nothing
+  // more: without restarts any marker stops it (fill bytes aside); with
+  // them it looks past invalid and restart markers.
+  const auto finalMarker = [&](int m) {
+    if (m == 0xFF) return false;
+    if (!restartInterval_) return true;
+    return m >= 0xC0 && !(m >= 0xD0 && m <= 0xD7);
+  };
+  refill();
 
   for (int my = 0; my < mcusY_; ++my) {
     for (int mx = 0; mx < mcusX_; ++mx) {
@@ -362,12 +365,27 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       }
       if (restartInterval_) {
         if (toGo == 0) {
-          if (segMarker_[segment] != 0xD0 + (segment & 7) || segment + 1 >= segEnd_.size()) return Result::Declined;
-          pos = uint64_t(segEnd_[segment]) * 8;
-          w = peekBits(bytes, pos);
-          avail = 64 - int(pos & 7);
-          ++segment;
-          segmentEnd = uint64_t(segEnd_[segment]) * 8;
+          // libjpeg drops the bits left, skips data bytes up to the next
+          // marker and wants the expected restart marker there.
+          while (!marker) {
+            if (src >= end_) return Result::Declined;
+            if (src[0] != 0xFF) {
+              ++src;
+            } else if (src + 1 >= end_) {
+              return Result::Declined;
+            } else if (src[1] == 0) {
+              src += 2;
+            } else {
+              marker = src[1];
+            }
+          }
+          if (marker != 0xD0 + int(restarts & 7)) return Result::Declined;
+          ++restarts;
+          src += 2;
+          marker = 0;
+          w = pos = 0;
+          avail = 0;
+          refill();
           pred[0] = pred[1] = pred[2] = 0;
           toGo = restartInterval_;
         }
@@ -460,12 +478,11 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           }
         }
       }
-      // Bits past the end of the data read as zeros. When the data ran out
-      // before the last restart marker libjpeg resynchronises, which is
-      // left to it; at the end of the scan's data it gives grey from the
-      // next MCU on.
-      if (pos > segmentEnd) {
-        if (segMarker_[segment] != 0) return Result::Declined;
+      // Bits past the end of the data read as zeros. When libjpeg would
+      // look for more data after it (a restart marker, fill bytes) that is
+      // left to it; otherwise it gives grey from the next MCU on.
+      if (marker && pos > dataBits) {
+        if (!finalMarker(marker)) return Result::Declined;
         exhausted = true;
       }
     }

@@ -28,7 +28,7 @@ class KMO_JpegEighthDecoder {
   enum class Result { Decoded, Declined, Cancelled };
 
   // Takes the layout from a header libjpeg has read from a memory source
-  // over data[0, size) and unstuffs the scan's data; false when the image
+  // over data[0, size), which must outlive decode(); false when the image
   // is outside the handled layout (nothing has then been decoded).
   bool prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size);
   // The eighth-scale size, as libjpeg computes it.
@@ -72,11 +72,7 @@ class KMO_JpegEighthDecoder {
   int outWidth_ = 0, outHeight_ = 0;
   int mcusX_ = 0, mcusY_ = 0;
   unsigned restartInterval_ = 0;
-  // The scan's data without stuffed bytes, then zero padding; segment i
-  // (between restart markers) is bytes [segEnd_[i-1], segEnd_[i]), and
-  // segMarker_[i] the restart marker after it; after the last one 0 when
-  // the data ends there for libjpeg too, 1 when libjpeg might read on.
-  std::vector<uint8_t> bytes_;
-  std::vector<uint32_t> segEnd_;
-  std::vector<uint8_t> segMarker_;
+  // The scan's entropy-coded data, up to the end of the caller's data.
+  const uint8_t* scan_ = nullptr;
+  const uint8_t* end_ = nullptr;
 };
