@@ -160,25 +160,33 @@ inline void halves(int64_t even, int64_t z1, int64_t z3, int64_t z5, int64_t z7,
   out[1] = (tmp10 - odd + round) >> shift;
 }
 
-bool inverse2x2(const int16_t* coef, const int16_t* quant, uint8_t out[2][2]) {
-  static const int kOdd[4] = {1, 3, 5, 7};
+// `set` marks the coefficients that may be non-zero (bit 8 * row + column).
+bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t out[2][2]) {
+  constexpr uint64_t kOddRows = 0xFF00FF00FF00FF00ull;  // rows 1, 3, 5, 7
+  constexpr uint64_t kUsed = 0xAB00AB00AB00AB00ull | 0xABull;  // their columns 0, 1, 3, 5, 7, and row 0's
   bool outside = false;
+  if ((set & kUsed & ~uint64_t(1)) == 0) {
+    // The DC alone: every step keeps the four values equal.
+    const int64_t z = int64_t(coef[0]) * quant[0];
+    const int64_t v = (z * 4 + 16) >> 5;
+    outside = outside16(z) | outside16(z * 4) | (uint64_t(v + 384) > 767);
+    out[0][0] = out[0][1] = out[1][0] = out[1][1] = uint8_t(v < -128 ? 0 : v > 127 ? 255 : v + 128);
+    return !outside;
+  }
   int64_t ws[2][8];
   for (int c : {0, 1, 3, 5, 7}) {
-    int64_t z[8];
-    bool oddRows = false;
-    for (int r : kOdd) {
-      z[r] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
-      oddRows |= z[r] != 0;
-      outside |= outside16(z[r]);
-    }
-    z[0] = int64_t(coef[c]) * quant[c];
-    outside |= outside16(z[0]);
-    if (!oddRows) {
-      ws[0][c] = ws[1][c] = z[0] * 4;
+    const int64_t z0 = int64_t(coef[c]) * quant[c];
+    outside |= outside16(z0);
+    if ((set & (kOddRows << 0) & (uint64_t(0x0101010101010101ull) << c)) == 0) {
+      ws[0][c] = ws[1][c] = z0 * 4;
     } else {
+      int64_t z[8];
+      for (int r : {1, 3, 5, 7}) {
+        z[r] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
+        outside |= outside16(z[r]);
+      }
       int64_t v[2];
-      halves(z[0], z[1], z[3], z[5], z[7], 13, v);
+      halves(z0, z[1], z[3], z[5], z[7], 13, v);
       ws[0][c] = v[0];
       ws[1][c] = v[1];
     }
@@ -285,7 +293,10 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   int pred[3] = {0, 0, 0};
   unsigned toGo = restartInterval_;
   unsigned restarts = 0;
-  int16_t coef[64];
+  // A chroma block's coefficients; `set` marks the ones written, which are
+  // cleared again after the block.
+  int16_t coef[64] = {};
+  uint64_t set = 0;
   bool exhausted = false;
 
   // The bit reader over the stuffed data: the next bits at the top of w,
@@ -435,8 +446,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               if (k >= 64) break;
             }
           } else {
-            memset(coef, 0, sizeof coef);
             coef[0] = int16_t(pred[c]);
+            set = 1;
             for (int k = 1; k < 64; ++k) {
               const uint32_t f = ac.value[w >> (64 - kFastBits)];
               if (f) {
@@ -445,6 +456,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
                 if (kind == 1) {
                   k += int((f >> 8) & 15);
                   coef[kNaturalOrder[k]] = int16_t(f >> 16);
+                  set |= uint64_t(1) << kNaturalOrder[k];
                 } else if (kind == 2) {
                   k += 15;
                 } else {
@@ -460,6 +472,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               if (s) {
                 k += r;
                 coef[kNaturalOrder[k]] = int16_t(extend(w << length, s));
+                set |= uint64_t(1) << kNaturalOrder[k];
               } else if (r != 15) {
                 take(length);
                 break;
@@ -469,7 +482,9 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               take(length + s);
             }
             uint8_t px[2][2];
-            if (!inverse2x2(coef, comp.quant, px)) return Result::Declined;
+            const bool inside = inverse2x2(coef, comp.quant, set, px);
+            for (uint64_t bits = set; bits; bits &= bits - 1) coef[__builtin_ctzll(bits)] = 0;
+            if (!inside) return Result::Declined;
             uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
             for (int r = 0; r < 2; ++r) {
               plane[size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx)] = px[r][0];
