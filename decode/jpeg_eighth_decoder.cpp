@@ -208,6 +208,69 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
   return !outside;
 }
 
+// A bit reader over stuffed scan data: the next bits at the top of w,
+// `avail` of them valid (at least 32 between codes, as many as a code and
+// its extra bits take), `pos` bits read. At a marker (or the end of the
+// data) it stops and, as libjpeg, goes on with zero bits: `marker` is then
+// that marker (EOI for the end of the data, 0xFF for fill bytes, after
+// which libjpeg may read on), `dataBits` the number of bits before it and
+// `src` its first byte.
+struct BitReader {
+  BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
+
+  void take(int n) {
+    pos += uint64_t(n);
+    w <<= n;
+    avail -= n;
+    if (avail < 32) refill();
+  }
+
+  void refill() {
+    if (!marker && end - src >= 8) {
+      uint64_t raw;
+      memcpy(&raw, src, 8);
+      // No 0xFF byte among the eight: take as many whole bytes as fit.
+      if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
+        w |= __builtin_bswap64(raw) >> avail;
+        const int bytes = (63 - avail) >> 3;
+        src += bytes;
+        avail += bytes * 8;
+        return;
+      }
+    }
+    refillBytes();
+  }
+
+  // Byte by byte, through stuffed bytes and up to a marker.
+  __attribute__((noinline)) void refillBytes() {
+    w &= avail ? ~(~uint64_t(0) >> avail) : 0;  // bits past the valid ones
+    while (avail <= 56) {
+      uint64_t c = 0;
+      if (!marker) {
+        if (src >= end || (src[0] == 0xFF && src + 1 >= end)) {
+          marker = 0xD9;
+        } else if (src[0] != 0xFF) {
+          c = *src++;
+        } else if (src[1] == 0) {
+          c = 0xFF;
+          src += 2;
+        } else {
+          marker = src[1];
+        }
+        if (marker) dataBits = pos + uint64_t(avail);
+      }
+      w |= c << (56 - avail);
+      avail += 8;
+    }
+  }
+
+  const uint8_t* src;
+  const uint8_t* end;
+  uint64_t w = 0, pos = 0, dataBits = 0;
+  int avail = 0;
+  int marker = 0;
+};
+
 // The one-pixel inverse transform of a DC coefficient.
 inline uint8_t inverse1x1(int dc, int16_t quant) {
   const long v = long(int(int16_t(dc)) * int(quant));
@@ -299,56 +362,9 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   uint64_t set = 0;
   bool exhausted = false;
 
-  // The bit reader over the stuffed data: the next bits at the top of w,
-  // `avail` of them valid (at least 32 between codes, as many as a code and
-  // its extra bits take), `pos` bits read since the last restart. At a
-  // marker (or the end of the data) it stops and, as libjpeg, goes on with
-  // zero bits: `marker` is then that marker (EOI for the end of the data,
-  // 0xFF for fill bytes, after which libjpeg may read on) and `dataBits`
-  // the number of bits before it.
-  const uint8_t* src = scan_;
-  uint64_t w = 0, pos = 0, dataBits = 0;
-  int avail = 0;
-  int marker = 0;
-  const auto refill = [&]() {
-    if (!marker && end_ - src >= 8) {
-      uint64_t raw;
-      memcpy(&raw, src, 8);
-      // No 0xFF byte among the eight: take as many whole bytes as fit.
-      if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
-        w |= __builtin_bswap64(raw) >> avail;
-        const int bytes = (63 - avail) >> 3;
-        src += bytes;
-        avail += bytes * 8;
-        return;
-      }
-    }
-    w &= avail ? ~(~uint64_t(0) >> avail) : 0;  // bits past the valid ones
-    while (avail <= 56) {
-      uint64_t c = 0;
-      if (!marker) {
-        if (src >= end_ || (src[0] == 0xFF && src + 1 >= end_)) {
-          marker = 0xD9;
-        } else if (src[0] != 0xFF) {
-          c = *src++;
-        } else if (src[1] == 0) {
-          c = 0xFF;
-          src += 2;
-        } else {
-          marker = src[1];
-        }
-        if (marker) dataBits = pos + uint64_t(avail);
-      }
-      w |= c << (56 - avail);
-      avail += 8;
-    }
-  };
-  const auto take = [&](int n) {
-    pos += uint64_t(n);
-    w <<= n;
-    avail -= n;
-    if (avail < 32) refill();
-  };
+  BitReader bits(scan_, end_);
+  uint64_t& w = bits.w;
+  const auto take = [&](int n) { bits.take(n); };
   // Whether libjpeg, once the data ran out at this marker, reads nothing
   // more: without restarts any marker stops it (fill bytes aside); with
   // them it looks past invalid and restart markers.
@@ -357,7 +373,6 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
     if (!restartInterval_) return true;
     return m >= 0xC0 && !(m >= 0xD0 && m <= 0xD7);
   };
-  refill();
 
   for (int my = 0; my < mcusY_; ++my) {
     for (int mx = 0; mx < mcusX_; ++mx) {
@@ -378,6 +393,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         if (toGo == 0) {
           // libjpeg drops the bits left, skips data bytes up to the next
           // marker and wants the expected restart marker there.
+          const uint8_t* src = bits.src;
+          int marker = bits.marker;
           while (!marker) {
             if (src >= end_) return Result::Declined;
             if (src[0] != 0xFF) {
@@ -392,11 +409,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           }
           if (marker != 0xD0 + int(restarts & 7)) return Result::Declined;
           ++restarts;
-          src += 2;
-          marker = 0;
-          w = pos = 0;
-          avail = 0;
-          refill();
+          bits = BitReader(src + 2, end_);
           pred[0] = pred[1] = pred[2] = 0;
           toGo = restartInterval_;
         }
@@ -496,8 +509,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       // Bits past the end of the data read as zeros. When libjpeg would
       // look for more data after it (a restart marker, fill bytes) that is
       // left to it; otherwise it gives grey from the next MCU on.
-      if (marker && pos > dataBits) {
-        if (!finalMarker(marker)) return Result::Declined;
+      if (bits.marker && bits.pos > bits.dataBits) {
+        if (!finalMarker(bits.marker)) return Result::Declined;
         exhausted = true;
       }
     }
