@@ -249,6 +249,43 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
   EXPECT_GT(decoded, 0);
 }
 
+// Edits around the first restart marker of a stream with restarts: data
+// bytes before it are skipped as libjpeg skips them; a wrong, missing or
+// padded marker is libjpeg's to resolve, or decodes as libjpeg decodes it.
+TEST(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
+  const Bytes good = encode({80, 64, 3, 2, 1, 90, 2, false}, 9);
+  size_t rst = 0;
+  for (size_t i = good.size() / 4; i + 1 < good.size(); ++i)
+    if (good[i] == 0xFF && good[i + 1] == 0xD0) {
+      rst = i;
+      break;
+    }
+  ASSERT_GT(rst, 0u);
+  const auto edited = [&](size_t from, size_t to, Bytes insert) {
+    Bytes bytes(good.begin(), good.begin() + long(from));
+    bytes.insert(bytes.end(), insert.begin(), insert.end());
+    bytes.insert(bytes.end(), good.begin() + long(to), good.end());
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool decodes;
+  } cases[] = {
+      {"data bytes before the marker", edited(rst, rst, {0x12, 0x34, 0xFF, 0x00}), true},
+      {"fill bytes before the marker", edited(rst, rst, {0xFF, 0xFF}), false},
+      {"the next marker's number", edited(rst, rst + 2, {0xFF, 0xD1}), false},
+      {"no marker", edited(rst, rst + 2, {}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome outcome = expectSameAsLibjpeg(c.bytes);
+    if (c.decodes) {
+      EXPECT_EQ(outcome, Outcome::Decoded);
+    }
+  }
+}
+
 // Extreme coefficients written straight into the stream: DC values that
 // wrap the transform's limit, chroma AC values far outside its range.
 TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
