@@ -209,8 +209,8 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
 }
 
 // A bit reader over stuffed scan data: the next bits at the top of w,
-// `avail` of them valid (at least 32 between codes, as many as a code and
-// its extra bits take), `pos` bits read. At a marker (or the end of the
+// `avail` of them valid (56 to 63 after a refill; at least 32 between
+// codes, as many as a code and its extra bits take), `pos` bits read. At a marker (or the end of the
 // data) it stops and, as libjpeg, goes on with zero bits: `marker` is then
 // that marker (EOI for the end of the data, 0xFF for fill bytes, after
 // which libjpeg may read on), `dataBits` the number of bits before it and
@@ -219,10 +219,15 @@ struct BitReader {
   BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
 
   void take(int n) {
+    skip(n);
+    if (avail < 32) refill();
+  }
+
+  // Without refilling: n must not pass `avail`.
+  void skip(int n) {
     pos += uint64_t(n);
     w <<= n;
     avail -= n;
-    if (avail < 32) refill();
   }
 
   void refill() {
@@ -232,9 +237,8 @@ struct BitReader {
       // No 0xFF byte among the eight: take as many whole bytes as fit.
       if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
         w |= __builtin_bswap64(raw) >> avail;
-        const int bytes = (63 - avail) >> 3;
-        src += bytes;
-        avail += bytes * 8;
+        src += (63 - avail) >> 3;
+        avail |= 56;
         return;
       }
     }
@@ -244,7 +248,7 @@ struct BitReader {
   // Byte by byte, through stuffed bytes and up to a marker.
   __attribute__((noinline)) void refillBytes() {
     w &= avail ? ~(~uint64_t(0) >> avail) : 0;  // bits past the valid ones
-    while (avail <= 56) {
+    while (avail < 56) {
       uint64_t c = 0;
       if (!marker) {
         if (src >= end || (src[0] == 0xFF && src + 1 >= end)) {
@@ -436,28 +440,39 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             // Walk the AC codes: libjpeg ends a block at a zero-size symbol
             // other than a run of sixteen, or once the position passes 63.
             int k = 1;
-            while (true) {
-              const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-              if (walk && k + int((walk >> 8) & 127) < 64) {
-                take(int(walk & 31));
-                if (walk >> 24) break;
+            bool end = false;
+            while (!end) {
+              // A refill leaves at least 56 bits: four walks of at most
+              // kFastBits bits each.
+              bits.refill();
+              int i = 0;
+              for (; i < 4; ++i) {
+                const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
+                if (!walk || k + int((walk >> 8) & 127) >= 64) break;
+                bits.skip(int(walk & 31));
                 k += int((walk >> 16) & 127);
-                if (k >= 64) break;
-                continue;
+                if ((walk >> 24) || k >= 64) {
+                  end = true;
+                  break;
+                }
               }
+              if (end || i == 4) continue;
+              // A code no walk covers.
+              if (bits.avail < 32) bits.refill();
               e = decodeSymbol(ac, w);
               if (e < 0) return Result::Declined;
               const int r = (e >> 4) & 15;
               s = e & 15;
-              take((e >> 8) + s);
+              bits.skip((e >> 8) + s);
               if (s)
                 k += r + 1;
               else if (r != 15)
-                break;
+                end = true;
               else
                 k += 16;
-              if (k >= 64) break;
+              if (k >= 64) end = true;
             }
+            if (bits.avail < 32) bits.refill();
           } else {
             coef[0] = int16_t(pred[c]);
             set = 1;
