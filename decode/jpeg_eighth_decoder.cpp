@@ -511,7 +511,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             }
             uint8_t px[2][2];
             const bool inside = inverse2x2(coef, comp.quant, set, px);
-            for (uint64_t bits = set; bits; bits &= bits - 1) coef[__builtin_ctzll(bits)] = 0;
+            for (uint64_t marks = set; marks; marks &= marks - 1) coef[__builtin_ctzll(marks)] = 0;
             if (!inside) return Result::Declined;
             uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
             for (int r = 0; r < 2; ++r) {
