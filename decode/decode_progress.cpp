@@ -15,7 +15,12 @@ void KMO_DecodeProgress::publishHeader() {
 }
 
 void KMO_DecodeProgress::publishRows(int rows, int height) {
-  if (rows % wakeStep == 0 || rows >= height) set(Rows, rows);
+  // Every row counts at once for a consumer that looks; one that sleeps is
+  // woken every few rows (through the mutex, so that no wake is lost).
+  rows_.store(rows, std::memory_order_release);
+  if (rows % wakeStep != 0 && rows < height) return;
+  { const std::lock_guard<std::mutex> hold(mutex_); }
+  changed_.notify_all();
 }
 
 void KMO_DecodeProgress::finish(bool ok) {
