@@ -132,6 +132,8 @@ class KMO_JpegCache : public QObject {
   KMO_JPEGResultReceiver* receiver = nullptr;
   qint32 cap;
   // A block of the last decoded size made ahead for the next slot that
-  // decodes without one.
+  // decodes without one, a while after that decode.
   KMO_WarmBlock warmBlock;
+  static constexpr int warmBlockDelayMs = 250;
+  void prepareWarmBlockLater(quint32 capacity);
 };

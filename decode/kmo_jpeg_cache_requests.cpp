@@ -2,6 +2,7 @@
 // non-RAW image cache.
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <limits>
 
@@ -138,7 +139,7 @@ void KMO_JpegCache::decodeNow(const QString& mainFile, const QString& jpegFile, 
   busyCount.fetch_add(1);
   const int result = immediateReader.fileReaderProc(jpegFile, &slot, maxMegapixels, true);
   busyCount.fetch_sub(1);
-  if (result == 0) warmBlock.prepare(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
+  if (result == 0) prepareWarmBlockLater(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
   if (running && result != 0) {
     qDebug() << "JPEG cache imm read for slot" << slotIndex << "error decoding " << jpegFile << "marking slot as empty";
     slot.state = kSlotIdle;
@@ -249,7 +250,7 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
   if (flags == 0 && ok) {
     slot.fileName = file;
     // The next decode into a slot without memory of this size finds a block.
-    warmBlock.prepare(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
+    prepareWarmBlockLater(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
   } else {
     qDebug() << "JPEG cache: error decoding file" << file << "state" << (ok ? "true" : "false") << "flags" << flags
              << "clearing cache slot" << slotIndex;
@@ -270,6 +271,13 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
     }
   }
   buildCacheIndex();
+}
+
+void KMO_JpegCache::prepareWarmBlockLater(quint32 capacity) {
+  // Made once the image just decoded has been shown: faulting the block in
+  // beside that page's upload and frame would slow them.
+  if (capacity < KMO_WarmBlock::minimumBytes) return;
+  QTimer::singleShot(warmBlockDelayMs, this, [this, capacity] { warmBlock.prepare(capacity); });
 }
 
 void KMO_JpegCache::unlockCacheEntry(JpegItem* item) {

@@ -51,10 +51,7 @@ struct KMO_JpegCacheTestPeer {
     QMutexLocker l(&c.lock);
     return c.cacheSlots[size_t(i)].lentWhileDecoding;
   }
-  static quint32 warmCapacity(KMO_JpegCache& c) {
-    c.warmBlock.wait();
-    return c.warmBlock.heldCapacity();
-  }
+  static quint32 warmCapacity(KMO_JpegCache& c) { return c.warmBlock.heldCapacity(); }
   static int readerCount(KMO_JpegCache& c) {
     QMutexLocker l(&c.lock);
     int n = 0;

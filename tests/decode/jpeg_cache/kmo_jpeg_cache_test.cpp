@@ -214,7 +214,8 @@ TEST_F(JpegCache, ABlockOfTheLastDecodedSizeWaitsForTheNextEmptySlot) {
   settle();
   const quint32 capacity = Peer::slot(*cache, 1).image.bitmap.capacity;
   ASSERT_GE(capacity, KMO_WarmBlock::minimumBytes);
-  EXPECT_EQ(Peer::warmCapacity(*cache), capacity);
+  // Made a while after the decode.
+  ASSERT_TRUE(waitFor([&] { return Peer::warmCapacity(*cache) == capacity; }));
   const void* ahead = nullptr;
   script.setProbe([&](KMO_JPEG_Reader&) { ahead = Peer::slot(*cache, 2).image.bitmap.memory; });
   ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/2.jpg", 3, 10));
@@ -223,7 +224,7 @@ TEST_F(JpegCache, ABlockOfTheLastDecodedSizeWaitsForTheNextEmptySlot) {
   EXPECT_NE(ahead, nullptr);
   EXPECT_EQ(Peer::slot(*cache, 2).image.bitmap.memory, ahead);
   EXPECT_EQ(Peer::slot(*cache, 2).image.bitmap.capacity, capacity);
-  EXPECT_EQ(Peer::warmCapacity(*cache), capacity);
+  ASSERT_TRUE(waitFor([&] { return Peer::warmCapacity(*cache) == capacity; }));
 }
 
 TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
