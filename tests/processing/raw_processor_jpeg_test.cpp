@@ -308,6 +308,22 @@ TEST_F(JpegReaderTest, SlicesTheRowsOfADecodeThatRunsOnAnotherThreadLikeTheWhole
   KMO_RawProcessor::setMaxParallel(before);
 }
 
+// A flip that reads the image's EXIF (an external JPEG analysed against the
+// raw orientation) waits for the decode's end, then turns the image as a
+// decoded one is turned.
+TEST_F(JpegReaderTest, AFlipThatReadsTheExifWaitsForTheDecodeOnAnotherThread) {
+  const int tile = p.sliceMemory.sliceSize;
+  const std::vector<uint8_t> bytes = makeJpeg({tile + 200, tile / 2 + 7, 3, {}, {}});
+  RowFeeder feeder(bytes, -1);
+  size = QSize(-1, -1);
+  // Raw orientation 6 against the JPEG's 3: a quarter turn, code 6.
+  p.readJpegData(&feeder.item, 2, feeder.item.fileName, 0, size, 0.75f, true, 6, 0.66f, false);
+  EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
+  ASSERT_EQ(p.images[2].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+  EXPECT_EQ(QSize(int(p.images[2].sliced.descr.width), int(p.images[2].sliced.descr.height)),
+            QSize(tile / 2 + 7, tile + 200));
+}
+
 TEST_F(JpegReaderTest, ADecodeOnAnotherThreadThatEndsEarlyLeavesTheImageAbsent) {
   const int tile = p.sliceMemory.sliceSize;
   const std::vector<uint8_t> bytes = makeJpeg({tile + 200, 2 * tile + 100, 3, {}, {}});
