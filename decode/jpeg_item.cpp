@@ -17,6 +17,8 @@ JpegItem& JpegItem::operator=(JpegItem&& other) noexcept {
   state = other.state;
   fileBuffer = std::exchange(other.fileBuffer, nullptr);
   image = std::move(other.image);
+  progress = std::move(other.progress);
+  lentWhileDecoding = std::exchange(other.lentWhileDecoding, false);
   return *this;
 }
 
@@ -30,6 +32,8 @@ void JpegItem::release(qint32 newState) {
   state = newState;
   fileName.clear();
   stamp = 0;
+  progress.reset();
+  lentWhileDecoding = false;
 }
 
 void registerJpegItemMetaType() { qRegisterMetaType<JpegItem*>("JpegItemPtr"); }

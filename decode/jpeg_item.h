@@ -4,6 +4,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+#include "decode/decode_progress.h"
 #include "decode/decoded_image.h"
 
 struct JpegItem {
@@ -14,6 +17,10 @@ struct JpegItem {
   qint32 state = 0;             // -1 released, 0 idle, 1 in use, 2 decoding
   quint8* fileBuffer = nullptr; // a whole file read as raw bytes; freed by release()
   decoded_image_t image;
+  // The rows of a JPEG decode on a reader as they finish; a display request
+  // may take the slot while they decode. Null for other decodes.
+  std::shared_ptr<KMO_DecodeProgress> progress;
+  bool lentWhileDecoding = false;  // the display holds the slot while its reader decodes
 
   JpegItem() = default;
   ~JpegItem();

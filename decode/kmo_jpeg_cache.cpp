@@ -26,6 +26,8 @@ KMO_JpegCache::KMO_JpegCache(int maxThreads, int slotCount, qint64 memoryMiB)
   receiver = new KMO_JPEGResultReceiver();
   connect(receiver, &KMO_JPEGResultReceiver::somethingWasRead, this, &KMO_JpegCache::fileWasDecoded,
           Qt::QueuedConnection);
+  connect(receiver, &KMO_JPEGResultReceiver::rowsWereStarted, this, &KMO_JpegCache::rowsWereStarted,
+          Qt::QueuedConnection);
   receiver->start(QThread::InheritPriority);
   // Pointers to slots are handed to the display and to readers: the vector
   // must never reallocate.

@@ -21,6 +21,7 @@
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_jpeg_reader.h"
+#include "decode/warm_block.h"
 #include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 
@@ -86,6 +87,9 @@ class KMO_JpegCache : public QObject {
 
  private slots:
   void fileWasDecoded(QString file, bool ok, int thread, int slot, uint flags);
+  // A reader's JPEG decode has its header and rows coming: a lone image's
+  // waiter takes the slot now and follows the rows.
+  void rowsWereStarted(QString file, int thread, int slot);
 
  private:
   friend struct KMO_JpegCacheTestPeer;
@@ -101,6 +105,10 @@ class KMO_JpegCache : public QObject {
   quint64 displayStamp();
   quint64 distanceStamp(int distance);
   void answer(const QString& mainFile, CorvidData_wrapper* wrapper, JpegItem* item, int direction, uint flags);
+  // Answers a lone image's display request with a slot whose JPEG rows are
+  // decoding (its header read); false when the request must wait for the end.
+  bool lendWhileDecoding(int slot, const QString& mainFile, const QString& jpegFile, CorvidData_wrapper* wrapper,
+                         int direction, uint flags);
   void decodeNow(const QString& mainFile, const QString& jpegFile, CorvidData_wrapper* wrapper, int direction,
                  int maxMegapixels, uint flags, int slot, quint64 stamp);
   int chooseReader();
@@ -123,4 +131,9 @@ class KMO_JpegCache : public QObject {
   std::atomic<int> busyCount{0};
   KMO_JPEGResultReceiver* receiver = nullptr;
   qint32 cap;
+  // A block of the last decoded size made ahead for the next slot that
+  // decodes without one, a while after that decode.
+  KMO_WarmBlock warmBlock;
+  static constexpr int warmBlockDelayMs = 250;
+  void prepareWarmBlockLater(quint32 capacity);
 };

@@ -2,6 +2,7 @@
 // non-RAW image cache.
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include <limits>
 
@@ -103,6 +104,7 @@ void KMO_JpegCache::openJpegFile(const QString& mainFile, const QString& jpegFil
     }
     return;
   }
+  if (decodingSlot >= 0 && lendWhileDecoding(decodingSlot, mainFile, jpegFile, wrapper, direction, flags)) return;
   if (decodingSlot >= 0) {
     const auto earlier = waiters.constFind(decodingSlot);
     if (earlier != waiters.constEnd()) {
@@ -132,9 +134,12 @@ void KMO_JpegCache::decodeNow(const QString& mainFile, const QString& jpegFile, 
     qDebug() << "JPEG cache imm. read, empty slot" << slotIndex << ", replacing with " << jpegFile;
   slot.state = kSlotDecoding;
   slot.fileName = jpegFile;
+  slot.progress.reset();
+  warmBlock.giveTo(slot.image.bitmap);
   busyCount.fetch_add(1);
   const int result = immediateReader.fileReaderProc(jpegFile, &slot, maxMegapixels, true);
   busyCount.fetch_sub(1);
+  if (result == 0) prepareWarmBlockLater(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
   if (running && result != 0) {
     qDebug() << "JPEG cache imm read for slot" << slotIndex << "error decoding " << jpegFile << "marking slot as empty";
     slot.state = kSlotIdle;
@@ -214,6 +219,9 @@ bool KMO_JpegCache::prefetchJpegSingleFile(QString path, int distance, int maxMe
   threadBusy[size_t(reader)] = 2;
   slot.state = kSlotDecoding;
   slot.stamp = stamp;
+  slot.progress = std::make_shared<KMO_DecodeProgress>();
+  slot.lentWhileDecoding = false;
+  warmBlock.giveTo(slot.image.bitmap);
   KMO_JPEG_Reader* target = readers[size_t(reader)];
   JpegItem* item = &slot;
   const int slotIndex = freeSlot;
@@ -236,9 +244,13 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
     return;
   }
   JpegItem& slot = cacheSlots[size_t(slotIndex)];
-  slot.state = kSlotIdle;
+  // A slot the display took while it decoded stays with the display.
+  slot.state = slot.lentWhileDecoding ? kSlotInUse : kSlotIdle;
+  slot.lentWhileDecoding = false;
   if (flags == 0 && ok) {
     slot.fileName = file;
+    // The next decode into a slot without memory of this size finds a block.
+    prepareWarmBlockLater(slot.image.bitmap.memory ? slot.image.bitmap.capacity : 0);
   } else {
     qDebug() << "JPEG cache: error decoding file" << file << "state" << (ok ? "true" : "false") << "flags" << flags
              << "clearing cache slot" << slotIndex;
@@ -261,9 +273,52 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
   buildCacheIndex();
 }
 
+void KMO_JpegCache::prepareWarmBlockLater(quint32 capacity) {
+  // Made once the image just decoded has been shown: faulting the block in
+  // beside that page's upload and frame would slow them.
+  if (capacity < KMO_WarmBlock::minimumBytes) return;
+  QTimer::singleShot(warmBlockDelayMs, this, [this, capacity] { warmBlock.prepare(capacity); });
+}
+
 void KMO_JpegCache::unlockCacheEntry(JpegItem* item) {
   QMutexLocker locker(&lock);
   if (!item) return;
-  item->state = kSlotIdle;
+  // Given back before its reader's result came: the slot stays decoding
+  // until that result makes it idle.
+  if (item->state == kSlotDecoding) item->lentWhileDecoding = false;
+  else item->state = kSlotIdle;
   qDebug() << "JPEG cache unlocking" << item->fileName;
+}
+
+bool KMO_JpegCache::lendWhileDecoding(int slotIndex, const QString& mainFile, const QString& jpegFile,
+                                      CorvidData_wrapper* wrapper, int direction, uint flags) {
+  JpegItem& slot = cacheSlots[size_t(slotIndex)];
+  // A lone image only: a paired one may be turned by its EXIF, which is read
+  // once the decode has ended. One holder at a time.
+  if (wrapper || mainFile != jpegFile || slot.lentWhileDecoding || !running) return false;
+  if (!slot.progress || slot.progress->state() != KMO_DecodeProgress::Rows) return false;
+  const auto earlier = waiters.constFind(slotIndex);
+  if (earlier != waiters.constEnd()) {
+    qDebug() << "JPEG file" << earlier->jpegFile << "waiter replaced, cancelling request for" << earlier->mainFile;
+    emit cancelledJpegFile(earlier->mainFile, earlier->wrapper);
+    waiters.remove(slotIndex);
+  }
+  slot.lentWhileDecoding = true;
+  qDebug() << "JPEG file" << jpegFile << "handed over while its rows decode, idx=" << slotIndex;
+  answer(mainFile, wrapper, &slot, direction, flags);
+  return true;
+}
+
+void KMO_JpegCache::rowsWereStarted(QString file, int thread, int slotIndex) {
+  Q_UNUSED(thread);
+  QMutexLocker locker(&lock);
+  if (slotIndex < 0 || size_t(slotIndex) >= cacheSlots.size()) return;
+  JpegItem& slot = cacheSlots[size_t(slotIndex)];
+  if (slot.state != kSlotDecoding || slot.fileName != file) return;
+  const auto waiter = waiters.constFind(slotIndex);
+  if (waiter == waiters.constEnd()) return;
+  const Waiter w = *waiter;
+  waiters.remove(slotIndex);
+  if (!lendWhileDecoding(slotIndex, w.mainFile, w.jpegFile, w.wrapper, w.direction, w.flags))
+    waiters.insert(slotIndex, w);
 }

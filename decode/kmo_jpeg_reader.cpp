@@ -92,7 +92,16 @@ void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int max
   int result;
   {
     RunningDecode running(activeDecodes);
+    if (j && j->progress) {
+      const qint32 thread = index;
+      j->progress->onHeader = [filename, thread, idx] {
+        _jpegResultQueue.push({2, filename, true, thread, idx, 0});
+      };
+    }
     result = fileReaderProc(filename, j, maxunpacksize, forDisplay);
+    // A decode that ended before its rows (an unreadable file, a stop
+    // request, another kind of file) still ends for whoever waits for them.
+    if (j && j->progress) j->progress->finish(false);
     qDebug() << "Jpeg async prefetch for" << filename << "=" << result << "in thread" << index;
     _jpegResultQueue.push({1, filename, runFlag.load() != 0, index, idx, quint32(result)});
   }
@@ -132,16 +141,18 @@ int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxM
   const qint64 size = file.size();
   // The file is read, not mapped: a file cut by another program while it is
   // decoded (an export written over it) then reads short instead of ending
-  // the program on a page that is gone.
-  std::unique_ptr<uchar, void (*)(void*)> bytes(
-      size > 0 && size < qint64(std::numeric_limits<qint32>::max()) ? static_cast<uchar*>(std::malloc(size_t(size)))
-                                                                    : nullptr,
-      std::free);
-  if (!bytes) return 4;
-  const qint64 total = readPieces(file, reinterpret_cast<char*>(bytes.get()), size, runFlag);
+  // the program on a page that is gone. The reader keeps its buffer from
+  // one file to the next: a new one's pages would be faulted in again.
+  if (size <= 0 || size >= qint64(std::numeric_limits<qint32>::max())) return 4;
+  if (size > readBufferSize_) {
+    readBuffer_.reset(static_cast<uchar*>(std::malloc(size_t(size))));
+    readBufferSize_ = readBuffer_ ? size : 0;
+  }
+  if (!readBuffer_) return 4;
+  const qint64 total = readPieces(file, reinterpret_cast<char*>(readBuffer_.get()), size, runFlag);
   if (runFlag.load() == 0) return 4;
   if (total <= 0) return 3;
-  allocateAndDecodeJPEG(item, bytes.get(), total, path, maxMegapixels);
+  allocateAndDecodeJPEG(item, readBuffer_.get(), total, path, maxMegapixels);
   return 0;
 }
 

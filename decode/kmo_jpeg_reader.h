@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 #include "decode/corvid_data_wrapper.h"
@@ -69,5 +70,12 @@ class KMO_JPEG_Reader : public QObject {
 
   static std::atomic<DecodeHook> decodeHook;
   std::shared_ptr<const Options> options_;  // read and replaced with atomic shared_ptr access
+  // The bytes of the last JPEG file read, kept for the next: the largest
+  // file read so far.
+  struct FreeBytes {
+    void operator()(uchar* p) const { std::free(p); }
+  };
+  std::unique_ptr<uchar, FreeBytes> readBuffer_;
+  qint64 readBufferSize_ = 0;
   CorvidData_wrapper rawReader;              // collects a TIFF file's metadata through the raw library
 };

@@ -46,20 +46,29 @@ void readIcc(KMO_JpegDecompressor& jpeg, decoded_image_t& image) {
   std::free(profile);
 }
 
-// Rows straight into the bitmap; a stop request keeps the rows read so far.
-bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run) {
+// Rows straight into the bitmap, each published to `progress` (when there is
+// one) once final; a stop request keeps the rows read so far. `complete`
+// tells whether every row was read.
+bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run,
+                KMO_DecodeProgress* progress, bool& complete) {
+  complete = false;
   for (qint32 row = 0; row < bitmap.height; row++) {
     quint8* line = bitmap.data + qint64(row) * bitmap.pitch;
     if (!jpeg.readRow(line)) return false;
     if (cmyk) kmo_jpegCmykRowToRgba(line, bitmap.width, jpeg.cinfo.saw_Adobe_marker);
-    if (run.load() == 0) break;
+    if (progress) progress->publishRows(row + 1, bitmap.height);
+    if (run.load() == 0) return true;
   }
+  complete = true;
   return true;
 }
 
-// Header, reduction, profile, XMP and pixels; false leaves clearing to the caller.
+// Header, reduction, profile, XMP and pixels; false leaves clearing to the
+// caller. The header goes to `progress` once the metadata and the bitmap's
+// geometry and memory are final: nothing but pixel rows changes after it.
 bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar* bytes, qint64 length,
-                qint64 maxPixels, const std::atomic<int>& run) {
+                qint64 maxPixels, const std::atomic<int>& run, KMO_DecodeProgress* progress, bool& complete) {
+  complete = false;
   if (!jpeg.saveMarkers(JPEG_APP0 + 1, kMaxMarkerBytes) || !jpeg.saveMarkers(JPEG_APP0 + 2, kMaxMarkerBytes))
     return false;
   if (!jpeg.readHeader(bytes, (unsigned long)length)) return false;
@@ -81,7 +90,8 @@ bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar*
   bitmap.sourceWidth = qint32(jpeg.cinfo.image_width);
   bitmap.sourceHeight = qint32(jpeg.cinfo.image_height);
   bitmap.scale = scale;
-  return decodeRows(jpeg, bitmap, cmyk, run);
+  if (progress) progress->publishHeader();
+  return decodeRows(jpeg, bitmap, cmyk, run, progress, complete);
 }
 
 // The reset of the PNG, TIFF and HEIF paths: metadata and colour record empty.
@@ -108,12 +118,18 @@ void KMO_JPEG_Reader::allocateAndDecodeJPEG(JpegItem* item, const uchar* bytes, 
   if (parsed) image.color.flags |= RGBCI_EXIF_PARSED;
 
   KMO_JpegDecompressor jpeg;
-  if (!decodeJpeg(jpeg, image, bytes, length, qint64(maxMegapixels) * kMegapixel, runFlag)) {
+  KMO_DecodeProgress* progress = item->progress.get();
+  bool complete = false;
+  if (!decodeJpeg(jpeg, image, bytes, length, qint64(maxMegapixels) * kMegapixel, runFlag, progress, complete)) {
     jpeg.destroy();
     image.clear();
+    // The end is the last write to the slot: a consumer of the rows reads
+    // the slot's metadata only after it.
+    if (progress) progress->finish(false);
     return;
   }
   jpeg.destroy();
+  if (progress) progress->finish(complete);
 }
 
 int KMO_JPEG_Reader::allocateAndDecodePNG(JpegItem* item, const QString& path, int maxMegapixels) {

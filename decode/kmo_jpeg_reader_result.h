@@ -11,7 +11,7 @@
 #pragma pop_macro("emit")
 
 struct KMO_JPEG_Reader_Result_t {
-  qint32 kind = 1;       // 1 a decode result, 0 the quit item that ends the receiver
+  qint32 kind = 1;       // 1 a decode result, 2 a JPEG's rows started, 0 the quit item that ends the receiver
   QString file;          // as handed to the reader
   bool ok = false;       // the reader's run flag was still set when it finished
   qint32 thread = -1;    // the reader's index

@@ -9,6 +9,10 @@ void KMO_JPEGResultReceiver::run() {
     KMO_JPEG_Reader_Result_t item;
     _jpegResultQueue.pop(item);
     if (item.kind == 0) break;
+    if (item.kind == 2) {
+      emit rowsWereStarted(item.file, item.thread, item.dataindex);
+      continue;
+    }
     qDebug() << "Forwarding corvid processed signal for" << item.file;
     emit somethingWasRead(item.file, item.ok, item.thread, item.dataindex, item.flags);
   }

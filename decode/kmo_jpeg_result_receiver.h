@@ -14,6 +14,7 @@ class KMO_JPEGResultReceiver : public KMO_JoinableThread {
 
  signals:
   void somethingWasRead(QString file, bool OK, int thread, int dataindex, uint flags);
+  void rowsWereStarted(QString file, int thread, int dataindex);
 
  protected:
   // Pops until the quit item (or an interruption request) ends the loop.

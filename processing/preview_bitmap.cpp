@@ -38,26 +38,29 @@ int kmo_sliceIntoImage(KMO_RawProcessor& p, int index, const QSize& size, const 
 kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, const unaligned_data_t& bitmap,
                                             int flip,
                                             const std::function<bool(int y, uchar* row)>& decodeRow) {
+  return kmo_decodeIntoImage(p, index, bitmap.data, bitmap.pitch, QSize(bitmap.width, bitmap.height), flip,
+                             decodeRow);
+}
+
+kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, uchar* data, int pitch,
+                                            const QSize& size, int flip,
+                                            const std::function<bool(int y, uchar* row)>& decodeRow) {
   kmo_decode_into_image_t result;
-  const QSize size(bitmap.width, bitmap.height);
-  const auto rowAt = [&](int y) {
-    return bitmap.data + static_cast<size_t>(y) * static_cast<size_t>(bitmap.pitch);
-  };
+  const auto rowAt = [&](int y) { return data + static_cast<size_t>(y) * static_cast<size_t>(pitch); };
   const road_clock_t decoding;
   if (!kmo_rgbaFlipKeepsUpright(static_cast<uint>(flip))) {
     for (int y = 0; y < size.height(); ++y)
       if (!decodeRow(y, rowAt(y))) return result;
     result.decodeMs = decoding.ms();
     result.decoded = true;
-    result.missing = kmo_sliceIntoImage(p, index, size, bitmap.data, bitmap.pitch, flip, false);
+    result.missing = kmo_sliceIntoImage(p, index, size, data, pitch, flip, false);
     return result;
   }
   SubImage_data& image = p.images[index];
   sliced_image_t& plane = image.sliced.planes[PLANE_RGBA];
   // A single tile gains nothing from workers: it is cut in this thread.
   const sliced_descr_t layout(p.sliceMemory.sliceSize, size.width(), size.height(), 1.0f);
-  sliced_rgba_rows_t rows(plane, image.sliced.descr, p.sliceMemory, size, bitmap.data,
-                          static_cast<uint>(bitmap.pitch),
+  sliced_rgba_rows_t rows(plane, image.sliced.descr, p.sliceMemory, size, data, static_cast<uint>(pitch),
                           layout.tileCount() > 1 && KMO_RawProcessor::canMultitask(layout.tileCount()));
   for (int y = 0; y < size.height(); ++y) {
     if (!decodeRow(y, rowAt(y))) return result;

@@ -40,3 +40,8 @@ struct kmo_decode_into_image_t {
 kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, const unaligned_data_t& bitmap,
                                             int flip,
                                             const std::function<bool(int y, uchar* row)>& decodeRow);
+// The same over rows of `pitch` bytes at `data`, for a bitmap whose record
+// another thread owns.
+kmo_decode_into_image_t kmo_decodeIntoImage(KMO_RawProcessor& p, int index, uchar* data, int pitch,
+                                            const QSize& size, int flip,
+                                            const std::function<bool(int y, uchar* row)>& decodeRow);

@@ -296,6 +296,12 @@ class KMO_RawProcessor {
 
   // Previews and non-raw images into images 1 and 2 (raw_processor_jpeg.cpp,
   // raw_processor_images.cpp).
+  // The metadata the cache's reader read with a JPEG, into image `index`.
+  void takeDecodedJpegMeta(const JpegItem& item, int index);
+  // Slices a JPEG into image `index` while the cache's reader decodes its
+  // rows; false when the decode failed or stopped.
+  bool readStreamedJpeg(JpegItem* item, int index, const QString& path, int flip, QSize& size, float refAspectA,
+                        bool analyze, int refOrientation, float refAspectB);
   void readJpegData(JpegItem* item, int index, const QString& path, int flip, QSize& size, float refAspectA,
                     bool analyze, int refOrientation, float refAspectB, bool onDemand);
   bool saveOnDemandData(JpegItem* item, int index, int flipCode);

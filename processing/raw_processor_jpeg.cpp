@@ -114,22 +114,87 @@ bool KMO_RawProcessor::saveOnDemandData(JpegItem* item, int index, int flipCode)
   return true;
 }
 
+void KMO_RawProcessor::takeDecodedJpegMeta(const JpegItem& item, int index) {
+  SubImage_data& image = images[index];
+  JPEG_Meta_data& meta = imageMeta[index];
+  image.scale = item.image.bitmap.scale;
+  meta.clear();
+  exif_copy_tags(meta.exif, item.image.meta.exif);
+  if (item.image.meta.xmp.size() > 1) meta.xmp = item.image.meta.xmp;
+  const rgb_color_info_t& color = item.image.color;
+  if (color.flags & RGBCI_JPEG) image.flags |= SUBIMAGE_FILE_INFO;
+  if (color.flags & RGBCI_EXIF_PARSED) image.flags |= SUBIMAGE_METADATA;
+  if (!color.iccProfile.isEmpty()) meta.block = color.iccProfile;
+  if (color.flags & RGBCI_GRAY) image.flags |= SUBIMAGE_JPEG_PROFILE;
+}
+
+bool KMO_RawProcessor::readStreamedJpeg(JpegItem* item, int index, const QString& path, int flip, QSize& size,
+                                        float refAspectA, bool analyze, int refOrientation, float refAspectB) {
+  KMO_DecodeProgress& progress = *item->progress;
+  const road_clock_t waiting;
+  if (!progress.waitForHeader()) return false;
+  // Final once the header is published; copied, as the reader owns the record.
+  const unaligned_data_t& bitmap = item->image.bitmap;
+  uchar* const data = bitmap.data;
+  const int pitch = bitmap.pitch;
+  const QSize decoded(bitmap.width, bitmap.height);
+  const QSize source(bitmap.sourceWidth, bitmap.sourceHeight);
+  if (!data || decoded.isEmpty() || pitch <= 0) {
+    progress.waitForEnd();
+    return false;
+  }
+  SubImage_data& image = images[index];
+  // The flip reads no EXIF here (the caller waits for the end when it would).
+  JPEG_Meta_data noExif;
+  const int flipCode = calc_xflip(flip, refAspectA, analyze, refOrientation, refAspectB, noExif, decoded.width(),
+                                  decoded.height());
+  image.onDemandData = nullptr;
+  image.onDemandLength = 0;
+  image.scaleNum = image.scaleDenom = 1;
+  qDebug() << "Slicing the JPEG as the cache decodes it";
+  const float header = waiting.ms();
+  const kmo_decode_into_image_t result = kmo_decodeIntoImage(
+      *this, index, data, pitch, decoded, flipCode, [&progress](int y, uchar*) { return progress.waitForRow(y); });
+  // The reader's last rows and its end: the slot's metadata is read after it.
+  if (!result.decoded || !progress.waitForEnd()) return false;
+  roadTimes.decoded = header + result.decodeMs;
+  takeDecodedJpegMeta(*item, index);
+  if (size.width() < 1) size = (source.width() && source.height()) ? source : decoded;
+  if (result.missing != 0) {
+    qDebug() << "Could not slice prefetched JPEG due to OOM";
+    image.flags = SUBIMAGE_EXISTS;
+    return true;
+  }
+  qDebug() << "prefeteched JPEG sliced";
+  image.flags |= SUBIMAGE_PRESENT;
+  image.name = path;
+  return true;
+}
+
 void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& path, int flip, QSize& size,
                                     float refAspectA, bool analyze, int refOrientation, float refAspectB,
                                     bool onDemand) {
   SubImage_data& image = images[index];
   JPEG_Meta_data& meta = imageMeta[index];
+  if (item->progress && item->progress->running()) {
+    // The cache's reader is still decoding: rows are sliced as they come,
+    // unless the flip needs the image's EXIF, which is read at the end.
+    const bool flipReadsExif = analyze && refOrientation != 0;
+    const bool ended = flipReadsExif ? item->progress->waitForEnd()
+                                     : readStreamedJpeg(item, index, path, flip, size, refAspectA, analyze,
+                                                        refOrientation, refAspectB);
+    if (!ended) {
+      // A decode that failed or stopped shows what a failed cache decode shows.
+      meta.clear();
+      meta.exif.fillFileInfoPseudoTags(QFileInfo(path));
+      image.flags = SUBIMAGE_EXISTS;
+      return;
+    }
+    if (!flipReadsExif) return;
+  }
   const unaligned_data_t& prefetched = item->image.bitmap;
   if (prefetched.data && prefetched.width > 0 && prefetched.height > 0 && prefetched.pitch > 0) {
-    image.scale = prefetched.scale;
-    meta.clear();
-    exif_copy_tags(meta.exif, item->image.meta.exif);
-    if (item->image.meta.xmp.size() > 1) meta.xmp = item->image.meta.xmp;
-    const rgb_color_info_t& color = item->image.color;
-    if (color.flags & RGBCI_JPEG) image.flags |= SUBIMAGE_FILE_INFO;
-    if (color.flags & RGBCI_EXIF_PARSED) image.flags |= SUBIMAGE_METADATA;
-    if (!color.iccProfile.isEmpty()) meta.block = color.iccProfile;
-    if (color.flags & RGBCI_GRAY) image.flags |= SUBIMAGE_JPEG_PROFILE;
+    takeDecodedJpegMeta(*item, index);
     const int flipCode = calc_xflip(flip, refAspectA, analyze, refOrientation, refAspectB, meta,
                                     prefetched.width, prefetched.height);
     if (size.width() < 1)

@@ -77,6 +77,10 @@ class KMO_Prefs {
   static qint32 highSpeedXTransDefault(const FeatureDetector::cpu_x86& features, int idealThreads);
 
   static qint64 systemMemory();
+  // The open mode of lone JPEG, PNG and TIFF files a store without them
+  // takes on a machine of this memory (MiB): decoded in the image cache
+  // where memory is plenty.
+  static qint32 loneImageOpenMode(qint64 memoryMiB);
   static int physCores();
   static int logCores();
 

@@ -48,6 +48,8 @@ int pairedOpenMode(bool decode, int defaultFileView, int view, qint64 gib) {
 
 quint32 KMO_Prefs::loadPrefs() { return loadPrefs_ex(systemMemory()); }
 
+qint32 KMO_Prefs::loneImageOpenMode(qint64 memoryMiB) { return (memoryMiB + 1023) / 1024 > 14 ? 1 : 0; }
+
 quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
   const qint64 gib = (memoryMiB + 1023) / 1024;
   KMO_Settings s("");
@@ -105,7 +107,7 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
   }
 
   for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
-    if (!has(key)) setInt(QString::fromLatin1(key), gib > 14 ? 1 : 0);
+    if (!has(key)) setInt(QString::fromLatin1(key), loneImageOpenMode(memoryMiB));
 
   const int defaultFileView = ints.value(pref_key::DefaultFileView);
   if (!has(pref_key::InternalJpegOpenMode) && has("DoNotDecodeInternalJpeg")) {

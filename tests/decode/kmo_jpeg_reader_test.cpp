@@ -2,6 +2,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+
 #include "decode/kmo_jpeg_reader.h"
 #include "decode/kmo_jpeg_reader_result.h"
 #include "exif/exif_pseudo_keys.h"
@@ -122,6 +125,62 @@ TEST_F(JpegReader, ABackgroundReadQueuesItsResult) {
   EXPECT_EQ(result.dataindex, 7);
   EXPECT_EQ(result.flags, 0u);
   EXPECT_EQ(running.load(), 0);
+}
+
+// The reader keeps its read buffer from file to file: a smaller file, or a
+// cut one, after a larger decodes as a fresh reader decodes it.
+TEST_F(JpegReader, AKeptReadBufferDecodesEachFileAsAFreshReaderDoes) {
+  const std::vector<uint8_t> large = kmo::test::makeJpeg({320, 200, 3, {}, {}});
+  const QString big = save("large.jpg", large);
+  const QString small = save("small.jpg", kmo::test::makeJpeg({40, 24, 3, {}, {}}));
+  const QString cut = save("cut.jpg", std::vector<uint8_t>(large.begin(), large.begin() + large.size() * 3 / 5));
+  for (const QString& path : {big, small, cut, big}) {
+    SCOPED_TRACE(path.toStdString());
+    ASSERT_EQ(reader.fileReaderProc(path, &item, 10, true), 0);
+    KMO_JPEG_Reader fresh{1, nullptr};
+    JpegItem expected;
+    ASSERT_EQ(fresh.fileReaderProc(path, &expected, 10, true), 0);
+    const unaligned_data_t& a = item.image.bitmap;
+    const unaligned_data_t& b = expected.image.bitmap;
+    ASSERT_EQ(a.width, b.width);
+    ASSERT_EQ(a.height, b.height);
+    ASSERT_GT(a.height, 0);
+    for (int y = 0; y < a.height; ++y)
+      ASSERT_EQ(std::memcmp(a.data + size_t(y) * a.pitch, b.data + size_t(y) * b.pitch, size_t(a.width) * 4), 0)
+          << "row " << y;
+  }
+}
+
+// A decode with a progress publishes its header, every row and its end; a
+// read that never reaches the rows still ends, failed, for whoever waits.
+TEST_F(JpegReader, ADecodeEndsItsProgressWhateverTheFile) {
+  const QString jpeg = save("p.jpg", kmo::test::makeJpeg({48, 37, 3, {}, {}}));
+  const QString text = save("p.txt", {'x'});
+  const QString notJpeg = save("bad.jpg", {'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'});
+  struct Case {
+    QString path;
+    KMO_DecodeProgress::State end;
+    int rows;
+  } cases[] = {
+      {jpeg, KMO_DecodeProgress::Done, 37},
+      {notJpeg, KMO_DecodeProgress::Failed, 0},
+      {text, KMO_DecodeProgress::Failed, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    item.progress = std::make_shared<KMO_DecodeProgress>();
+    reader.readFile(c.path, 2, &item, 10);
+    EXPECT_EQ(item.progress->state(), c.end);
+    if (c.rows) EXPECT_TRUE(item.progress->waitForRow(c.rows - 1));
+    // The header is announced to the cache before the decode's result.
+    std::vector<int> kinds;
+    KMO_JPEG_Reader_Result_t result;
+    while (_jpegResultQueue.try_pop(result)) {
+      EXPECT_EQ(result.dataindex, 2);
+      kinds.push_back(result.kind);
+    }
+    EXPECT_EQ(kinds, c.rows ? std::vector<int>({2, 1}) : std::vector<int>({1}));
+  }
 }
 
 }  // namespace

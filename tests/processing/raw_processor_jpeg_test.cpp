@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "decode/jpeg_decompressor.h"
@@ -231,6 +233,109 @@ TEST_F(JpegReaderTest, SlicesAsItDecodesLikeTheWholeDecodeSlicedAfter) {
       expectTheWholeCut(p, bytes, c.expectedFlip);
     }
   KMO_RawProcessor::setMaxParallel(before);
+}
+
+// The cache's reader decoding a JPEG while the processor slices it: the
+// rows of the whole decode are handed over one by one on another thread,
+// as the reader publishes them, up to `rowsBeforeEnd` rows (all: -1) and
+// then the decode's end.
+struct RowFeeder {
+  JpegItem item;
+  std::vector<uchar> rgba;
+  QSize size;
+  std::thread thread;
+
+  RowFeeder(const std::vector<uint8_t>& bytes, int rowsBeforeEnd) {
+    item.fileName = QStringLiteral("/x/streamed.jpg");
+    item.progress = std::make_shared<KMO_DecodeProgress>();
+    rgba = decodedWhole(bytes, size);
+    unaligned_data_t& b = item.image.bitmap;
+    b.width = size.width();
+    b.height = size.height();
+    b.pitch = size.width() * 4;
+    b.bytesPerPixel = 4;
+    b.sourceWidth = size.width();
+    b.sourceHeight = size.height();
+    b.ensureCapacity();
+    item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+    exif_item_set_int(item.image.meta.exif.tags, 274, 3);
+    item.progress->publishHeader();
+    const int rows = rowsBeforeEnd < 0 ? size.height() : rowsBeforeEnd;
+    thread = std::thread([this, rows] {
+      unaligned_data_t& bitmap = item.image.bitmap;
+      for (int y = 0; y < rows; ++y) {
+        std::memcpy(bitmap.data + size_t(y) * bitmap.pitch, &rgba[size_t(y) * bitmap.pitch], size_t(bitmap.pitch));
+        item.progress->publishRows(y + 1, bitmap.height);
+        if (y % 64 == 0) std::this_thread::yield();
+      }
+      item.progress->finish(rows == bitmap.height);
+    });
+  }
+  ~RowFeeder() { thread.join(); }
+};
+
+TEST_F(JpegReaderTest, SlicesTheRowsOfADecodeThatRunsOnAnotherThreadLikeTheWholeDecode) {
+  const int tile = p.sliceMemory.sliceSize;
+  struct Case {
+    const char* what;
+    int width, height;
+    int flip;
+    uint expectedFlip;
+  } cases[] = {
+      {"upright, three tile rows", 2 * tile + 37, 2 * tile + 301, 0, 0},
+      {"upright, one tile row", tile + 5, 9, 0, 0},
+      {"turned once every row is in", tile / 2 + 3, tile + 41, 6, 5},
+  };
+  const int before = KMO_RawProcessor::maxParallelJobs();
+  for (const Case& c : cases)
+    for (int jobs : {1, 8}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
+      KMO_RawProcessor::setMaxParallel(jobs);
+      const std::vector<uint8_t> bytes = makeJpeg({c.width, c.height, 3, {}, {}});
+      RowFeeder feeder(bytes, -1);
+      size = QSize(-1, -1);
+      p.images[1].flags = 0;
+      p.readJpegData(&feeder.item, 1, feeder.item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+      EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
+      ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+      EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
+      EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 3);
+      EXPECT_EQ(size, QSize(c.width, c.height));
+      EXPECT_EQ(p.images[1].name, feeder.item.fileName);
+      EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
+      expectTheWholeCut(p, bytes, c.expectedFlip);
+    }
+  KMO_RawProcessor::setMaxParallel(before);
+}
+
+// A flip that reads the image's EXIF (an external JPEG analysed against the
+// raw orientation) waits for the decode's end, then turns the image as a
+// decoded one is turned.
+TEST_F(JpegReaderTest, AFlipThatReadsTheExifWaitsForTheDecodeOnAnotherThread) {
+  const int tile = p.sliceMemory.sliceSize;
+  const std::vector<uint8_t> bytes = makeJpeg({tile + 200, tile / 2 + 7, 3, {}, {}});
+  RowFeeder feeder(bytes, -1);
+  size = QSize(-1, -1);
+  // Raw orientation 6 against the JPEG's 3: a quarter turn, code 6.
+  p.readJpegData(&feeder.item, 2, feeder.item.fileName, 0, size, 0.75f, true, 6, 0.66f, false);
+  EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
+  ASSERT_EQ(p.images[2].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+  EXPECT_EQ(QSize(int(p.images[2].sliced.descr.width), int(p.images[2].sliced.descr.height)),
+            QSize(tile / 2 + 7, tile + 200));
+}
+
+TEST_F(JpegReaderTest, ADecodeOnAnotherThreadThatEndsEarlyLeavesTheImageAbsent) {
+  const int tile = p.sliceMemory.sliceSize;
+  const std::vector<uint8_t> bytes = makeJpeg({tile + 200, 2 * tile + 100, 3, {}, {}});
+  for (int rows : {0, tile + 3, 2 * tile + 99}) {
+    SCOPED_TRACE(rows);
+    RowFeeder feeder(bytes, rows);
+    size = QSize(-1, -1);
+    p.images[1].flags = 0;
+    p.readJpegData(&feeder.item, 1, feeder.item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+    EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+    EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 0);
+  }
 }
 
 TEST_F(JpegReaderTest, CutAndDamagedJpegsFailOrDecodeAsLibjpegDoesWhole) {

@@ -17,13 +17,15 @@
 //               neighbour prefetch does, not yet processed ahead;
 //   prepared    (raw kinds) a file the raw cache decoded and the idle step
 //               processed and drew into the scene's spare texture slot.
-// The program prefetches no lone JPEG, PNG, TIFF or HEIF file by default,
-// so those are paged to cold only. Per stage, in milliseconds:
+// Lone JPEG, PNG and TIFF files open as a first run on this machine's
+// memory opens them (decoded by the image cache where memory is plenty);
+// they, and HEIF files, are paged to cold only. Per stage, in milliseconds:
 //   read_ms     the request's way to the decoder: file-name lookup, dispatch,
 //               opening the file and reading its metadata (and, for a JPEG,
 //               its bytes) until its pixel data are decoded;
 //   decode_ms   the raw data unpacked, or the image decoded (by the cache's
-//               reader, or for a JPEG by the processor);
+//               reader, for a JPEG while the processor slices its rows, or
+//               by the processor where the settings leave it the decode);
 //   convert_ms  the raw data or the image into slices and half floats;
 //   stats_ms    automatic white balance, levels, exposure marks and the
 //               first rendering of raw data;
@@ -195,6 +197,10 @@ struct Program {
          firstRunGpuDefaults(unset, prefInt(prefs, pref_key::ResampleAdvancedLimit), KMO_GraphicsOpenGL,
                              kmo_isFC16(), KMO_Scene::goodForDefaultGPUProcessing(grid.caps.versionString)))
       prefs.setInt(QString::fromLatin1(v.key), v.value);
+    // The open modes of lone images a first run on this machine's memory
+    // stores: with plenty of memory the image cache decodes them.
+    for (const QString& key : {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
+      prefs.setInt(key, KMO_Prefs::loneImageOpenMode(KMO_Prefs::systemMemory()));
     grid.selectShader(prefClamped(prefs, pref_key::ResampleMode),
                       prefClamped(prefs, pref_key::DownsampleMode), 0, prefClamped(prefs, pref_key::FPMode));
     configureMainRawProcessor(processor, prefs);
@@ -216,6 +222,9 @@ struct Program {
   }
 
   void forgetDecodedFiles() {
+    // A neighbour's decode the last page started ends first, as the
+    // program's cold page comes once its prefetch has ended.
+    waitFor([this] { return road->jpegCache().busyDecodes() == 0; });
     opening().neighbour().drop();
     road->rawCache().flushCache();
     road->jpegCache().clearAll();
@@ -291,10 +300,20 @@ bool page(Program& p, const QString& file, StageTimes& t) {
       reportedMs(l, "Corvid: raw data unpacked in", file) + reportedMs(l, "Image reader: decoded in", file);
   const KMO_RawProcessor::road_times_t& r = shownTimes;
   const bool prepared = find(l, 0, {"Prepared neighbour shown:"}) < l.size();
+  // A JPEG the processor slices while the cache's reader decodes it: the
+  // file is handed over before its decode ends, and the processor's wait for
+  // the rows is that decode.
+  const bool streamed = find(l, handed, {"Slicing the JPEG as the cache decodes it"}) < l.size();
+  const size_t readerEnd = find(l, 0, {"Image reader: decoded in"});
   const auto ms = [](float v) { return double(std::max(v, 0.0f)); };
   t = StageTimes();
-  t.read = msBetween(start, l[handed].at) - decoded;
-  t.decode = decoded + (prepared ? 0 : ms(r.decoded));
+  if (streamed && readerEnd < l.size()) {
+    t.read = msBetween(start, l[readerEnd].at) - decoded;
+    t.decode = decoded;
+  } else {
+    t.read = msBetween(start, l[handed].at) - decoded;
+    t.decode = decoded + (prepared ? 0 : ms(r.decoded));
+  }
   t.convert = prepared ? 0 : ms(r.sliced) + ms(r.halfFloat);
   t.stats = prepared ? 0 : ms(r.autoWB) + ms(r.processed);
   t.upload = msBetween(l[shown].at, l[uploaded].at);

@@ -14,6 +14,9 @@ struct Script {
   std::condition_variable changed;
   std::set<QString> failing;
   bool held = false;
+  bool streams = false;
+  bool rowsHeld = false;
+  int rows = 2;
   std::vector<std::pair<QString, bool>> started;
   int finished = 0;
   std::function<void(KMO_JPEG_Reader&)> probe;
@@ -33,14 +36,33 @@ int scriptedDecode(KMO_JPEG_Reader& reader, const QString& path, JpegItem* item,
   }
   if (probe) probe(reader);
   int result = 0;
-  if (fails) {
-    result = 1;
-  } else {
+  bool streams;
+  int rows;
+  {
+    std::lock_guard<std::mutex> l(script->mutex);
+    streams = script->streams && item->progress;
+    rows = script->rows;
+  }
+  if (fails) result = 1;
+  if (!fails || streams) {
     unaligned_data_t& b = item->image.bitmap;
-    b.width = b.height = 2;
+    b.width = 2;
+    b.height = rows;
     b.bytesPerPixel = 4;
-    b.pitch = 8;
+    b.pitch = rows > 2 ? 8192 : 8;
     b.ensureCapacity();
+  }
+  if (streams) {
+    // The header, then the rows once they are let go; a failing file ends
+    // after its header.
+    item->progress->publishHeader();
+    {
+      std::unique_lock<std::mutex> l(script->mutex);
+      while (script->rowsHeld && reader.runFlag.load() != 0)
+        script->changed.wait_for(l, std::chrono::milliseconds(1));
+    }
+    if (!fails) item->progress->publishRows(rows, rows);
+    item->progress->finish(!fails && reader.runFlag.load() != 0);
   }
   if (reader.runFlag.load() == 0) result = 4;
   std::lock_guard<std::mutex> l(script->mutex);
@@ -69,6 +91,23 @@ void ScriptedDecodes::fail(const QString& file) {
 void ScriptedDecodes::hold() {
   std::lock_guard<std::mutex> l(script->mutex);
   script->held = true;
+}
+
+void ScriptedDecodes::streamRows(bool holdRows) {
+  std::lock_guard<std::mutex> l(script->mutex);
+  script->streams = true;
+  script->rowsHeld = holdRows;
+}
+
+void ScriptedDecodes::bitmapRows(int rows) {
+  std::lock_guard<std::mutex> l(script->mutex);
+  script->rows = rows;
+}
+
+void ScriptedDecodes::releaseRows() {
+  std::lock_guard<std::mutex> l(script->mutex);
+  script->rowsHeld = false;
+  script->changed.notify_all();
 }
 
 void ScriptedDecodes::release() {

@@ -47,6 +47,11 @@ struct KMO_JpegCacheTestPeer {
     QMutexLocker l(&c.lock);
     return c.readers[size_t(i)];
   }
+  static bool lent(KMO_JpegCache& c, int i) {
+    QMutexLocker l(&c.lock);
+    return c.cacheSlots[size_t(i)].lentWhileDecoding;
+  }
+  static quint32 warmCapacity(KMO_JpegCache& c) { return c.warmBlock.heldCapacity(); }
   static int readerCount(KMO_JpegCache& c) {
     QMutexLocker l(&c.lock);
     int n = 0;
@@ -68,6 +73,13 @@ class ScriptedDecodes {
   void fail(const QString& file);
   void hold();
   void release();
+  // Background decodes publish their header to the slot's progress (after
+  // the hold), then wait while their rows are held, then publish the rows
+  // and their end; a failing file fails after its header.
+  void streamRows(bool holdRows);
+  void releaseRows();
+  // Decoded bitmaps of this many rows of 8192 bytes (2 rows of 8 unless set).
+  void bitmapRows(int rows);
   // Files decoded so far, with whether the decode was immediate.
   std::vector<std::pair<QString, bool>> started() const;
   int finished() const;

@@ -106,6 +106,127 @@ TEST_F(JpegCache, ADecodeAheadForDisplayRunsAsADisplayRequestAndIsTakenOver) {
   EXPECT_EQ(script.started().size(), 2u);
 }
 
+// A lone image's display request takes a slot whose rows its reader is
+// decoding as soon as the header is read, before or after the request; the
+// slot stays the reader's until its decode ends, and then the display's
+// until it is given back. A paired image waits for the end.
+TEST_F(JpegCache, ALoneImageTakesTheSlotWhileItsRowsDecode) {
+  struct Case {
+    const char* what;
+    bool requestBeforeHeader;
+    bool givenBackBeforeTheEnd;
+  } cases[] = {
+      {"asked after the header, given back before the end", false, true},
+      {"asked before the header, given back after the end", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+    AnswerLog answers(*cache);
+    script.streamRows(true);
+    const size_t startedBefore = script.started().size();
+    // A neighbour's decode waits while held; the one ahead of the display does not.
+    if (c.requestBeforeHeader) script.hold();
+    ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/s.jpg", c.requestBeforeHeader ? 1 : 0, 10,
+                                              !c.requestBeforeHeader));
+    if (c.requestBeforeHeader) {
+      cache->openJpegFile("/p/s.jpg", "/p/s.jpg", nullptr, 1, 10, 0);
+      settle();
+      EXPECT_TRUE(answers.answers.empty());
+      script.release();
+    } else {
+      ASSERT_TRUE(waitFor([&] {
+        const auto& p = Peer::slot(*cache, 0).progress;
+        return p && p->state() == KMO_DecodeProgress::Rows;
+      }));
+      cache->openJpegFile("/p/s.jpg", "/p/s.jpg", nullptr, 1, 10, 0);
+    }
+    ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 1; }));
+    JpegItem* item = answers.answers[0].item;
+    ASSERT_EQ(item, &Peer::slot(*cache, 0));
+    EXPECT_TRUE(item->progress->running());
+    EXPECT_EQ(Peer::state(*cache, 0), 2);
+    EXPECT_TRUE(Peer::lent(*cache, 0));
+    // A paired request for the same file waits for the decode's end.
+    cache->openJpegFile("/p/raw.cr2", "/p/s.jpg", nullptr, 1, 10, 0);
+    settle();
+    EXPECT_EQ(answers.answers.size(), 1u);
+    if (c.givenBackBeforeTheEnd) {
+      cache->unlockCacheEntry(item);
+      EXPECT_EQ(Peer::state(*cache, 0), 2);
+    }
+    script.releaseRows();
+    ASSERT_TRUE(item->progress->waitForEnd());
+    ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 2; }));
+    EXPECT_EQ(answers.answers[1].file, "/p/raw.cr2");
+    EXPECT_EQ(answers.answers[1].item, item);
+    EXPECT_EQ(Peer::state(*cache, 0), 1);
+    EXPECT_FALSE(Peer::lent(*cache, 0));
+    cache->unlockCacheEntry(item);
+    if (!c.givenBackBeforeTheEnd) cache->unlockCacheEntry(item);
+    EXPECT_EQ(Peer::state(*cache, 0), 0);
+    EXPECT_EQ(Peer::name(*cache, 0), "/p/s.jpg");
+    EXPECT_EQ(script.started().size(), startedBefore + 1);
+  }
+}
+
+TEST_F(JpegCache, ASlotTakenWhileDecodingIsEmptiedWhenItsDecodeFails) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+  script.streamRows(true);
+  script.fail("/p/bad.jpg");
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/bad.jpg", 0, 10, true));
+  ASSERT_TRUE(waitFor([&] {
+    const auto& p = Peer::slot(*cache, 0).progress;
+    return p && p->state() == KMO_DecodeProgress::Rows;
+  }));
+  cache->openJpegFile("/p/bad.jpg", "/p/bad.jpg", nullptr, 1, 10, 0);
+  ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 1; }));
+  JpegItem* item = answers.answers[0].item;
+  ASSERT_NE(item, nullptr);
+  script.releaseRows();
+  EXPECT_FALSE(item->progress->waitForEnd());
+  ASSERT_TRUE(waitFor([&] { return Peer::state(*cache, 0) == 1; }));
+  EXPECT_EQ(Peer::name(*cache, 0), "");
+  cache->unlockCacheEntry(item);
+  EXPECT_EQ(Peer::state(*cache, 0), 0);
+  EXPECT_EQ(answers.answers.size(), 1u);
+}
+
+// After a decode the cache makes a block of its size ahead; the next decode
+// into a slot without memory takes it, and another is made after it.
+TEST_F(JpegCache, ABlockOfTheLastDecodedSizeWaitsForTheNextEmptySlot) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  const auto decoded = [&](const QString& file, int slot) {
+    return waitFor([&] {
+      return cache->cacheContents(nullptr).contains(file) && Peer::state(*cache, slot) == 0 &&
+             cache->busyDecodes() == 0;
+    });
+  };
+  // Too small for a block ahead.
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/small.jpg", 1, 10));
+  ASSERT_TRUE(decoded("/p/small.jpg", 0));
+  settle();
+  EXPECT_EQ(Peer::warmCapacity(*cache), 0u);
+  script.bitmapRows(1200);
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/1.jpg", 2, 10));
+  ASSERT_TRUE(decoded("/p/1.jpg", 1));
+  settle();
+  const quint32 capacity = Peer::slot(*cache, 1).image.bitmap.capacity;
+  ASSERT_GE(capacity, KMO_WarmBlock::minimumBytes);
+  // Made a while after the decode.
+  ASSERT_TRUE(waitFor([&] { return Peer::warmCapacity(*cache) == capacity; }));
+  const void* ahead = nullptr;
+  script.setProbe([&](KMO_JPEG_Reader&) { ahead = Peer::slot(*cache, 2).image.bitmap.memory; });
+  ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/2.jpg", 3, 10));
+  ASSERT_TRUE(decoded("/p/2.jpg", 2));
+  settle();
+  EXPECT_NE(ahead, nullptr);
+  EXPECT_EQ(Peer::slot(*cache, 2).image.bitmap.memory, ahead);
+  EXPECT_EQ(Peer::slot(*cache, 2).image.bitmap.capacity, capacity);
+  ASSERT_TRUE(waitFor([&] { return Peer::warmCapacity(*cache) == capacity; }));
+}
+
 TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(4, 10));
   script.hold();
