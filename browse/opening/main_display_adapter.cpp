@@ -181,7 +181,15 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
     return false;
   }
   // The inputs are taken now; the display's processor is free again at once.
-  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false);
+  // Once the worker knows the layout of an image it renders on the CPU, the
+  // scene makes the textures its upload will fill while this thread waits.
+  KMO_Scene* scene = grid_.scene(-1);
+  const int memoryMode = handoff_.memoryMode();
+  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [scene, memoryMode](int tiles, int side) {
+    QMetaObject::invokeMethod(
+        scene, [scene, memoryMode, tiles, side] { scene->reserveUploadTextures(memoryMode, tiles, side); },
+        Qt::QueuedConnection);
+  });
   preparedStartup_ = true;
   processor_.takeSettings(shownSettings);
   settingsWhenPrepared_ = shownSettings;
@@ -195,7 +203,9 @@ void KMO_MainDisplayAdapter::dropPrepared() {
 }
 
 void KMO_MainDisplayAdapter::dropPreparedIfStale() {
-  if (!prepared_.holds()) return;
+  // A preparation still on its worker is not waited for here: its take-over
+  // compares the inputs anyway, and this thread stays free meanwhile.
+  if (!prepared_.holdsSettled()) return;
   if (processor_.processingInputs(xmp_whitebalance_t(), 0, false) != settingsWhenPrepared_) dropPrepared();
 }
 

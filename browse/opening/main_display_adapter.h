@@ -164,7 +164,8 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // Forgets the prepared file and frees its images.
   void dropPrepared();
   // Drops the prepared file when the display's processor changed its
-  // settings or preferences since the preparation.
+  // settings or preferences since the preparation. A preparation still on
+  // its worker is left to it: its take-over compares the inputs itself.
   void dropPreparedIfStale();
   const QString& preparedFile() { return prepared_.file(); }
   // The opens that took a prepared result over instead of processing.
