@@ -67,10 +67,12 @@ void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrappe
   file_ = file;
   running_ = true;
   workerResult_ = false;
+  workerEnded_.store(false, std::memory_order_release);
   worker_->group.run([this, raw, wb, showIndex, noRender] {
     workerResult_ = process(raw, wb, showIndex, noRender);
     // Processing gives the slot back; a refused preparation must too.
     raw->unlockProcessing(QStringLiteral("Processed ahead"));
+    workerEnded_.store(true, std::memory_order_release);
   });
 }
 

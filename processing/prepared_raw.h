@@ -8,6 +8,7 @@
 // other call waits for first.
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,9 @@ class KMO_PreparedRaw {
                            std::function<void(int tiles, int side)> cpuLayoutKnown = {});
   // True while a background preparation has not been waited for.
   bool inBackground() const { return running_; }
+  // True once the background preparation's worker has ended: settle() then
+  // does not wait.
+  bool workerEnded() const { return workerEnded_.load(std::memory_order_acquire); }
   // Waits for the background preparation, if any, and takes its result.
   void settle();
 
@@ -89,4 +93,5 @@ class KMO_PreparedRaw {
   std::unique_ptr<KMO_Prefs> workerPrefs_;
   bool running_ = false;
   bool workerResult_ = false;
+  std::atomic<bool> workerEnded_{false};
 };

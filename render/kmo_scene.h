@@ -95,6 +95,10 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   void reserveUploadTextures(int memoryMode, int tiles, int side);
   // True while reserveUploadTextures has textures left to make.
   bool reservingTextures() const { return reserveTimer.isActive(); }
+  // Makes the textures reserveUploadTextures has left, one after the other,
+  // for as long as `waiting` is true: for a caller that would otherwise
+  // only wait.
+  void reserveWhile(const std::function<bool()>& waiting);
   unsigned textureUpdateMask(SubImage_data* image) const;
   const sliced_image_t* activeFloatTexture(SubImage_data* image, KMO_Processing_data_t* processing) const;
   bool texturesNeedUpdate(SubImage_data* image, KMO_Processing_data_t* processing, int memoryMode, int slot);

@@ -220,6 +220,11 @@ void KMO_Scene::reserveUploadTextures(int memoryMode, int tiles, int side) {
   reserveTimer.start();
 }
 
+void KMO_Scene::reserveWhile(const std::function<bool()>& waiting) {
+  while (reserveTimer.isActive() && waiting())
+    if (!reserveTextureStep()) reserveTimer.stop();
+}
+
 void KMO_Scene::stopReserving() {
   if (!reserveTimer.isActive()) return;
   reserveTimer.stop();

@@ -3,6 +3,7 @@
 #include "browse/opening/base/kmo_open_and_display.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
 
 #include "vocab/cpu_features.h"
@@ -75,6 +76,7 @@ int KMO_MainDisplayAdapter::requestedImageIndex(CorvidData_wrapper*, JpegItem*, 
 int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
                                         bool gridRawOff) {
   const int index = std::max(requestedIndex, 0);
+  settlePrepared();
   if (prepared_.holds()) {
     // The spare processor made this file with these very inputs: its result
     // is taken over as the display's own, and the cache slot goes back as
@@ -183,11 +185,16 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
   // The inputs are taken now; the display's processor is free again at once.
   // Once the worker knows the layout of an image it renders on the CPU, the
   // scene makes the textures its upload will fill while this thread waits.
-  KMO_Scene* scene = grid_.scene(-1);
+  // The call is queued to the application, which outlives every window;
+  // the scene may be gone by then.
+  const QPointer<KMO_Scene> scene(grid_.scene(-1));
   const int memoryMode = handoff_.memoryMode();
   prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [scene, memoryMode](int tiles, int side) {
     QMetaObject::invokeMethod(
-        scene, [scene, memoryMode, tiles, side] { scene->reserveUploadTextures(memoryMode, tiles, side); },
+        QCoreApplication::instance(),
+        [scene, memoryMode, tiles, side] {
+          if (scene) scene->reserveUploadTextures(memoryMode, tiles, side);
+        },
         Qt::QueuedConnection);
   });
   preparedStartup_ = true;
@@ -195,6 +202,14 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
   settingsWhenPrepared_ = shownSettings;
   log_.debug(QStringLiteral("Start-up file processed ahead: ") + file);
   return true;
+}
+
+void KMO_MainDisplayAdapter::settlePrepared() {
+  // While the worker still processes the start-up file, this thread makes
+  // the textures its upload needs instead of only waiting.
+  if (prepared_.inBackground())
+    grid_.scene(-1)->reserveWhile([this] { return !prepared_.workerEnded(); });
+  prepared_.settle();
 }
 
 void KMO_MainDisplayAdapter::dropPrepared() {

@@ -159,8 +159,9 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   bool prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper);
   // Whether the file processed ahead is the start-up file `file`.
   bool preparedStartupFileIs(const QString& file) { return preparedStartup_ && prepared_.target() == file; }
-  // Waits for the processing ahead that runs on a worker, if any.
-  void settlePrepared() { prepared_.settle(); }
+  // Waits for the processing ahead that runs on a worker, if any, making
+  // the scene's reserved textures meanwhile.
+  void settlePrepared();
   // Forgets the prepared file and frees its images.
   void dropPrepared();
   // Drops the prepared file when the display's processor changed its

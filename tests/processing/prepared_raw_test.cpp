@@ -149,6 +149,9 @@ TEST_F(PreparedRawTest, ABackgroundPreparationTellsTheLayoutOfACPURenderingBefor
     prepared.prepareInBackground(files[0], raw, shown, {}, 0, false, [&](int, int) { ++calls; });
     EXPECT_FALSE(prepared.holdsSettled());
     EXPECT_TRUE(prepared.inBackground());
+    ASSERT_TRUE(kmo::test::waitFor([&] { return prepared.workerEnded(); }));
+    EXPECT_TRUE(prepared.inBackground()) << "an ended worker is still waited for once";
+    EXPECT_FALSE(prepared.holdsSettled());
     prepared.settle();
     EXPECT_TRUE(prepared.holdsSettled());
   });

@@ -203,6 +203,21 @@ TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
   }
 }
 
+TEST_F(SceneUploadTest, AWaitingCallerMakesTheReservedTexturesWhileItWaits) {
+  SceneWindow& w = window();
+  w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+  int asked = 0;
+  w.scene.reserveWhile([&] { return ++asked <= 2; });
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 2) << "one texture per question";
+  EXPECT_TRUE(w.scene.reservingTextures());
+  w.scene.reserveWhile([] { return true; });
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 4);
+  EXPECT_FALSE(w.scene.reservingTextures()) << "nothing is left to make";
+  asked = 0;
+  w.scene.reserveWhile([&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 0) << "without a reservation nothing is asked";
+}
+
 TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   SceneWindow& w = window();
   w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
