@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "vocab/cpu_features.h"
 #include "decode/corvid_data_wrapper.h"
@@ -186,14 +188,21 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
   // Once the worker knows the layout of an image it renders on the CPU, the
   // scene makes the textures its upload will fill while this thread waits.
   // The call is queued to the application, which outlives every window;
-  // the scene may be gone by then.
+  // the adapter may be gone by then.
+  auto layout = std::make_shared<startup_layout_t>();
+  layout->memoryMode = handoff_.memoryMode();
+  startupLayout_ = layout;
   const QPointer<KMO_Scene> scene(grid_.scene(-1));
-  const int memoryMode = handoff_.memoryMode();
-  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [scene, memoryMode](int tiles, int side) {
+  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [layout, scene](int tiles, int side) {
+    layout->side.store(side, std::memory_order_relaxed);
+    layout->tiles.store(tiles, std::memory_order_release);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [scene, memoryMode, tiles, side] {
-          if (scene) scene->reserveUploadTextures(memoryMode, tiles, side);
+        [layout, scene] {
+          if (!scene || layout->reserved) return;
+          layout->reserved = true;
+          scene->reserveUploadTextures(layout->memoryMode, layout->tiles.load(std::memory_order_acquire),
+                                       layout->side.load(std::memory_order_relaxed));
         },
         Qt::QueuedConnection);
   });
@@ -204,12 +213,26 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
   return true;
 }
 
+void KMO_MainDisplayAdapter::reserveStartupTextures(startup_layout_t& layout) {
+  if (layout.reserved) return;
+  layout.reserved = true;
+  grid_.scene(-1)->reserveUploadTextures(layout.memoryMode, layout.tiles.load(std::memory_order_acquire),
+                                         layout.side.load(std::memory_order_relaxed));
+}
+
 void KMO_MainDisplayAdapter::settlePrepared() {
   // While the worker still processes the start-up file, this thread makes
-  // the textures its upload needs instead of only waiting.
-  if (prepared_.inBackground())
+  // the textures its upload needs instead of only waiting: from the layout
+  // once the worker has told it, even before the queued call arrives.
+  if (prepared_.inBackground() && startupLayout_) {
+    const std::shared_ptr<startup_layout_t> layout = startupLayout_;
+    while (!prepared_.workerEnded() && layout->tiles.load(std::memory_order_acquire) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!prepared_.workerEnded()) reserveStartupTextures(*layout);
     grid_.scene(-1)->reserveWhile([this] { return !prepared_.workerEnded(); });
+  }
   prepared_.settle();
+  startupLayout_.reset();
 }
 
 void KMO_MainDisplayAdapter::dropPrepared() {

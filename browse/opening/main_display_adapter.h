@@ -7,7 +7,9 @@
 // the window.
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_after_display_ports.h"
@@ -220,4 +222,14 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   int preparedShows_ = 0;
   // Whether the prepared file is the start-up file, processed on a worker.
   bool preparedStartup_ = false;
+  // The layout of the start-up file's CPU rendering, told by its worker:
+  // the textures its upload fills are made from it once, by whichever of
+  // the queued call and the waiting thread comes first.
+  struct startup_layout_t {
+    std::atomic<int> tiles{0}, side{0};
+    int memoryMode = 0;
+    bool reserved = false;  // GUI thread only
+  };
+  std::shared_ptr<startup_layout_t> startupLayout_;
+  void reserveStartupTextures(startup_layout_t& layout);
 };
