@@ -48,9 +48,11 @@ bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, cons
 
 void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrapper* raw,
                                           const KMO_RawProcessor& shown, const xmp_whitebalance_t& wb,
-                                          int showIndex, bool noRender) {
+                                          int showIndex, bool noRender,
+                                          std::function<void(int tiles, int side)> cpuLayoutKnown) {
   drop();
   if (!raw) return;
+  spare_.cpuLayoutKnown = std::move(cpuLayoutKnown);
   inputs_ = shown.processingInputs(wb, showIndex, noRender);
   // The worker reads a copy of the preferences: the caller's may change
   // meanwhile. The copy holds what inputs_ holds, so the comparison at the
@@ -65,10 +67,12 @@ void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrappe
   file_ = file;
   running_ = true;
   workerResult_ = false;
+  workerEnded_.store(false, std::memory_order_release);
   worker_->group.run([this, raw, wb, showIndex, noRender] {
     workerResult_ = process(raw, wb, showIndex, noRender);
     // Processing gives the slot back; a refused preparation must too.
     raw->unlockProcessing(QStringLiteral("Processed ahead"));
+    workerEnded_.store(true, std::memory_order_release);
   });
 }
 
@@ -76,6 +80,7 @@ void KMO_PreparedRaw::settle() {
   if (!running_) return;
   worker_->group.wait();
   running_ = false;
+  spare_.cpuLayoutKnown = nullptr;
   spare_.prefs = prefs_;
   workerPrefs_.reset();
   held_ = workerResult_;

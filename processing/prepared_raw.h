@@ -8,6 +8,8 @@
 // other call waits for first.
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "processing/raw_processor.h"
@@ -33,10 +35,16 @@ class KMO_PreparedRaw {
   // lent until the next call. Every other call waits for the worker first;
   // the result then counts as prepare's would. `raw` is given back to its
   // cache once processed, as prepare gives it back.
+  // `cpuLayoutKnown`, when set, is called on the worker as the spare
+  // processor's own (KMO_RawProcessor::cpuLayoutKnown) for this preparation.
   void prepareInBackground(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
-                           const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+                           const xmp_whitebalance_t& wb, int showIndex, bool noRender,
+                           std::function<void(int tiles, int side)> cpuLayoutKnown = {});
   // True while a background preparation has not been waited for.
   bool inBackground() const { return running_; }
+  // True once the background preparation's worker has ended: settle() then
+  // does not wait.
+  bool workerEnded() const { return workerEnded_.load(std::memory_order_acquire); }
   // Waits for the background preparation, if any, and takes its result.
   void settle();
 
@@ -50,6 +58,9 @@ class KMO_PreparedRaw {
   // Forgets the prepared file; its slice memory stays for the next one.
   void drop();
 
+  // holds() without waiting: false while a background preparation has not
+  // been waited for.
+  bool holdsSettled() const { return !running_ && held_; }
   bool holds() {
     settle();
     return held_;
@@ -82,4 +93,5 @@ class KMO_PreparedRaw {
   std::unique_ptr<KMO_Prefs> workerPrefs_;
   bool running_ = false;
   bool workerResult_ = false;
+  std::atomic<bool> workerEnded_{false};
 };

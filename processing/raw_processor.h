@@ -15,6 +15,7 @@
 #include <QVector>
 #include <QtGlobal>
 #include <array>
+#include <functional>
 #include <glm/mat3x3.hpp>
 
 #include "decode/canon_heif_decoder.h"
@@ -284,6 +285,13 @@ class KMO_RawProcessor {
   // Chooses the slice layout of image 0, allocates its planes and converts
   // the raw data: the estimated data maximum (at least 1), or -1 on failure.
   float allocateSlicedData(CorvidData_wrapper* raw);
+  // Called on the processing thread once allocateSlicedData has laid image 0
+  // out, before its planes are filled, when the image is rendered on the
+  // CPU: its tile count and the side of its RGBA tiles. Unset, nothing is
+  // called.
+  std::function<void(int tiles, int side)> cpuLayoutKnown;
+  // The side of the RGBA tiles a CPU rendering of the current raw data makes.
+  int rgbaSliceSide() const;
   bool isXTrans() const;
   // Stage times of the last processFile, in milliseconds (-1: not run):
   // an image decoded here (a JPEG whose bytes the cache read, a PNG, TIFF

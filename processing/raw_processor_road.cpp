@@ -172,9 +172,12 @@ float KMO_RawProcessor::allocateSlicedData(CorvidData_wrapper* raw) {
   const float aspect = static_cast<float>(sizes.pixel_aspect);
   const bool rotatedPlane = procData.flags & (KIND_ROTATED3 | KIND_ROTATED4);
 
-  // Sets the layout and returns the tile count.
+  // Sets the layout and returns the tile count; a CPU rendering's layout is
+  // told before the planes are filled.
   auto layout = [&](int rotatedWidth, bool trim, int w, int h, float a) {
     sliced.descr = sliced_descr_t(rotatedWidth, trim, T, w, h, a);
+    if (cpuLayoutKnown && !(procData.flags & static_cast<quint32>(currentImageGPURenderCaps())))
+      cpuLayoutKnown(sliced.descr.tileCount(), rgbaSliceSide());
     return sliced.descr.tileCount();
   };
   auto sameCounts = [&](int count, bool withRaw) {

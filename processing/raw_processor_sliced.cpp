@@ -74,13 +74,16 @@ void KMO_RawProcessor::markRenderedByCPU() {
   images[0].flags &= ~SUBIMAGE_GPU_RENDERED;
 }
 
+int KMO_RawProcessor::rgbaSliceSide() const {
+  return (static_cast<quint32>(currentImageGPURenderCaps()) & halfSideKinds) ? sliceMemory.sliceSize / 2
+                                                                            : sliceMemory.sliceSize;
+}
+
 int KMO_RawProcessor::allocateSlicedRGBIfNeeded() {
   SubImage_sliced& raw = images[0].sliced;
   const int n = raw.descr.tileCount();
   if (n <= 0) return 2;
-  const int side = (static_cast<quint32>(currentImageGPURenderCaps()) & halfSideKinds)
-                       ? sliceMemory.sliceSize / 2
-                       : sliceMemory.sliceSize;
+  const int side = rgbaSliceSide();
   const QVector<data_slice_t>& slices = raw.planes[PLANE_RGBA].slices;
   if (slices.size() >= n && slices.first().size == side && allHaveMemory(slices, n)) return 0;
   if (raw.planes[PLANE_RGBA].allocate_std(sliceMemory, side, n, PIXEL_BYTE4) > 0) {

@@ -13,6 +13,10 @@ KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLW
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, firstView());
     box.exec();
   };
+  reserveTimer.setInterval(0);
+  connect(&reserveTimer, &QTimer::timeout, this, [this] {
+    if (!reserveTextureStep()) reserveTimer.stop();
+  });
 }
 
 bool KMO_Scene::goodForDefaultGPUProcessing(const QString& s) {

@@ -10,6 +10,7 @@
 // image is rendered on the CPU.
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 #include "processing/processing_scene.h"
@@ -84,6 +85,20 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // be drawn there; a later setPhoto then uploads as usual.
   bool prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
                         unsigned parallelUpload);
+  // Makes ahead, one texture per turn of the event loop, the textures the
+  // next upload of an image rendered on the CPU into `tiles` RGBA tiles of
+  // `side` texels will draw into, in memory modes 2 and up (the spare slot,
+  // which nothing shows from then). The renderer clears the memory of every
+  // new texture, which costs the upload most of its time when it makes
+  // them itself. The next setPhoto or prepareSpareSlot stops it; the upload
+  // makes whatever is still missing.
+  void reserveUploadTextures(int memoryMode, int tiles, int side);
+  // True while reserveUploadTextures has textures left to make.
+  bool reservingTextures() const { return reserveTimer.isActive(); }
+  // Makes the textures reserveUploadTextures has left, one after the other,
+  // for as long as `waiting` is true: for a caller that would otherwise
+  // only wait.
+  void reserveWhile(const std::function<bool()>& waiting);
   unsigned textureUpdateMask(SubImage_data* image) const;
   const sliced_image_t* activeFloatTexture(SubImage_data* image, KMO_Processing_data_t* processing) const;
   bool texturesNeedUpdate(SubImage_data* image, KMO_Processing_data_t* processing, int memoryMode, int slot);
@@ -146,4 +161,9 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   void report(const QString& text);
   // Swaps the shown and the upload slot's textures of the kinds in `mask`.
   void swapSlots(unsigned mask, int shownSlot, int uploadSlot);
+  // One texture of reserveUploadTextures; false when none is left to make.
+  bool reserveTextureStep();
+  void stopReserving();
+  QTimer reserveTimer;
+  int reserveTiles = 0, reserveSide = 0, reservedTextures = 0;
 };

@@ -208,6 +208,51 @@ unsigned KMO_Scene::uploadFloatTextures(const sliced_image_t& planes, KMO_Textur
   return 0;
 }
 
+void KMO_Scene::reserveUploadTextures(int memoryMode, int tiles, int side) {
+  reserveTimer.stop();
+  // Only the spare slot is free to grow: lower modes upload into the shown
+  // slot. A side the scene's pools do not hold is not reserved.
+  if (memoryMode < 2 || tiles <= 0 || (side != tileSize && side != tileSize / 2)) return;
+  reserveTiles = tiles;
+  reserveSide = side;
+  reservedTextures = 0;
+  qDebug() << "Reserving upload textures:" << tiles << "of" << side;
+  reserveTimer.start();
+}
+
+void KMO_Scene::reserveWhile(const std::function<bool()>& waiting) {
+  while (reserveTimer.isActive() && waiting())
+    if (!reserveTextureStep()) reserveTimer.stop();
+}
+
+void KMO_Scene::stopReserving() {
+  if (!reserveTimer.isActive()) return;
+  reserveTimer.stop();
+  qDebug() << "Upload texture reservation stopped after" << reservedTextures << "textures";
+}
+
+bool KMO_Scene::reserveTextureStep() {
+  constexpr int spareSlot = -1;
+  if (!glInitialised || !glWidget) return false;
+  const bool smooth = textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR);
+  const bool sharp = !smooth || (textureFlags & TEXFLAG_SHADER_SAMPLES);
+  // The sharp textures borrow the smooth ones where a sampler reads those
+  // texel by texel (as uploadTextures lends them).
+  const bool lent = smooth && sharp && nearestSampler.ready();
+  KMO_Texture* smoothTexture = smooth ? smoothTextures.value(spareSlot, nullptr) : nullptr;
+  KMO_Texture* sharpTexture = sharp && !lent ? sharpTextures.value(spareSlot, nullptr) : nullptr;
+  glWidget->makeCurrent();
+  bool more = false;
+  if (smoothTexture)
+    more = smoothTexture->reserveOne(reserveTiles, reserveSide, textureFlags, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+  if (!more && sharpTexture)
+    more = sharpTexture->reserveOne(reserveTiles, reserveSide, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+  glWidget->doneCurrent();
+  ++reservedTextures;
+  if (!more) qDebug() << "Upload textures reserved:" << reservedTextures;
+  return more;
+}
+
 void KMO_Scene::swapSlots(unsigned mask, int shownSlot, int uploadSlot) {
   auto swapIn = [&](QMap<int, KMO_Texture*>& map) {
     KMO_Texture* shown = map.value(shownSlot, nullptr);
@@ -278,6 +323,7 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
   const int shownSlot = memoryMode >= 3 ? std::clamp(kind, 0, 2) : 0;
   const int uploadSlot = memoryMode <= 1 ? shownSlot : -1;
   qDebug() << "setPhoto colorname" << key;
+  stopReserving();
 
   const bool gpuData = image->flags & SUBIMAGE_GPU_RENDERED;
   const sliced_image_t& toShow = gpuData ? *activeFloatTexture(image, processing) : image->sliced.planes[PLANE_RGBA];
@@ -358,6 +404,7 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
 bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
                                  unsigned parallelUpload) {
   constexpr int spareSlot = -1;
+  stopReserving();
   if (memoryMode < 2 || !image || !glInitialised) return false;
   const bool gpuData = image->flags & SUBIMAGE_GPU_RENDERED;
   if (gpuData && (!processing || !(GPURenderCaps() & processing->gpuCaps))) return false;

@@ -80,32 +80,48 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
   const quint32 key = formatKey(internalFormat, format, type);
   if (!pool.isEmpty() && pool.first().key != key) deleteAll(pool);
 
-  if (pool.size() < count) {
-    QOpenGLFunctions* f = gl();
-    const int missing = count - pool.size();
-    QVector<GLuint> names(missing);
-    f->glGenTextures(missing, names.data());
-    const GLint magnify = (flags & LinearFilter) ? GL_LINEAR : GL_NEAREST;
-    const GLint minify = (flags & Mipmapped) ? GL_LINEAR_MIPMAP_LINEAR : magnify;
-    for (GLuint name : names) {
-      f->glBindTexture(GL_TEXTURE_2D, name);
-      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
-      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
-      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      // A mipmapped texture gets all its levels now; their content is built
-      // from level 0 after every upload or drawing.
-      for (int level = 0, e = actualEdge;; ++level, e /= 2) {
-        f->glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), e, e, 0, format, type,
-                        nullptr);
-        if (!(flags & Mipmapped) || e <= 1) break;
-      }
-      pool.append({name, actualEdge, key});
-    }
-    f->glBindTexture(GL_TEXTURE_2D, 0);
-  }
+  if (pool.size() < count) addToPool(pool, count - pool.size(), actualEdge, key, internalFormat, format, type);
   current = pool.mid(0, std::max(0, std::min(count, pool.size())));
   borrowed_ = false;
+}
+
+void KMO_Texture::addToPool(QVector<kmo_texture_entry_t>& pool, int missing, int edge, quint32 key,
+                            unsigned internalFormat, unsigned format, unsigned type) {
+  QOpenGLFunctions* f = gl();
+  QVector<GLuint> names(missing);
+  f->glGenTextures(missing, names.data());
+  const GLint magnify = (flags & LinearFilter) ? GL_LINEAR : GL_NEAREST;
+  const GLint minify = (flags & Mipmapped) ? GL_LINEAR_MIPMAP_LINEAR : magnify;
+  for (GLuint name : names) {
+    f->glBindTexture(GL_TEXTURE_2D, name);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A mipmapped texture gets all its levels now; their content is built
+    // from level 0 after every upload or drawing.
+    for (int level = 0, e = edge;; ++level, e /= 2) {
+      f->glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), e, e, 0, format, type, nullptr);
+      if (!(flags & Mipmapped) || e <= 1) break;
+    }
+    pool.append({name, edge, key});
+  }
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool KMO_Texture::reserveOne(int count, int edge, unsigned requestedFlags, unsigned internalFormat, unsigned format,
+                             unsigned type) {
+  const bool full = edge == tileSize;
+  QVector<kmo_texture_entry_t>& pool = full ? fullPool : halfPool;
+  const quint32 key = formatKey(internalFormat, format, type);
+  if (!pool.isEmpty() && pool.first().key != key) return false;
+  // Other filtering empties the pools, the current textures with them: a
+  // texture that shows something keeps its own.
+  if ((requestedFlags & FlagMask) != flags && !current.isEmpty()) return false;
+  setFlags(requestedFlags);
+  if (pool.size() >= count) return false;
+  addToPool(pool, 1, full ? tileSize : tileSize / 2, key, internalFormat, format, type);
+  return pool.size() < count;
 }
 
 void KMO_Texture::borrow(const KMO_Texture& lender) {

@@ -48,6 +48,13 @@ class KMO_Texture {
   // ones. `memoryMode` below 1 gives up the other pool.
   void allocate_texids(int count, int edge, int memoryMode, unsigned internalFormat, unsigned format,
                        unsigned type);
+  // Adds one texture of the format, with `flags`' filtering, to the pool of
+  // `edge` (as allocate_texids picks it) while that pool holds fewer than
+  // `count`, so that a later allocation of `count` finds them made; the
+  // current textures stay. A pool of another format is left as it is, and
+  // other flags than the texture's clear its pools first (as an allocation
+  // with them would). True while the pool still holds fewer than `count`.
+  bool reserveOne(int count, int edge, unsigned flags, unsigned internalFormat, unsigned format, unsigned type);
   // One texture per tile of `descr`, each tile uploaded from its memory.
   void allocate(const sliced_descr_t& descr, const sliced_image_t& image, unsigned flags, int memoryMode,
                 unsigned internalFormat, unsigned format, unsigned type);
@@ -81,6 +88,10 @@ class KMO_Texture {
  private:
   bool borrowed_ = false;
   void setFlags(unsigned requested);
+  // Appends `missing` new textures of `edge` texels and format key `key`,
+  // with every level a mipmapped texture has, to `pool`.
+  void addToPool(QVector<kmo_texture_entry_t>& pool, int missing, int edge, quint32 key, unsigned internalFormat,
+                 unsigned format, unsigned type);
   // Uploads a tile into level 0. A mipmapped texture then takes its smaller
   // levels from `chain` (as kmo_buildMipChain lays them out), or has the
   // driver generate them when there is none.

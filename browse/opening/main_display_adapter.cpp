@@ -3,7 +3,10 @@
 #include "browse/opening/base/kmo_open_and_display.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "vocab/cpu_features.h"
 #include "decode/corvid_data_wrapper.h"
@@ -75,6 +78,7 @@ int KMO_MainDisplayAdapter::requestedImageIndex(CorvidData_wrapper*, JpegItem*, 
 int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
                                         bool gridRawOff) {
   const int index = std::max(requestedIndex, 0);
+  settlePrepared();
   if (prepared_.holds()) {
     // The spare processor made this file with these very inputs: its result
     // is taken over as the display's own, and the cache slot goes back as
@@ -181,12 +185,54 @@ bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_
     return false;
   }
   // The inputs are taken now; the display's processor is free again at once.
-  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false);
+  // Once the worker knows the layout of an image it renders on the CPU, the
+  // scene makes the textures its upload will fill while this thread waits.
+  // The call is queued to the application, which outlives every window;
+  // the adapter may be gone by then.
+  auto layout = std::make_shared<startup_layout_t>();
+  layout->memoryMode = handoff_.memoryMode();
+  startupLayout_ = layout;
+  const QPointer<KMO_Scene> scene(grid_.scene(-1));
+  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [layout, scene](int tiles, int side) {
+    layout->side.store(side, std::memory_order_relaxed);
+    layout->tiles.store(tiles, std::memory_order_release);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [layout, scene] {
+          if (!scene || layout->reserved) return;
+          layout->reserved = true;
+          scene->reserveUploadTextures(layout->memoryMode, layout->tiles.load(std::memory_order_acquire),
+                                       layout->side.load(std::memory_order_relaxed));
+        },
+        Qt::QueuedConnection);
+  });
   preparedStartup_ = true;
   processor_.takeSettings(shownSettings);
   settingsWhenPrepared_ = shownSettings;
   log_.debug(QStringLiteral("Start-up file processed ahead: ") + file);
   return true;
+}
+
+void KMO_MainDisplayAdapter::reserveStartupTextures(startup_layout_t& layout) {
+  if (layout.reserved) return;
+  layout.reserved = true;
+  grid_.scene(-1)->reserveUploadTextures(layout.memoryMode, layout.tiles.load(std::memory_order_acquire),
+                                         layout.side.load(std::memory_order_relaxed));
+}
+
+void KMO_MainDisplayAdapter::settlePrepared() {
+  // While the worker still processes the start-up file, this thread makes
+  // the textures its upload needs instead of only waiting: from the layout
+  // once the worker has told it, even before the queued call arrives.
+  if (prepared_.inBackground() && startupLayout_) {
+    const std::shared_ptr<startup_layout_t> layout = startupLayout_;
+    while (!prepared_.workerEnded() && layout->tiles.load(std::memory_order_acquire) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!prepared_.workerEnded()) reserveStartupTextures(*layout);
+    grid_.scene(-1)->reserveWhile([this] { return !prepared_.workerEnded(); });
+  }
+  prepared_.settle();
+  startupLayout_.reset();
 }
 
 void KMO_MainDisplayAdapter::dropPrepared() {
@@ -195,7 +241,9 @@ void KMO_MainDisplayAdapter::dropPrepared() {
 }
 
 void KMO_MainDisplayAdapter::dropPreparedIfStale() {
-  if (!prepared_.holds()) return;
+  // A preparation still on its worker is not waited for here: its take-over
+  // compares the inputs anyway, and this thread stays free meanwhile.
+  if (!prepared_.holdsSettled()) return;
   if (processor_.processingInputs(xmp_whitebalance_t(), 0, false) != settingsWhenPrepared_) dropPrepared();
 }
 

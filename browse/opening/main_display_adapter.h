@@ -7,7 +7,9 @@
 // the window.
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_after_display_ports.h"
@@ -159,12 +161,14 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   bool prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper);
   // Whether the file processed ahead is the start-up file `file`.
   bool preparedStartupFileIs(const QString& file) { return preparedStartup_ && prepared_.target() == file; }
-  // Waits for the processing ahead that runs on a worker, if any.
-  void settlePrepared() { prepared_.settle(); }
+  // Waits for the processing ahead that runs on a worker, if any, making
+  // the scene's reserved textures meanwhile.
+  void settlePrepared();
   // Forgets the prepared file and frees its images.
   void dropPrepared();
   // Drops the prepared file when the display's processor changed its
-  // settings or preferences since the preparation.
+  // settings or preferences since the preparation. A preparation still on
+  // its worker is left to it: its take-over compares the inputs itself.
   void dropPreparedIfStale();
   const QString& preparedFile() { return prepared_.file(); }
   // The opens that took a prepared result over instead of processing.
@@ -218,4 +222,14 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   int preparedShows_ = 0;
   // Whether the prepared file is the start-up file, processed on a worker.
   bool preparedStartup_ = false;
+  // The layout of the start-up file's CPU rendering, told by its worker:
+  // the textures its upload fills are made from it once, by whichever of
+  // the queued call and the waiting thread comes first.
+  struct startup_layout_t {
+    std::atomic<int> tiles{0}, side{0};
+    int memoryMode = 0;
+    bool reserved = false;  // GUI thread only
+  };
+  std::shared_ptr<startup_layout_t> startupLayout_;
+  void reserveStartupTextures(startup_layout_t& layout);
 };

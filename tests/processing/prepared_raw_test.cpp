@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "processing/kmo_processing_data.h"
 #include "processing/prepared_raw.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/shown_processor.h"
@@ -105,6 +108,55 @@ TEST_F(PreparedRawTest, APreparedFileGivesThePlanesHistogramAndStatisticsOfItsPr
     EXPECT_EQ(direct.reprocessFile_internal(), shown.reprocessFile_internal());
     shownOf(shown).expectEqual(shownOf(direct));
   }
+}
+
+TEST_F(PreparedRawTest, ABackgroundPreparationTellsTheLayoutOfACPURenderingBeforeItEnds) {
+  ASSERT_TRUE(dir.isValid());
+  // A Bayer mosaic and linear data, rendered on the CPU, then with the GPU
+  // rendering their kind.
+  for (bool gpu : {false, true}) {
+    for (int file : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << gpu << " " << file);
+      KMO_RawProcessor shown(&prefs);
+      if (gpu) shown.procData.flags |= KIND_BAYER3 | KIND_LINEAR3;
+      KMO_PreparedRaw prepared(&prefs);
+      std::vector<std::pair<int, int>> told;
+      withDecoder(files[file], [&](CorvidData_wrapper* raw) {
+        prepared.prepareInBackground(files[file], raw, shown, {}, 0, false,
+                                     [&](int tiles, int side) { told.push_back({tiles, side}); });
+        prepared.settle();
+      });
+      ASSERT_TRUE(prepared.takeInto(shown, files[file], {}, 0, false));
+      if (gpu) {
+        EXPECT_TRUE(shown.images[0].flags & SUBIMAGE_GPU_RENDERED);
+        EXPECT_TRUE(told.empty());
+        continue;
+      }
+      const sliced_image_t& rgba = shown.images[0].sliced.planes[PLANE_RGBA];
+      ASSERT_FALSE(rgba.slices.isEmpty());
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0].first, shown.images[0].sliced.descr.tileCount());
+      EXPECT_EQ(told[0].first, rgba.slices.size());
+      EXPECT_EQ(told[0].second, rgba.slices.first().size);
+    }
+  }
+  // The listener belongs to that preparation only; asking whether a file is
+  // held without waiting leaves the worker running.
+  KMO_RawProcessor shown(&prefs);
+  KMO_PreparedRaw prepared(&prefs);
+  int calls = 0;
+  withDecoder(files[0], [&](CorvidData_wrapper* raw) {
+    prepared.prepareInBackground(files[0], raw, shown, {}, 0, false, [&](int, int) { ++calls; });
+    EXPECT_FALSE(prepared.holdsSettled());
+    EXPECT_TRUE(prepared.inBackground());
+    ASSERT_TRUE(kmo::test::waitFor([&] { return prepared.workerEnded(); }));
+    EXPECT_TRUE(prepared.inBackground()) << "an ended worker is still waited for once";
+    EXPECT_FALSE(prepared.holdsSettled());
+    prepared.settle();
+    EXPECT_TRUE(prepared.holdsSettled());
+  });
+  EXPECT_TRUE(prepare(prepared, shown, files[1]));
+  EXPECT_EQ(calls, 1);
 }
 
 TEST_F(PreparedRawTest, AChangeOfInputsAfterThePreparationLeavesTheProcessingToTheDisplay) {

@@ -153,6 +153,44 @@ TEST_F(KmoTexture, AFilteringChangeDropsBothPoolsAndTheGeneration) {
   EXPECT_EQ(texture.currentEdge, kTile);
 }
 
+TEST_F(KmoTexture, ReservedTexturesAreTheOnesTheNextUploadFills) {
+  const unsigned mipmapped = KMO_Texture::Mipmapped | KMO_Texture::LinearFilter;
+  int calls = 0;
+  while (texture.reserveOne(3, kTile, mipmapped, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE)) ++calls;
+  EXPECT_EQ(calls, 2) << "one texture a call, false once the third is made";
+  ASSERT_EQ(texture.fullPool.size(), 3);
+  EXPECT_TRUE(texture.current.isEmpty()) << "nothing is current before an upload";
+  EXPECT_FALSE(texture.reserveOne(3, kTile, mipmapped, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
+  EXPECT_EQ(texture.fullPool.size(), 3) << "a full pool makes nothing";
+  const QVector<quint32> reserved = names(texture.fullPool);
+
+  TiledImage image(3, 1, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32(t * 0x01020304u + i * 2654435761u); });
+  texture.allocate(image.descr, image.plane, mipmapped, 2, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(names(texture.current), reserved);
+  EXPECT_EQ(texture.fullPool.size(), 3);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  expectRGBA8Equal(image);
+}
+
+TEST_F(KmoTexture, AReservationLeavesAnotherFormatsPoolAndTheShownTexturesAlone) {
+  texture.allocate_texids(2, kTile, 2, GL_R16F, GL_RED, GL_HALF_FLOAT);
+  EXPECT_FALSE(texture.reserveOne(4, kTile, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
+  EXPECT_EQ(texture.fullPool.size(), 2);
+  EXPECT_EQ(texture.fullPool.first().key, KMO_Texture::formatKey(GL_R16F, GL_RED, GL_HALF_FLOAT));
+
+  // Other filtering would drop the current textures with the pools.
+  EXPECT_FALSE(texture.reserveOne(4, 10, KMO_Texture::LinearFilter, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
+  EXPECT_EQ(texture.current.size(), 2);
+  EXPECT_TRUE(texture.halfPool.isEmpty());
+
+  EXPECT_TRUE(texture.reserveOne(2, 10, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE));
+  EXPECT_EQ(texture.halfPool.size(), 1) << "another edge grows the half-size pool";
+  EXPECT_EQ(texture.halfPool.first().edge, kTile / 2);
+  EXPECT_EQ(texture.current.size(), 2);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(KmoTexture, GenerationsMatchOnlyWhenNonZeroAndTheLayoutFits) {
   TiledImage image(2, 2, kTile, PIXEL_BYTE4);
   EXPECT_FALSE(texture.matchData(image.plane));

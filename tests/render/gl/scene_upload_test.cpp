@@ -3,6 +3,8 @@
 // that arrive on the direct, pixel-buffer and half-float paths.
 #include "tests/render/gl/scene_fixture.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstring>
 
@@ -158,6 +160,73 @@ TEST_F(SceneUploadTest, ANewTileLayoutUploadsEvenWithTheSameGeneration) {
   small.image.sliced.planes[PLANE_RGBA].generation = a.image.sliced.planes[PLANE_RGBA].generation;
   show(w, small, 2);
   EXPECT_TRUE(uploaded());
+}
+
+TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
+  SceneWindow& w = window();
+  const int tile = w.scene.tileSize;
+  struct Case {
+    int memoryMode, tiles, side;
+    bool reserves;
+  } cases[] = {{2, 4, tile, true},       // the spare slot's pool grows to the image's tiles
+               {3, 4, tile, true},
+               {1, 4, tile, false},      // the upload goes into the shown slot: nothing is made ahead
+               {2, 4, tile / 3, false},  // a side the pools do not hold
+               {2, 0, tile, false}};
+  int seed = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.memoryMode << " " << c.tiles << " " << c.side);
+    // Every case starts from empty pools.
+    for (QMap<int, KMO_Texture*>* map : {&w.scene.smoothTextures, &w.scene.sharpTextures})
+      for (KMO_Texture* t : *map) {
+        w.widget->makeCurrent();
+        t->clear();
+        w.widget->doneCurrent();
+      }
+    w.scene.reserveUploadTextures(c.memoryMode, c.tiles, c.side);
+    for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.scene.reservingTextures());
+    const KMO_Texture* spare = w.scene.smoothTextures.value(-1);
+    EXPECT_EQ(spare->fullPool.size(), c.reserves ? c.tiles : 0);
+    if (!c.reserves) continue;
+    QVector<quint32> reserved;
+    for (const kmo_texture_entry_t& e : spare->fullPool) reserved << e.name;
+
+    SceneImage a(picture(seed++));
+    show(w, a, c.memoryMode);
+    ASSERT_TRUE(uploaded());
+    const KMO_Texture* shown = w.scene.smoothTextures.value(0);
+    QVector<quint32> used;
+    for (const kmo_texture_entry_t& e : shown->current) used << e.name;
+    EXPECT_EQ(used, reserved);
+    expectTexelsOf(w, shown, a.image.sliced.planes[PLANE_RGBA]);
+  }
+}
+
+TEST_F(SceneUploadTest, AWaitingCallerMakesTheReservedTexturesWhileItWaits) {
+  SceneWindow& w = window();
+  w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+  int asked = 0;
+  w.scene.reserveWhile([&] { return ++asked <= 2; });
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 2) << "one texture per question";
+  EXPECT_TRUE(w.scene.reservingTextures());
+  w.scene.reserveWhile([] { return true; });
+  EXPECT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 4);
+  EXPECT_FALSE(w.scene.reservingTextures()) << "nothing is left to make";
+  asked = 0;
+  w.scene.reserveWhile([&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 0) << "without a reservation nothing is asked";
+}
+
+TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
+  SceneWindow& w = window();
+  w.scene.reserveUploadTextures(2, 4, w.scene.tileSize);
+  QCoreApplication::processEvents();
+  SceneImage a(picture(20));
+  show(w, a, 2);
+  EXPECT_FALSE(w.scene.reservingTextures());
+  EXPECT_EQ(w.scene.smoothTextures.value(0)->current.size(), 4);
+  expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
 }
 
 TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {
