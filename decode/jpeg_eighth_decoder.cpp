@@ -3,17 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rawlib/decoders/jpeg_markers.h"
+
 namespace {
 
 constexpr int kFastBits = 12;
-// Coefficient order of the data; a run past the last coefficient lands on
-// the last one, as in libjpeg.
-const uint8_t kNaturalOrder[64 + 16] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
-    40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
-    29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
-    47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
-
 // libjpeg's limiting of inverse-transform results: the index is the result
 // masked to ten bits; results a little out of range saturate, wild ones wrap.
 struct TransformLimit {
@@ -483,8 +477,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
                 const uint32_t kind = (f >> 12) & 3;
                 if (kind == 1) {
                   k += int((f >> 8) & 15);
-                  coef[kNaturalOrder[k]] = int16_t(f >> 16);
-                  set |= uint64_t(1) << kNaturalOrder[k];
+                  coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(f >> 16);
+                  set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
                 } else if (kind == 2) {
                   k += 15;
                 } else {
@@ -499,8 +493,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               s = e & 15;
               if (s) {
                 k += r;
-                coef[kNaturalOrder[k]] = int16_t(extend(w << length, s));
-                set |= uint64_t(1) << kNaturalOrder[k];
+                coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extend(w << length, s));
+                set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
               } else if (r != 15) {
                 take(length);
                 break;

@@ -10,17 +10,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/jpeg_markers.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 namespace {
-
-// Zig-zag position to natural index; positions 64 to 79 (runs past the end)
-// land on the last coefficient.
-constexpr unsigned char kZigzag[80] = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33,
-    40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36,
-    29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
-    47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
 struct cosine_table_t {
   float cs[106];
@@ -87,7 +80,7 @@ void Corvid::ljpeg_idct(jhead* jh) {
     int v = len ? (int)corvid_getbithuff(*this, len, nullptr) : 0;
     if (len && !(v & (1 << (len - 1)))) v -= (1 << len) - 1;
     // A run past the end scales by the last quantiser.
-    (&work[0][0][0])[kZigzag[pos]] = (float)v * jh->quant[std::min(pos, 63)];
+    (&work[0][0][0])[corvid_jpeg::kNaturalOrder[pos]] = (float)v * jh->quant[std::min(pos, 63)];
     i = pos + 1;
   }
   for (int i = 0; i < 8; i++) {

@@ -28,6 +28,7 @@ struct Layout {
   int quality;
   unsigned restart;  // MCUs per restart interval, 0 for none
   bool optimise;
+  bool progressive = false;
 };
 
 // A photograph-like picture: smooth gradients, an edge and grain.
@@ -64,6 +65,7 @@ Bytes encode(const Layout& l, unsigned seed = 1) {
   cinfo.comp_info[0].v_samp_factor = l.v;
   cinfo.restart_interval = l.restart;
   cinfo.optimize_coding = l.optimise ? TRUE : FALSE;
+  if (l.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
@@ -177,28 +179,8 @@ TEST(JpegEighthDecoder, LeavesOtherLayoutsToLibjpeg) {
   EXPECT_EQ(fastEighth(tallSampled, d), Outcome::NotPrepared);
   EXPECT_EQ(fastEighth(wideSampled, d), Outcome::NotPrepared);
   // A progressive stream.
-  const Bytes rows = picture(40, 40, 3, 3);
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&cinfo, &out, &outSize);
-  cinfo.image_width = cinfo.image_height = 40;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * 40 * 3]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  const Bytes progressive(out, out + outSize);
-  jpeg_destroy_compress(&cinfo);
-  free(out);
+  Layout progressiveLayout = {40, 40, 3, 2, 2, 75, 0, false, true};
+  const Bytes progressive = encode(progressiveLayout, 3);
   EXPECT_EQ(fastEighth(progressive, d), Outcome::NotPrepared);
 }
 

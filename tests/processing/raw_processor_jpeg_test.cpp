@@ -38,6 +38,33 @@ class JpegReaderTest : public testing::Test {
     const sliced_descr_t& d = p.images[index].sliced.descr;
     return QSize(int(d.width), int(d.height));
   }
+
+  // A JPEG over several tile rows and columns of the processor's tiles, one
+  // a tile row high, and a portrait one shown under raw flip 6 (turned:
+  // code 5), each handed to `check` with 1 and 8 jobs.
+  struct SlicingCase {
+    const char* what;
+    int width, height;
+    int flip;
+    uint expectedFlip;
+  };
+  template <typename Check>
+  void forEachSlicingCase(Check&& check) {
+    const int tile = p.sliceMemory.sliceSize;
+    const SlicingCase cases[] = {
+        {"upright, three tile rows", 2 * tile + 37, 2 * tile + 301, 0, 0},
+        {"upright, one tile row", tile + 5, 9, 0, 0},
+        {"turned", tile / 2 + 3, tile + 41, 6, 5},
+    };
+    const int before = KMO_RawProcessor::maxParallelJobs();
+    for (const SlicingCase& c : cases)
+      for (int jobs : {1, 8}) {
+        SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
+        KMO_RawProcessor::setMaxParallel(jobs);
+        check(c, makeJpeg({c.width, c.height, 3, {}, {}}));
+      }
+    KMO_RawProcessor::setMaxParallel(before);
+  }
 };
 
 TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
@@ -206,33 +233,15 @@ void expectTheWholeCut(const KMO_RawProcessor& p, const std::vector<uint8_t>& by
 }
 
 TEST_F(JpegReaderTest, SlicesAsItDecodesLikeTheWholeDecodeSlicedAfter) {
-  // Several tile rows and columns of the processor's tiles, odd sizes.
-  const int tile = p.sliceMemory.sliceSize;
-  struct Case {
-    const char* what;
-    int width, height;
-    int flip;  // the raw flip the JPEG is shown under: 6 turns a portrait JPEG
-    uint expectedFlip;
-  } cases[] = {
-      {"upright, three tile rows", 2 * tile + 37, 2 * tile + 301, 0, 0},
-      {"upright, one tile row", tile + 5, 9, 0, 0},
-      {"turned after the decode", tile / 2 + 3, tile + 41, 6, 5},
-  };
-  const int before = KMO_RawProcessor::maxParallelJobs();
-  for (const Case& c : cases)
-    for (int jobs : {1, 8}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
-      KMO_RawProcessor::setMaxParallel(jobs);
-      const std::vector<uint8_t> bytes = makeJpeg({c.width, c.height, 3, {}, {}});
-      JpegItem item;
-      fillItem(item, bytes, QStringLiteral("/x/big.jpg"));
-      size = QSize(-1, -1);
-      p.readJpegData(&item, 1, item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
-      ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
-      EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
-      expectTheWholeCut(p, bytes, c.expectedFlip);
-    }
-  KMO_RawProcessor::setMaxParallel(before);
+  forEachSlicingCase([&](const SlicingCase& c, const std::vector<uint8_t>& bytes) {
+    JpegItem item;
+    fillItem(item, bytes, QStringLiteral("/x/big.jpg"));
+    size = QSize(-1, -1);
+    p.readJpegData(&item, 1, item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+    ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+    EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
+    expectTheWholeCut(p, bytes, c.expectedFlip);
+  });
 }
 
 // The cache's reader decoding a JPEG while the processor slices it: the
@@ -275,37 +284,20 @@ struct RowFeeder {
 };
 
 TEST_F(JpegReaderTest, SlicesTheRowsOfADecodeThatRunsOnAnotherThreadLikeTheWholeDecode) {
-  const int tile = p.sliceMemory.sliceSize;
-  struct Case {
-    const char* what;
-    int width, height;
-    int flip;
-    uint expectedFlip;
-  } cases[] = {
-      {"upright, three tile rows", 2 * tile + 37, 2 * tile + 301, 0, 0},
-      {"upright, one tile row", tile + 5, 9, 0, 0},
-      {"turned once every row is in", tile / 2 + 3, tile + 41, 6, 5},
-  };
-  const int before = KMO_RawProcessor::maxParallelJobs();
-  for (const Case& c : cases)
-    for (int jobs : {1, 8}) {
-      SCOPED_TRACE(testing::Message() << c.what << ", jobs " << jobs);
-      KMO_RawProcessor::setMaxParallel(jobs);
-      const std::vector<uint8_t> bytes = makeJpeg({c.width, c.height, 3, {}, {}});
-      RowFeeder feeder(bytes, -1);
-      size = QSize(-1, -1);
-      p.images[1].flags = 0;
-      p.readJpegData(&feeder.item, 1, feeder.item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
-      EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
-      ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
-      EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
-      EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 3);
-      EXPECT_EQ(size, QSize(c.width, c.height));
-      EXPECT_EQ(p.images[1].name, feeder.item.fileName);
-      EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
-      expectTheWholeCut(p, bytes, c.expectedFlip);
-    }
-  KMO_RawProcessor::setMaxParallel(before);
+  forEachSlicingCase([&](const SlicingCase& c, const std::vector<uint8_t>& bytes) {
+    RowFeeder feeder(bytes, -1);
+    size = QSize(-1, -1);
+    p.images[1].flags = 0;
+    p.readJpegData(&feeder.item, 1, feeder.item.fileName, c.flip, size, 0.66f, false, 6, 0.75f, false);
+    EXPECT_EQ(feeder.item.progress->state(), KMO_DecodeProgress::Done);
+    ASSERT_EQ(p.images[1].flags & SUBIMAGE_PRESENT, SUBIMAGE_PRESENT);
+    EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
+    EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 3);
+    EXPECT_EQ(size, QSize(c.width, c.height));
+    EXPECT_EQ(p.images[1].name, feeder.item.fileName);
+    EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
+    expectTheWholeCut(p, bytes, c.expectedFlip);
+  });
 }
 
 // A flip that reads the image's EXIF (an external JPEG analysed against the
