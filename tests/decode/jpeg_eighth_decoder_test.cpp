@@ -46,20 +46,38 @@ Bytes picture(int width, int height, int components, unsigned seed) {
   return rows;
 }
 
-Bytes encode(const Layout& l, unsigned seed = 1) {
-  const Bytes rows = picture(l.width, l.height, l.components, seed);
+// libjpeg's compressor writing into memory, its image described and its
+// defaults set; `finish` ends the stream and gives its bytes.
+struct MemoryCompressor {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
   unsigned char* out = nullptr;
   unsigned long outSize = 0;
-  jpeg_mem_dest(&cinfo, &out, &outSize);
-  cinfo.image_width = JDIMENSION(l.width);
-  cinfo.image_height = JDIMENSION(l.height);
-  cinfo.input_components = l.components;
-  cinfo.in_color_space = l.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-  jpeg_set_defaults(&cinfo);
+
+  MemoryCompressor(int width, int height, int components, J_COLOR_SPACE space) {
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+  }
+  ~MemoryCompressor() {
+    jpeg_destroy_compress(&cinfo);
+    free(out);
+  }
+  Bytes finish() {
+    jpeg_finish_compress(&cinfo);
+    return Bytes(out, out + outSize);
+  }
+};
+
+Bytes encode(const Layout& l, unsigned seed = 1) {
+  const Bytes rows = picture(l.width, l.height, l.components, seed);
+  MemoryCompressor compressor(l.width, l.height, l.components, l.components == 1 ? JCS_GRAYSCALE : JCS_RGB);
+  jpeg_compress_struct& cinfo = compressor.cinfo;
   jpeg_set_quality(&cinfo, l.quality, TRUE);
   cinfo.comp_info[0].h_samp_factor = l.h;
   cinfo.comp_info[0].v_samp_factor = l.v;
@@ -71,11 +89,7 @@ Bytes encode(const Layout& l, unsigned seed = 1) {
     JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
-  jpeg_finish_compress(&cinfo);
-  Bytes bytes(out, out + outSize);
-  jpeg_destroy_compress(&cinfo);
-  free(out);
-  return bytes;
+  return compressor.finish();
 }
 
 struct Decoded {
@@ -274,18 +288,8 @@ TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
   for (int sampling : {1, 2}) {
     for (int pattern = 0; pattern < 4; ++pattern) {
       SCOPED_TRACE("sampling " + std::to_string(sampling) + " pattern " + std::to_string(pattern));
-      jpeg_compress_struct cinfo;
-      jpeg_error_mgr err;
-      cinfo.err = jpeg_std_error(&err);
-      jpeg_create_compress(&cinfo);
-      unsigned char* out = nullptr;
-      unsigned long outSize = 0;
-      jpeg_mem_dest(&cinfo, &out, &outSize);
-      cinfo.image_width = 80;
-      cinfo.image_height = 48;
-      cinfo.input_components = 3;
-      cinfo.in_color_space = JCS_YCbCr;
-      jpeg_set_defaults(&cinfo);
+      MemoryCompressor compressor(80, 48, 3, JCS_YCbCr);
+      jpeg_compress_struct& cinfo = compressor.cinfo;
       jpeg_set_quality(&cinfo, pattern < 2 ? 100 : 20, TRUE);
       cinfo.optimize_coding = TRUE;
       cinfo.comp_info[0].h_samp_factor = sampling;
@@ -316,10 +320,7 @@ TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
           }
         }
       }
-      jpeg_finish_compress(&cinfo);
-      const Bytes data(out, out + outSize);
-      jpeg_destroy_compress(&cinfo);
-      free(out);
+      const Bytes data = compressor.finish();
       // Chroma transformed at 2x2 whose values leave libjpeg's 16-bit
       // ranges (the wild patterns) is left to libjpeg; the rest decodes.
       const Outcome outcome = expectSameAsLibjpeg(data);
