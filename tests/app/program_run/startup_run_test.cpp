@@ -168,7 +168,12 @@ int decodesOf(const QStringList& lines, const QString& path) {
 
 }  // namespace
 
-TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSetUp) {
+// A raw file given on the command line is decoded once, asked for while the
+// window is set up. Decoded by the time the start-up has made the display's
+// settings, it is processed on a worker while the start-up ends, and its
+// open takes that result over; decoded later, the open processes it. Either
+// way it is processed once.
+TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedAndProcessedOnce) {
   KMO_NEED_SAMPLES();
   ProgramRun run;
   const QString file = linkedDng(run, "a.dng");
@@ -184,22 +189,7 @@ TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsDecodedOnceWhileTheWindowIsSe
   EXPECT_EQ(decodesOf(lines, file), 1);
   EXPECT_TRUE(firstLineWith(lines, QStringLiteral("fast lookup succeeded for ") + file) >= 0 ||
               firstLineWith(lines, QStringLiteral("file in process now ") + file) >= 0);
-  ASSERT_TRUE(run.closePolitely());
-  EXPECT_EQ(run.exitCode(), 0);
-}
 
-// Decoded by the time the start-up has made the display's settings, the
-// file is processed on a worker while the start-up ends, and its open takes
-// that result over; decoded later, the open processes it. Either way it is
-// processed once.
-TEST(ProgramStartup, RawFileGivenOnTheCommandLineIsProcessedOnceWhateverTheDecodeTook) {
-  KMO_NEED_SAMPLES();
-  ProgramRun run;
-  const QString file = linkedDng(run, "a.dng");
-  ASSERT_FALSE(file.isEmpty());
-  ASSERT_TRUE(run.start({file}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + file, kStartMs)) << qPrintable(run.output());
-  const QStringList lines = run.logLines();
   const int opened = firstLineWith(lines, QStringLiteral("Opened ") + file);
   const int processings = int(std::count_if(lines.begin(), lines.begin() + opened, [](const QString& l) {
     return l.contains(QStringLiteral("KMO_RawProcessor::processFile: starting"));
