@@ -15,19 +15,6 @@ inline int colourAt(unsigned filters, int y, int x) {
   return static_cast<int>((filters >> ((((2 * y) & 14) | (x & 1)) * 2)) & 3);
 }
 
-// The columns [first, end) the layout covers in image row o, or false
-// when the row has none within the tile that starts at column x0 and ends
-// at column right.
-bool layoutRow(int o, int W, int F, int x0, int right, int& first, int& end) {
-  const int a = std::abs(o - (F - 1));
-  int b = o < W - F + 1 ? o + F - 1 : 2 * W - F + 1 - o;
-  if (b >= W) b = W - 1;
-  if (a > right || b <= a || b < x0) return false;
-  first = a;
-  end = std::min(b, right);
-  return true;
-}
-
 inline bool counted(const QRect& inner, int j, int i) {
   return inner.left() <= j && j < inner.right() && inner.top() <= i && i < inner.bottom();
 }
@@ -38,6 +25,16 @@ inline float clampLevel(float v) {
 }
 
 }  // namespace
+
+bool kmo_rotatedLayoutRow(int o, int W, int F, int x0, int right, int& first, int& end) {
+  const int a = std::abs(o - (F - 1));
+  int b = o < W - F + 1 ? o + F - 1 : 2 * W - F + 1 - o;
+  if (b >= W) b = W - 1;
+  if (a > right || b <= a || b < x0) return false;
+  first = a;
+  end = std::min(b, right);
+  return true;
+}
 
 void fill_codes(code_item_t (*table)[16], int stride, unsigned int filters) {
   std::memset(table, 0, sizeof(code_item_t) * 16 * 16);
@@ -74,7 +71,7 @@ void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsign
   const int colours = std::clamp(C, 0, 4);
   for (int i = 0; i < h; ++i) {
     int first, end;
-    if (!layoutRow(outer.top() + i, W, F, outer.left(), outer.right(), first, end)) continue;
+    if (!kmo_rotatedLayoutRow(outer.top() + i, W, F, outer.left(), outer.right(), first, end)) continue;
     const bool wholeRow = i < ring || i >= h - ring;
     for (int j = 0; j < w; ++j) {
       if (!wholeRow && j >= ring && j < w - ring) j = w - ring;  // skip to the right part of the ring
@@ -118,7 +115,7 @@ void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, con
   for (int i = 0; i < side; ++i) {
     uchar* row = codes->row<uchar>(i);
     int first, end;
-    if (i >= h || !layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) {
+    if (i >= h || !kmo_rotatedLayoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) {
       clear(row, 0, side);
       continue;
     }
@@ -184,7 +181,7 @@ void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, i
   const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(65535.0f), whole = _mm_set1_ps(8388608.0f);
   for (int i = 1; i < h - 1; ++i) {
     int first, end;
-    if (!layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
+    if (!kmo_rotatedLayoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
     const int j0 = first - X0 > 0 ? first - X0 : 1;
     uchar* codeRow = codes->row<uchar>(i);
     const bool countedRow = inner.top() <= i && i < inner.bottom();

@@ -29,6 +29,11 @@ struct code_item_t {
   float factors[4];
 };
 
+// The columns [first, end) the layout covers in image row o, or false
+// when the row has none within the tile that starts at column x0 and ends
+// at column right.
+bool kmo_rotatedLayoutRow(int o, int W, int F, int x0, int right, int& first, int& end);
+
 // The 16 x 16 table of slice positions (y mod 16, x mod 16) for a float
 // slice of row stride `stride` pixels and the filters code.
 void fill_codes(code_item_t (*table)[16], int stride, unsigned int filters);

@@ -121,10 +121,8 @@ void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], co
 void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                  const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
                                  const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
-  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
-  const int side = std::min({rawPlane->size, floats->size, codes->size});
-  const int h = std::min(size.height(), side), w = std::min(size.width(), side);
-  if (h < 3) return;
+  int w = 0, h = 0;
+  if (!kmo_xtransArea(size, rawPlane, floats, codes, w, h)) return;
   const int x1 = origin.x(), y1 = origin.y();
   const uchar zeroCode = codeTable[0];
   for (int y = 1; y < h - 1; ++y) {

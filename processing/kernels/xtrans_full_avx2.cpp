@@ -42,10 +42,8 @@ inline __m256i codeIndices(__m256 v) {
 void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                       const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
                                       const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
-  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
-  const int side = std::min({rawPlane->size, floats->size, codes->size});
-  const int h = std::min(size.height(), side), w = std::min(size.width(), side);
-  if (h < 3) return;
+  int w = 0, h = 0;
+  if (!kmo_xtransArea(size, rawPlane, floats, codes, w, h)) return;
   const int x1 = origin.x(), y1 = origin.y();
   if (x1 < 0 || y1 < 0) {
     fujixt_lin_interpolate_area(coeffs, origin, size, rawPlane, floats, codes, inner, bins, codeTable);

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <xmmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "processing/data_slice.h"
@@ -31,6 +32,19 @@ struct lin_coeffs2_t {
 inline uchar kmo_xtransCode(const uchar* table, float v) {
   if (!(v > 0.0f)) return table[0];
   return table[v < 65535.0f ? static_cast<int>(v) : 65535];
+}
+
+// The rows and columns of a full-size area that the raw, float and code
+// slices all hold; false when a slice is missing or fewer than three rows
+// remain (the interpolation needs a row above and below). Static, as the
+// pixel step below.
+static inline bool kmo_xtransArea(const QSize& size, const data_slice_t* rawPlane, const data_slice_t* floats,
+                           const data_slice_t* codes, int& w, int& h) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return false;
+  const int side = std::min({rawPlane->size, floats->size, codes->size});
+  h = std::min(size.height(), side);
+  w = std::min(size.width(), side);
+  return h >= 3;
 }
 
 // One full-size pixel x of the middle row of `rows` through its weight

@@ -18,25 +18,15 @@ namespace {
 
 using kmo::test::OwnedSlice;
 
-// The rotated layout's interpolation one colour sum at a time, as the
-// definition reads: the neighbours of each colour in table order, then the
-// own value, times the colour's factor; codes of the clamped, rounded
-// values; counts inside `inner`.
-bool layoutRow(int o, int W, int F, int x0, int right, int& first, int& end) {
-  const int a = std::abs(o - (F - 1));
-  int b = o < W - F + 1 ? o + F - 1 : 2 * W - F + 1 - o;
-  if (b >= W) b = W - 1;
-  if (a > right || b <= a || b < x0) return false;
-  first = a;
-  end = std::min(b, right);
-  return true;
-}
-
 float clampLevel(float v) {
   if (!(v > 0.0f)) return 0.0f;
   return v < 65535.0f ? v : 65535.0f;
 }
 
+// The rotated layout's interpolation one colour sum at a time, as the
+// definition reads: the neighbours of each colour in table order, then the
+// own value, times the colour's factor; codes of the clamped, rounded
+// values; counts inside `inner`.
 void reference(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
                data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
   const int h = std::min({outer.height(), floats->size, codes->size});
@@ -46,7 +36,7 @@ void reference(code_item_t (*table)[16], int W, const QRect& outer, int F, data_
   const int stride = floats->size;
   for (int i = 1; i < h - 1; ++i) {
     int first, end;
-    if (!layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
+    if (!kmo_rotatedLayoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
     const int j0 = first - X0 > 0 ? first - X0 : 1;
     uchar* codeRow = codes->row<uchar>(i);
     for (int j = j0; j < end - X0 && j < w - 1; ++j) {
