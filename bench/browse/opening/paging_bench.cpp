@@ -55,7 +55,7 @@
 #include <mutex>
 #include <vector>
 
-#include "app/base/huge_page_start.h"
+#include "app/launch/huge_page_start.h"
 #include "app/base/raw_processor_settings.h"
 #include "app/base/startup_decisions.h"
 #include "bench/support/gl_bench.h"

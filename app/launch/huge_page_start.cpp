@@ -1,4 +1,4 @@
-#include "app/base/huge_page_start.h"
+#include "app/launch/huge_page_start.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include <optional>
 
 #if defined(__linux__)
+#include <sys/prctl.h>
 #include <unistd.h>
 #endif
 
@@ -50,6 +51,29 @@ void putTunablesBack(const char* tunables) {
   unsetenv(kMark);
 }
 
+// The system's setting of transparent huge pages, read only where the
+// allocator can act on it and no mark says the decision was made.
+std::string systemMode(const char* mark) {
+  std::string mode;
+#if defined(KMO_ALLOCATOR_TUNABLE)
+  if (!mark) {
+    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
+    mode.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+#else
+  (void)mark;
+#endif
+  return mode;
+}
+
+// Leaves the mark with the tunables as they are, then adds the huge-page
+// tunable; false when either could not be set.
+bool markAndAskForHugePages(const char* tunables) {
+  const std::string before = tunables ? std::string(kSetPrefix) + tunables : std::string(kUnset);
+  return setenv(kMark, before.c_str(), 1) == 0 &&
+         setenv(kTunables, kmo_tunablesWithHugePages(tunables).c_str(), 1) == 0;
+}
+
 }  // namespace
 
 huge_page_start_t kmo_hugePageStart(const char* thpMode, const char* tunables, const char* mark) {
@@ -71,14 +95,7 @@ void kmo_startWithHugePages(char* argv[]) {
   const std::optional<std::string> given = variable(kTunables), marked = variable(kMark);
   const char* tunables = given ? given->c_str() : nullptr;
   const char* mark = marked ? marked->c_str() : nullptr;
-  std::string mode;
-#if defined(KMO_ALLOCATOR_TUNABLE)
-  if (!mark) {
-    std::ifstream file("/sys/kernel/mm/transparent_hugepage/enabled");
-    mode.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-#endif
-  switch (kmo_hugePageStart(mode.c_str(), tunables, mark)) {
+  switch (kmo_hugePageStart(systemMode(mark).c_str(), tunables, mark)) {
     case huge_page_start_t::Run:
       return;
     case huge_page_start_t::Restored: {
@@ -88,13 +105,10 @@ void kmo_startWithHugePages(char* argv[]) {
     }
     case huge_page_start_t::Restart: {
 #if defined(KMO_ALLOCATOR_TUNABLE)
-      const std::string before = tunables ? std::string(kSetPrefix) + tunables : std::string(kUnset);
-      // The image's own path, not the link to it, so that the process keeps
-      // its name.
+      // The image's own path, not the link to it.
       char path[4096];
       const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-      if (length > 0 && setenv(kMark, before.c_str(), 1) == 0 &&
-          setenv(kTunables, kmo_tunablesWithHugePages(tunables).c_str(), 1) == 0) {
+      if (length > 0 && markAndAskForHugePages(tunables)) {
         path[length] = '\0';
         execv(path, argv);
       }
@@ -106,4 +120,26 @@ void kmo_startWithHugePages(char* argv[]) {
       return;
     }
   }
+}
+
+std::string kmo_programImagePath(const std::string& launcherPath) {
+  const size_t slash = launcherPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : launcherPath.substr(0, slash + 1);
+  return folder + "kelmora-program";
+}
+
+void kmo_launchProgramImage(const char* image, char* argv[]) {
+  const std::optional<std::string> given = variable(kTunables), marked = variable(kMark);
+  const char* tunables = given ? given->c_str() : nullptr;
+  const char* mark = marked ? marked->c_str() : nullptr;
+  if (kmo_hugePageStart(systemMode(mark).c_str(), tunables, mark) == huge_page_start_t::Restart &&
+      !markAndAskForHugePages(tunables))
+    putTunablesBack(tunables);
+  execv(image, argv);
+}
+
+void kmo_nameProgramProcess() {
+#if defined(__linux__)
+  prctl(PR_SET_NAME, "kelmora", 0, 0, 0);
+#endif
 }

@@ -3,9 +3,10 @@
 // Qt's images, decoding buffers) backed by 2 MB pages. On a system that
 // gives huge pages only to memory that asks for them, the allocator asks
 // only when its tunable is set, and a tunable is read once, when the
-// process starts. So the program starts its own image again, in the same
-// process, with the tunable added, and then puts the environment back as it
-// found it, so that programs it starts inherit nothing. A first touch of a
+// process starts. So the program's image is started, in the same process,
+// with the tunable added (by the launcher, or by the image itself when it
+// was started directly), and then puts the environment back as it found
+// it, so that programs it starts inherit nothing. A first touch of a
 // new 2 MB page costs about as much as one of a 4 KB page: the first
 // picture's textures are made that many times faster.
 #include <string>
@@ -28,3 +29,21 @@ std::string kmo_tunablesWithHugePages(const char* tunables);
 // when the program starts as it is (also when the restart fails). `argv`
 // is the entry point's, ending with a null pointer.
 void kmo_startWithHugePages(char* argv[]);
+
+// The program is started through a small launcher that loads no library
+// of the program's: restarting the program's own image would load and
+// initialise every library twice. The launcher decides as above and starts
+// the program's image in its place, with the tunable added and the mark
+// left for it where the decision is Restart (the image then finds itself
+// Restored), with the environment as given otherwise.
+
+// The program's image beside the launcher at `launcherPath`.
+std::string kmo_programImagePath(const std::string& launcherPath);
+
+// Starts `image` in this process with `argv` as above; returns only when
+// it could not be started.
+void kmo_launchProgramImage(const char* image, char* argv[]);
+
+// Gives this process the program's name (as the system lists it), also
+// when its image file is named otherwise.
+void kmo_nameProgramProcess();
