@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,6 +19,24 @@ constexpr int kMaxFrames = 64;
 // Written once outside the handler; the handler only reads it.
 char logFilePath[4096];
 std::atomic<bool> reporting{false};
+// The program's own image: its file and where it is loaded. The frames are
+// otherwise named after the path the program was started by, which is the
+// launcher's (app/launch), not the file whose code they are in.
+char imagePath[4096];
+uintptr_t imageBase = 0, imageStart = 0, imageEnd = 0;
+
+int findProgramImage(struct dl_phdr_info* info, size_t, void*) {
+  // The program itself comes first, with no name.
+  imageBase = uintptr_t(info->dlpi_addr);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    if (segment.p_type != PT_LOAD) continue;
+    const uintptr_t start = imageBase + segment.p_vaddr, end = start + segment.p_memsz;
+    if (imageStart == 0 || start < imageStart) imageStart = start;
+    if (end > imageEnd) imageEnd = end;
+  }
+  return 1;
+}
 
 void writeText(int fd, const char* text, size_t size) {
   while (size > 0) {
@@ -46,9 +66,46 @@ size_t headLine(int signalNumber, char* out, size_t capacity) {
   return at;
 }
 
+// "0x" and the lower-case hexadecimal digits of `value`; the length.
+size_t hexText(uintptr_t value, char* out) {
+  char digits[2 * sizeof value];
+  size_t count = 0;
+  do {
+    digits[count++] = "0123456789abcdef"[value & 0xF];
+    value >>= 4;
+  } while (value);
+  out[0] = '0';
+  out[1] = 'x';
+  for (size_t i = 0; i < count; ++i) out[2 + i] = digits[count - 1 - i];
+  return 2 + count;
+}
+
+// A frame of the program's image, as the C library writes the others:
+// "file(+offset)[address]".
+void writeImageFrame(int fd, uintptr_t address) {
+  char line[96];
+  size_t at = 0;
+  line[at++] = '(';
+  line[at++] = '+';
+  at += hexText(address - imageBase, line + at);
+  line[at++] = ')';
+  line[at++] = '[';
+  at += hexText(address, line + at);
+  line[at++] = ']';
+  line[at++] = '\n';
+  writeText(fd, imagePath, std::strlen(imagePath));
+  writeText(fd, line, at);
+}
+
 void report(int fd, const char* head, size_t headSize, void* const* frames, int count) {
   writeText(fd, head, headSize);
-  backtrace_symbols_fd(frames, count, fd);
+  for (int i = 0; i < count; ++i) {
+    const uintptr_t address = uintptr_t(frames[i]);
+    if (imagePath[0] && address >= imageStart && address < imageEnd)
+      writeImageFrame(fd, address);
+    else
+      backtrace_symbols_fd(frames + i, 1, fd);
+  }
 }
 
 void onFatalSignal(int signalNumber) {
@@ -80,6 +137,9 @@ void installCrashReport() {
   // happens here rather than inside the handler.
   void* warm[2];
   backtrace(warm, 2);
+  const ssize_t length = readlink("/proc/self/exe", imagePath, sizeof imagePath - 1);
+  imagePath[length > 0 ? length : 0] = 0;
+  dl_iterate_phdr(findProgramImage, nullptr);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   const int fatal[] = {SIGILL, SIGABRT};
 #else

@@ -54,8 +54,10 @@ TEST(ProgramRunKit, ACrashOfTheProgramLeavesItsStack) {
 #else
   EXPECT_TRUE(report.contains(QLatin1String("ended by a signal"))) << qPrintable(report);
   EXPECT_TRUE(report.contains(QLatin1String(kCrashReportMark) + QString::number(SIGSEGV))) << qPrintable(report);
-  // The frames of the program are resolved to its functions.
+  // The frames of the program are resolved to its functions: they name the
+  // program's image, not the launcher the program was started by.
   EXPECT_TRUE(report.contains(QLatin1String("onFatalSignal"))) << qPrintable(report);
+  EXPECT_TRUE(report.contains(QLatin1String("/kelmora-program(+0x"))) << qPrintable(report);
   // The debug log keeps the report too.
   EXPECT_FALSE(run.logFileLines().filter(QLatin1String(kCrashReportMark)).isEmpty());
 #endif
