@@ -1,12 +1,13 @@
 #include "render/kmo_scene_shared_block.h"
 
 KMO_Scene_SharedBlock::KMO_Scene_SharedBlock()
-    : colorTransform(std::make_unique<transform_buf_t>(1024, 2048)),
-      monoTransform(std::make_unique<transform_buf_t>(1024, 2048)),
+    : colorTransform(transform_buf_t::identityGrid()),
       markerColors{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {0, 1, 1, 1},
-                   {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}} {
-  colorTransform->init();
-  monoTransform->initBW();
+                   {1, 0, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}} {}
+
+transform_buf_t* KMO_Scene_SharedBlock::monochromeGrid() {
+  if (!monoTransform) monoTransform = transform_buf_t::monochromeGrid();
+  return monoTransform.get();
 }
 
 KMO_Scene_SharedBlock::~KMO_Scene_SharedBlock() = default;

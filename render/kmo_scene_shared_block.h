@@ -22,7 +22,9 @@ struct KMO_Scene_SharedBlock {
   QHash<QString, qint64> gradingUseTimes;  // profile key -> last use, ms since the epoch
   bool gradingEnabled = false;
   std::unique_ptr<transform_buf_t> colorTransform;  // the identity grid
-  std::unique_ptr<transform_buf_t> monoTransform;   // the monochrome grid
+  // The monochrome grid, made at its first use: only a monochrome
+  // profile's map is built from it.
+  transform_buf_t* monochromeGrid();
   // Red, green, blue, cyan, magenta, yellow, white.
   QVector<QVector4D> markerColors;
   int backgroundGrey = 20;
@@ -41,4 +43,7 @@ struct KMO_Scene_SharedBlock {
   ~KMO_Scene_SharedBlock();
   KMO_Scene_SharedBlock(const KMO_Scene_SharedBlock&) = delete;
   KMO_Scene_SharedBlock& operator=(const KMO_Scene_SharedBlock&) = delete;
+
+ private:
+  std::unique_ptr<transform_buf_t> monoTransform;
 };

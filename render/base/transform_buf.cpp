@@ -7,6 +7,23 @@ transform_buf_t::transform_buf_t(int width, int height)
   data = reinterpret_cast<uchar*>(bytes.data());
 }
 
+transform_buf_t::transform_buf_t(int width, int height, unset_t)
+    : width(width), height(height), bytes(width > 0 && height > 0 ? width * height * 4 : 0, Qt::Uninitialized) {
+  data = reinterpret_cast<uchar*>(bytes.data());
+}
+
+std::unique_ptr<transform_buf_t> transform_buf_t::identityGrid() {
+  auto grid = std::make_unique<transform_buf_t>(kMapWidth, kMapHeight, unset_t{});
+  grid->init();
+  return grid;
+}
+
+std::unique_ptr<transform_buf_t> transform_buf_t::monochromeGrid() {
+  auto grid = std::make_unique<transform_buf_t>(kMapWidth, kMapHeight);
+  grid->initBW();
+  return grid;
+}
+
 transform_buf_t::transform_buf_t(const QString& path) : image(path) {
   if (image.isNull()) return;
   width = image.width();

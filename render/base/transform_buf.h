@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
+
 struct transform_buf_t {
   static constexpr int kMapWidth = 1024;
   static constexpr int kMapHeight = 2048;
@@ -16,12 +18,22 @@ struct transform_buf_t {
   // starts as 255, so the fourth byte of a map that a colour transform fills
   // with R, G and B only is 255 and stored maps are reproducible.
   transform_buf_t(int width, int height);
+  // The same without setting its bytes: for a buffer the caller writes
+  // whole.
+  struct unset_t {};
+  transform_buf_t(int width, int height, unset_t);
   // The image file at `path` with the format it loads as, owned by `image`;
   // a file that does not load gives width and height 0.
   explicit transform_buf_t(const QString& path);
 
   transform_buf_t(const transform_buf_t&) = delete;
   transform_buf_t& operator=(const transform_buf_t&) = delete;
+
+  // A map-sized buffer holding the identity grid (init) and one holding
+  // the monochrome grid (initBW), every other byte 255. The identity grid
+  // writes every byte of its buffer, which is not set before.
+  static std::unique_ptr<transform_buf_t> identityGrid();
+  static std::unique_ptr<transform_buf_t> monochromeGrid();
 
   // The identity grid: cell (r, g, b) holds 2r, 2g, 2b and 255.
   void init();

@@ -232,7 +232,7 @@ int KMO_DisplayController::checkOrCreateProfile(const QString& key, const QByteA
   if (displayProfileData_.size() < kSmallestProfile + 1) return 1;
   if (iccProfile.size() > kLargestEmbeddedProfile) return 1;
   std::unique_ptr<transform_buf_t> map{
-      makeGradingBitmap(mono ? block.monoTransform.get() : block.colorTransform.get(), displayProfileData_, 1,
+      makeGradingBitmap(mono ? block.monochromeGrid() : block.colorTransform.get(), displayProfileData_, 1,
                         iccProfile, mono)};
   if (!map) return 1;
   scene->setColorGradingMap(map.get(), key, true);

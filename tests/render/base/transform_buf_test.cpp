@@ -40,6 +40,21 @@ TEST(TransformBuf, MonochromeGridIsOneBytePerCellPlane) {
   EXPECT_EQ(buf.data[2048 * 1024], 255);
 }
 
+// The grids made whole are the buffers set to 255 and then filled: the
+// identity grid, whose buffer is not set first, leaves no byte unwritten.
+TEST(TransformBuf, GridsMadeWholeEqualTheFilledBuffers) {
+  transform_buf_t identity(1024, 2048), mono(1024, 2048);
+  identity.init();
+  mono.initBW();
+  const std::unique_ptr<transform_buf_t> madeIdentity = transform_buf_t::identityGrid();
+  const std::unique_ptr<transform_buf_t> madeMono = transform_buf_t::monochromeGrid();
+  EXPECT_EQ(madeIdentity->width, 1024);
+  EXPECT_EQ(madeIdentity->height, 2048);
+  EXPECT_TRUE(madeIdentity->bytes == identity.bytes);
+  EXPECT_TRUE(madeMono->bytes == mono.bytes);
+  EXPECT_EQ(madeIdentity->data, reinterpret_cast<const uchar*>(madeIdentity->bytes.constData()));
+}
+
 TEST(TransformBuf, SizedBufferOwnsItsBytesAndStartsAtFullFourthByte) {
   transform_buf_t buf(4, 2);
   EXPECT_EQ(buf.bytes.size(), 4 * 2 * 4);
