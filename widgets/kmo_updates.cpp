@@ -15,9 +15,7 @@ namespace {
 const char* const kOversizedProperty = "kmoOversized";
 }  // namespace
 
-KMO_updates::KMO_updates() : manager(new QNetworkAccessManager(this)), requests(slotCount, nullptr) {
-  connect(manager, &QNetworkAccessManager::finished, this, &KMO_updates::downloadFinished);
-}
+KMO_updates::KMO_updates() : requests(slotCount, nullptr) {}
 
 KMO_updates::~KMO_updates() = default;
 
@@ -39,6 +37,13 @@ void KMO_updates::doDownload(const QUrl& url, int slot) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     proxySwitchedOn = true;
     proxyLock.unlock();
+  }
+  // The network's manager is made for the first request: making it reads
+  // the system's network configuration, which a program that asks nothing
+  // need not wait for.
+  if (!manager) {
+    manager = new QNetworkAccessManager(this);
+    connect(manager, &QNetworkAccessManager::finished, this, &KMO_updates::downloadFinished);
   }
   QNetworkRequest request(url);
   if (tlsConfiguration) request.setSslConfiguration(*tlsConfiguration);

@@ -47,7 +47,7 @@ class KMO_updates : public QObject {
   // Aborts a reply that grows beyond the limit while it arrives.
   void watchSize(QNetworkReply* reply);
 
-  QNetworkAccessManager* manager;  // child of the downloader
+  QNetworkAccessManager* manager = nullptr;  // child of the downloader, made for the first request
   QVector<QNetworkReply*> requests;
   QMutex proxyLock;
   bool proxySwitchedOn = false;

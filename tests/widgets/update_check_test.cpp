@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -250,6 +251,23 @@ TEST_F(UpdateCheck, NoAddressMakesNoConnection) {
   }
   kmo::test::settle(300);
   EXPECT_EQ(server.connections, 0);
+}
+
+// The downloader makes its network manager for its first request, not
+// before: nothing asked, or only a refused address, leave it unmade.
+TEST_F(UpdateCheck, TheNetworkManagerIsMadeForTheFirstRequest) {
+  TrustingDownloader fresh;
+  KMO_updates& updates = fresh.updates;
+  QSignalSpy replies(&updates, &KMO_updates::ev_downloaded);
+  EXPECT_TRUE(updates.findChildren<QNetworkAccessManager*>().isEmpty());
+  updates.doDownload(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())), 0);
+  EXPECT_TRUE(updates.findChildren<QNetworkAccessManager*>().isEmpty());
+  server.body = "UPDATES YES URL https://downloads.example.org/x\n";
+  updates.doDownload(buildUpdateQueryUrl(server.address(), {}, false, QString()), 1);
+  EXPECT_EQ(updates.findChildren<QNetworkAccessManager*>().size(), 1);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies.last().at(1).toInt(), 1);
+  EXPECT_EQ(replies.last().at(0).toByteArray(), server.body);
 }
 
 }  // namespace
