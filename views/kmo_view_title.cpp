@@ -88,9 +88,6 @@ void KMO_ViewTitle::setupSecondaryButtons(unsigned windowOrder) {
   connect(copySettingsButton, &QPushButton::clicked, this, &KMO_ViewTitle::copySettingsButtonSlot);
   copySettingsButton->setEnabled(false);
 
-  maskDialog = new KMO_CopySettingsMaskDialog(this);
-  maskDialog->hide();
-
   addFileLabels();
 
   clearButton = addButton(QStringLiteral(" %1 ").arg(kCross), QStringLiteral("Clear window contents"));
@@ -136,13 +133,22 @@ void KMO_ViewTitle::setPrimaryMultiwindowButtons(int count) {
 void KMO_ViewTitle::copySettingsButtonSlot() {
   const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
   if (modifiers & Qt::AltModifier) {
-    if (!maskDialog) return;
+    if (!copySettingsMaskDialog()) return;
     maskDialog->move(QCursor::pos());
     maskDialog->setFocus();
     if (maskDialog->exec() == QDialog::Accepted) emit copySettingsClicked(index, maskDialog->bmask());
     return;
   }
   emit copySettingsClicked(index, (modifiers & Qt::ShiftModifier) ? 2u : 255u);
+}
+
+KMO_CopySettingsMaskDialog* KMO_ViewTitle::copySettingsMaskDialog() {
+  if (!maskDialog && copySettingsButton) {
+    maskDialog = new KMO_CopySettingsMaskDialog(this);
+    maskDialog->hide();
+    if (maskDialogStyled) maskDialog->applyStyle(maskDialogStyles, maskDialogFontSize);
+  }
+  return maskDialog;
 }
 
 void KMO_ViewTitle::lockButtonClicked() {

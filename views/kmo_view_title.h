@@ -51,6 +51,9 @@ class KMO_ViewTitle : public QLabel {
   // side-bar font.
   void applyStyle(const QHash<QString, QString>& styles, const QHash<QString, QString>& dialogStyles,
                   const kmo_fontinfo_t& fontinfo);
+  // The copy-settings dialog, made and styled as the bar's last style at
+  // the first call; null on a bar without the copy-settings button.
+  KMO_CopySettingsMaskDialog* copySettingsMaskDialog();
 
   QHBoxLayout* hlayout;
   QLabel* fileNameLabel = nullptr;
@@ -62,6 +65,7 @@ class KMO_ViewTitle : public QLabel {
   QPushButton* copyBackButton = nullptr;
   QPushButton* swapButton = nullptr;
   QPushButton* copySettingsButton = nullptr;
+  // The copy-settings dialog of a secondary bar, made at its first use.
   KMO_CopySettingsMaskDialog* maskDialog = nullptr;
   QPushButton* clearButton = nullptr;
   QLabel* zoomBox = nullptr;
@@ -71,6 +75,11 @@ class KMO_ViewTitle : public QLabel {
   int index;
   raw_processing_preset_t preset;
   QString presetTip;
+  // The dialog style and font size of the last applyStyle, for a dialog
+  // made later.
+  QHash<QString, QString> maskDialogStyles;
+  int maskDialogFontSize = 0;
+  bool maskDialogStyled = false;
 
  public slots:
   void copySettingsButtonSlot();

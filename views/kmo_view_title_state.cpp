@@ -132,6 +132,9 @@ void KMO_ViewTitle::applyStyle(const QHash<QString, QString>& styles, const QHas
       if (button) button->setStyleSheet(white);
   for (QPushButton* button : {copyBackButton, swapButton, copySettingsButton, clearButton})
     if (button) button->setStyleSheet(white);
+  maskDialogStyles = dialogStyles;
+  maskDialogFontSize = fontinfo.bottomBarFontSize;
+  maskDialogStyled = true;
   if (maskDialog) maskDialog->applyStyle(dialogStyles, fontinfo.bottomBarFontSize);
 
   if (lockButton) {

@@ -6,8 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "app/base/kmo_fontinfo.h"
 #include "views/kmo_copy_settings_mask_dialog.h"
 
 namespace {
@@ -115,7 +117,11 @@ TEST(ViewTitle, CopySettingsClickGivesAllShiftGivesWhiteBalance) {
 TEST(ViewTitle, AltClickRunsTheDialogItsCancelSendsNothingAndKeepsTheBoxes) {
   SecondaryBar s(0);
   s.bar.copySettingsButton->setEnabled(true);
-  KMO_CopySettingsMaskDialog* dialog = s.bar.maskDialog;
+  // The dialog is made at its first use.
+  EXPECT_EQ(s.bar.maskDialog, nullptr);
+  KMO_CopySettingsMaskDialog* dialog = s.bar.copySettingsMaskDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(s.bar.copySettingsMaskDialog(), dialog);
   EXPECT_FALSE(dialog->isVisible());
   QSignalSpy spy(&s.bar, &KMO_ViewTitle::copySettingsClicked);
 
@@ -132,6 +138,28 @@ TEST(ViewTitle, AltClickRunsTheDialogItsCancelSendsNothingAndKeepsTheBoxes) {
   QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, Qt::AltModifier);
   ASSERT_EQ(spy.size(), 1);
   EXPECT_EQ(spy[0], (QList<QVariant>{0, 2u}));
+}
+
+// A dialog made after the bar was styled takes the bar's last dialog style,
+// as one made before would; a primary bar, without the button, makes none.
+TEST(ViewTitle, TheDialogMadeAtFirstUseTakesTheBarsLastStyle) {
+  SecondaryBar s(0);
+  kmo_fontinfo_t fonts;
+  fonts.bottomBarFontSize = 17;
+  const QHash<QString, QString> dialogStyles{{QStringLiteral("IPTCDialogdialogStyle"),
+                                              QStringLiteral("QDialog { font-size: %1px; border: %2px; }")}};
+  s.bar.applyStyle({}, dialogStyles, fonts);
+  ASSERT_EQ(s.bar.maskDialog, nullptr);
+  KMO_CopySettingsMaskDialog* late = s.bar.copySettingsMaskDialog();
+  ASSERT_NE(late, nullptr);
+  KMO_CopySettingsMaskDialog early(nullptr);
+  early.applyStyle(dialogStyles, 17);
+  EXPECT_EQ(late->styleSheet(), early.styleSheet());
+  EXPECT_EQ(late->cornerRadius, 17);
+  EXPECT_EQ(late->vlayout->spacing(), early.vlayout->spacing());
+
+  PrimaryBar primary;
+  EXPECT_EQ(primary.bar.copySettingsMaskDialog(), nullptr);
 }
 
 TEST(ViewTitle, HidingTheBarClosesItsOpenDialogAsCancelled) {
