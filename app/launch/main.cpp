@@ -2,6 +2,7 @@
 // process, asking the allocator for huge pages where the system wants them
 // asked for (app/launch/huge_page_start.h). It links no library of the
 // program's, so that they are loaded and initialised once per start.
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
