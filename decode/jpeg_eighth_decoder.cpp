@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kFastBits = 12;
+// The advance before a walk's last code where no code fits: past any
+// position in a block.
+constexpr int kNoWalk = 127;
 // libjpeg's limiting of inverse-transform results: the index is the result
 // masked to ten bits; results a little out of range saturate, wild ones wrap.
 struct TransformLimit {
@@ -113,7 +116,10 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     t.value[bits] = uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
   }
   // Walks: the whole codes (with their extra bits) that the next kFastBits
-  // bits hold, up to the one that ends the block.
+  // bits hold, up to the one that ends the block. The advance of a walk
+  // that ends the block has 64 added, so that one test of the position
+  // finds both ends; bits where not even one code fits hold an advance
+  // before the last code that no position takes.
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     int used = 0, advance = 0, before = 0, n = 0;
     bool end = false;
@@ -132,7 +138,8 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
       advance += s ? r + 1 : 16;
       if (advance >= 64) break;
     }
-    if (n) t.walk[bits] = uint32_t(used) | uint32_t(before) << 8 | uint32_t(advance) << 16 | uint32_t(end) << 24;
+    t.walk[bits] = n ? uint32_t(used) | uint32_t(before) << 8 | uint32_t(advance + (end ? 64 : 0)) << 16
+                     : uint32_t(kNoWalk) << 8;
   }
   return true;
 }
@@ -204,11 +211,12 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
 
 // A bit reader over stuffed scan data: the next bits at the top of w,
 // `avail` of them valid (56 to 63 after a refill; at least 32 between
-// codes, as many as a code and its extra bits take), `pos` bits read. At a marker (or the end of the
-// data) it stops and, as libjpeg, goes on with zero bits: `marker` is then
-// that marker (EOI for the end of the data, 0xFF for fill bytes, after
-// which libjpeg may read on), `dataBits` the number of bits before it and
-// `src` its first byte.
+// codes, as many as a code and its extra bits take), `filled` bits put
+// into w so far, of which pos() have been read. At a marker (or the end of
+// the data) it stops and, as libjpeg, goes on with zero bits: `marker` is
+// then that marker (EOI for the end of the data, 0xFF for fill bytes,
+// after which libjpeg may read on), `dataBits` the number of bits before
+// it and `src` its first byte.
 struct BitReader {
   BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
 
@@ -219,10 +227,11 @@ struct BitReader {
 
   // Without refilling: n must not pass `avail`.
   void skip(int n) {
-    pos += uint64_t(n);
     w <<= n;
     avail -= n;
   }
+
+  uint64_t pos() const { return filled - uint64_t(avail); }
 
   void refill() {
     if (!marker && end - src >= 8) {
@@ -232,6 +241,7 @@ struct BitReader {
       if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
         w |= __builtin_bswap64(raw) >> avail;
         src += (63 - avail) >> 3;
+        filled += uint64_t(((63 - avail) >> 3) << 3);
         avail |= 56;
         return;
       }
@@ -255,16 +265,17 @@ struct BitReader {
         } else {
           marker = src[1];
         }
-        if (marker) dataBits = pos + uint64_t(avail);
+        if (marker) dataBits = filled;
       }
       w |= c << (56 - avail);
       avail += 8;
+      filled += 8;
     }
   }
 
   const uint8_t* src;
   const uint8_t* end;
-  uint64_t w = 0, pos = 0, dataBits = 0;
+  uint64_t w = 0, filled = 0, dataBits = 0;
   int avail = 0;
   int marker = 0;
 };
@@ -436,16 +447,16 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             int k = 1;
             bool end = false;
             while (!end) {
-              // A refill leaves at least 56 bits: four walks of at most
-              // kFastBits bits each.
-              bits.refill();
+              // Four walks of at most kFastBits bits each; a refill leaves
+              // at least 56 bits.
+              if (bits.avail < 4 * kFastBits) bits.refill();
               int i = 0;
               for (; i < 4; ++i) {
                 const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-                if (!walk || k + int((walk >> 8) & 127) >= 64) break;
+                if (k + int((walk >> 8) & 127) >= 64) break;
                 bits.skip(int(walk & 31));
-                k += int((walk >> 16) & 127);
-                if ((walk >> 24) || k >= 64) {
+                k += int(walk >> 16);
+                if (k >= 64) {
                   end = true;
                   break;
                 }
@@ -518,7 +529,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       // Bits past the end of the data read as zeros. When libjpeg would
       // look for more data after it (a restart marker, fill bytes) that is
       // left to it; otherwise it gives grey from the next MCU on.
-      if (bits.marker && bits.pos > bits.dataBits) {
+      if (bits.marker && bits.pos() > bits.dataBits) {
         if (!finalMarker(bits.marker)) return Result::Declined;
         exhausted = true;
       }
