@@ -356,6 +356,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
                                                             const std::atomic<int>* run) {
   if (outWidth_ < 1 || !out) return Result::Declined;
   const int h = comps_[0].h, v = comps_[0].v;
+  // Luma block b of an MCU lies in row b >> hShift, column b & hShift: h is 1 or 2.
+  const int hShift = h - 1;
   // Chroma of 2x2-sampled images is transformed at 2x2 (one block gives the
   // chroma of 2x2 output pixels); otherwise every block gives one sample.
   const bool chroma2x2 = numComps_ == 3 && h == 2 && v == 2;
@@ -387,7 +389,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
     for (int mx = 0; mx < mcusX_; ++mx) {
       if (exhausted) {
         // libjpeg leaves the MCUs after the data ran out at zero: grey.
-        for (int b = 0; b < h * v; ++b) luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = 128;
+        for (int b = 0; b < h * v; ++b) luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = 128;
         for (int c = 1; c < numComps_; ++c) {
           if (!chroma2x2) {
             chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = 128;
@@ -439,7 +441,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           if (!values) {
             const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);
             if (c == 0)
-              luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = sample;
+              luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = sample;
             else
               chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = sample;
             // Walk the AC codes: libjpeg ends a block at a zero-size symbol
