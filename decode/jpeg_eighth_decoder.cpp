@@ -138,8 +138,8 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
       advance += s ? r + 1 : 16;
       if (advance >= 64) break;
     }
-    t.walk[bits] = n ? uint32_t(used) | uint32_t(before) << 8 | uint32_t(advance + (end ? 64 : 0)) << 16
-                     : uint32_t(kNoWalk) << 8;
+    t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
+                     : uint32_t(kNoWalk) << 24;
   }
   return true;
 }
@@ -452,17 +452,24 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
               // Four walks of at most kFastBits bits each; a refill leaves
               // at least 56 bits.
               if (bits.avail < 4 * kFastBits) bits.refill();
+              // The bits in registers for the walks, back in the reader after them.
+              uint64_t ww = w;
+              int avail = bits.avail;
               int i = 0;
               for (; i < 4; ++i) {
-                const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-                if (k + int((walk >> 8) & 127) >= 64) break;
-                bits.skip(int(walk & 31));
-                k += int(walk >> 16);
+                const uint32_t walk = ac.walk[ww >> (64 - kFastBits)];
+                if (k + int(walk >> 24) >= 64) break;
+                const int used = int(walk & 63);
+                ww <<= used;
+                avail -= used;
+                k += int((walk >> 8) & 255);
                 if (k >= 64) {
                   end = true;
                   break;
                 }
               }
+              w = ww;
+              bits.avail = avail;
               if (end || i == 4) continue;
               // A code no walk covers.
               if (bits.avail < 32) bits.refill();

@@ -44,10 +44,10 @@ class KMO_JpegEighthDecoder {
   struct Table {
     // Codes up to kFastBits long: (length << 8) | symbol, 0 for longer codes.
     uint16_t fast[1 << 12];
-    // Walks of whole AC codes that fit in kFastBits: bits used (bits 0-4),
-    // coefficient advance of all but the last code (bits 8-14; 127 where
-    // not even one code fits) and of all codes (from bit 16), 64 more when
-    // the last one ends the block.
+    // Walks of whole AC codes that fit in kFastBits: bits used (bits 0-5),
+    // coefficient advance of all codes (bits 8-15), 64 more when the last
+    // one ends the block, and of all but the last code (from bit 24; 127
+    // where not even one code fits).
     uint32_t walk[1 << 12];
     // AC codes whose extra bits fit in kFastBits too, for decoding values:
     // bits used, run, kind (1 value, 2 run of sixteen, 3 end of block) and
