@@ -2,7 +2,6 @@
 #include <QTransform>
 
 #include <cstring>
-#include <limits>
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_eighth_decoder.h"
@@ -26,13 +25,17 @@ bool isRotatedOrientation(int orientation) {
   return orientation >= 5 && orientation <= 8;
 }
 
+// Decodes larger than this get images of their own: the reader keeps its
+// scratch buffer as long as it lives.
+constexpr qint64 kLargestScratchDecode = qint64(32) << 20;
+
 // An image of the given size over the reader's scratch buffer, which every
 // decode on this reader reuses instead of fresh pages each file; an image
-// of its own when the buffer cannot grow. Valid until the reader's next
-// use of the buffer.
+// of its own when it is larger than that buffer is let grow, or the buffer
+// cannot grow. Valid until the reader's next use of the buffer.
 QImage scratchImage(KMO_MetadataRW& reader, int width, int height, QImage::Format format) {
   const qint64 pitch = 4 * qint64(width);
-  if (width < 1 || height < 1 || pitch > std::numeric_limits<int>::max() || !reader.growScratch(pitch * height))
+  if (width < 1 || height < 1 || pitch * height > kLargestScratchDecode || !reader.growScratch(pitch * height))
     return QImage(width, height, format);
   return QImage(reader.scratch(), width, height, int(pitch), format);
 }
