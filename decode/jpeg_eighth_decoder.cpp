@@ -103,7 +103,18 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     const int shift = kFastBits - lengths[i];
     for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
   }
-  if (dc) return true;
+  if (dc) {
+    // DC codes whose extra bits fit in kFastBits too: bits used and the
+    // difference in the top 16 bits.
+    for (int bits = 0; bits < (1 << kFastBits); ++bits) {
+      const uint16_t e = t.fast[bits];
+      const int length = e >> 8, s = e & 15;
+      if (!e || length + s > kFastBits) continue;
+      const int diff = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
+      t.value[bits] = uint32_t(length + s) | uint32_t(uint16_t(int16_t(diff))) << 16;
+    }
+    return true;
+  }
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     const uint16_t e = t.fast[bits];
     const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
@@ -432,11 +443,19 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         const Table& ac = *comp.ac;
         const bool values = c > 0 && chroma2x2;
         for (int b = 0; b < comp.h * comp.v; ++b) {
-          int e = decodeSymbol(dc, w);
-          if (e < 0) return Result::Declined;
-          int length = e >> 8, s = e & 15;
-          const int diff = s ? extend(w << length, s) : 0;
-          take(length + s);
+          int e = 0, length = 0, s = 0, diff = 0;
+          const uint32_t f = dc.value[w >> (64 - kFastBits)];
+          if (f) {
+            diff = int16_t(f >> 16);
+            take(int(f & 31));
+          } else {
+            e = decodeSymbol(dc, w);
+            if (e < 0) return Result::Declined;
+            length = e >> 8;
+            s = e & 15;
+            diff = s ? extend(w << length, s) : 0;
+            take(length + s);
+          }
           pred[c] = int(unsigned(pred[c]) + unsigned(diff));
           if (!values) {
             const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);

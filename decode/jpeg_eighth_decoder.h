@@ -51,7 +51,9 @@ class KMO_JpegEighthDecoder {
     uint32_t walk[1 << 12];
     // AC codes whose extra bits fit in kFastBits too, for decoding values:
     // bits used, run, kind (1 value, 2 run of sixteen, 3 end of block) and
-    // the value in the top 16 bits; 0 for longer codes.
+    // the value in the top 16 bits; 0 for longer codes. For a DC table,
+    // DC codes whose extra bits fit: bits used and the difference in the
+    // top 16 bits.
     uint32_t value[1 << 12];
     int32_t maxcode[18];
     int32_t valoffset[18];
