@@ -83,9 +83,9 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     if (code >= (int32_t(1) << l)) return false;
     code <<= 1;
   }
+  // Every value entry, and every walk entry of an AC table, is written
+  // below; fast entries only for the codes.
   memset(t.fast, 0, sizeof t.fast);
-  memset(t.walk, 0, sizeof t.walk);
-  memset(t.value, 0, sizeof t.value);
   p = 0;
   for (int l = 1; l <= 16; ++l) {
     t.maxcode[l] = -1;
@@ -109,7 +109,10 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     for (int bits = 0; bits < (1 << kFastBits); ++bits) {
       const uint16_t e = t.fast[bits];
       const int length = e >> 8, s = e & 15;
-      if (!e || length + s > kFastBits) continue;
+      if (!e || length + s > kFastBits) {
+        t.value[bits] = 0;
+        continue;
+      }
       const int diff = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
       t.value[bits] = uint32_t(length + s) | uint32_t(uint16_t(int16_t(diff))) << 16;
     }
