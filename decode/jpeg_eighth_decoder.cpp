@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kFastBits = 12;
+// The advance before a walk's last code where no code fits: past any
+// position in a block.
+constexpr int kNoWalk = 127;
 // libjpeg's limiting of inverse-transform results: the index is the result
 // masked to ten bits; results a little out of range saturate, wild ones wrap.
 struct TransformLimit {
@@ -80,9 +83,9 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     if (code >= (int32_t(1) << l)) return false;
     code <<= 1;
   }
+  // Every value entry, and every walk entry of an AC table, is written
+  // below; fast entries only for the codes.
   memset(t.fast, 0, sizeof t.fast);
-  memset(t.walk, 0, sizeof t.walk);
-  memset(t.value, 0, sizeof t.value);
   p = 0;
   for (int l = 1; l <= 16; ++l) {
     t.maxcode[l] = -1;
@@ -100,7 +103,21 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     const int shift = kFastBits - lengths[i];
     for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
   }
-  if (dc) return true;
+  if (dc) {
+    // DC codes whose extra bits fit in kFastBits too: bits used and the
+    // difference in the top 16 bits.
+    for (int bits = 0; bits < (1 << kFastBits); ++bits) {
+      const uint16_t e = t.fast[bits];
+      const int length = e >> 8, s = e & 15;
+      if (!e || length + s > kFastBits) {
+        t.value[bits] = 0;
+        continue;
+      }
+      const int diff = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
+      t.value[bits] = uint32_t(length + s) | uint32_t(uint16_t(int16_t(diff))) << 16;
+    }
+    return true;
+  }
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     const uint16_t e = t.fast[bits];
     const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
@@ -113,7 +130,10 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
     t.value[bits] = uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
   }
   // Walks: the whole codes (with their extra bits) that the next kFastBits
-  // bits hold, up to the one that ends the block.
+  // bits hold, up to the one that ends the block. The advance of a walk
+  // that ends the block has 64 added, so that one test of the position
+  // finds both ends; bits where not even one code fits hold an advance
+  // before the last code that no position takes.
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     int used = 0, advance = 0, before = 0, n = 0;
     bool end = false;
@@ -132,7 +152,8 @@ bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
       advance += s ? r + 1 : 16;
       if (advance >= 64) break;
     }
-    if (n) t.walk[bits] = uint32_t(used) | uint32_t(before) << 8 | uint32_t(advance) << 16 | uint32_t(end) << 24;
+    t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
+                     : uint32_t(kNoWalk) << 24;
   }
   return true;
 }
@@ -204,11 +225,12 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
 
 // A bit reader over stuffed scan data: the next bits at the top of w,
 // `avail` of them valid (56 to 63 after a refill; at least 32 between
-// codes, as many as a code and its extra bits take), `pos` bits read. At a marker (or the end of the
-// data) it stops and, as libjpeg, goes on with zero bits: `marker` is then
-// that marker (EOI for the end of the data, 0xFF for fill bytes, after
-// which libjpeg may read on), `dataBits` the number of bits before it and
-// `src` its first byte.
+// codes, as many as a code and its extra bits take), `filled` bits put
+// into w so far, of which pos() have been read. At a marker (or the end of
+// the data) it stops and, as libjpeg, goes on with zero bits: `marker` is
+// then that marker (EOI for the end of the data, 0xFF for fill bytes,
+// after which libjpeg may read on), `dataBits` the number of bits before
+// it and `src` its first byte.
 struct BitReader {
   BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
 
@@ -219,10 +241,11 @@ struct BitReader {
 
   // Without refilling: n must not pass `avail`.
   void skip(int n) {
-    pos += uint64_t(n);
     w <<= n;
     avail -= n;
   }
+
+  uint64_t pos() const { return filled - uint64_t(avail); }
 
   void refill() {
     if (!marker && end - src >= 8) {
@@ -232,6 +255,7 @@ struct BitReader {
       if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
         w |= __builtin_bswap64(raw) >> avail;
         src += (63 - avail) >> 3;
+        filled += uint64_t(((63 - avail) >> 3) << 3);
         avail |= 56;
         return;
       }
@@ -255,16 +279,17 @@ struct BitReader {
         } else {
           marker = src[1];
         }
-        if (marker) dataBits = pos + uint64_t(avail);
+        if (marker) dataBits = filled;
       }
       w |= c << (56 - avail);
       avail += 8;
+      filled += 8;
     }
   }
 
   const uint8_t* src;
   const uint8_t* end;
-  uint64_t w = 0, pos = 0, dataBits = 0;
+  uint64_t w = 0, filled = 0, dataBits = 0;
   int avail = 0;
   int marker = 0;
 };
@@ -345,6 +370,8 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
                                                             const std::atomic<int>* run) {
   if (outWidth_ < 1 || !out) return Result::Declined;
   const int h = comps_[0].h, v = comps_[0].v;
+  // Luma block b of an MCU lies in row b >> hShift, column b & hShift: h is 1 or 2.
+  const int hShift = h - 1;
   // Chroma of 2x2-sampled images is transformed at 2x2 (one block gives the
   // chroma of 2x2 output pixels); otherwise every block gives one sample.
   const bool chroma2x2 = numComps_ == 3 && h == 2 && v == 2;
@@ -376,7 +403,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
     for (int mx = 0; mx < mcusX_; ++mx) {
       if (exhausted) {
         // libjpeg leaves the MCUs after the data ran out at zero: grey.
-        for (int b = 0; b < h * v; ++b) luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = 128;
+        for (int b = 0; b < h * v; ++b) luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = 128;
         for (int c = 1; c < numComps_; ++c) {
           if (!chroma2x2) {
             chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = 128;
@@ -419,16 +446,24 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         const Table& ac = *comp.ac;
         const bool values = c > 0 && chroma2x2;
         for (int b = 0; b < comp.h * comp.v; ++b) {
-          int e = decodeSymbol(dc, w);
-          if (e < 0) return Result::Declined;
-          int length = e >> 8, s = e & 15;
-          const int diff = s ? extend(w << length, s) : 0;
-          take(length + s);
+          int e = 0, length = 0, s = 0, diff = 0;
+          const uint32_t f = dc.value[w >> (64 - kFastBits)];
+          if (f) {
+            diff = int16_t(f >> 16);
+            take(int(f & 31));
+          } else {
+            e = decodeSymbol(dc, w);
+            if (e < 0) return Result::Declined;
+            length = e >> 8;
+            s = e & 15;
+            diff = s ? extend(w << length, s) : 0;
+            take(length + s);
+          }
           pred[c] = int(unsigned(pred[c]) + unsigned(diff));
           if (!values) {
             const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);
             if (c == 0)
-              luma[size_t(b / h) * lumaWidth + size_t(mx * h + b % h)] = sample;
+              luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = sample;
             else
               chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = sample;
             // Walk the AC codes: libjpeg ends a block at a zero-size symbol
@@ -436,20 +471,27 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
             int k = 1;
             bool end = false;
             while (!end) {
-              // A refill leaves at least 56 bits: four walks of at most
-              // kFastBits bits each.
-              bits.refill();
+              // Four walks of at most kFastBits bits each; a refill leaves
+              // at least 56 bits.
+              if (bits.avail < 4 * kFastBits) bits.refill();
+              // The bits in registers for the walks, back in the reader after them.
+              uint64_t ww = w;
+              int avail = bits.avail;
               int i = 0;
               for (; i < 4; ++i) {
-                const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-                if (!walk || k + int((walk >> 8) & 127) >= 64) break;
-                bits.skip(int(walk & 31));
-                k += int((walk >> 16) & 127);
-                if ((walk >> 24) || k >= 64) {
+                const uint32_t walk = ac.walk[ww >> (64 - kFastBits)];
+                if (k + int(walk >> 24) >= 64) break;
+                const int used = int(walk & 63);
+                ww <<= used;
+                avail -= used;
+                k += int((walk >> 8) & 255);
+                if (k >= 64) {
                   end = true;
                   break;
                 }
               }
+              w = ww;
+              bits.avail = avail;
               if (end || i == 4) continue;
               // A code no walk covers.
               if (bits.avail < 32) bits.refill();
@@ -518,7 +560,7 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       // Bits past the end of the data read as zeros. When libjpeg would
       // look for more data after it (a restart marker, fill bytes) that is
       // left to it; otherwise it gives grey from the next MCU on.
-      if (bits.marker && bits.pos > bits.dataBits) {
+      if (bits.marker && bits.pos() > bits.dataBits) {
         if (!finalMarker(bits.marker)) return Result::Declined;
         exhausted = true;
       }

@@ -25,12 +25,28 @@ bool isRotatedOrientation(int orientation) {
   return orientation >= 5 && orientation <= 8;
 }
 
+// Decodes larger than this get images of their own: the reader keeps its
+// scratch buffer as long as it lives.
+constexpr qint64 kLargestScratchDecode = qint64(32) << 20;
+
+// An image of the given size over the reader's scratch buffer, which every
+// decode on this reader reuses instead of fresh pages each file; an image
+// of its own when it is larger than that buffer is let grow, or the buffer
+// cannot grow. Valid until the reader's next use of the buffer.
+QImage scratchImage(KMO_MetadataRW& reader, int width, int height, QImage::Format format) {
+  const qint64 pitch = 4 * qint64(width);
+  if (width < 1 || height < 1 || pitch * height > kLargestScratchDecode || !reader.growScratch(pitch * height))
+    return QImage(width, height, format);
+  return QImage(reader.scratch(), width, height, int(pitch), format);
+}
+
 // Decodes the JPEG at the scale that covers the decode size into 32-bit
-// B, G, R, A rows; a null image when the data is not a readable JPEG or
-// the run flag dropped (then `cancelled` is set). libjpeg converts CMYK to
-// no RGB layout: such images are read as CMYK and converted here.
-QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std::atomic<int>& run,
-                    bool& cancelled) {
+// B, G, R, A rows over the reader's scratch buffer; a null image when the
+// data is not a readable JPEG or the run flag dropped (then `cancelled` is
+// set). libjpeg converts CMYK to no RGB layout: such images are read as
+// CMYK and converted here.
+QImage decodeScaled(KMO_MetadataRW& reader, const uchar* data, qint64 size, const QSize& decodeSize,
+                    std::atomic<int>& run, bool& cancelled) {
   cancelled = false;
   if (!data || size <= 0) return QImage();
   KMO_JpegDecompressor jpeg;
@@ -45,7 +61,7 @@ QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std
   // luma into values; damaged or other streams go through libjpeg.
   KMO_JpegEighthDecoder eighth;
   if (!cmyk && jpeg.cinfo.scale_num == 1 && eighth.prepare(jpeg.cinfo, data, size_t(size))) {
-    image = QImage(eighth.width(), eighth.height(), QImage::Format_RGB32);
+    image = scratchImage(reader, eighth.width(), eighth.height(), QImage::Format_RGB32);
     if (image.isNull()) return QImage();
     switch (eighth.decode(image.bits(), image.bytesPerLine(), &run)) {
       case KMO_JpegEighthDecoder::Result::Decoded:
@@ -59,8 +75,8 @@ QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std
   }
   if (!jpeg.start()) return QImage();
   if (image.size() != QSize(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height)))
-    image = QImage(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height),
-                   cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
+    image = scratchImage(reader, int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height),
+                         cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
   if (image.isNull()) return QImage();
   for (int y = 0; y < image.height(); ++y) {
     if (!jpeg.readRow(image.scanLine(y))) return QImage();
@@ -132,11 +148,14 @@ int KMO_MetadataRW::_decodeJPEG(const uchar* data, int size, MetadataDBCacheItem
     if (decoded.isNull()) return MDT_FAILED;
   } else {
     bool cancelled = false;
-    decoded = decodeScaled(data, size, sizes.decodeSize, run, cancelled);
+    decoded = decodeScaled(*this, data, size, sizes.decodeSize, run, cancelled);
     if (decoded.isNull()) return cancelled || run.load() == 0 ? MDT_RETRY : MDT_FAILED;
   }
   const bool smooth = KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS) & MDO_HQ_THUMBNAILS;
   QImage image = kmo_fitDecodedImage(decoded, sizes.decodeSize, smooth);
+  // The decoded rows may lie in the scratch buffer: what is finished and
+  // kept is an image of its own.
+  if (!image.isNull() && image.constBits() == scratch()) image = image.copy();
 
   const bool turned = isRotatedOrientation(orientation) && extraRotation == 0;
   const int orientedWidth = turned ? image.height() : image.width();

@@ -243,7 +243,7 @@ void Corvid::recycle() {
     release(imgdata.makernotes.common.afdata[i].af_info_data);
     imgdata.makernotes.common.afdata[i].af_info_data = nullptr;
   }
-  release(imgdata.thumbnail.data);
+  release_thumb_data();
   release(internal_data.meta_data);
   release(imgdata.color.profile);
   release_raw_alloc();
@@ -287,10 +287,10 @@ void Corvid::recycle() {
 
   parseCR3_Free();
   cr3_reset();
-  // Every block left is freed, except the raw buffer kept for the next image
-  // (the destructor frees it).
+  // Every block left is freed, except the raw and preview buffers kept for
+  // the next image (the destructor frees them).
   for (int i = 0; i < CORVID_MSIZE; i++) {
-    if (mems[i] && mems[i] != kept_raw.block) {
+    if (mems[i] && mems[i] != kept_raw.block && mems[i] != kept_thumb.block) {
       ::free(mems[i]);
       mems[i] = nullptr;
     }

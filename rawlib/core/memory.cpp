@@ -104,7 +104,9 @@ int Corvid::tracked_allocation_count() const {
   int n = 0;
   // The raw buffer kept idle for the next image is not a leftover.
   for (int i = 0; i < CORVID_MSIZE; i++)
-    if (mems[i] && !(mems[i] == kept_raw.block && !kept_raw.in_use)) n++;
+    if (mems[i] && !(mems[i] == kept_raw.block && !kept_raw.in_use) &&
+        !(mems[i] == kept_thumb.block && !kept_thumb.in_use))
+      n++;
   return n;
 }
 
@@ -142,9 +144,10 @@ void* Corvid::realloc(void* ptr, size_t size) {
   return p;
 }
 
-// A block freed or moved elsewhere is no longer the kept raw buffer.
+// A block freed or moved elsewhere is no longer a kept buffer.
 void Corvid::forget_kept_raw(void* ptr) {
   if (ptr && ptr == kept_raw.block) kept_raw = {};
+  if (ptr && ptr == kept_thumb.block) kept_thumb = {};
 }
 
 void Corvid::free(void* ptr) {

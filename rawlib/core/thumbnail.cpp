@@ -167,13 +167,32 @@ int Corvid::smaller_thumb_index(int least_side) const {
   return found;
 }
 
-// Reads length bytes at the stream position into a new thumbnail buffer;
-// a short read leaves zeros, never stale memory. Only the part the read did
-// not reach is cleared: a large preview is not written twice.
+void Corvid::release_thumb_data() {
+  char*& data = imgdata.thumbnail.data;
+  if (data && data == kept_thumb.block) {
+    kept_thumb.in_use = false;
+    data = nullptr;
+  } else {
+    corvid_drop(*this, data);
+  }
+}
+
+// Reads length bytes at the stream position into the kept thumbnail buffer
+// when it fits, else into a new one (kept from then on when it is not too
+// large); a short read leaves zeros, never stale memory. Only the part the
+// read did not reach is cleared: a large preview is not written twice.
 int Corvid::thumb_read_exact(long long length) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
-  corvid_drop(*this, T.data);
-  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)length, corvid_uncleared));
+  release_thumb_data();
+  const size_t bytes = (size_t)length;
+  if (kept_thumb.block && kept_thumb.bytes >= bytes) {
+    kept_thumb.in_use = true;
+    T.data = static_cast<char*>(kept_thumb.block);
+  } else {
+    if (kept_thumb.block) corvid_drop(*this, kept_thumb.block);  // too small; forgets it
+    corvid_replace(*this, T.data, corvid_block<char>(*this, bytes, corvid_uncleared));
+    if (bytes <= kKeptThumbMax) kept_thumb = {T.data, bytes, true};
+  }
   T.length = (unsigned)length;
   int got = 0;
   try {

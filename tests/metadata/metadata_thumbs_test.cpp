@@ -517,3 +517,47 @@ TEST_F(MetadataThumbs, ARawFileThumbnailReadsNoMoreOfItsPreviewsThanItShowsAndSt
     EXPECT_LT(meanDifference(shown, expected), 4.0);
   }
 }
+
+namespace {
+
+// One reader decodes file after file into the buffers it keeps: a large
+// JPEG preview, a smaller one, the large one cut inside its preview, a
+// bitmap preview and the large one again each give the outcome and pixels
+// that a fresh reader gives.
+TEST_F(MetadataThumbs, PreviewsDecodedOneAfterAnotherOnOneReaderGiveAFreshReadersPixels) {
+  const QImage picture = redCornerGradient(2400, 1600);
+  ExifValues values;
+  values.orientation = 1;
+  values.make = "Kelmora";
+  values.model = "Preview One";
+  const QByteArray large = bytesOf(dngWithPreviews({{2400, 1600, jpegOf(picture)}}, values));
+  const QImage smaller = picture.scaled(640, 427, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage bitmap = picture.scaled(600, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const struct {
+    const char* what;
+    QByteArray file;
+  } cases[] = {
+      {"a large JPEG preview", large},
+      {"a smaller JPEG preview", bytesOf(dngWithPreviews({{640, 427, jpegOf(smaller)}}, values))},
+      // Cut at the end of its preview: no thumbnail, to be tried again.
+      {"the large one cut inside its preview", large.left(large.size() - 2100)},
+      {"a bitmap preview", bytesOf(dngWithPreviews({{600, 400, {}, rgbRowsOf(bitmap), 0}}, values))},
+      {"the large one again", large},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = writeFile(dir, QStringLiteral("one-after-another%1.dng").arg(n++), c.file);
+    const MetadataQueueItem job = thumbJob(path, QSize(256, 256));
+    const auto item = decode(job);
+    KMO_MetadataRW fresh{1};
+    const auto expected = fresh.decodeFile(job, run);
+    EXPECT_EQ(item->flags, expected->flags);
+    ASSERT_EQ(bool(item->thumbnail), bool(expected->thumbnail));
+    if (!item->thumbnail) continue;
+    EXPECT_EQ(item->thumbnail->toImage(), expected->thumbnail->toImage());
+    EXPECT_EQ(item->secondThumbnail->toImage(), expected->secondThumbnail->toImage());
+  }
+}
+
+}  // namespace

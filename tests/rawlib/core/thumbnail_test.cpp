@@ -86,6 +86,60 @@ TEST(Thumbnail, PreviewCutByTheEndOfTheFileHoldsNoStaleBytes) {
   EXPECT_EQ(p.c.unpack_thumb(), CORVID_NO_THUMBNAIL);
 }
 
+// Previews of file after file go into one kept block: a larger preview, a
+// smaller one, one cut by the end of its file; each holds its own bytes and
+// zeros past a cut, never an earlier preview's. A loader that drops the
+// block frees it for good, and a reset leaves nothing tracked.
+TEST(Thumbnail, PreviewBlockIsKeptAcrossFilesAndHoldsOnlyEachPreviewsBytes) {
+  Preview p(pattern(6000));
+  const auto nextFile = [&p]() {
+    p.c.recycle();
+    p.c.internal_data.input = &p.stream;
+    p.c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    p.c.unpacker_data.byte_order = 0x4949;
+  };
+  struct Case {
+    const char* what;
+    long long offset;
+    unsigned length;
+    size_t inFile;  // bytes the file holds; zeros after them
+    bool sameBlock;
+  };
+  const Case cases[] = {
+      {"a larger preview", 100, 5000, 5000, false},
+      {"a smaller one", 2000, 300, 300, true},
+      {"one cut by the end of its file", 5500, 3000, 500, true},
+      {"one larger than the block", 50, 5500, 5500, false},
+  };
+  const char* block = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextFile();
+    p.set(4, c.offset, c.length);
+    ASSERT_EQ(p.c.unpack_thumb(), 0);
+    const Bytes d = p.data();
+    ASSERT_EQ(d.size(), c.length);
+    EXPECT_EQ(Bytes(d.begin(), d.begin() + long(c.inFile)),
+              Bytes(p.bytes.begin() + c.offset, p.bytes.begin() + c.offset + long(c.inFile)));
+    for (size_t i = c.inFile; i < d.size(); i++) ASSERT_EQ(d[i], 0) << i;
+    if (c.sameBlock) EXPECT_EQ(p.c.imgdata.thumbnail.data, block);
+    block = p.c.imgdata.thumbnail.data;
+  }
+  // A planar preview loaded after it drops the block.
+  p.c.imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
+  p.set(5, 10, 0, 10, 10, 1 << 5);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 10, p.bytes.begin() + 110));
+  nextFile();
+  EXPECT_EQ(p.c.tracked_allocation_count(), 0);
+  p.set(4, 200, 400);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 200, p.bytes.begin() + 600));
+  p.c.recycle();
+  EXPECT_EQ(p.c.imgdata.thumbnail.data, nullptr);
+  EXPECT_EQ(p.c.tracked_allocation_count(), 0);
+}
+
 TEST(Thumbnail, OrderAndMissingPreviews) {
   Preview p(pattern(400));
   p.c.imgdata.progress_flags = CORVID_PROGRESS_OPEN;
