@@ -22,6 +22,15 @@ class JpegCache : public testing::Test {
   ScriptedDecodes script;
 };
 
+// Waits until the decode in the first slot has read its header and
+// publishes rows.
+bool rowsArrive(KMO_JpegCache& cache) {
+  return waitFor([&] {
+    const auto& p = Peer::slot(cache, 0).progress;
+    return p && p->state() == KMO_DecodeProgress::Rows;
+  });
+}
+
 TEST_F(JpegCache, EveryDisplayRequestGetsExactlyOneAnswer) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
   AnswerLog answers(*cache);
@@ -135,10 +144,7 @@ TEST_F(JpegCache, ALoneImageTakesTheSlotWhileItsRowsDecode) {
       EXPECT_TRUE(answers.answers.empty());
       script.release();
     } else {
-      ASSERT_TRUE(waitFor([&] {
-        const auto& p = Peer::slot(*cache, 0).progress;
-        return p && p->state() == KMO_DecodeProgress::Rows;
-      }));
+      ASSERT_TRUE(rowsArrive(*cache));
       cache->openJpegFile("/p/s.jpg", "/p/s.jpg", nullptr, 1, 10, 0);
     }
     ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 1; }));
@@ -176,10 +182,7 @@ TEST_F(JpegCache, ASlotTakenWhileDecodingIsEmptiedWhenItsDecodeFails) {
   script.streamRows(true);
   script.fail("/p/bad.jpg");
   ASSERT_TRUE(cache->prefetchJpegSingleFile("/p/bad.jpg", 0, 10, true));
-  ASSERT_TRUE(waitFor([&] {
-    const auto& p = Peer::slot(*cache, 0).progress;
-    return p && p->state() == KMO_DecodeProgress::Rows;
-  }));
+  ASSERT_TRUE(rowsArrive(*cache));
   cache->openJpegFile("/p/bad.jpg", "/p/bad.jpg", nullptr, 1, 10, 0);
   ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 1; }));
   JpegItem* item = answers.answers[0].item;
