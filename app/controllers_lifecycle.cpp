@@ -71,9 +71,13 @@ class LifecycleWindow : public QObject, public KMO_LifecycleWindowPort {
   QDesktopWidget* desktop() const override { return w.desktop(); }
   QTimeLine* animatedWBTimeline() const override { return w.animatedWBTimeline(); }
   QTimeLine* periodicTimeline() const override { return w.periodicTimeline(); }
-  KMO_subfolderDialog* subfolderDialog() const override { return w.subfolderDialog(); }
-  KMO_Slideshow_dialog* slideshowDialog() const override { return w.slideshowDialog(); }
-  KMO_RenameDialog* renameDialog() const override { return w.renameDialog(); }
+  KMO_subfolderDialog* subfolderDialog() const override { return w.madeSubfolderDialog(); }
+  KMO_Slideshow_dialog* slideshowDialog() const override { return w.madeSlideshowDialog(); }
+  KMO_RenameDialog* renameDialog() const override { return w.madeRenameDialog(); }
+  std::optional<bool> unmadeSubfolderCompleter() const override { return w.unmadeSubfolderCompleter(); }
+  std::optional<rename_dialog_state_t> unmadeRenameDialogState() const override {
+    return w.unmadeRenameDialogState();
+  }
   KMO_WindowFilterHost* filterHost() const override { return w.filterHost(); }
   const filterSettings& filesFilter() const override { return w.filesFilter(); }
   KMO_BarLayoutPort& barLayout() override { return w.barLayoutPort(); }

@@ -86,9 +86,7 @@ bool composition::composePrefs(KMO_MainWindow& w, const kmo_window_state_t& stat
   };
   services.loadRecentCopyToFolders = [&c] { c.foldersController->loadRecentCopyToFolders(); };
   services.loadRecentMoveToFolders = [&c] { c.foldersController->loadRecentMoveToFolders(); };
-  services.clearRenameHistory = [&w] {
-    if (w.renameDialog()) w.renameDialog()->historyBox->clear();
-  };
+  services.clearRenameHistory = [&w] { w.clearRenameHistory(); };
   auto* window = new PrefsWindow(w);
   const kmo_prefs_parts_t parts{w,
                                 state.prefs,

@@ -68,8 +68,7 @@ void KMO_JPEG_Reader::setDecodeHook(DecodeHook hook) { decodeHook.store(hook); }
 KMO_JPEG_Reader::KMO_JPEG_Reader(int index, std::atomic<int>* activeDecodes, QObject* parent)
     : QObject(parent),
       index(index),
-      activeDecodes(activeDecodes),
-      rawReader(0, nullptr, 0, nullptr, 2.2f, nullptr) {
+      activeDecodes(activeDecodes) {
   setConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false), false);
 }
 

@@ -77,5 +77,7 @@ class KMO_JPEG_Reader : public QObject {
   };
   std::unique_ptr<uchar, FreeBytes> readBuffer_;
   qint64 readBufferSize_ = 0;
-  CorvidData_wrapper rawReader;              // collects a TIFF file's metadata through the raw library
+  // Collects a TIFF file's metadata through the raw library; made at the
+  // first TIFF file, as its records fill most of a megabyte.
+  std::unique_ptr<CorvidData_wrapper> rawReader_;
 };

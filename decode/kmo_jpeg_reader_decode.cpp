@@ -172,6 +172,8 @@ int KMO_JPEG_Reader::allocateAndDecodeTIFF(JpegItem* item, const QString& path, 
 
 void KMO_JPEG_Reader::collectTiffMetadata(JpegItem* item, const QString& path, const QByteArray& xmpOut) {
   JPEG_Meta_data& meta = item->image.meta;
+  if (!rawReader_) rawReader_ = std::make_unique<CorvidData_wrapper>(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  CorvidData_wrapper& rawReader = *rawReader_;
   rawReader.open_mqfile(path);
   if (!rawReader.exifTags.isEmpty()) {
     EXIFInfo found;

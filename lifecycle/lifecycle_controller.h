@@ -11,8 +11,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "services/kmo_lifecycle_service.h"
+#include "window/program_state.h"
 
 class KMO_BarLayoutPort;
 class KMO_GlobalFoldersQuestion;
@@ -67,6 +69,10 @@ class KMO_LifecycleWindowPort {
   virtual KMO_subfolderDialog* subfolderDialog() const = 0;
   virtual KMO_Slideshow_dialog* slideshowDialog() const = 0;
   virtual KMO_RenameDialog* renameDialog() const = 0;
+  // What the subfolder and rename dialogs would hold while not made: the
+  // stored settings they are made with; nullopt before they are read.
+  virtual std::optional<bool> unmadeSubfolderCompleter() const = 0;
+  virtual std::optional<rename_dialog_state_t> unmadeRenameDialogState() const = 0;
   // The thumbnail list's filtering pass, and the filter restored from the
   // last run that stands while there is none.
   virtual KMO_WindowFilterHost* filterHost() const = 0;

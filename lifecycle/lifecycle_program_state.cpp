@@ -147,7 +147,12 @@ void KMO_LifecycleController::saveProgramState() {
 
   if (parts_.late.subfolderDialog())
     s.subfolderCompleter = parts_.late.subfolderDialog()->historyCheckBox->isChecked();
-  if (parts_.late.renameDialog()) s.renameDialog = renameDialogState(*parts_.late.renameDialog());
+  else
+    s.subfolderCompleter = parts_.late.unmadeSubfolderCompleter();
+  if (parts_.late.renameDialog())
+    s.renameDialog = renameDialogState(*parts_.late.renameDialog());
+  else
+    s.renameDialog = parts_.late.unmadeRenameDialogState();
   if (parts_.gui.xmpWindow)
     s.xmpPanel = xmp_panel_state_t{checkStates(parts_.gui.xmpWindow->titleActions),
                                    checkStates(parts_.gui.xmpWindow->descriptionActions),

@@ -48,6 +48,7 @@ class KMO_MainWindow : public KMO_Window {
   using KMO_Window::addController;
   using KMO_Window::animatedWBTimeline;
   using KMO_Window::caches;
+  using KMO_Window::clearRenameHistory;
   using KMO_Window::commandTarget;
   using KMO_Window::desktop;
   using KMO_Window::failCreationForTest;
@@ -56,6 +57,9 @@ class KMO_MainWindow : public KMO_Window {
   using KMO_Window::graphicsMode;
   using KMO_Window::loadReport;
   using KMO_Window::made;
+  using KMO_Window::madeRenameDialog;
+  using KMO_Window::madeSlideshowDialog;
+  using KMO_Window::madeSubfolderDialog;
   using KMO_Window::periodicTimeline;
   using KMO_Window::rawProcessor;
   using KMO_Window::readRunStats;
@@ -74,6 +78,8 @@ class KMO_MainWindow : public KMO_Window {
   using KMO_Window::windowServices;
   using KMO_Window::xmpConfig;
   using KMO_Window::zoomCommands;
+  using KMO_Window::unmadeRenameDialogState;
+  using KMO_Window::unmadeSubfolderCompleter;
   using KMO_Window::zoomPixelScale;
   const ExifWindowSettings& exifSettings() const;
   void setFeatureSet(quint32 features);

@@ -215,8 +215,7 @@ bool KMO_WindowConstruction::initNoFileState() {
 
 bool KMO_WindowConstruction::restoreInterfaceState() {
   initInterfaceState(*d->lastUsed_);
-  return q->made(d->subfolderDialog, "subfolder dialog") && q->made(d->slideshowDialog, "slideshow dialog") &&
-         q->made(d->renameDialog, "rename dialog");
+  return true;
 }
 
 bool KMO_WindowConstruction::restoreThumbnailDisplay() {

@@ -11,7 +11,6 @@
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
 #include "browse/opening/control/opening_controller.h"
-#include "fileops/kmo_rename_dialog.h"
 #include "folders/base/folder_panel_options.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
@@ -30,8 +29,6 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/action_states.h"
-#include "widgets/kmo_slideshow_dialog.h"
-#include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/settings_bytes.h"
 #include "window/kmo_window_p.h"
 #include "window/sort_filter_state.h"
@@ -82,18 +79,11 @@ void KMO_WindowConstruction::initInterfaceState(KMO_Settings& lastUsed) {
   d->thumbnailData->folderStats.deserializeDataRanges(
       lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 
-  d->subfolderDialog = new KMO_subfolderDialog(q);
-  d->subfolderDialog->setCompleterEnabled(
-      lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool());
-  d->subfolderDialog->clearFields();
-  d->slideshowDialog = new KMO_Slideshow_dialog(q);
-  d->renameDialog = new KMO_RenameDialog(q);
-  d->renameDialog->setupParams(lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList(),
-                               lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(),
-                               lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(),
-                               lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool(),
-                               lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(),
-                               lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString());
+  // The subfolder, slideshow and rename dialogs are made on first use with
+  // these settings.
+  d->subfolderCompleter = lastUsed.value(QStringLiteral("FastCopyCompleterEnabled")).toBool();
+  d->renameDialogSetup = readRenameDialogSetup(lastUsed);
+  d->dialogsReady = true;
 
   d->context.listState().sortOrder = restoreSortPanel(lastUsed, *d->gui.sortFilterWindow);
 

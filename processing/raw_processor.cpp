@@ -29,13 +29,8 @@ float KMO_RawProcessor::kmo_max_exposure_shift = KMO_RawProcessor::EC_MAXIMUM_MA
 
 KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
     : prefs(prefs_),
-      decoder(0, nullptr, 0, nullptr, 2.2f, nullptr),
       labConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false)),
       cameraProfiles(prefs_ ? prefs_string_value(*prefs_, pref_key::CustomCameraProfilesFolder) : QString()) {
-  std::memset(&colorData, 0, sizeof colorData);
-  std::memset(&identity, 0, sizeof identity);
-  std::memset(&sizes, 0, sizeof sizes);
-
   kmo_initIccResources();
   QFile pq(QStringLiteral(":/icc/ITUR_2100_PQ_FULL.ICC"));
   if (pq.open(QIODevice::ReadOnly)) pqProfile = pq.readAll();
@@ -60,6 +55,11 @@ KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
   initCorvid();
   buildCodeTables();
   appendWbPresets(wbdata, wbdata_count, wbPresets);
+}
+
+CorvidData_wrapper& KMO_RawProcessor::tiffMetadataDecoder() {
+  if (!tiffDecoder) tiffDecoder = std::make_unique<CorvidData_wrapper>(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  return *tiffDecoder;
 }
 
 int KMO_RawProcessor::prefInt(const QString& key) const {

@@ -16,6 +16,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <memory>
 #include <glm/mat3x3.hpp>
 
 #include "decode/canon_heif_decoder.h"
@@ -110,7 +111,10 @@ class KMO_RawProcessor {
   sliced_memory_manager sliceMemory{kSliceSide};
   QVector<float> customMatrix;   // replaces the computed matrix when it holds 12 values
   QVector<float> customToneCurve;  // the tone curve stored with the open file; empty when none
-  CorvidData_wrapper decoder;    // the processor's own, for the TIFF reader
+  // The processor's own decoder for the TIFF reader's metadata, made on
+  // first use: most processors never read a TIFF file this way, and the
+  // decoder's records fill most of a megabyte.
+  CorvidData_wrapper& tiffMetadataDecoder();
   LAB2RGB_data_t labConversion;  // Lab and float samples to the output space
   bool skipCameraProfile = false;
   bool linearExposureReset = false;
@@ -385,4 +389,6 @@ class KMO_RawProcessor {
   int renderWhitePoint();
   void buildCodeTables();
   int prefInt(const QString& key) const;
+
+  std::unique_ptr<CorvidData_wrapper> tiffDecoder;
 };

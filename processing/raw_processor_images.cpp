@@ -115,6 +115,7 @@ int KMO_RawProcessor::readTIFFData(JpegItem* item, int index, QSize& size, const
     failed = kmo_sliceIntoImage(*this, index, QSize(b.width, b.height), b.data, b.pitch, 0, smooth);
   } else {
     meta.clear();
+    CorvidData_wrapper& decoder = tiffMetadataDecoder();
     if (decoder.open_mqfile(path) == 0) {
       if (!decoder.exifTags.isEmpty()) {
         meta.exif.tags = decoder.exifTags;

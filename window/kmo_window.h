@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/base/kmo_fontinfo.h"
 #include "browse/opening/base/kmo_file_list_state.h"
@@ -33,6 +34,7 @@
 #include "widgets/kmo_gui.h"
 #include "window/kmo_controllers.h"
 #include "window/kmo_window_port.h"
+#include "window/program_state.h"
 #include "xmp/kmo_xmpw_config.h"
 
 // The window's state, and the topic objects beside it that answer for
@@ -141,10 +143,22 @@ class KMO_Window : public QMainWindow, protected KMO_WindowPort {
   // The window's side of the opening road, and the zoom commands it uses.
   KMO_WindowRoadHost* roadHost() const;
   KMO_ZoomCommands* zoomCommands() const;
-  // Dialogs made on first use and kept for the run.
+  // Dialogs made on first use and kept for the run; null before the
+  // construction has read their stored settings.
   KMO_subfolderDialog* subfolderDialog() const;
   KMO_Slideshow_dialog* slideshowDialog() const;
   KMO_RenameDialog* renameDialog() const;
+  // The same once made, else null: for the closing, which makes none.
+  KMO_subfolderDialog* madeSubfolderDialog() const;
+  KMO_Slideshow_dialog* madeSlideshowDialog() const;
+  KMO_RenameDialog* madeRenameDialog() const;
+  // What a dialog not made yet would hold: the subfolder dialog's history
+  // choice and the rename dialog's state; nullopt before the construction
+  // has read them.
+  std::optional<bool> unmadeSubfolderCompleter() const;
+  std::optional<rename_dialog_state_t> unmadeRenameDialogState() const;
+  // Empties the rename dialog's history, made or not.
+  void clearRenameHistory();
   quint32 loadReport() const;
   // The pixel ratio given to the image views.
   float zoomPixelScale() const;

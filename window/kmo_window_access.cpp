@@ -13,9 +13,12 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/kmo_file_icons.h"
 #include "processing/raw_processor.h"
 #include "views/zoom_commands.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
 
@@ -50,9 +53,48 @@ KMO_OpeningRoad* KMO_Window::openingRoad() const { return d->openingRoad.get(); 
 KMO_WindowRoadHost* KMO_Window::roadHost() const { return d->roadHost.get(); }
 KMO_ZoomCommands* KMO_Window::zoomCommands() const { return d->zoomCommands.get(); }
 KMO_WindowFilmstrip* KMO_Window::filmstripParts() const { return d->filmstripParts.get(); }
-KMO_subfolderDialog* KMO_Window::subfolderDialog() const { return d->subfolderDialog; }
-KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const { return d->slideshowDialog; }
-KMO_RenameDialog* KMO_Window::renameDialog() const { return d->renameDialog; }
+KMO_subfolderDialog* KMO_Window::subfolderDialog() const {
+  if (!d->subfolderDialog && d->dialogsReady) {
+    d->subfolderDialog = new KMO_subfolderDialog(const_cast<KMO_Window*>(this));
+    d->subfolderDialog->setCompleterEnabled(d->subfolderCompleter);
+    d->subfolderDialog->clearFields();
+  }
+  return d->subfolderDialog;
+}
+
+KMO_Slideshow_dialog* KMO_Window::slideshowDialog() const {
+  if (!d->slideshowDialog && d->dialogsReady)
+    d->slideshowDialog = new KMO_Slideshow_dialog(const_cast<KMO_Window*>(this));
+  return d->slideshowDialog;
+}
+
+KMO_RenameDialog* KMO_Window::renameDialog() const {
+  if (!d->renameDialog && d->dialogsReady) {
+    d->renameDialog = new KMO_RenameDialog(const_cast<KMO_Window*>(this));
+    const rename_dialog_setup_t& s = d->renameDialogSetup;
+    d->renameDialog->setupParams(s.history, s.completer, s.extended, s.useLastUsed, s.useLastUsedSingle,
+                                 s.lastPattern);
+  }
+  return d->renameDialog;
+}
+
+KMO_subfolderDialog* KMO_Window::madeSubfolderDialog() const { return d->subfolderDialog; }
+KMO_Slideshow_dialog* KMO_Window::madeSlideshowDialog() const { return d->slideshowDialog; }
+KMO_RenameDialog* KMO_Window::madeRenameDialog() const { return d->renameDialog; }
+
+std::optional<bool> KMO_Window::unmadeSubfolderCompleter() const {
+  return d->dialogsReady ? std::optional<bool>(d->subfolderCompleter) : std::nullopt;
+}
+
+std::optional<rename_dialog_state_t> KMO_Window::unmadeRenameDialogState() const {
+  if (!d->dialogsReady) return std::nullopt;
+  return renameDialogStateOf(d->renameDialogSetup);
+}
+
+void KMO_Window::clearRenameHistory() {
+  d->renameDialogSetup.history.clear();
+  if (d->renameDialog) d->renameDialog->historyBox->clear();
+}
 const filterSettings& KMO_Window::filesFilter() const { return d->filesFilter; }
 QStringList& KMO_WindowActions::recentFiles() const { return d->recentFiles; }
 QStringList& KMO_WindowActions::recentFolders() const { return d->recentFolders; }

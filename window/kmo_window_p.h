@@ -37,6 +37,7 @@
 #include "window/kmo_logger.h"
 #include "window/kmo_window_port.h"
 #include "window/kmo_window_state.h"
+#include "window/program_state.h"
 #include "window/selection_states.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
@@ -123,11 +124,18 @@ struct KMO_WindowPrivate {
   KMO_FileWatcher* folderWatcher = nullptr;
   int gridLayoutExtra = 0;
   QRect startGeometry;
-  CorvidData_wrapper corvidData{0, nullptr, 0, nullptr, 2.2f, nullptr};
+  // The decoder that tells raw TIFF files from others, made when the first
+  // TIFF file is asked about: its records fill most of a megabyte.
+  std::unique_ptr<CorvidData_wrapper> rawProbe;
   KMO_LoggingThread* loggingThread = nullptr;
+  // The small dialogs, made on first use once the construction has read
+  // their stored settings (kmo_window_access.cpp).
   KMO_subfolderDialog* subfolderDialog = nullptr;
   KMO_Slideshow_dialog* slideshowDialog = nullptr;
   KMO_RenameDialog* renameDialog = nullptr;
+  bool dialogsReady = false;
+  bool subfolderCompleter = false;
+  rename_dialog_setup_t renameDialogSetup;
   std::unique_ptr<KMO_H265_Engine> h265Engine;
   KMO_ThreadController* threadController = nullptr;
   // Raw decoding may be switched off by the preferences ("-enableraw" clears it).

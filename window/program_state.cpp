@@ -114,6 +114,28 @@ void writeSortPanel(QSettings& store, const sort_panel_state_t& sort) {
   set(store, "SortPanelExpanded", sort.expanded);
 }
 
+rename_dialog_setup_t readRenameDialogSetup(const QSettings& lastUsed) {
+  rename_dialog_setup_t setup;
+  setup.history = lastUsed.value(QStringLiteral("RenameHistoryList")).toStringList();
+  setup.completer = lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool();
+  setup.extended = lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool();
+  setup.useLastUsed = lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool();
+  setup.useLastUsedSingle = lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool();
+  setup.lastPattern = lastUsed.value(QStringLiteral("RenameUseLastUsedPattern")).toString();
+  return setup;
+}
+
+rename_dialog_state_t renameDialogStateOf(const rename_dialog_setup_t& setup) {
+  rename_dialog_state_t r;
+  r.completer = setup.completer;
+  r.useLastUsed = setup.useLastUsed;
+  r.useLastUsedSingle = setup.useLastUsed && setup.useLastUsedSingle;
+  r.lastPattern = setup.lastPattern;
+  if (setup.completer) r.history = setup.history;
+  r.extended = setup.extended;
+  return r;
+}
+
 void writeProgramState(QSettings& lastUsed, QSettings& top, const program_state_t& s) {
   lastUsed.remove(QStringLiteral("TipsWasOpened"));
   set(lastUsed, "AllPanelsHidden", s.allPanelsHidden);

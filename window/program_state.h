@@ -64,6 +64,17 @@ struct rename_dialog_state_t {
   bool extended = false;
 };
 
+// The rename dialog's settings as the last run stored them, which set the
+// dialog up when it is made.
+struct rename_dialog_setup_t {
+  QStringList history;
+  bool completer = false;
+  bool extended = false;
+  bool useLastUsed = false;
+  bool useLastUsedSingle = false;
+  QString lastPattern;
+};
+
 // The rating and label panel's menus as check states, in menu order.
 struct xmp_panel_state_t {
   QVector<bool> titleLines;
@@ -146,6 +157,15 @@ void writeFileFilters(QSettings& store, const filterSettings& active, const filt
                       const filterSettings& saved);
 // "FileSortOrder", "SortPanelOptions" and "SortPanelExpanded".
 void writeSortPanel(QSettings& store, const sort_panel_state_t& sort);
+
+// The rename dialog's stored settings ("RenameHistoryList",
+// "RenameCompleterEnabled", ...) from `lastUsed`, open on "LastUsed".
+rename_dialog_setup_t readRenameDialogSetup(const QSettings& lastUsed);
+// The state a rename dialog set up with `setup` holds: what the closing
+// writes back for a dialog never made. It takes the history only with
+// completion on, and the single-file box counts only with its use-last-used
+// box checked.
+rename_dialog_state_t renameDialogStateOf(const rename_dialog_setup_t& setup);
 
 // Writes `state`: `lastUsed` is open on the group "LastUsed" and is left
 // there; `top` is a store at the top level, flushed once the recent lists

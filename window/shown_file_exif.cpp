@@ -168,8 +168,10 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
   if (mode == 0) return false;
   const QFileInfo info(path);
   kmo_raw_probe_facts_t facts;
-  facts.opened = d->corvidData.open_mqfile(path) == 0;
-  const corvid_identity_t& id = d->corvidData.imgdata.identity;
+  if (!d->rawProbe) d->rawProbe = std::make_unique<CorvidData_wrapper>(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  CorvidData_wrapper& probe = *d->rawProbe;
+  facts.opened = probe.open_mqfile(path) == 0;
+  const corvid_identity_t& id = probe.imgdata.identity;
   facts.hasRawData = facts.opened && id.raw_count != 0;
   facts.tiffExtension = file_type_detector::isTIForTIFF(info);
   facts.filters = id.filters;
@@ -177,7 +179,7 @@ bool KMO_ShownFile::isRaw(const QString& path, int mode) {
   const QString maker = QString::fromLatin1(id.normalized_make, int(qstrnlen(id.normalized_make, sizeof id.normalized_make)));
   facts.makerListed =
       contains_any_listed_substring(file_type_detector::knownRawTiffs(), int(id.maker_index), maker);
-  d->corvidData.recycle();
+  probe.recycle();
   return kmo_probeIsRaw(facts, mode, prefInt(d->prefs, pref_key::NonBayerTIFFIsNotRAW));
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QFile>
 #include <QSettings>
@@ -7,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "browse/filelist/control/browse_modes_controller.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_loggingthread.h"
 #include "window/kmo_slideshow.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "window/run_statistics.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -92,6 +96,50 @@ TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
   KMO_Logger::joinThread();
   logger_set_mode(1);
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("SuccessfulRunCount")).toInt(), 8);
+}
+
+// The subfolder, slideshow and rename dialogs are made on first use with the
+// settings the construction read; until then the closing saves those.
+TEST(KMO_MainWindow, SmallDialogsAreMadeOnFirstUseWithTheStoredSettings) {
+  const QStringList keys{QStringLiteral("FastCopyCompleterEnabled"), QStringLiteral("RenameCompleterEnabled"),
+                         QStringLiteral("RenameHistoryList"), QStringLiteral("RenameUseLastUsedPattern")};
+  {
+    KMO_Settings lastUsed("LastUsed");
+    lastUsed.setValue(keys[0], true);
+    lastUsed.setValue(keys[1], true);
+    lastUsed.setValue(keys[2], QStringList{QStringLiteral("a"), QStringLiteral("b")});
+    lastUsed.setValue(keys[3], QStringLiteral("{name}"));
+  }
+  {
+    KMO_MainWindow window;
+    EXPECT_EQ(window.madeSubfolderDialog(), nullptr);
+    EXPECT_EQ(window.madeSlideshowDialog(), nullptr);
+    EXPECT_EQ(window.madeRenameDialog(), nullptr);
+    EXPECT_EQ(window.unmadeSubfolderCompleter(), std::optional<bool>(true));
+    ASSERT_TRUE(window.unmadeRenameDialogState());
+    EXPECT_EQ(window.unmadeRenameDialogState()->history, QStringList({QStringLiteral("a"), QStringLiteral("b")}));
+    // Clearing the history from the preferences reaches a dialog made later.
+    window.clearRenameHistory();
+    EXPECT_TRUE(window.unmadeRenameDialogState()->history.isEmpty());
+
+    KMO_subfolderDialog* subfolder = window.subfolderDialog();
+    ASSERT_NE(subfolder, nullptr);
+    EXPECT_EQ(window.subfolderDialog(), subfolder);
+    EXPECT_EQ(window.madeSubfolderDialog(), subfolder);
+    EXPECT_EQ(subfolder->parent(), &window);
+    EXPECT_TRUE(subfolder->historyCheckBox->isChecked());
+    KMO_RenameDialog* rename = window.renameDialog();
+    ASSERT_NE(rename, nullptr);
+    EXPECT_EQ(window.madeRenameDialog(), rename);
+    EXPECT_TRUE(rename->historyCheck->isChecked());
+    EXPECT_TRUE(rename->history().isEmpty());
+    EXPECT_EQ(rename->lastUsedPattern, QStringLiteral("{name}"));
+    KMO_Slideshow_dialog* slideshow = window.slideshowDialog();
+    ASSERT_NE(slideshow, nullptr);
+    EXPECT_EQ(window.madeSlideshowDialog(), slideshow);
+  }
+  KMO_Settings lastUsed("LastUsed");
+  for (const QString& key : keys) lastUsed.remove(key);
 }
 
 TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {

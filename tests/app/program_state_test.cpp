@@ -1,11 +1,14 @@
 // The interface state record written to the settings store.
 #include "window/program_state.h"
 
+#include <QCheckBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "app/base/interface_state.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "widgets/settings_bytes.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -173,4 +176,42 @@ TEST_F(ProgramStateTest, RenameHistoryStaysWhileCompletionIsOff) {
             QStringList{QStringLiteral("earlier")});
   // Favourites hidden: their splitter is not stored.
   EXPECT_FALSE(store->contains(QStringLiteral("LastUsed/oxs_foldersSplitterSettings")));
+}
+
+// The rename dialog is made on first use: until then the closing saves the
+// state read from the store, which must be what a dialog set up from the
+// same keys would hold.
+TEST_F(ProgramStateTest, AnUnmadeRenameDialogSavesWhatAMadeOneWould) {
+  const QStringList history{QStringLiteral("{name}_1"), QStringLiteral("x"), QStringLiteral("x")};
+  const struct {
+    const char* name;
+    QVariant completer, useLast, single, pattern, history, extended;
+  } cases[] = {
+      {"nothing stored", {}, {}, {}, {}, {}, {}},
+      {"all on", true, true, true, QStringLiteral("{date}"), history, true},
+      {"history kept out with completion off", false, true, false, QStringLiteral("p"), history, false},
+      {"single file box without its use-last box", true, false, true, QString(), QStringList(), true},
+  };
+  for (const auto& c : cases) {
+    lastUsed.remove(QString());
+    const std::pair<const char*, QVariant> keys[] = {
+        {"RenameCompleterEnabled", c.completer},  {"RenameUseLastUsed", c.useLast},
+        {"RenameUseLastUsedSinge", c.single},     {"RenameUseLastUsedPattern", c.pattern},
+        {"RenameHistoryList", c.history},         {"RenameExtendedEnabled", c.extended}};
+    for (const auto& [key, value] : keys)
+      if (value.isValid()) lastUsed.setValue(QString::fromLatin1(key), value);
+    const rename_dialog_setup_t setup = readRenameDialogSetup(lastUsed);
+
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupParams(setup.history, setup.completer, setup.extended, setup.useLastUsed, setup.useLastUsedSingle,
+                       setup.lastPattern);
+    const rename_dialog_state_t unmade = renameDialogStateOf(setup);
+    EXPECT_EQ(unmade.completer, dialog.historyCheck->isChecked()) << c.name;
+    EXPECT_EQ(unmade.useLastUsed, dialog.useLastCheck->isChecked()) << c.name;
+    EXPECT_EQ(unmade.useLastUsedSingle, dialog.useLastCheck->isChecked() && dialog.useLastSingleCheck->isChecked())
+        << c.name;
+    EXPECT_EQ(unmade.lastPattern, dialog.lastUsedPattern) << c.name;
+    EXPECT_EQ(unmade.history, dialog.history()) << c.name;
+    EXPECT_EQ(unmade.extended, dialog.extendedCheck->isChecked()) << c.name;
+  }
 }

@@ -7,7 +7,9 @@
 
 #include "exif/exif_table.h"
 #include "processing/raw_processor.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
+#include "tests/support/rawlib/tiff_builder.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -252,6 +254,27 @@ TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
   p.heifCalls = heif_reader_calls_t();
   p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.cr3"), false);
   EXPECT_EQ(p.images[1].flags, 0u);
+}
+
+// A TIFF file the cache did not decode ahead is read from its path, with its
+// metadata read through the processor's own decoder, made at the first such
+// file and kept for the next.
+TEST_F(ImageReaderTest, ATiffNotDecodedAheadIsReadFromItsPathTwice) {
+  const QByteArray xmp("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta>");
+  kmo::test::TiffBuilder b;
+  b.addIfd()
+      .setImage(4, 4, 8, 3, 2, std::vector<uint8_t>(48, 90))
+      .addBytes(700, kmo::test::TiffBuilder::BYTE, std::vector<uint8_t>(xmp.begin(), xmp.end()));
+  const QString path = kmo::test::writeBytes(dir.filePath(QStringLiteral("a.tif")), b.build());
+  for (int pass = 0; pass < 2; ++pass) {
+    JpegItem item;
+    item.fileName = path;
+    QSize read(-1, -1);
+    int orientation = 0;
+    ASSERT_EQ(p.readTIFFData(&item, 1, read, path, orientation), 0) << pass;
+    EXPECT_EQ(read, QSize(4, 4)) << pass;
+    EXPECT_EQ(p.imageMeta[1].xmp, xmp) << pass;
+  }
 }
 
 }  // namespace

@@ -52,8 +52,27 @@ double sameShare(const QImage& a, const QImage& b, const QRect& rect) {
 
 TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
   ProgramRun run;
-  startAndClose(run);
   const QString group = QStringLiteral("LastUsed");
+  // The subfolder and rename dialogs are made on first use: a run that
+  // never opens them saves the state they would have been made with (the
+  // single-file box counts only with its use-last-used box checked).
+  const QStringList history{QStringLiteral("{name}_1"), QStringLiteral("trip")};
+  const struct {
+    const char* key;
+    QVariant stored, saved;
+  } dialogKeys[] = {
+      {"FastCopyCompleterEnabled", true, true},
+      {"RenameCompleterEnabled", true, true},
+      {"RenameUseLastUsed", false, false},
+      {"RenameUseLastUsedSinge", true, false},
+      {"RenameExtendedEnabled", true, true},
+      {"RenameUseLastUsedPattern", QStringLiteral("{date}_{name}"), QStringLiteral("{date}_{name}")}};
+  for (const auto& k : dialogKeys) run.setSetting(group, QString::fromLatin1(k.key), k.stored);
+  run.setSetting(group, QStringLiteral("RenameHistoryList"), history);
+  startAndClose(run);
+  for (const auto& k : dialogKeys)
+    EXPECT_EQ(run.setting(group, QString::fromLatin1(k.key)).toString(), k.saved.toString()) << k.key;
+  EXPECT_EQ(run.setting(group, QStringLiteral("RenameHistoryList")).toStringList(), history);
   EXPECT_TRUE(run.hasSetting(group, QStringLiteral("oxs_dockWidgets")));
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^1(;[01]){7}$"))
                   .match(run.setting(group, QStringLiteral("oxs_dockWidgetsVisibility")).toString())
