@@ -2,8 +2,12 @@
 // folder for every kind of file (bench/support/paging_files.h), under a
 // private X server with the thumbnail grid off. Each user (ProgramRun) is
 // started four times first, so that its settings are written and the GL
-// driver's shader store holds what a start compiles; then, for every kind K,
-// the program is started once on K's file in a folder of every kind:
+// driver's shader store holds what a start compiles, and then once on a file
+// of each kind in a folder of its own, since each kind's first frame draws
+// with shader variants of its own (a machine compiles them once: its first
+// start on such a file; KMO_BENCH_COLD_SHADERS=1 leaves these starts out, to
+// measure that first start); then, for every kind K, the program is started
+// once on K's file in a folder of every kind:
 //   01 another kind, 02 03 04 K, 05.. one file of each other kind, 99 K
 // and timed from its own log's millisecond stamps (the key's way through
 // the X server and the log's own writing add nothing), each time until the
@@ -59,6 +63,19 @@ struct MixedFolder {
 
 QString nameIn(const QString& dir, const QString& prefix, const PagingFile& f) {
   return dir + "/" + prefix + "_" + QString::fromStdString(f.kind + "." + f.extension);
+}
+
+// The folder of one file of each kind that the earlier starts open.
+std::vector<QString> warmingFiles(const std::vector<PagingFile>& files) {
+  std::vector<QString> out;
+  if (files.empty()) return out;
+  const QString dir = QFileInfo(QString::fromStdString(files[0].path)).absolutePath() + "/warming";
+  QDir().mkpath(dir);
+  for (const PagingFile& f : files) {
+    out.push_back(dir + "/" + QString::fromStdString(f.kind + "." + f.extension));
+    kmo::bench::placeFile(f.path, out.back().toStdString());
+  }
+  return out;
 }
 
 MixedFolder mixedFolder(const std::vector<PagingFile>& files, size_t k) {
@@ -187,14 +204,20 @@ struct KindTimes {
 };
 
 // One user: the earlier starts, then every kind's start and pages.
-std::vector<KindTimes> runUser(const std::vector<PagingFile>& files,
-                               const std::vector<MixedFolder>& folders) {
+std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::vector<MixedFolder>& folders,
+                               const std::vector<QString>& warming) {
   std::vector<KindTimes> out(files.size());
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
-  for (int i = 0; i < kEarlierStarts; ++i) {
-    const int shown = run.displaysEnded();
-    if (!run.start({folders[0].start}) || !run.waitForDisplays(shown + 1, kWaitMs) || !run.closePolitely())
+  std::vector<QString> earlier(kEarlierStarts, folders[0].start);
+  if (qEnvironmentVariableIntValue("KMO_BENCH_COLD_SHADERS") <= 0)
+    for (size_t k = 0; k < files.size(); ++k)
+      if (kindWanted(files[k].kind)) earlier.push_back(warming[k]);
+  for (const QString& file : earlier) {
+    const size_t before = stampedLog(run).size();
+    if (!run.start({file}) ||
+        !ProgramRun::pollUntil([&] { return imageShown(stampedLog(run), before).isValid(); }, kWaitMs) ||
+        !run.closePolitely())
       return out;
   }
   for (size_t k = 0; k < files.size(); ++k) {
@@ -229,8 +252,9 @@ const std::vector<std::vector<KindTimes>>& users() {
     const std::vector<PagingFile>& files = kmo::bench::pagingFiles();
     std::vector<MixedFolder> folders;
     for (size_t k = 0; k < files.size(); ++k) folders.push_back(mixedFolder(files, k));
+    const std::vector<QString> warming = warmingFiles(files);
     std::vector<std::vector<KindTimes>> out;
-    for (int u = 0; u < userCount(); ++u) out.push_back(runUser(files, folders));
+    for (int u = 0; u < userCount(); ++u) out.push_back(runUser(files, folders, warming));
     return out;
   }();
   return all;
