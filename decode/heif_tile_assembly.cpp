@@ -208,12 +208,18 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
   if (!bitmap.ensureCapacity()) return {};
 
   // Each column takes the width of its first picture, each row its height.
+  // Each cell takes exactly one picture: a cell left without one would
+  // show whatever the bitmap's memory held.
   Placement place{std::vector<int>(grid.columns, -1), std::vector<int>(grid.rows, -1)};
   std::vector<std::pair<int, int>> cell(size_t(pictures.size()));
+  std::vector<bool> taken(size_t(cells), false);
   for (int i = 0; i < pictures.size(); ++i) {
     const kmo_h265_picture& p = *pictures[i];
     const uint32_t index = uint32_t(p.userData % 65536);
     const int column = int(index % grid.columns), row = int((index / grid.columns) % grid.rows);
+    const size_t at = size_t(row) * grid.columns + size_t(column);
+    if (taken[at]) return {};
+    taken[at] = true;
     cell[size_t(i)] = {column, row};
     int& w = place.columnWidth[size_t(column)];
     int& h = place.rowHeight[size_t(row)];

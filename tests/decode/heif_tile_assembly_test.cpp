@@ -185,6 +185,9 @@ TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   Case cases[] = {
       {"one picture for two cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(2, 1, 32, 16), nclx(1, true)},
       {"no cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(0, 1, 16, 16), nclx(1, true)},
+      {"two pictures for one cell, none for the other",
+       {flatPicture(16, 16, 8, 1, 1, 2, 3, 1), flatPicture(16, 16, 8, 1, 1, 2, 3, 1)},
+       grid(2, 1, 32, 16), nclx(1, true)},
       {"column widths differ",
        {flatPicture(16, 16, 8, 1, 1, 2, 3, 0), flatPicture(16, 16, 8, 1, 1, 2, 3, 1),
         flatPicture(16, 16, 8, 1, 1, 2, 3, 2), flatPicture(24, 16, 8, 1, 1, 2, 3, 3)},

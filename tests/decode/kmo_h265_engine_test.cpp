@@ -116,10 +116,12 @@ TEST(H265Engine, DataTheDecoderCannotTakeEndsFailedAtOnce) {
   kmo265_clear_result_array_and_request(cut);
 
   // Requests the decoder never answers (no data, noise, a tile and noise
-  // on decoders side by side) end well before their limits instead of
-  // keeping a thread busy.
-  for (const QList<QByteArray>& input : {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')},
-                                         QList<QByteArray>{block("tile8_0"), QByteArray(600, '\x5a')}}) {
+  // on decoders side by side, a block of two pictures beside one of none)
+  // end well before their limits instead of keeping a thread busy.
+  for (const QList<QByteArray>& input :
+       {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')},
+        QList<QByteArray>{block("tile8_0"), QByteArray(600, '\x5a')},
+        QList<QByteArray>{block("tile8_0") + block("tile8_1"), block("tile8_2"), QByteArray()}}) {
     const auto start = std::chrono::steady_clock::now();
     kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, input, 4000);
     ASSERT_NE(r, nullptr);
