@@ -23,7 +23,7 @@ constexpr int kRowGrain = 256;
 
 // Everything one tile's rows need.
 struct TileJob {
-  const kmo_h265_picture* picture;
+  const kmo_h265_picture_view* picture;
   unaligned_data_t* bitmap;
   int x, y, rows, columns;
   int depth, hSub, vSub, channels, outBytes;
@@ -43,15 +43,15 @@ inline float roundHalfEven(float x) {
 }
 
 template <typename Sample>
-const Sample* planeRow(const kmo_h265_picture& p, int plane, int row) {
-  return reinterpret_cast<const Sample*>(p.plane[plane].data() + size_t(row) * size_t(p.stride[plane]));
+const Sample* planeRow(const kmo_h265_picture_view& p, int plane, int row) {
+  return reinterpret_cast<const Sample*>(p.plane[plane] + size_t(row) * size_t(p.stride[plane]));
 }
 
 // One output row: the chroma column is the luma column shifted by the
 // horizontal subsampling (1 or 2 columns a chroma sample).
 template <typename Sample, typename Out, bool MatrixZero, int Channels>
 void convertRowOf(const TileJob& j, int r) {
-  const kmo_h265_picture& p = *j.picture;
+  const kmo_h265_picture_view& p = *j.picture;
   Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * Channels;
   const int cr = r / j.vSub;
   const Sample* lumaRow = planeRow<Sample>(p, 0, r);
@@ -118,13 +118,13 @@ int runRows(const TileJob& j, const std::atomic<int>& cancel, bool parallelRows)
   return cancel.load() != 0 ? 1 : 0;
 }
 
-// The plane geometry the converter relies on, checked on the copy.
-bool planesHold(const kmo_h265_picture& p, int bytes, int hSub, int vSub) {
+// The plane geometry the converter relies on.
+bool planesHold(const kmo_h265_picture_view& p, int bytes, int hSub, int vSub) {
   for (int c = 0; c < 3; ++c) {
     const int w = c == 0 ? p.width[0] : (p.width[0] + hSub - 1) / hSub;
     const int h = c == 0 ? p.height[0] : (p.height[0] + vSub - 1) / vSub;
-    if (p.width[c] < w || p.height[c] < h || p.stride[c] < w * bytes ||
-        p.plane[c].size() < size_t(p.stride[c]) * size_t(h))
+    if (p.width[c] < w || p.height[c] < h || p.stride[c] < w * bytes || !p.plane[c] ||
+        p.planeBytes[c] < size_t(p.stride[c]) * size_t(h))
       return false;
   }
   return true;
@@ -136,8 +136,24 @@ struct Placement {
 
 }  // namespace
 
-int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x, int y,
-                 const heif_colorprofile_t& profile, int flags) {
+int convert_tile(const kmo_h265_picture& picture, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
+                 int y, const heif_colorprofile_t& profile, int flags) {
+  kmo_h265_picture_view view;
+  view.userData = picture.userData;
+  view.chromaFormat = picture.chromaFormat;
+  for (int c = 0; c < 3; ++c) {
+    view.width[c] = picture.width[c];
+    view.height[c] = picture.height[c];
+    view.bits[c] = picture.bits[c];
+    view.stride[c] = picture.stride[c];
+    view.plane[c] = picture.plane[c].empty() ? nullptr : picture.plane[c].data();
+    view.planeBytes[c] = picture.plane[c].size();
+  }
+  return convert_tile(view, cancel, bitmap, x, y, profile, flags);
+}
+
+int convert_tile(const kmo_h265_picture_view& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
+                 int y, const heif_colorprofile_t& profile, int flags) {
   // A monochrome picture has no chroma planes; a picture of mixed depths
   // cannot be converted with one set of constants.
   if (p.chromaFormat == 0 || p.bits[0] != p.bits[1] || p.bits[0] != p.bits[2]) return 0;
@@ -185,6 +201,71 @@ int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unal
   return runRows<uint16_t, uint8_t>(j, cancel, parallelRows);
 }
 
+bool prepare_grid_bitmap(const HEIF::Grid& grid, int depth, int flags, unaligned_data_t& bitmap) {
+  if (grid.outputWidth == 0 || grid.outputHeight == 0 || grid.outputWidth > 0x7FFFFFF || grid.outputHeight > 0x7FFFFFF)
+    return false;
+  const int channelBytes = depth > 8 && (flags & HEIF_DECODE_16BIT) ? 2 : 1;
+  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  bitmap.width = int(grid.outputWidth);
+  bitmap.height = int(grid.outputHeight);
+  bitmap.bytesPerPixel = channels * channelBytes;
+  const qint64 pitch = qint64((bitmap.width + 32) / 32 * 32) * bitmap.bytesPerPixel;
+  if (pitch > 0x7FFFFFFF - 64) return false;
+  bitmap.pitch = int(pitch % 4096 == 0 ? pitch + 64 : pitch);
+  bitmap.scale = 1.0f;
+  return bitmap.ensureCapacity();
+}
+
+heif_tile_sink_t::heif_tile_sink_t(const HEIF::Grid& grid, int tileWidth, int tileHeight, unaligned_data_t& bitmap,
+                                   const heif_colorprofile_t& profile, int flags, const std::atomic<int>& run)
+    : columns_(int(grid.columns)),
+      cells_(int(uint64_t(grid.columns) * grid.rows)),
+      tileWidth_(tileWidth),
+      tileHeight_(tileHeight),
+      bitmap_(bitmap),
+      profile_(profile),
+      // Each tile on the thread that decoded it, its rows in turn.
+      flags_(flags & ~(HEIF_DECODE_PARALLEL_TILES | HEIF_DECODE_PARALLEL_ROWS)),
+      run_(run),
+      taken_(new std::atomic<bool>[size_t(cells_)]) {
+  for (int i = 0; i < cells_; ++i) taken_[size_t(i)].store(false, std::memory_order_relaxed);
+}
+
+bool heif_tile_sink_t::take(const kmo_h265_picture_view& picture) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (closed_) return false;
+    ++active_;
+  }
+  const int ok = place(picture);
+  std::lock_guard<std::mutex> hold(lock_);
+  converted_ += ok;
+  if (--active_ == 0) idle_.notify_all();
+  return ok != 0;
+}
+
+int heif_tile_sink_t::place(const kmo_h265_picture_view& picture) {
+  if (picture.width[0] != tileWidth_ || picture.height[0] != tileHeight_) {
+    mismatched_.store(true);
+    return 0;
+  }
+  const int index = int(picture.userData % 65536);
+  if (index >= cells_ || taken_[size_t(index)].exchange(true)) return 0;
+  const int column = index % columns_, row = index / columns_;
+  return convert_tile(picture, run_, bitmap_, column * tileWidth_, row * tileHeight_, profile_, flags_);
+}
+
+void heif_tile_sink_t::close() {
+  std::unique_lock<std::mutex> hold(lock_);
+  closed_ = true;
+  idle_.wait(hold, [this] { return active_ == 0; });
+}
+
+int heif_tile_sink_t::converted() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return converted_;
+}
+
 heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, const std::atomic<int>& cancel,
                                             const HEIF::Grid& grid, unaligned_data_t& bitmap,
                                             const heif_colorprofile_t& profile, int flags, int threads) {
@@ -192,20 +273,8 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
   const QList<kmo_h265_picture*>& pictures = request->pictures;
   const uint64_t cells = uint64_t(grid.columns) * grid.rows;
   if (cells == 0 || cells != uint64_t(pictures.size())) return {};
-  if (grid.outputWidth == 0 || grid.outputHeight == 0 || grid.outputWidth > 0x7FFFFFF || grid.outputHeight > 0x7FFFFFF)
-    return {};
 
-  const int depth = pictures[0]->bits[0];
-  const int channelBytes = depth > 8 && (flags & HEIF_DECODE_16BIT) ? 2 : 1;
-  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
-  bitmap.width = int(grid.outputWidth);
-  bitmap.height = int(grid.outputHeight);
-  bitmap.bytesPerPixel = channels * channelBytes;
-  const qint64 pitch = qint64((bitmap.width + 32) / 32 * 32) * bitmap.bytesPerPixel;
-  if (pitch > 0x7FFFFFFF - 64) return {};
-  bitmap.pitch = int(pitch % 4096 == 0 ? pitch + 64 : pitch);
-  bitmap.scale = 1.0f;
-  if (!bitmap.ensureCapacity()) return {};
+  if (!prepare_grid_bitmap(grid, pictures[0]->bits[0], flags, bitmap)) return {};
 
   // Each column takes the width of its first picture, each row its height.
   // Each cell takes exactly one picture: a cell left without one would

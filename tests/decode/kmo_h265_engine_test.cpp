@@ -195,6 +195,39 @@ TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
   EXPECT_GT(waited, std::chrono::milliseconds(kLimitMs));
 }
 
+TEST(H265Engine, ADroppedCancelFlagStopsTheDecodersSideBySide) {
+  KMO_H265_Engine engine(2, 1, 1, 1, 1);
+  QList<QByteArray> many;
+  for (int i = 0; i < 60; ++i) many << block("preview10_1620x1080");
+  std::atomic<int> run{1};
+  auto decode = std::async(std::launch::async, [&] {
+    kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1, nullptr, &run);
+    const auto outcome = std::pair{r ? r->status : -1, r ? int(r->pictures.size()) : -1};
+    kmo265_clear_result_array_and_request(r);
+    return outcome;
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(engine.slot(0).load.load(), 0);
+  run = 0;
+  const auto [status, pictures] = decode.get();
+  EXPECT_EQ(status, K265_STATUS_FAILED);
+  EXPECT_EQ(pictures, 0);
+  // A request whose flag dropped before a thread took it ends at once.
+  kmo_de265_request_t* late = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1, nullptr, &run);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->status, K265_STATUS_FAILED);
+  kmo265_clear_result_array_and_request(late);
+  // The thread serves the next request.
+  run = 1;
+  kmo_de265_request_t* next =
+      kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, {block("tile8_0"), block("tile8_1")}, -1, nullptr, &run);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(next);
+}
+
 TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
   auto engine = std::make_unique<KMO_H265_Engine>(2, 2, 2, 2, 0);
   QList<QByteArray> many;
