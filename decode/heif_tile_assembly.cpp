@@ -1,7 +1,11 @@
 #include "decode/heif_tile_assembly.h"
 
 #include <algorithm>
+#include <emmintrin.h>
+
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #pragma push_macro("emit")
@@ -28,6 +32,7 @@ struct TileJob {
   int x, y, rows, columns;
   int depth, hSub, vSub, channels, outBytes;
   bool matrixZero, fullRange;
+  bool vector;  // four columns at a time where a vector kernel exists
   ycbcr_coefficients_t k;
   float lumaOffset, lumaScale, chromaScale, gbrFactor, gbrOffset, outScale, outMax, sampleMax, mid;
 };
@@ -50,7 +55,7 @@ const Sample* planeRow(const kmo_h265_picture_view& p, int plane, int row) {
 // One output row: the chroma column is the luma column shifted by the
 // horizontal subsampling (1 or 2 columns a chroma sample).
 template <typename Sample, typename Out, bool MatrixZero, int Channels>
-void convertRowOf(const TileJob& j, int r) {
+void convertRowOf(const TileJob& j, int r, int from = 0) {
   const kmo_h265_picture_view& p = *j.picture;
   Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * Channels;
   const int cr = r / j.vSub;
@@ -59,7 +64,8 @@ void convertRowOf(const TileJob& j, int r) {
   const Sample* crRow = planeRow<Sample>(p, 2, cr);
   const int shift = j.hSub == 2 ? 1 : 0;
   const float sampleMax = j.sampleMax, outScale = j.outScale, outMax = j.outMax;
-  for (int c = 0; c < j.columns; ++c) {
+  out += size_t(from) * Channels;
+  for (int c = from; c < j.columns; ++c) {
     const float Y = float(lumaRow[c]);
     const float Cb = float(cbRow[c >> shift]);
     const float Cr = float(crRow[c >> shift]);
@@ -85,8 +91,67 @@ void convertRowOf(const TileJob& j, int r) {
   }
 }
 
+// Four columns at a time of an 8-bit picture with a matrix to 8-bit RGBA,
+// the same single-precision steps as convertRowOf in the same order, four
+// lanes wide; the columns past the last whole four are left to the caller.
+// Returns the columns written.
+int convertRowRgba8Vector(const TileJob& j, int r) {
+  const kmo_h265_picture_view& p = *j.picture;
+  uint8_t* out = j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch) + size_t(j.x) * 4;
+  const int cr = r / j.vSub;
+  const uint8_t* lumaRow = planeRow<uint8_t>(p, 0, r);
+  const uint8_t* cbRow = planeRow<uint8_t>(p, 1, cr);
+  const uint8_t* crRow = planeRow<uint8_t>(p, 2, cr);
+  const __m128 lumaOffset = _mm_set1_ps(j.lumaOffset), lumaScale = _mm_set1_ps(j.lumaScale);
+  const __m128 mid = _mm_set1_ps(j.mid), chromaScale = _mm_set1_ps(j.chromaScale);
+  const __m128 rCr = _mm_set1_ps(j.k.r_cr), gCb = _mm_set1_ps(j.k.g_cb), gCr = _mm_set1_ps(j.k.g_cr);
+  const __m128 bCb = _mm_set1_ps(j.k.b_cb);
+  const __m128 zero = _mm_setzero_ps(), sampleMax = _mm_set1_ps(j.sampleMax);
+  const __m128 outScale = _mm_set1_ps(j.outScale), outMax = _mm_set1_ps(j.outMax);
+  const __m128 shifter = _mm_set1_ps(12582912.0f);
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i zeroI = _mm_setzero_si128();
+  auto channel = [&](__m128 v) {
+    const __m128 limited = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), sampleMax), outScale);
+    const __m128 rounded = _mm_sub_ps(_mm_add_ps(_mm_min_ps(_mm_max_ps(limited, zero), outMax), shifter), shifter);
+    return _mm_cvttps_epi32(rounded);
+  };
+  const int whole = j.columns & ~3;
+  for (int c = 0; c < whole; c += 4) {
+    int32_t four;
+    std::memcpy(&four, lumaRow + c, 4);
+    const __m128i luma = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zeroI), zeroI);
+    __m128i cbI, crI;
+    if (j.hSub == 2) {
+      const int h = c >> 1;
+      cbI = _mm_set_epi32(cbRow[h + 1], cbRow[h + 1], cbRow[h], cbRow[h]);
+      crI = _mm_set_epi32(crRow[h + 1], crRow[h + 1], crRow[h], crRow[h]);
+    } else {
+      cbI = _mm_set_epi32(cbRow[c + 3], cbRow[c + 2], cbRow[c + 1], cbRow[c]);
+      crI = _mm_set_epi32(crRow[c + 3], crRow[c + 2], crRow[c + 1], crRow[c]);
+    }
+    const __m128 y = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(luma), lumaOffset), lumaScale);
+    const __m128 cb = _mm_mul_ps(_mm_sub_ps(_mm_cvtepi32_ps(cbI), mid), chromaScale);
+    const __m128 crv = _mm_mul_ps(_mm_sub_ps(_mm_cvtepi32_ps(crI), mid), chromaScale);
+    const __m128i red = channel(_mm_add_ps(y, _mm_mul_ps(rCr, crv)));
+    const __m128i green = channel(_mm_add_ps(_mm_add_ps(y, _mm_mul_ps(gCb, cb)), _mm_mul_ps(gCr, crv)));
+    const __m128i blue = channel(_mm_add_ps(y, _mm_mul_ps(bCb, cb)));
+    const __m128i pixels =
+        _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)), _mm_or_si128(_mm_slli_epi32(blue, 16), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(c) * 4), pixels);
+  }
+  return whole;
+}
+
 template <typename Sample, typename Out>
 void convertRow(const TileJob& j, int r) {
+  if constexpr (std::is_same_v<Sample, uint8_t> && std::is_same_v<Out, uint8_t>) {
+    if (j.vector && !j.matrixZero && j.channels == 4) {
+      const int done = convertRowRgba8Vector(j, r);
+      if (done < j.columns) convertRowOf<Sample, Out, false, 4>(j, r, done);
+      return;
+    }
+  }
   if (j.matrixZero)
     j.channels == 4 ? convertRowOf<Sample, Out, true, 4>(j, r) : convertRowOf<Sample, Out, true, 3>(j, r);
   else
@@ -184,6 +249,7 @@ int convert_tile(const kmo_h265_picture_view& p, const std::atomic<int>& cancel,
       return 0;
   }
   j.matrixZero = matrix == 0;
+  j.vector = !(flags & HEIF_DECODE_PLAIN_ROWS);
   // Limited-range offsets are 8-bit values scaled to the sample depth.
   const float depthScale = float(1 << (j.depth - 8));
   j.lumaOffset = j.fullRange ? 0.0f : -16.0f * depthScale;

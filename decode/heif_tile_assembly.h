@@ -19,6 +19,7 @@ enum : int {
   HEIF_DECODE_RGBA = 0x80,           // four channels (else three)
   HEIF_DECODE_PARALLEL_TILES = 0x100,
   HEIF_DECODE_PARALLEL_ROWS = 0x200,  // with 0x100: the rows of each tile too
+  HEIF_DECODE_PLAIN_ROWS = 0x400,     // every row one column at a time (no vector code)
 };
 
 heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, const std::atomic<int>& cancelFlag,

@@ -173,6 +173,48 @@ TEST(HeifTileAssembly, HalvesRoundToEven) {
   }
 }
 
+TEST(HeifTileAssembly, TheVectorKernelWritesThePlainKernelsBytes) {
+  struct Case {
+    int width, height, chromaFormat;
+    heif_colorprofile_t profile;
+    int flags;
+  };
+  const Case cases[] = {
+      {37, 9, 1, nclx(1, true), 0x80},    // 4:2:0, a tail of one column
+      {64, 8, 1, nclx(6, false), 0x80},   // limited range, whole fours only
+      {39, 5, 2, nclx(9, false, 9), 0x80},  // 4:2:2, BT.2020
+      {42, 6, 3, nclx(1, true), 0x80},    // 4:4:4
+      {3, 4, 1, heif_colorprofile_t(), 0x80},  // narrower than four columns
+      {37, 9, 1, nclx(1, true), 0},       // three channels
+      {37, 9, 3, nclx(0, false), 0x80},   // G, B, R planes
+      {1024, 512, 3, nclx(1, false), 0x80},  // half a million sample triples
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.width * 10 + k.chromaFormat);
+    kmo_h265_picture* picture = flatPicture(k.width, k.height, 8, k.chromaFormat, 0, 0, 0);
+    // Every value, the ends included, in a pattern that mixes the planes.
+    uint32_t state = 12345;
+    for (std::vector<uint8_t>& plane : picture->plane)
+      for (uint8_t& v : plane) {
+        state = state * 1103515245u + 12345u;
+        v = uint8_t(state >> 23);
+      }
+    picture->plane[0][0] = 0;
+    picture->plane[0][1] = 255;
+    Converted vector, plain;
+    vector.request.pictures << picture;
+    plain.request.pictures << new kmo_h265_picture(*picture);
+    vector.convert(grid(1, 1, uint32_t(k.width), uint32_t(k.height)), k.profile, k.flags);
+    plain.convert(grid(1, 1, uint32_t(k.width), uint32_t(k.height)), k.profile, k.flags | HEIF_DECODE_PLAIN_ROWS);
+    ASSERT_TRUE(vector.view.valid());
+    ASSERT_TRUE(plain.view.valid());
+    for (int y = 0; y < k.height; ++y)
+      EXPECT_EQ(std::memcmp(vector.pixel8(0, y), plain.pixel8(0, y), size_t(k.width) * vector.bitmap.bytesPerPixel),
+                0)
+          << y;
+  }
+}
+
 TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   struct Case {
     const char* what;
