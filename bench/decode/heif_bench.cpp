@@ -1,7 +1,9 @@
 // A HEIF file's primary image decoded as the image cache decodes it for
 // the image on screen, whole and by step:
 //   whole          the file parsed, its tiles decoded by the H.265 engine's
-//                  display thread and converted to RGBA;
+//                  display thread and converted to RGBA (page_faults: the
+//                  process's minor page faults a decode, the bitmap kept
+//                  from one decode to the next);
 //   decode         only the engine's part: the tiles' coded data to
 //                  decoded pictures handed back to the caller;
 //   convert        only the tiles (decoded once beforehand) to RGBA.
@@ -10,6 +12,7 @@
 //   kmo_bench_heif [benchmark flags] [FILE]
 // FILE defaults to the 12-megapixel iPhone HEIC of the shared samples.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QThread>
@@ -36,13 +39,19 @@ int ideal() { return QThread::idealThreadCount(); }
 
 void BM_Whole(benchmark::State& state) {
   unaligned_data_t bitmap;
+  long faults = 0;
   for (auto _ : state) {
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     std::atomic<int> run{1};
     rgb_color_info_t colour;
     QByteArray xmp;
     if (heic2bitmap(K265_PRIO_DISPLAY, QString::fromStdString(gFile), run, bitmap, 7, colour, xmp, 0, ideal()) != 0)
       state.SkipWithError("not decoded");
+    getrusage(RUSAGE_SELF, &after);
+    faults += after.ru_minflt - before.ru_minflt;
   }
+  state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Decode(benchmark::State& state) {
