@@ -85,7 +85,7 @@ heif_rgbimage_view_t decodeGridAsTilesComeOut(K265_prio_t priority, const std::a
                                     threads);
     else if (sink->converted() == int(cells))
       view = heif_rgbimage_view_t::of(bitmap);
-  } else if (sink->mismatched()) {
+  } else if (sink->mismatched() && cancel.load() != 0) {
     handled = false;
   }
   kmo265_clear_result_array_and_request(request);
