@@ -83,8 +83,11 @@ heif_rgbimage_view_t decodeGridAsTilesComeOut(K265_prio_t priority, const std::a
     if (sink->converted() == 0)  // the tiles were copied, not handed over
       view = de265array_to_rgbimage(request, cancel, grid, bitmap, colourOfStream(metadata.colour, blocks), flags,
                                     threads);
-    else if (sink->converted() == int(cells))
+    else if (sink->converted() == int(cells)) {
+      clear_uncovered(bitmap, int(std::min<uint64_t>(uint64_t(tileWidth) * grid.columns, 0x7FFFFFFF)),
+                      int(std::min<uint64_t>(uint64_t(tileHeight) * grid.rows, 0x7FFFFFFF)), flags);
       view = heif_rgbimage_view_t::of(bitmap);
+    }
   } else if (sink->mismatched() && cancel.load() != 0) {
     handled = false;
   }

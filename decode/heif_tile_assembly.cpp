@@ -282,6 +282,21 @@ bool prepare_grid_bitmap(const HEIF::Grid& grid, int depth, int flags, unaligned
   return bitmap.ensureCapacity();
 }
 
+void clear_uncovered(unaligned_data_t& bitmap, int coveredWidth, int coveredHeight, int flags) {
+  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  const int channelBytes = bitmap.bytesPerPixel / channels;
+  const int fromX = std::clamp(coveredWidth, 0, bitmap.width), belowY = std::clamp(coveredHeight, 0, bitmap.height);
+  if (fromX == bitmap.width && belowY == bitmap.height) return;
+  // Black, opaque where there is an alpha channel.
+  std::vector<uint8_t> black(size_t(bitmap.bytesPerPixel), 0);
+  if (channels == 4) std::fill(black.end() - channelBytes, black.end(), uint8_t(0xFF));
+  for (int y = 0; y < bitmap.height; ++y) {
+    uint8_t* row = bitmap.data + size_t(y) * size_t(bitmap.pitch);
+    for (int x = y < belowY ? fromX : 0; x < bitmap.width; ++x)
+      std::memcpy(row + size_t(x) * size_t(bitmap.bytesPerPixel), black.data(), black.size());
+  }
+}
+
 heif_tile_sink_t::heif_tile_sink_t(const HEIF::Grid& grid, int tileWidth, int tileHeight, unaligned_data_t& bitmap,
                                    const heif_colorprofile_t& profile, int flags, const std::atomic<int>& run)
     : columns_(int(grid.columns)),
@@ -387,5 +402,7 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
     for (int i = 0; i < pictures.size(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
   }
   if (finished.load(std::memory_order_acquire) != pictures.size()) return {};
+  clear_uncovered(bitmap, offset(place.columnWidth, int(grid.columns)), offset(place.rowHeight, int(grid.rows)),
+                  flags);
   return heif_rgbimage_view_t::of(bitmap);
 }

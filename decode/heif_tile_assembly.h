@@ -38,6 +38,11 @@ int convert_tile(const kmo_h265_picture_view& picture, const std::atomic<int>& c
 // `depth`-bit samples), its memory made; false when the size cannot be.
 bool prepare_grid_bitmap(const HEIF::Grid& grid, int depth, int decodeFlags, unaligned_data_t& bitmap);
 
+// Makes the pixels right of `coveredWidth` and below `coveredHeight` (those
+// no tile reaches: the image items say a larger size than their coded
+// pictures) black, so that no earlier content of the bitmap's memory shows.
+void clear_uncovered(unaligned_data_t& bitmap, int coveredWidth, int coveredHeight, int decodeFlags);
+
 // Converts the tiles of a grid into its prepared bitmap as the decoders hand
 // them over, each at its cell, when every tile has the size given (the
 // size of the grid's tile items): the bitmap de265array_to_rgbimage makes

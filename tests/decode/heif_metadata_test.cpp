@@ -279,16 +279,16 @@ TEST_F(HeifReader, ASingleItemAndAGridDecodeToTheirSamples) {
   }
 }
 
-// A 2 x 2 grid of the four tiles, cut to 120 x 100, each tile item
-// declaring the size given.
-HeifFile tileGrid(const std::vector<std::pair<uint32_t, uint32_t>>& declared) {
+// A 2 x 2 grid of the four tiles, cut to 120 x 100 (or the width given),
+// each tile item declaring the size given.
+HeifFile tileGrid(const std::vector<std::pair<uint32_t, uint32_t>>& declared, uint32_t width = 120) {
   HeifFile grid;
   HeifItem g;
   g.id = 1;
   g.type = "grid";
-  g.data = gridItemData(2, 2, 120, 100);
+  g.data = gridItemData(2, 2, width, 100);
   g.inIdat = true;
-  g.properties = {ispeBox(120, 100)};
+  g.properties = {ispeBox(width, 100)};
   grid.items.push_back(g);
   for (uint32_t t = 0; t < 4; ++t) {
     const auto [w, h] = declared[t];
@@ -325,6 +325,7 @@ TEST(HeifGrid, TilesConvertedAsTheyComeOutGiveThePixelsOfTheAssemblyFromCopies) 
       {"tiles of the declared size", tileGrid({tile, tile, tile, tile}), 0},
       {"tiles coded larger than declared", tileGrid({{32, 32}, {32, 32}, {32, 32}, {32, 32}}), 0},
       {"tile items declaring two sizes", tileGrid({tile, tile, tile, {64, 32}}), 0},
+      {"tiles not reaching the output's right edge", tileGrid({tile, tile, tile, tile}, 140), 0},
       {"a damaged tile", damagedTile, 0},  // decodes to other samples
       {"a cut tile", cutTile, 2},
   };
@@ -345,6 +346,13 @@ TEST(HeifGrid, TilesConvertedAsTheyComeOutGiveThePixelsOfTheAssemblyFromCopies) 
     if (handedOver->result == 0) {
       EXPECT_EQ(handedOver->bitmap.pitch, fromCopies[i]->bitmap.pitch);
       EXPECT_TRUE(rowsOf(*handedOver) == rowsOf(*fromCopies[i]));
+      const Outcome& o = *handedOver;
+      if (o.bitmap.width > 128) {
+        // Right of the tiles: black, opaque.
+        const uint8_t* px = o.bitmap.data + o.bitmap.pitch * 99 + 4 * (o.bitmap.width - 1);
+        EXPECT_EQ(px[0] + px[1] + px[2], 0);
+        EXPECT_EQ(px[3], 255);
+      }
     }
   }
 }

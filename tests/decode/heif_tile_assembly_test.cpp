@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "decode/heif_colorprofile.h"
 #include "decode/kmo_de265_request.h"
@@ -89,6 +90,26 @@ TEST(HeifTileAssembly, AGridOfLargerTilesIsCutAtTheOutputEdges) {
   EXPECT_EQ(c.pixel8(0, 999)[2], 140);
   EXPECT_EQ(c.pixel8(999, 999)[0], 190);  // tile 3 at (487, 487)
   EXPECT_EQ(c.pixel8(999, 999)[3], 255);
+}
+
+TEST(HeifTileAssembly, PixelsNoTileReachesAreBlack) {
+  for (const int flags : {0x80, 0}) {
+    SCOPED_TRACE(flags);
+    Converted c;
+    // Memory a bitmap kept from an earlier image.
+    c.bitmap.width = 64;
+    c.bitmap.height = 64;
+    c.bitmap.pitch = 64 * 4;
+    ASSERT_TRUE(c.bitmap.ensureCapacity());
+    std::memset(c.bitmap.data, 0x77, size_t(c.bitmap.pitch) * 64);
+    for (int i = 0; i < 2; ++i) c.request.pictures << flatPicture(16, 16, 8, 1, 200, 128, 128, i);
+    c.convert(grid(2, 1, 40, 20), nclx(1, true), flags);
+    ASSERT_TRUE(c.view.valid());
+    const int channels = flags ? 4 : 3;
+    for (const auto& [x, y, value] : {std::tuple{31, 15, 200}, {32, 0, 0}, {39, 19, 0}, {0, 16, 0}, {20, 19, 0}})
+      for (int ch = 0; ch < channels; ++ch)
+        EXPECT_EQ(c.pixel8(x, y)[ch], ch == 3 ? 255 : value) << x << "," << y << " " << ch;
+  }
 }
 
 TEST(HeifTileAssembly, RowPitchesAreWholeBlocksPaddedOffPageMultiples) {
