@@ -49,6 +49,52 @@ bool decoded(const kmo_de265_request_t* request) {
   return request && request->status == K265_STATUS_DECODED && !request->pictures.isEmpty();
 }
 
+// A grid's tiles converted as the decoders hand them over, when its tile
+// items all declare one size and the output is 8 bits a channel (the
+// bitmap is made before the first tile's depth is known). Sets `handled`
+// when the outcome is final; a tile of another size than declared leaves
+// it to the assembly from copies.
+heif_rgbimage_view_t decodeGridAsTilesComeOut(K265_prio_t priority, const std::atomic<int>& cancel,
+                                              HEIF::Reader* reader, int flags, const HEIF::Grid& grid,
+                                              const heif_metadata_t& metadata, unaligned_data_t& bitmap,
+                                              int timeoutMs, int threads, bool& handled) {
+  handled = false;
+  const uint64_t cells = uint64_t(grid.columns) * grid.rows;
+  if ((flags & HEIF_DECODE_16BIT) || cells < 2 || cells != grid.imageIds.size()) return {};
+  uint32_t tileWidth = 0, tileHeight = 0;
+  for (HEIF::ImageId id : grid.imageIds) {
+    uint32_t w = 0, h = 0;
+    if (reader->getWidth(id, w) != HEIF::OK || reader->getHeight(id, h) != HEIF::OK || w == 0 || h == 0 ||
+        w > 0xFFFF || h > 0xFFFF || (tileWidth && (w != tileWidth || h != tileHeight)))
+      return {};
+    tileWidth = w;
+    tileHeight = h;
+  }
+  handled = true;
+  QList<QByteArray> blocks;
+  if (!readBlocks(reader, grid.imageIds, blocks) || !prepare_grid_bitmap(grid, 8, flags, bitmap)) return {};
+  auto sink = std::make_shared<heif_tile_sink_t>(grid, int(tileWidth), int(tileHeight), bitmap,
+                                                 colourOfStream(metadata.colour, blocks), flags, cancel);
+  kmo_de265_request_t* request = kmo265_process_multiple_data_array(priority, blocks, timeoutMs, sink, &cancel);
+  // From here on no decoder touches the bitmap or the cancel flag.
+  sink->close();
+  heif_rgbimage_view_t view;
+  if (decoded(request)) {
+    if (sink->converted() == 0)  // the tiles were copied, not handed over
+      view = de265array_to_rgbimage(request, cancel, grid, bitmap, colourOfStream(metadata.colour, blocks), flags,
+                                    threads);
+    else if (sink->converted() == int(cells)) {
+      clear_uncovered(bitmap, int(std::min<uint64_t>(uint64_t(tileWidth) * grid.columns, 0x7FFFFFFF)),
+                      int(std::min<uint64_t>(uint64_t(tileHeight) * grid.rows, 0x7FFFFFFF)), flags);
+      view = heif_rgbimage_view_t::of(bitmap);
+    }
+  } else if (sink->mismatched() && cancel.load() != 0) {
+    handled = false;
+  }
+  kmo265_clear_result_array_and_request(request);
+  return view;
+}
+
 }  // namespace
 
 kmo_de265_request_t* process_single_image(K265_prio_t priority, HEIF::Reader* reader, quint32 itemId, int timeoutMs,
@@ -80,6 +126,10 @@ heif_rgbimage_view_t decode_265image(K265_prio_t priority, const std::atomic<int
     request = process_single_image(priority, reader, itemId, timeoutMs, &blocks);
   } else if (type == HEIF::FourCC("grid")) {
     if (reader->getItem(itemId, grid) != HEIF::OK) return {};
+    bool handled = false;
+    heif_rgbimage_view_t view =
+        decodeGridAsTilesComeOut(priority, cancel, reader, flags, grid, metadata, bitmap, timeoutMs, threads, handled);
+    if (handled) return view;
     request = process_multiple_images(priority, reader, grid.imageIds, timeoutMs, &blocks);
   } else {
     return {};

@@ -1,7 +1,11 @@
 #include "decode/heif_tile_assembly.h"
 
 #include <algorithm>
+#include <emmintrin.h>
+
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 #pragma push_macro("emit")
@@ -23,11 +27,12 @@ constexpr int kRowGrain = 256;
 
 // Everything one tile's rows need.
 struct TileJob {
-  const kmo_h265_picture* picture;
+  const kmo_h265_picture_view* picture;
   unaligned_data_t* bitmap;
   int x, y, rows, columns;
   int depth, hSub, vSub, channels, outBytes;
   bool matrixZero, fullRange;
+  bool vector;  // four columns at a time where a vector kernel exists
   ycbcr_coefficients_t k;
   float lumaOffset, lumaScale, chromaScale, gbrFactor, gbrOffset, outScale, outMax, sampleMax, mid;
 };
@@ -43,15 +48,15 @@ inline float roundHalfEven(float x) {
 }
 
 template <typename Sample>
-const Sample* planeRow(const kmo_h265_picture& p, int plane, int row) {
-  return reinterpret_cast<const Sample*>(p.plane[plane].data() + size_t(row) * size_t(p.stride[plane]));
+const Sample* planeRow(const kmo_h265_picture_view& p, int plane, int row) {
+  return reinterpret_cast<const Sample*>(p.plane[plane] + size_t(row) * size_t(p.stride[plane]));
 }
 
 // One output row: the chroma column is the luma column shifted by the
 // horizontal subsampling (1 or 2 columns a chroma sample).
 template <typename Sample, typename Out, bool MatrixZero, int Channels>
-void convertRowOf(const TileJob& j, int r) {
-  const kmo_h265_picture& p = *j.picture;
+void convertRowOf(const TileJob& j, int r, int from = 0) {
+  const kmo_h265_picture_view& p = *j.picture;
   Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * Channels;
   const int cr = r / j.vSub;
   const Sample* lumaRow = planeRow<Sample>(p, 0, r);
@@ -59,7 +64,8 @@ void convertRowOf(const TileJob& j, int r) {
   const Sample* crRow = planeRow<Sample>(p, 2, cr);
   const int shift = j.hSub == 2 ? 1 : 0;
   const float sampleMax = j.sampleMax, outScale = j.outScale, outMax = j.outMax;
-  for (int c = 0; c < j.columns; ++c) {
+  out += size_t(from) * Channels;
+  for (int c = from; c < j.columns; ++c) {
     const float Y = float(lumaRow[c]);
     const float Cb = float(cbRow[c >> shift]);
     const float Cr = float(crRow[c >> shift]);
@@ -85,8 +91,67 @@ void convertRowOf(const TileJob& j, int r) {
   }
 }
 
+// Four columns at a time of an 8-bit picture with a matrix to 8-bit RGBA,
+// the same single-precision steps as convertRowOf in the same order, four
+// lanes wide; the columns past the last whole four are left to the caller.
+// Returns the columns written.
+int convertRowRgba8Vector(const TileJob& j, int r) {
+  const kmo_h265_picture_view& p = *j.picture;
+  uint8_t* out = j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch) + size_t(j.x) * 4;
+  const int cr = r / j.vSub;
+  const uint8_t* lumaRow = planeRow<uint8_t>(p, 0, r);
+  const uint8_t* cbRow = planeRow<uint8_t>(p, 1, cr);
+  const uint8_t* crRow = planeRow<uint8_t>(p, 2, cr);
+  const __m128 lumaOffset = _mm_set1_ps(j.lumaOffset), lumaScale = _mm_set1_ps(j.lumaScale);
+  const __m128 mid = _mm_set1_ps(j.mid), chromaScale = _mm_set1_ps(j.chromaScale);
+  const __m128 rCr = _mm_set1_ps(j.k.r_cr), gCb = _mm_set1_ps(j.k.g_cb), gCr = _mm_set1_ps(j.k.g_cr);
+  const __m128 bCb = _mm_set1_ps(j.k.b_cb);
+  const __m128 zero = _mm_setzero_ps(), sampleMax = _mm_set1_ps(j.sampleMax);
+  const __m128 outScale = _mm_set1_ps(j.outScale), outMax = _mm_set1_ps(j.outMax);
+  const __m128 shifter = _mm_set1_ps(12582912.0f);
+  const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+  const __m128i zeroI = _mm_setzero_si128();
+  auto channel = [&](__m128 v) {
+    const __m128 limited = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), sampleMax), outScale);
+    const __m128 rounded = _mm_sub_ps(_mm_add_ps(_mm_min_ps(_mm_max_ps(limited, zero), outMax), shifter), shifter);
+    return _mm_cvttps_epi32(rounded);
+  };
+  const int whole = j.columns & ~3;
+  for (int c = 0; c < whole; c += 4) {
+    int32_t four;
+    std::memcpy(&four, lumaRow + c, 4);
+    const __m128i luma = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zeroI), zeroI);
+    __m128i cbI, crI;
+    if (j.hSub == 2) {
+      const int h = c >> 1;
+      cbI = _mm_set_epi32(cbRow[h + 1], cbRow[h + 1], cbRow[h], cbRow[h]);
+      crI = _mm_set_epi32(crRow[h + 1], crRow[h + 1], crRow[h], crRow[h]);
+    } else {
+      cbI = _mm_set_epi32(cbRow[c + 3], cbRow[c + 2], cbRow[c + 1], cbRow[c]);
+      crI = _mm_set_epi32(crRow[c + 3], crRow[c + 2], crRow[c + 1], crRow[c]);
+    }
+    const __m128 y = _mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(luma), lumaOffset), lumaScale);
+    const __m128 cb = _mm_mul_ps(_mm_sub_ps(_mm_cvtepi32_ps(cbI), mid), chromaScale);
+    const __m128 crv = _mm_mul_ps(_mm_sub_ps(_mm_cvtepi32_ps(crI), mid), chromaScale);
+    const __m128i red = channel(_mm_add_ps(y, _mm_mul_ps(rCr, crv)));
+    const __m128i green = channel(_mm_add_ps(_mm_add_ps(y, _mm_mul_ps(gCb, cb)), _mm_mul_ps(gCr, crv)));
+    const __m128i blue = channel(_mm_add_ps(y, _mm_mul_ps(bCb, cb)));
+    const __m128i pixels =
+        _mm_or_si128(_mm_or_si128(red, _mm_slli_epi32(green, 8)), _mm_or_si128(_mm_slli_epi32(blue, 16), alpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + size_t(c) * 4), pixels);
+  }
+  return whole;
+}
+
 template <typename Sample, typename Out>
 void convertRow(const TileJob& j, int r) {
+  if constexpr (std::is_same_v<Sample, uint8_t> && std::is_same_v<Out, uint8_t>) {
+    if (j.vector && !j.matrixZero && j.channels == 4) {
+      const int done = convertRowRgba8Vector(j, r);
+      if (done < j.columns) convertRowOf<Sample, Out, false, 4>(j, r, done);
+      return;
+    }
+  }
   if (j.matrixZero)
     j.channels == 4 ? convertRowOf<Sample, Out, true, 4>(j, r) : convertRowOf<Sample, Out, true, 3>(j, r);
   else
@@ -118,13 +183,13 @@ int runRows(const TileJob& j, const std::atomic<int>& cancel, bool parallelRows)
   return cancel.load() != 0 ? 1 : 0;
 }
 
-// The plane geometry the converter relies on, checked on the copy.
-bool planesHold(const kmo_h265_picture& p, int bytes, int hSub, int vSub) {
+// The plane geometry the converter relies on.
+bool planesHold(const kmo_h265_picture_view& p, int bytes, int hSub, int vSub) {
   for (int c = 0; c < 3; ++c) {
     const int w = c == 0 ? p.width[0] : (p.width[0] + hSub - 1) / hSub;
     const int h = c == 0 ? p.height[0] : (p.height[0] + vSub - 1) / vSub;
-    if (p.width[c] < w || p.height[c] < h || p.stride[c] < w * bytes ||
-        p.plane[c].size() < size_t(p.stride[c]) * size_t(h))
+    if (p.width[c] < w || p.height[c] < h || p.stride[c] < w * bytes || !p.plane[c] ||
+        p.planeBytes[c] < size_t(p.stride[c]) * size_t(h))
       return false;
   }
   return true;
@@ -136,8 +201,24 @@ struct Placement {
 
 }  // namespace
 
-int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x, int y,
-                 const heif_colorprofile_t& profile, int flags) {
+int convert_tile(const kmo_h265_picture& picture, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
+                 int y, const heif_colorprofile_t& profile, int flags) {
+  kmo_h265_picture_view view;
+  view.userData = picture.userData;
+  view.chromaFormat = picture.chromaFormat;
+  for (int c = 0; c < 3; ++c) {
+    view.width[c] = picture.width[c];
+    view.height[c] = picture.height[c];
+    view.bits[c] = picture.bits[c];
+    view.stride[c] = picture.stride[c];
+    view.plane[c] = picture.plane[c].empty() ? nullptr : picture.plane[c].data();
+    view.planeBytes[c] = picture.plane[c].size();
+  }
+  return convert_tile(view, cancel, bitmap, x, y, profile, flags);
+}
+
+int convert_tile(const kmo_h265_picture_view& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x,
+                 int y, const heif_colorprofile_t& profile, int flags) {
   // A monochrome picture has no chroma planes; a picture of mixed depths
   // cannot be converted with one set of constants.
   if (p.chromaFormat == 0 || p.bits[0] != p.bits[1] || p.bits[0] != p.bits[2]) return 0;
@@ -168,6 +249,7 @@ int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unal
       return 0;
   }
   j.matrixZero = matrix == 0;
+  j.vector = !(flags & HEIF_DECODE_PLAIN_ROWS);
   // Limited-range offsets are 8-bit values scaled to the sample depth.
   const float depthScale = float(1 << (j.depth - 8));
   j.lumaOffset = j.fullRange ? 0.0f : -16.0f * depthScale;
@@ -185,6 +267,86 @@ int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unal
   return runRows<uint16_t, uint8_t>(j, cancel, parallelRows);
 }
 
+bool prepare_grid_bitmap(const HEIF::Grid& grid, int depth, int flags, unaligned_data_t& bitmap) {
+  if (grid.outputWidth == 0 || grid.outputHeight == 0 || grid.outputWidth > 0x7FFFFFF || grid.outputHeight > 0x7FFFFFF)
+    return false;
+  const int channelBytes = depth > 8 && (flags & HEIF_DECODE_16BIT) ? 2 : 1;
+  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  bitmap.width = int(grid.outputWidth);
+  bitmap.height = int(grid.outputHeight);
+  bitmap.bytesPerPixel = channels * channelBytes;
+  const qint64 pitch = qint64((bitmap.width + 32) / 32 * 32) * bitmap.bytesPerPixel;
+  if (pitch > 0x7FFFFFFF - 64) return false;
+  bitmap.pitch = int(pitch % 4096 == 0 ? pitch + 64 : pitch);
+  bitmap.scale = 1.0f;
+  return bitmap.ensureCapacity();
+}
+
+void clear_uncovered(unaligned_data_t& bitmap, int coveredWidth, int coveredHeight, int flags) {
+  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  const int channelBytes = bitmap.bytesPerPixel / channels;
+  const int fromX = std::clamp(coveredWidth, 0, bitmap.width), belowY = std::clamp(coveredHeight, 0, bitmap.height);
+  if (fromX == bitmap.width && belowY == bitmap.height) return;
+  // Black, opaque where there is an alpha channel.
+  std::vector<uint8_t> black(size_t(bitmap.bytesPerPixel), 0);
+  if (channels == 4) std::fill(black.end() - channelBytes, black.end(), uint8_t(0xFF));
+  for (int y = 0; y < bitmap.height; ++y) {
+    uint8_t* row = bitmap.data + size_t(y) * size_t(bitmap.pitch);
+    for (int x = y < belowY ? fromX : 0; x < bitmap.width; ++x)
+      std::memcpy(row + size_t(x) * size_t(bitmap.bytesPerPixel), black.data(), black.size());
+  }
+}
+
+heif_tile_sink_t::heif_tile_sink_t(const HEIF::Grid& grid, int tileWidth, int tileHeight, unaligned_data_t& bitmap,
+                                   const heif_colorprofile_t& profile, int flags, const std::atomic<int>& run)
+    : columns_(int(grid.columns)),
+      cells_(int(uint64_t(grid.columns) * grid.rows)),
+      tileWidth_(tileWidth),
+      tileHeight_(tileHeight),
+      bitmap_(bitmap),
+      profile_(profile),
+      // Each tile on the thread that decoded it, its rows in turn.
+      flags_(flags & ~(HEIF_DECODE_PARALLEL_TILES | HEIF_DECODE_PARALLEL_ROWS)),
+      run_(run),
+      taken_(new std::atomic<bool>[size_t(cells_)]) {
+  for (int i = 0; i < cells_; ++i) taken_[size_t(i)].store(false, std::memory_order_relaxed);
+}
+
+bool heif_tile_sink_t::take(const kmo_h265_picture_view& picture) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (closed_) return false;
+    ++active_;
+  }
+  const int ok = place(picture);
+  std::lock_guard<std::mutex> hold(lock_);
+  converted_ += ok;
+  if (--active_ == 0) idle_.notify_all();
+  return ok != 0;
+}
+
+int heif_tile_sink_t::place(const kmo_h265_picture_view& picture) {
+  if (picture.width[0] != tileWidth_ || picture.height[0] != tileHeight_) {
+    mismatched_.store(true);
+    return 0;
+  }
+  const int index = int(picture.userData % 65536);
+  if (index >= cells_ || taken_[size_t(index)].exchange(true)) return 0;
+  const int column = index % columns_, row = index / columns_;
+  return convert_tile(picture, run_, bitmap_, column * tileWidth_, row * tileHeight_, profile_, flags_);
+}
+
+void heif_tile_sink_t::close() {
+  std::unique_lock<std::mutex> hold(lock_);
+  closed_ = true;
+  idle_.wait(hold, [this] { return active_ == 0; });
+}
+
+int heif_tile_sink_t::converted() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return converted_;
+}
+
 heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, const std::atomic<int>& cancel,
                                             const HEIF::Grid& grid, unaligned_data_t& bitmap,
                                             const heif_colorprofile_t& profile, int flags, int threads) {
@@ -192,28 +354,22 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
   const QList<kmo_h265_picture*>& pictures = request->pictures;
   const uint64_t cells = uint64_t(grid.columns) * grid.rows;
   if (cells == 0 || cells != uint64_t(pictures.size())) return {};
-  if (grid.outputWidth == 0 || grid.outputHeight == 0 || grid.outputWidth > 0x7FFFFFF || grid.outputHeight > 0x7FFFFFF)
-    return {};
 
-  const int depth = pictures[0]->bits[0];
-  const int channelBytes = depth > 8 && (flags & HEIF_DECODE_16BIT) ? 2 : 1;
-  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
-  bitmap.width = int(grid.outputWidth);
-  bitmap.height = int(grid.outputHeight);
-  bitmap.bytesPerPixel = channels * channelBytes;
-  const qint64 pitch = qint64((bitmap.width + 32) / 32 * 32) * bitmap.bytesPerPixel;
-  if (pitch > 0x7FFFFFFF - 64) return {};
-  bitmap.pitch = int(pitch % 4096 == 0 ? pitch + 64 : pitch);
-  bitmap.scale = 1.0f;
-  if (!bitmap.ensureCapacity()) return {};
+  if (!prepare_grid_bitmap(grid, pictures[0]->bits[0], flags, bitmap)) return {};
 
   // Each column takes the width of its first picture, each row its height.
+  // Each cell takes exactly one picture: a cell left without one would
+  // show whatever the bitmap's memory held.
   Placement place{std::vector<int>(grid.columns, -1), std::vector<int>(grid.rows, -1)};
   std::vector<std::pair<int, int>> cell(size_t(pictures.size()));
+  std::vector<bool> taken(size_t(cells), false);
   for (int i = 0; i < pictures.size(); ++i) {
     const kmo_h265_picture& p = *pictures[i];
     const uint32_t index = uint32_t(p.userData % 65536);
     const int column = int(index % grid.columns), row = int((index / grid.columns) % grid.rows);
+    const size_t at = size_t(row) * grid.columns + size_t(column);
+    if (taken[at]) return {};
+    taken[at] = true;
     cell[size_t(i)] = {column, row};
     int& w = place.columnWidth[size_t(column)];
     int& h = place.rowHeight[size_t(row)];
@@ -246,5 +402,7 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
     for (int i = 0; i < pictures.size(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
   }
   if (finished.load(std::memory_order_acquire) != pictures.size()) return {};
+  clear_uncovered(bitmap, offset(place.columnWidth, int(grid.columns)), offset(place.rowHeight, int(grid.rows)),
+                  flags);
   return heif_rgbimage_view_t::of(bitmap);
 }

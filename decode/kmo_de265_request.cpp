@@ -18,13 +18,19 @@ bool answerable(int queueIndex) {
   return engine && engine->serves(queueIndex);
 }
 
+// The longest a caller with a cancel flag goes without looking at it.
+constexpr auto kCancelStep = std::chrono::milliseconds(5);
+
 kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArray>& input, int timeoutMs,
-                            const char* timeoutText) {
+                            const char* timeoutText, std::shared_ptr<kmo_h265_picture_sink> sink = nullptr,
+                            const std::atomic<int>* run = nullptr) {
   KMO_H265_Engine* engine = KMO_H265_Engine::instance();
   auto* request = new kmo_de265_request_t;
   std::unique_lock<std::mutex> hold(request->lock);
   request->kind = kind;
   request->input = input;
+  request->sink = std::move(sink);
+  const auto step = run ? kCancelStep : kUnlimitedWaitStep;
   const int items = kind == K265_KIND_NAL ? input.size() : 1;
   request->queueIndex = KMO_H265_Engine::jobIndex(priority, items);
   // Nothing can answer without an engine thread: a wait without limit
@@ -38,11 +44,20 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
   kmo265_request_retain(request);  // the engine's share
   requests_queue()[request->queueIndex].push(request);
   while (!request->done) {
+    if (run && run->load() == 0) {
+      request->cancelled.store(true);
+      // Still queued: it ends here; the thread that takes it lets it go.
+      if (!request->taken) {
+        request->done = true;
+        request->status = K265_STATUS_FAILED;
+        break;
+      }
+    }
     if (timeoutMs < 0 || !request->taken) {
       // Queued: the time limit has not started. A request still queued when
       // the last thread of its queue stopped would never be taken: it ends
       // failed instead of holding its caller.
-      if (request->finished.wait_for(hold, kUnlimitedWaitStep) == std::cv_status::timeout && !request->done &&
+      if (request->finished.wait_for(hold, step) == std::cv_status::timeout && !request->done &&
           !request->taken && !answerable(request->queueIndex)) {
         request->done = true;
         request->status = K265_STATUS_FAILED;
@@ -56,7 +71,7 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
         }
       }
     } else if (request->finished.wait_until(hold, std::min(request->deadline, std::chrono::steady_clock::now() +
-                                                                               kUnlimitedWaitStep)) ==
+                                                                               step)) ==
                    std::cv_status::timeout &&
                !request->done && kmo265_limit_ran_out(*request, std::chrono::steady_clock::now())) {
       request->status = K265_STATUS_ABANDONED;
@@ -113,8 +128,10 @@ kmo_de265_request_t* kmo265_process_nal_array(K265_prio_t priority, const QList<
 }
 
 kmo_de265_request_t* kmo265_process_multiple_data_array(K265_prio_t priority, const QList<QByteArray>& blocks,
-                                                        int timeoutMs) {
-  return submit(K265_KIND_BLOCKS, priority, blocks, timeoutMs, "Finishing H265/multi decoding with timeout");
+                                                        int timeoutMs, std::shared_ptr<kmo_h265_picture_sink> sink,
+                                                        const std::atomic<int>* run) {
+  return submit(K265_KIND_BLOCKS, priority, blocks, timeoutMs, "Finishing H265/multi decoding with timeout",
+                std::move(sink), run);
 }
 
 void kmo265_clear_result_array_and_request(kmo_de265_request_t* request) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +29,30 @@ struct kmo_h265_picture {
   int bits[3] = {0, 0, 0};
   int stride[3] = {0, 0, 0};  // bytes from one row to the next
   std::vector<uint8_t> plane[3];
+};
+
+// A decoded picture where the decoder holds it, valid only during the call
+// that hands it over.
+struct kmo_h265_picture_view {
+  uint64_t userData = 0;
+  int chromaFormat = 0;
+  int width[3] = {0, 0, 0};
+  int height[3] = {0, 0, 0};
+  int bits[3] = {0, 0, 0};
+  int stride[3] = {0, 0, 0};
+  const uint8_t* plane[3] = {nullptr, nullptr, nullptr};
+  size_t planeBytes[3] = {0, 0, 0};
+};
+
+// Takes the pictures of a request of blocks decoded side by side as they
+// come out, on the engine's decoder threads (several at once), in place of
+// copies: the request then holds pictures without planes, for their
+// identifiers and sizes.
+class kmo_h265_picture_sink {
+ public:
+  virtual ~kmo_h265_picture_sink() = default;
+  // False when the picture cannot be taken: the request fails.
+  virtual bool take(const kmo_h265_picture_view& picture) = 0;
 };
 
 enum : int {
@@ -71,6 +96,10 @@ struct kmo_de265_request_t {
   // The engine's bound on the whole decode.
   std::chrono::steady_clock::time_point longestDeadline = std::chrono::steady_clock::time_point::max();
   const KMO_H265_Engine* owner = nullptr;  // the engine a quit request is meant for
+  // Set before the request is queued, then only read.
+  std::shared_ptr<kmo_h265_picture_sink> sink;
+  // Set once the caller's cancel flag dropped: the decode stops.
+  std::atomic<bool> cancelled{false};
   std::atomic<int> refs{1};
 
   ~kmo_de265_request_t();
@@ -96,9 +125,13 @@ bool kmo265_limit_ran_out(const kmo_de265_request_t& request, std::chrono::stead
 // (a negative limit waits without limit while an engine thread can answer).
 kmo_de265_request_t* kmo265_process_nal_array(K265_prio_t priority, const QList<QByteArray>& arrays,
                                               int timeoutMs);
-// Decodes one picture per block of byte-stream data.
+// Decodes one picture per block of byte-stream data. A sink, when given,
+// takes the pictures of blocks decoded side by side. While the caller waits,
+// `run` (when given) dropping to 0 stops the decode: the request ends failed.
 kmo_de265_request_t* kmo265_process_multiple_data_array(K265_prio_t priority, const QList<QByteArray>& blocks,
-                                                        int timeoutMs);
+                                                        int timeoutMs,
+                                                        std::shared_ptr<kmo_h265_picture_sink> sink = nullptr,
+                                                        const std::atomic<int>* run = nullptr);
 // Has the engine release the request's pictures, then lets go of it.
 // Accepts null.
 void kmo265_clear_result_array_and_request(kmo_de265_request_t* request);

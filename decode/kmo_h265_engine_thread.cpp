@@ -18,23 +18,41 @@ constexpr int kLongestBackoffUs = 5000;
 // Requests whose callers wait without limit still end some time.
 constexpr auto kLongestDecode = std::chrono::minutes(2);
 
-kmo_h265_picture* copyPicture(const de265_image* image) {
-  auto* picture = new kmo_h265_picture;
-  picture->userData = quint64(reinterpret_cast<uintptr_t>(de265_get_image_user_data(image)));
-  picture->chromaFormat = int(de265_get_chroma_format(image));
-  const int planes = picture->chromaFormat == de265_chroma_mono ? 1 : 3;
+kmo_h265_picture_view viewOf(const de265_image* image) {
+  kmo_h265_picture_view view;
+  view.userData = quint64(reinterpret_cast<uintptr_t>(de265_get_image_user_data(image)));
+  view.chromaFormat = int(de265_get_chroma_format(image));
+  const int planes = view.chromaFormat == de265_chroma_mono ? 1 : 3;
   for (int c = 0; c < planes; ++c) {
     int stride = 0;
     const uint8_t* data = de265_get_image_plane(image, c, &stride);
-    picture->width[c] = de265_get_image_width(image, c);
-    picture->height[c] = de265_get_image_height(image, c);
-    picture->bits[c] = de265_get_bits_per_pixel(image, c);
-    if (!data || stride <= 0 || picture->height[c] <= 0) continue;
-    picture->stride[c] = stride;
-    picture->plane[c].assign(data, data + size_t(stride) * size_t(picture->height[c]));
+    view.width[c] = de265_get_image_width(image, c);
+    view.height[c] = de265_get_image_height(image, c);
+    view.bits[c] = de265_get_bits_per_pixel(image, c);
+    if (!data || stride <= 0 || view.height[c] <= 0) continue;
+    view.stride[c] = stride;
+    view.plane[c] = data;
+    view.planeBytes[c] = size_t(stride) * size_t(view.height[c]);
+  }
+  return view;
+}
+
+// The picture's description, with copies of its planes when `planes`.
+kmo_h265_picture* describedPicture(const kmo_h265_picture_view& view, bool planes) {
+  auto* picture = new kmo_h265_picture;
+  picture->userData = view.userData;
+  picture->chromaFormat = view.chromaFormat;
+  for (int c = 0; c < 3; ++c) {
+    picture->width[c] = view.width[c];
+    picture->height[c] = view.height[c];
+    picture->bits[c] = view.bits[c];
+    picture->stride[c] = view.stride[c];
+    if (planes && view.plane[c]) picture->plane[c].assign(view.plane[c], view.plane[c] + view.planeBytes[c]);
   }
   return picture;
 }
+
+kmo_h265_picture* copyPicture(const de265_image* image) { return describedPicture(viewOf(image), true); }
 
 // The pictures one decoder of a request decoded side by side gave.
 struct lane_outcome_t {
@@ -42,45 +60,82 @@ struct lane_outcome_t {
   bool failed = false;
 };
 
-// Feeds `blocks` (indices into `input`) to `lane` and collects their
-// pictures until all came out, the decoder has nothing more to give, the
-// request's time limit runs out or the thread is stopped; the decoder is
-// left clean for the next request.
-void decodeOnLane(de265_decoder_context* lane, const QList<QByteArray>& input, const std::vector<int>& blocks,
+// The blocks of a request decoded side by side, handed to the decoders one
+// at a time as each becomes free, the largest first: the coded size stands
+// for the decode time, so the blocks left for the end are short ones and no
+// decoder is still busy with a long one while the others wait. A failed
+// block stops the hand-out: the request has failed.
+class block_dispenser_t {
+ public:
+  explicit block_dispenser_t(const QList<QByteArray>& blocks) : order_(size_t(blocks.size())) {
+    for (int i = 0; i < blocks.size(); ++i) order_[size_t(i)] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int a, int b) { return blocks[a].size() > blocks[b].size(); });
+  }
+  bool take(int& index) {
+    if (failed_.load(std::memory_order_relaxed)) return false;
+    const size_t at = next_.fetch_add(1, std::memory_order_relaxed);
+    if (at >= order_.size()) return false;
+    index = order_[at];
+    return true;
+  }
+  void fail() { failed_.store(true, std::memory_order_relaxed); }
+
+ private:
+  std::vector<int> order_;
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> failed_{false};
+};
+
+// Feeds the blocks `dispenser` hands out to `lane`, one at a time, and
+// collects each one's picture before taking the next, until none is left,
+// the decoder gives nothing more, the request's time limit runs out or the
+// thread is stopped; the decoder is left clean for the next request.
+void decodeOnLane(de265_decoder_context* lane, const QList<QByteArray>& input, block_dispenser_t& dispenser,
                   quint32 identifier, const std::atomic<int>& running, kmo_de265_request_t& request,
-                  lane_outcome_t& out) {
-  out.failed = !push_frame_blocks_to_de265(lane, running, input, blocks, identifier);
-  int backoffUs = kFirstBackoffUs;
-  while (!out.failed && out.pictures.size() < blocks.size()) {
-    if (running.load() == 0) {
-      out.failed = true;
-      break;
-    }
-    int more = 0;
-    bool progress = de265_decode(lane, &more) == DE265_OK;
-    while (const de265_image* image = de265_get_next_picture(lane)) {
-      out.pictures.push_back(copyPicture(image));
-      progress = true;
-      std::lock_guard<std::mutex> hold(request.lock);
-      kmo265_restart_limit(request);
-    }
-    if (out.pictures.size() >= blocks.size()) break;
-    bool ranOut;
-    {
-      std::lock_guard<std::mutex> hold(request.lock);
-      ranOut = kmo265_limit_ran_out(request, std::chrono::steady_clock::now());
-    }
-    if (!more || ranOut) {
-      out.failed = true;
-      break;
-    }
-    if (progress) {
-      backoffUs = kFirstBackoffUs;
-    } else {
-      std::this_thread::sleep_for(std::chrono::microseconds(backoffUs));
-      backoffUs = std::min(backoffUs * 2, kLongestBackoffUs);
+                  kmo_h265_picture_sink* sink, lane_outcome_t& out) {
+  int index = 0;
+  while (!out.failed && dispenser.take(index)) {
+    out.failed = !push_frame_blocks_to_de265(lane, running, input, {index}, identifier);
+    const size_t wanted = out.pictures.size() + 1;
+    int backoffUs = kFirstBackoffUs;
+    while (!out.failed && out.pictures.size() < wanted) {
+      if (running.load() == 0 || request.cancelled.load()) {
+        out.failed = true;
+        break;
+      }
+      int more = 0;
+      bool progress = de265_decode(lane, &more) == DE265_OK;
+      while (const de265_image* image = de265_get_next_picture(lane)) {
+        const kmo_h265_picture_view view = viewOf(image);
+        if (sink && !sink->take(view)) {
+          out.failed = true;
+          break;
+        }
+        out.pictures.push_back(describedPicture(view, !sink));
+        progress = true;
+        std::lock_guard<std::mutex> hold(request.lock);
+        kmo265_restart_limit(request);
+      }
+      if (out.failed || out.pictures.size() >= wanted) break;
+      bool ranOut;
+      {
+        std::lock_guard<std::mutex> hold(request.lock);
+        ranOut = kmo265_limit_ran_out(request, std::chrono::steady_clock::now());
+      }
+      if (!more || ranOut) {
+        out.failed = true;
+        break;
+      }
+      if (progress) {
+        backoffUs = kFirstBackoffUs;
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(backoffUs));
+        backoffUs = std::min(backoffUs * 2, kLongestBackoffUs);
+      }
     }
   }
+  if (out.failed) dispenser.fail();
   de265_reset(lane);
 }
 
@@ -215,9 +270,11 @@ bool KMO_H265_Engine_Thread::ensureLanes(int count) {
 
 void KMO_H265_Engine_Thread::decodeBlocksSideBySide(kmo_de265_request_t* request) {
   QList<QByteArray> input;
+  std::shared_ptr<kmo_h265_picture_sink> sink;
   {
     std::lock_guard<std::mutex> hold(request->lock);
     input = request->input;
+    sink = request->sink;
     request->longestDeadline = std::chrono::steady_clock::now() + kLongestDecode;
   }
   const int count = std::min(decoderThreads, int(input.size()));
@@ -228,10 +285,10 @@ void KMO_H265_Engine_Thread::decodeBlocksSideBySide(kmo_de265_request_t* request
   const quint32 identifier = ++nextRequestId;
   slotLoad->fetch_add(1);
   std::vector<lane_outcome_t> outcomes(static_cast<size_t>(count));
+  block_dispenser_t dispenser(input);
   const auto decodeLane = [&](int lane) {
-    std::vector<int> blocks;
-    for (int i = lane; i < input.size(); i += count) blocks.push_back(i);
-    decodeOnLane(lanes_[size_t(lane)], input, blocks, identifier, running, *request, outcomes[size_t(lane)]);
+    decodeOnLane(lanes_[size_t(lane)], input, dispenser, identifier, running, *request, sink.get(),
+                 outcomes[size_t(lane)]);
   };
   std::vector<std::thread> helpers;
   for (int lane = 1; lane < count; ++lane) helpers.emplace_back(decodeLane, lane);
@@ -240,11 +297,20 @@ void KMO_H265_Engine_Thread::decodeBlocksSideBySide(kmo_de265_request_t* request
   slotLoad->fetch_sub(1);
 
   bool decoded = true;
-  for (const lane_outcome_t& o : outcomes) decoded = decoded && !o.failed;
+  std::vector<kmo_h265_picture*> pictures;
+  for (const lane_outcome_t& o : outcomes) {
+    decoded = decoded && !o.failed;
+    pictures.insert(pictures.end(), o.pictures.begin(), o.pictures.end());
+  }
+  // In block order, whichever decoder took each block: one picture a block.
+  std::sort(pictures.begin(), pictures.end(), [](const kmo_h265_picture* a, const kmo_h265_picture* b) {
+    return quint32(a->userData) < quint32(b->userData);
+  });
+  decoded = decoded && pictures.size() == size_t(input.size());
+  for (size_t i = 0; decoded && i < pictures.size(); ++i) decoded = quint32(pictures[i]->userData) == i;
   if (decoded) {
     std::lock_guard<std::mutex> hold(request->lock);
-    for (lane_outcome_t& o : outcomes)
-      request->pictures.append(QList<kmo_h265_picture*>(o.pictures.begin(), o.pictures.end()));
+    request->pictures = QList<kmo_h265_picture*>(pictures.begin(), pictures.end());
   } else {
     for (lane_outcome_t& o : outcomes) qDeleteAll(o.pictures);
   }
@@ -340,7 +406,7 @@ void KMO_H265_Engine_Thread::decodeInFlight() {
       bool ranOut;
       {
         std::lock_guard<std::mutex> hold(request->lock);
-        ranOut = kmo265_limit_ran_out(*request, now);
+        ranOut = kmo265_limit_ran_out(*request, now) || request->cancelled.load();
       }
       if (ranOut) {
         it = inFlight.erase(it);

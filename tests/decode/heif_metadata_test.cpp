@@ -279,6 +279,84 @@ TEST_F(HeifReader, ASingleItemAndAGridDecodeToTheirSamples) {
   }
 }
 
+// A 2 x 2 grid of the four tiles, cut to 120 x 100 (or the width given),
+// each tile item declaring the size given.
+HeifFile tileGrid(const std::vector<std::pair<uint32_t, uint32_t>>& declared, uint32_t width = 120) {
+  HeifFile grid;
+  HeifItem g;
+  g.id = 1;
+  g.type = "grid";
+  g.data = gridItemData(2, 2, width, 100);
+  g.inIdat = true;
+  g.properties = {ispeBox(width, 100)};
+  grid.items.push_back(g);
+  for (uint32_t t = 0; t < 4; ++t) {
+    const auto [w, h] = declared[t];
+    HeifItem tile = hvc1Item(10 + t, "tile8_" + std::to_string(t), w, h);
+    tile.properties.push_back(colrNclxBox(1, 13, 6, true));
+    grid.items.push_back(tile);
+  }
+  grid.references.push_back({"dimg", 1, {10, 11, 12, 13}});
+  return grid;
+}
+
+// The rows of a decoded bitmap without their padding.
+QByteArray rowsOf(const Outcome& o) {
+  QByteArray rows;
+  for (int y = 0; y < o.bitmap.height; ++y)
+    rows.append(reinterpret_cast<const char*>(o.bitmap.data) + qint64(y) * o.bitmap.pitch,
+                o.bitmap.width * o.bitmap.bytesPerPixel);
+  return rows;
+}
+
+TEST(HeifGrid, TilesConvertedAsTheyComeOutGiveThePixelsOfTheAssemblyFromCopies) {
+  const std::pair<uint32_t, uint32_t> tile{64, 64};
+  HeifFile damagedTile = tileGrid({tile, tile, tile, tile});
+  for (size_t i = damagedTile.items[3].data.size() / 2; i < damagedTile.items[3].data.size(); i += 7)
+    damagedTile.items[3].data[i] ^= 0x5A;
+  HeifFile cutTile = tileGrid({tile, tile, tile, tile});
+  cutTile.items[2].data.resize(cutTile.items[2].data.size() * 3 / 4);
+  struct Case {
+    const char* what;
+    HeifFile file;
+    int result;
+  };
+  const Case cases[] = {
+      {"tiles of the declared size", tileGrid({tile, tile, tile, tile}), 0},
+      {"tiles coded larger than declared", tileGrid({{32, 32}, {32, 32}, {32, 32}, {32, 32}}), 0},
+      {"tile items declaring two sizes", tileGrid({tile, tile, tile, {64, 32}}), 0},
+      {"tiles not reaching the output's right edge", tileGrid({tile, tile, tile, tile}, 140), 0},
+      {"a damaged tile", damagedTile, 0},  // decodes to other samples
+      {"a cut tile", cutTile, 2},
+  };
+  // The one decoder of a display thread with one worker copies the tiles
+  // for the assembly; two decoders side by side hand them over as they
+  // come out.
+  std::vector<std::unique_ptr<Outcome>> fromCopies;
+  {
+    KMO_H265_Engine engine(1, 1, 1, 1, 1);
+    for (const Case& c : cases) fromCopies.push_back(readMemory(heifFileBytes(c.file)));
+  }
+  KMO_H265_Engine engine(2, 1, 1, 1, 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const auto handedOver = readMemory(heifFileBytes(cases[i].file));
+    EXPECT_EQ(handedOver->result, cases[i].result);
+    EXPECT_EQ(handedOver->result, fromCopies[i]->result);
+    if (handedOver->result == 0) {
+      EXPECT_EQ(handedOver->bitmap.pitch, fromCopies[i]->bitmap.pitch);
+      EXPECT_TRUE(rowsOf(*handedOver) == rowsOf(*fromCopies[i]));
+      const Outcome& o = *handedOver;
+      if (o.bitmap.width > 128) {
+        // Right of the tiles: black, opaque.
+        const uint8_t* px = o.bitmap.data + o.bitmap.pitch * 99 + 4 * (o.bitmap.width - 1);
+        EXPECT_EQ(px[0] + px[1] + px[2], 0);
+        EXPECT_EQ(px[3], 255);
+      }
+    }
+  }
+}
+
 TEST_F(HeifReader, WithoutAColourPropertyTheStreamDecidesTheRange) {
   // The committed streams carry no signal type: the stream's defaults
   // (limited range, BT.601) apply.

@@ -13,6 +13,7 @@
 #include "decode/kmo_h265_engine.h"
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -108,6 +109,68 @@ TEST(HeifSamples, AvifFilesEndWithoutABitmap) {
     EXPECT_EQ(r->result, 1);
     EXPECT_EQ(r->bitmap.width, 0);
     EXPECT_EQ(r->bitmap.data, nullptr);
+  }
+}
+
+// A file's bytes with every byte of a span inverted.
+QByteArray damaged(QByteArray file, double from, int length) {
+  const int at = int(from * file.size());
+  for (int i = at; i < at + length && i < file.size(); ++i) file[i] = char(~file[i]);
+  return file;
+}
+
+struct Decoded {
+  int result = -1;
+  QByteArray pixels;  // the rows without their padding
+};
+
+Decoded decodeInMemory(const QByteArray& file) {
+  Decoded d;
+  std::atomic<int> run{1};
+  rgb_color_info_t colour;
+  QByteArray xmp;
+  unaligned_data_t bitmap;
+  d.result = heicmem2bitmap(K265_PRIO_DISPLAY, file.constData(), file.size(), run, bitmap, DECODE_COLORINFO, colour,
+                            xmp, 0, 4);
+  if (d.result == 0)
+    for (int y = 0; y < bitmap.height; ++y)
+      d.pixels.append(reinterpret_cast<const char*>(bitmap.data) + qint64(y) * bitmap.pitch,
+                      bitmap.width * bitmap.bytesPerPixel);
+  return d;
+}
+
+TEST(HeifSamples, TilesOnDecodersSideBySideGiveThePixelsOfOneDecoder) {
+  KMO_NEED_SAMPLES();
+  const QByteArray iphone = kmo::test::readBytes(QString::fromStdString(kmo::test::samplePath("heif/IMG_3578.heic")));
+  ASSERT_FALSE(iphone.isEmpty());
+  struct Case {
+    const char* what;
+    QByteArray file;
+  };
+  const Case cases[] = {
+      {"iPhone", iphone},
+      {"iPhone portrait", kmo::test::readBytes(QString::fromStdString(kmo::test::samplePath("heif/iphone_13_pro_max.HEIC")))},
+      {"10-bit", kmo::test::readBytes(QString::fromStdString(kmo::test::samplePath("heif/Canon.HIF")))},
+      {"damaged tile data", damaged(iphone, 0.6, 64)},
+      {"cut in the tile data", iphone.left(iphone.size() * 2 / 3)},
+  };
+  // Display requests: on the one decoder of a display thread with one
+  // worker, then on four decoders taking the tiles as each becomes free.
+  std::vector<Decoded> plain;
+  {
+    KMO_H265_Engine engine(1, 1, 1, 1, 1);
+    for (const Case& c : cases) plain.push_back(decodeInMemory(c.file));
+  }
+  KMO_H265_Engine engine(4, 1, 1, 1, 1);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const Decoded sideBySide = decodeInMemory(cases[i].file);
+    EXPECT_EQ(sideBySide.result, plain[i].result);
+    EXPECT_EQ(sideBySide.pixels.size(), plain[i].pixels.size());
+    EXPECT_TRUE(sideBySide.pixels == plain[i].pixels);
+    if (i < 3) {
+      EXPECT_EQ(sideBySide.result, 0);
+    }
   }
 }
 

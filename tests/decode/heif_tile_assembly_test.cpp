@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "decode/heif_colorprofile.h"
 #include "decode/kmo_de265_request.h"
@@ -91,6 +92,26 @@ TEST(HeifTileAssembly, AGridOfLargerTilesIsCutAtTheOutputEdges) {
   EXPECT_EQ(c.pixel8(999, 999)[3], 255);
 }
 
+TEST(HeifTileAssembly, PixelsNoTileReachesAreBlack) {
+  for (const int flags : {0x80, 0}) {
+    SCOPED_TRACE(flags);
+    Converted c;
+    // Memory a bitmap kept from an earlier image.
+    c.bitmap.width = 64;
+    c.bitmap.height = 64;
+    c.bitmap.pitch = 64 * 4;
+    ASSERT_TRUE(c.bitmap.ensureCapacity());
+    std::memset(c.bitmap.data, 0x77, size_t(c.bitmap.pitch) * 64);
+    for (int i = 0; i < 2; ++i) c.request.pictures << flatPicture(16, 16, 8, 1, 200, 128, 128, i);
+    c.convert(grid(2, 1, 40, 20), nclx(1, true), flags);
+    ASSERT_TRUE(c.view.valid());
+    const int channels = flags ? 4 : 3;
+    for (const auto& [x, y, value] : {std::tuple{31, 15, 200}, {32, 0, 0}, {39, 19, 0}, {0, 16, 0}, {20, 19, 0}})
+      for (int ch = 0; ch < channels; ++ch)
+        EXPECT_EQ(c.pixel8(x, y)[ch], ch == 3 ? 255 : value) << x << "," << y << " " << ch;
+  }
+}
+
 TEST(HeifTileAssembly, RowPitchesAreWholeBlocksPaddedOffPageMultiples) {
   for (const auto& [width, pitch] : {std::pair{1024, 4224}, {992, 4160}, {64, 384}}) {
     Converted c;
@@ -173,6 +194,48 @@ TEST(HeifTileAssembly, HalvesRoundToEven) {
   }
 }
 
+TEST(HeifTileAssembly, TheVectorKernelWritesThePlainKernelsBytes) {
+  struct Case {
+    int width, height, chromaFormat;
+    heif_colorprofile_t profile;
+    int flags;
+  };
+  const Case cases[] = {
+      {37, 9, 1, nclx(1, true), 0x80},    // 4:2:0, a tail of one column
+      {64, 8, 1, nclx(6, false), 0x80},   // limited range, whole fours only
+      {39, 5, 2, nclx(9, false, 9), 0x80},  // 4:2:2, BT.2020
+      {42, 6, 3, nclx(1, true), 0x80},    // 4:4:4
+      {3, 4, 1, heif_colorprofile_t(), 0x80},  // narrower than four columns
+      {37, 9, 1, nclx(1, true), 0},       // three channels
+      {37, 9, 3, nclx(0, false), 0x80},   // G, B, R planes
+      {1024, 512, 3, nclx(1, false), 0x80},  // half a million sample triples
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.width * 10 + k.chromaFormat);
+    kmo_h265_picture* picture = flatPicture(k.width, k.height, 8, k.chromaFormat, 0, 0, 0);
+    // Every value, the ends included, in a pattern that mixes the planes.
+    uint32_t state = 12345;
+    for (std::vector<uint8_t>& plane : picture->plane)
+      for (uint8_t& v : plane) {
+        state = state * 1103515245u + 12345u;
+        v = uint8_t(state >> 23);
+      }
+    picture->plane[0][0] = 0;
+    picture->plane[0][1] = 255;
+    Converted vector, plain;
+    vector.request.pictures << picture;
+    plain.request.pictures << new kmo_h265_picture(*picture);
+    vector.convert(grid(1, 1, uint32_t(k.width), uint32_t(k.height)), k.profile, k.flags);
+    plain.convert(grid(1, 1, uint32_t(k.width), uint32_t(k.height)), k.profile, k.flags | HEIF_DECODE_PLAIN_ROWS);
+    ASSERT_TRUE(vector.view.valid());
+    ASSERT_TRUE(plain.view.valid());
+    for (int y = 0; y < k.height; ++y)
+      EXPECT_EQ(std::memcmp(vector.pixel8(0, y), plain.pixel8(0, y), size_t(k.width) * vector.bitmap.bytesPerPixel),
+                0)
+          << y;
+  }
+}
+
 TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   struct Case {
     const char* what;
@@ -185,6 +248,9 @@ TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
   Case cases[] = {
       {"one picture for two cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(2, 1, 32, 16), nclx(1, true)},
       {"no cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(0, 1, 16, 16), nclx(1, true)},
+      {"two pictures for one cell, none for the other",
+       {flatPicture(16, 16, 8, 1, 1, 2, 3, 1), flatPicture(16, 16, 8, 1, 1, 2, 3, 1)},
+       grid(2, 1, 32, 16), nclx(1, true)},
       {"column widths differ",
        {flatPicture(16, 16, 8, 1, 1, 2, 3, 0), flatPicture(16, 16, 8, 1, 1, 2, 3, 1),
         flatPicture(16, 16, 8, 1, 1, 2, 3, 2), flatPicture(24, 16, 8, 1, 1, 2, 3, 3)},

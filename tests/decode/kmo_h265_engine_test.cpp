@@ -116,10 +116,12 @@ TEST(H265Engine, DataTheDecoderCannotTakeEndsFailedAtOnce) {
   kmo265_clear_result_array_and_request(cut);
 
   // Requests the decoder never answers (no data, noise, a tile and noise
-  // on decoders side by side) end well before their limits instead of
-  // keeping a thread busy.
-  for (const QList<QByteArray>& input : {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')},
-                                         QList<QByteArray>{block("tile8_0"), QByteArray(600, '\x5a')}}) {
+  // on decoders side by side, a block of two pictures beside one of none)
+  // end well before their limits instead of keeping a thread busy.
+  for (const QList<QByteArray>& input :
+       {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')},
+        QList<QByteArray>{block("tile8_0"), QByteArray(600, '\x5a')},
+        QList<QByteArray>{block("tile8_0") + block("tile8_1"), block("tile8_2"), QByteArray()}}) {
     const auto start = std::chrono::steady_clock::now();
     kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, input, 4000);
     ASSERT_NE(r, nullptr);
@@ -191,6 +193,39 @@ TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
   EXPECT_EQ(first.get(), K265_STATUS_DECODED);
   // The first request held the thread for longer than the second's limit.
   EXPECT_GT(waited, std::chrono::milliseconds(kLimitMs));
+}
+
+TEST(H265Engine, ADroppedCancelFlagStopsTheDecodersSideBySide) {
+  KMO_H265_Engine engine(2, 1, 1, 1, 1);
+  QList<QByteArray> many;
+  for (int i = 0; i < 60; ++i) many << block("preview10_1620x1080");
+  std::atomic<int> run{1};
+  auto decode = std::async(std::launch::async, [&] {
+    kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1, nullptr, &run);
+    const auto outcome = std::pair{r ? r->status : -1, r ? int(r->pictures.size()) : -1};
+    kmo265_clear_result_array_and_request(r);
+    return outcome;
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(engine.slot(0).load.load(), 0);
+  run = 0;
+  const auto [status, pictures] = decode.get();
+  EXPECT_EQ(status, K265_STATUS_FAILED);
+  EXPECT_EQ(pictures, 0);
+  // A request whose flag dropped before a thread took it ends at once.
+  kmo_de265_request_t* late = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1, nullptr, &run);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->status, K265_STATUS_FAILED);
+  kmo265_clear_result_array_and_request(late);
+  // The thread serves the next request.
+  run = 1;
+  kmo_de265_request_t* next =
+      kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, {block("tile8_0"), block("tile8_1")}, -1, nullptr, &run);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(next);
 }
 
 TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
