@@ -54,14 +54,21 @@ void BM_Whole(benchmark::State& state) {
   state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
 }
 
-void BM_Decode(benchmark::State& state) {
-  heif_metadata_t md;
+// The benchmark file's metadata and its main image's grid; false (the
+// benchmark skipped) when the file is not a tiled HEIF image.
+bool openGrid(benchmark::State& state, heif_metadata_t& md, HEIF::Grid& grid) {
   if (!md.parse_metadata(QString::fromStdString(gFile), HEIF_META_ALL) || md.main.type != HEIF::FourCC("grid")) {
     state.SkipWithError("not a tiled HEIF file");
-    return;
+    return false;
   }
-  HEIF::Grid grid;
   md.reader->getItem(md.main.id, grid);
+  return true;
+}
+
+void BM_Decode(benchmark::State& state) {
+  heif_metadata_t md;
+  HEIF::Grid grid;
+  if (!openGrid(state, md, grid)) return;
   for (auto _ : state) {
     kmo_de265_request_t* request = process_multiple_images(K265_PRIO_DISPLAY, md.reader, grid.imageIds, -1);
     if (!request || request->pictures.size() != int(grid.imageIds.size())) state.SkipWithError("not decoded");
@@ -72,12 +79,8 @@ void BM_Decode(benchmark::State& state) {
 
 void BM_Convert(benchmark::State& state) {
   heif_metadata_t md;
-  if (!md.parse_metadata(QString::fromStdString(gFile), HEIF_META_ALL) || md.main.type != HEIF::FourCC("grid")) {
-    state.SkipWithError("not a tiled HEIF file");
-    return;
-  }
   HEIF::Grid grid;
-  md.reader->getItem(md.main.id, grid);
+  if (!openGrid(state, md, grid)) return;
   kmo_de265_request_t* request = process_multiple_images(K265_PRIO_DISPLAY, md.reader, grid.imageIds, -1);
   if (!request) {
     state.SkipWithError("not decoded");
