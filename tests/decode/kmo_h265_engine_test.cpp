@@ -28,6 +28,14 @@ int threadsIn(KMO_H265_Engine& e, int first, int count) {
   return n;
 }
 
+// Waits (at most a minute) until the engine's first thread has taken work.
+bool firstSlotBusy(KMO_H265_Engine& engine) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return engine.slot(0).load.load() > 0;
+}
+
 TEST(H265Engine, ThreadsStartByPriorityAndLoad) {
   KMO_H265_Engine engine(2, 2, 3, 2, 2);
   ASSERT_EQ(KMO_H265_Engine::instance(), &engine);
@@ -178,10 +186,7 @@ TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
     kmo265_clear_result_array_and_request(r);
     return status;
   });
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_GT(engine.slot(0).load.load(), 0);
+  ASSERT_TRUE(firstSlotBusy(engine));
 
   constexpr int kLimitMs = 300;
   const auto queued = std::chrono::steady_clock::now();
@@ -206,10 +211,7 @@ TEST(H265Engine, ADroppedCancelFlagStopsTheDecodersSideBySide) {
     kmo265_clear_result_array_and_request(r);
     return outcome;
   });
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_GT(engine.slot(0).load.load(), 0);
+  ASSERT_TRUE(firstSlotBusy(engine));
   run = 0;
   const auto [status, pictures] = decode.get();
   EXPECT_EQ(status, K265_STATUS_FAILED);
