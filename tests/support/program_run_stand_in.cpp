@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
       XEvent event{};
       XNextEvent(display, &event);
       if (event.type != ClientMessage || event.xclient.message_type != protocols) continue;
-      if (Atom(event.xclient.data.l[0]) == close) return 0;
+      if (Atom(event.xclient.data.l[0]) == close) {
+        XCloseDisplay(display);
+        return 0;
+      }
       if (Atom(event.xclient.data.l[0]) != ping) continue;
       // The reply goes to the root window as the window manager expects,
       // and the box's map request follows it in the same flush.
