@@ -51,6 +51,18 @@ void putTunablesBack(const char* tunables) {
   unsetenv(kMark);
 }
 
+}  // namespace
+
+bool kmo_allocatorReadsHugePageTunable() {
+#if defined(KMO_ALLOCATOR_TUNABLE)
+  return true;
+#else
+  return false;
+#endif
+}
+
+namespace {
+
 // The system's setting of transparent huge pages, read only where the
 // allocator can act on it and no mark says the decision was made.
 std::string systemMode(const char* mark) {

@@ -22,6 +22,11 @@ enum class huge_page_start_t {
 };
 huge_page_start_t kmo_hugePageStart(const char* thpMode, const char* tunables, const char* mark);
 
+// Whether this build's allocator reads the huge-page tunable at all: not
+// before C library 2.35, and not in sanitised builds, which replace the
+// allocator. Where it does not, the start never restarts.
+bool kmo_allocatorReadsHugePageTunable();
+
 // The tunables text with the allocator's huge-page tunable added.
 std::string kmo_tunablesWithHugePages(const char* tunables);
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "app/launch/huge_page_start.h"
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
 #include "vocab/pref_keys.h"
@@ -54,20 +55,12 @@ TEST(ProgramStartup, TheImageViewSharesWithTheShareContextMadeBesideTheWindow) {
     EXPECT_FALSE(run.output().contains(QLatin1String(warning))) << warning << qPrintable(run.output());
 }
 
-// Sanitised builds replace the allocator: their program never restarts to
-// ask it for huge pages.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAllocatorReplaced = true;
-#else
-constexpr bool kAllocatorReplaced = false;
-#endif
-
 // Where the system gives huge pages only on request, the program runs with
 // the allocator's tunable that asks for them, under its own name; where it
 // does not, it runs as it was started.
 TEST(ProgramStartup, RunsWithTheAllocatorAskingForHugePagesWhereTheSystemWantsItAsked) {
   QFile modeFile(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-  const bool onRequest = !kAllocatorReplaced && modeFile.open(QIODevice::ReadOnly) &&
+  const bool onRequest = kmo_allocatorReadsHugePageTunable() && modeFile.open(QIODevice::ReadOnly) &&
                          modeFile.readAll().contains(QByteArrayLiteral("[madvise]"));
   ProgramRun run;
   ASSERT_TRUE(run.start({}, {QStringLiteral("GLIBC_TUNABLES=glibc.malloc.check=0")}));
