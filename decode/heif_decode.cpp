@@ -53,11 +53,12 @@ bool decoded(const kmo_de265_request_t* request) {
 // items all declare one size and the output is 8 bits a channel (the
 // bitmap is made before the first tile's depth is known). Sets `handled`
 // when the outcome is final; a tile of another size than declared leaves
-// it to the assembly from copies.
+// it to the assembly from copies, with the tiles' `blocks` as read.
 heif_rgbimage_view_t decodeGridAsTilesComeOut(K265_prio_t priority, const std::atomic<int>& cancel,
                                               HEIF::Reader* reader, int flags, const HEIF::Grid& grid,
                                               const heif_metadata_t& metadata, unaligned_data_t& bitmap,
-                                              int timeoutMs, int threads, bool& handled) {
+                                              int timeoutMs, int threads, QList<QByteArray>& blocks,
+                                              bool& handled) {
   handled = false;
   const uint64_t cells = uint64_t(grid.columns) * grid.rows;
   if ((flags & HEIF_DECODE_16BIT) || cells < 2 || cells != grid.imageIds.size()) return {};
@@ -71,18 +72,17 @@ heif_rgbimage_view_t decodeGridAsTilesComeOut(K265_prio_t priority, const std::a
     tileHeight = h;
   }
   handled = true;
-  QList<QByteArray> blocks;
   if (!readBlocks(reader, grid.imageIds, blocks) || !prepare_grid_bitmap(grid, 8, flags, bitmap)) return {};
-  auto sink = std::make_shared<heif_tile_sink_t>(grid, int(tileWidth), int(tileHeight), bitmap,
-                                                 colourOfStream(metadata.colour, blocks), flags, cancel);
+  const heif_colorprofile_t colour = colourOfStream(metadata.colour, blocks);
+  auto sink =
+      std::make_shared<heif_tile_sink_t>(grid, int(tileWidth), int(tileHeight), bitmap, colour, flags, cancel);
   kmo_de265_request_t* request = kmo265_process_multiple_data_array(priority, blocks, timeoutMs, sink, &cancel);
   // From here on no decoder touches the bitmap or the cancel flag.
   sink->close();
   heif_rgbimage_view_t view;
   if (decoded(request)) {
     if (sink->converted() == 0)  // the tiles were copied, not handed over
-      view = de265array_to_rgbimage(request, cancel, grid, bitmap, colourOfStream(metadata.colour, blocks), flags,
-                                    threads);
+      view = de265array_to_rgbimage(request, cancel, grid, bitmap, colour, flags, threads);
     else if (sink->converted() == int(cells)) {
       clear_uncovered(bitmap, int(std::min<uint64_t>(uint64_t(tileWidth) * grid.columns, 0x7FFFFFFF)),
                       int(std::min<uint64_t>(uint64_t(tileHeight) * grid.rows, 0x7FFFFFFF)), flags);
@@ -127,10 +127,11 @@ heif_rgbimage_view_t decode_265image(K265_prio_t priority, const std::atomic<int
   } else if (type == HEIF::FourCC("grid")) {
     if (reader->getItem(itemId, grid) != HEIF::OK) return {};
     bool handled = false;
-    heif_rgbimage_view_t view =
-        decodeGridAsTilesComeOut(priority, cancel, reader, flags, grid, metadata, bitmap, timeoutMs, threads, handled);
+    heif_rgbimage_view_t view = decodeGridAsTilesComeOut(priority, cancel, reader, flags, grid, metadata, bitmap,
+                                                         timeoutMs, threads, blocks, handled);
     if (handled) return view;
-    request = process_multiple_images(priority, reader, grid.imageIds, timeoutMs, &blocks);
+    request = blocks.isEmpty() ? process_multiple_images(priority, reader, grid.imageIds, timeoutMs, &blocks)
+                               : kmo265_process_multiple_data_array(priority, blocks, timeoutMs);
   } else {
     return {};
   }
