@@ -6,7 +6,8 @@
 // stream (start of image, header segments, scan). The header is read from
 // memory and the codec decodes the scan onto the image by the layout: no
 // file, no library object. Flag bit 4 decodes the scan on threads as well
-// and stops on a difference from the row decoder.
+// and stops on a difference from the row decoder; bit 5 cuts the scan into
+// 32 stretches for them instead of 8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,7 @@ inline void run(const uint8_t* data, size_t size) {
   try {
     const bool whole = ljpeg_decode_rows(scan, stream.data() + at, stream.size() - at, &rows_t::put, &serial) == 0;
     if (ljpeg_decode_rows_parallel(scan, stream.data() + at, stream.size() - at, &rows_t::put, &threaded, nullptr,
-                                   2, 8) &&
+                                   2, (flags & 32) ? 32 : 8) &&
         (!whole || threaded.values != serial.values))
       __builtin_trap();
   } catch (Corvid_exceptions) {

@@ -24,6 +24,9 @@ namespace {
 
 // Code positions a stretch's reader notes at its start, and past its end.
 constexpr size_t kSyncCodes = 4096;
+// Codes a stretch's reader may read in all before it has come into step
+// with the scan's, beginning again after bad codes.
+constexpr size_t kRetryCodes = 8 * kSyncCodes;
 // Bytes past a stretch's own that its reader may read to meet the next
 // stretch's codes: kSyncCodes codes of at most 48 bits, with room to spare.
 constexpr size_t kOverlap = 48 * 1024;
@@ -90,22 +93,29 @@ struct plain_bits {
   }
 };
 
-// One difference from a topped-up reader; false for a category above 16,
-// which the row decoder counts as a data error.
-__attribute__((always_inline)) inline bool read_diff(const corvid_diff_table::view& v, plain_bits& r, int& d) {
+// What read_diff found.
+enum diff_read { kDiff, kBadCategory, kNoCode };
+
+// One difference from a topped-up reader. A category above 16 the row
+// decoder counts as a data error; bits that start no code of the table
+// (the all-ones codes it leaves out, or the ones that pad the data before
+// a marker) take no bits there, so that a reader that met them would read
+// the same nothing for ever.
+__attribute__((always_inline)) inline diff_read read_diff(const corvid_diff_table::view& v, plain_bits& r, int& d) {
   r.refill();
   const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
-  if (__builtin_expect(!(e & corvid_diff_table::kSlow), 1)) {
+  if (__builtin_expect(!(e & corvid_diff_table::kSlow) && e, 1)) {
     d = corvid_diff_table::value_of_cache(e, r.cache);
     r.skip(corvid_diff_table::used(e));
-    return true;
+    return kDiff;
   }
   // A code longer than the window, or a category the window leaves out:
   // as the row decoder's slow path reads it (at most 48 bits).
   const corvid_diff_table& t = *v.full;
   const unsigned entry = t.table[1 + (size_t)(r.cache >> (64 - t.L))];
   const int len = std::min((int)(entry >> 8), 32), sym = (int)(entry & 0xFF);
-  if (sym > 16) return false;
+  if (len == 0) return kNoCode;
+  if (sym > 16) return kBadCategory;
   const uint64_t w = r.cache;
   r.skip(len);
   if (sym == 16 && t.dng16) {
@@ -116,7 +126,7 @@ __attribute__((always_inline)) inline bool read_diff(const corvid_diff_table::vi
     d = corvid_diff_table::extend((unsigned)((w << len) >> (64 - sym)), sym);
     r.skip(sym);
   }
-  return true;
+  return kDiff;
 }
 
 // One stretch: its bytes of the scan, and what its reader found there.
@@ -127,8 +137,10 @@ struct stretch {
   uint64_t end = 0;               // bits of its own bytes
   uint64_t bits = 0;              // bits of `bytes`
   uint16_t* diffs = nullptr;      // every difference read, modulo 2^16
-  size_t diff_room = 0;           // of `diffs` as given, before any growth
+  uint16_t* given = nullptr;      // its room for differences in the scan's block
+  size_t diff_room = 0;           // of `given`
   std::unique_ptr<uint16_t[]> grown;  // `diffs` once they outgrew their room
+  long long taken = 0;                // of the shared budget, for its room
   size_t count = 0;                   // of diffs
   std::vector<uint64_t> starts;   // positions of its first codes
   std::vector<uint64_t> beyond;   // positions of its codes at and past `end`, less `end`
@@ -144,41 +156,64 @@ size_t stretch_reach(const stretch& s, size_t size, bool last) {
   return last ? size : std::min(size, s.to + kOverlap);
 }
 
-// Reads stretch s: its bytes unstuffed, then codes from its start
-// (component of code i: i mod comps) to its end and kSyncCodes more, or, for
-// the last one, up to the end of the data or `most` codes. Its room for
-// differences comes out of `budget`, shared by all stretches, so that data
-// of very short codes cannot make them hold many times the image; a stretch
-// that finds none left fails.
-void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_diff_table::view* t, int comps,
-                  size_t most, bool last, std::atomic<long long>& budget) {
+// Stretch s's bytes unstuffed; a marker among its own bytes ends the data
+// and makes it the last.
+void unstuff_stretch(stretch& s, const uint8_t* data, size_t size, bool last) {
   s.ends = last;
-  size_t own = 0;
-  const size_t to = stretch_reach(s, size, last);
-  // A marker among its own bytes ends the data: the stretch is the last.
-  size_t used = 0;
-  if (unstuff(data, size, s.from, to, s.to, s.bytes, used, own)) s.ends = last = true;
-  const uint8_t* u = s.bytes;
+  size_t own = 0, used = 0;
+  if (unstuff(data, size, s.from, stretch_reach(s, size, last), s.to, s.bytes, used, own)) s.ends = true;
   s.bits = 8 * (uint64_t)used;
-  s.end = last ? s.bits + 1 : 8 * (uint64_t)own;
-  plain_bits r(u);
-  int c = 0;
+  s.end = s.ends ? s.bits + 1 : 8 * (uint64_t)own;
+}
+
+// Reads stretch s's codes from bit `start`, the first with component c0
+// (then in turn), to its end and kSyncCodes more, or, for the last one, up
+// to the end of the data, at most `most` codes. A reader that does not
+// start on a code known to be the scan's (`note_starts`) notes the
+// positions of its first kSyncCodes codes, where the reader before it is to
+// meet it. Its room for differences comes out of `budget` when one is
+// given, shared by all stretches, so that data of very short codes cannot
+// make them hold many times the image; a stretch that finds none left
+// fails. What an earlier reading of s took from it is given back first.
+void read_codes(stretch& s, const corvid_diff_table::view* t, int comps, size_t most,
+                std::atomic<long long>* budget, uint64_t start, int c0, bool note_starts) {
+  if (budget) budget->fetch_add(s.taken);
+  s.taken = 0;
+  s.failed = false;
+  s.count = s.complete = s.beyond_first = 0;
+  s.starts.clear();
+  s.beyond.clear();
+  const bool last = s.ends;
+  plain_bits r(s.bytes);
+  r.p += start >> 3;
+  r.refill();
+  r.skip((int)(start & 7));
+  int c = c0;
   // Room for a code every 8 bits of its own and the codes past them, grown
   // when the codes are shorter.
-  size_t room = std::min<size_t>(most, (size_t)(std::min(s.end, s.bits) / 8) + kSyncCodes + 64);
-  if (budget.fetch_sub((long long)room) < (long long)room) {
-    s.failed = true;
-    return;
+  const uint64_t span = std::min(s.end, s.bits) - std::min(start, std::min(s.end, s.bits));
+  size_t room = std::min<size_t>(most, (size_t)(span / 8) + kSyncCodes + 64);
+  if (budget) {
+    s.taken = (long long)room;
+    if (budget->fetch_sub((long long)room) < (long long)room) {
+      s.failed = true;
+      return;
+    }
   }
   if (room > s.diff_room) {
     s.grown.reset(new uint16_t[room]);
     s.diffs = s.grown.get();
+  } else {
+    s.diffs = s.given;
   }
   size_t i = 0;
-  s.starts.reserve(kSyncCodes);
   const auto grow = [&]() -> bool {
     const size_t more = std::min<size_t>(most, 2 * room);
-    if (more == room || budget.fetch_sub((long long)(more - room)) < (long long)(more - room)) return false;
+    if (more == room) return false;
+    if (budget) {
+      s.taken += (long long)(more - room);
+      if (budget->fetch_sub((long long)(more - room)) < (long long)(more - room)) return false;
+    }
     uint16_t* wider = new uint16_t[more];
     std::memcpy(wider, s.diffs, room * sizeof *wider);
     s.grown.reset(wider);
@@ -187,15 +222,43 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
     return true;
   };
   int d;
-  // The first codes with their positions, then the rest.
-  for (uint64_t pos; (pos = r.pos()) < s.end && i < most && i < kSyncCodes;) {
-    s.starts.push_back(pos);
-    if (!read_diff(t[c], r, d)) {
+  // A code not read: the end of the last stretch's codes where its data end
+  // with bits that start no code (whether its codes before them are enough
+  // is the scan's to say), else a failure.
+  const auto stop = [&](diff_read got) {
+    if (last && got == kNoCode) {
+      s.count = s.complete = i;
+      if (i && r.pos() > s.bits) s.complete--;
+    } else {
       s.failed = true;
-      return;
     }
-    s.diffs[i++] = (uint16_t)d;
-    if (++c == comps) c = 0;
+  };
+  // The first codes with their positions, then the rest. The scan's own
+  // codes hold no bad code: a reader that meets one before its end has not
+  // come into step with them, and begins again a bit further on, for a
+  // while (the last stretch's data may end so, and it stops there).
+  if (note_starts) {
+    s.starts.reserve(kSyncCodes);
+    uint64_t begin = start;
+    size_t tried = 0;
+    for (uint64_t pos; (pos = r.pos()) < s.end && i < most && i < kSyncCodes;) {
+      s.starts.push_back(pos);
+      const diff_read got = read_diff(t[c], r, d);
+      if (got != kDiff) {
+        tried += i + 1;
+        if (last || ++begin >= s.end || tried > kRetryCodes) return stop(got);
+        s.starts.clear();
+        i = 0;
+        c = c0;
+        r = plain_bits(s.bytes);
+        r.p += begin >> 3;
+        r.refill();
+        r.skip((int)(begin & 7));
+        continue;
+      }
+      s.diffs[i++] = (uint16_t)d;
+      if (++c == comps) c = 0;
+    }
   }
   uint16_t* out = s.diffs;
   while (r.pos() < s.end && i < most) {
@@ -206,10 +269,8 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
       }
       out = s.diffs;
     }
-    if (!read_diff(t[c], r, d)) {
-      s.failed = true;
-      return;
-    }
+    const diff_read got = read_diff(t[c], r, d);
+    if (__builtin_expect(got != kDiff, 0)) return stop(got);
     out[i++] = (uint16_t)d;
     if (++c == comps) c = 0;
   }
@@ -219,11 +280,14 @@ void read_stretch(stretch& s, const uint8_t* data, size_t size, const corvid_dif
     if (i && r.pos() > s.bits) s.complete--;  // the last code read made-up bits
     return;
   }
+  // Codes past its end only when its own codes took it there (not the
+  // most the scan can hold).
+  if (r.pos() < s.end) return;
   s.beyond_first = i;
   for (size_t k = 0; k < kSyncCodes && r.pos() < s.bits && i < most; k++) {
     if (i == room && !grow()) break;
     s.beyond.push_back(r.pos() - s.end);
-    if (!read_diff(t[c], r, d)) break;  // the next stretch's reader meets it, or the scan fails
+    if (read_diff(t[c], r, d) != kDiff) break;  // the next stretch's reader meets it, or the scan fails
     s.diffs[i++] = (uint16_t)d;
     if (++c == comps) c = 0;
   }
@@ -306,7 +370,7 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
       const size_t reach = stretch_reach(st, size, k + 1 == pieces) - st.from;
       st.bytes = b;
       b += reach + kPad;
-      st.diffs = d;
+      st.given = d;
       st.diff_room = std::min<size_t>((size_t)total, reach + kSyncCodes + 64);
       d += st.diff_room;
     }
@@ -314,7 +378,8 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
   std::atomic<long long> budget{std::max(2 * total, (long long)size) +
                                  (long long)pieces * (long long)(2 * kSyncCodes + 64)};
   corvid_for_each_unit(pieces, threads, [&](int k) {
-    read_stretch(s[k], data, size, t, comps, (size_t)total, k + 1 == pieces, budget);
+    unstuff_stretch(s[k], data, size, k + 1 == pieces);
+    read_codes(s[k], t, comps, (size_t)total, &budget, 0, 0, k > 0);
   });
 
   // Where each stretch's codes are the scan's: from its code from[k], which
@@ -332,11 +397,12 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
       break;
     }
   for (int k = 0; k + 1 < pieces; k++) {
-    const stretch &a = s[k], &b = s[k + 1];
+    const stretch& a = s[k];
+    stretch& b = s[k + 1];
     if (a.failed || from[k] > a.beyond_first) return false;
     bool met = false;
     size_t i = 0, j = 0;
-    while (i < a.beyond.size() && j < b.starts.size()) {
+    while (!b.failed && i < a.beyond.size() && j < b.starts.size()) {
       if (a.beyond[i] < b.starts[j]) {
         i++;
       } else if (b.starts[j] < a.beyond[i]) {
@@ -353,7 +419,25 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
         j++;
       }
     }
-    if (!met) return false;
+    if (!met) {
+      // The next reader did not come into step with the scan's codes within
+      // its first ones (or took a code of the wrong component's table for a
+      // bad one, or ran out of the shared room on codes that are not the
+      // scan's): it reads again from this stretch's first code past its
+      // end, which is the scan's own, with that code's component. Those
+      // codes are the scan's, no more than it has left: their room is not
+      // the shared one's.
+      if (a.beyond.empty()) return false;
+      const long long code = at[k] + (long long)(a.beyond_first - from[k]);
+      if (code > total) return false;
+      budget.fetch_add(b.taken);
+      b.taken = 0;
+      read_codes(b, t, comps, (size_t)(total - code) + kSyncCodes, nullptr, a.beyond[0], (int)(code % comps),
+                 false);
+      if (b.failed) return false;
+      to[k] = a.beyond_first;
+      from[k + 1] = 0;
+    }
     at[k + 1] = at[k] + (long long)(to[k] - from[k]);
     if (at[k + 1] > total) return false;
   }

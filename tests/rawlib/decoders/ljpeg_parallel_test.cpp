@@ -80,6 +80,11 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
       {"four components", 150, 160, 4, 12, 1, false, 4, 9},
       {"one line, any predictor", 20000, 1, 3, 14, 6, false, 2, 5},
       {"many short stretches", 600, 200, 2, 14, 1, false, 3, 64},
+      // With two tables a reader that starts inside a code may read a long
+      // way out of step, or meet a bad code at once: the reader before it
+      // hands it the place of the scan's codes.
+      {"two tables, many stretches", 1500, 400, 2, 14, 1, true, 4, 64},
+      {"two tables, more stretches", 1500, 400, 2, 14, 1, true, 4, 128},
       {"short codes outgrow a stretch's first room", 900, 200, 2, 14, 1, false, 4, 8, true},
   };
   for (const Case& c : cases) {
@@ -120,12 +125,14 @@ TEST(LjpegParallel, LeavesWhatItCannotTakeToTheRowDecoder) {
     size_t keep_percent;     // of the entropy-coded data
     int narrower_precision;  // the frame says fewer bits than the samples hold
     bool data_errors;        // the row decoder counts errors
+    bool ones = false;       // a third of the data in the middle all one bits, which start no code
   } cases[] = {
       {"predictor from the row above", 4, 0, 1, 100, 0, false},
       {"restarts every few rows", 1, 400 * 3, 1, 100, 0, false},
       {"extra luma values", 1, 0, 2, 100, 0, false},
       {"data cut short", 1, 0, 1, 70, 0, true},
       {"values wider than the precision", 1, 0, 1, 100, 2, true},
+      {"bits that start no code", 1, 0, 1, 100, 0, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,6 +156,11 @@ TEST(LjpegParallel, LeavesWhatItCannotTakeToTheRowDecoder) {
     read(s);
     const size_t keep = s.size() * c.keep_percent / 100;
     s.bytes.resize(s.at + keep);
+    if (c.ones)
+      for (size_t i = s.at + s.size() / 3; i + 1 < s.at + 2 * s.size() / 3; i += 2) {
+        s.bytes[i] = 0xFF;
+        s.bytes[i + 1] = 0;
+      }
     int errors = -1;
     serial(s, &errors);
     EXPECT_EQ(errors > 0, c.data_errors);
