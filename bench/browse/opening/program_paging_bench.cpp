@@ -17,10 +17,16 @@
 //   prepared    Right to 04 once the program has prefetched it (and, for a
 //               raw file, processed and drawn it ahead), after a first Right
 //               from the start-up file;
-//   cold        End, to 99, which no cache holds, once the prefetch that
-//               followed the last page has ended.
-// The program prefetches no lone JPEG, PNG, TIFF or HEIF file by default:
-// their "prepared" page finds nothing ahead. Each benchmark reports one
+//   cold        End, to 99, which no cache holds, once the decodes ahead
+//               that followed the last page have ended (both caches'). Small
+//               JPEG files, quick to decode ahead, stand between the kinds
+//               and 99: more rows than the deepest prefetch the program's
+//               machine rules set (half the larger cache, 20 rows). A page
+//               whose file a cache had begun to decode is reported as an
+//               error.
+// Whether the program prefetches a lone JPEG, PNG, TIFF or HEIF file depends
+// on the open modes a first run chooses for the machine's memory; where it
+// does not, their "prepared" page finds nothing ahead. Each benchmark reports one
 // kind and page; its iterations are the users, and page_ms is their median.
 // It starts its own X servers:
 //   build/bench/browse/opening/kmo_bench_program_paging
@@ -34,6 +40,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QColor>
+#include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
@@ -53,6 +61,8 @@ using kmo::test::ProgramRun;
 constexpr int kWaitMs = 120000;
 constexpr int kEarlierStarts = 4;
 constexpr int kSettleMs = 30000;
+// More rows than the deepest prefetch of the machine rules.
+constexpr int kFillers = 24;
 
 // ---- The folders ----
 
@@ -78,6 +88,17 @@ std::vector<QString> warmingFiles(const std::vector<PagingFile>& files) {
   return out;
 }
 
+// A small JPEG to stand between the kinds and the cold page's file.
+std::string fillerJpeg(const QString& dir) {
+  const QString path = dir + "/filler.jpg";
+  if (!QFileInfo::exists(path)) {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(90, 110, 130));
+    image.save(path, "JPEG", 90);
+  }
+  return path.toStdString();
+}
+
 MixedFolder mixedFolder(const std::vector<PagingFile>& files, size_t k) {
   const PagingFile& own = files[k];
   const QString dir = QFileInfo(QString::fromStdString(own.path)).absolutePath() + "/mixed_" +
@@ -95,6 +116,9 @@ MixedFolder mixedFolder(const std::vector<PagingFile>& files, size_t k) {
     if (i != k && i != other)
       names.push_back({nameIn(dir, QStringLiteral("%1").arg(n++, 2, 10, QChar('0')), files[i]), &files[i]});
   for (const auto& name : names) kmo::bench::placeFile(name.second->path, name.first.toStdString());
+  const std::string filler = fillerJpeg(QFileInfo(QString::fromStdString(own.path)).absolutePath());
+  for (int i = 0; i < kFillers; ++i)
+    kmo::bench::placeFile(filler, QStringLiteral("%1/%2_filler.jpg").arg(dir).arg(n + i, 2, 10, QChar('0')).toStdString());
   return {names[1].first, names[3].first, names[4].first};
 }
 
@@ -169,17 +193,20 @@ double pageTime(ProgramRun& run, const QString& key, const QString& request) {
   return asked < lines.size() ? msBetween(lines[asked].when, frame) : -1;
 }
 
-// Waits until every decode the raw cache started since line `first` has
-// been handed back (at most kSettleMs): the next page then has the
-// processor to itself.
+// Waits until every decode the raw cache and the non-RAW cache started
+// since line `first` has been handed back (at most kSettleMs): the next
+// page then has the processor to itself.
 void waitForIdleCaches(const ProgramRun& run, size_t first) {
   ProgramRun::pollUntil(
       [&] {
         const std::vector<stamped_line_t> lines = stampedLog(run);
         int started = 0, ended = 0;
         for (size_t i = first; i < lines.size(); ++i) {
-          started += lines[i].text.contains(QLatin1String("not in cache, start processing with slot"));
-          ended += lines[i].text.contains(QLatin1String("Corvid Cache: file processed signal received"));
+          const QString& text = lines[i].text;
+          started += text.contains(QLatin1String("not in cache, start processing with slot")) ||
+                     text.contains(QLatin1String("JPEG/PNG prefetch started in slot"));
+          ended += text.contains(QLatin1String("Corvid Cache: file processed signal received")) ||
+                   (text.startsWith(QLatin1String("JPEG \"")) && text.contains(QLatin1String("decoded by thread")));
         }
         return started <= ended;
       },
@@ -197,11 +224,26 @@ int userCount() {
       1, qEnvironmentVariableIsSet("KMO_BENCH_USERS") ? qEnvironmentVariableIntValue("KMO_BENCH_USERS") : 3);
 }
 
+// Whether a cache was asked to decode `path` in the log from line `first`
+// on: the raw cache's and the non-RAW cache's requests name it.
+bool decodeAsked(const std::vector<stamped_line_t>& lines, size_t first, const QString& path) {
+  const QString quoted = QLatin1Char('"') + path + QLatin1Char('"');
+  for (size_t i = first; i < lines.size(); ++i) {
+    const QString& text = lines[i].text;
+    if (text.contains(quoted) &&
+        (text.contains(QLatin1String("Corvid openFile for")) || text.contains(QLatin1String("prefetch started"))))
+      return true;
+  }
+  return false;
+}
+
 // ---- The users ----
 
 struct KindTimes {
   double first = -1, prepared = -1, cold = -1;
 };
+// A cold page that found its file decoded ahead.
+constexpr double kPrefetched = -2;
 
 // One user: the earlier starts, then every kind's start and pages.
 std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::vector<MixedFolder>& folders,
@@ -238,7 +280,11 @@ std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::
       waitForIdleCaches(run, before);
       t.prepared = pageTime(run, QStringLiteral("Right"), QStringLiteral("nextFile called"));
       waitForIdleCaches(run, before);
-      t.cold = pageTime(run, QStringLiteral("End"), QStringLiteral("lastFile called"));
+      // A cold page's file is one no cache began to decode before it.
+      if (!decodeAsked(stampedLog(run), before, f.last))
+        t.cold = pageTime(run, QStringLiteral("End"), QStringLiteral("lastFile called"));
+      else
+        t.cold = kPrefetched;
     }
     dump(run, before);
     run.closePolitely();
@@ -269,6 +315,10 @@ void BM_ProgramPage(benchmark::State& state, size_t kind, ProgramPage page) {
   for (const std::vector<KindTimes>& user : all) {
     const KindTimes& t = user[kind];
     times.push_back(page == kFirst ? t.first : page == kPrepared ? t.prepared : t.cold);
+  }
+  if (std::any_of(times.begin(), times.end(), [](double t) { return t == kPrefetched; })) {
+    state.SkipWithError("the cold page's file had been decoded ahead");
+    return;
   }
   if (std::any_of(times.begin(), times.end(), [](double t) { return t < 0; })) {
     state.SkipWithError("the program did not page as asked");
