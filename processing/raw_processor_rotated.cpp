@@ -1,7 +1,10 @@
 // Rotated-sensor raw data into the upright layout's slices: each slice
 // copies the samples that land in it, clears the codes the interpolation
 // does not reach and interpolates the missing colours inside the diamond the
-// sensor covers.
+// sensor covers. On several workers the slices are cut into bands of rows:
+// a band is interpolated once it and its neighbours hold their samples, and
+// never while a neighbour is. Each worker counts into a histogram of its
+// own.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
 #include "processing/base/slice_loops.h"
 
@@ -31,21 +34,46 @@ int KMO_RawProcessor::fr2slices(CorvidData_wrapper* raw, float* black, bool with
   const int n = std::min({descr.tileCount(), static_cast<int>(sliced.planes[PLANE_FLOAT].slices.size()),
                           static_cast<int>(sliced.planes[PLANE_CODES].slices.size())});
   const uchar* table = procData.codeTable.constData();
-  const code_histogram_t sum =
-      kmo_sumOverSlices<code_histogram_t>(n, canMultitask(n), [&](int i, code_histogram_t& partial) {
-        data_slice_t* S2 = floats + i;
-        data_slice_t* S1 = codes + i;
-        if (!S2->data || !S1->data) return;
-        const QRect& outer = descr.tileRects.at(i);
-        const QRect& inner = descr.innerRects.at(i);
-        fr2slice(src, rawSize, filters, F, L, outer, S2, i < rawCount ? rawPlane + i : nullptr, black);
+  // The interpolation's table for the row stride of the slices (one of
+  // another side makes its own).
+  const int cellSide = n > 0 ? floats[0].size : 0;
+  code_item_t cellTable[16][16];
+  fill_codes(cellTable, cellSide, filters);
+  const lin_interpolate_cells_t cells(cellTable);
+  const auto sideOf = [](const data_slice_t* slice) { return slice && slice->data ? slice->size : 0; };
+  const auto rawOf = [&](int i) { return i < rawCount ? rawPlane + i : nullptr; };
+  // The rows of a slice's largest plane. The interpolation reads the
+  // own-colour floats of its rows and the rows next to them.
+  const auto rows = [&](int i) {
+    if (!floats[i].data || !codes[i].data) return 0;
+    return std::max({floats[i].size, codes[i].size, sideOf(rawOf(i))});
+  };
+  // Bands of rows spread over the workers whenever there are several.
+  const bool parallel = n > 0 && maxParallelJobs() > 1;
+  const code_histogram_t sum = kmo_sumOverBands<code_histogram_t>(
+      kmo_sliceBands(n, parallel, rows), parallel, true,
+      [&](const kmo_slice_band_t& b) {
+        const int i = b.slice;
+        fr2slice(src, rawSize, filters, F, L, descr.tileRects.at(i), floats + i, rawOf(i), black, b.begin, b.end);
         // Code pixels that neither interpolation pass reaches hold level 0,
         // not the codes of an earlier file; the others are written by them.
-        clear_unreached_codes(1, W, outer, F, S2, S1);
-        border_interpolate(1, W, outer, F, filters, 4, S2, S1, inner, partial.bins.data(), table);
-        code_item_t cells[16][16];
-        fill_codes(cells, S2->size, filters);
-        lin_interpolate_area(cells, W, outer, F, S2, S1, inner, partial.bins.data(), table);
+        clear_unreached_codes(1, W, descr.tileRects.at(i), F, floats + i, codes + i, b.begin, b.end);
+      },
+      [&](const kmo_slice_band_t& b, code_histogram_t& partial) {
+        const int i = b.slice;
+        const QRect& outer = descr.tileRects.at(i);
+        const QRect& inner = descr.innerRects.at(i);
+        data_slice_t* S2 = floats + i;
+        data_slice_t* S1 = codes + i;
+        border_interpolate(1, W, outer, F, filters, 4, S2, S1, inner, partial.bins.data(), table, b.begin, b.end);
+        if (S2->size == cellSide) {
+          lin_interpolate_rows(cells, W, outer, F, S2, S1, inner, partial.bins.data(), table, b.begin, b.end);
+          return;
+        }
+        code_item_t own[16][16];
+        fill_codes(own, S2->size, filters);
+        lin_interpolate_rows(lin_interpolate_cells_t(own), W, outer, F, S2, S1, inner, partial.bins.data(), table,
+                             b.begin, b.end);
       });
   images[0].histogram.bins = sum.bins;
   images[0].histogram.count = 0;

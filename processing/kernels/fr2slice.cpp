@@ -40,7 +40,7 @@ bool sampleSpan(int F, int L, int R, int columns, int r, int& first, int& last) 
 }  // namespace
 
 void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int F, int L, const QRect& outer,
-              data_slice_t* floats, data_slice_t* rawPlane, const float* black) {
+              data_slice_t* floats, data_slice_t* rawPlane, const float* black, int rowBegin, int rowEnd) {
   if (!floats || !floats->data) return;
   if (rawPlane && !rawPlane->data) rawPlane = nullptr;
   const int side = floats->size;
@@ -56,7 +56,8 @@ void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int 
   const int height = std::max(0, std::min(side, outer.height()));
   const quint16* samples = hasSamples ? src.mono16 + static_cast<size_t>(src.topMargin) * rowElements + E : nullptr;
 
-  for (int y = 0; y < side; ++y) {
+  const int firstRow = std::max(0, rowBegin);
+  for (int y = firstRow; y < std::min(side, rowEnd); ++y) {
     float* out = floats->row<float>(y);
     float* plane = y < planeSide ? rawPlane->row<float>(y) : nullptr;
     const int r = y1 + y;
@@ -100,5 +101,6 @@ void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int 
     }
   }
   // Rows of a larger one-float plane that no float row covers.
-  for (int y = side; y < planeSide; ++y) clearFloats(rawPlane->row<float>(y), 0, planeSide, 1);
+  for (int y = std::max(side, firstRow); y < std::min(planeSide, rowEnd); ++y)
+    clearFloats(rawPlane->row<float>(y), 0, planeSide, 1);
 }

@@ -63,13 +63,13 @@ void fill_codes(code_item_t (*table)[16], int stride, unsigned int filters) {
 
 void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsigned int filters, int C,
                         data_slice_t* floats, data_slice_t* codes, const QRect& inner, hist_t<4>* bins,
-                        const uchar* codeTable) {
+                        const uchar* codeTable, int rowBegin, int rowEnd) {
   if (!floats || !codes || !floats->data || !codes->data) return;
   const int h = std::min({outer.height(), floats->size, codes->size});
   const int w = std::min({outer.width(), floats->size, codes->size});
   const int ring = static_cast<int>(B);
   const int colours = std::clamp(C, 0, 4);
-  for (int i = 0; i < h; ++i) {
+  for (int i = std::max(0, rowBegin); i < std::min(h, rowEnd); ++i) {
     int first, end;
     if (!kmo_rotatedLayoutRow(outer.top() + i, W, F, outer.left(), outer.right(), first, end)) continue;
     const bool wholeRow = i < ring || i >= h - ring;
@@ -100,7 +100,7 @@ void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsign
 }
 
 void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, const data_slice_t* floats,
-                           data_slice_t* codes) {
+                           data_slice_t* codes, int rowBegin, int rowEnd) {
   if (!codes || !codes->data) return;
   const int side = codes->size;
   const bool passesRun = floats && floats->data;
@@ -112,7 +112,7 @@ void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, con
   const auto clear = [](uchar* row, int from, int to) {
     if (to > from) std::memset(row + 4 * static_cast<size_t>(from), 0, 4 * static_cast<size_t>(to - from));
   };
-  for (int i = 0; i < side; ++i) {
+  for (int i = std::max(0, rowBegin); i < std::min(side, rowEnd); ++i) {
     uchar* row = codes->row<uchar>(i);
     int first, end;
     if (i >= h || !kmo_rotatedLayoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) {
@@ -139,28 +139,11 @@ void clear_unreached_codes(unsigned int B, int W, const QRect& outer, int F, con
   }
 }
 
-void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
-                          data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
-  if (!floats || !codes || !floats->data || !codes->data) return;
-  const int h = std::min({outer.height(), floats->size, codes->size});
-  const int w = std::min({outer.width(), floats->size, codes->size});
-  const int X0 = outer.left();
-  float* base = static_cast<float*>(floats->data);
-  const int stride = floats->size;
-  // Each cell's entries as four-float vectors: the weight in the lane of the
-  // entry's colour and +0 in the others, and that lane's mask. A pixel's
-  // colour sums grow lane by lane as the plain per-colour sums do; the
-  // other lanes gain +0, which leaves every sum as it was (no sum is ever
-  // -0: they start at +0).
-  struct cell_vectors_t {
-    __m128 weight[8], mask[8], own, factors;
-    qint32 offset[8], colour[8], count;
-  };
-  std::vector<cell_vectors_t> cells(256);
+lin_interpolate_cells_t::lin_interpolate_cells_t(code_item_t (*table)[16]) : cells(256) {
   for (int r = 0; r < 16; ++r)
     for (int c = 0; c < 16; ++c) {
       const code_item_t& item = table[r][c];
-      cell_vectors_t& v = cells[size_t(r * 16 + c)];
+      cell_t& v = cells[size_t(r * 16 + c)];
       v.count = std::clamp(item.count, 0, 8);
       for (int e = 0; e < v.count; ++e) {
         alignas(16) float weight[4] = {0, 0, 0, 0};
@@ -178,14 +161,36 @@ void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, i
       v.own = _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(own)));
       v.factors = _mm_loadu_ps(item.factors);
     }
+}
+
+void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
+                          data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+  if (!floats || !codes || !floats->data || !codes->data) return;
+  lin_interpolate_rows(lin_interpolate_cells_t(table), W, outer, F, floats, codes, inner, bins, codeTable, 0,
+                       INT_MAX);
+}
+
+void lin_interpolate_rows(const lin_interpolate_cells_t& cellTable, int W, const QRect& outer, int F,
+                          data_slice_t* floats, data_slice_t* codes, const QRect& inner, hist_t<4>* bins,
+                          const uchar* codeTable, int rowBegin, int rowEnd) {
+  if (!floats || !codes || !floats->data || !codes->data || cellTable.cells.size() < 256) return;
+  const int h = std::min({outer.height(), floats->size, codes->size});
+  const int w = std::min({outer.width(), floats->size, codes->size});
+  const int X0 = outer.left();
+  float* base = static_cast<float*>(floats->data);
+  const int stride = floats->size;
+  // A pixel's colour sums grow lane by lane as the plain per-colour sums
+  // do; the other lanes gain +0, which leaves every sum as it was (no sum is
+  // ever -0: they start at +0).
+  using cell_vectors_t = lin_interpolate_cells_t::cell_t;
   const __m128 zero = _mm_setzero_ps(), top = _mm_set1_ps(65535.0f), whole = _mm_set1_ps(8388608.0f);
-  for (int i = 1; i < h - 1; ++i) {
+  for (int i = std::max(1, rowBegin); i < std::min(h - 1, rowEnd); ++i) {
     int first, end;
     if (!kmo_rotatedLayoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
     const int j0 = first - X0 > 0 ? first - X0 : 1;
     uchar* codeRow = codes->row<uchar>(i);
     const bool countedRow = inner.top() <= i && i < inner.bottom();
-    const cell_vectors_t* rowCells = cells.data() + (i & 15) * 16;
+    const cell_vectors_t* rowCells = cellTable.cells.data() + (i & 15) * 16;
     for (int j = j0; j < end - X0 && j < w - 1; ++j) {
       const cell_vectors_t& cell = rowCells[j & 15];
       const qptrdiff at = static_cast<qptrdiff>(i) * stride + j;

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <climits>
+
 #include "processing/data_slice.h"
 #include "processing/kernels/slice_converters.h"
 
@@ -32,6 +34,9 @@ inline void kmo_rotatedPosition(int F, int L, int row, int col, int& r, int& c) 
 // other floats 0. The one-float slice `rawPlane`, when given, gets the same
 // value at every position with a sample. Every float of both slices is
 // written: positions without a sample read 0, whatever the slices held.
-// rawSize is the decoded buffer's width and height.
+// rawSize is the decoded buffer's width and height. Only the slice rows
+// [rowBegin, rowEnd) of both slices are written (by default all): each row
+// is written from the source alone, so bands of rows can be written apart.
 void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int F, int L, const QRect& outer,
-              data_slice_t* floats, data_slice_t* rawPlane, const float* black);
+              data_slice_t* floats, data_slice_t* rawPlane, const float* black, int rowBegin = 0,
+              int rowEnd = INT_MAX);

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -18,27 +19,30 @@ inline int patternColour(const char (*pattern)[6], int row, int col) {
   return pattern[((row % 6) + 6) % 6][((col % 6) + 6) % 6] & 3;
 }
 
-// Fills the bytes of `slice` outside its top-left w x h pixels with `value`.
-void clearOutside(data_slice_t* slice, int w, int h, int value) {
+// Fills the bytes of `slice` outside its top-left w x h pixels with `value`,
+// in rows [rowBegin, rowEnd).
+void clearOutside(data_slice_t* slice, int w, int h, int value, int rowBegin, int rowEnd) {
   const size_t pixel = static_cast<size_t>(kmo_bytesPerPixel(slice->type));
   const size_t rowBytes = static_cast<size_t>(slice->size) * pixel;
   auto* bytes = static_cast<uchar*>(slice->data);
   const int kept = std::max(0, h);
   const size_t keptBytes = static_cast<size_t>(std::max(0, w)) * pixel;
+  const int first = std::max(0, rowBegin), end = std::min(slice->size, rowEnd);
   if (keptBytes < rowBytes)
-    for (int y = 0; y < std::min(kept, slice->size); ++y)
+    for (int y = first; y < std::min(kept, end); ++y)
       std::memset(bytes + y * rowBytes + keptBytes, value, rowBytes - keptBytes);
-  if (kept < slice->size)
-    std::memset(bytes + kept * rowBytes, value, static_cast<size_t>(slice->size - kept) * rowBytes);
+  const int cleared = std::max(kept, first);
+  if (cleared < end) std::memset(bytes + cleared * rowBytes, value, static_cast<size_t>(end - cleared) * rowBytes);
 }
 
 }  // namespace
 
-void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black) {
+void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black,
+                       int rowBegin, int rowEnd) {
   if (!src.mono16 || !rawPlane || !rawPlane->data) return;
   const int h = std::min(outer.height(), rawPlane->size), w = std::min(outer.width(), rawPlane->size);
   const __m128 b = _mm_set1_ps(black), zero = _mm_setzero_ps(), top = _mm_set1_ps(65535.0f);
-  for (int y = 0; y < h; ++y) {
+  for (int y = std::max(0, rowBegin); y < std::min(h, rowEnd); ++y) {
     const quint16* s = src.at(src.mono16, outer.top() + y, outer.left());
     float* out = rawPlane->row<float>(y);
     const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
@@ -86,13 +90,13 @@ void fujixt_lin_interpolate_coeffs(const char (*pattern)[6], lin_coeffs2_t* coef
 
 void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], const QPoint& origin,
                                     const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats,
-                                    data_slice_t* codes, const uchar* codeTable) {
+                                    data_slice_t* codes, const uchar* codeTable, int rowBegin, int rowEnd) {
   if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
   const int side = std::min({rawPlane->size, floats->size, codes->size});
   const int h = std::min(size.height(), side), w = std::min(size.width(), side);
   const int ring = static_cast<int>(B);
   const int x1 = origin.x(), y1 = origin.y();
-  for (int y = 0; y < h; ++y) {
+  for (int y = std::max(0, rowBegin); y < std::min(h, rowEnd); ++y) {
     const bool wholeRow = y < ring || y >= h - ring;
     for (int x = 0; x < w; ++x) {
       if (!wholeRow && x >= ring && x < w - ring) x = w - ring;
@@ -120,12 +124,13 @@ void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], co
 
 void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                  const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
-                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable, int rowBegin,
+                                 int rowEnd) {
   int w = 0, h = 0;
   if (!kmo_xtransArea(size, rawPlane, floats, codes, w, h)) return;
   const int x1 = origin.x(), y1 = origin.y();
   const uchar zeroCode = codeTable[0];
-  for (int y = 1; y < h - 1; ++y) {
+  for (int y = std::max(1, rowBegin); y < std::min(h - 1, rowEnd); ++y) {
     const float* rows[3] = {rawPlane->row<float>(y - 1), rawPlane->row<float>(y), rawPlane->row<float>(y + 1)};
     float* out = floats->row<float>(y);
     uchar* code = codes->row<uchar>(y);
@@ -138,21 +143,36 @@ void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& orig
   }
 }
 
-void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
-                         data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
-                         const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+void kmo_xtransFullPlace(const raw_source_t& src, const QRect& outer, const QSize& size, data_slice_t* rawPlane,
+                         data_slice_t* floats, data_slice_t* codes, float black, const uchar* codeTable,
+                         int rowBegin, int rowEnd) {
   if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
-  fujiXT2float1_job(src, outer, rawPlane, black);
+  fujiXT2float1_job(src, outer, rawPlane, black, rowBegin, rowEnd);
   // The interpolation writes every pixel of the converted part; the rest of
   // the slice holds zeros and level-0 codes, not the pixels of an earlier
   // file.
   const int side = std::min({rawPlane->size, floats->size, codes->size});
   const int h = std::min(size.height(), side), w = std::min(size.width(), side);
-  clearOutside(floats, w, h, 0);
-  clearOutside(codes, w, h, codeTable[0]);
-  fujixt_border_interpolate_area(1, pattern, outer.topLeft(), size, rawPlane, floats, codes, codeTable);
+  clearOutside(floats, w, h, 0, rowBegin, rowEnd);
+  clearOutside(codes, w, h, codeTable[0], rowBegin, rowEnd);
+}
+
+void kmo_xtransFullFinish(const lin_coeffs2_t* coeffs, const char (*pattern)[6], const QRect& outer,
+                          const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
+                          const QRect& inner, hist_t<4>* bins, const uchar* codeTable, int rowBegin, int rowEnd) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
+  fujixt_border_interpolate_area(1, pattern, outer.topLeft(), size, rawPlane, floats, codes, codeTable, rowBegin,
+                                 rowEnd);
+  (kmo_isAVX2() ? fujixt_lin_interpolate_area_AVX2 : fujixt_lin_interpolate_area)(
+      coeffs, outer.topLeft(), size, rawPlane, floats, codes, inner, bins, codeTable, rowBegin, rowEnd);
+}
+
+void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
+                         data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
+                         const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
+  kmo_xtransFullPlace(src, outer, size, rawPlane, floats, codes, black, codeTable, 0, INT_MAX);
   lin_coeffs2_t coeffs[36];
   fujixt_lin_interpolate_coeffs(pattern, coeffs);
-  (kmo_isAVX2() ? fujixt_lin_interpolate_area_AVX2 : fujixt_lin_interpolate_area)(
-      coeffs, outer.topLeft(), size, rawPlane, floats, codes, inner, bins, codeTable);
+  kmo_xtransFullFinish(coeffs, pattern, outer, size, rawPlane, floats, codes, inner, bins, codeTable, 0, INT_MAX);
 }

@@ -41,12 +41,14 @@ inline __m256i codeIndices(__m256 v) {
 
 void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                       const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
-                                      const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+                                      const QRect& inner, hist_t<4>* bins, const uchar* codeTable, int rowBegin,
+                                      int rowEnd) {
   int w = 0, h = 0;
   if (!kmo_xtransArea(size, rawPlane, floats, codes, w, h)) return;
   const int x1 = origin.x(), y1 = origin.y();
   if (x1 < 0 || y1 < 0) {
-    fujixt_lin_interpolate_area(coeffs, origin, size, rawPlane, floats, codes, inner, bins, codeTable);
+    fujixt_lin_interpolate_area(coeffs, origin, size, rawPlane, floats, codes, inner, bins, codeTable, rowBegin,
+                                rowEnd);
     return;
   }
   const uchar zeroCode = codeTable[0];
@@ -58,7 +60,7 @@ void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint&
     for (int s = 0; s < 3; ++s) buildWeights(coeffs, p, (phase0 + 2 * s) % 6, weights[p][s]);
 
   const __m256 zero = _mm256_setzero_ps();
-  for (int y = 1; y < h - 1; ++y) {
+  for (int y = std::max(1, rowBegin); y < std::min(h - 1, rowEnd); ++y) {
     const float* rows[3] = {rawPlane->row<float>(y - 1), rawPlane->row<float>(y), rawPlane->row<float>(y + 1)};
     float* out = floats->row<float>(y);
     uchar* code = codes->row<uchar>(y);

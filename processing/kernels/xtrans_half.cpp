@@ -39,7 +39,7 @@ float kmo_xtransBlack(const float* black, int colours) {
 
 void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const QRect& outer,
                         data_slice_t* floats, data_slice_t* codes, float black, const QRect& inner,
-                        hist_t<4>* bins, const uchar* codeTable) {
+                        hist_t<4>* bins, const uchar* codeTable, int rowBegin, int rowEnd) {
   if (!src.mono16 || !floats || !codes || !floats->data || !codes->data) return;
   const int h = outer.height(), w = outer.width();
   if (h < 2) return;
@@ -50,7 +50,7 @@ void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const
   const bool greenBlock = findGreenBlock(pattern, gr, gc);
   const int x1 = outer.left(), y1 = outer.top();
   const uchar zeroCode = codeTable[0];
-  for (int d = 0; d < rows; ++d) {
+  for (int d = std::max(0, rowBegin); d < std::min(rows, rowEnd); ++d) {
     const int A = y1 + 2 * d;
     const quint16* top = src.at(src.mono16, A, x1);
     const quint16* bottom = src.at(src.mono16, A + 1, x1);

@@ -13,6 +13,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "processing/data_slice.h"
@@ -73,40 +74,59 @@ float kmo_xtransBlack(const float* black, int colours);
 // One half-size slice: output pixel (j, d) from raw rows y1 + 2d, +1 and
 // columns x1 + 2j, +1; the all-green blocks get red and blue from their
 // left and right neighbours. Counts channels 0 to 2 of the half-size inner
-// rectangle (last row and column excluded).
+// rectangle (last row and column excluded). Only output rows [rowBegin,
+// rowEnd) are written (by default all); each is made from its own raw rows.
 void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const QRect& outer,
                         data_slice_t* floats, data_slice_t* codes, float black, const QRect& inner,
-                        hist_t<4>* bins, const uchar* codeTable);
+                        hist_t<4>* bins, const uchar* codeTable, int rowBegin = 0, int rowEnd = INT_MAX);
 
 // The black-corrected samples of one full-size slice into the one-float
-// slice `rawPlane`, clamped to 0..65535.
-void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black);
+// slice `rawPlane`, clamped to 0..65535; slice rows [rowBegin, rowEnd) only.
+void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black,
+                       int rowBegin = 0, int rowEnd = INT_MAX);
 
 // The 36 weight records of the pattern, record (p, q) at p x 6 + q.
 void fujixt_lin_interpolate_coeffs(const char (*pattern)[6], lin_coeffs2_t* coeffs);
 
 // The ring of width B of a full-size slice: each missing colour is the
 // plain mean of the window's cells of that colour inside the slice (0 when
-// there is none). Not counted in the histogram.
+// there is none). Not counted in the histogram. Slice rows [rowBegin,
+// rowEnd) only; the interpolation reads the one-float plane alone.
 void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], const QPoint& origin,
                                     const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats,
-                                    data_slice_t* codes, const uchar* codeTable);
+                                    data_slice_t* codes, const uchar* codeTable, int rowBegin = 0,
+                                    int rowEnd = INT_MAX);
 
 // The pixels inside the ring, through the weight records; then counts
 // channels 0 to 2 of the rows and columns of the inner rectangle (last row
-// and column excluded).
+// and column excluded). Slice rows [rowBegin, rowEnd) only.
 void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                  const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
-                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
+                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable, int rowBegin = 0,
+                                 int rowEnd = INT_MAX);
 
 // The same, eight pixels per step (AVX2): the same floats, codes and counts
 // to the bit.
 void fujixt_lin_interpolate_area_AVX2(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
                                       const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
-                                      const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
+                                      const QRect& inner, hist_t<4>* bins, const uchar* codeTable,
+                                      int rowBegin = 0, int rowEnd = INT_MAX);
 
-// One whole full-size slice: samples, cleared floats, ring, inner pixels
-// (the AVX2 variant where the processor has it and the switch allows it).
+// The two steps of a full-size slice, each for slice rows [rowBegin,
+// rowEnd): the samples into the one-float plane and the floats and codes
+// outside the converted part cleared; then the ring and the inner pixels
+// (the AVX2 variant where the processor has it and the switch allows it)
+// through the pattern's weight records, counted. The second step reads the
+// one-float rows around its own, so bands of rows are finished once all
+// have been placed; finishing writes no row another band reads.
+void kmo_xtransFullPlace(const raw_source_t& src, const QRect& outer, const QSize& size, data_slice_t* rawPlane,
+                         data_slice_t* floats, data_slice_t* codes, float black, const uchar* codeTable,
+                         int rowBegin, int rowEnd);
+void kmo_xtransFullFinish(const lin_coeffs2_t* coeffs, const char (*pattern)[6], const QRect& outer,
+                          const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
+                          const QRect& inner, hist_t<4>* bins, const uchar* codeTable, int rowBegin, int rowEnd);
+
+// One whole full-size slice: both steps over all rows.
 void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
                          data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
                          const QRect& inner, hist_t<4>* bins, const uchar* codeTable);

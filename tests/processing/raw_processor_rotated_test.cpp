@@ -373,6 +373,87 @@ TEST_F(RotatedFileTest, PlanesThatHeldAnEarlierFileConvertExactlyAsClearedOnes) 
   }
 }
 
+// The bytes of every slice of the planes of image 0.
+template <typename Planes>
+std::vector<std::vector<uchar>> planeBytes(const SubImage_sliced& s, const Planes& planes) {
+  std::vector<std::vector<uchar>> bytes;
+  for (int plane : planes)
+    for (const data_slice_t& slice : s.planes[plane].slices) {
+      const uchar* d = static_cast<const uchar*>(slice.data);
+      bytes.emplace_back(d, d + static_cast<size_t>(slice.size) * slice.rowBytes());
+    }
+  return bytes;
+}
+
+// A rotated sensor and the slices of its upright layout.
+struct BandCase {
+  const char* name;
+  int L, F, rawWidth, rawHeight, left, top, W, side;
+  bool rawPlane;
+};
+
+// On several workers the slices are cut into bands of rows; the planes and
+// the histogram are those of one worker, which converts each slice whole,
+// to the byte: grids whose corner tiles lie outside the diamond and whose
+// edge tiles hold its tips, odd sensor and layout sizes, slice sides whose
+// bands have an odd number of rows and a shorter last band, both layouts,
+// the one-float plane on and off. Each run starts from other stale bytes.
+using RotatedBands = kmo::test::ProcessorFixture;
+
+TEST_F(RotatedBands, ManyWorkersGiveTheOneWorkerPlanesAndHistogram) {
+  const BandCase cases[] = {
+      {"5 x 5 tiles, bands of 2 rows", 1, 40, 44, 160, 4, 0, 118, 40, true},
+      {"3 x 3 tiles, bands of 3 rows, the last of 1", 0, 31, 66, 57, 2, 1, 87, 88, true},
+      {"odd sensor, bands of 4 rows", 1, 37, 41, 151, 3, 0, 113, 112, false},
+      {"sensor wider than the buffer", 0, 45, 70, 91, 2, 0, 135, 64, false},
+      {"one slice", 1, 20, 22, 60, 2, 0, 50, 72, true},
+  };
+  const int planes[] = {PLANE_FLOAT, PLANE_CODES, PLANE_RAW};
+  std::mt19937 rng(4);
+  for (const BandCase& t : cases) {
+    SCOPED_TRACE(testing::Message() << t.name << ", L " << t.L << (t.rawPlane ? ", one-float plane" : ""));
+    p->images[0].sliced.release(p->sliceMemory);
+    p = std::make_unique<KMO_RawProcessor>(&prefs);
+    p->sliceMemory.sliceSize = t.side;
+    raw.make16(t.rawWidth, t.rawHeight, t.left, t.top);
+    for (quint16& v : raw.samples16) v = static_cast<quint16>(rng() % 16384);
+    raw.imgdata.identity.filters = rggb;
+    raw.internal_output_params.fuji_width = static_cast<ushort>(t.F);
+    raw.unpacker_data.fuji_layout = static_cast<ushort>(t.L);
+    raw.imgdata.sizes.image_width = static_cast<ushort>(t.W);
+    SubImage_sliced& s = p->images[0].sliced;
+    s.descr = sliced_descr_t(t.F, false, t.side, t.W, t.W, 1.0f);
+    const int n = s.descr.tileCount();
+    ASSERT_EQ(s.planes[PLANE_FLOAT].allocate_std(p->sliceMemory, t.side, n, PIXEL_FLOAT4), 0);
+    ASSERT_EQ(s.planes[PLANE_CODES].allocate_std(p->sliceMemory, t.side, n, PIXEL_BYTE4), 0);
+    if (t.rawPlane) {
+      ASSERT_EQ(s.planes[PLANE_RAW].allocate_std(p->sliceMemory, t.side, n, PIXEL_FLOAT1), 0);
+    }
+    float black[4] = {300, 200, 310, 210};
+    std::vector<std::vector<uchar>> one;
+    code_histogram_t oneHistogram;
+    for (int workers : {1, 8}) {
+      for (int plane : planes)
+        for (const data_slice_t& slice : s.planes[plane].slices)
+          std::memset(slice.data, workers == 1 ? 0x00 : 0xCD, static_cast<size_t>(slice.size) * slice.rowBytes());
+      KMO_RawProcessor::setMaxParallel(workers);
+      ASSERT_EQ(p->fr2slices(&raw, black, t.rawPlane), 0);
+      const std::vector<std::vector<uchar>> got = planeBytes(s, planes);
+      if (workers == 1) {
+        one = got;
+        oneHistogram = p->images[0].histogram;
+        continue;
+      }
+      ASSERT_EQ(got.size(), one.size());
+      for (size_t i = 0; i < got.size(); ++i) {
+        const long at = firstDifference(got[i].data(), one[i].data(), got[i].size());
+        EXPECT_EQ(at, -1) << "plane " << planes[i / n] << " tile " << i % n << " byte " << at;
+      }
+      EXPECT_TRUE(p->images[0].histogram == oneHistogram);
+    }
+  }
+}
+
 TEST_F(RotatedFileTest, RefusesAFileWithoutOneColourData) {
   raw.imgdata.raw.raw_image = nullptr;
   float black[4] = {};

@@ -9,6 +9,7 @@
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
 #include "tests/support/processing/processor_fixture.h"
+#include "tests/support/processing/slice_fixtures.h"
 #include "vocab/cpu_features.h"
 #include "vocab/kmo_prefs.h"
 
@@ -189,6 +190,74 @@ TEST_F(XTransTest, FullSizeInterpolatesWithTheWeightsAndNeverCountsTheFirstRow) 
     for (const auto& bin : serial.bins) total += bin.c[k];
     EXPECT_EQ(total, expected) << k;
   }
+}
+
+// On several workers the slices are cut into bands of rows; the planes and
+// the histogram are those of one worker, which converts each slice whole,
+// to the byte: half and full size, both interpolation kernels, slice sides
+// whose bands have an odd number of rows and a shorter last band, edge tiles
+// smaller than their slices. Each run starts from the same stale bytes (the
+// one-float plane keeps them beside the converted part).
+TEST_F(XTransTest, ManyWorkersGiveTheOneWorkerPlanesAndHistogram) {
+  kmo::test::Avx2Switch avx2;
+  struct Case {
+    const char* name;
+    int W, H, side;
+    bool half;
+  };
+  const Case cases[] = {
+      {"3 x 2 tiles, bands of 2 rows", 150, 84, 64, false},
+      {"bands of 3 rows, the last of 1", 162, 96, 88, false},
+      {"one slice, bands of 2 rows", 36, 30, 40, false},
+      {"half size, bands of 1 row", 150, 84, 64, true},
+      {"half size, bands of 2 rows, the last of 1", 162, 96, 88, true},
+  };
+  std::mt19937 rng(8);
+  for (const Case& t : cases)
+    for (bool vector : {false, true}) {
+      if (vector && !kmo::test::Avx2Switch::available()) continue;
+      SCOPED_TRACE(testing::Message() << t.name << (vector ? ", AVX2" : ", plain"));
+      vector ? kmo::test::Avx2Switch::avx2() : kmo::test::Avx2Switch::plain();
+      p->images[0].sliced.release(p->sliceMemory);
+      p = std::make_unique<KMO_RawProcessor>(&prefs);
+      p->sliceMemory.sliceSize = t.side;
+      raw.make16(t.W + 4, t.H + 2, 2, 1);
+      for (quint16& v : raw.samples16) v = static_cast<quint16>(rng() % 20000);
+      SubImage_sliced& s = p->images[0].sliced;
+      s.descr = sliced_descr_t(0, false, t.side, t.W, t.H, 1.0f);
+      const int n = s.descr.tileCount();
+      const int side = t.half ? t.side / 2 : t.side;
+      ASSERT_EQ(s.planes[PLANE_FLOAT].allocate_std(p->sliceMemory, side, n, PIXEL_FLOAT4), 0);
+      ASSERT_EQ(s.planes[PLANE_CODES].allocate_std(p->sliceMemory, side, n, PIXEL_BYTE4), 0);
+      if (!t.half) {
+        ASSERT_EQ(s.planes[PLANE_RAW].allocate_std(p->sliceMemory, t.side, n, PIXEL_FLOAT1), 0);
+      }
+      float black[4] = {60, 50, 70, 0};
+      std::vector<std::vector<uchar>> one;
+      code_histogram_t oneHistogram;
+      for (int workers : {1, 8}) {
+        std::vector<std::vector<uchar>> got;
+        for (int plane : {PLANE_FLOAT, PLANE_CODES, PLANE_RAW})
+          for (const data_slice_t& slice : s.planes[plane].slices)
+            std::memset(slice.data, 0xCD, static_cast<size_t>(slice.size) * slice.rowBytes());
+        KMO_RawProcessor::setMaxParallel(workers);
+        ASSERT_EQ(p->fxt2slices(&raw, black, t.half), 0);
+        for (int plane : {PLANE_FLOAT, PLANE_CODES, PLANE_RAW})
+          for (const data_slice_t& slice : s.planes[plane].slices) {
+            const uchar* d = static_cast<const uchar*>(slice.data);
+            got.emplace_back(d, d + static_cast<size_t>(slice.size) * slice.rowBytes());
+          }
+        if (workers == 1) {
+          one = got;
+          oneHistogram = p->images[0].histogram;
+          continue;
+        }
+        ASSERT_EQ(got.size(), one.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(got[i] == one[i]) << "slice " << i % n << " of plane "
+                                                                               << i / n;
+        EXPECT_TRUE(p->images[0].histogram == oneHistogram);
+      }
+    }
 }
 
 TEST_F(XTransTest, RefusesAFileWithoutOneColourData) {
