@@ -403,9 +403,9 @@ using RotatedBands = kmo::test::ProcessorFixture;
 TEST_F(RotatedBands, ManyWorkersGiveTheOneWorkerPlanesAndHistogram) {
   const BandCase cases[] = {
       {"5 x 5 tiles, bands of 2 rows", 1, 40, 44, 160, 4, 0, 118, 40, true},
-      {"3 x 3 tiles, bands of 3 rows, the last of 1", 0, 31, 66, 57, 2, 1, 87, 88, true},
-      {"odd sensor, bands of 4 rows", 1, 37, 41, 151, 3, 0, 113, 112, false},
-      {"sensor wider than the buffer", 0, 45, 70, 91, 2, 0, 135, 64, false},
+      {"3 x 3 tiles, bands of 3 rows, the last of 1", 0, 31, 66, 152, 2, 1, 181, 88, true},
+      {"2 x 2 tiles, odd sensor, bands of 4 rows", 1, 37, 41, 151, 3, 0, 113, 112, false},
+      {"3 x 3 tiles, sensor wider than the buffer", 0, 45, 70, 91, 2, 0, 135, 64, false},
       {"one slice", 1, 20, 22, 60, 2, 0, 50, 72, true},
   };
   const int planes[] = {PLANE_FLOAT, PLANE_CODES, PLANE_RAW};

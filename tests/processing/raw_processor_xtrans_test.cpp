@@ -210,7 +210,7 @@ TEST_F(XTransTest, ManyWorkersGiveTheOneWorkerPlanesAndHistogram) {
       {"bands of 3 rows, the last of 1", 162, 96, 88, false},
       {"one slice, bands of 2 rows", 36, 30, 40, false},
       {"half size, bands of 1 row", 150, 84, 64, true},
-      {"half size, bands of 2 rows, the last of 1", 162, 96, 88, true},
+      {"half size, bands of 3 rows, the last of 2", 270, 180, 136, true},
   };
   std::mt19937 rng(8);
   for (const Case& t : cases)
