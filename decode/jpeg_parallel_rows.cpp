@@ -255,7 +255,8 @@ bool decodeBand(const KMO_JpegParallelDecoder::State& s, const Band& band, const
     std::vector<uint8_t> spare(size_t(L.width) * 4);
     for (JSAMPROW& row : rows) row = spare.data();
     bool skipped = true;
-    for (int y = top; skipped && y < first; y += kRowsAtOnce) skipped = jpeg.readRows(rows, std::min(kRowsAtOnce, first - y));
+    for (int y = top; skipped && y < first; y += kRowsAtOnce)
+      skipped = jpeg.readRows(rows, std::min(kRowsAtOnce, first - y));
     c.cconvert->color_convert = convert;
     if (!skipped) return false;
   }
