@@ -96,7 +96,7 @@ inline bool enterMcu(BandSource& source, Bits& b) {
 // libjpeg's Huffman decoder writes them: a run past the last coefficient
 // writes the last one.
 __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTable& dc,
-                                                       const kmo_jpeg::HuffmanTable& ac, const AcDecodeTable& fast,
+                                                       const kmo_jpeg::HuffmanTable& ac, const AcTables& fast,
                                                        Bits& b, uint16_t& pred, JCOEF* block) {
   using kmo_jpeg::kFastBits;
   int diff;
@@ -106,10 +106,18 @@ __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTa
   int k = 1;
   while (k < 64) {
     if (b.count < 32) b.refill();
-    const uint32_t f = fast.entry[b.cache >> (64 - kFastBits)];
+    const uint32_t f = fast.decode[b.cache >> (64 - kFastBits)];
     if (__builtin_expect(f != 0, 1)) {
-      b.skip(int(f & 31));
-      block[corvid_jpeg::kNaturalOrder[k + int((f >> 5) & 15)]] = JCOEF(int32_t(f) >> 16);
+      b.skip(int(f & 15));
+      int value;
+      if (f & 16) {
+        const int s = int((f >> 16) & 15);
+        value = kmo_jpeg::extendBits(b.cache, s);
+        b.skip(s);
+      } else {
+        value = int32_t(f) >> 16;
+      }
+      block[corvid_jpeg::kNaturalOrder[k + int((f >> 5) & 15)]] = JCOEF(value);
       k += int((f >> 9) & 127);
       continue;
     }
@@ -141,10 +149,10 @@ __attribute__((always_inline)) inline bool readMcu(BandSource& source, Bits& b, 
   for (int k = 0; k < L.blocks; ++k) {
     uint16_t& pred = source.pred[L.blockComp[k]];
     if (how == McuRead::Blocks || (how == McuRead::ChromaBlocks && L.blockComp[k] != 0)) {
-      if (!decodeBlock(*L.dc[k], *L.ac[k], *L.acDecode[k], b, pred, blocks[k][0])) return false;
+      if (!decodeBlock(*L.dc[k], *L.ac[k], *L.acFast[k], b, pred, blocks[k][0])) return false;
     } else {
       int diff;
-      if (!readDc(*L.dc[k], b, diff) || !walkAc(*L.ac[k], b)) return false;
+      if (!readDc(*L.dc[k], b, diff) || !walkAc(*L.ac[k], *L.acFast[k], b)) return false;
       pred = uint16_t(pred + unsigned(diff));
     }
   }

@@ -197,7 +197,7 @@ Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uin
       r.beyond.push_back({at, r.blocks, {pred[0], pred[1], pred[2]}, uint8_t(place)});
     }
     int diff;
-    if (!readDc(*L.dc[place], b, diff) || !walkAc(*L.ac[place], b)) return Stop::BadCode;
+    if (!readDc(*L.dc[place], b, diff) || !walkAc(*L.ac[place], *L.acFast[place], b)) return Stop::BadCode;
     if (b.pos() > end) return Stop::End;
     const int c = L.blockComp[place];
     pred[c] = uint16_t(pred[c] + unsigned(diff));
@@ -523,24 +523,51 @@ bool compactHeader(const uint8_t* data, size_t scanStart, std::vector<uint8_t>& 
 
 }  // namespace
 
-void buildAcDecodeTable(const kmo_jpeg::HuffmanTable& ac, AcDecodeTable& t) {
+void buildAcTables(const kmo_jpeg::HuffmanTable& ac, AcTables& t) {
   using kmo_jpeg::kFastBits;
+  constexpr int kMask = (1 << kFastBits) - 1;
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     const uint16_t e = ac.fast[bits];
     const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-    if (!e || length + s > kFastBits) {
-      t.entry[bits] = 0;
-      continue;
+    if (!e) {
+      t.decode[bits] = 0;
+    } else if (length + s > kFastBits) {
+      t.decode[bits] = uint32_t(length) | 16u | uint32_t(r) << 5 | uint32_t(r + 1) << 9 | uint32_t(s) << 16;
+    } else {
+      int value = 0, advance = 64;
+      if (s) {
+        value = kmo_jpeg::extendBits(uint64_t(bits) << (64 - kFastBits + length), s);
+        advance = r + 1;
+      } else if (r == 15) {
+        advance = 16;
+      }
+      t.decode[bits] = uint32_t(length + s) | uint32_t(r) << 5 | uint32_t(advance) << 9 |
+                       uint32_t(uint16_t(int16_t(value))) << 16;
     }
-    int value = 0, run = r, advance = 64;
-    if (s) {
-      value = kmo_jpeg::extendBits(uint64_t(bits) << (64 - kFastBits + length), s);
-      advance = r + 1;
-    } else if (r == 15) {
-      advance = 16;
+  }
+  // Walks: the codes that start within the bits, up to the one that ends
+  // the block or whose extra bits pass them.
+  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
+    int used = 0, advance = 0, before = 0, n = 0;
+    bool end = false;
+    while (used < kFastBits) {
+      const uint16_t e = ac.fast[(bits << used) & kMask];
+      if (!e) break;
+      const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
+      if (length > kFastBits - used) break;
+      ++n;
+      before = advance;
+      if (s == 0 && r != 15) {
+        used += length;
+        end = true;
+        break;
+      }
+      used += length + s;
+      advance += s ? r + 1 : 16;
+      if (used > kFastBits || advance >= 64) break;
     }
-    t.entry[bits] = uint32_t(length + s) | uint32_t(run) << 5 | uint32_t(advance) << 9 |
-                    uint32_t(uint16_t(int16_t(value))) << 16;
+    t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
+                     : uint32_t(kmo_jpeg::kNoWalk) << 24;
   }
 }
 
@@ -608,7 +635,7 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
         built[ac][no] = int(s.tables.size()) - 1;
         if (ac) {
           s.acTables.emplace_back();
-          buildAcDecodeTable(s.tables.back(), s.acTables.back());
+          buildAcTables(s.tables.back(), s.acTables.back());
           acBuilt[no] = int(s.acTables.size()) - 1;
         }
       }
@@ -623,7 +650,7 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
   for (int b = 0; b < L.blocks; ++b) {
     L.dc[b] = &s.tables[size_t(tableOf[0][L.blockComp[b]])];
     L.ac[b] = &s.tables[size_t(tableOf[1][L.blockComp[b]])];
-    L.acDecode[b] = &s.acTables[size_t(acTableOf[L.blockComp[b]])];
+    L.acFast[b] = &s.acTables[size_t(acTableOf[L.blockComp[b]])];
   }
 
   // The scan's data starts where libjpeg's memory source stopped reading.

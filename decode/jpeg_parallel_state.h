@@ -33,7 +33,7 @@ struct Layout {
   int blockComp[kMaxMcuBlocks] = {};
   const kmo_jpeg::HuffmanTable* dc[kMaxMcuBlocks] = {};
   const kmo_jpeg::HuffmanTable* ac[kMaxMcuBlocks] = {};
-  const struct AcDecodeTable* acDecode[kMaxMcuBlocks] = {};
+  const struct AcTables* acFast[kMaxMcuBlocks] = {};
 
   uint32_t segmentCount() const { return restart ? (mcus + restart - 1) / restart : 1; }
   uint32_t segmentFirst(uint32_t s) const { return restart ? s * restart : 0; }
@@ -45,17 +45,23 @@ struct Layout {
   bool needsNeighbourRows() const { return comps == 3 && v == 2; }
 };
 
-// An AC table's codes whose extra bits fit in kFastBits too, for writing
-// coefficients without a branch on the kind of code: bits used (bits 0-4),
-// the run before the coefficient written (bits 5-8), the advance of the
-// position (bits 9-15: the run and one for a value, 16 for a run of
-// sixteen, 64 for the end of the block) and the value (top 16 bits, zero
-// for the two runs: the zero written lands on a coefficient still zero).
-// 0 for longer codes.
-struct AcDecodeTable {
-  uint32_t entry[1 << kmo_jpeg::kFastBits];
+// An AC table's look-ups for this decoder, by the next kFastBits bits.
+// Only a code itself must lie within them: its extra bits may follow.
+struct AcTables {
+  // For writing coefficients without a branch on the kind of code: bits
+  // used (bits 0-3), the run before the coefficient written (bits 5-8), the
+  // advance of the position (bits 9-15: the run and one for a value, 16
+  // for a run of sixteen, 64 for the end of the block) and the value (top
+  // 16 bits; zero for the two runs, whose zero lands on a coefficient
+  // still zero). With bit 4 set the extra bits did not fit: bits 0-3 hold
+  // the code's length and bits 16-19 the count of extra bits that follow.
+  // 0 for codes longer than kFastBits.
+  uint32_t decode[1 << kmo_jpeg::kFastBits];
+  // Walks of whole codes as kmo_jpeg::HuffmanTable::walk, whose last code's
+  // extra bits may pass the look-up's bits: bits used (bits 0-5, up to 27).
+  uint32_t walk[1 << kmo_jpeg::kFastBits];
 };
-void buildAcDecodeTable(const kmo_jpeg::HuffmanTable& ac, AcDecodeTable& t);
+void buildAcTables(const kmo_jpeg::HuffmanTable& ac, AcTables& t);
 
 // A reader of plain (unstuffed) bytes that keeps 56 to 63 bits at hand
 // after a refill: the next bit is bit 8 x (p - base) - count of the bytes.
@@ -110,34 +116,21 @@ __attribute__((always_inline)) inline bool readDc(const kmo_jpeg::HuffmanTable& 
 // Walks the AC codes of a block without their values, as libjpeg ends a
 // block: at a zero-size code other than a run of sixteen, or once the
 // position passes 63. False when the bits start no code.
-__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, Bits& b) {
+__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, const AcTables& t, Bits& b) {
   using kmo_jpeg::kFastBits;
   int k = 1;
   for (;;) {
-    // Four walks of at most kFastBits bits each; a refill leaves at least 56.
-    if (b.count < 4 * kFastBits) b.refill();
-    uint64_t w = b.cache;
-    int count = b.count;
-    int i = 0;
-    bool end = false;
-    for (; i < 4; ++i) {
-      const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-      if (k + int(walk >> 24) >= 64) break;
-      const int used = int(walk & 63);
-      w <<= used;
-      count -= used;
-      k += int((walk >> 8) & 255);
-      if (k >= 64) {
-        end = true;
-        break;
-      }
-    }
-    b.cache = w;
-    b.count = count;
-    if (end) return true;
-    if (i == 4) continue;
-    // A code no walk covers.
+    // A walk takes at most 27 bits, a code and its extra bits 31.
     if (b.count < 32) b.refill();
+    const uint32_t walk = t.walk[b.cache >> (64 - kFastBits)];
+    if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
+      b.skip(int(walk & 63));
+      k += int((walk >> 8) & 255);
+      if (k >= 64) return true;
+      continue;
+    }
+    // A code longer than the look-up, or a walk whose last code lies past
+    // the block's end: one code.
     const int e = kmo_jpeg::decodeSymbol(ac, b.cache);
     if (e < 0) return false;
     const int r = (e >> 4) & 15, s = e & 15;
@@ -171,7 +164,7 @@ struct Segment {
 struct KMO_JpegParallelDecoder::State {
   kmo_jpeg_parallel::Layout layout;
   std::vector<kmo_jpeg::HuffmanTable> tables;
-  std::vector<kmo_jpeg_parallel::AcDecodeTable> acTables;
+  std::vector<kmo_jpeg_parallel::AcTables> acTables;
   bool prepared = false;
   const uint8_t* data = nullptr;
   size_t size = 0;

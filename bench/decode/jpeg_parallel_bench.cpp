@@ -2,6 +2,7 @@
 // screen, into R, G, B, A rows:
 //   sequential        libjpeg on one thread, row by row (the header read
 //                     each time, as the reader reads it);
+// (the bitmap's memory is touched before the timing, as the reader's is)
 //   parallel/T        the header, then the parallel decoder on T threads,
 //                     both its stages (its object and the bitmap kept from
 //                     one decode to the next, as a reader keeps them);
@@ -58,8 +59,20 @@ bool sizeBitmap(Bitmap& b, int width, int height) {
   return width > 0 && height > 0;
 }
 
+// The bitmap of the file's size, its memory touched before the timing, as
+// the reader's bitmaps come from memory it keeps.
+bool madeBitmap(benchmark::State& state, Bitmap& b) {
+  KMO_JpegDecompressor jpeg;
+  if (readHeader(jpeg) && jpeg.start() &&
+      sizeBitmap(b, int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height)))
+    return true;
+  state.SkipWithError("not a JPEG file");
+  return false;
+}
+
 void BM_Sequential(benchmark::State& state) {
   Bitmap bitmap;
+  if (!madeBitmap(state, bitmap)) return;
   for (auto _ : state) {
     KMO_JpegDecompressor jpeg;
     if (!readHeader(jpeg) || !jpeg.start() ||
@@ -79,6 +92,7 @@ void BM_Parallel(benchmark::State& state) {
   const KMO_JpegParallelDecoder::Options options{int(state.range(0)), 0, 0};
   KMO_JpegParallelDecoder decoder;
   Bitmap bitmap;
+  if (!madeBitmap(state, bitmap)) return;
   for (auto _ : state) {
     KMO_JpegDecompressor jpeg;
     if (!readHeader(jpeg) || !decoder.prepare(jpeg.cinfo, gFile.data(), gFile.size()) ||
