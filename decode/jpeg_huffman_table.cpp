@@ -45,7 +45,8 @@ bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t) {
     if (dc && h.huffval[i] > 15) return false;
     if (lengths[i] > kFastBits) continue;
     const int shift = kFastBits - lengths[i];
-    for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
+    for (int j = 0; j < (1 << shift); ++j)
+      t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
   }
   if (dc) {
     // DC codes whose extra bits fit in kFastBits too: bits used and the
@@ -71,7 +72,8 @@ bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t) {
     }
     const uint32_t kind = s ? 1 : r == 15 ? 2 : 3;
     const int extra = s ? extendBits(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
-    t.value[bits] = uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
+    t.value[bits] =
+        uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
   }
   // Walks: the whole codes (with their extra bits) that the next kFastBits
   // bits hold, up to the one that ends the block. The advance of a walk

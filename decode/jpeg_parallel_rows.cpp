@@ -1,18 +1,27 @@
 // The parallel JPEG decoder's row stage: bands of MCU rows, each decoded by
-// a libjpeg decompressor of its own from the scan's coefficients.
+// a libjpeg decompressor of its own from the scan's data.
 //
 // A band's decompressor reads a header whose frame is only as high as the
-// MCU rows the band needs: it starts on an MCU row and, where the chroma is
-// upsampled from the rows above and below (2x2 sampling), takes one MCU row
-// more above and below the band and throws the rows of the one above away.
-// libjpeg computes each output row from the coefficients of its own MCU
-// row and, with such upsampling, of the chroma rows next to it; its
-// handling of the image's top and bottom edges touches only the rows a
-// band throws away, the band that starts the image and the one that ends
-// it, whose frame ends where the image does. Every row a band keeps is
-// then the whole image's row. Its entropy decoder is replaced, after the
-// decompressor has started, by one that reads the MCUs from the nearest
-// MCU start the scan stage kept above the band.
+// MCU rows the band needs, starting on an MCU row: every component's
+// blocks, its last partial rows and partial MCU row included, are then
+// the image's own from that row down. libjpeg computes an output row from
+// the blocks of its own MCU row alone (inverse transform, colour
+// conversion, and upsampling where chroma is sampled 2x1, which works
+// along the row), except where chroma is sampled 2x2: its fancy
+// upsampling makes each pair of output rows from a chroma row and the
+// chroma rows above and below it, the row itself standing in for them at
+// the frame's top and bottom. There a band's frame starts one MCU row above
+// the band's first and ends one MCU row below its last, except at the
+// image's own top and bottom, and the rows of the MCU row above are thrown
+// away: no row a band keeps meets an edge of its frame that is not the
+// image's, and every row it keeps is the whole image's row. Those two
+// MCU rows give only their chroma: their luma is walked, not decoded, and
+// its inverse transform skipped, and the rows thrown away are read without
+// their colour conversion, as libjpeg reads rows it skips.
+//
+// The decompressor's entropy decoder is replaced, once it has started, by
+// one that reads the band's MCUs from the nearest MCU start the scan stage
+// kept above the band, checking every kept start it passes.
 #include "decode/jpeg_parallel_decoder.h"
 
 // oneTBB's headers come first in a unity build.
@@ -207,7 +216,8 @@ bool startSource(BandSource& source, const KMO_JpegParallelDecoder::State& s, ui
                             s.checkpoints.begin());
   // The kept start itself needs no check; a restart interval's start moves
   // the reader where it stands already.
-  if (source.nextCheck < s.checkpoints.size() && s.checkpoints[source.nextCheck].mcu == from.mcu) ++source.nextCheck;
+  if (source.nextCheck < s.checkpoints.size() && s.checkpoints[source.nextCheck].mcu == from.mcu)
+    ++source.nextCheck;
   Bits b = source.bits;
   while (source.mcu < mcu)
     if (!readMcu<McuRead::Walk>(source, b, nullptr)) return false;
@@ -241,10 +251,11 @@ bool decodeBand(const KMO_JpegParallelDecoder::State& s, const Band& band, const
   c.out_color_space = JCS_EXT_RGBA;
   if (!jpeg.start()) return false;
   // The decompressor must see the frame the band was planned for.
-  if (c.output_width != JDIMENSION(L.width) || c.output_height != JDIMENSION(height) || c.output_components != 4 ||
-      c.blocks_in_MCU != L.blocks || c.MCUs_per_row != JDIMENSION(L.mcusX) ||
-      c.total_iMCU_rows != JDIMENSION(band.bottom - band.top) || c.comps_in_scan != L.comps || c.buffered_image ||
-      c.inputctl->has_multiple_scans || (c.upsample->need_context_rows && !L.needsNeighbourRows()))
+  if (c.output_width != JDIMENSION(L.width) || c.output_height != JDIMENSION(height) ||
+      c.output_components != 4 || c.blocks_in_MCU != L.blocks || c.MCUs_per_row != JDIMENSION(L.mcusX) ||
+      c.total_iMCU_rows != JDIMENSION(band.bottom - band.top) || c.comps_in_scan != L.comps ||
+      c.buffered_image || c.inputctl->has_multiple_scans ||
+      (c.upsample->need_context_rows && !L.needsNeighbourRows()))
     return false;
   c.entropy = &source.pub;
   if (band.top < band.first || band.bottom > band.end) {
@@ -296,7 +307,8 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
   using Result = KMO_JpegParallelDecoder::Result;
   s.rowsDone = 0;
   const Layout& L = s.layout;
-  if (!s.scanned || !out.data || out.width < L.width || out.height < L.height || out.stride < ptrdiff_t(4) * out.width)
+  if (!s.scanned || !out.data || out.width < L.width || out.height < L.height ||
+      out.stride < ptrdiff_t(4) * out.width)
     return Result::Declined;
   const int threads = std::max(1, options.threads);
   const int bandRows = options.bandRows > 0 ? options.bandRows : chooseBandRows(L, threads);
@@ -353,9 +365,8 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
 
 }  // namespace kmo_jpeg_parallel
 
-KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decodeRows(const kmo_jpeg_rows_t& out,
-                                                                    const Options& options,
-                                                                    const std::atomic<int>* run,
-                                                                    const std::function<void(int rows)>& published) {
+KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decodeRows(
+    const kmo_jpeg_rows_t& out, const Options& options, const std::atomic<int>* run,
+    const std::function<void(int rows)>& published) {
   return kmo_jpeg_parallel::decodeStateRows(*state_, out, options, run, published);
 }

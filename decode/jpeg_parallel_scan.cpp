@@ -42,17 +42,17 @@ struct Chunk {
   size_t from = 0, to = 0;  // stuffed bytes from the scan's start
   size_t plain = 0;         // its unstuffed bytes
   std::vector<MarkerNote> markers;
-  bool ended = false;   // it stopped at a marker that ends the data
-  bool capped = false;  // it stopped at its room for markers
-  bool skipped = false; // it lies past a marker that ends the data
+  bool ended = false;    // it stopped at a marker that ends the data
+  bool capped = false;   // it stopped at its room for markers
+  bool skipped = false;  // it lies past a marker that ends the data
 };
 
 // The stuffed bytes in[from, to) of in[0, n) up to the first marker that
 // ends the data: their data bytes to `out` (when not null) and the
 // markers met to `chunk` (when not null, at most `cap` of them). A 0xFF
 // at the chunk's end is read with the bytes after it. The unstuffed count.
-size_t unstuffChunk(const uint8_t* in, size_t n, size_t from, size_t to, bool restarts, uint8_t* out, Chunk* chunk,
-                    size_t cap) {
+size_t unstuffChunk(const uint8_t* in, size_t n, size_t from, size_t to, bool restarts, uint8_t* out,
+                    Chunk* chunk, size_t cap) {
   size_t at = from, plain = 0;
   while (at < to) {
     const uint8_t* ff = static_cast<const uint8_t*>(memchr(in + at, 0xFF, to - at));
@@ -175,8 +175,8 @@ struct ReadFrom {
 // code, or kNotes block starts at or past `beyondFrom` are noted. The
 // first kNotes block starts are noted when `noteStarts`; every kMarkMcus-th
 // MCU start is kept, from `room` when one is given.
-Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uint64_t end, uint64_t beyondFrom,
-                uint64_t maxBlocks, bool noteStarts, Reading& r, MarkRoom* room) {
+Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uint64_t end,
+                uint64_t beyondFrom, uint64_t maxBlocks, bool noteStarts, Reading& r, MarkRoom* room) {
   Bits b;
   b.base = plain;
   b.seek(from.pos);
@@ -249,8 +249,8 @@ void readWholeSegments(const Layout& L, const KMO_JpegParallelDecoder::State& s,
 void readFirstPart(const Layout& L, const KMO_JpegParallelDecoder::State& s, Piece& p) {
   const Segment& g = s.segments[p.segment];
   const uint64_t blocks = uint64_t(L.segmentMcus(p.segment)) * uint64_t(L.blocks);
-  readBlocks(L, s.plain.get(), ReadFrom{g.start * 8, 0, {}}, g.end * 8, p.last ? kNoBeyond : p.to, blocks, false, p.r,
-             nullptr);
+  readBlocks(L, s.plain.get(), ReadFrom{g.start * 8, 0, {}}, g.end * 8, p.last ? kNoBeyond : p.to, blocks,
+             false, p.r, nullptr);
 }
 
 // A later part, from an arbitrary bit as if an MCU started there. A reader
@@ -267,8 +267,8 @@ void readLaterPart(const Layout& L, const KMO_JpegParallelDecoder::State& s, Pie
   uint64_t begin = p.from, tried = 0;
   for (;;) {
     clearReading(p.r, &room);
-    const Stop stop =
-        readBlocks(L, s.plain.get(), ReadFrom{begin, 0, {}}, end, p.last ? kNoBeyond : p.to, most, true, p.r, &room);
+    const Stop stop = readBlocks(L, s.plain.get(), ReadFrom{begin, 0, {}}, end, p.last ? kNoBeyond : p.to,
+                                 most, true, p.r, &room);
     if (stop == Stop::BadCode && p.r.starts.size() < kNotes && begin + 1 < p.to && tried < kRetryBlocks) {
       tried += p.r.blocks + 1;
       ++begin;
@@ -330,8 +330,8 @@ bool resolveParts(const Layout& L, KMO_JpegParallelDecoder::State& s, std::vecto
     ReadFrom from{n.pos, n.place, {}};
     for (int c = 0; c < 3; ++c) from.pred[c] = uint16_t(n.pred[c] + a.dc[c]);
     clearReading(b.r, nullptr);
-    readBlocks(L, s.plain.get(), from, s.segments[g].end * 8, b.last ? kNoBeyond : b.to, need - uint64_t(trueBlock),
-               false, b.r, nullptr);
+    readBlocks(L, s.plain.get(), from, s.segments[g].end * 8, b.last ? kNoBeyond : b.to,
+               need - uint64_t(trueBlock), false, b.r, nullptr);
     b.trueBlock0 = trueBlock;
     b.validFrom = 0;
     for (uint16_t& d : b.dc) d = 0;
@@ -598,7 +598,8 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
   const jpeg_component_info& luma = cinfo.comp_info[0];
   L.h = luma.h_samp_factor;
   L.v = luma.v_samp_factor;
-  if (grey ? (L.h != 1 || L.v != 1) : !((L.h == 1 && L.v == 1) || (L.h == 2 && L.v == 1) || (L.h == 2 && L.v == 2)))
+  if (grey ? (L.h != 1 || L.v != 1)
+           : !((L.h == 1 && L.v == 1) || (L.h == 2 && L.v == 1) || (L.h == 2 && L.v == 2)))
     return false;
   for (int c = 1; c < L.comps; ++c)
     if (cinfo.comp_info[c].h_samp_factor != 1 || cinfo.comp_info[c].v_samp_factor != 1) return false;
@@ -692,7 +693,8 @@ KMO_JpegParallelDecoder::Result scanState(KMO_JpegParallelDecoder::State& s,
   // Room for the marks of the later parts: what the image has twice over,
   // and what their notes past their ends take.
   MarkRoom room;
-  room.left = 2 * (int64_t(L.mcus) / kMarkMcus + 1) + int64_t(pieces.size()) * (int64_t(kNotes) + 2 * MarkRoom::kTake);
+  room.left = 2 * (int64_t(L.mcus) / kMarkMcus + 1) +
+              int64_t(pieces.size()) * (int64_t(kNotes) + 2 * MarkRoom::kTake);
   forEachPiece(int(pieces.size()), threads, [&](int k) {
     Piece& p = pieces[size_t(k)];
     if (!p.part)
@@ -748,22 +750,31 @@ KMO_JpegParallelDecoder::Result scanState(KMO_JpegParallelDecoder::State& s,
 KMO_JpegParallelDecoder::KMO_JpegParallelDecoder() : state_(new State) {}
 KMO_JpegParallelDecoder::~KMO_JpegParallelDecoder() = default;
 
-int KMO_JpegParallelDecoder::width() const { return state_->prepared ? state_->layout.width : 0; }
-int KMO_JpegParallelDecoder::height() const { return state_->prepared ? state_->layout.height : 0; }
-int KMO_JpegParallelDecoder::rowsDone() const { return state_->rowsDone; }
-const KMO_JpegParallelDecoder::Stats& KMO_JpegParallelDecoder::stats() const { return state_->stats; }
+int KMO_JpegParallelDecoder::width() const {
+  return state_->prepared ? state_->layout.width : 0;
+}
+int KMO_JpegParallelDecoder::height() const {
+  return state_->prepared ? state_->layout.height : 0;
+}
+int KMO_JpegParallelDecoder::rowsDone() const {
+  return state_->rowsDone;
+}
+const KMO_JpegParallelDecoder::Stats& KMO_JpegParallelDecoder::stats() const {
+  return state_->stats;
+}
 
 bool KMO_JpegParallelDecoder::prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size) {
   return kmo_jpeg_parallel::prepareState(*state_, cinfo, data, size);
 }
 
-KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::scan(const Options& options, const std::atomic<int>* run) {
+KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::scan(const Options& options,
+                                                              const std::atomic<int>* run) {
   return kmo_jpeg_parallel::scanState(*state_, options, run);
 }
 
-KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decode(const kmo_jpeg_rows_t& out, const Options& options,
-                                                                const std::atomic<int>* run,
-                                                                const std::function<void(int rows)>& published) {
+KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decode(
+    const kmo_jpeg_rows_t& out, const Options& options, const std::atomic<int>* run,
+    const std::function<void(int rows)>& published) {
   const Result scanned = scan(options, run);
   if (scanned != Result::Decoded) return scanned;
   return decodeRows(out, options, run, published);

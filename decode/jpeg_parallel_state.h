@@ -116,7 +116,8 @@ __attribute__((always_inline)) inline bool readDc(const kmo_jpeg::HuffmanTable& 
 // Walks the AC codes of a block without their values, as libjpeg ends a
 // block: at a zero-size code other than a run of sixteen, or once the
 // position passes 63. False when the bits start no code.
-__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, const AcTables& t, Bits& b) {
+__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, const AcTables& t,
+                                                  Bits& b) {
   using kmo_jpeg::kFastBits;
   int k = 1;
   for (;;) {

@@ -9,8 +9,8 @@ int main(int argc, char** argv) {
   const std::string folder = kmo::fuzz::corpus_folder(argc, argv);
   if (folder.empty()) return 2;
   const kmo::test::JpegLayout layouts[] = {
-      {64, 48, 3, 2, 2, 90, 0, false}, {67, 45, 3, 2, 1, 75, 3, true}, {40, 41, 1, 1, 1, 80, 0, false},
-      {50, 30, 3, 1, 1, 95, 5, false}, {130, 70, 3, 2, 2, 90, 9, true}, {97, 33, 3, 2, 2, 30, 0, true},
+      {64, 48, 3, 2, 2, 90, 0, false},   {67, 45, 3, 2, 1, 75, 3, true},   {40, 41, 1, 1, 1, 80, 0, false},
+      {50, 30, 3, 1, 1, 95, 5, false},   {130, 70, 3, 2, 2, 90, 9, true},  {97, 33, 3, 2, 2, 30, 0, true},
       {200, 120, 3, 2, 1, 92, 0, false}, {33, 90, 1, 1, 1, 60, 11, false},
   };
   bool ok = true;

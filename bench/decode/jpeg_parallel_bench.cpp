@@ -100,7 +100,8 @@ void BM_Parallel(benchmark::State& state) {
       state.SkipWithError("not a layout the parallel decoder takes");
       return;
     }
-    if (decoder.decode(bitmap.rows(), options, nullptr, nullptr) != KMO_JpegParallelDecoder::Result::Decoded) {
+    if (decoder.decode(bitmap.rows(), options, nullptr, nullptr) !=
+        KMO_JpegParallelDecoder::Result::Decoded) {
       state.SkipWithError("declined");
       return;
     }
@@ -111,7 +112,8 @@ void BM_Parallel(benchmark::State& state) {
 }
 
 // A decoder prepared for the file, or false (the benchmark skipped).
-bool prepared(benchmark::State& state, KMO_JpegDecompressor& jpeg, KMO_JpegParallelDecoder& decoder, Bitmap& b) {
+bool prepared(benchmark::State& state, KMO_JpegDecompressor& jpeg, KMO_JpegParallelDecoder& decoder,
+              Bitmap& b) {
   if (readHeader(jpeg) && decoder.prepare(jpeg.cinfo, gFile.data(), gFile.size()) &&
       sizeBitmap(b, decoder.width(), decoder.height()))
     return true;
@@ -145,7 +147,8 @@ void BM_Rows(benchmark::State& state) {
     return;
   }
   for (auto _ : state)
-    if (decoder.decodeRows(bitmap.rows(), options, nullptr, nullptr) != KMO_JpegParallelDecoder::Result::Decoded) {
+    if (decoder.decodeRows(bitmap.rows(), options, nullptr, nullptr) !=
+        KMO_JpegParallelDecoder::Result::Decoded) {
       state.SkipWithError("not decoded");
       return;
     }
@@ -153,7 +156,13 @@ void BM_Rows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Sequential)->Name("sequential")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Parallel)->Name("parallel")->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Parallel)
+    ->Name("parallel")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Scan)->Name("scan")->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Rows)->Name("rows")->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

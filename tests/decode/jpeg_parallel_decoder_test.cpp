@@ -64,7 +64,7 @@ struct Attempt {
 // has started as the image reader's has, the rows' bytes set beforehand to
 // a value libjpeg does not write everywhere.
 Attempt parallel(const Bytes& data, const Options& options, std::atomic<int>* run = nullptr,
-             const std::function<void(int)>& also = nullptr) {
+                 const std::function<void(int)>& also = nullptr) {
   Attempt r;
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(data.data(), data.size())) return r;
@@ -104,9 +104,9 @@ std::string firstDifference(const Decoded& a, const Decoded& b, int rows = -1) {
   for (size_t i = 0; i < bytes; ++i)
     if (a.pixels[i] != b.pixels[i]) {
       const size_t pixel = i / 4;
-      return "pixel (" + std::to_string(pixel % size_t(a.width)) + ", " + std::to_string(pixel / size_t(a.width)) +
-             ") byte " + std::to_string(i % 4) + ": " + std::to_string(a.pixels[i]) + " against " +
-             std::to_string(b.pixels[i]);
+      return "pixel (" + std::to_string(pixel % size_t(a.width)) + ", " +
+             std::to_string(pixel / size_t(a.width)) + ") byte " + std::to_string(i % 4) + ": " +
+             std::to_string(a.pixels[i]) + " against " + std::to_string(b.pixels[i]);
     }
   return std::string();
 }
@@ -128,9 +128,9 @@ Outcome expectSameAsLibjpeg(const Bytes& data, const Options& options, Attempt* 
 }
 
 std::string describe(const JpegLayout& l) {
-  return std::to_string(l.width) + "x" + std::to_string(l.height) + " comps " + std::to_string(l.components) + " " +
-         std::to_string(l.h) + "x" + std::to_string(l.v) + " q" + std::to_string(l.quality) + " restart " +
-         std::to_string(l.restart) + (l.optimise ? " optimised" : "");
+  return std::to_string(l.width) + "x" + std::to_string(l.height) + " comps " + std::to_string(l.components) +
+         " " + std::to_string(l.h) + "x" + std::to_string(l.v) + " q" + std::to_string(l.quality) +
+         " restart " + std::to_string(l.restart) + (l.optimise ? " optimised" : "");
 }
 
 // One thread in one stretch and one band; several threads with the data in
@@ -145,19 +145,35 @@ std::string describe(const Options& o) {
 TEST(JpegParallelDecoder, GivesLibjpegsRowsForEveryHandledLayout) {
   const JpegLayout layouts[] = {
       // Sizes that are and are not whole MCUs, each sampling, grey.
-      {64, 48, 3, 2, 2, 90, 0, false},   {67, 45, 3, 2, 2, 90, 0, false},   {1, 1, 3, 2, 2, 75, 0, false},
-      {5, 3, 3, 2, 2, 75, 0, false},     {17, 9, 3, 2, 1, 85, 0, false},    {200, 133, 3, 2, 1, 92, 0, true},
-      {31, 23, 3, 1, 1, 95, 0, false},   {203, 101, 3, 1, 1, 60, 0, true},  {45, 77, 1, 1, 1, 80, 0, false},
-      {320, 9, 1, 1, 1, 100, 0, true},   {3, 200, 3, 2, 2, 90, 0, false},
+      {64, 48, 3, 2, 2, 90, 0, false},
+      {67, 45, 3, 2, 2, 90, 0, false},
+      {1, 1, 3, 2, 2, 75, 0, false},
+      {5, 3, 3, 2, 2, 75, 0, false},
+      {17, 9, 3, 2, 1, 85, 0, false},
+      {200, 133, 3, 2, 1, 92, 0, true},
+      {31, 23, 3, 1, 1, 95, 0, false},
+      {203, 101, 3, 1, 1, 60, 0, true},
+      {45, 77, 1, 1, 1, 80, 0, false},
+      {320, 9, 1, 1, 1, 100, 0, true},
+      {3, 200, 3, 2, 2, 90, 0, false},
       // Low and high quality, standard and optimised tables.
-      {300, 200, 3, 2, 2, 20, 0, false}, {300, 200, 3, 2, 2, 50, 0, true},  {300, 200, 3, 2, 2, 100, 0, false},
-      {300, 200, 3, 2, 2, 100, 0, true}, {250, 170, 3, 2, 1, 100, 0, true}, {250, 170, 1, 1, 1, 30, 0, false},
+      {300, 200, 3, 2, 2, 20, 0, false},
+      {300, 200, 3, 2, 2, 50, 0, true},
+      {300, 200, 3, 2, 2, 100, 0, false},
+      {300, 200, 3, 2, 2, 100, 0, true},
+      {250, 170, 3, 2, 1, 100, 0, true},
+      {250, 170, 1, 1, 1, 30, 0, false},
       // Restart intervals: every MCU, a few, one MCU row (130 wide: 9 MCUs
       // of 2x2), two rows, more than a row but not whole rows, one beyond
       // the image.
-      {130, 70, 3, 2, 2, 90, 1, false},  {130, 70, 3, 2, 1, 90, 3, true},   {130, 70, 3, 2, 2, 90, 9, false},
-      {130, 70, 3, 2, 2, 90, 18, true},  {130, 70, 3, 1, 1, 90, 11, false}, {130, 70, 1, 1, 1, 90, 7, true},
-      {130, 70, 3, 2, 1, 90, 13, false}, {130, 70, 3, 2, 2, 90, 1000, false},
+      {130, 70, 3, 2, 2, 90, 1, false},
+      {130, 70, 3, 2, 1, 90, 3, true},
+      {130, 70, 3, 2, 2, 90, 9, false},
+      {130, 70, 3, 2, 2, 90, 18, true},
+      {130, 70, 3, 1, 1, 90, 11, false},
+      {130, 70, 1, 1, 1, 90, 7, true},
+      {130, 70, 3, 2, 1, 90, 13, false},
+      {130, 70, 3, 2, 2, 90, 1000, false},
   };
   for (const JpegLayout& l : layouts) {
     const Bytes data = kmo::test::encodeJpeg(l);
@@ -179,7 +195,8 @@ TEST(JpegParallelDecoder, StretchesCutAnywhereComeIntoStep) {
     const Bytes data = kmo::test::encodeJpeg(l, 3);
     for (int pieces : {2, 3, 7, 16, 61, 200}) {
       for (int threads : {1, 6}) {
-        SCOPED_TRACE(describe(l) + ", " + std::to_string(pieces) + " stretches on " + std::to_string(threads));
+        SCOPED_TRACE(describe(l) + ", " + std::to_string(pieces) + " stretches on " +
+                     std::to_string(threads));
         Attempt r;
         EXPECT_EQ(expectSameAsLibjpeg(data, {threads, pieces, 0}, &r), Outcome::Decoded);
         EXPECT_EQ(r.stats.pieces, pieces);
@@ -219,17 +236,19 @@ TEST(JpegParallelDecoder, OtherLayoutsAreNotTaken) {
       {"progressive", kmo::test::encodeJpeg({64, 48, 3, 2, 2, 80, 0, false, true}), nullptr},
       {"1x2 sampling", kmo::test::encodeJpeg({64, 48, 3, 1, 2, 80, 0, false}), nullptr},
       {"4x1 sampling", kmo::test::encodeJpeg({64, 48, 3, 4, 1, 80, 0, false}), nullptr},
-      {"arithmetic coding", custom(3, JCS_RGB, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }), nullptr},
-      {"CMYK", custom(4, JCS_CMYK, [](jpeg_compress_struct&) {}), nullptr},
-      {"RGB without transform", custom(3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_colorspace(&c, JCS_RGB); }),
+      {"arithmetic coding", custom(3, JCS_RGB, [](jpeg_compress_struct& c) { c.arith_code = TRUE; }),
        nullptr},
-      {"one scan a component", custom(3, JCS_RGB,
-                                      [](jpeg_compress_struct& c) {
-                                        static jpeg_scan_info scans[3];
-                                        for (int i = 0; i < 3; ++i) scans[i] = {1, {i, 0, 0, 0}, 0, 63, 0, 0};
-                                        c.scan_info = scans;
-                                        c.num_scans = 3;
-                                      }),
+      {"CMYK", custom(4, JCS_CMYK, [](jpeg_compress_struct&) {}), nullptr},
+      {"RGB without transform",
+       custom(3, JCS_RGB, [](jpeg_compress_struct& c) { jpeg_set_colorspace(&c, JCS_RGB); }), nullptr},
+      {"one scan a component",
+       custom(3, JCS_RGB,
+              [](jpeg_compress_struct& c) {
+                static jpeg_scan_info scans[3];
+                for (int i = 0; i < 3; ++i) scans[i] = {1, {i, 0, 0, 0}, 0, 63, 0, 0};
+                c.scan_info = scans;
+                c.num_scans = 3;
+              }),
        nullptr},
       {"a reduced scale", kmo::test::encodeJpeg({64, 48, 3, 2, 2, 80, 0, false}),
        [](jpeg_decompress_struct& c) {
@@ -280,7 +299,8 @@ TEST(JpegParallelDecoder, DamagedStreamsAreDeclinedOrGiveLibjpegsRows) {
       for (int trial = 0; trial < 150; ++trial) {
         Bytes bad = good;
         const int flips = 1 + int(random() % 4);
-        for (int f = 0; f < flips; ++f) bad[scan + random() % (dataEnd - scan)] ^= uint8_t(1u << (random() % 8));
+        for (int f = 0; f < flips; ++f)
+          bad[scan + random() % (dataEnd - scan)] ^= uint8_t(1u << (random() % 8));
         SCOPED_TRACE("trial " + std::to_string(trial));
         const Outcome outcome = expectSameAsLibjpeg(bad, o);
         declined += outcome == Outcome::Declined;

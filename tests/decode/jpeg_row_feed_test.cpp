@@ -60,7 +60,8 @@ TEST(JpegRowFeed, HandsOverLibjpegsRowsInOrder) {
     KMO_JpegRowFeed feed(jpeg, c.data.data(), c.data.size(), out, &decoder, c.threads);
     for (int y = 0; y < height; ++y) {
       ASSERT_TRUE(feed.row(y)) << "row " << y;
-      ASSERT_EQ(memcmp(bitmap.data() + y * stride, &expected[size_t(y) * size_t(width) * 4], size_t(width) * 4), 0)
+      ASSERT_EQ(
+          memcmp(bitmap.data() + y * stride, &expected[size_t(y) * size_t(width) * 4], size_t(width) * 4), 0)
           << "row " << y;
     }
     EXPECT_FALSE(feed.row(height));

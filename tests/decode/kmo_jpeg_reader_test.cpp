@@ -224,4 +224,15 @@ TEST_F(JpegReader, ADisplayDecodeGivesLibjpegsRows) {
   }
 }
 
+// A stop request once the header is out ends the decode on threads before
+// its last row: the progress ends failed and the read reports the stop.
+TEST_F(JpegReader, AStoppedDisplayDecodeEndsItsProgressFailed) {
+  const QString path = save("stop.jpg", kmo::test::encodeJpeg({1600, 1200, 3, 2, 2, 90, 0, false}, 5));
+  item.progress = std::make_shared<KMO_DecodeProgress>();
+  item.progress->onHeader = [this] { reader.runFlag = 0; };
+  EXPECT_EQ(reader.fileReaderProc(path, &item, 100, true), 4);
+  EXPECT_EQ(item.progress->state(), KMO_DecodeProgress::Failed);
+  EXPECT_FALSE(item.progress->waitForRow(item.image.bitmap.height - 1));
+}
+
 }  // namespace

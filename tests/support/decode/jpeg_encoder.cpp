@@ -14,7 +14,9 @@ std::vector<uint8_t> photoPicture(int width, int height, int components, unsigne
         int value = (x * (c + 1) * 255) / width / 2 + (y * 255) / height / 2 + (x > width / 3 ? 40 * c : 0);
         value += int(random() % 41) - 20;
         rows[(size_t(y) * size_t(width) + size_t(x)) * size_t(components) + size_t(c)] =
-            uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
+            uint8_t(value < 0     ? 0
+                    : value > 255 ? 255
+                                  : value);
       }
   return rows;
 }
@@ -52,7 +54,8 @@ std::vector<uint8_t> encodeJpeg(const JpegLayout& l, unsigned seed) {
   if (l.progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
+    JSAMPROW row =
+        const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   return compressor.finish();
