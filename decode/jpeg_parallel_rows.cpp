@@ -28,6 +28,7 @@
 #include "processing/base/slice_loops.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <vector>
 
@@ -368,5 +369,11 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
 KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decodeRows(
     const kmo_jpeg_rows_t& out, const Options& options, const std::atomic<int>* run,
     const std::function<void(int rows)>& published) {
-  return kmo_jpeg_parallel::decodeStateRows(*state_, out, options, run, published);
+  // Memory that cannot be had ends the rows where they stand: the rows
+  // published are final, libjpeg's to go on after.
+  try {
+    return kmo_jpeg_parallel::decodeStateRows(*state_, out, options, run, published);
+  } catch (const std::exception&) {
+    return Result::Declined;
+  }
 }

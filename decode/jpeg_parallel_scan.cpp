@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "decode/jpeg_parallel_state.h"
@@ -763,13 +764,24 @@ const KMO_JpegParallelDecoder::Stats& KMO_JpegParallelDecoder::stats() const {
   return state_->stats;
 }
 
+// Memory that cannot be had declines the stream: libjpeg decodes it then.
 bool KMO_JpegParallelDecoder::prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size) {
-  return kmo_jpeg_parallel::prepareState(*state_, cinfo, data, size);
+  try {
+    return kmo_jpeg_parallel::prepareState(*state_, cinfo, data, size);
+  } catch (const std::exception&) {
+    state_->prepared = false;
+    return false;
+  }
 }
 
 KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::scan(const Options& options,
                                                               const std::atomic<int>* run) {
-  return kmo_jpeg_parallel::scanState(*state_, options, run);
+  try {
+    return kmo_jpeg_parallel::scanState(*state_, options, run);
+  } catch (const std::exception&) {
+    state_->scanned = false;
+    return Result::Declined;
+  }
 }
 
 KMO_JpegParallelDecoder::Result KMO_JpegParallelDecoder::decode(

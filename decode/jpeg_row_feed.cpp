@@ -1,16 +1,22 @@
 #include "decode/jpeg_row_feed.h"
 
+#include <system_error>
+
 KMO_JpegRowFeed::KMO_JpegRowFeed(KMO_JpegDecompressor& jpeg, const uint8_t* data, size_t size,
                                  const kmo_jpeg_rows_t& out, KMO_JpegParallelDecoder* decoder, int threads)
     : jpeg_(jpeg), out_(out), decoder_(decoder) {
   if (!decoder_ || threads < 2 || !decoder_->prepare(jpeg.cinfo, data, size)) return;
-  threaded_ = true;
   progress_.publishHeader();
-  thread_ = std::thread([this, threads] {
-    const KMO_JpegParallelDecoder::Result result = decoder_->decode(
-        out_, {threads, 0, 0}, &run_, [this](int rows) { progress_.publishRows(rows, out_.height); });
-    progress_.finish(result == KMO_JpegParallelDecoder::Result::Decoded);
-  });
+  try {
+    thread_ = std::thread([this, threads] {
+      const KMO_JpegParallelDecoder::Result result = decoder_->decode(
+          out_, {threads, 0, 0}, &run_, [this](int rows) { progress_.publishRows(rows, out_.height); });
+      progress_.finish(result == KMO_JpegParallelDecoder::Result::Decoded);
+    });
+    threaded_ = true;
+  } catch (const std::system_error&) {
+    // No thread to be had: every row is libjpeg's.
+  }
 }
 
 KMO_JpegRowFeed::~KMO_JpegRowFeed() {

@@ -65,10 +65,11 @@ kmo_jpeg_rows_t rowsOf(const unaligned_data_t& bitmap) {
 }
 
 // Decodes every row of a started decompressor over data[0, length) into the
-// bitmap, on every thread where the stream allows; false on a short read.
+// bitmap, on the processor's parallel jobs where the stream allows; false
+// on a short read.
 bool readRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, const uchar* data, quint32 length,
               KMO_JpegParallelDecoder* parallel) {
-  KMO_JpegRowFeed feed(jpeg, data, length, rowsOf(bitmap), parallel, QThread::idealThreadCount());
+  KMO_JpegRowFeed feed(jpeg, data, length, rowsOf(bitmap), parallel, KMO_RawProcessor::maxParallelJobs());
   for (int y = 0; y < bitmap.height; ++y)
     if (!feed.row(y)) return false;
   return true;
@@ -309,7 +310,7 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
   kmo_decode_into_image_t result;
   {
     KMO_JpegRowFeed feed(jpeg, bytes, length, rowsOf(previewBitmap), &madeDecoder(parallelJpeg),
-                         QThread::idealThreadCount());
+                         maxParallelJobs());
     result = kmo_decodeIntoImage(*this, index, previewBitmap, flipCode,
                                  [&feed](int y, uchar*) { return feed.row(y); });
   }
