@@ -93,6 +93,7 @@ class KMO_JpegParallelDecoder {
   int rowsDone() const;
   const Stats& stats() const;
 
+  // The layout, buffers and results, defined beside the code.
   struct State;
 
  private:
