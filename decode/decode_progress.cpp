@@ -16,9 +16,10 @@ void KMO_DecodeProgress::publishHeader() {
 
 void KMO_DecodeProgress::publishRows(int rows, int height) {
   // Every row counts at once for a consumer that looks; one that sleeps is
-  // woken every few rows (through the mutex, so that no wake is lost).
-  rows_.store(rows, std::memory_order_release);
-  if (rows % wakeStep != 0 && rows < height) return;
+  // woken every few rows, and by rows published several at once that pass
+  // a multiple of the step (through the mutex, so that no wake is lost).
+  const int before = rows_.exchange(rows, std::memory_order_acq_rel);
+  if (rows / wakeStep == before / wakeStep && rows < height) return;
   { const std::lock_guard<std::mutex> hold(mutex_); }
   changed_.notify_all();
 }

@@ -16,8 +16,9 @@ class KMO_DecodeProgress {
 
   // The reader's side.
   void publishHeader();
-  // `rows` rows from the top are final; wakes a consumer every `wakeStep`
-  // rows and at the last.
+  // `rows` rows from the top are final (more than before); wakes a
+  // consumer whenever the count reaches or passes a multiple of `wakeStep`,
+  // and at the last.
   void publishRows(int rows, int height);
   void finish(bool ok);
 

@@ -45,6 +45,17 @@ bool KMO_JpegDecompressor::readRow(JSAMPROW row) {
   return jpeg_read_scanlines(&cinfo, rows, 1) == 1;
 }
 
+bool KMO_JpegDecompressor::readRows(JSAMPROW* rows, int count) {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  for (int done = 0; done < count;) {
+    const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(count - done));
+    if (got == 0) return false;
+    done += int(got);
+  }
+  return true;
+}
+
 bool KMO_JpegDecompressor::finish() {
   if (!created_) return false;
   if (setjmp(jump_)) return false;

@@ -26,6 +26,9 @@ class KMO_JpegDecompressor : public KMO_JpegErrorJump {
   bool start();
   // One output row; false when it did not decode.
   bool readRow(JSAMPROW row);
+  // The next `count` output rows into rows[0, count); false unless all
+  // of them decoded.
+  bool readRows(JSAMPROW* rows, int count);
   bool finish();
   // Releases libjpeg's memory now; the destructor would do the same.
   void destroy();

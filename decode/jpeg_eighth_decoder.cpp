@@ -7,10 +7,9 @@
 
 namespace {
 
-constexpr int kFastBits = 12;
-// The advance before a walk's last code where no code fits: past any
-// position in a block.
-constexpr int kNoWalk = 127;
+using kmo_jpeg::decodeSymbol;
+using kmo_jpeg::kFastBits;
+
 // libjpeg's limiting of inverse-transform results: the index is the result
 // masked to ten bits; results a little out of range saturate, wild ones wrap.
 struct TransformLimit {
@@ -41,122 +40,7 @@ const ColourTables kColour;
 inline uint8_t clampSample(int x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x); }
 
 // The value of `s` extra bits (the top bits of w), sign-extended as JPEG does.
-inline int extend(uint64_t w, int s) {
-  const int v = int(w >> (64 - s));
-  return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
-}
-
-// The code at the top of w: (length << 8) | symbol, or -1 when the bits
-// are no code of the table.
-inline int decodeSymbol(const KMO_JpegEighthDecoder::Table& t, uint64_t w) {
-  const uint16_t e = t.fast[w >> (64 - kFastBits)];
-  if (e) return e;
-  for (int l = kFastBits + 1; l <= 16; ++l) {
-    const int32_t code = int32_t(w >> (64 - l));
-    if (code <= t.maxcode[l]) return (l << 8) | t.symbols[(t.valoffset[l] + code) & 0xFF];
-  }
-  return -1;
-}
-
-// Builds a table as libjpeg does, refusing what libjpeg refuses (more codes
-// than the lengths allow, DC symbols above 15) and no-code fill entries.
-bool buildTable(const JHUFF_TBL& h, bool dc, KMO_JpegEighthDecoder::Table& t) {
-  int count = 0;
-  for (int l = 1; l <= 16; ++l) count += h.bits[l];
-  if (count > 256) return false;
-  int first = 0, last = 0;
-  for (int l = 1; l <= 16; ++l)
-    if (h.bits[l]) {
-      if (!first) first = l;
-      last = l;
-    }
-  if (!first) return false;
-  uint16_t codes[256];
-  uint8_t lengths[256];
-  int32_t code = 0;
-  int p = 0;
-  for (int l = first; l <= last; ++l) {
-    for (int i = 0; i < h.bits[l]; ++i, ++p) {
-      codes[p] = uint16_t(code++);
-      lengths[p] = uint8_t(l);
-    }
-    if (code >= (int32_t(1) << l)) return false;
-    code <<= 1;
-  }
-  // Every value entry, and every walk entry of an AC table, is written
-  // below; fast entries only for the codes.
-  memset(t.fast, 0, sizeof t.fast);
-  p = 0;
-  for (int l = 1; l <= 16; ++l) {
-    t.maxcode[l] = -1;
-    t.valoffset[l] = 0;
-    if (!h.bits[l]) continue;
-    t.valoffset[l] = p - codes[p];
-    p += h.bits[l];
-    t.maxcode[l] = codes[p - 1];
-  }
-  t.maxcode[17] = 0x7FFFFFFF;
-  for (int i = 0; i < count; ++i) {
-    t.symbols[i] = h.huffval[i];
-    if (dc && h.huffval[i] > 15) return false;
-    if (lengths[i] > kFastBits) continue;
-    const int shift = kFastBits - lengths[i];
-    for (int j = 0; j < (1 << shift); ++j) t.fast[(codes[i] << shift) | j] = uint16_t((lengths[i] << 8) | h.huffval[i]);
-  }
-  if (dc) {
-    // DC codes whose extra bits fit in kFastBits too: bits used and the
-    // difference in the top 16 bits.
-    for (int bits = 0; bits < (1 << kFastBits); ++bits) {
-      const uint16_t e = t.fast[bits];
-      const int length = e >> 8, s = e & 15;
-      if (!e || length + s > kFastBits) {
-        t.value[bits] = 0;
-        continue;
-      }
-      const int diff = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
-      t.value[bits] = uint32_t(length + s) | uint32_t(uint16_t(int16_t(diff))) << 16;
-    }
-    return true;
-  }
-  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
-    const uint16_t e = t.fast[bits];
-    const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-    if (!e || length + s > kFastBits) {
-      t.value[bits] = 0;
-      continue;
-    }
-    const uint32_t kind = s ? 1 : r == 15 ? 2 : 3;
-    const int extra = s ? extend(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
-    t.value[bits] = uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
-  }
-  // Walks: the whole codes (with their extra bits) that the next kFastBits
-  // bits hold, up to the one that ends the block. The advance of a walk
-  // that ends the block has 64 added, so that one test of the position
-  // finds both ends; bits where not even one code fits hold an advance
-  // before the last code that no position takes.
-  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
-    int used = 0, advance = 0, before = 0, n = 0;
-    bool end = false;
-    while (used < kFastBits) {
-      const uint16_t e = t.fast[(bits << used) & ((1 << kFastBits) - 1)];
-      if (!e) break;
-      const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-      if (length + s > kFastBits - used) break;
-      used += length + s;
-      ++n;
-      before = advance;
-      if (s == 0 && r != 15) {
-        end = true;
-        break;
-      }
-      advance += s ? r + 1 : 16;
-      if (advance >= 64) break;
-    }
-    t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
-                     : uint32_t(kNoWalk) << 24;
-  }
-  return true;
-}
+inline int extend(uint64_t w, int s) { return kmo_jpeg::extendBits(w, s); }
 
 // The 2x2 inverse transform libjpeg uses for a component at a quarter of
 // the block's size; it reads rows and columns 0, 1, 3, 5 and 7. libjpeg's
@@ -343,7 +227,7 @@ bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const u
       if (!source) return false;
       if (built[ac][no] < 0) {
         tables_.emplace_back();
-        if (!buildTable(*source, !ac, tables_.back())) return false;
+        if (!kmo_jpeg::buildHuffmanTable(*source, !ac, tables_.back())) return false;
         built[ac][no] = int(tables_.size()) - 1;
       }
     }

@@ -23,6 +23,8 @@
 
 #include <jpeglib.h>
 
+#include "decode/jpeg_huffman_table.h"
+
 class KMO_JpegEighthDecoder {
  public:
   enum class Result { Decoded, Declined, Cancelled };
@@ -41,24 +43,7 @@ class KMO_JpegEighthDecoder {
   Result decode(uint8_t* out, ptrdiff_t stride, const std::atomic<int>* run);
 
   // One Huffman table made ready for this decoder.
-  struct Table {
-    // Codes up to kFastBits long: (length << 8) | symbol, 0 for longer codes.
-    uint16_t fast[1 << 12];
-    // Walks of whole AC codes that fit in kFastBits: bits used (bits 0-5),
-    // coefficient advance of all codes (bits 8-15), 64 more when the last
-    // one ends the block, and of all but the last code (from bit 24; 127
-    // where not even one code fits).
-    uint32_t walk[1 << 12];
-    // AC codes whose extra bits fit in kFastBits too, for decoding values:
-    // bits used, run, kind (1 value, 2 run of sixteen, 3 end of block) and
-    // the value in the top 16 bits; 0 for longer codes. For a DC table,
-    // DC codes whose extra bits fit: bits used and the difference in the
-    // top 16 bits.
-    uint32_t value[1 << 12];
-    int32_t maxcode[18];
-    int32_t valoffset[18];
-    uint8_t symbols[256];
-  };
+  using Table = kmo_jpeg::HuffmanTable;
 
  private:
   struct Component {

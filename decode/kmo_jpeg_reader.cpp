@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <cstdlib>
 #include <limits>
@@ -125,7 +126,8 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
     if (maxMegapixels <= 0) return 4;
     item->image.decodeResult = allocateAndDecodePNG(item, path, maxMegapixels);
   } else if (maxMegapixels > 0 && runFlag.load() != 0 && file_type_detector::isJPGorJPEG(info)) {
-    const int opened = readJpegWhole(path, item, maxMegapixels);
+    // What is shown now decodes on every thread; a prefetch on its reader's.
+    const int opened = readJpegWhole(path, item, maxMegapixels, immediate ? QThread::idealThreadCount() : 1);
     if (opened != 0) return opened;
   } else {
     return readRaw(path, item);
@@ -134,7 +136,7 @@ int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int max
   return runFlag.load() == 0 ? 4 : 0;
 }
 
-int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels) {
+int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels, int threads) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return 3;
   const qint64 size = file.size();
@@ -151,7 +153,7 @@ int KMO_JPEG_Reader::readJpegWhole(const QString& path, JpegItem* item, int maxM
   const qint64 total = readPieces(file, reinterpret_cast<char*>(readBuffer_.get()), size, runFlag);
   if (runFlag.load() == 0) return 4;
   if (total <= 0) return 3;
-  allocateAndDecodeJPEG(item, readBuffer_.get(), total, path, maxMegapixels);
+  allocateAndDecodeJPEG(item, readBuffer_.get(), total, path, maxMegapixels, threads);
   return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
+#include "decode/jpeg_parallel_decoder.h"
 #include "decode/k265_prio.h"
 #include "processing/base/lab2rgb_data.h"
 
@@ -47,8 +48,9 @@ class KMO_JPEG_Reader : public QObject {
   // path, 3 the file cannot be opened or read into memory, 4 stopped (also
   // TIFF and PNG with a limit of 0 or less, and a JPEG that cannot be mapped).
   int fileReaderProc(const QString& path, JpegItem* item, int maxMegapixels, bool immediate);
+  // `threads` above one decode the rows on threads where the stream allows.
   void allocateAndDecodeJPEG(JpegItem* item, const uchar* bytes, qint64 length, const QString& path,
-                             int maxMegapixels);
+                             int maxMegapixels, int threads = 1);
   int allocateAndDecodePNG(JpegItem* item, const QString& path, int maxMegapixels);
   int allocateAndDecodeTIFF(JpegItem* item, const QString& path, int maxMegapixels);
   int allocateAndDecodeHEIC(K265_prio_t priority, JpegItem* item, const QString& path, int maxMegapixels,
@@ -65,7 +67,7 @@ class KMO_JPEG_Reader : public QObject {
     bool cmyk = false;
   };
   int readRaw(const QString& path, JpegItem* item);
-  int readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels);
+  int readJpegWhole(const QString& path, JpegItem* item, int maxMegapixels, int threads);
   void collectTiffMetadata(JpegItem* item, const QString& path, const QByteArray& xmpOut);
 
   static std::atomic<DecodeHook> decodeHook;
@@ -77,6 +79,9 @@ class KMO_JPEG_Reader : public QObject {
   };
   std::unique_ptr<uchar, FreeBytes> readBuffer_;
   qint64 readBufferSize_ = 0;
+  // Decodes display JPEGs on threads; made at the first, its buffers kept
+  // for the next.
+  std::unique_ptr<KMO_JpegParallelDecoder> parallelJpeg_;
   // Collects a TIFF file's metadata through the raw library; made at the
   // first TIFF file, as its records fill most of a megabyte.
   std::unique_ptr<CorvidData_wrapper> rawReader_;

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "decode/decode_options.h"
 #include "decode/heic_reader.h"
 #include "decode/jpeg_decompressor.h"
+#include "decode/jpeg_parallel_decoder.h"
 #include "decode/kmo_jpeg_reader.h"
 #include "decode/png_reader.h"
 #include "decode/tiff_reader.h"
@@ -46,13 +48,17 @@ void readIcc(KMO_JpegDecompressor& jpeg, decoded_image_t& image) {
   std::free(profile);
 }
 
-// Rows straight into the bitmap, each published to `progress` (when there is
-// one) once final; a stop request keeps the rows read so far. `complete`
-// tells whether every row was read.
+// Rows straight into the bitmap from row `from` on (the rows above it are
+// there already: libjpeg decodes them again into a spare row), each
+// published to `progress` (when there is one) once final; a stop request
+// keeps the rows read so far. `complete` tells whether every row was read.
 bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run,
-                KMO_DecodeProgress* progress, bool& complete) {
+                KMO_DecodeProgress* progress, bool& complete, qint32 from) {
   complete = false;
-  for (qint32 row = 0; row < bitmap.height; row++) {
+  std::vector<quint8> spare(from > 0 ? size_t(bitmap.pitch) : 0);
+  for (qint32 row = 0; row < from; row++)
+    if (!jpeg.readRow(spare.data())) return false;
+  for (qint32 row = from; row < bitmap.height; row++) {
     quint8* line = bitmap.data + qint64(row) * bitmap.pitch;
     if (!jpeg.readRow(line)) return false;
     if (cmyk) kmo_jpegCmykRowToRgba(line, bitmap.width, jpeg.cinfo.saw_Adobe_marker);
@@ -63,11 +69,37 @@ bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk,
   return true;
 }
 
+// The rows on `threads` threads where the parallel decoder takes the
+// stream: Decoded, or Cancelled (a stop request; the rows published kept);
+// Declined leaves `from` rows, published, for libjpeg to go on after.
+KMO_JpegParallelDecoder::Result decodeRowsOnThreads(KMO_JpegParallelDecoder& parallel, KMO_JpegDecompressor& jpeg,
+                                                    unaligned_data_t& bitmap, const uchar* bytes, qint64 length,
+                                                    int threads, const std::atomic<int>& run,
+                                                    KMO_DecodeProgress* progress, qint32& from) {
+  from = 0;
+  if (!parallel.prepare(jpeg.cinfo, bytes, size_t(length))) return KMO_JpegParallelDecoder::Result::Declined;
+  kmo_jpeg_rows_t rows;
+  rows.data = bitmap.data;
+  rows.stride = bitmap.pitch;
+  rows.width = bitmap.width;
+  rows.height = bitmap.height;
+  const KMO_JpegParallelDecoder::Result result =
+      parallel.decode(rows, {threads, 0, 0}, &run, [progress, &bitmap](int done) {
+        if (progress) progress->publishRows(done, bitmap.height);
+      });
+  from = qint32(parallel.rowsDone());
+  return result;
+}
+
 // Header, reduction, profile, XMP and pixels; false leaves clearing to the
 // caller. The header goes to `progress` once the metadata and the bitmap's
 // geometry and memory are final: nothing but pixel rows changes after it.
-bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar* bytes, qint64 length,
-                qint64 maxPixels, const std::atomic<int>& run, KMO_DecodeProgress* progress, bool& complete) {
+// With more than one thread (and `parallel`, whose buffers are kept from
+// decode to decode) the rows are decoded on threads where the stream
+// allows, byte for byte as libjpeg decodes them.
+bool decodeJpeg(KMO_JpegDecompressor& jpeg, KMO_JpegParallelDecoder* parallel, int threads, decoded_image_t& image,
+                const uchar* bytes, qint64 length, qint64 maxPixels, const std::atomic<int>& run,
+                KMO_DecodeProgress* progress, bool& complete) {
   complete = false;
   if (!jpeg.saveMarkers(JPEG_APP0 + 1, kMaxMarkerBytes) || !jpeg.saveMarkers(JPEG_APP0 + 2, kMaxMarkerBytes))
     return false;
@@ -91,7 +123,19 @@ bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar*
   bitmap.sourceHeight = qint32(jpeg.cinfo.image_height);
   bitmap.scale = scale;
   if (progress) progress->publishHeader();
-  return decodeRows(jpeg, bitmap, cmyk, run, progress, complete);
+  qint32 from = 0;
+  if (!cmyk && parallel && threads > 1) {
+    switch (decodeRowsOnThreads(*parallel, jpeg, bitmap, bytes, length, threads, run, progress, from)) {
+      case KMO_JpegParallelDecoder::Result::Decoded:
+        complete = true;
+        return true;
+      case KMO_JpegParallelDecoder::Result::Cancelled:
+        return true;
+      case KMO_JpegParallelDecoder::Result::Declined:
+        break;
+    }
+  }
+  return decodeRows(jpeg, bitmap, cmyk, run, progress, complete, from);
 }
 
 // The reset of the PNG, TIFF and HEIF paths: metadata and colour record empty.
@@ -106,7 +150,7 @@ void resetForReader(decoded_image_t& image) {
 }  // namespace
 
 void KMO_JPEG_Reader::allocateAndDecodeJPEG(JpegItem* item, const uchar* bytes, qint64 length, const QString& path,
-                                            int maxMegapixels) {
+                                            int maxMegapixels, int threads) {
   decoded_image_t& image = item->image;
   image.clear();
   image.meta.clear();
@@ -120,7 +164,9 @@ void KMO_JPEG_Reader::allocateAndDecodeJPEG(JpegItem* item, const uchar* bytes, 
   KMO_JpegDecompressor jpeg;
   KMO_DecodeProgress* progress = item->progress.get();
   bool complete = false;
-  if (!decodeJpeg(jpeg, image, bytes, length, qint64(maxMegapixels) * kMegapixel, runFlag, progress, complete)) {
+  if (threads > 1 && !parallelJpeg_) parallelJpeg_ = std::make_unique<KMO_JpegParallelDecoder>();
+  if (!decodeJpeg(jpeg, parallelJpeg_.get(), threads, image, bytes, length, qint64(maxMegapixels) * kMegapixel,
+                  runFlag, progress, complete)) {
     jpeg.destroy();
     image.clear();
     // The end is the last write to the slot: a consumer of the rows reads

@@ -24,6 +24,7 @@
 #include "decode/heic_reader.h"
 #include "decode/jpeg_item.h"
 #include "decode/jpeg_meta_data.h"
+#include "decode/jpeg_parallel_decoder.h"
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "processing/base/lab2rgb_data.h"
@@ -391,4 +392,7 @@ class KMO_RawProcessor {
   int prefInt(const QString& key) const;
 
   std::unique_ptr<CorvidData_wrapper> tiffDecoder;
+  // Decodes the JPEG files shown on threads; made at the first, its buffers
+  // kept for the next.
+  std::unique_ptr<KMO_JpegParallelDecoder> parallelJpeg;
 };

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "decode/jpeg_decompressor.h"
+#include "decode/jpeg_row_feed.h"
 #include "exif/exif_table.h"
 #include "processing/base/jpeg_limits.h"
 #include "processing/kmo_data_generator.h"
@@ -53,13 +54,30 @@ QByteArray xmpOfMarkers(const jpeg_decompress_struct& cinfo) {
   return {};
 }
 
-// Decodes every row into the bitmap; false on a short read.
-bool readRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap) {
-  while (jpeg.cinfo.output_scanline < jpeg.cinfo.output_height) {
-    uchar* row = bitmap.data + static_cast<size_t>(jpeg.cinfo.output_scanline) * bitmap.pitch;
-    if (!jpeg.readRow(row)) return false;
-  }
+// The bitmap's rows as the JPEG decoders write them.
+kmo_jpeg_rows_t rowsOf(const unaligned_data_t& bitmap) {
+  kmo_jpeg_rows_t rows;
+  rows.data = bitmap.data;
+  rows.stride = bitmap.pitch;
+  rows.width = bitmap.width;
+  rows.height = bitmap.height;
+  return rows;
+}
+
+// Decodes every row of a started decompressor over data[0, length) into the
+// bitmap, on the processor's parallel jobs where the stream allows; false
+// on a short read.
+bool readRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, const uchar* data, quint32 length,
+              KMO_JpegParallelDecoder* parallel) {
+  KMO_JpegRowFeed feed(jpeg, data, length, rowsOf(bitmap), parallel, KMO_RawProcessor::maxParallelJobs());
+  for (int y = 0; y < bitmap.height; ++y)
+    if (!feed.row(y)) return false;
   return true;
+}
+
+KMO_JpegParallelDecoder& madeDecoder(std::unique_ptr<KMO_JpegParallelDecoder>& decoder) {
+  if (!decoder) decoder = std::make_unique<KMO_JpegParallelDecoder>();
+  return *decoder;
 }
 
 }  // namespace
@@ -287,11 +305,15 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
     return;
   }
   const float prepared = decoding.ms();
-  // The rows come out of libjpeg in order: the tiles they complete are
-  // sliced while the rows below decode.
-  const kmo_decode_into_image_t result = kmo_decodeIntoImage(
-      *this, index, previewBitmap, flipCode,
-      [&jpeg](int y, uchar* row) { return int(jpeg.cinfo.output_scanline) == y && jpeg.readRow(row); });
+  // The rows come in order, on threads where the stream allows: the tiles
+  // they complete are sliced while the rows below decode.
+  kmo_decode_into_image_t result;
+  {
+    KMO_JpegRowFeed feed(jpeg, bytes, length, rowsOf(previewBitmap), &madeDecoder(parallelJpeg),
+                         maxParallelJobs());
+    result = kmo_decodeIntoImage(*this, index, previewBitmap, flipCode,
+                                 [&feed](int y, uchar*) { return feed.row(y); });
+  }
   if (!result.decoded) {
     image.flags = SUBIMAGE_EXISTS;
     return;
@@ -312,7 +334,8 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
 namespace {
 
 // Decodes kept JPEG bytes at the kept scale into the bitmap.
-bool decodeKeptJpeg(const SubImage_data& image, unaligned_data_t& bitmap, QSize& size) {
+bool decodeKeptJpeg(const SubImage_data& image, unaligned_data_t& bitmap, QSize& size,
+                    KMO_JpegParallelDecoder& parallel) {
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(image.onDemandData, image.onDemandLength)) {
     qDebug() << "unpackOnDemand: unable to read JPEG header";
@@ -324,7 +347,7 @@ bool decodeKeptJpeg(const SubImage_data& image, unaligned_data_t& bitmap, QSize&
   if (!jpeg.start()) return false;
   if (!kmo_preparePreviewBitmap(bitmap, int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height)))
     return false;
-  if (!readRows(jpeg, bitmap)) {
+  if (!readRows(jpeg, bitmap, image.onDemandData, image.onDemandLength, &parallel)) {
     qDebug() << "unpackOnDemand: unable to decode JPEG data";
     return false;
   }
@@ -365,7 +388,7 @@ bool KMO_RawProcessor::unpackOnDemandImage(int index) {
       return false;
     }
     size = QSize(previewBitmap.width, previewBitmap.height);
-  } else if (!decodeKeptJpeg(image, previewBitmap, size)) {
+  } else if (!decodeKeptJpeg(image, previewBitmap, size, madeDecoder(parallelJpeg))) {
     image.flags &= ~dropped;
     return false;
   }

@@ -239,7 +239,7 @@ const std::vector<PagingFile>& pagingFiles() {
         {"raf_rotated", "raf", true, "raf_s5pro", nullptr},
         {"rw2", "rw2", true, "rw2_lx3", nullptr},
         {"cr3", "cr3", true, "cr3_r6", nullptr},
-        {"jpg", "jpg", false, nullptr, [](const std::string& p) { return writeImage(p, "jpg", 92); }},
+        {"jpg", "jpg", false, nullptr, writePagingJpeg},
         {"heic", "heic", false, nullptr,
          [](const std::string& p) {
            return copyFile(kmo::test::samplesDirWanted() + "/heif/iphone_13_pro_max.HEIC", p);
@@ -266,6 +266,8 @@ const std::vector<PagingFile>& pagingFiles() {
   }();
   return files;
 }
+
+bool writePagingJpeg(const std::string& path) { return writeImage(path, "jpg", 92); }
 
 bool placeFile(const std::string& from, const std::string& to) {
   if (exists(to)) return true;

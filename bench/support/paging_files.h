@@ -36,6 +36,10 @@ struct PagingFile {
 // python3-numpy, no samples) is left out and named on stderr.
 const std::vector<PagingFile>& pagingFiles();
 
+// Writes the 24-megapixel JPEG of the paging files (Qt's writer, quality 92)
+// to `path`; false when the samples are missing or it cannot be written.
+bool writePagingJpeg(const std::string& path);
+
 // Gives `from`'s bytes the name `to` (a hard link, a copy where no link can
 // be made); an existing `to` is kept. False when neither worked.
 bool placeFile(const std::string& from, const std::string& to);

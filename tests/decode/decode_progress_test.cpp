@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -54,6 +56,31 @@ TEST(DecodeProgress, RowsReachAWaitingConsumerAndAnEarlyEndWakesIt) {
     EXPECT_EQ(progress.state(), c.ok ? KMO_DecodeProgress::Done : KMO_DecodeProgress::Failed);
     EXPECT_FALSE(progress.running());
   }
+}
+
+// Rows published several at once (bands of a decode on threads) wake a
+// consumer that sleeps for one of them, though the count is no multiple of
+// the wake step: the reader goes on only once the consumer saw its row.
+TEST(DecodeProgress, RowsPublishedInJumpsWakeASleepingConsumer) {
+  KMO_DecodeProgress progress;
+  std::promise<void> seen;
+  std::future<void> seenFuture = seen.get_future();
+  bool consumerSaw = false;
+  std::thread consumer([&] {
+    consumerSaw = progress.waitForRow(20);
+    seen.set_value();
+  });
+  progress.publishHeader();
+  // The consumer is given the time to fall asleep on its row first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  progress.publishRows(10, 100);
+  progress.publishRows(25, 100);
+  // A lost wake leaves the consumer asleep: the wait ends only by the limit.
+  const bool woken = seenFuture.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  progress.finish(true);
+  consumer.join();
+  EXPECT_TRUE(woken);
+  EXPECT_TRUE(consumerSaw);
 }
 
 TEST(DecodeProgress, AnEndWithoutAHeaderFailsTheWaitForIt) {

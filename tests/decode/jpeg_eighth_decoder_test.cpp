@@ -15,82 +15,17 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_eighth_decoder.h"
+#include "tests/support/decode/jpeg_encoder.h"
 #include "tests/support/samples.h"
 
 namespace jpeg_eighth_decoder_test {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Layout {
-  int width, height;
-  int components;  // 1 grey, 3 YCbCr
-  int h, v;        // luma sampling
-  int quality;
-  unsigned restart;  // MCUs per restart interval, 0 for none
-  bool optimise;
-  bool progressive = false;
-};
+using Layout = kmo::test::JpegLayout;
+using kmo::test::MemoryCompressor;
 
-// A photograph-like picture: smooth gradients, an edge and grain.
-Bytes picture(int width, int height, int components, unsigned seed) {
-  Bytes rows(size_t(width) * size_t(height) * size_t(components));
-  std::mt19937 random(seed);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      for (int c = 0; c < components; ++c) {
-        int value = (x * (c + 1) * 255) / width / 2 + (y * 255) / height / 2 + (x > width / 3 ? 40 * c : 0);
-        value += int(random() % 41) - 20;
-        rows[(size_t(y) * size_t(width) + size_t(x)) * size_t(components) + size_t(c)] =
-            uint8_t(value < 0 ? 0 : value > 255 ? 255 : value);
-      }
-  return rows;
-}
-
-// libjpeg's compressor writing into memory, its image described and its
-// defaults set; `finish` ends the stream and gives its bytes.
-struct MemoryCompressor {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-
-  MemoryCompressor(int width, int height, int components, J_COLOR_SPACE space) {
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(width);
-    cinfo.image_height = JDIMENSION(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-  }
-  ~MemoryCompressor() {
-    jpeg_destroy_compress(&cinfo);
-    free(out);
-  }
-  Bytes finish() {
-    jpeg_finish_compress(&cinfo);
-    return Bytes(out, out + outSize);
-  }
-};
-
-Bytes encode(const Layout& l, unsigned seed = 1) {
-  const Bytes rows = picture(l.width, l.height, l.components, seed);
-  MemoryCompressor compressor(l.width, l.height, l.components, l.components == 1 ? JCS_GRAYSCALE : JCS_RGB);
-  jpeg_compress_struct& cinfo = compressor.cinfo;
-  jpeg_set_quality(&cinfo, l.quality, TRUE);
-  cinfo.comp_info[0].h_samp_factor = l.h;
-  cinfo.comp_info[0].v_samp_factor = l.v;
-  cinfo.restart_interval = l.restart;
-  cinfo.optimize_coding = l.optimise ? TRUE : FALSE;
-  if (l.progressive) jpeg_simple_progression(&cinfo);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&rows[size_t(cinfo.next_scanline) * size_t(l.width) * size_t(l.components)]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  return compressor.finish();
-}
+Bytes encode(const Layout& l, unsigned seed = 1) { return kmo::test::encodeJpeg(l, seed); }
 
 struct Decoded {
   bool ok = false;

@@ -9,7 +9,9 @@
 #include "decode/kmo_jpeg_reader_result.h"
 #include "exif/exif_pseudo_keys.h"
 #include "tests/support/decode/file_bytes.h"
+#include "decode/jpeg_decompressor.h"
 #include "tests/support/decode/image_writers.h"
+#include "tests/support/decode/jpeg_encoder.h"
 #include "vocab/file_type_detector.h"
 
 namespace {
@@ -181,6 +183,56 @@ TEST_F(JpegReader, ADecodeEndsItsProgressWhateverTheFile) {
     }
     EXPECT_EQ(kinds, c.rows ? std::vector<int>({2, 1}) : std::vector<int>({1}));
   }
+}
+
+// A decode for display takes the processor's threads: its bitmap is
+// libjpeg's, row for row, whether the stream decodes on threads or is left
+// to libjpeg (cut, damaged); its rows reach the progress in order.
+TEST_F(JpegReader, ADisplayDecodeGivesLibjpegsRows) {
+  const std::vector<uint8_t> plain = kmo::test::encodeJpeg({1200, 803, 3, 2, 2, 90, 0, false}, 2);
+  std::vector<uint8_t> damaged = plain;
+  damaged[damaged.size() / 2] ^= 0x10;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"plain.jpg", plain},
+      {"restarts.jpg", kmo::test::encodeJpeg({1001, 640, 3, 2, 1, 80, 63, true}, 3)},
+      {"grey.jpg", kmo::test::encodeJpeg({900, 700, 1, 1, 1, 95, 0, false}, 4)},
+      {"cut.jpg", std::vector<uint8_t>(plain.begin(), plain.begin() + long(plain.size() * 2 / 3))},
+      {"damaged.jpg", damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KMO_JpegDecompressor jpeg;
+    ASSERT_TRUE(jpeg.readHeader(c.bytes.data(), c.bytes.size()));
+    jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
+    ASSERT_TRUE(jpeg.start());
+    const size_t rowBytes = size_t(jpeg.cinfo.output_width) * 4;
+    std::vector<uint8_t> expected(rowBytes * jpeg.cinfo.output_height);
+    for (size_t y = 0; y < jpeg.cinfo.output_height; ++y) ASSERT_TRUE(jpeg.readRow(&expected[y * rowBytes]));
+
+    item.progress = std::make_shared<KMO_DecodeProgress>();
+    ASSERT_EQ(reader.fileReaderProc(save(c.name, c.bytes), &item, 100, true), 0);
+    const unaligned_data_t& b = item.image.bitmap;
+    ASSERT_EQ(size_t(b.width) * 4, rowBytes);
+    ASSERT_EQ(b.height, int(jpeg.cinfo.output_height));
+    for (int y = 0; y < b.height; ++y)
+      ASSERT_EQ(std::memcmp(b.data + size_t(y) * b.pitch, &expected[size_t(y) * rowBytes], rowBytes), 0) << "row " << y;
+    EXPECT_EQ(item.progress->state(), KMO_DecodeProgress::Done);
+    EXPECT_TRUE(item.progress->waitForRow(b.height - 1));
+  }
+}
+
+// A stop request once the header is out ends the decode on threads before
+// its last row: the progress ends failed and the read reports the stop.
+TEST_F(JpegReader, AStoppedDisplayDecodeEndsItsProgressFailed) {
+  const QString path = save("stop.jpg", kmo::test::encodeJpeg({1600, 1200, 3, 2, 2, 90, 0, false}, 5));
+  item.progress = std::make_shared<KMO_DecodeProgress>();
+  item.progress->onHeader = [this] { reader.runFlag = 0; };
+  EXPECT_EQ(reader.fileReaderProc(path, &item, 100, true), 4);
+  EXPECT_EQ(item.progress->state(), KMO_DecodeProgress::Failed);
+  EXPECT_FALSE(item.progress->waitForRow(item.image.bitmap.height - 1));
 }
 
 }  // namespace
