@@ -40,6 +40,18 @@ HuffmanDefinition ljpeg_table(int id) {
   return d;
 }
 
+std::vector<uint8_t> with_replaced_tables(const std::vector<uint8_t>& stream, int count) {
+  std::vector<uint8_t> dht;
+  for (int i = 0; i < count; i++) {
+    dht.push_back(0x00);
+    for (uint8_t b : ljpeg_table(1).bytes()) dht.push_back(b);
+  }
+  std::vector<uint8_t> out(stream.begin(), stream.begin() + 2);
+  segment(out, 0xFFC4, dht);
+  out.insert(out.end(), stream.begin() + 2, stream.end());
+  return out;
+}
+
 std::vector<uint8_t> encode_ljpeg(const LjpegParams& s, const std::vector<uint16_t>& rows) {
   const int extra = (s.h * s.v - 1) & 3;
   const int nc = s.decoded_components();

@@ -34,4 +34,9 @@ std::vector<uint8_t> encode_ljpeg(const LjpegParams& params, const std::vector<u
 // The definitions the encoder writes with identifiers 0 and 1.
 HuffmanDefinition ljpeg_table(int id);
 
+// An encoded stream with one more table segment after its start marker:
+// `count` definitions of identifier 0, which the stream's own tables then
+// replace, so it decodes to the same samples.
+std::vector<uint8_t> with_replaced_tables(const std::vector<uint8_t>& stream, int count);
+
 }  // namespace kmo::test
