@@ -20,6 +20,7 @@ struct LjpegParams {
   int restart_interval = 0;   // in groups; 0 writes no DRI segment
   int point_transform = 0;    // written into the scan header only
   bool second_table = false;  // a second, different table with identifier 1
+  int first_table = 0;        // the definition written with identifier 0: ljpeg_table(first_table)
   bool dng = false;           // no filler byte after a 9-byte frame header
   bool dng_v1_0 = false;      // category 16 carries 16 bits (DNG 1.0.x)
 
