@@ -199,13 +199,15 @@ TEST(DngHost, PlainTilesDecodeInEitherByteOrder) {
   const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
   for (bool little : {true, false})
     for (uint32_t predictor : {1u, 2u}) {
-      SCOPED_TRACE(std::string(little ? "little-endian" : "big-endian") + ", predictor " + std::to_string(predictor));
+      SCOPED_TRACE(std::string(little ? "little-endian" : "big-endian") + ", predictor " +
+                   std::to_string(predictor));
       auto code = [&](std::vector<uint16_t> t) {
         if (predictor == 2)
           for (uint32_t r = 0; r < th; r++)
             for (uint32_t c = tw; c-- > 1;) t[r * tw + c] = (uint16_t)(t[r * tw + c] - t[r * tw + c - 1]);
         std::vector<uint8_t> bytes;
-        for (uint16_t v : t) bytes.insert(bytes.end(), {uint8_t(little ? v : v >> 8), uint8_t(little ? v >> 8 : v)});
+        for (uint16_t v : t)
+          bytes.insert(bytes.end(), {uint8_t(little ? v : v >> 8), uint8_t(little ? v >> 8 : v)});
         return bytes;
       };
       expect_host_decodes(cfa_dng(little, w, h, 1, 16, 4095,
@@ -507,7 +509,8 @@ TEST(DngHost, ADamagedLosslessTileReadsAsTheStreamDecoderReadsIt) {
 // A stream that reports more bytes than it delivers.
 class ShortStream : public corvid_dng::dng_stream {
  public:
-  ShortStream(std::vector<uint8_t> bytes, size_t delivered) : bytes_(std::move(bytes)), delivered_(delivered) {}
+  ShortStream(std::vector<uint8_t> bytes, size_t delivered)
+      : bytes_(std::move(bytes)), delivered_(delivered) {}
   uint64_t DoGetLength() override { return bytes_.size(); }
   uint32_t DoRead(void* data, uint32_t count, uint64_t offset) override {
     const uint32_t n = offset >= delivered_ ? 0 : (uint32_t)std::min<uint64_t>(count, delivered_ - offset);
