@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
@@ -23,6 +24,7 @@
 #include "rawlib/core/dng_host_opcodes.h"
 #include "rawlib/decoders/dng_float_rows.h"
 #include "rawlib/decoders/jpeg_session.h"
+#include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 namespace corvid_dng {
@@ -33,10 +35,12 @@ struct Reader {
   bool little = true;
   uint64_t size;
   explicit Reader(dng_stream& st) : s(st), size(st.DoGetLength()) {}
-  void bytes(void* out, uint32_t n, uint64_t at) {
+  // Reads up to n bytes at `at`; the count read.
+  uint32_t read(void* out, uint32_t n, uint64_t at) {
     if (at > size || n > size - at) throw std::runtime_error("DNG read beyond the file");
-    s.DoRead(out, n, at);
+    return std::min(s.DoRead(out, n, at), n);
   }
+  void bytes(void* out, uint32_t n, uint64_t at) { read(out, n, at); }
   // The same for a block of any size, which the stream reads in parts;
   // false when a part comes short.
   bool whole(void* out, uint64_t n, uint64_t at) {
@@ -212,88 +216,6 @@ ParsedIfd parse_ifd(Reader& r, uint64_t at, bool* dng) {
   return p;
 }
 
-// A lossy-JPEG tile into 8-bit samples of planes components; *w and *h
-// carry the tile size in and the decoded size out.
-std::vector<uint8_t> decode_jpeg(const std::vector<uint8_t>& data, uint32_t* w, uint32_t* h,
-                                 uint32_t planes) {
-  corvid_jpeg_session j;
-  if (!j.created() || !j.attach(data.data(), (unsigned long)data.size()) || !j.header())
-    throw std::runtime_error("DNG lossy tile damaged");
-  // A tile larger than the directory's tile size is damaged (and could ask
-  // for any amount of memory).
-  if ((uint32_t)j.cinfo.num_components != planes || j.cinfo.image_width > *w || j.cinfo.image_height > *h ||
-      !j.start())
-    throw std::runtime_error("DNG lossy tile damaged");
-  *w = j.cinfo.output_width, *h = j.cinfo.output_height;
-  std::vector<uint8_t> out((size_t)*w * *h * planes);
-  while (j.cinfo.output_scanline < j.cinfo.output_height) {
-    unsigned got = 0;
-    if (!j.line(out.data() + (size_t)j.cinfo.output_scanline * *w * planes, &got) || !got)
-      throw std::runtime_error("DNG lossy tile damaged");
-  }
-  if (!j.finish()) throw std::runtime_error("DNG lossy tile damaged");
-  return out;
-}
-
-// A JPEG XL tile into 16-bit samples of planes components; *w and *h as
-// for the lossy tiles.
-std::vector<uint16_t> decode_jxl(const std::vector<uint8_t>& data, uint32_t* w, uint32_t* h,
-                                 uint32_t planes) {
-  std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(JxlDecoderCreate(nullptr),
-                                                         JxlDecoderDestroy);
-  if (!dec || JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
-                  JXL_DEC_SUCCESS)
-    throw std::runtime_error("JPEG XL decoder");
-  JxlDecoderSetInput(dec.get(), data.data(), data.size());
-  JxlDecoderCloseInput(dec.get());
-  const JxlPixelFormat format = {planes, JXL_TYPE_UINT16, JXL_NATIVE_ENDIAN, 0};
-  std::vector<uint16_t> out;
-  for (;;) {
-    const JxlDecoderStatus st = JxlDecoderProcessInput(dec.get());
-    if (st == JXL_DEC_BASIC_INFO) {
-      JxlBasicInfo info;
-      if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
-        throw std::runtime_error("JPEG XL header");
-      if (info.xsize > *w || info.ysize > *h) throw std::runtime_error("JPEG XL tile too big");
-      *w = info.xsize, *h = info.ysize;
-    } else if (st == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
-      out.resize((size_t)*w * *h * planes);
-      if (JxlDecoderSetImageOutBuffer(dec.get(), &format, out.data(), out.size() * 2) !=
-          JXL_DEC_SUCCESS)
-        throw std::runtime_error("JPEG XL buffer");
-    } else if (st == JXL_DEC_FULL_IMAGE || st == JXL_DEC_SUCCESS) {
-      if (out.empty()) throw std::runtime_error("JPEG XL without image");
-      return out;
-    } else {
-      throw std::runtime_error("JPEG XL tile damaged");
-    }
-  }
-}
-
-// Copies a decoded tile of tw x th samples into the image at (x, y), clipped
-// to the image and to the tile's cell of cell_w x cell_h: a tile whose data
-// claims more never writes into a neighbour's cell.
-template <typename T>
-void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, uint32_t y, uint32_t cell_w,
-           uint32_t cell_h) {
-  const uint32_t p = img.planes;
-  uint16_t* dst = reinterpret_cast<uint16_t*>(img.pixels.data());
-  uint8_t* dst8 = img.pixels.data();
-  float* dstf = reinterpret_cast<float*>(img.pixels.data());
-  for (uint32_t r = 0; r < th && r < cell_h && y + r < img.height; r++)
-    for (uint32_t c = 0; c < tw && c < cell_w && x + c < img.width; c++)
-      for (uint32_t k = 0; k < p; k++) {
-        const size_t o = ((size_t)(y + r) * img.width + x + c) * p + k;
-        const T v = tile[((size_t)r * tw + c) * p + k];
-        if (img.pixel_type == ttByte)
-          dst8[o] = (uint8_t)v;
-        else if (img.pixel_type == ttFloat)
-          dstf[o] = (float)v;
-        else
-          dst[o] = (uint16_t)v;
-      }
-}
-
 }  // namespace
 
 std::unique_ptr<dng_negative> corvid_host::Make_dng_negative() {
@@ -341,13 +263,6 @@ void corvid_host::ApplyOpcodeList(int list, dng_negative& negative, dng_image& i
 
 namespace {
 
-// Horizontal differences of integer rows: each value adds the one
-// factor x planes before it in its row.
-void undo_differences(uint16_t* row, size_t values, uint32_t planes, uint32_t factor) {
-  const size_t d = (size_t)planes * factor;
-  for (size_t i = d; i < values; i++) row[i] = (uint16_t)(row[i] + row[i - d]);
-}
-
 // A block of bytes kept between tiles, grown when a tile needs more; its
 // bytes are left unset.
 class scratch_bytes {
@@ -366,10 +281,185 @@ class scratch_bytes {
   size_t size_ = 0;
 };
 
-// A lossless-JPEG tile through the library's own decoder; its samples in
-// frame order.
-std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, size_t count) {
-  Corvid_buffer_datastream in(const_cast<uint8_t*>(data.data()), data.size());
+// What one thread of an image's tile read keeps from tile to tile. The
+// lossless-JPEG tables and codec are those of the last tile that defined
+// tables of its own: a tile whose definitions are the same byte for byte
+// takes them instead of building them again. The library's stream decoder,
+// which only tiles the codec does not decode cleanly need, is made on
+// first need; its data-error count runs on over the thread's tiles.
+struct tile_worker {
+  ljpeg_owned_tables tables;
+  ljpeg_codec codec;
+  scratch_bytes stored;  // a tile's bytes as stored
+  scratch_bytes values;  // a tile's inflated or decoded samples
+  scratch_bytes row;     // one row's values
+  std::unique_ptr<Corvid> stream_decoder;
+
+  Corvid& stream_ljpeg() {
+    if (!stream_decoder) {
+      stream_decoder.reset(new Corvid());
+      stream_decoder->imgdata.identity.dng_version = 1;  // DNG frame headers
+    }
+    return *stream_decoder;
+  }
+};
+
+// Puts the samples of a decoded tile into the tile's cell of the image. The
+// samples come in reading order, `count` in all, in rows of `row_values`
+// (the tile's width x planes); of each row the first `visible` land on the
+// image, from (x, y) on, for the first `rows` rows: what lies beyond the
+// image or the cell is dropped. Samples take the image's sample type.
+class cell_writer {
+ public:
+  cell_writer(dng_image& image, uint32_t x, uint32_t y, size_t row_values, size_t visible, size_t rows,
+              size_t count)
+      : type_(image.pixel_type), unit_(image.sample_bytes()),
+        pitch_((size_t)image.width * image.planes * image.sample_bytes()),
+        origin_(image.pixels.data() + (size_t)y * pitch_ + (size_t)x * image.planes * image.sample_bytes()),
+        row_values_(row_values), visible_(std::min(visible, row_values)), rows_(rows), count_(count) {}
+
+  // The next n samples (those past `count` are dropped).
+  template <typename T>
+  void put(const T* v, size_t n) {
+    n = std::min(n, count_ - done_);
+    while (n) {
+      const size_t r = done_ / row_values_, c = done_ % row_values_, len = std::min(n, row_values_ - c);
+      if (r < rows_ && c < visible_) store(v, std::min(len, visible_ - c), origin_ + r * pitch_ + c * unit_);
+      done_ += len, v += len, n -= len;
+    }
+  }
+  // Zeros in place of the samples not put.
+  void zero_rest() {
+    while (done_ < count_) {
+      const size_t r = done_ / row_values_, c = done_ % row_values_;
+      const size_t len = std::min(count_ - done_, row_values_ - c);
+      if (r < rows_ && c < visible_)
+        std::memset(origin_ + r * pitch_ + c * unit_, 0, std::min(len, visible_ - c) * unit_);
+      done_ += len;
+    }
+  }
+
+ private:
+  template <typename T>
+  void store(const T* v, size_t n, uint8_t* to) const {
+    if (type_ == ttByte) {
+      for (size_t i = 0; i < n; i++) to[i] = (uint8_t)v[i];
+    } else if (type_ == ttFloat) {
+      float* f = reinterpret_cast<float*>(to);
+      for (size_t i = 0; i < n; i++) f[i] = (float)v[i];
+    } else if (std::is_same<T, uint16_t>::value) {
+      std::memcpy(to, v, n * 2);
+    } else {
+      uint16_t* s = reinterpret_cast<uint16_t*>(to);
+      for (size_t i = 0; i < n; i++) s[i] = (uint16_t)v[i];
+    }
+  }
+
+  const uint32_t type_;
+  const size_t unit_, pitch_;
+  uint8_t* const origin_;
+  const size_t row_values_, visible_, rows_, count_;
+  size_t done_ = 0;
+};
+
+// A decoded tile of tw x th samples of the image's planes into the image at
+// (x, y), clipped to the image and to the tile's cell of cell_w x cell_h: a
+// tile whose data claims more never writes into a neighbour's cell.
+template <typename T>
+void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, uint32_t y, uint32_t cell_w,
+           uint32_t cell_h) {
+  const size_t p = img.planes;
+  const size_t cols = std::min({tw, cell_w, img.width - x}), rows = std::min({th, cell_h, img.height - y});
+  cell_writer cell(img, x, y, (size_t)tw * p, cols * p, rows, (size_t)tw * th * p);
+  cell.put(tile, (size_t)tw * th * p);
+}
+
+// A lossy-JPEG tile into 8-bit samples of planes components, in `out`; *w
+// and *h carry the tile size in and the decoded size out.
+const uint8_t* decode_jpeg(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h, uint32_t planes,
+                           scratch_bytes& out) {
+  corvid_jpeg_session j;
+  if (!j.created() || !j.attach(data, (unsigned long)size) || !j.header())
+    throw std::runtime_error("DNG lossy tile damaged");
+  // A tile larger than the directory's tile size is damaged (and could ask
+  // for any amount of memory).
+  if ((uint32_t)j.cinfo.num_components != planes || j.cinfo.image_width > *w || j.cinfo.image_height > *h ||
+      !j.start())
+    throw std::runtime_error("DNG lossy tile damaged");
+  *w = j.cinfo.output_width, *h = j.cinfo.output_height;
+  // Every line is written below, or the tile fails.
+  uint8_t* px = out.get((size_t)*w * *h * planes);
+  while (j.cinfo.output_scanline < j.cinfo.output_height) {
+    unsigned got = 0;
+    if (!j.line(px + (size_t)j.cinfo.output_scanline * *w * planes, &got) || !got)
+      throw std::runtime_error("DNG lossy tile damaged");
+  }
+  if (!j.finish()) throw std::runtime_error("DNG lossy tile damaged");
+  return px;
+}
+
+// A JPEG XL tile into 16-bit samples of planes components, in `out`; *w and
+// *h as for the lossy tiles.
+const uint16_t* decode_jxl(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h, uint32_t planes,
+                           scratch_bytes& out) {
+  std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(JxlDecoderCreate(nullptr),
+                                                         JxlDecoderDestroy);
+  if (!dec || JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
+                  JXL_DEC_SUCCESS)
+    throw std::runtime_error("JPEG XL decoder");
+  JxlDecoderSetInput(dec.get(), data, size);
+  JxlDecoderCloseInput(dec.get());
+  const JxlPixelFormat format = {planes, JXL_TYPE_UINT16, JXL_NATIVE_ENDIAN, 0};
+  uint16_t* px = nullptr;
+  size_t values = 0;
+  for (;;) {
+    const JxlDecoderStatus st = JxlDecoderProcessInput(dec.get());
+    if (st == JXL_DEC_BASIC_INFO) {
+      JxlBasicInfo info;
+      if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
+        throw std::runtime_error("JPEG XL header");
+      if (info.xsize > *w || info.ysize > *h) throw std::runtime_error("JPEG XL tile too big");
+      *w = info.xsize, *h = info.ysize;
+    } else if (st == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
+      values = (size_t)*w * *h * planes;
+      px = reinterpret_cast<uint16_t*>(out.get(values * 2));
+      std::memset(px, 0, values * 2);
+      if (JxlDecoderSetImageOutBuffer(dec.get(), &format, px, values * 2) != JXL_DEC_SUCCESS)
+        throw std::runtime_error("JPEG XL buffer");
+    } else if (st == JXL_DEC_FULL_IMAGE || st == JXL_DEC_SUCCESS) {
+      if (!values) throw std::runtime_error("JPEG XL without image");
+      return px;
+    } else {
+      throw std::runtime_error("JPEG XL tile damaged");
+    }
+  }
+}
+
+// Horizontal differences of integer rows: each value adds the one
+// factor x planes before it in its row.
+void undo_differences(uint16_t* row, size_t values, uint32_t planes, uint32_t factor) {
+  const size_t d = (size_t)planes * factor;
+  for (size_t i = d; i < values; i++) row[i] = (uint16_t)(row[i] + row[i - d]);
+}
+
+// n stored 16-bit values of the given byte order as numbers.
+void words_of(const uint8_t* in, bool little, size_t n, uint16_t* out) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (little) {
+    std::memcpy(out, in, n * 2);
+    return;
+  }
+#endif
+  if (little)
+    for (size_t i = 0; i < n; i++) out[i] = (uint16_t)(in[2 * i] | in[2 * i + 1] << 8);
+  else
+    for (size_t i = 0; i < n; i++) out[i] = (uint16_t)(in[2 * i] << 8 | in[2 * i + 1]);
+}
+
+// A lossless-JPEG tile through the library's stream decoder; its samples
+// in frame order.
+std::vector<uint16_t> decode_ljpeg(Corvid& c, const uint8_t* data, size_t size, size_t count) {
+  Corvid_buffer_datastream in(data, size);
   c.internal_data.input = &in;
   c.internal_data.input_internal = 0;
   struct Detach {
@@ -411,18 +501,15 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, 
   return out;
 }
 
-}  // namespace
-
-namespace {
-
 // Decodes the tiles of one directory into an image of its size, as an area
 // task over the image whose tiles are the directory's: a part decodes every
 // tile cell whose top-left corner lies in it, so the parts of any split
-// write each cell once, and a cell with no tile data reads zero. Plain and
-// Deflate tiles write every sample of their cell row by row (or fail);
-// the other kinds clear their cell first. Tiles are read under one lock
-// (the host's stream has one position); each thread has its own
-// lossless-JPEG decoder and its own scratch bytes.
+// write each cell once, and a cell with no tile data reads zero. Every kind
+// of tile writes every sample of its cell (or fails): plain and Deflate
+// tiles row by row, lossless-JPEG tiles as they decode and with zeros where
+// their data end, the other kinds after clearing the cell. Tiles are read
+// under one lock (the host's stream has one position); each thread has its
+// own tables, decoders and scratch bytes.
 class tile_read_task : public dng_area_task {
  public:
   tile_read_task(const dng_ifd& ifd, Reader& reader, dng_image& image)
@@ -433,25 +520,28 @@ class tile_read_task : public dng_area_task {
   }
 
   void Start(uint32_t threadCount, const dng_rect&, const dng_point&, dng_abort_sniffer*) override {
-    ljpeg_.clear();
-    ljpeg_.resize(threadCount);
-    scratch_.clear();
-    scratch_.resize((size_t)threadCount * 2);
+    workers_.clear();
+    workers_.resize(threadCount);
   }
 
   void Process(uint32_t threadIndex, const dng_rect& part, dng_abort_sniffer*) override {
-    if (threadIndex >= ljpeg_.size()) throw std::runtime_error("DNG tile task thread index");
+    if (threadIndex >= workers_.size()) throw std::runtime_error("DNG tile task thread index");
+    // Made by the thread of its index on its first tile; only that thread
+    // touches it.
+    std::unique_ptr<tile_worker>& slot = workers_[threadIndex];
+    if (!slot) slot.reset(new tile_worker());
+    tile_worker& w = *slot;
     const uint32_t tw = ifd_.tile_width, th = ifd_.tile_length;
     const uint32_t top = ((uint32_t)part.t + th - 1) / th * th, left = ((uint32_t)part.l + tw - 1) / tw * tw;
     for (uint32_t y = top; y < (uint32_t)part.b; y += th)
       for (uint32_t x = left; x < (uint32_t)part.r; x += tw) {
         const size_t t = (size_t)(y / th) * across_ + x / tw;
-        if (t < tiles_ && (ifd_.compression == 1 || ifd_.compression == 8)) {
-          decode_rows(threadIndex, t, x, y);
-          continue;
-        }
-        clear_cell(x, y);
-        if (t < tiles_) decode_tile(threadIndex, t, x, y);
+        if (t >= tiles_)
+          clear_cell(x, y);
+        else if (ifd_.compression == 1 || ifd_.compression == 8)
+          decode_rows(w, t, x, y);
+        else
+          decode_tile(w, t, x, y);
       }
   }
 
@@ -468,51 +558,113 @@ class tile_read_task : public dng_area_task {
                   (size_t)w * image.planes * unit);
   }
 
-  std::vector<uint8_t> read_tile(size_t t) {
+  // The stored bytes of tile t, as many as its byte count; what the stream
+  // does not deliver reads zero.
+  const uint8_t* read_tile(tile_worker& w, size_t t) {
     const uint64_t len = ifd_.tile_byte_counts[t];
     if (len > r_.size) throw std::runtime_error("DNG tile beyond the file");
-    std::vector<uint8_t> data((size_t)len);
-    std::lock_guard<std::mutex> hold(read_lock_);
-    r_.bytes(data.data(), (uint32_t)len, ifd_.tile_offsets[t]);
+    uint8_t* data = w.stored.get((size_t)len);
+    uint64_t got;
+    {
+      std::lock_guard<std::mutex> hold(read_lock_);
+      got = r_.read(data, (uint32_t)len, ifd_.tile_offsets[t]);
+    }
+    if (got < len) std::memset(data + got, 0, (size_t)(len - got));
     return data;
   }
 
-  Corvid& ljpeg_decoder(uint32_t threadIndex) {
-    std::unique_ptr<Corvid>& c = ljpeg_[threadIndex];
-    if (!c) {
-      c.reset(new Corvid());
-      c->imgdata.identity.dng_version = 1;  // DNG frame headers
-    }
-    return *c;
+  // The cell of the tile at (x, y) as the image clips it: the samples of
+  // each of its rows and the rows.
+  size_t visible_values(uint32_t x) const {
+    return (size_t)std::min(ifd_.tile_width, image_.width - x) * image_.planes;
   }
+  size_t visible_rows(uint32_t y) const { return std::min(ifd_.tile_length, image_.height - y); }
 
-  void decode_tile(uint32_t threadIndex, size_t t, uint32_t x, uint32_t y) {
+  void decode_tile(tile_worker& w, size_t t, uint32_t x, uint32_t y) {
     const dng_ifd& ifd = ifd_;
     dng_image& image = image_;
     const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
-    const bool fp = image.pixel_type == ttFloat;
-    const size_t count = (size_t)tw * th * p;
-    const std::vector<uint8_t> data = read_tile(t);
-    uint32_t w = tw, h = th;
+    const bool ljpeg = ifd.compression == 7 && image.pixel_type != ttFloat;
+    if (!ljpeg) clear_cell(x, y);
+    const uint8_t* data = read_tile(w, t);
+    const size_t size = (size_t)ifd.tile_byte_counts[t];
+    uint32_t dw = tw, dh = th;
     if (ifd.compression == 34892) {
-      std::vector<uint8_t> px = decode_jpeg(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y, tw, th);
+      const uint8_t* px = decode_jpeg(data, size, &dw, &dh, p, w.values);
+      place(image, px, dw, dh, x, y, tw, th);
     } else if (ifd.compression == 52546) {
-      std::vector<uint16_t> px = decode_jxl(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y, tw, th);
-    } else if (ifd.compression == 7 && !fp) {
-      std::vector<uint16_t> px = decode_ljpeg(ljpeg_decoder(threadIndex), data, count);
+      const uint16_t* px = decode_jxl(data, size, &dw, &dh, p, w.values);
+      place(image, px, dw, dh, x, y, tw, th);
+    } else if (ljpeg) {
+      if (ljpeg_into_cell(w, data, size, x, y)) return;
+      const std::vector<uint16_t> px = decode_ljpeg(w.stream_ljpeg(), data, size, (size_t)tw * th * p);
       place(image, px.data(), tw, th, x, y, tw, th);
     } else {
       throw std::runtime_error("DNG compression not supported by this host");
     }
   }
 
+  // A lossless-JPEG tile decoded by the codec alone from its bytes straight
+  // into its cell: its samples in frame order up to the cell's sample count,
+  // zeros where they end. False when the codec does not take the tile
+  // cleanly (a header it cannot read, extra luma values, a data error, a
+  // failure): the tile then goes to the library's stream decoder, which
+  // decodes it as it always did and meets what stopped the codec where it
+  // lies.
+  bool ljpeg_into_cell(tile_worker& w, const uint8_t* data, size_t size, uint32_t x, uint32_t y) {
+    jhead jh;
+    ljpeg_owned_tables tile;
+    tile.from = &w.tables;
+    const size_t at = ljpeg_read_header(data, size, true, &jh, tile);
+    if (!at) return false;
+    const bool new_tables = !tile.tables.empty();
+    if (new_tables) adopt_tables(w, jh, tile);
+    if (jh.extra_luma) return false;
+    ljpeg_scan scan = ljpeg_scan::of(jh, 1, 0);  // the stream decoder's version and flags
+    if (new_tables || !w.codec.fits(scan)) w.codec.start(scan);
+    if (!w.codec.has_tables()) return false;
+    const size_t count = (size_t)ifd_.tile_width * ifd_.tile_length * ifd_.samples_per_pixel;
+    const size_t row = scan.row_values();
+    scan.lines = (int)std::min<size_t>((size_t)scan.lines, (count + row - 1) / row);
+    cell_writer cell(image_, x, y, (size_t)ifd_.tile_width * ifd_.samples_per_pixel, visible_values(x),
+                     visible_rows(y), count);
+    struct sink_t {
+      cell_writer& cell;
+      size_t row;
+      static void place(void* ctx, int, const uint16_t* values) {
+        sink_t& s = *static_cast<sink_t*>(ctx);
+        s.cell.put(values, s.row);
+      }
+    } sink{cell, row};
+    try {
+      if (ljpeg_decode_rows(scan, data + at, size - at, &sink_t::place, &sink, &w.codec)) return false;
+    } catch (...) {
+      return false;
+    }
+    cell.zero_rest();
+    return true;
+  }
+
+  // A tile that defined tables of its own: they become the thread's, with
+  // those of the thread's it still takes (its look-up tables stay where
+  // they are, so the header keeps pointing at them).
+  static void adopt_tables(tile_worker& w, const jhead& jh, ljpeg_owned_tables& tile) {
+    ljpeg_owned_tables& kept = w.tables;
+    for (size_t k = 0; k < kept.tables.size() && k < kept.definitions.size(); k++) {
+      const unsigned short* table = kept.tables[k].data();
+      if (std::find(std::begin(jh.tables), std::end(jh.tables), table) == std::end(jh.tables)) continue;
+      tile.tables.push_back(std::move(kept.tables[k]));
+      tile.definitions.push_back(std::move(kept.definitions[k]));
+    }
+    tile.from = nullptr;
+    kept = std::move(tile);
+  }
+
   // A plain or Deflate tile into its cell, every sample of the cell: the
   // rows that land on the image (a last strip holds only those) are read or
   // inflated, then put in place a row at a time. Plain 16-bit strips that
   // span the image are read straight into it.
-  void decode_rows(uint32_t threadIndex, size_t t, uint32_t x, uint32_t y) {
+  void decode_rows(tile_worker& w, size_t t, uint32_t x, uint32_t y) {
     const dng_ifd& ifd = ifd_;
     dng_image& image = image_;
     const uint32_t tw = ifd.tile_width, p = ifd.samples_per_pixel;
@@ -531,11 +683,11 @@ class tile_read_task : public dng_area_task {
     }
     uint8_t* data;
     if (ifd.compression == 8) {
-      const std::vector<uint8_t> packed = read_tile(t);
+      const uint8_t* packed = read_tile(w, t);
       const size_t room = (size_t)ifd.tile_length * row_values * (fp ? bytes : unit);
-      uint8_t* out = scratch_[2 * threadIndex].get(room);
+      uint8_t* out = w.values.get(room);
       size_t got = 0;
-      const int z = corvid_inflate(packed.data(), packed.size(), out, room, &got);
+      const int z = corvid_inflate(packed, (size_t)ifd.tile_byte_counts[t], out, room, &got);
       if ((z != Z_OK && z != Z_BUF_ERROR) || got < need) throw std::runtime_error("DNG Deflate tile damaged");
       data = out;
     } else {
@@ -545,36 +697,43 @@ class tile_read_task : public dng_area_task {
         read_into_image(t, y, rows);
         return;
       }
-      uint8_t* in = scratch_[2 * threadIndex].get(need);
+      uint8_t* in = w.stored.get(need);
       std::lock_guard<std::mutex> hold(read_lock_);
       if (!r_.whole(in, need, ifd_.tile_offsets[t])) std::memset(in, 0, need);
       data = in;
     }
+    const size_t visible = (size_t)cols * p;
     for (uint32_t r = 0; r < rows; r++) {
       uint8_t* row = data + r * row_bytes;
       const size_t at = ((size_t)(y + r) * image.width + x) * p;
       if (fp) {
         float* place = reinterpret_cast<float*>(image.pixels.data()) + at;
         // A row cut by the image's edge converts whole into scratch first.
-        float* out =
-            cols == tw ? place : reinterpret_cast<float*>(scratch_[2 * threadIndex + 1].get(row_values * 4));
+        float* out = cols == tw ? place : reinterpret_cast<float*>(w.row.get(row_values * 4));
         if (factor)
           corvid_float_predictor_row(row, tw, (int)p, (int)factor, (int)bytes, out);
         else
           corvid_plain_float_row(row, (int)bytes, r_.little, row_values, row_values, out, 0);
-        if (out != place) std::memcpy(place, out, (size_t)cols * p * 4);
+        if (out != place) std::memcpy(place, out, visible * 4);
         continue;
       }
-      uint16_t* values = reinterpret_cast<uint16_t*>(scratch_[2 * threadIndex + 1].get(row_values * 2));
-      for (size_t i = 0; i < row_values; i++)
-        values[i] = bytes == 1  ? row[i]
-                    : r_.little ? (uint16_t)(row[2 * i] | row[2 * i + 1] << 8)
-                                : (uint16_t)(row[2 * i] << 8 | row[2 * i + 1]);
-      if (factor) undo_differences(values, row_values, p, factor);
-      if (image.pixel_type == ttByte)
-        for (size_t i = 0; i < (size_t)cols * p; i++) image.pixels[at + i] = (uint8_t)values[i];
+      const bool bytes_out = image.pixel_type == ttByte;
+      uint16_t* words = reinterpret_cast<uint16_t*>(image.pixels.data()) + at;
+      if (bytes == 2 && !factor && !bytes_out) {
+        // Only the samples on the image: no differences run along the row.
+        words_of(row, r_.little, visible, words);
+        continue;
+      }
+      uint16_t* values = reinterpret_cast<uint16_t*>(w.row.get(row_values * 2));
+      if (bytes == 1)
+        for (size_t i = 0; i < row_values; i++) values[i] = row[i];
       else
-        std::memcpy(reinterpret_cast<uint16_t*>(image.pixels.data()) + at, values, (size_t)cols * p * 2);
+        words_of(row, r_.little, row_values, values);
+      if (factor) undo_differences(values, row_values, p, factor);
+      if (bytes_out)
+        for (size_t i = 0; i < visible; i++) image.pixels[at + i] = (uint8_t)values[i];
+      else
+        std::memcpy(words, values, visible * 2);
     }
   }
 
@@ -604,8 +763,7 @@ class tile_read_task : public dng_area_task {
   const size_t tiles_;
   const uint32_t across_;
   std::mutex read_lock_;
-  std::vector<std::unique_ptr<Corvid>> ljpeg_;  // by thread index, made on first use
-  std::vector<scratch_bytes> scratch_;          // two a thread: the tile's bytes, one row's values
+  std::vector<std::unique_ptr<tile_worker>> workers_;  // by thread index
 };
 
 }  // namespace

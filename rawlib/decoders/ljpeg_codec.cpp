@@ -100,8 +100,8 @@ unsigned short* make_owned(const unsigned char** walk, const unsigned char* end,
         return const_cast<unsigned short*>(from->tables[k].data());
       }
     }
-  else
-    set.definitions.emplace_back(*walk, *walk + length);
+  if (set.tables.size() >= kLjpegMostTables) return nullptr;
+  set.definitions.emplace_back(*walk, *walk + length);
   set.tables.emplace_back(entries, 0);
   corvid_huff_fill(walk, set.tables.back().data(), entries);
   return set.tables.back().data();

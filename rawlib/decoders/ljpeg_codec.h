@@ -52,12 +52,15 @@ bool ljpeg_header_usable(jhead* jh, bool info_only);
 
 // The tables of a header read from memory. With `from` set, a definition
 // byte for byte the same as one of from's takes from's table (which must
-// outlive these), so frames that share their tables build them once.
+// outlive these), so frames that share their tables build them once. A
+// header that would build more than kLjpegMostTables tables of its own
+// cannot be used: a table takes up to 128 KiB, its definition 18 bytes.
 struct ljpeg_owned_tables {
   std::vector<std::vector<unsigned short>> tables;
-  std::vector<std::vector<unsigned char>> definitions;  // of each table, when from is null
+  std::vector<std::vector<unsigned char>> definitions;  // of each table built here
   const ljpeg_owned_tables* from = nullptr;
 };
+constexpr size_t kLjpegMostTables = 64;
 
 // Reads the header of a stream in memory, as Corvid::ljpeg_start reads it
 // from a file (the row buffer is not made); returns the offset of the

@@ -11,8 +11,10 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_tiles.h"
+#include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
 
@@ -193,6 +195,30 @@ TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
   expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
 }
 
+TEST(DngHost, PlainTilesDecodeInEitherByteOrder) {
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
+  for (bool little : {true, false})
+    for (uint32_t predictor : {1u, 2u}) {
+      SCOPED_TRACE(std::string(little ? "little-endian" : "big-endian") + ", predictor " +
+                   std::to_string(predictor));
+      auto code = [&](std::vector<uint16_t> t) {
+        if (predictor == 2)
+          for (uint32_t r = 0; r < th; r++)
+            for (uint32_t c = tw; c-- > 1;) t[r * tw + c] = (uint16_t)(t[r * tw + c] - t[r * tw + c - 1]);
+        std::vector<uint8_t> bytes;
+        for (uint16_t v : t)
+          bytes.insert(bytes.end(), {uint8_t(little ? v : v >> 8), uint8_t(little ? v >> 8 : v)});
+        return bytes;
+      };
+      expect_host_decodes(cfa_dng(little, w, h, 1, 16, 4095,
+                                  [&](TiffBuilder::Ifd& ifd) {
+                                    ifd.setTiles(tw, th, make_tiles(w, h, tw, th, code))
+                                        .add(317, TiffBuilder::SHORT, {predictor});
+                                  }),
+                          w, h);
+    }
+}
+
 // A little- or big-endian one in strips of `rows` rows, the last one
 // holding only the rows left, each strip's bytes made by `code` from its
 // first row and its number of rows.
@@ -308,6 +334,209 @@ TEST(DngHost, EveryTileCellIsWrittenEvenIntoABufferThatHeldAnotherImage) {
       }
     EXPECT_EQ(wrong, 0u);
   }
+}
+
+// A hand-made directory of one 16-bit plane in tiles of tw x th, their
+// bytes one after another in a stream.
+struct TiledBytes {
+  corvid_dng::dng_ifd ifd;
+  std::vector<uint8_t> bytes;
+};
+
+TiledBytes tiled_bytes(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
+                       const std::vector<std::vector<uint8_t>>& tiles) {
+  TiledBytes t;
+  t.ifd.width = w, t.ifd.length = h, t.ifd.bits_per_sample = 16, t.ifd.compression = compression;
+  t.ifd.tile_width = tw, t.ifd.tile_length = th;
+  for (const std::vector<uint8_t>& tile : tiles) {
+    t.ifd.tile_offsets.push_back(t.bytes.size());
+    t.ifd.tile_byte_counts.push_back(tile.size());
+    t.bytes.insert(t.bytes.end(), tile.begin(), tile.end());
+  }
+  return t;
+}
+
+// The samples the host reads into a buffer that held other bytes (from the
+// directory's own bytes, or through `stream`).
+std::vector<uint16_t> host_read(corvid_dng::dng_host& host, const TiledBytes& t,
+                                corvid_dng::dng_stream* stream = nullptr) {
+  MemoryStream own(t.bytes);
+  corvid_dng::dng_image image;
+  image.pixels.assign(4u * t.ifd.width * t.ifd.length, 0xAB);
+  image.pixels.resize(10);
+  host.ReadImage(t.ifd, stream ? *stream : own, image);
+  const uint16_t* px = reinterpret_cast<const uint16_t*>(image.pixels.data());
+  return std::vector<uint16_t>(px, px + image.pixels.size() / 2);
+}
+
+std::vector<uint16_t> values_at(uint32_t w, uint32_t h) {
+  std::vector<uint16_t> v;
+  for (uint32_t r = 0; r < h; r++)
+    for (uint32_t c = 0; c < w; c++) v.push_back(value_at(r, c));
+  return v;
+}
+
+// A lossless tile of 12-bit samples as a DNG holds it: one component, or
+// two read with two tables.
+std::vector<uint8_t> ljpeg_tile(const std::vector<uint16_t>& t, uint32_t tw, uint32_t th, int first_table = 0,
+                                bool two = false) {
+  kmo::test::LjpegParams p;
+  p.width = two ? tw / 2 : tw, p.height = th, p.precision = 12, p.dng = true;
+  p.components = two ? 2 : 1, p.second_table = two, p.first_table = first_table;
+  return kmo::test::encode_ljpeg(p, t);
+}
+
+// Tiles on one thread take the tables of the tile before them when they
+// define the same and build their own when they do not: the tables change
+// from tile to tile (another definition, a second table, both components
+// on one table, back to the first), and a header with more tables than a
+// header read in memory builds goes to the library's stream decoder. Every
+// sample comes out exact, in tile order and in reverse order.
+TEST(DngHost, LosslessTilesDecodeWhateverTablesTheTileBeforeDefined) {
+  const uint32_t w = 56, h = 32, tw = 16, th = 16;  // 4 x 2 tiles, the last column cut
+  const struct {
+    int first_table;
+    bool two;
+    int replaced;  // definitions the stream's own replace
+  } codes[8] = {{0, false, 0}, {0, false, 0}, {1, false, 0},  {0, true, 0},
+                {1, true, 0},  {0, false, 0}, {0, false, 70}, {1, false, 0}};
+  size_t k = 0;
+  const TiledBytes t = tiled_bytes(w, h, tw, th, 7, make_tiles(w, h, tw, th, [&](std::vector<uint16_t> tile) {
+    const auto& c = codes[k++];
+    const std::vector<uint8_t> bytes = ljpeg_tile(tile, tw, th, c.first_table, c.two);
+    return c.replaced ? kmo::test::with_replaced_tables(bytes, c.replaced) : bytes;
+  }));
+  ASSERT_EQ(k, 8u);
+  corvid_dng::corvid_host plain;
+  BackwardsHost backwards;
+  EXPECT_EQ(host_read(plain, t), values_at(w, h));
+  EXPECT_EQ(host_read(backwards, t), values_at(w, h));
+}
+
+// A lossless frame fills its tile's cell in reading order whatever its own
+// rows: its values run on from one row of the cell to the next, those past
+// the cell are dropped, the samples past the frame's are zero, and nothing
+// lands beyond the image.
+TEST(DngHost, LosslessFramesFillTheirCellInReadingOrder) {
+  const struct {
+    const char* what;
+    int width, height, components;
+    uint32_t w, h;  // the image, one cell of 16 x 16
+  } cases[] = {
+      {"frame rows of two cell rows", 32, 8, 1, 16, 16},
+      {"cell rows of two frame rows", 4, 32, 2, 16, 16},
+      {"fewer values than the cell", 16, 10, 1, 16, 16},
+      {"more rows than the cell", 16, 20, 1, 16, 16},
+      {"frame rows that end inside cell rows", 12, 11, 2, 16, 16},
+      {"a cell the image cuts", 16, 16, 1, 11, 9},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    kmo::test::LjpegParams p;
+    p.width = k.width, p.height = k.height, p.components = k.components, p.precision = 12, p.dng = true;
+    std::vector<uint16_t> frame((size_t)k.width * k.height * k.components);
+    for (size_t j = 0; j < frame.size(); j++) frame[j] = (uint16_t)((j * 37 + 11) & 0xFFF);
+    std::vector<uint16_t> want;
+    for (uint32_t r = 0; r < k.h; r++)
+      for (uint32_t c = 0; c < k.w; c++) {
+        const size_t j = (size_t)r * 16 + c;
+        want.push_back(j < frame.size() ? frame[j] : 0);
+      }
+    corvid_dng::corvid_host host;
+    EXPECT_EQ(host_read(host, tiled_bytes(k.w, k.h, 16, 16, 7, {kmo::test::encode_ljpeg(p, frame)})), want);
+  }
+}
+
+// The samples the library's stream decoder gives for a lossless tile, up to
+// `count`, zeros after.
+std::vector<uint16_t> stream_samples(const std::vector<uint8_t>& tile, size_t count) {
+  kmo::test::LoaderFixture fx;
+  fx.corvid().imgdata.identity.dng_version = 1;
+  fx.file(tile);
+  fx.attach();
+  jhead jh;
+  std::vector<uint16_t> out;
+  if (!fx.corvid().ljpeg_start(&jh, 0)) return out;
+  const size_t row = (size_t)jh.line_width * jh.components;
+  for (int r = 0; r < jh.lines && out.size() < count; r++) {
+    const unsigned short* values = fx.corvid().ljpeg_row(r, &jh);
+    out.insert(out.end(), values, values + std::min(row, count - out.size()));
+  }
+  fx.corvid().ljpeg_end(&jh);
+  out.resize(count, 0);
+  return out;
+}
+
+// Data errors the codec alone meets in a lossless tile.
+int codec_errors(const std::vector<uint8_t>& tile) {
+  jhead jh;
+  ljpeg_owned_tables tables;
+  const size_t at = ljpeg_read_header(tile.data(), tile.size(), true, &jh, tables);
+  if (!at) return -1;
+  return ljpeg_decode_rows(ljpeg_scan::of(jh, 1, 0), tile.data() + at, tile.size() - at,
+                           [](void*, int, const uint16_t*) {}, nullptr);
+}
+
+// A lossless tile whose data are damaged, among good ones, reads as the
+// library's stream decoder reads it, the good tiles exact; one whose data
+// are cut ends the read, as that decoder meets the end of the data.
+TEST(DngHost, ADamagedLosslessTileReadsAsTheStreamDecoderReadsIt) {
+  const uint32_t w = 48, h = 32, tw = 16, th = 16;
+  std::vector<std::vector<uint8_t>> tiles =
+      make_tiles(w, h, tw, th, [&](std::vector<uint16_t> t) { return ljpeg_tile(t, tw, th); });
+  std::vector<uint8_t> changed = tiles[4];
+  for (size_t i = changed.size() / 2; i < changed.size() / 2 + 8; i++) changed[i] ^= 0x5A;
+  ASSERT_GT(codec_errors(changed), 0);
+  std::vector<uint8_t> cut(tiles[4].begin(), tiles[4].begin() + (long)tiles[4].size() / 2);
+  ASSERT_GT(codec_errors(cut), 0);
+
+  std::vector<uint16_t> want = values_at(w, h);
+  const std::vector<uint16_t> damaged = stream_samples(changed, tw * th);
+  ASSERT_EQ(damaged.size(), (size_t)tw * th);
+  for (uint32_t r = 0; r < th; r++)
+    for (uint32_t c = 0; c < tw; c++) want[(size_t)(th + r) * w + tw + c] = damaged[(size_t)r * tw + c];
+  corvid_dng::corvid_host plain;
+  BackwardsHost backwards;
+  for (corvid_dng::dng_host* host :
+       {static_cast<corvid_dng::dng_host*>(&plain), static_cast<corvid_dng::dng_host*>(&backwards)}) {
+    tiles[4] = changed;
+    EXPECT_EQ(host_read(*host, tiled_bytes(w, h, tw, th, 7, tiles)), want);
+    tiles[4] = cut;
+    EXPECT_ANY_THROW(host_read(*host, tiled_bytes(w, h, tw, th, 7, tiles)));
+  }
+}
+
+// A stream that reports more bytes than it delivers.
+class ShortStream : public corvid_dng::dng_stream {
+ public:
+  ShortStream(std::vector<uint8_t> bytes, size_t delivered)
+      : bytes_(std::move(bytes)), delivered_(delivered) {}
+  uint64_t DoGetLength() override { return bytes_.size(); }
+  uint32_t DoRead(void* data, uint32_t count, uint64_t offset) override {
+    const uint32_t n = offset >= delivered_ ? 0 : (uint32_t)std::min<uint64_t>(count, delivered_ - offset);
+    std::memcpy(data, bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t delivered_;
+};
+
+// What the stream does not deliver of a tile reads as zeros, never as the
+// bytes of the tile read before it on the same thread.
+TEST(DngHost, TileBytesTheStreamDoesNotDeliverReadAsZeros) {
+  const uint32_t tw = 16, th = 16;
+  const std::vector<uint8_t> tile = ljpeg_tile(values_at(tw, th), tw, th);
+  const TiledBytes t = tiled_bytes(2 * tw, th, tw, th, 7, {tile, tile});  // the same bytes twice
+  const size_t delivered = t.bytes.size() - tile.size() / 2;
+  TiledBytes zeroed = t;
+  std::fill(zeroed.bytes.begin() + (long)delivered, zeroed.bytes.end(), 0);
+  corvid_dng::corvid_host host;
+  ShortStream stream(t.bytes, delivered);
+  const std::vector<uint16_t> got = host_read(host, t, &stream);
+  EXPECT_EQ(got, host_read(host, zeroed));
+  EXPECT_NE(got, host_read(host, t));
 }
 
 TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {

@@ -586,6 +586,35 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
 }
 
+// A header read from memory builds its tables in memory of its own and
+// keeps every one until it goes, so it stops at kLjpegMostTables: a table
+// takes up to 128 KiB from a definition of 18 bytes. The stream's reader,
+// which lets a table go when the next definition replaces it, still reads
+// such a stream; so does a header whose replaced tables come from another
+// header's set, since only the tables it builds count.
+TEST(LjpegCodec, AHeaderBuildsNoMoreThanItsShareOfTables) {
+  LjpegParams s;
+  s.width = 6;
+  s.height = 3;
+  const std::vector<uint16_t> samples = ramp(18, 12, 5);
+  const std::vector<uint8_t> plain = encode_ljpeg(s, samples);
+  for (const int count : {(int)kLjpegMostTables - 1, (int)kLjpegMostTables, 300}) {
+    SCOPED_TRACE(count);
+    const std::vector<uint8_t> bytes = kmo::test::with_replaced_tables(plain, count);
+    const bool usable = count < (int)kLjpegMostTables;  // the stream's own table is one more
+    jhead jh;
+    ljpeg_owned_tables tables;
+    EXPECT_EQ(ljpeg_read_header(bytes.data(), bytes.size(), false, &jh, tables) > 0, usable);
+    EXPECT_LE(tables.tables.size(), kLjpegMostTables);
+    EXPECT_EQ(decode_rows(bytes), samples);
+
+    ljpeg_owned_tables lent;  // the replaced definitions are the other set's
+    lent.from = &tables;
+    EXPECT_GT(ljpeg_read_header(bytes.data(), bytes.size(), false, &jh, lent), 0u);
+    EXPECT_LE(lent.tables.size(), 1u);
+  }
+}
+
 // Every window of the one-step difference table gives the difference the
 // full look-up table gives: the category's code, then its extra bits read
 // as a signed value; codes longer than the window and the categories the

@@ -40,6 +40,18 @@ HuffmanDefinition ljpeg_table(int id) {
   return d;
 }
 
+std::vector<uint8_t> with_replaced_tables(const std::vector<uint8_t>& stream, int count) {
+  std::vector<uint8_t> dht;
+  for (int i = 0; i < count; i++) {
+    dht.push_back(0x00);
+    for (uint8_t b : ljpeg_table(1).bytes()) dht.push_back(b);
+  }
+  std::vector<uint8_t> out(stream.begin(), stream.begin() + 2);
+  segment(out, 0xFFC4, dht);
+  out.insert(out.end(), stream.begin() + 2, stream.end());
+  return out;
+}
+
 std::vector<uint8_t> encode_ljpeg(const LjpegParams& s, const std::vector<uint16_t>& rows) {
   const int extra = (s.h * s.v - 1) & 3;
   const int nc = s.decoded_components();
@@ -50,7 +62,7 @@ std::vector<uint8_t> encode_ljpeg(const LjpegParams& s, const std::vector<uint16
   if (s.restart_interval) segment(out, 0xFFDD, {(uint8_t)(s.restart_interval >> 8),
                                                 (uint8_t)s.restart_interval});
   std::vector<uint8_t> dht = {0x00};
-  for (uint8_t b : ljpeg_table(0).bytes()) dht.push_back(b);
+  for (uint8_t b : ljpeg_table(s.first_table).bytes()) dht.push_back(b);
   if (s.second_table) {
     dht.push_back(0x01);
     for (uint8_t b : ljpeg_table(1).bytes()) dht.push_back(b);
@@ -76,7 +88,7 @@ std::vector<uint8_t> encode_ljpeg(const LjpegParams& s, const std::vector<uint16
   sos.push_back((uint8_t)s.point_transform);
   segment(out, 0xFFDA, sos);
 
-  const HuffmanWriter writers[2] = {HuffmanWriter(ljpeg_table(0)), HuffmanWriter(ljpeg_table(1))};
+  const HuffmanWriter writers[2] = {HuffmanWriter(ljpeg_table(s.first_table)), HuffmanWriter(ljpeg_table(1))};
   MsbBitWriter bits(true);
   int first_pred[6] = {};
   int restarts = 0;

@@ -20,6 +20,7 @@ struct LjpegParams {
   int restart_interval = 0;   // in groups; 0 writes no DRI segment
   int point_transform = 0;    // written into the scan header only
   bool second_table = false;  // a second, different table with identifier 1
+  int first_table = 0;        // the definition written with identifier 0: ljpeg_table(first_table)
   bool dng = false;           // no filler byte after a 9-byte frame header
   bool dng_v1_0 = false;      // category 16 carries 16 bits (DNG 1.0.x)
 
@@ -33,5 +34,10 @@ std::vector<uint8_t> encode_ljpeg(const LjpegParams& params, const std::vector<u
 
 // The definitions the encoder writes with identifiers 0 and 1.
 HuffmanDefinition ljpeg_table(int id);
+
+// An encoded stream with one more table segment after its start marker:
+// `count` definitions of identifier 0, which the stream's own tables then
+// replace, so it decodes to the same samples.
+std::vector<uint8_t> with_replaced_tables(const std::vector<uint8_t>& stream, int count);
 
 }  // namespace kmo::test
