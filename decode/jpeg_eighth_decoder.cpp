@@ -220,17 +220,8 @@ bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const u
     if (info.quant_tbl_no < 0 || info.quant_tbl_no >= NUM_QUANT_TBLS || !cinfo.quant_tbl_ptrs[info.quant_tbl_no])
       return false;
     for (int i = 0; i < 64; ++i) comp.quant[i] = int16_t(cinfo.quant_tbl_ptrs[info.quant_tbl_no]->quantval[i]);
-    for (int ac = 0; ac < 2; ++ac) {
-      const int no = ac ? info.ac_tbl_no : info.dc_tbl_no;
-      if (no < 0 || no >= NUM_HUFF_TBLS) return false;
-      const JHUFF_TBL* source = ac ? cinfo.ac_huff_tbl_ptrs[no] : cinfo.dc_huff_tbl_ptrs[no];
-      if (!source) return false;
-      if (built[ac][no] < 0) {
-        tables_.emplace_back();
-        if (!kmo_jpeg::buildHuffmanTable(*source, !ac, tables_.back())) return false;
-        built[ac][no] = int(tables_.size()) - 1;
-      }
-    }
+    for (int ac = 0; ac < 2; ++ac)
+      if (kmo_jpeg::componentTable(cinfo, info, ac, built, tables_) < 0) return false;
   }
   for (int c = 0; c < numComps_; ++c) {
     comps_[c].dc = &tables_[size_t(built[0][cinfo.comp_info[c].dc_tbl_no])];

@@ -104,4 +104,20 @@ bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t) {
   return true;
 }
 
+int componentTable(const jpeg_decompress_struct& cinfo, const jpeg_component_info& info, bool ac,
+                   int built[2][NUM_HUFF_TBLS], std::vector<HuffmanTable>& tables) {
+  const int no = ac ? info.ac_tbl_no : info.dc_tbl_no;
+  if (no < 0 || no >= NUM_HUFF_TBLS) return -1;
+  if (built[ac][no] >= 0) return built[ac][no];
+  const JHUFF_TBL* source = ac ? cinfo.ac_huff_tbl_ptrs[no] : cinfo.dc_huff_tbl_ptrs[no];
+  if (!source) return -1;
+  tables.emplace_back();
+  if (!buildHuffmanTable(*source, !ac, tables.back())) {
+    tables.pop_back();
+    return -1;
+  }
+  built[ac][no] = int(tables.size()) - 1;
+  return built[ac][no];
+}
+
 }  // namespace kmo_jpeg

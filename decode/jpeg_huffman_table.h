@@ -5,6 +5,7 @@
 // share it.
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -39,6 +40,13 @@ struct HuffmanTable {
 // (more codes than the lengths allow, DC symbols above 15) and for a table
 // without codes.
 bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t);
+
+// The index in `tables` of the DC (ac false) or AC table a component of
+// the scan uses, built there on its first use: built[ac][n] holds the
+// index of table number n, -1 until it is built. -1 when the component
+// names a table the stream lacks or one that does not build.
+int componentTable(const jpeg_decompress_struct& cinfo, const jpeg_component_info& info, bool ac,
+                   int built[2][NUM_HUFF_TBLS], std::vector<HuffmanTable>& tables);
 
 // The value of `s` extra bits (the top bits of w), sign-extended as JPEG does.
 inline int extendBits(uint64_t w, int s) {

@@ -832,27 +832,23 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
   int built[2][NUM_HUFF_TBLS];
   memset(built, -1, sizeof built);
   int acBuilt[NUM_HUFF_TBLS];
+  memset(acBuilt, -1, sizeof acBuilt);
   int tableOf[2][3] = {};
   int acTableOf[3] = {};
   for (int c = 0; c < L.comps; ++c) {
     const jpeg_component_info& info = cinfo.comp_info[c];
     for (int ac = 0; ac < 2; ++ac) {
-      const int no = ac ? info.ac_tbl_no : info.dc_tbl_no;
-      if (no < 0 || no >= NUM_HUFF_TBLS) return false;
-      const JHUFF_TBL* source = ac ? cinfo.ac_huff_tbl_ptrs[no] : cinfo.dc_huff_tbl_ptrs[no];
-      if (!source) return false;
-      if (built[ac][no] < 0) {
-        s.tables.emplace_back();
-        if (!kmo_jpeg::buildHuffmanTable(*source, !ac, s.tables.back())) return false;
-        built[ac][no] = int(s.tables.size()) - 1;
-        if (ac) {
-          s.acTables.emplace_back();
-          buildAcTables(s.tables.back(), s.acTables.back());
-          acBuilt[no] = int(s.acTables.size()) - 1;
-        }
+      const int t = kmo_jpeg::componentTable(cinfo, info, ac, built, s.tables);
+      if (t < 0) return false;
+      tableOf[ac][c] = t;
+      if (!ac) continue;
+      const int no = info.ac_tbl_no;
+      if (acBuilt[no] < 0) {
+        s.acTables.emplace_back();
+        buildAcTables(s.tables[size_t(t)], s.acTables.back());
+        acBuilt[no] = int(s.acTables.size()) - 1;
       }
-      tableOf[ac][c] = built[ac][no];
-      if (ac) acTableOf[c] = acBuilt[no];
+      acTableOf[c] = acBuilt[no];
     }
   }
   // Blocks of an MCU in stream order: the luma blocks row by row, then one

@@ -15,6 +15,7 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_eighth_decoder.h"
+#include "tests/decode/libjpeg_reference.h"
 #include "tests/support/decode/jpeg_encoder.h"
 #include "tests/support/samples.h"
 
@@ -27,29 +28,10 @@ using kmo::test::MemoryCompressor;
 
 Bytes encode(const Layout& l, unsigned seed = 1) { return kmo::test::encodeJpeg(l, seed); }
 
-struct Decoded {
-  bool ok = false;
-  int width = 0, height = 0;
-  Bytes pixels;  // B, G, R, A rows without padding
-};
+using Decoded = kmo::test::DecodedJpeg;  // B, G, R, A rows
 
 // libjpeg at 1/8 into B, G, R, A rows.
-Decoded libjpegEighth(const Bytes& data) {
-  Decoded d;
-  KMO_JpegDecompressor jpeg;
-  if (!jpeg.readHeader(data.data(), data.size())) return d;
-  jpeg.cinfo.out_color_space = JCS_EXT_BGRA;
-  jpeg.cinfo.scale_num = 1;
-  jpeg.cinfo.scale_denom = 8;
-  if (!jpeg.start()) return d;
-  d.width = int(jpeg.cinfo.output_width);
-  d.height = int(jpeg.cinfo.output_height);
-  d.pixels.resize(size_t(d.width) * size_t(d.height) * 4);
-  for (int y = 0; y < d.height; ++y)
-    if (!jpeg.readRow(&d.pixels[size_t(y) * size_t(d.width) * 4])) return d;
-  d.ok = true;
-  return d;
-}
+Decoded libjpegEighth(const Bytes& data) { return kmo::test::libjpegDecode(data, JCS_EXT_BGRA, 8); }
 
 enum class Outcome { NotPrepared, Decoded, Declined };
 

@@ -18,6 +18,7 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_parallel_decoder.h"
+#include "tests/decode/libjpeg_reference.h"
 #include "tests/support/decode/jpeg_encoder.h"
 #include "tests/support/samples.h"
 
@@ -28,26 +29,11 @@ using kmo::test::JpegLayout;
 using Options = KMO_JpegParallelDecoder::Options;
 using Result = KMO_JpegParallelDecoder::Result;
 
-struct Decoded {
-  bool ok = false;
-  int width = 0, height = 0;
-  Bytes pixels;  // R, G, B, A rows without padding
-};
+using Decoded = kmo::test::DecodedJpeg;
 
 // libjpeg on one thread, row by row, as the image reader decodes.
 Decoded sequential(const Bytes& data) {
-  Decoded d;
-  KMO_JpegDecompressor jpeg;
-  if (!jpeg.readHeader(data.data(), data.size())) return d;
-  jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
-  if (!jpeg.start()) return d;
-  d.width = int(jpeg.cinfo.output_width);
-  d.height = int(jpeg.cinfo.output_height);
-  d.pixels.resize(size_t(d.width) * size_t(d.height) * 4);
-  for (int y = 0; y < d.height; ++y)
-    if (!jpeg.readRow(&d.pixels[size_t(y) * size_t(d.width) * 4])) return d;
-  d.ok = true;
-  return d;
+  return kmo::test::libjpegDecode(data, JCS_EXT_RGBA);
 }
 
 enum class Outcome { NotPrepared, Decoded, Declined, Cancelled };
