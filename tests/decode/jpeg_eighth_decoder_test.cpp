@@ -31,7 +31,9 @@ Bytes encode(const Layout& l, unsigned seed = 1) { return kmo::test::encodeJpeg(
 using Decoded = kmo::test::DecodedJpeg;  // B, G, R, A rows
 
 // libjpeg at 1/8 into B, G, R, A rows.
-Decoded libjpegEighth(const Bytes& data) { return kmo::test::libjpegDecode(data, JCS_EXT_BGRA, 8); }
+Decoded libjpegEighth(const Bytes& data) {
+  return kmo::test::libjpegDecode(data, JCS_EXT_BGRA, 8);
+}
 
 enum class Outcome { NotPrepared, Decoded, Declined };
 
@@ -167,18 +169,10 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
 // padded marker is libjpeg's to resolve, or decodes as libjpeg decodes it.
 TEST(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
   const Bytes good = encode({80, 64, 3, 2, 1, 90, 2, false}, 9);
-  size_t rst = 0;
-  for (size_t i = good.size() / 4; i + 1 < good.size(); ++i)
-    if (good[i] == 0xFF && good[i + 1] == 0xD0) {
-      rst = i;
-      break;
-    }
+  const size_t rst = kmo::test::restartMarkerFrom(good, good.size() / 4, 0xD0);
   ASSERT_GT(rst, 0u);
-  const auto edited = [&](size_t from, size_t to, Bytes insert) {
-    Bytes bytes(good.begin(), good.begin() + long(from));
-    bytes.insert(bytes.end(), insert.begin(), insert.end());
-    bytes.insert(bytes.end(), good.begin() + long(to), good.end());
-    return bytes;
+  const auto edited = [&](size_t from, size_t to, const Bytes& insert) {
+    return kmo::test::splicedBytes(good, from, to, insert);
   };
   const struct {
     const char* what;

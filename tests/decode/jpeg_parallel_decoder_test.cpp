@@ -310,18 +310,10 @@ TEST(JpegParallelDecoder, DamagedStreamsAreDeclinedOrGiveLibjpegsRows) {
 // interval's codes, change nothing libjpeg reads.
 TEST(JpegParallelDecoder, IrregularRestartMarkersAreDeclinedOrGiveLibjpegsRows) {
   const Bytes good = kmo::test::encodeJpeg({96, 64, 3, 2, 1, 90, 2, false}, 9);
-  size_t rst = 0;
-  for (size_t i = good.size() / 3; i + 1 < good.size(); ++i)
-    if (good[i] == 0xFF && good[i + 1] >= 0xD0 && good[i + 1] <= 0xD7) {
-      rst = i;
-      break;
-    }
+  const size_t rst = kmo::test::restartMarkerFrom(good, good.size() / 3);
   ASSERT_GT(rst, 0u);
-  const auto edited = [&](size_t from, size_t to, Bytes insert) {
-    Bytes bytes(good.begin(), good.begin() + long(from));
-    bytes.insert(bytes.end(), insert.begin(), insert.end());
-    bytes.insert(bytes.end(), good.begin() + long(to), good.end());
-    return bytes;
+  const auto edited = [&](size_t from, size_t to, const Bytes& insert) {
+    return kmo::test::splicedBytes(good, from, to, insert);
   };
   const uint8_t number = good[rst + 1];
   const uint8_t after = uint8_t(0xD0 | ((number + 1) & 7));

@@ -43,4 +43,21 @@ struct MemoryCompressor {
   std::vector<uint8_t> finish();
 };
 
+// The offset of the first restart marker FF D0 to FF `last` at or after
+// `from`; 0 when there is none.
+inline size_t restartMarkerFrom(const std::vector<uint8_t>& bytes, size_t from, uint8_t last = 0xD7) {
+  for (size_t i = from; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] >= 0xD0 && bytes[i + 1] <= last) return i;
+  return 0;
+}
+
+// `bytes` with [from, to) replaced by `insert`.
+inline std::vector<uint8_t> splicedBytes(const std::vector<uint8_t>& bytes, size_t from, size_t to,
+                                         const std::vector<uint8_t>& insert) {
+  std::vector<uint8_t> out(bytes.begin(), bytes.begin() + long(from));
+  out.insert(out.end(), insert.begin(), insert.end());
+  out.insert(out.end(), bytes.begin() + long(to), bytes.end());
+  return out;
+}
+
 }  // namespace kmo::test
