@@ -1,10 +1,12 @@
 // Decoded raw data into the float and code planes of the raw image: one job
-// per tile, each with its own partial histogram of codes, on oneTBB workers
-// when the grid is large enough.
+// per tile (mosaics of the four 2x2 codes: per run of rows), each with its
+// own partial histogram of codes, on oneTBB workers when the grid is large
+// enough.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
 #include "processing/base/slice_loops.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/slice_converters.h"
@@ -34,13 +36,40 @@ void b2slice(const raw_source_t& src, const slice_job_t& job) {
   }
 }
 
+// A run of rows [begin, end) of one tile for the row-pair conversion.
+struct tile_rows_t {
+  int tile = 0;
+  int begin = 0;
+  int end = 0;
+};
+
+// Every tile's rows in runs of an even number of rows, about 32 runs a
+// tile, so that the jobs far outnumber the workers and end together; the
+// last row of an odd height stays with the rows above it, which it pairs
+// with.
+std::vector<tile_rows_t> rowPairRuns(const sliced_descr_t& descr) {
+  std::vector<tile_rows_t> runs;
+  for (int i = 0; i < descr.tileCount(); ++i) {
+    const int h = descr.tileRects.at(i).height();
+    const int step = std::max(2, ((h + 31) / 32 + 1) & ~1);
+    for (int begin = 0, end = 0; begin < h; begin = end) {
+      end = std::min(h, begin + step);
+      if (end == h - 1) end = h;
+      runs.push_back({i, begin, end});
+    }
+  }
+  return runs;
+}
+
 }  // namespace
 
 // Runs convert(source, job) for every tile whose two slices have memory and
-// puts the summed counts into image 0's histogram.
+// puts the summed counts into image 0's histogram. With `rowRuns` (a
+// converter that honours the job's rows) the tiles are cut into runs of rows
+// when the work goes to the workers.
 template <typename Convert>
 static void convertTiles(KMO_RawProcessor& p, const raw_source_t& src, const float* black, float scale,
-                         bool halfInner, Convert&& convert) {
+                         bool halfInner, bool rowRuns, Convert&& convert) {
   SubImage_sliced& sliced = p.images[0].sliced;
   const sliced_descr_t& descr = sliced.descr;
   data_slice_t* floats = sliced.planes[PLANE_FLOAT].slices.data();
@@ -50,20 +79,33 @@ static void convertTiles(KMO_RawProcessor& p, const raw_source_t& src, const flo
   const QVector<QRect>& inner = halfInner ? descr.halfInnerRects : descr.innerRects;
   const uchar* table = p.procData.codeTable.constData();
   const int n = descr.tileCount();
-  const code_histogram_t sum = kmo_sumOverSlices<code_histogram_t>(
-      n, KMO_RawProcessor::canMultitask(n), [&](int i, code_histogram_t& partial) {
-        if (i >= floatCount || i >= codeCount || !floats[i].data || !codes[i].data) return;
-        slice_job_t job;
-        job.outer = descr.tileRects.at(i);
-        job.floats = floats + i;
-        job.codes = codes + i;
-        job.black = black;
-        job.scale = scale;
-        job.inner = inner.at(i);
-        job.bins = partial.bins.data();
-        job.codeTable = table;
-        convert(src, job);
-      });
+  const bool parallel = KMO_RawProcessor::canMultitask(n);
+  const auto convertRows = [&](int i, int begin, int end, code_histogram_t& partial) {
+    if (i >= floatCount || i >= codeCount || !floats[i].data || !codes[i].data) return;
+    slice_job_t job;
+    job.outer = descr.tileRects.at(i);
+    job.floats = floats + i;
+    job.codes = codes + i;
+    job.black = black;
+    job.scale = scale;
+    job.inner = inner.at(i);
+    job.bins = partial.bins.data();
+    job.codeTable = table;
+    job.rowBegin = begin;
+    job.rowEnd = end;
+    convert(src, job);
+  };
+  code_histogram_t sum;
+  if (rowRuns && parallel) {
+    const std::vector<tile_rows_t> runs = rowPairRuns(descr);
+    sum = kmo_sumOverSlices<code_histogram_t>(int(runs.size()), true, [&](int k, code_histogram_t& partial) {
+      const tile_rows_t& r = runs[size_t(k)];
+      convertRows(r.tile, r.begin, r.end, partial);
+    });
+  } else {
+    sum = kmo_sumOverSlices<code_histogram_t>(
+        n, parallel, [&](int i, code_histogram_t& partial) { convertRows(i, 0, 1 << 30, partial); });
+  }
   p.images[0].histogram.bins = sum.bins;
   p.images[0].histogram.count = 0;
 }
@@ -74,7 +116,7 @@ int KMO_RawProcessor::bayer2slices(CorvidData_wrapper* raw, float* black, float 
   // Phase One compressed data carry no black offset.
   float blacks[4] = {black[0], black[1], black[2], black[3]};
   if (raw->is_phaseone_compressed()) std::fill(blacks, blacks + 4, 0.0f);
-  convertTiles(*this, src, blacks, scale, true, b2slice);
+  convertTiles(*this, src, blacks, scale, true, kmo_isMosaic2x2(src.filters), b2slice);
   return 0;
 }
 
@@ -83,7 +125,7 @@ int KMO_RawProcessor::linear2slices(CorvidData_wrapper* raw, float* black, float
   if (!b || (!b->float4_image && !b->float3_image && !b->color4_image && !b->color3_image)) return 3;
   const raw_source_t src = kmo_rawSourceOf(raw, 0);
   const float blacks[4] = {black[0], black[1], black[2], black[3]};
-  convertTiles(*this, src, blacks, scale, false, [](const raw_source_t& s, const slice_job_t& job) {
+  convertTiles(*this, src, blacks, scale, false, false, [](const raw_source_t& s, const slice_job_t& job) {
     if (kmo_isAVX2())
       l2slice_avx(s, job);
     else

@@ -64,8 +64,9 @@ inline void kmo_mosaicRowScalar(const float* s, int from, int w, float b0, float
   }
 }
 
-// The row-pair conversion of one mosaic slice of the four 2x2 codes.
-// convert(imageRow, b0, b1, out, idx) converts one whole row of the slice.
+// The row-pair conversion of one mosaic slice of the four 2x2 codes, its
+// rows [job.rowBegin, job.rowEnd). convert(imageRow, b0, b1, out, idx)
+// converts one whole row of the slice.
 template <typename ConvertRow>
 inline void kmo_rowPairSlice(const raw_source_t& src, const slice_job_t& job, ConvertRow&& convert) {
   const int P = kmo_mosaicPattern(src.filters);
@@ -75,7 +76,7 @@ inline void kmo_rowPairSlice(const raw_source_t& src, const slice_job_t& job, Co
   const float* black = job.black;
   std::vector<int> idxY(static_cast<size_t>(w)), idxP(static_cast<size_t>(w));
   const uchar* table = job.codeTable;
-  for (int y = 0; y < h; y += 2) {
+  for (int y = std::max(job.rowBegin, 0); y < std::min(h, job.rowEnd); y += 2) {
     const int p = y < h - 1 ? y + 1 : std::max(y - 1, 0);
     convert(job.outer.top() + y, black[chan[0]], black[chan[1]], job.floats->row<float>(y), idxY.data());
     if (p != y)

@@ -50,6 +50,11 @@ struct slice_job_t {
   QRect inner;
   hist_t<4>* bins = nullptr;
   const uchar* codeTable = nullptr;
+  // The row-pair converters convert the slice's rows [rowBegin, rowEnd)
+  // only (rowBegin even; a band holding the last row of an odd height
+  // also holds the row above it); the other converters every row.
+  int rowBegin = 0;
+  int rowEnd = 1 << 30;
 };
 
 // Mosaic data of the four 2x2 codes (full-size one-float slice, half-size

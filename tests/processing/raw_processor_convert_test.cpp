@@ -309,23 +309,29 @@ void select(kmo_row_pair_variant v) {
   ASSERT_EQ(kmo_rowPairVariant(), v);
 }
 
+// In order on one thread, and on workers in runs of rows (the last tile
+// row and column of odd size: a run of one row pairs with the row above).
 TEST_F(ConvertTest, EveryRowPairBodyEqualsTheDefinitionOnOddSizes) {
   FeatureMask restore;
   const float black[4] = {512.0f, 505.5f, 530.0f, 498.0f};
-  for (kmo_row_pair_variant v : rowPairVariants())
-    for (quint32 filters : mosaicCodes)
-      for (const bool from16 : {true, false}) {
-        SCOPED_TRACE(testing::Message() << int(v) << " " << std::hex << filters << " " << from16);
-        makeImage(filters, 3, 157, 93, filters ^ from16);
-        use(from16 ? static_cast<void*>(mono16.data()) : monoFloat.data(), from16 ? 2 : 4);
-        layout(false, true);
-        select(v);
-        code_histogram_t hist;
-        const auto expected = expectMosaic(from16, black, 40000.0f, hist);
-        float blacks[4] = {black[0], black[1], black[2], black[3]};
-        ASSERT_EQ(p->bayer2slices(raw.get(), blacks, 40000.0f), 0);
-        check(expected, hist);
-      }
+  for (const int workers : {1, 8})
+    for (kmo_row_pair_variant v : rowPairVariants())
+      for (quint32 filters : mosaicCodes)
+        for (const bool from16 : {true, false}) {
+          SCOPED_TRACE(testing::Message()
+                       << workers << " " << int(v) << " " << std::hex << filters << " " << from16);
+          KMO_RawProcessor::setMaxParallel(workers);
+          makeImage(filters, 3, 157, 93, filters ^ from16);
+          use(from16 ? static_cast<void*>(mono16.data()) : monoFloat.data(), from16 ? 2 : 4);
+          layout(false, true);
+          ASSERT_EQ(KMO_RawProcessor::canMultitask(p->images[0].sliced.descr.tileCount()), workers > 1);
+          select(v);
+          code_histogram_t hist;
+          const auto expected = expectMosaic(from16, black, 40000.0f, hist);
+          float blacks[4] = {black[0], black[1], black[2], black[3]};
+          ASSERT_EQ(p->bayer2slices(raw.get(), blacks, 40000.0f), 0);
+          check(expected, hist);
+        }
 }
 
 TEST_F(ConvertTest, The16BitBufferWinsAndPhaseOneBlackIsZero) {
