@@ -4,14 +4,19 @@
 #pragma push_macro("emit")
 #undef emit
 #include <tbb/task_group.h>
+
+#include "processing/base/slice_loops.h"
 #pragma pop_macro("emit")
 
 #include <QDebug>
 
 #include "decode/corvid_data_wrapper.h"
 
+// The task group hands the work to its thread and back through oneTBB,
+// which the thread sanitizer cannot see; the hand-over states both ends.
 struct KMO_PreparedRaw::Worker {
   tbb::task_group group;
+  kmo_SliceLoopHandOver handOver;
 };
 
 KMO_PreparedRaw::KMO_PreparedRaw(KMO_Prefs* prefs)
@@ -68,10 +73,14 @@ void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrappe
   running_ = true;
   workerResult_ = false;
   workerEnded_.store(false, std::memory_order_release);
-  worker_->group.run([this, raw, wb, showIndex, noRender] {
+  kmo_SliceLoopHandOver& handOver = worker_->handOver;
+  handOver.release(handOver.start);
+  worker_->group.run([this, raw, wb, showIndex, noRender, &handOver] {
+    handOver.acquire(handOver.start);
     workerResult_ = process(raw, wb, showIndex, noRender);
     // Processing gives the slot back; a refused preparation must too.
     raw->unlockProcessing(QStringLiteral("Processed ahead"));
+    handOver.release(handOver.done);
     workerEnded_.store(true, std::memory_order_release);
   });
 }
@@ -79,6 +88,7 @@ void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrappe
 void KMO_PreparedRaw::settle() {
   if (!running_) return;
   worker_->group.wait();
+  worker_->handOver.acquire(worker_->handOver.done);
   running_ = false;
   spare_.cpuLayoutKnown = nullptr;
   spare_.prefs = prefs_;
