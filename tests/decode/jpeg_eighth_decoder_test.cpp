@@ -242,29 +242,17 @@ TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
   }
 }
 
-Bytes readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Every JPEG inside the sample files (previews and thumbnails of the raw
-// files, the photographs), read from its start marker to the file's end.
+// Every JPEG inside the sample files.
 TEST(JpegEighthDecoder, SamplePreviewsGiveLibjpegsPixels) {
   KMO_NEED_SAMPLES();
   int decoded = 0, large = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kmo::test::samplesDir())) {
-    if (!entry.is_regular_file()) continue;
-    const Bytes file = readFile(entry.path());
-    for (size_t at = 0; at + 3 < file.size(); ++at) {
-      if (file[at] != 0xFF || file[at + 1] != 0xD8 || file[at + 2] != 0xFF) continue;
-      const Bytes jpeg(file.begin() + long(at), file.end());
-      SCOPED_TRACE(entry.path().string() + " at " + std::to_string(at));
-      Decoded fast;
-      if (expectSameAsLibjpeg(jpeg, &fast) != Outcome::Decoded) continue;
-      ++decoded;
-      large += fast.width * 8 >= 1600;
-    }
-  }
+  kmo::test::forEachSampleJpeg([&](const std::string& where, const Bytes& jpeg) {
+    SCOPED_TRACE(where);
+    Decoded fast;
+    if (expectSameAsLibjpeg(jpeg, &fast) != Outcome::Decoded) return;
+    ++decoded;
+    large += fast.width * 8 >= 1600;
+  });
   EXPECT_GT(decoded, 10);
   EXPECT_GT(large, 2);
 }

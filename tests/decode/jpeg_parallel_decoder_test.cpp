@@ -368,33 +368,20 @@ TEST(JpegParallelDecoder, RowsArePublishedInOrderAndTheRunFlagStopsBetweenBands)
   EXPECT_EQ(parallel(data, {4, 0, 0}, &stopped).outcome, Outcome::Cancelled);
 }
 
-Bytes readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// Every JPEG in the sample files (the photographs, the previews and
-// thumbnails inside the raw files), read from its start marker to the
-// file's end, in one stretch and in many.
+// Every JPEG in the sample files, in one stretch and in many.
 TEST(JpegParallelDecoder, SampleJpegsGiveLibjpegsRows) {
   KMO_NEED_SAMPLES();
   int decoded = 0, large = 0, restarts = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kmo::test::samplesDir())) {
-    if (!entry.is_regular_file()) continue;
-    const Bytes file = readFile(entry.path());
-    for (size_t at = 0; at + 3 < file.size(); ++at) {
-      if (file[at] != 0xFF || file[at + 1] != 0xD8 || file[at + 2] != 0xFF) continue;
-      const Bytes jpeg(file.begin() + long(at), file.end());
-      for (const Options& o : {Options{1, 0, 0}, Options{4, 10, 0}}) {
-        SCOPED_TRACE(entry.path().string() + " at " + std::to_string(at) + ", " + describe(o));
-        Attempt r;
-        if (expectSameAsLibjpeg(jpeg, o, &r) != Outcome::Decoded || o.threads == 1) continue;
-        ++decoded;
-        large += r.image.width >= 1600;
-        restarts += r.stats.segments > 1;
-      }
+  kmo::test::forEachSampleJpeg([&](const std::string& where, const Bytes& jpeg) {
+    for (const Options& o : {Options{1, 0, 0}, Options{4, 10, 0}}) {
+      SCOPED_TRACE(where + ", " + describe(o));
+      Attempt r;
+      if (expectSameAsLibjpeg(jpeg, o, &r) != Outcome::Decoded || o.threads == 1) continue;
+      ++decoded;
+      large += r.image.width >= 1600;
+      restarts += r.stats.segments > 1;
     }
-  }
+  });
   EXPECT_GT(decoded, 10);
   EXPECT_GT(large, 1);
   EXPECT_GT(restarts, 1);

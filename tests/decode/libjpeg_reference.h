@@ -1,12 +1,19 @@
 #pragma once
 // libjpeg decoding a whole stream on one thread, row by row as the image
-// reader does: the pixels the faster JPEG decoders must give, byte for byte.
+// reader does: the pixels the faster JPEG decoders must give, byte for byte;
+// and the JPEG streams inside the sample files to compare them on.
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "decode/jpeg_decompressor.h"
+#include "tests/support/samples.h"
 
 namespace kmo::test {
 
@@ -33,6 +40,23 @@ inline DecodedJpeg libjpegDecode(const std::vector<uint8_t>& data, J_COLOR_SPACE
     if (!jpeg.readRow(&d.pixels[size_t(y) * size_t(d.width) * 4])) return d;
   d.ok = true;
   return d;
+}
+
+// Every JPEG inside the sample files (the photographs, the previews and
+// thumbnails inside the raw files): the bytes from each start-of-image
+// marker that a marker follows to the file's end; `where` names the file
+// and the offset.
+inline void forEachSampleJpeg(
+    const std::function<void(const std::string& where, const std::vector<uint8_t>& jpeg)>& use) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(samplesDir())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 0; at + 3 < file.size(); ++at)
+      if (file[at] == 0xFF && file[at + 1] == 0xD8 && file[at + 2] == 0xFF)
+        use(entry.path().string() + " at " + std::to_string(at),
+            std::vector<uint8_t>(file.begin() + long(at), file.end()));
+  }
 }
 
 }  // namespace kmo::test
