@@ -36,37 +36,11 @@ void b2slice(const raw_source_t& src, const slice_job_t& job) {
   }
 }
 
-// A run of rows [begin, end) of one tile for the row-pair conversion.
-struct tile_rows_t {
-  int tile = 0;
-  int begin = 0;
-  int end = 0;
-};
-
-// Every tile's rows in runs of an even number of rows, about 32 runs a
-// tile, so that the jobs far outnumber the workers and end together; the
-// last row of an odd height stays with the rows above it, which it pairs
-// with.
-std::vector<tile_rows_t> rowPairRuns(const sliced_descr_t& descr) {
-  std::vector<tile_rows_t> runs;
-  for (int i = 0; i < descr.tileCount(); ++i) {
-    const int h = descr.tileRects.at(i).height();
-    const int step = std::max(2, ((h + 31) / 32 + 1) & ~1);
-    for (int begin = 0, end = 0; begin < h; begin = end) {
-      end = std::min(h, begin + step);
-      if (end == h - 1) end = h;
-      runs.push_back({i, begin, end});
-    }
-  }
-  return runs;
-}
-
 }  // namespace
 
 // Runs convert(source, job) for every tile whose two slices have memory and
-// puts the summed counts into image 0's histogram. With `rowRuns` (a
-// converter that honours the job's rows) the tiles are cut into runs of rows
-// when the work goes to the workers.
+// puts the summed counts into image 0's histogram. `rowRuns`: the
+// converter honours the job's rows.
 template <typename Convert>
 static void convertTiles(KMO_RawProcessor& p, const raw_source_t& src, const float* black, float scale,
                          bool halfInner, bool rowRuns, Convert&& convert) {
@@ -95,17 +69,17 @@ static void convertTiles(KMO_RawProcessor& p, const raw_source_t& src, const flo
     job.rowEnd = end;
     convert(src, job);
   };
-  code_histogram_t sum;
-  if (rowRuns && parallel) {
-    const std::vector<tile_rows_t> runs = rowPairRuns(descr);
-    sum = kmo_sumOverSlices<code_histogram_t>(int(runs.size()), true, [&](int k, code_histogram_t& partial) {
-      const tile_rows_t& r = runs[size_t(k)];
-      convertRows(r.tile, r.begin, r.end, partial);
-    });
-  } else {
-    sum = kmo_sumOverSlices<code_histogram_t>(
-        n, parallel, [&](int i, code_histogram_t& partial) { convertRows(i, 0, 1 << 30, partial); });
-  }
+  // On the workers a converter that honours the job's rows takes runs of
+  // an even number of rows, so that the jobs far outnumber the workers and
+  // end together; the last row of an odd height stays with the row above
+  // it, which it pairs with. Otherwise one job per tile.
+  const std::vector<kmo_slice_band_t> runs = kmo_sliceBands(
+      n, rowRuns && parallel, [&](int i) { return descr.tileRects.at(i).height(); }, 2);
+  const code_histogram_t sum = kmo_sumOverSlices<code_histogram_t>(
+      int(runs.size()), parallel, [&](int k, code_histogram_t& partial) {
+        const kmo_slice_band_t& r = runs[size_t(k)];
+        convertRows(r.slice, r.begin, r.end, partial);
+      });
   p.images[0].histogram.bins = sum.bins;
   p.images[0].histogram.count = 0;
 }

@@ -103,17 +103,21 @@ struct kmo_slice_band_t {
 };
 
 // The bands of slices 0..n-1: slice i's rows [0, rows(i)) whole (`split`
-// false), or in runs of ceil(rows(i) / 32) rows, the last run of a slice
-// shorter. A slice without rows has no band.
+// false), or in runs of ceil(rows(i) / 32) rows rounded up to a multiple
+// of `align`, the last run of a slice shorter; a last run of fewer than
+// `align` rows joins the run before it. A slice without rows has no band.
 template <typename Rows>
-std::vector<kmo_slice_band_t> kmo_sliceBands(int n, bool split, const Rows& rows) {
+std::vector<kmo_slice_band_t> kmo_sliceBands(int n, bool split, const Rows& rows, int align = 1) {
   std::vector<kmo_slice_band_t> bands;
   for (int i = 0; i < n; ++i) {
     const int total = rows(i);
     if (total <= 0) continue;
-    const int step = split ? (total + 31) / 32 : total;
-    for (int begin = 0, place = 0; begin < total; begin += step, ++place)
-      bands.push_back({i, place, begin, std::min(total, begin + step)});
+    const int step = split ? ((total + 31) / 32 + align - 1) / align * align : total;
+    for (int begin = 0, place = 0, end = 0; begin < total; begin = end, ++place) {
+      end = std::min(total, begin + step);
+      if (total - end < align) end = total;
+      bands.push_back({i, place, begin, end});
+    }
   }
   return bands;
 }

@@ -9,6 +9,7 @@
 //   float sample f: v = f x scale - b (rounded after each step), then
 //   below 0 or not a number -> 0, above 65535 -> 65535.
 //   code = codeTable[trunc(v)].
+#include <climits>
 #include <QRect>
 #include <QtGlobal>
 
@@ -54,7 +55,7 @@ struct slice_job_t {
   // only (rowBegin even; a band holding the last row of an odd height
   // also holds the row above it); the other converters every row.
   int rowBegin = 0;
-  int rowEnd = 1 << 30;
+  int rowEnd = INT_MAX;
 };
 
 // Mosaic data of the four 2x2 codes (full-size one-float slice, half-size
