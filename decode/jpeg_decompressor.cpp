@@ -1,5 +1,7 @@
 #include "decode/jpeg_decompressor.h"
 
+#include <vector>
+
 KMO_JpegDecompressor::KMO_JpegDecompressor() {
   installOn(reinterpret_cast<j_common_ptr>(&cinfo));
   if (setjmp(jump_)) return;
@@ -43,6 +45,14 @@ bool KMO_JpegDecompressor::readRow(JSAMPROW row) {
   if (setjmp(jump_)) return false;
   JSAMPROW rows[1] = {row};
   return jpeg_read_scanlines(&cinfo, rows, 1) == 1;
+}
+
+bool KMO_JpegDecompressor::skipRowsUntil(int until) {
+  if (int(cinfo.output_scanline) >= until) return true;
+  std::vector<JSAMPLE> spare(size_t(cinfo.output_width) * size_t(cinfo.out_color_components));
+  while (int(cinfo.output_scanline) < until)
+    if (!readRow(spare.data())) return false;
+  return true;
 }
 
 bool KMO_JpegDecompressor::readRows(JSAMPROW* rows, int count) {

@@ -29,6 +29,9 @@ class KMO_JpegDecompressor : public KMO_JpegErrorJump {
   // The next `count` output rows into rows[0, count); false unless all
   // of them decoded.
   bool readRows(JSAMPROW* rows, int count);
+  // Decodes rows into a spare row and drops them until `until` output rows
+  // have been read; false when one did not decode.
+  bool skipRowsUntil(int until);
   bool finish();
   // Releases libjpeg's memory now; the destructor would do the same.
   void destroy();

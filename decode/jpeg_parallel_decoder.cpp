@@ -39,6 +39,7 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_huffman_table.h"
+#include "decode/unaligned_data.h"
 #include "rawlib/decoders/jpeg_markers.h"
 
 #include <jpegint.h>
@@ -1258,13 +1259,7 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
       if (published) published(s.rowsDone);
     }
   };
-  const int workers = std::min(threads, count);
-  if (workers < 2) {
-    work(0);
-  } else {
-    tbb::task_arena arena(workers);
-    arena.execute([&] { kmo_forEachSlice(workers, true, work); });
-  }
+  forEachPiece(std::min(threads, count), threads, work);
   if (doneFromTop == count) return Result::Decoded;
   return failed.load() ? Result::Declined : Result::Cancelled;
 }
@@ -1273,6 +1268,15 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
 }  // namespace kmo_jpeg_parallel
 
 KMO_JpegParallelDecoder::KMO_JpegParallelDecoder() : state_(new State) {}
+kmo_jpeg_rows_t kmo_jpegRowsOf(const unaligned_data_t& bitmap) {
+  kmo_jpeg_rows_t rows;
+  rows.data = bitmap.data;
+  rows.stride = bitmap.pitch;
+  rows.width = bitmap.width;
+  rows.height = bitmap.height;
+  return rows;
+}
+
 KMO_JpegParallelDecoder::~KMO_JpegParallelDecoder() = default;
 
 int KMO_JpegParallelDecoder::width() const {

@@ -41,6 +41,10 @@ struct kmo_jpeg_rows_t {
   int height = 0;
 };
 
+struct unaligned_data_t;
+// A bitmap's rows as the decoder writes them.
+kmo_jpeg_rows_t kmo_jpegRowsOf(const unaligned_data_t& bitmap);
+
 class KMO_JpegParallelDecoder {
  public:
   enum class Result { Decoded, Declined, Cancelled };

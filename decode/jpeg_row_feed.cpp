@@ -34,10 +34,6 @@ bool KMO_JpegRowFeed::row(int y) {
     threaded_ = false;
     libjpegFrom_ = decoder_->rowsDone();
   }
-  if (int(jpeg_.cinfo.output_scanline) < libjpegFrom_) {
-    spare_.resize(size_t(out_.width) * 4);
-    while (int(jpeg_.cinfo.output_scanline) < libjpegFrom_)
-      if (!jpeg_.readRow(spare_.data())) return false;
-  }
+  if (!jpeg_.skipRowsUntil(libjpegFrom_)) return false;
   return int(jpeg_.cinfo.output_scanline) == y && jpeg_.readRow(out_.data + ptrdiff_t(y) * out_.stride);
 }

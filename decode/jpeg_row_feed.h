@@ -7,7 +7,6 @@
 // the decompressor's own, byte for byte.
 #include <atomic>
 #include <thread>
-#include <vector>
 
 #include "decode/decode_progress.h"
 #include "decode/jpeg_decompressor.h"
@@ -41,5 +40,4 @@ class KMO_JpegRowFeed {
   std::thread thread_;
   bool threaded_ = false;
   int libjpegFrom_ = 0;  // the first row libjpeg writes into `out`
-  std::vector<uint8_t> spare_;
 };

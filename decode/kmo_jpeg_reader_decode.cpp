@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "decode/decode_options.h"
 #include "decode/heic_reader.h"
@@ -55,9 +54,7 @@ void readIcc(KMO_JpegDecompressor& jpeg, decoded_image_t& image) {
 bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run,
                 KMO_DecodeProgress* progress, bool& complete, qint32 from) {
   complete = false;
-  std::vector<quint8> spare(from > 0 ? size_t(bitmap.pitch) : 0);
-  for (qint32 row = 0; row < from; row++)
-    if (!jpeg.readRow(spare.data())) return false;
+  if (!jpeg.skipRowsUntil(from)) return false;
   for (qint32 row = from; row < bitmap.height; row++) {
     quint8* line = bitmap.data + qint64(row) * bitmap.pitch;
     if (!jpeg.readRow(line)) return false;
@@ -78,13 +75,8 @@ KMO_JpegParallelDecoder::Result decodeRowsOnThreads(KMO_JpegParallelDecoder& par
                                                     KMO_DecodeProgress* progress, qint32& from) {
   from = 0;
   if (!parallel.prepare(jpeg.cinfo, bytes, size_t(length))) return KMO_JpegParallelDecoder::Result::Declined;
-  kmo_jpeg_rows_t rows;
-  rows.data = bitmap.data;
-  rows.stride = bitmap.pitch;
-  rows.width = bitmap.width;
-  rows.height = bitmap.height;
   const KMO_JpegParallelDecoder::Result result =
-      parallel.decode(rows, {threads, 0, 0}, &run, [progress, &bitmap](int done) {
+      parallel.decode(kmo_jpegRowsOf(bitmap), {threads, 0, 0}, &run, [progress, &bitmap](int done) {
         if (progress) progress->publishRows(done, bitmap.height);
       });
   from = qint32(parallel.rowsDone());

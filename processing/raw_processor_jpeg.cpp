@@ -54,22 +54,13 @@ QByteArray xmpOfMarkers(const jpeg_decompress_struct& cinfo) {
   return {};
 }
 
-// The bitmap's rows as the JPEG decoders write them.
-kmo_jpeg_rows_t rowsOf(const unaligned_data_t& bitmap) {
-  kmo_jpeg_rows_t rows;
-  rows.data = bitmap.data;
-  rows.stride = bitmap.pitch;
-  rows.width = bitmap.width;
-  rows.height = bitmap.height;
-  return rows;
-}
-
 // Decodes every row of a started decompressor over data[0, length) into the
 // bitmap, on the processor's parallel jobs where the stream allows; false
 // on a short read.
 bool readRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, const uchar* data, quint32 length,
               KMO_JpegParallelDecoder* parallel) {
-  KMO_JpegRowFeed feed(jpeg, data, length, rowsOf(bitmap), parallel, KMO_RawProcessor::maxParallelJobs());
+  KMO_JpegRowFeed feed(jpeg, data, length, kmo_jpegRowsOf(bitmap), parallel,
+                       KMO_RawProcessor::maxParallelJobs());
   for (int y = 0; y < bitmap.height; ++y)
     if (!feed.row(y)) return false;
   return true;
@@ -309,7 +300,7 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
   // they complete are sliced while the rows below decode.
   kmo_decode_into_image_t result;
   {
-    KMO_JpegRowFeed feed(jpeg, bytes, length, rowsOf(previewBitmap), &madeDecoder(parallelJpeg),
+    KMO_JpegRowFeed feed(jpeg, bytes, length, kmo_jpegRowsOf(previewBitmap), &madeDecoder(parallelJpeg),
                          maxParallelJobs());
     result = kmo_decodeIntoImage(*this, index, previewBitmap, flipCode,
                                  [&feed](int y, uchar*) { return feed.row(y); });
