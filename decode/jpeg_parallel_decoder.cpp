@@ -948,7 +948,6 @@ KMO_JpegParallelDecoder::Result scanState(KMO_JpegParallelDecoder::State& s,
   s.checkpoints.erase(std::unique(s.checkpoints.begin(), s.checkpoints.end(),
                                   [](const Checkpoint& a, const Checkpoint& b) { return a.mcu == b.mcu; }),
                       s.checkpoints.end());
-  s.stats.checkpoints = int(s.checkpoints.size());
   s.scanned = true;
   return Result::Decoded;
 }

@@ -60,10 +60,9 @@ class KMO_JpegParallelDecoder {
 
   // What the last scan and decode did, for tests and benchmarks.
   struct Stats {
-    int pieces = 0;       // stretches read
-    int rereads = 0;      // stretches read again from the reader before them
-    int segments = 0;     // restart intervals
-    int checkpoints = 0;  // kept MCU starts
+    int pieces = 0;    // stretches read
+    int rereads = 0;   // stretches read again from the reader before them
+    int segments = 0;  // restart intervals
     int bands = 0;
   };
 
