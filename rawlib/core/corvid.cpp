@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/large_block.h"
 #include "rawlib/decoders/scratch.h"
 
 Corvid::Corvid(unsigned flags) {
@@ -81,7 +82,7 @@ Corvid::~Corvid() {
   decoder_scratch = nullptr;
   for (int i = 0; i < CORVID_MSIZE; i++) {
     if (mems[i]) {
-      ::free(mems[i]);
+      corvid_release_block(mems[i]);
       mems[i] = nullptr;
     }
   }
@@ -291,7 +292,7 @@ void Corvid::recycle() {
   // the next image (the destructor frees them).
   for (int i = 0; i < CORVID_MSIZE; i++) {
     if (mems[i] && mems[i] != kept_raw.block && mems[i] != kept_thumb.block) {
-      ::free(mems[i]);
+      corvid_release_block(mems[i]);
       mems[i] = nullptr;
     }
   }

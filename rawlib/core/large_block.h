@@ -1,10 +1,31 @@
 #pragma once
 // Large buffers of the library: frames of tens of megabytes, aligned to and
 // marked for huge pages where the system has them.
+//
+// A fresh block's pages are faulted in, and cleared by the system, when they
+// are first touched; on a virtual machine that costs several times what the
+// decode that fills them does. Large blocks the library releases are
+// therefore kept, a few of the latest, and handed out again to the next large
+// request they cover, their pages already there. Every release of a block
+// that may be a large one goes through corvid_release_block.
 #include <cstddef>
 
 // The huge-page size the library aligns large blocks to and marks them for.
 constexpr size_t corvid_huge_page = size_t(2) << 20;
 
-// `bytes` of unset memory, released with free(); null when there is none.
+// `bytes` of unset memory, released with corvid_release_block (or free(),
+// which does not keep it); null when there is none.
 void* corvid_large_block(size_t bytes);
+
+// Frees a block of malloc or corvid_large_block, or keeps it for the next
+// large block when it is a large one (the oldest kept blocks are freed past
+// the keeping limits). Null does nothing.
+void corvid_release_block(void* block);
+
+// The blocks kept and their bytes; frees them all.
+size_t corvid_kept_large_blocks(size_t* bytes = nullptr);
+void corvid_free_kept_large_blocks();
+
+// How many blocks, and how many bytes in all, are kept at most.
+constexpr size_t corvid_kept_blocks_limit = 6;
+constexpr size_t corvid_kept_bytes_limit = size_t(256) << 20;

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #if defined(__linux__)
+#include <malloc.h>
 #include <sys/mman.h>
 #endif
 
@@ -43,9 +45,48 @@ constexpr size_t kLargeBlock = size_t(8) << 20;
 // time than decoding it. Blocks of kLargeBlock and up are aligned to the 2 MB
 // huge-page size and marked for huge pages, which cuts the faults five
 // hundredfold where the system grants them; elsewhere they behave as before.
+// A kept block that covers the request is handed out first (the smallest
+// such), so that its pages are not faulted in again.
+namespace {
+
+struct kept_block_t {
+  void* block;
+  size_t bytes;
+};
+
+// The blocks kept, the latest last. Made once and never destroyed: objects
+// released during the program's exit may still give blocks back.
+struct kept_blocks_t {
+  std::mutex lock;
+  std::vector<kept_block_t> blocks;
+  size_t bytes = 0;
+};
+
+kept_blocks_t& kept_blocks() {
+  static kept_blocks_t* kept = new kept_blocks_t;
+  return *kept;
+}
+
+void* take_kept_block(size_t bytes) {
+  kept_blocks_t& k = kept_blocks();
+  std::lock_guard<std::mutex> hold(k.lock);
+  size_t best = k.blocks.size();
+  for (size_t i = 0; i < k.blocks.size(); i++)
+    if (k.blocks[i].bytes >= bytes && (best == k.blocks.size() || k.blocks[i].bytes < k.blocks[best].bytes))
+      best = i;
+  if (best == k.blocks.size()) return nullptr;
+  void* block = k.blocks[best].block;
+  k.bytes -= k.blocks[best].bytes;
+  k.blocks.erase(k.blocks.begin() + (std::ptrdiff_t)best);
+  return block;
+}
+
+}  // namespace
+
 void* corvid_large_block(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kLargeBlock && bytes <= SIZE_MAX - corvid_huge_page) {
+    if (void* kept = take_kept_block(bytes)) return kept;
     const size_t whole = (bytes + corvid_huge_page - 1) & ~(corvid_huge_page - 1);
     void* p = nullptr;
     if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
@@ -54,6 +95,53 @@ void* corvid_large_block(size_t bytes) {
   }
 #endif
   return ::malloc(bytes ? bytes : 1);
+}
+
+void corvid_release_block(void* block) {
+  if (!block) return;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Only blocks laid out as corvid_large_block lays them out are kept: a
+  // large block handed out again must be aligned as a new one is.
+  const size_t bytes = malloc_usable_size(block);
+  if (bytes >= kLargeBlock && bytes <= corvid_kept_bytes_limit &&
+      reinterpret_cast<uintptr_t>(block) % corvid_huge_page == 0) {
+    std::vector<void*> dropped;
+    {
+      kept_blocks_t& k = kept_blocks();
+      std::lock_guard<std::mutex> hold(k.lock);
+      k.blocks.push_back({block, bytes});
+      k.bytes += bytes;
+      size_t oldest = 0;
+      while (k.blocks.size() - oldest > corvid_kept_blocks_limit || k.bytes > corvid_kept_bytes_limit) {
+        dropped.push_back(k.blocks[oldest].block);
+        k.bytes -= k.blocks[oldest].bytes;
+        oldest++;
+      }
+      k.blocks.erase(k.blocks.begin(), k.blocks.begin() + (std::ptrdiff_t)oldest);
+    }
+    for (void* p : dropped) ::free(p);
+    return;
+  }
+#endif
+  ::free(block);
+}
+
+size_t corvid_kept_large_blocks(size_t* bytes) {
+  kept_blocks_t& k = kept_blocks();
+  std::lock_guard<std::mutex> hold(k.lock);
+  if (bytes) *bytes = k.bytes;
+  return k.blocks.size();
+}
+
+void corvid_free_kept_large_blocks() {
+  std::vector<kept_block_t> blocks;
+  {
+    kept_blocks_t& k = kept_blocks();
+    std::lock_guard<std::mutex> hold(k.lock);
+    blocks.swap(k.blocks);
+    k.bytes = 0;
+  }
+  for (const kept_block_t& b : blocks) ::free(b.block);
 }
 
 namespace {
@@ -153,7 +241,7 @@ void Corvid::forget_kept_raw(void* ptr) {
 void Corvid::free(void* ptr) {
   forget_kept_raw(ptr);
   untrack(ptr);
-  ::free(ptr);
+  corvid_release_block(ptr);
 }
 
 void** Corvid::malloc_omp_buffers(int count, size_t size) {

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "rawlib/core/large_block.h"
+
 class Corvid_abstract_datastream;
 
 struct corvid_input_copy_t {
   struct release_t {
-    void operator()(unsigned char* p) const { std::free(p); }
+    void operator()(unsigned char* p) const { corvid_release_block(p); }
   };
   std::unique_ptr<unsigned char, release_t> block;  // null when there is no memory
   long long available = 0;  // the bytes copied from the start on, fewer where the data end

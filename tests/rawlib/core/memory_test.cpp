@@ -1,10 +1,13 @@
 #include "rawlib/corvid.h"
+#include "rawlib/core/large_block.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,5 +122,82 @@ TEST(CorvidMemory, LeftoverBlocksAreFreedByRecycleAndByTheDestructor) {
   for (int i = 0; i < 20; i++) c->malloc(1000);
   delete c;  // the leak checker of the sanitizer build sees nothing left
 }
+
+#if defined(__linux__)
+TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  // A released frame is handed to the next large request it covers, the
+  // smallest that does; a request larger than every kept block gets a new
+  // one, aligned as every large block is.
+  void* small = corvid_large_block(10 * mb);
+  void* large = corvid_large_block(40 * mb);
+  corvid_release_block(large);
+  corvid_release_block(small);
+  size_t bytes = 0;
+  EXPECT_EQ(corvid_kept_large_blocks(&bytes), 2u);
+  EXPECT_GE(bytes, 50 * mb);
+  EXPECT_EQ(corvid_large_block(9 * mb), small);
+  void* larger = corvid_large_block(60 * mb);
+  ASSERT_NE(larger, large);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % corvid_huge_page, 0u);
+  ASSERT_EQ(corvid_large_block(20 * mb), large);
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+  for (void* p : {small, large, larger}) corvid_release_block(p);
+
+  // Small blocks, and blocks past the byte limit, are freed, not kept; past
+  // the count or byte limit the oldest go first.
+  corvid_free_kept_large_blocks();
+  corvid_release_block(std::malloc(64));
+  corvid_release_block(corvid_large_block(corvid_kept_bytes_limit + mb));
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+  std::vector<void*> frames;
+  for (size_t i = 0; i < corvid_kept_blocks_limit + 2; i++) frames.push_back(corvid_large_block(8 * mb));
+  for (void* p : frames) corvid_release_block(p);
+  EXPECT_EQ(corvid_kept_large_blocks(), corvid_kept_blocks_limit);
+  // The latest are kept: the first two were freed.
+  std::vector<void*> latest(frames.begin() + 2, frames.end());
+  for (size_t i = 0; i < corvid_kept_blocks_limit; i++) {
+    void* again = corvid_large_block(8 * mb);
+    EXPECT_NE(std::find(latest.begin(), latest.end(), again), latest.end()) << i;
+    corvid_release_block(again);
+  }
+  corvid_free_kept_large_blocks();
+  void* a = corvid_large_block(corvid_kept_bytes_limit / 2);
+  void* b = corvid_large_block(corvid_kept_bytes_limit / 2);
+  corvid_release_block(a);
+  corvid_release_block(b);
+  EXPECT_EQ(corvid_kept_large_blocks(&bytes), 1u);
+  EXPECT_LE(bytes, corvid_kept_bytes_limit);
+  ASSERT_EQ(corvid_large_block(mb * 8), b);
+  corvid_release_block(b);
+  corvid_free_kept_large_blocks();
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+}
+
+TEST(CorvidMemory, ObjectsOnThreadsTakeAndGiveBackLargeBlocksSafely) {
+  // Decoders on several threads release their frames into the kept blocks
+  // while others take them; a frame's bytes are its own while it is out.
+  corvid_free_kept_large_blocks();
+  std::vector<std::thread> threads;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; t++)
+    threads.emplace_back([t, &failures] {
+      for (int round = 0; round < 20; round++) {
+        Corvid c(2);
+        const size_t bytes = (size_t(8) + size_t(t)) << 20;
+        auto* frame = static_cast<unsigned char*>(c.malloc(bytes));
+        std::memset(frame, t + 1, bytes);
+        for (size_t i = 0; i < bytes; i += 65521)
+          if (frame[i] != t + 1) failures[size_t(t)]++;
+        if (round % 2) c.free(frame);  // the rest the destructor releases
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  for (int f : failures) EXPECT_EQ(f, 0);
+  EXPECT_LE(corvid_kept_large_blocks(), corvid_kept_blocks_limit);
+  corvid_free_kept_large_blocks();
+}
+#endif
 
 }  // namespace
