@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "decode/corvid_wrapper_metatype.h"
+#include "decode/raw_block_warmer.h"
 #include "decode/raw_cache_slot.h"
 #include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
@@ -126,6 +127,10 @@ class KMO_CorvidMultiCache : public QObject {
   void emitReady(const QString& file, const QString& second, CorvidData_wrapper* decoder, int direction,
                  unsigned int flags);
   bool decodingElsewhere(const QString& lname, int idx) const;
+  // Whether a slot is decoding; the lock is held.
+  bool anyDecoding() const;
+  // Once every decode has ended, memory for the next one is made ready.
+  void warmWhenIdle();
   void judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder);
 
   QMutex lock;
@@ -146,4 +151,5 @@ class KMO_CorvidMultiCache : public QObject {
   bool internalJpegOpenMode = false;
   KMO_CorvidResultReceiver* receiver = nullptr;
   qint64 memoryMiB;
+  KMO_RawBlockWarmer warmer;
 };

@@ -104,6 +104,8 @@ void KMO_CorvidMultiCache::startDecode(int idx, int worker, const QString& file,
                                        unsigned int flags) {
   raw_cache_slot_t& slot = cacheSlots[idx];
   const QString lname = file.toLower();
+  // The memory being made ready yields to the decode that needs it.
+  warmer.stop();
   if (!slot.lname.isEmpty() && nameIndex.value(slot.lname, -1) == idx) nameIndex.remove(slot.lname);
   slot.state = RAW_SLOT_BUSY;
   slot.name = file;

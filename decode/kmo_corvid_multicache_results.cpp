@@ -2,6 +2,7 @@
 // display request, keep it for later, or give the slot up.
 #include <QDebug>
 #include <QMutexLocker>
+#include <QTimer>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -30,6 +31,21 @@ void KMO_CorvidMultiCache::emitReady(const QString& file, const QString& second,
   }
 }
 
+bool KMO_CorvidMultiCache::anyDecoding() const {
+  for (const raw_cache_slot_t& slot : cacheSlots)
+    if (slot.state == RAW_SLOT_BUSY) return true;
+  return false;
+}
+
+void KMO_CorvidMultiCache::warmWhenIdle() {
+  if (anyDecoding()) return;
+  // Later, so that the page just decoded has its upload and frame first.
+  QTimer::singleShot(KMO_RawBlockWarmer::delayMs, this, [this] {
+    QMutexLocker locker(&lock);
+    if (!anyDecoding()) warmer.start();
+  });
+}
+
 bool KMO_CorvidMultiCache::decodingElsewhere(const QString& lname, int idx) const {
   for (int i = 0; i < cacheSlots.size(); ++i)
     if (i != idx && cacheSlots[i].state == RAW_SLOT_BUSY && cacheSlots[i].lname == lname) return true;
@@ -46,6 +62,7 @@ void KMO_CorvidMultiCache::fileProcessed(QString file, QString second, int tid, 
   const auto request = decodingElsewhere(lname, idx) ? pending.end() : pending.find(lname);
   if (request == pending.end()) {
     judgePrefetchResult(file, idx, decoder);
+    warmWhenIdle();
     return;
   }
   const bool inRange = idx >= 0 && idx < cacheSlots.size();
@@ -65,6 +82,7 @@ void KMO_CorvidMultiCache::fileProcessed(QString file, QString second, int tid, 
     emitReady(file, second, decoder, request->direction, request->flags);
   }
   pending.erase(request);
+  warmWhenIdle();
 }
 
 void KMO_CorvidMultiCache::judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder) {

@@ -8,6 +8,7 @@
 // therefore kept, a few of the latest, and handed out again to the next large
 // request they cover, their pages already there. Every release of a block
 // that may be a large one goes through corvid_release_block.
+#include <atomic>
 #include <cstddef>
 
 // The huge-page size the library aligns large blocks to and marks them for.
@@ -22,7 +23,14 @@ void* corvid_large_block(size_t bytes);
 // the keeping limits). Null does nothing.
 void corvid_release_block(void* block);
 
-// The blocks kept and their bytes; frees them all.
+// Brings in, and keeps, blocks for the latest large sizes asked for that no
+// kept block covers, within the keeping limits: made while nothing waits, so
+// that the next decode of the same kind writes to memory that is there. Stops
+// early once `stop` is set. Returns the bytes brought in.
+size_t corvid_warm_large_blocks(const std::atomic<bool>* stop = nullptr);
+
+// The blocks kept and their bytes; frees them all and forgets the sizes
+// asked for.
 size_t corvid_kept_large_blocks(size_t* bytes = nullptr);
 void corvid_free_kept_large_blocks();
 

@@ -1,6 +1,9 @@
 // Corvid tracked memory. Every buffer the parsers and loaders
 // keep goes through these so that recycle and the destructor free whatever an
 // exception left behind.
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -60,7 +63,13 @@ struct kept_blocks_t {
   std::mutex lock;
   std::vector<kept_block_t> blocks;
   size_t bytes = 0;
+  // The sizes of the latest large requests, each once, the latest last:
+  // what the next decode will most likely ask for again.
+  std::vector<size_t> asked;
 };
+
+constexpr size_t kAskedSizes = 8;
+constexpr size_t kPage = 4096;
 
 kept_blocks_t& kept_blocks() {
   static kept_blocks_t* kept = new kept_blocks_t;
@@ -70,6 +79,10 @@ kept_blocks_t& kept_blocks() {
 void* take_kept_block(size_t bytes) {
   kept_blocks_t& k = kept_blocks();
   std::lock_guard<std::mutex> hold(k.lock);
+  // Each size once, at the place of its latest request.
+  k.asked.erase(std::remove(k.asked.begin(), k.asked.end(), bytes), k.asked.end());
+  if (k.asked.size() == kAskedSizes) k.asked.erase(k.asked.begin());
+  k.asked.push_back(bytes);
   size_t best = k.blocks.size();
   for (size_t i = 0; i < k.blocks.size(); i++)
     if (k.blocks[i].bytes >= bytes && (best == k.blocks.size() || k.blocks[i].bytes < k.blocks[best].bytes))
@@ -81,17 +94,24 @@ void* take_kept_block(size_t bytes) {
   return block;
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// A new block of `bytes`, whole huge pages, aligned and marked for them.
+void* new_large_block(size_t bytes) {
+  const size_t whole = (bytes + corvid_huge_page - 1) & ~(corvid_huge_page - 1);
+  void* p = nullptr;
+  if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
+  madvise(p, whole, MADV_HUGEPAGE);
+  return p;
+}
+#endif
+
 }  // namespace
 
 void* corvid_large_block(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (bytes >= kLargeBlock && bytes <= SIZE_MAX - corvid_huge_page) {
     if (void* kept = take_kept_block(bytes)) return kept;
-    const size_t whole = (bytes + corvid_huge_page - 1) & ~(corvid_huge_page - 1);
-    void* p = nullptr;
-    if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
-    madvise(p, whole, MADV_HUGEPAGE);
-    return p;
+    return new_large_block(bytes);
   }
 #endif
   return ::malloc(bytes ? bytes : 1);
@@ -133,6 +153,57 @@ size_t corvid_kept_large_blocks(size_t* bytes) {
   return k.blocks.size();
 }
 
+size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // The latest sizes asked for that no kept block covers, the largest
+  // first, as many as the keeping limits leave room for. Each kept block
+  // covers one size, the largest sizes taking theirs first.
+  std::vector<size_t> wanted;
+  {
+    kept_blocks_t& k = kept_blocks();
+    std::lock_guard<std::mutex> hold(k.lock);
+    std::vector<size_t> asked = k.asked;
+    std::sort(asked.begin(), asked.end(), std::greater<size_t>());
+    std::vector<bool> matched(k.blocks.size(), false);
+    size_t blocks = k.blocks.size(), bytes = k.bytes;
+    for (const size_t size : asked) {
+      size_t best = k.blocks.size();
+      for (size_t i = 0; i < k.blocks.size(); i++)
+        if (!matched[i] && k.blocks[i].bytes >= size &&
+            (best == k.blocks.size() || k.blocks[i].bytes < k.blocks[best].bytes))
+          best = i;
+      if (best < k.blocks.size()) {
+        matched[best] = true;
+        continue;
+      }
+      if (blocks + 1 > corvid_kept_blocks_limit || bytes + size > corvid_kept_bytes_limit) continue;
+      wanted.push_back(size);
+      blocks++;
+      bytes += size;
+    }
+  }
+  size_t made = 0;
+  for (size_t size : wanted) {
+    if (stop && stop->load(std::memory_order_relaxed)) break;
+    auto* block = static_cast<unsigned char*>(new_large_block(size));
+    if (!block) break;
+    // One write a page brings each page in (a whole huge page where the
+    // system grants them); a decode that starts meanwhile stops the rest,
+    // and the pages brought in so far are kept with the block.
+    for (size_t at = 0; at < size; at += kPage) {
+      if (at % corvid_huge_page == 0 && stop && stop->load(std::memory_order_relaxed)) break;
+      block[at] = 0;
+      made += at + kPage <= size ? kPage : size - at;
+    }
+    corvid_release_block(block);
+  }
+  return made;
+#else
+  (void)stop;
+  return 0;
+#endif
+}
+
 void corvid_free_kept_large_blocks() {
   std::vector<kept_block_t> blocks;
   {
@@ -140,6 +211,7 @@ void corvid_free_kept_large_blocks() {
     std::lock_guard<std::mutex> hold(k.lock);
     blocks.swap(k.blocks);
     k.bytes = 0;
+    k.asked.clear();
   }
   for (const kept_block_t& b : blocks) ::free(b.block);
 }

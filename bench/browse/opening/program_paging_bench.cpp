@@ -18,7 +18,8 @@
 //               raw file, processed and drawn it ahead), after a first Right
 //               from the start-up file;
 //   cold        End, to 99, which no cache holds, once the decodes ahead
-//               that followed the last page have ended (both caches'). Small
+//               that followed the last page have ended (both caches') and
+//               the raw cache has made its memory ready for the next. Small
 //               JPEG files, quick to decode ahead, stand between the kinds
 //               and 99: more rows than the deepest prefetch the program's
 //               machine rules set (half the larger cache, 20 rows). A page
@@ -61,6 +62,9 @@ using kmo::test::ProgramRun;
 constexpr int kWaitMs = 120000;
 constexpr int kEarlierStarts = 4;
 constexpr int kSettleMs = 30000;
+// At most this long for the raw cache's memory made ready after the caches
+// settle (a busy cache may not make it at all).
+constexpr int kWarmMs = 3000;
 // More rows than the deepest prefetch of the machine rules.
 constexpr int kFillers = 24;
 
@@ -211,6 +215,21 @@ void waitForIdleCaches(const ProgramRun& run, size_t first) {
         return started <= ended;
       },
       kSettleMs);
+  // Then the raw cache's memory for the next decode, which it makes ready a
+  // moment after its last decode ends, as a user's pause on a page lets it.
+  ProgramRun::pollUntil(
+      [&] {
+        const std::vector<stamped_line_t> lines = stampedLog(run);
+        size_t last = lines.size();
+        for (size_t i = first; i < lines.size(); ++i)
+          if (lines[i].text.contains(QLatin1String("Corvid Cache: file processed signal received"))) last = i;
+        if (last == lines.size()) return true;
+        for (size_t i = last; i < lines.size(); ++i)
+          if (lines[i].text.startsWith(QLatin1String("Raw cache: memory for the next decode made ready")))
+            return true;
+        return false;
+      },
+      kWarmMs);
 }
 
 // The kinds KMO_BENCH_KINDS names (comma-separated); every kind when unset.

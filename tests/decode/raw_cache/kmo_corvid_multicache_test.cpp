@@ -163,6 +163,23 @@ TEST_F(RawCache, EightUncachedPrefetchesAtMaxParallelTwoStartTwo) {
   EXPECT_EQ(busy, 0);
 }
 
+TEST_F(RawCache, MemoryForTheNextDecodeIsMadeReadyOnceTheDecodesEnd) {
+  make(2, 6);
+  script.hold();
+  prefetch("/p/1.NEF");
+  prefetch("/p/2.NEF", 2);
+  ASSERT_TRUE(startedAtLeast(2));
+  EXPECT_EQ(logCount("Raw cache: memory for the next decode made ready"), 0);
+  script.release();
+  ASSERT_TRUE(handled(2));
+  // A moment after the last one ends, once, on a worker.
+  ASSERT_TRUE(waitFor([&] { return logCount("Raw cache: memory for the next decode made ready") == 1; }));
+  CorvidData_wrapper* d = display("/p/3.NEF");
+  ASSERT_NE(d, nullptr);
+  d->unlockProcessing("/p/3.NEF");
+  EXPECT_TRUE(waitFor([&] { return logCount("Raw cache: memory for the next decode made ready") == 2; }));
+}
+
 TEST_F(RawCache, OutOfMemorySwitchesTheSlotOffAndLowersThePrefetchLimit) {
   make(3, 8);
   const int expected[] = {2, 1, 1};

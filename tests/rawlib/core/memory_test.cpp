@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -173,6 +174,30 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   corvid_release_block(b);
   corvid_free_kept_large_blocks();
   EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+}
+
+TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  // A decode asked for these; one of them came back and is kept.
+  void* frame = corvid_large_block(40 * mb);
+  void* scratch = corvid_large_block(20 * mb);
+  corvid_release_block(corvid_large_block(12 * mb));
+  corvid_release_block(frame);
+  EXPECT_EQ(corvid_kept_large_blocks(), 2u);
+  // A stop already asked for makes nothing.
+  std::atomic<bool> stop{true};
+  EXPECT_EQ(corvid_warm_large_blocks(&stop), 0u);
+  EXPECT_EQ(corvid_kept_large_blocks(), 2u);
+  // The 20 MB block still out has none to cover it: one is made and kept.
+  EXPECT_EQ(corvid_warm_large_blocks(), 20 * mb);
+  EXPECT_EQ(corvid_kept_large_blocks(), 3u);
+  EXPECT_EQ(corvid_warm_large_blocks(), 0u);  // every size is covered now
+  void* again = corvid_large_block(20 * mb);
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(corvid_kept_large_blocks(), 2u);
+  for (void* p : {scratch, again}) corvid_release_block(p);
+  corvid_free_kept_large_blocks();
 }
 
 TEST(CorvidMemory, ObjectsOnThreadsTakeAndGiveBackLargeBlocksSafely) {
