@@ -34,6 +34,21 @@ size_t corvid_warm_large_blocks(const std::atomic<bool>* stop = nullptr);
 size_t corvid_kept_large_blocks(size_t* bytes = nullptr);
 void corvid_free_kept_large_blocks();
 
+// Whether released large blocks are kept at all. Not under the address
+// sanitizer: a block handed out again to a smaller request would hide a write
+// past that request's end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool corvid_keeps_large_blocks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool corvid_keeps_large_blocks = false;
+#else
+constexpr bool corvid_keeps_large_blocks = true;
+#endif
+#else
+constexpr bool corvid_keeps_large_blocks = true;
+#endif
+
 // How many blocks, and how many bytes in all, are kept at most.
 constexpr size_t corvid_kept_blocks_limit = 6;
 constexpr size_t corvid_kept_bytes_limit = size_t(256) << 20;

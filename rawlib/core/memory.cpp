@@ -123,7 +123,7 @@ void corvid_release_block(void* block) {
   // Only blocks laid out as corvid_large_block lays them out are kept: a
   // large block handed out again must be aligned as a new one is.
   const size_t bytes = malloc_usable_size(block);
-  if (bytes >= kLargeBlock && bytes <= corvid_kept_bytes_limit &&
+  if (corvid_keeps_large_blocks && bytes >= kLargeBlock && bytes <= corvid_kept_bytes_limit &&
       reinterpret_cast<uintptr_t>(block) % corvid_huge_page == 0) {
     std::vector<void*> dropped;
     {
@@ -155,6 +155,7 @@ size_t corvid_kept_large_blocks(size_t* bytes) {
 
 size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (!corvid_keeps_large_blocks) return 0;
   // The latest sizes asked for that no kept block covers, the largest
   // first, as many as the keeping limits leave room for. Each kept block
   // covers one size, the largest sizes taking theirs first.

@@ -126,6 +126,7 @@ TEST(CorvidMemory, LeftoverBlocksAreFreedByRecycleAndByTheDestructor) {
 
 #if defined(__linux__)
 TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
   corvid_free_kept_large_blocks();
   const size_t mb = size_t(1) << 20;
   // A released frame is handed to the next large request it covers, the
@@ -177,6 +178,7 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
 }
 
 TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
   corvid_free_kept_large_blocks();
   const size_t mb = size_t(1) << 20;
   // A decode asked for these; one of them came back and is kept.
