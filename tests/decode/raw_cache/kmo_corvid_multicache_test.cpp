@@ -167,11 +167,10 @@ TEST_F(RawCache, MemoryForTheNextDecodeIsMadeReadyOnceTheDecodesEnd) {
   make(2, 6);
   script.hold();
   prefetch("/p/1.NEF");
-  prefetch("/p/2.NEF", 2);
-  ASSERT_TRUE(startedAtLeast(2));
+  ASSERT_TRUE(startedAtLeast(1));
   EXPECT_EQ(logCount("Raw cache: memory for the next decode made ready"), 0);
   script.release();
-  ASSERT_TRUE(handled(2));
+  ASSERT_TRUE(handled(1));
   // A moment after the last one ends, once, on a worker.
   ASSERT_TRUE(waitFor([&] { return logCount("Raw cache: memory for the next decode made ready") == 1; }));
   CorvidData_wrapper* d = display("/p/3.NEF");

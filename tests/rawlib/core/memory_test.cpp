@@ -165,8 +165,8 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
     corvid_release_block(again);
   }
   corvid_free_kept_large_blocks();
-  void* a = corvid_large_block(corvid_kept_bytes_limit / 2);
-  void* b = corvid_large_block(corvid_kept_bytes_limit / 2);
+  void* a = corvid_large_block(corvid_kept_bytes_limit / 2 + 4 * mb);
+  void* b = corvid_large_block(corvid_kept_bytes_limit / 2 + 4 * mb);
   corvid_release_block(a);
   corvid_release_block(b);
   EXPECT_EQ(corvid_kept_large_blocks(&bytes), 1u);
