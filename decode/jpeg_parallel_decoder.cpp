@@ -1266,7 +1266,6 @@ KMO_JpegParallelDecoder::Result decodeStateRows(KMO_JpegParallelDecoder::State& 
 }  // namespace
 }  // namespace kmo_jpeg_parallel
 
-KMO_JpegParallelDecoder::KMO_JpegParallelDecoder() : state_(new State) {}
 kmo_jpeg_rows_t kmo_jpegRowsOf(const unaligned_data_t& bitmap) {
   kmo_jpeg_rows_t rows;
   rows.data = bitmap.data;
@@ -1276,6 +1275,7 @@ kmo_jpeg_rows_t kmo_jpegRowsOf(const unaligned_data_t& bitmap) {
   return rows;
 }
 
+KMO_JpegParallelDecoder::KMO_JpegParallelDecoder() : state_(new State) {}
 KMO_JpegParallelDecoder::~KMO_JpegParallelDecoder() = default;
 
 int KMO_JpegParallelDecoder::width() const {

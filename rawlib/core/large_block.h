@@ -23,15 +23,20 @@ void* corvid_large_block(size_t bytes);
 // the keeping limits). Null does nothing.
 void corvid_release_block(void* block);
 
+// corvid_release_block as the deleter of a std::unique_ptr.
+struct corvid_block_release {
+  void operator()(void* block) const { corvid_release_block(block); }
+};
+
 // Brings in, and keeps, blocks for the latest large sizes asked for that no
 // kept block covers, within the keeping limits: made while nothing waits, so
 // that the next decode of the same kind writes to memory that is there. Stops
 // early once `stop` is set. Returns the bytes brought in.
 size_t corvid_warm_large_blocks(const std::atomic<bool>* stop = nullptr);
 
-// The blocks kept and their bytes; frees them all and forgets the sizes
-// asked for.
+// How many blocks are kept, and their bytes in all.
 size_t corvid_kept_large_blocks(size_t* bytes = nullptr);
+// Frees every kept block and forgets the sizes asked for.
 void corvid_free_kept_large_blocks();
 
 // Whether released large blocks are kept at all. Not under the address

@@ -76,17 +76,27 @@ kept_blocks_t& kept_blocks() {
   return *kept;
 }
 
+// The smallest block of `blocks` not yet `taken` that covers `bytes`, or
+// blocks.size() when none does.
+size_t best_fit(const std::vector<kept_block_t>& blocks, size_t bytes,
+                const std::vector<bool>* taken = nullptr) {
+  size_t best = blocks.size();
+  for (size_t i = 0; i < blocks.size(); i++)
+    if (!(taken && (*taken)[i]) && blocks[i].bytes >= bytes &&
+        (best == blocks.size() || blocks[i].bytes < blocks[best].bytes))
+      best = i;
+  return best;
+}
+
+// The kept block for a request of `bytes`, or null; the size is noted as
+// asked for, each size once, at the place of its latest request.
 void* take_kept_block(size_t bytes) {
   kept_blocks_t& k = kept_blocks();
   std::lock_guard<std::mutex> hold(k.lock);
-  // Each size once, at the place of its latest request.
   k.asked.erase(std::remove(k.asked.begin(), k.asked.end(), bytes), k.asked.end());
   if (k.asked.size() == kAskedSizes) k.asked.erase(k.asked.begin());
   k.asked.push_back(bytes);
-  size_t best = k.blocks.size();
-  for (size_t i = 0; i < k.blocks.size(); i++)
-    if (k.blocks[i].bytes >= bytes && (best == k.blocks.size() || k.blocks[i].bytes < k.blocks[best].bytes))
-      best = i;
+  const size_t best = best_fit(k.blocks, bytes);
   if (best == k.blocks.size()) return nullptr;
   void* block = k.blocks[best].block;
   k.bytes -= k.blocks[best].bytes;
@@ -168,11 +178,7 @@ size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
     std::vector<bool> matched(k.blocks.size(), false);
     size_t blocks = k.blocks.size(), bytes = k.bytes;
     for (const size_t size : asked) {
-      size_t best = k.blocks.size();
-      for (size_t i = 0; i < k.blocks.size(); i++)
-        if (!matched[i] && k.blocks[i].bytes >= size &&
-            (best == k.blocks.size() || k.blocks[i].bytes < k.blocks[best].bytes))
-          best = i;
+      const size_t best = best_fit(k.blocks, size, &matched);
       if (best < k.blocks.size()) {
         matched[best] = true;
         continue;
@@ -183,20 +189,30 @@ size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
       bytes += size;
     }
   }
+  const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
   size_t made = 0;
   for (size_t size : wanted) {
-    if (stop && stop->load(std::memory_order_relaxed)) break;
+    if (stopped()) break;
     auto* block = static_cast<unsigned char*>(new_large_block(size));
     if (!block) break;
     // One write a page brings each page in (a whole huge page where the
     // system grants them); a decode that starts meanwhile stops the rest,
     // and the pages brought in so far are kept with the block.
-    for (size_t at = 0; at < size; at += kPage) {
-      if (at % corvid_huge_page == 0 && stop && stop->load(std::memory_order_relaxed)) break;
-      block[at] = 0;
-      made += at + kPage <= size ? kPage : size - at;
+    size_t at = 0;
+    for (; at < size && !(at % corvid_huge_page == 0 && stopped()); at += kPage) block[at] = 0;
+    // Kept beside the blocks there, never in place of them: a block's
+    // usable size may pass the size planned for it.
+    const size_t bytes = malloc_usable_size(block);
+    kept_blocks_t& k = kept_blocks();
+    std::unique_lock<std::mutex> hold(k.lock);
+    if (k.blocks.size() + 1 > corvid_kept_blocks_limit || k.bytes + bytes > corvid_kept_bytes_limit) {
+      hold.unlock();
+      ::free(block);
+      break;
     }
-    corvid_release_block(block);
+    k.blocks.push_back({block, bytes});
+    k.bytes += bytes;
+    made += std::min(at, size);
   }
   return made;
 #else

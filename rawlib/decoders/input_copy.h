@@ -7,7 +7,6 @@
 // several threads, so that the copy and the first touch of the new memory
 // are shared out; any other stream is read once, at its position.
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 
 #include "rawlib/core/large_block.h"
@@ -15,10 +14,7 @@
 class Corvid_abstract_datastream;
 
 struct corvid_input_copy_t {
-  struct release_t {
-    void operator()(unsigned char* p) const { corvid_release_block(p); }
-  };
-  std::unique_ptr<unsigned char, release_t> block;  // null when there is no memory
+  std::unique_ptr<unsigned char, corvid_block_release> block;  // null when there is no memory
   long long available = 0;  // the bytes copied from the start on, fewer where the data end
 };
 

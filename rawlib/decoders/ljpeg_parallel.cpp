@@ -357,10 +357,10 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
     byte_total += reach + kPad;
     diff_total += std::min<size_t>((size_t)total, reach + kSyncCodes + 64);
   }
-  const std::unique_ptr<uint8_t, void (*)(void*)> byte_block(static_cast<uint8_t*>(corvid_large_block(byte_total)),
-                                                             corvid_release_block);
-  const std::unique_ptr<uint16_t, void (*)(void*)> diff_block(
-      static_cast<uint16_t*>(corvid_large_block(diff_total * sizeof(uint16_t))), corvid_release_block);
+  const std::unique_ptr<uint8_t, corvid_block_release> byte_block(
+      static_cast<uint8_t*>(corvid_large_block(byte_total)));
+  const std::unique_ptr<uint16_t, corvid_block_release> diff_block(
+      static_cast<uint16_t*>(corvid_large_block(diff_total * sizeof(uint16_t))));
   if (!byte_block || !diff_block) return false;
   {
     uint8_t* b = byte_block.get();
