@@ -51,58 +51,73 @@ inline int extend(uint64_t w, int s) { return kmo_jpeg::extendBits(w, s); }
 // can leave 32 bits. Photographs stay far inside.
 inline bool outside16(int64_t x) { return uint64_t(x + 32768) > 65535; }
 
-inline void halves(int64_t even, int64_t z1, int64_t z3, int64_t z5, int64_t z7, int shift, int64_t out[2]) {
-  const int64_t tmp10 = even * 32768;
-  const int64_t odd = z1 * 29692 - z3 * 10426 + z5 * 6967 - z7 * 5906;  // 13 fraction bits
+// The odd part's weights (13 fraction bits) of the rows or columns 1, 3,
+// 5 and 7; the even part is row or column 0 at 15 fraction bits.
+constexpr int64_t kOddWeight[8] = {0, 29692, 0, -10426, 0, 6967, 0, -5906};
+constexpr int64_t kEvenWeight = 32768;
+
+// The two results of one pass over the values at 0, 1, 3, 5 and 7.
+inline void halves(const int64_t w[8], int shift, int64_t out[2]) {
+  const int64_t even = w[0] * kEvenWeight;
+  const int64_t odd = w[1] * kOddWeight[1] + w[3] * kOddWeight[3] + w[5] * kOddWeight[5] + w[7] * kOddWeight[7];
   const int64_t round = int64_t(1) << (shift - 1);
-  out[0] = (tmp10 + odd + round) >> shift;
-  out[1] = (tmp10 - odd + round) >> shift;
+  out[0] = (even + odd + round) >> shift;
+  out[1] = (even - odd + round) >> shift;
+}
+
+// A result of the second pass as a sample; `outside` is set where its
+// clamping could differ from libjpeg's.
+inline uint8_t limitResult(int64_t v, bool& outside) {
+  outside |= uint64_t(v + 384) > 767;
+  return uint8_t(v < -128 ? 0 : v > 127 ? 255 : v + 128);
 }
 
 // `set` marks the coefficients that may be non-zero (bit 8 * row + column).
+// Both passes are linear before their final shift, so the first pass sums
+// the contribution of each coefficient it reads; a column without odd rows
+// then comes out as its row 0 times four, a row without odd columns as its
+// column 0 shifted by five, as libjpeg's shortcuts for them give.
 bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t out[2][2]) {
-  constexpr uint64_t kOddRows = 0xFF00FF00FF00FF00ull;  // rows 1, 3, 5, 7
-  constexpr uint64_t kUsed = 0xAB00AB00AB00AB00ull | 0xABull;  // their columns 0, 1, 3, 5, 7, and row 0's
+  constexpr uint64_t kUsed = 0xAB00AB00AB00AB00ull | 0xABull;  // rows and columns 0, 1, 3, 5, 7
+  constexpr uint64_t kCorner = 0x303;                          // rows and columns 0 and 1
   bool outside = false;
-  if ((set & kUsed & ~uint64_t(1)) == 0) {
-    // The DC alone: every step keeps the four values equal.
-    const int64_t z = int64_t(coef[0]) * quant[0];
-    const int64_t v = (z * 4 + 16) >> 5;
-    outside = outside16(z) | outside16(z * 4) | (uint64_t(v + 384) > 767);
-    out[0][0] = out[0][1] = out[1][0] = out[1][1] = uint8_t(v < -128 ? 0 : v > 127 ? 255 : v + 128);
+  if ((set & kUsed & ~kCorner) == 0) {
+    // Most blocks of chroma: the passes over the corner alone.
+    const int64_t z00 = int64_t(coef[0]) * quant[0], z01 = int64_t(coef[1]) * quant[1];
+    const int64_t z10 = int64_t(coef[8]) * quant[8], z11 = int64_t(coef[9]) * quant[9];
+    outside = outside16(z00) | outside16(z01) | outside16(z10) | outside16(z11);
+    const int64_t e0 = z00 * kEvenWeight, o0 = z10 * kOddWeight[1];
+    const int64_t e1 = z01 * kEvenWeight, o1 = z11 * kOddWeight[1];
+    const int64_t ws[2][2] = {{(e0 + o0 + 4096) >> 13, (e1 + o1 + 4096) >> 13},
+                              {(e0 - o0 + 4096) >> 13, (e1 - o1 + 4096) >> 13}};
+    for (int r = 0; r < 2; ++r) {
+      outside |= outside16(ws[r][0]) | outside16(ws[r][1]);
+      const int64_t even = ws[r][0] * kEvenWeight, odd = ws[r][1] * kOddWeight[1];
+      out[r][0] = limitResult((even + odd + (1 << 19)) >> 20, outside);
+      out[r][1] = limitResult((even - odd + (1 << 19)) >> 20, outside);
+    }
     return !outside;
   }
-  int64_t ws[2][8];
-  for (int c : {0, 1, 3, 5, 7}) {
-    const int64_t z0 = int64_t(coef[c]) * quant[c];
-    outside |= outside16(z0);
-    if ((set & (kOddRows << 0) & (uint64_t(0x0101010101010101ull) << c)) == 0) {
-      ws[0][c] = ws[1][c] = z0 * 4;
-    } else {
-      int64_t z[8];
-      for (int r : {1, 3, 5, 7}) {
-        z[r] = int64_t(coef[8 * r + c]) * quant[8 * r + c];
-        outside |= outside16(z[r]);
-      }
-      int64_t v[2];
-      halves(z0, z[1], z[3], z[5], z[7], 13, v);
-      ws[0][c] = v[0];
-      ws[1][c] = v[1];
-    }
-    outside |= outside16(ws[0][c]) | outside16(ws[1][c]);
+  int64_t sums[2][8] = {};
+  for (uint64_t marks = set & kUsed; marks; marks &= marks - 1) {
+    const int at = __builtin_ctzll(marks);
+    const int64_t z = int64_t(coef[at]) * quant[at];
+    outside |= outside16(z);
+    const int row = at >> 3, column = at & 7;
+    const int64_t t = z * (row ? kOddWeight[row] : kEvenWeight);
+    sums[0][column] += t;
+    sums[1][column] += row ? -t : t;
   }
+  int64_t ws[2][8] = {};
+  for (int r = 0; r < 2; ++r)
+    for (int c : {0, 1, 3, 5, 7}) {
+      ws[r][c] = (sums[r][c] + 4096) >> 13;
+      outside |= outside16(ws[r][c]);
+    }
   for (int r = 0; r < 2; ++r) {
-    const int64_t* w = ws[r];
     int64_t v[2];
-    if ((w[1] | w[3] | w[5] | w[7]) == 0) {
-      v[0] = v[1] = (w[0] + 16) >> 5;
-    } else {
-      halves(w[0], w[1], w[3], w[5], w[7], 20, v);
-    }
-    for (int i = 0; i < 2; ++i) {
-      outside |= uint64_t(v[i] + 384) > 767;
-      out[r][i] = uint8_t(v[i] < -128 ? 0 : v[i] > 127 ? 255 : v[i] + 128);
-    }
+    halves(ws[r], 20, v);
+    for (int i = 0; i < 2; ++i) out[r][i] = limitResult(v[i], outside);
   }
   return !outside;
 }
@@ -184,12 +199,69 @@ inline uint8_t inverse1x1(int dc, int16_t quant) {
   return kLimit.v[((v + 4) >> 3) & 1023];
 }
 
+// The 3x3 inverse transform libjpeg uses at 3/8 of the block's size: rows
+// and columns 0 to 2, 13 fraction bits, two more between the passes. `set`
+// marks the coefficients that may be non-zero; with the DC alone all nine
+// results are the same.
+inline void inverse3x3(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t* out, size_t stride) {
+  constexpr int64_t kC2 = 5793;   // 0.707106781
+  constexpr int64_t kC1 = 10033;  // 1.224744871
+  constexpr uint64_t kRead = 0x070707;  // rows and columns 0 to 2
+  if ((set & kRead) == 1) {
+    const int64_t first = (int64_t(coef[0]) * quant[0] * 8192 + 1024) >> 11;
+    const uint8_t v = kLimit.v[int(((first + 16) * 8192) >> 18) & 1023];
+    for (int r = 0; r < 3; ++r) memset(out + size_t(r) * stride, v, 3);
+    return;
+  }
+  int64_t ws[3][3];
+  for (int c = 0; c < 3; ++c) {
+    const int64_t even = int64_t(coef[c]) * quant[c] * 8192 + 1024;
+    const int64_t t12 = int64_t(coef[16 + c]) * quant[16 + c] * kC2;
+    const int64_t t10 = even + t12;
+    const int64_t odd = int64_t(coef[8 + c]) * quant[8 + c] * kC1;
+    ws[0][c] = (t10 + odd) >> 11;
+    ws[2][c] = (t10 - odd) >> 11;
+    ws[1][c] = (even - t12 - t12) >> 11;
+  }
+  for (int r = 0; r < 3; ++r) {
+    const int64_t even = (ws[r][0] + 16) * 8192;
+    const int64_t t12 = ws[r][2] * kC2;
+    const int64_t t10 = even + t12;
+    const int64_t odd = ws[r][1] * kC1;
+    uint8_t* row = out + size_t(r) * stride;
+    row[0] = kLimit.v[int((t10 + odd) >> 18) & 1023];
+    row[2] = kLimit.v[int((t10 - odd) >> 18) & 1023];
+    row[1] = kLimit.v[int((even - t12 - t12) >> 18) & 1023];
+  }
+}
+
+// libjpeg's fancy upsampling of a row of n chroma samples to 2n: each
+// sample weighs three quarters, its nearer neighbour one; the outer two
+// keep their value. With two samples or fewer it repeats them.
+void upsampleRow(const uint8_t* in, int n, uint8_t* out) {
+  if (n <= 2) {
+    for (int i = 0; i < n; ++i) out[2 * i] = out[2 * i + 1] = in[i];
+    return;
+  }
+  out[0] = in[0];
+  out[1] = uint8_t((in[0] * 3 + in[1] + 2) >> 2);
+  for (int i = 1; i < n - 1; ++i) {
+    const int t = in[i] * 3;
+    out[2 * i] = uint8_t((t + in[i - 1] + 1) >> 2);
+    out[2 * i + 1] = uint8_t((t + in[i + 1] + 2) >> 2);
+  }
+  out[2 * n - 2] = uint8_t((in[n - 1] * 3 + in[n - 2] + 1) >> 2);
+  out[2 * n - 1] = in[n - 1];
+}
+
 }  // namespace
 
 bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const uint8_t* data, size_t size) {
   outWidth_ = outHeight_ = 0;
   if (!data || !cinfo.src || cinfo.progressive_mode || cinfo.arith_code || cinfo.data_precision != 8) return false;
   if (cinfo.Ss != 0 || cinfo.Se != 63 || cinfo.Ah != 0 || cinfo.Al != 0) return false;
+  if (cinfo.scale_denom != 8 || (cinfo.scale_num != 1 && cinfo.scale_num != 3)) return false;
+  eighths_ = int(cinfo.scale_num);
   const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE && cinfo.num_components == 1;
   const bool ycc = cinfo.jpeg_color_space == JCS_YCbCr && cinfo.num_components == 3;
   if (!grey && !ycc) return false;
@@ -200,6 +272,8 @@ bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const u
   const jpeg_component_info& luma = cinfo.comp_info[0];
   const int h = luma.h_samp_factor, v = luma.v_samp_factor;
   if (grey ? (h != 1 || v != 1) : !((h == 1 && v == 1) || (h == 2 && v == 1) || (h == 2 && v == 2))) return false;
+  // At 3/8 libjpeg transforms 2x2-sampled chroma at 6x6: left to it.
+  if (eighths_ == 3 && v != 1) return false;
   for (int c = 1; c < numComps_; ++c)
     if (cinfo.comp_info[c].h_samp_factor != 1 || cinfo.comp_info[c].v_samp_factor != 1) return false;
   if (cinfo.max_h_samp_factor != h || cinfo.max_v_samp_factor != v) return false;
@@ -236,8 +310,8 @@ bool KMO_JpegEighthDecoder::prepare(const jpeg_decompress_struct& cinfo, const u
   if (p < data || p > data + size || p + cinfo.src->bytes_in_buffer != data + size) return false;
   scan_ = p;
   end_ = data + size;
-  outWidth_ = (width_ + 7) / 8;
-  outHeight_ = (height_ + 7) / 8;
+  outWidth_ = int((int64_t(width_) * eighths_ + 7) / 8);
+  outHeight_ = int((int64_t(height_) * eighths_ + 7) / 8);
   return true;
 }
 
@@ -247,16 +321,34 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   const int h = comps_[0].h, v = comps_[0].v;
   // Luma block b of an MCU lies in row b >> hShift, column b & hShift: h is 1 or 2.
   const int hShift = h - 1;
-  // Chroma of 2x2-sampled images is transformed at 2x2 (one block gives the
-  // chroma of 2x2 output pixels); otherwise every block gives one sample.
+  const bool threeEighths = eighths_ == 3;
+  // Chroma of 2x2-sampled images is transformed at 2x2 at 1/8 (one block
+  // gives the chroma of 2x2 output pixels); at 1/8 every other block gives
+  // one sample, at 3/8 every block 3x3.
   const bool chroma2x2 = numComps_ == 3 && h == 2 && v == 2;
-  const size_t lumaWidth = size_t(mcusX_) * size_t(h);
-  std::vector<uint8_t> luma(lumaWidth * size_t(v));
-  std::vector<uint8_t> chroma(size_t(numComps_ - 1) * size_t(mcusX_) * (chroma2x2 ? 4 : 1));
+  // The side of a block's samples in the planes, luma and chroma.
+  const int side = threeEighths ? 3 : 1;
+  const int chromaSide = threeEighths ? 3 : chroma2x2 ? 2 : 1;
+  // The last position of a block whose coefficient the transform reads:
+  // luma at 1/8 reads the DC alone, which is decoded apart.
+  const int lumaLast = threeEighths ? 12 : 0;
+  const int chromaLast = threeEighths ? 12 : chroma2x2 ? 63 : 0;
+  const size_t lumaWidth = size_t(mcusX_) * size_t(h) * size_t(side);
+  const size_t chromaWidth = size_t(mcusX_) * size_t(chromaSide);
+  const size_t planeRows = size_t(v) * size_t(side);
+  std::vector<uint8_t> luma(lumaWidth * planeRows);
+  const size_t chromaPlane = chromaWidth * size_t(chromaSide);
+  std::vector<uint8_t> chroma(size_t(numComps_ - 1) * chromaPlane);
+  // Chroma sampled 2x1 is upsampled to luma's width: by repeating each
+  // sample at 1/8, by libjpeg's fancy upsampling at 3/8 over the
+  // component's own width.
+  const bool fancy = threeEighths && numComps_ == 3 && h == 2;
+  const int chromaSamples = int((int64_t(width_) * side + 15) / 16);
+  std::vector<uint8_t> upsampled(fancy ? 2 * size_t(chromaSamples) * 2 : 0);
   int pred[3] = {0, 0, 0};
   unsigned toGo = restartInterval_;
   unsigned restarts = 0;
-  // A chroma block's coefficients; `set` marks the ones written, which are
+  // A block's coefficients; `set` marks the non-zero ones, which are
   // cleared again after the block.
   int16_t coef[64] = {};
   uint64_t set = 0;
@@ -273,19 +365,115 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
     if (!restartInterval_) return true;
     return m >= 0xC0 && !(m >= 0xD0 && m <= 0xD7);
   };
+  // Where the samples of luma block b of MCU mx start in the luma plane,
+  // and those of component c's block of MCU mx in its chroma plane.
+  const auto lumaAt = [&](int mx, int b) {
+    return luma.data() + size_t(b >> hShift) * size_t(side) * lumaWidth + size_t(mx * h + (b & hShift)) * size_t(side);
+  };
+  const auto chromaAt = [&](int c, int mx) {
+    return chroma.data() + size_t(c - 1) * chromaPlane + size_t(mx) * size_t(chromaSide);
+  };
+  // Reads one block's codes: its DC into pred[c], the coefficients up to
+  // position `last` into coef and set, the rest walked. libjpeg ends a block
+  // at a zero-size code other than a run of sixteen, or once the position
+  // passes 63. False for bits that are no code.
+  const auto readBlock = [&](int c, int last) __attribute__((always_inline)) {
+    const Table& dc = *comps_[c].dc;
+    const Table& ac = *comps_[c].ac;
+    int e = 0, length = 0, s = 0, diff = 0;
+    const uint32_t f = dc.value[w >> (64 - kFastBits)];
+    if (f) {
+      diff = int16_t(f >> 16);
+      take(int(f & 31));
+    } else {
+      e = decodeSymbol(dc, w);
+      if (e < 0) return false;
+      length = e >> 8;
+      s = e & 15;
+      diff = s ? extend(w << length, s) : 0;
+      take(length + s);
+    }
+    pred[c] = int(unsigned(pred[c]) + unsigned(diff));
+    int k = 1;
+    if (last > 0) {
+      coef[0] = int16_t(pred[c]);
+      set = 1;
+      while (k <= last) {
+        const uint32_t g = ac.value[w >> (64 - kFastBits)];
+        if (g && !(g & 16)) {
+          take(int(g & 15));
+          if (((g >> 9) & 127) == 64) return true;
+          const int value = int32_t(g) >> 16;
+          if (value) {
+            k += int((g >> 5) & 15);
+            coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(value);
+            set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
+            ++k;
+          } else {
+            k += 16;
+          }
+          continue;
+        }
+        e = decodeSymbol(ac, w);
+        if (e < 0) return false;
+        length = e >> 8;
+        const int r = (e >> 4) & 15;
+        s = e & 15;
+        if (s) {
+          k += r;
+          coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extend(w << length, s));
+          set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
+          take(length + s);
+          ++k;
+        } else {
+          take(length);
+          if (r != 15) return true;
+          k += 16;
+        }
+      }
+    }
+    while (k < 64) {
+      // A walk takes at most 27 bits, a code and its extra bits 31.
+      if (bits.avail < 32) bits.refill();
+      const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
+      if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
+        bits.skip(int(walk & 63));
+        k += int((walk >> 8) & 255);
+        continue;
+      }
+      // A code longer than the look-up, or a walk whose last code lies
+      // past the block's end: one code.
+      e = decodeSymbol(ac, w);
+      if (e < 0) return false;
+      const int r = (e >> 4) & 15;
+      s = e & 15;
+      bits.skip((e >> 8) + s);
+      if (s)
+        k += r + 1;
+      else if (r != 15)
+        break;
+      else
+        k += 16;
+    }
+    if (bits.avail < 32) bits.refill();
+    return true;
+  };
+  const auto clearBlock = [&]() {
+    for (uint64_t marks = set; marks; marks &= marks - 1) coef[__builtin_ctzll(marks)] = 0;
+    set = 0;
+  };
 
   for (int my = 0; my < mcusY_; ++my) {
     for (int mx = 0; mx < mcusX_; ++mx) {
       if (exhausted) {
         // libjpeg leaves the MCUs after the data ran out at zero: grey.
-        for (int b = 0; b < h * v; ++b) luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = 128;
+        for (int b = 0; b < h * v; ++b) {
+          uint8_t* at = lumaAt(mx, b);
+          for (int r = 0; r < side; ++r) memset(at + size_t(r) * lumaWidth, 128, size_t(side));
+        }
         for (int c = 1; c < numComps_; ++c) {
-          if (!chroma2x2) {
-            chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = 128;
-            continue;
-          }
-          uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
-          for (int r = 0; r < 2; ++r) memset(plane + size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx), 128, 2);
+          uint8_t* at = chromaAt(c, mx);
+          for (int r = 0; r < chromaSide; ++r) memset(at + size_t(r) * chromaWidth, 128, size_t(chromaSide));
         }
         continue;
       }
@@ -315,121 +503,30 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         }
         --toGo;
       }
-      for (int c = 0; c < numComps_; ++c) {
-        const Component& comp = comps_[c];
-        const Table& dc = *comp.dc;
-        const Table& ac = *comp.ac;
-        const bool values = c > 0 && chroma2x2;
-        for (int b = 0; b < comp.h * comp.v; ++b) {
-          int e = 0, length = 0, s = 0, diff = 0;
-          const uint32_t f = dc.value[w >> (64 - kFastBits)];
-          if (f) {
-            diff = int16_t(f >> 16);
-            take(int(f & 31));
-          } else {
-            e = decodeSymbol(dc, w);
-            if (e < 0) return Result::Declined;
-            length = e >> 8;
-            s = e & 15;
-            diff = s ? extend(w << length, s) : 0;
-            take(length + s);
-          }
-          pred[c] = int(unsigned(pred[c]) + unsigned(diff));
-          if (!values) {
-            const uint8_t sample = inverse1x1(pred[c], comp.quant[0]);
-            if (c == 0)
-              luma[size_t(b >> hShift) * lumaWidth + size_t(mx * h + (b & hShift))] = sample;
-            else
-              chroma[size_t(c - 1) * size_t(mcusX_) + size_t(mx)] = sample;
-            // Walk the AC codes: libjpeg ends a block at a zero-size symbol
-            // other than a run of sixteen, or once the position passes 63.
-            int k = 1;
-            bool end = false;
-            while (!end) {
-              // Four walks of at most kFastBits bits each; a refill leaves
-              // at least 56 bits.
-              if (bits.avail < 4 * kFastBits) bits.refill();
-              // The bits in registers for the walks, back in the reader after them.
-              uint64_t ww = w;
-              int avail = bits.avail;
-              int i = 0;
-              for (; i < 4; ++i) {
-                const uint32_t walk = ac.walk[ww >> (64 - kFastBits)];
-                if (k + int(walk >> 24) >= 64) break;
-                const int used = int(walk & 63);
-                ww <<= used;
-                avail -= used;
-                k += int((walk >> 8) & 255);
-                if (k >= 64) {
-                  end = true;
-                  break;
-                }
-              }
-              w = ww;
-              bits.avail = avail;
-              if (end || i == 4) continue;
-              // A code no walk covers.
-              if (bits.avail < 32) bits.refill();
-              e = decodeSymbol(ac, w);
-              if (e < 0) return Result::Declined;
-              const int r = (e >> 4) & 15;
-              s = e & 15;
-              bits.skip((e >> 8) + s);
-              if (s)
-                k += r + 1;
-              else if (r != 15)
-                end = true;
-              else
-                k += 16;
-              if (k >= 64) end = true;
-            }
-            if (bits.avail < 32) bits.refill();
-          } else {
-            coef[0] = int16_t(pred[c]);
-            set = 1;
-            for (int k = 1; k < 64; ++k) {
-              const uint32_t f = ac.value[w >> (64 - kFastBits)];
-              if (f) {
-                take(int(f & 31));
-                const uint32_t kind = (f >> 12) & 3;
-                if (kind == 1) {
-                  k += int((f >> 8) & 15);
-                  coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(f >> 16);
-                  set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
-                } else if (kind == 2) {
-                  k += 15;
-                } else {
-                  break;
-                }
-                continue;
-              }
-              e = decodeSymbol(ac, w);
-              if (e < 0) return Result::Declined;
-              length = e >> 8;
-              const int r = (e >> 4) & 15;
-              s = e & 15;
-              if (s) {
-                k += r;
-                coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extend(w << length, s));
-                set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
-              } else if (r != 15) {
-                take(length);
-                break;
-              } else {
-                k += 15;
-              }
-              take(length + s);
-            }
-            uint8_t px[2][2];
-            const bool inside = inverse2x2(coef, comp.quant, set, px);
-            for (uint64_t marks = set; marks; marks &= marks - 1) coef[__builtin_ctzll(marks)] = 0;
-            if (!inside) return Result::Declined;
-            uint8_t* plane = chroma.data() + size_t(c - 1) * size_t(mcusX_) * 4;
-            for (int r = 0; r < 2; ++r) {
-              plane[size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx)] = px[r][0];
-              plane[size_t(r) * 2 * size_t(mcusX_) + size_t(2 * mx) + 1] = px[r][1];
-            }
-          }
+      for (int b = 0; b < h * v; ++b) {
+        if (!readBlock(0, lumaLast)) return Result::Declined;
+        uint8_t* at = lumaAt(mx, b);
+        if (threeEighths) {
+          inverse3x3(coef, comps_[0].quant, set, at, lumaWidth);
+          clearBlock();
+        } else {
+          *at = inverse1x1(pred[0], comps_[0].quant[0]);
+        }
+      }
+      for (int c = 1; c < numComps_; ++c) {
+        if (!readBlock(c, chromaLast)) return Result::Declined;
+        uint8_t* at = chromaAt(c, mx);
+        if (threeEighths) {
+          inverse3x3(coef, comps_[c].quant, set, at, chromaWidth);
+          clearBlock();
+        } else if (chroma2x2) {
+          uint8_t px[2][2];
+          const bool inside = inverse2x2(coef, comps_[c].quant, set, px);
+          clearBlock();
+          if (!inside) return Result::Declined;
+          for (int r = 0; r < 2; ++r) memcpy(at + size_t(r) * chromaWidth, px[r], 2);
+        } else {
+          *at = inverse1x1(pred[c], comps_[c].quant[0]);
         }
       }
       // Bits past the end of the data read as zeros. When libjpeg would
@@ -441,11 +538,11 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
       }
     }
 
-    for (int by = 0; by < v; ++by) {
-      const int y = my * v + by;
+    for (size_t py = 0; py < planeRows; ++py) {
+      const int y = my * int(planeRows) + int(py);
       if (y >= outHeight_) break;
       uint8_t* row = out + ptrdiff_t(y) * stride;
-      const uint8_t* yRow = luma.data() + size_t(by) * lumaWidth;
+      const uint8_t* yRow = luma.data() + py * lumaWidth;
       if (numComps_ == 1) {
         for (int x = 0; x < outWidth_; ++x) {
           row[4 * x] = row[4 * x + 1] = row[4 * x + 2] = yRow[x];
@@ -453,10 +550,21 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         }
         continue;
       }
-      const size_t planeSize = size_t(mcusX_) * (chroma2x2 ? 4 : 1);
-      const uint8_t* cbRow = chroma.data() + (chroma2x2 ? size_t(by) * 2 * size_t(mcusX_) : 0);
-      const uint8_t* crRow = cbRow + planeSize;
-      const int shift = chroma2x2 ? 0 : h - 1;
+      // The chroma row of this luma row, and how many luma columns share
+      // one of its samples.
+      const size_t chromaRow = py * size_t(chromaSide) / planeRows;
+      const uint8_t* cbRow = chroma.data() + chromaRow * chromaWidth;
+      const uint8_t* crRow = cbRow + chromaPlane;
+      int shift = h == 2 && chromaSide < 2 * side ? 1 : 0;
+      if (fancy) {
+        uint8_t* cbUp = upsampled.data();
+        uint8_t* crUp = cbUp + 2 * size_t(chromaSamples);
+        upsampleRow(cbRow, chromaSamples, cbUp);
+        upsampleRow(crRow, chromaSamples, crUp);
+        cbRow = cbUp;
+        crRow = crUp;
+        shift = 0;
+      }
       for (int x = 0; x < outWidth_; ++x) {
         const int yy = yRow[x], cb = cbRow[x >> shift], cr = crRow[x >> shift];
         row[4 * x] = clampSample(yy + kColour.cbB[cb]);

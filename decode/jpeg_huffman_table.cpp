@@ -31,15 +31,16 @@ bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t) {
   // below; fast entries only for the codes.
   memset(t.fast, 0, sizeof t.fast);
   p = 0;
+  uint32_t next = 0;
   for (int l = 1; l <= 16; ++l) {
-    t.maxcode[l] = -1;
     t.valoffset[l] = 0;
+    next += h.bits[l];
+    t.end[l] = next << (16 - l);
+    next <<= 1;
     if (!h.bits[l]) continue;
     t.valoffset[l] = p - codes[p];
     p += h.bits[l];
-    t.maxcode[l] = codes[p - 1];
   }
-  t.maxcode[17] = 0x7FFFFFFF;
   for (int i = 0; i < count; ++i) {
     t.symbols[i] = h.huffval[i];
     if (dc && h.huffval[i] > 15) return false;
@@ -66,37 +67,46 @@ bool buildHuffmanTable(const JHUFF_TBL& h, bool dc, HuffmanTable& t) {
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     const uint16_t e = t.fast[bits];
     const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-    if (!e || length + s > kFastBits) {
+    if (!e) {
       t.value[bits] = 0;
-      continue;
+    } else if (length + s > kFastBits) {
+      t.value[bits] = uint32_t(length) | 16u | uint32_t(r) << 5 | uint32_t(r + 1) << 9 | uint32_t(s) << 16;
+    } else {
+      int value = 0, advance = 64;
+      if (s) {
+        value = extendBits(uint64_t(bits) << (64 - kFastBits + length), s);
+        advance = r + 1;
+      } else if (r == 15) {
+        advance = 16;
+      }
+      t.value[bits] = uint32_t(length + s) | uint32_t(r) << 5 | uint32_t(advance) << 9 |
+                      uint32_t(uint16_t(int16_t(value))) << 16;
     }
-    const uint32_t kind = s ? 1 : r == 15 ? 2 : 3;
-    const int extra = s ? extendBits(uint64_t(bits) << (64 - kFastBits + length), s) : 0;
-    t.value[bits] =
-        uint32_t(length + s) | uint32_t(r) << 8 | kind << 12 | uint32_t(uint16_t(int16_t(extra))) << 16;
   }
-  // Walks: the whole codes (with their extra bits) that the next kFastBits
-  // bits hold, up to the one that ends the block. The advance of a walk
-  // that ends the block has 64 added, so that one test of the position
-  // finds both ends; bits where not even one code fits hold an advance
-  // before the last code that no position takes.
+  // Walks: the codes that start within the next kFastBits bits, up to the
+  // one that ends the block or whose extra bits pass those bits. The
+  // advance of a walk that ends the block has 64 added, so that one test of
+  // the position finds both ends; bits where not even one code fits hold an
+  // advance before the last code that no position takes.
+  constexpr int kMask = (1 << kFastBits) - 1;
   for (int bits = 0; bits < (1 << kFastBits); ++bits) {
     int used = 0, advance = 0, before = 0, n = 0;
     bool end = false;
     while (used < kFastBits) {
-      const uint16_t e = t.fast[(bits << used) & ((1 << kFastBits) - 1)];
+      const uint16_t e = t.fast[(bits << used) & kMask];
       if (!e) break;
       const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-      if (length + s > kFastBits - used) break;
-      used += length + s;
+      if (length > kFastBits - used) break;
       ++n;
       before = advance;
       if (s == 0 && r != 15) {
+        used += length;
         end = true;
         break;
       }
+      used += length + s;
       advance += s ? r + 1 : 16;
-      if (advance >= 64) break;
+      if (used > kFastBits || advance >= 64) break;
     }
     t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
                      : uint32_t(kNoWalk) << 24;

@@ -13,6 +13,7 @@ namespace kmo_jpeg {
 
 // Bits the look-up tables take in one step.
 constexpr int kFastBits = 12;
+static_assert(kFastBits == 12, "decodeSymbol counts the lengths 13 to 16");
 // The advance before a walk's last code where no code fits: past any
 // position in a block.
 constexpr int kNoWalk = 127;
@@ -20,18 +21,28 @@ constexpr int kNoWalk = 127;
 struct HuffmanTable {
   // Codes up to kFastBits long: (length << 8) | symbol, 0 for longer codes.
   uint16_t fast[1 << kFastBits];
-  // Walks of whole AC codes that fit in kFastBits: bits used (bits 0-5),
+  // Walks of the AC codes that start within kFastBits bits, the last one's
+  // extra bits possibly past them: bits used (bits 0-5, up to 27),
   // coefficient advance of all codes (bits 8-15), 64 more when the last
   // one ends the block, and of all but the last code (from bit 24; kNoWalk
   // where not even one code fits).
   uint32_t walk[1 << kFastBits];
-  // AC codes whose extra bits fit in kFastBits too, for decoding values:
-  // bits used, run, kind (1 value, 2 run of sixteen, 3 end of block) and
-  // the value in the top 16 bits; 0 for longer codes. For a DC table,
-  // DC codes whose extra bits fit: bits used and the difference in the
-  // top 16 bits.
+  // For an AC table, codes up to kFastBits long, for writing coefficients
+  // without a branch on the kind of code: bits used (bits 0-3), the run
+  // before the coefficient written (bits 5-8), the advance of the position
+  // (bits 9-15: the run and one for a value, 16 for a run of sixteen, 64
+  // for the end of the block) and the value (top 16 bits; zero for the two
+  // runs, whose zero lands on a coefficient still zero). With bit 4 set the
+  // extra bits did not fit: bits 0-3 hold the code's length and bits 16-19
+  // the count of extra bits that follow. 0 for longer codes. For a DC
+  // table, DC codes whose extra bits fit: bits used and the difference in
+  // the top 16 bits.
   uint32_t value[1 << kFastBits];
-  int32_t maxcode[18];
+  // For codes longer than kFastBits: the end of the codes of each length,
+  // as the next code of that length placed in the top of 16 bits; every
+  // 16-bit value below end[l] and at or above end[l - 1] starts with a
+  // code of length l.
+  uint32_t end[17];
   int32_t valoffset[18];
   uint8_t symbols[256];
 };
@@ -55,15 +66,17 @@ inline int extendBits(uint64_t w, int s) {
 }
 
 // The code at the top of w: (length << 8) | symbol, or -1 when the bits
-// are no code of the table.
+// are no code of the table. The length of a code past the look-up is the
+// count of ends its 16 bits reach, without a branch on each length.
 inline int decodeSymbol(const HuffmanTable& t, uint64_t w) {
   const uint16_t e = t.fast[w >> (64 - kFastBits)];
   if (e) return e;
-  for (int l = kFastBits + 1; l <= 16; ++l) {
-    const int32_t code = int32_t(w >> (64 - l));
-    if (code <= t.maxcode[l]) return (l << 8) | t.symbols[(t.valoffset[l] + code) & 0xFF];
-  }
-  return -1;
+  const uint32_t bits16 = uint32_t(w >> 48);
+  const int l = kFastBits + 1 + int(bits16 >= t.end[kFastBits + 1]) + int(bits16 >= t.end[kFastBits + 2]) +
+                int(bits16 >= t.end[kFastBits + 3]);
+  if (bits16 >= t.end[l]) return -1;
+  const int32_t code = int32_t(w >> (64 - l));
+  return (l << 8) | t.symbols[(t.valoffset[l] + code) & 0xFF];
 }
 
 }  // namespace kmo_jpeg

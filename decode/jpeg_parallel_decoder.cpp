@@ -74,7 +74,6 @@ struct Layout {
   int blockComp[kMaxMcuBlocks] = {};
   const kmo_jpeg::HuffmanTable* dc[kMaxMcuBlocks] = {};
   const kmo_jpeg::HuffmanTable* ac[kMaxMcuBlocks] = {};
-  const struct AcTables* acFast[kMaxMcuBlocks] = {};
 
   uint32_t segmentCount() const { return restart ? (mcus + restart - 1) / restart : 1; }
   uint32_t segmentFirst(uint32_t s) const { return restart ? s * restart : 0; }
@@ -86,22 +85,6 @@ struct Layout {
   bool needsNeighbourRows() const { return comps == 3 && v == 2; }
 };
 
-// An AC table's look-ups for this decoder, by the next kFastBits bits.
-// Only a code itself must lie within them: its extra bits may follow.
-struct AcTables {
-  // For writing coefficients without a branch on the kind of code: bits
-  // used (bits 0-3), the run before the coefficient written (bits 5-8), the
-  // advance of the position (bits 9-15: the run and one for a value, 16
-  // for a run of sixteen, 64 for the end of the block) and the value (top
-  // 16 bits; zero for the two runs, whose zero lands on a coefficient
-  // still zero). With bit 4 set the extra bits did not fit: bits 0-3 hold
-  // the code's length and bits 16-19 the count of extra bits that follow.
-  // 0 for codes longer than kFastBits.
-  uint32_t decode[1 << kmo_jpeg::kFastBits];
-  // Walks of whole codes as kmo_jpeg::HuffmanTable::walk, whose last code's
-  // extra bits may pass the look-up's bits: bits used (bits 0-5, up to 27).
-  uint32_t walk[1 << kmo_jpeg::kFastBits];
-};
 // A reader of plain (unstuffed) bytes that keeps 56 to 63 bits at hand
 // after a refill: the next bit is bit 8 x (p - base) - count of the bytes.
 // Bits below the count may hold the next bits already; a refill ORs the
@@ -155,14 +138,13 @@ __attribute__((always_inline)) inline bool readDc(const kmo_jpeg::HuffmanTable& 
 // Walks the AC codes of a block without their values, as libjpeg ends a
 // block: at a zero-size code other than a run of sixteen, or once the
 // position passes 63. False when the bits start no code.
-__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, const AcTables& t,
-                                                  Bits& b) {
+__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, Bits& b) {
   using kmo_jpeg::kFastBits;
   int k = 1;
   for (;;) {
     // A walk takes at most 27 bits, a code and its extra bits 31.
     if (b.count < 32) b.refill();
-    const uint32_t walk = t.walk[b.cache >> (64 - kFastBits)];
+    const uint32_t walk = ac.walk[b.cache >> (64 - kFastBits)];
     if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
       b.skip(int(walk & 63));
       k += int((walk >> 8) & 255);
@@ -204,7 +186,6 @@ struct Segment {
 struct KMO_JpegParallelDecoder::State {
   kmo_jpeg_parallel::Layout layout;
   std::vector<kmo_jpeg::HuffmanTable> tables;
-  std::vector<kmo_jpeg_parallel::AcTables> acTables;
   bool prepared = false;
   const uint8_t* data = nullptr;
   size_t size = 0;
@@ -411,7 +392,7 @@ Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uin
       r.beyond.push_back({at, r.blocks, {pred[0], pred[1], pred[2]}, uint8_t(place)});
     }
     int diff;
-    if (!readDc(*L.dc[place], b, diff) || !walkAc(*L.ac[place], *L.acFast[place], b)) return Stop::BadCode;
+    if (!readDc(*L.dc[place], b, diff) || !walkAc(*L.ac[place], b)) return Stop::BadCode;
     if (b.pos() > end) return Stop::End;
     const int c = L.blockComp[place];
     pred[c] = uint16_t(pred[c] + unsigned(diff));
@@ -735,54 +716,6 @@ bool compactHeader(const uint8_t* data, size_t scanStart, std::vector<uint8_t>& 
   return false;
 }
 
-void buildAcTables(const kmo_jpeg::HuffmanTable& ac, AcTables& t) {
-  using kmo_jpeg::kFastBits;
-  constexpr int kMask = (1 << kFastBits) - 1;
-  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
-    const uint16_t e = ac.fast[bits];
-    const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-    if (!e) {
-      t.decode[bits] = 0;
-    } else if (length + s > kFastBits) {
-      t.decode[bits] = uint32_t(length) | 16u | uint32_t(r) << 5 | uint32_t(r + 1) << 9 | uint32_t(s) << 16;
-    } else {
-      int value = 0, advance = 64;
-      if (s) {
-        value = kmo_jpeg::extendBits(uint64_t(bits) << (64 - kFastBits + length), s);
-        advance = r + 1;
-      } else if (r == 15) {
-        advance = 16;
-      }
-      t.decode[bits] = uint32_t(length + s) | uint32_t(r) << 5 | uint32_t(advance) << 9 |
-                       uint32_t(uint16_t(int16_t(value))) << 16;
-    }
-  }
-  // Walks: the codes that start within the bits, up to the one that ends
-  // the block or whose extra bits pass them.
-  for (int bits = 0; bits < (1 << kFastBits); ++bits) {
-    int used = 0, advance = 0, before = 0, n = 0;
-    bool end = false;
-    while (used < kFastBits) {
-      const uint16_t e = ac.fast[(bits << used) & kMask];
-      if (!e) break;
-      const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-      if (length > kFastBits - used) break;
-      ++n;
-      before = advance;
-      if (s == 0 && r != 15) {
-        used += length;
-        end = true;
-        break;
-      }
-      used += length + s;
-      advance += s ? r + 1 : 16;
-      if (used > kFastBits || advance >= 64) break;
-    }
-    t.walk[bits] = n ? uint32_t(used) | uint32_t(advance + (end ? 64 : 0)) << 8 | uint32_t(before) << 24
-                     : uint32_t(kmo_jpeg::kNoWalk) << 24;
-  }
-}
-
 bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struct& cinfo, const uint8_t* data,
                   size_t size) {
   s.prepared = false;
@@ -828,28 +761,15 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
   // The tables, each built once however many components use it.
   s.tables.clear();
   s.tables.reserve(size_t(2 * L.comps));
-  s.acTables.clear();
-  s.acTables.reserve(size_t(L.comps));
   int built[2][NUM_HUFF_TBLS];
   memset(built, -1, sizeof built);
-  int acBuilt[NUM_HUFF_TBLS];
-  memset(acBuilt, -1, sizeof acBuilt);
   int tableOf[2][3] = {};
-  int acTableOf[3] = {};
   for (int c = 0; c < L.comps; ++c) {
     const jpeg_component_info& info = cinfo.comp_info[c];
     for (int ac = 0; ac < 2; ++ac) {
       const int t = kmo_jpeg::componentTable(cinfo, info, ac, built, s.tables);
       if (t < 0) return false;
       tableOf[ac][c] = t;
-      if (!ac) continue;
-      const int no = info.ac_tbl_no;
-      if (acBuilt[no] < 0) {
-        s.acTables.emplace_back();
-        buildAcTables(s.tables[size_t(t)], s.acTables.back());
-        acBuilt[no] = int(s.acTables.size()) - 1;
-      }
-      acTableOf[c] = acBuilt[no];
     }
   }
   // Blocks of an MCU in stream order: the luma blocks row by row, then one
@@ -859,7 +779,6 @@ bool prepareState(KMO_JpegParallelDecoder::State& s, const jpeg_decompress_struc
   for (int b = 0; b < L.blocks; ++b) {
     L.dc[b] = &s.tables[size_t(tableOf[0][L.blockComp[b]])];
     L.ac[b] = &s.tables[size_t(tableOf[1][L.blockComp[b]])];
-    L.acFast[b] = &s.acTables[size_t(acTableOf[L.blockComp[b]])];
   }
 
   // The scan's data starts where libjpeg's memory source stopped reading.
@@ -1013,8 +932,8 @@ inline bool enterMcu(BandSource& source, Bits& b) {
 // libjpeg's Huffman decoder writes them: a run past the last coefficient
 // writes the last one.
 __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTable& dc,
-                                                       const kmo_jpeg::HuffmanTable& ac, const AcTables& fast,
-                                                       Bits& b, uint16_t& pred, JCOEF* block) {
+                                                       const kmo_jpeg::HuffmanTable& ac, Bits& b, uint16_t& pred,
+                                                       JCOEF* block) {
   using kmo_jpeg::kFastBits;
   int diff;
   if (!readDc(dc, b, diff)) return false;
@@ -1023,7 +942,7 @@ __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTa
   int k = 1;
   while (k < 64) {
     if (b.count < 32) b.refill();
-    const uint32_t f = fast.decode[b.cache >> (64 - kFastBits)];
+    const uint32_t f = ac.value[b.cache >> (64 - kFastBits)];
     if (__builtin_expect(f != 0, 1)) {
       b.skip(int(f & 15));
       int value;
@@ -1066,10 +985,10 @@ __attribute__((always_inline)) inline bool readMcu(BandSource& source, Bits& b, 
   for (int k = 0; k < L.blocks; ++k) {
     uint16_t& pred = source.pred[L.blockComp[k]];
     if (how == McuRead::Blocks || (how == McuRead::ChromaBlocks && L.blockComp[k] != 0)) {
-      if (!decodeBlock(*L.dc[k], *L.ac[k], *L.acFast[k], b, pred, blocks[k][0])) return false;
+      if (!decodeBlock(*L.dc[k], *L.ac[k], b, pred, blocks[k][0])) return false;
     } else {
       int diff;
-      if (!readDc(*L.dc[k], b, diff) || !walkAc(*L.ac[k], *L.acFast[k], b)) return false;
+      if (!readDc(*L.dc[k], b, diff) || !walkAc(*L.ac[k], b)) return false;
       pred = uint16_t(pred + unsigned(diff));
     }
   }

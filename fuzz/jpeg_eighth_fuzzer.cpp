@@ -1,6 +1,7 @@
-// Fuzz driver of the eighth-scale JPEG decoder: the input is a JPEG stream.
-// Whatever the decoder decodes must be libjpeg's picture at scale 1/8, byte
-// for byte; a difference aborts.
+// Fuzz driver of the reduced-scale JPEG decoder: the input is a JPEG
+// stream, decoded at 3/8 when its length is odd and at 1/8 otherwise.
+// Whatever the decoder decodes must be libjpeg's picture at that scale,
+// byte for byte; a difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +19,14 @@ constexpr uint64_t kPixelLimit = uint64_t(1) << 22;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const unsigned eighths = size & 1 ? 3 : 1;
   std::vector<uint8_t> fast;
   int width = 0, height = 0;
   {
     KMO_JpegDecompressor jpeg;
     if (!jpeg.readHeader(data, size)) return 0;
+    jpeg.cinfo.scale_num = eighths;
+    jpeg.cinfo.scale_denom = 8;
     KMO_JpegEighthDecoder decoder;
     if (!decoder.prepare(jpeg.cinfo, data, size)) return 0;
     width = decoder.width();
@@ -35,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(data, size)) abort();
   jpeg.cinfo.out_color_space = JCS_EXT_BGRA;
-  jpeg.cinfo.scale_num = 1;
+  jpeg.cinfo.scale_num = eighths;
   jpeg.cinfo.scale_denom = 8;
   if (!jpeg.start() || int(jpeg.cinfo.output_width) != width || int(jpeg.cinfo.output_height) != height) abort();
   std::vector<uint8_t> row(size_t(width) * 4);

@@ -57,10 +57,11 @@ QImage decodeScaled(KMO_MetadataRW& reader, const uchar* data, qint64 size, cons
       kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize));
   jpeg.cinfo.scale_denom = 8;
   QImage image;
-  // At an eighth, the common layouts decode without turning the AC codes of
-  // luma into values; damaged or other streams go through libjpeg.
+  // At an eighth and at three eighths, the common layouts decode without
+  // turning the AC codes past the ones the scaled transform reads into
+  // values; damaged or other streams, and other scales, go through libjpeg.
   KMO_JpegEighthDecoder eighth;
-  if (!cmyk && jpeg.cinfo.scale_num == 1 && eighth.prepare(jpeg.cinfo, data, size_t(size))) {
+  if (!cmyk && eighth.prepare(jpeg.cinfo, data, size_t(size))) {
     image = scratchImage(reader, eighth.width(), eighth.height(), QImage::Format_RGB32);
     if (image.isNull()) return QImage();
     switch (eighth.decode(image.bits(), image.bytesPerLine(), &run)) {

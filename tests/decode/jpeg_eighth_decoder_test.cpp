@@ -1,6 +1,6 @@
-// The eighth-scale decoder against libjpeg at scale 1/8 (JCS_EXT_BGRA):
-// same pixels, byte for byte, for every stream it decodes; damaged streams
-// it either declines or decodes to libjpeg's pixels.
+// The reduced-scale decoder against libjpeg at scales 1/8 and 3/8
+// (JCS_EXT_BGRA): same pixels, byte for byte, for every stream it decodes;
+// damaged streams it either declines or decodes to libjpeg's pixels.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,17 +30,19 @@ Bytes encode(const Layout& l, unsigned seed = 1) { return kmo::test::encodeJpeg(
 
 using Decoded = kmo::test::DecodedJpeg;  // B, G, R, A rows
 
-// libjpeg at 1/8 into B, G, R, A rows.
-Decoded libjpegEighth(const Bytes& data) {
-  return kmo::test::libjpegDecode(data, JCS_EXT_BGRA, 8);
+// libjpeg at eighths/8 into B, G, R, A rows.
+Decoded libjpegScaled(const Bytes& data, unsigned eighths) {
+  return kmo::test::libjpegDecode(data, JCS_EXT_BGRA, 8, eighths);
 }
 
 enum class Outcome { NotPrepared, Decoded, Declined };
 
-// The eighth-scale decoder on the same header.
-Outcome fastEighth(const Bytes& data, Decoded& d) {
+// The reduced-scale decoder on the same header.
+Outcome fastScaled(const Bytes& data, unsigned eighths, Decoded& d) {
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(data.data(), data.size())) return Outcome::NotPrepared;
+  jpeg.cinfo.scale_num = eighths;
+  jpeg.cinfo.scale_denom = 8;
   KMO_JpegEighthDecoder decoder;
   if (!decoder.prepare(jpeg.cinfo, data.data(), data.size())) return Outcome::NotPrepared;
   d.width = decoder.width();
@@ -68,19 +70,38 @@ std::string firstDifference(const Decoded& a, const Decoded& b) {
 
 // Decodes with both; a stream the fast decoder decodes must give libjpeg's
 // pixels. Returns what the fast decoder did.
-Outcome expectSameAsLibjpeg(const Bytes& data, Decoded* decoded = nullptr) {
+Outcome expectSameAsLibjpeg(const Bytes& data, unsigned eighths, Decoded* decoded = nullptr) {
   Decoded own;
   Decoded& fast = decoded ? *decoded : own;
-  const Outcome outcome = fastEighth(data, fast);
+  const Outcome outcome = fastScaled(data, eighths, fast);
   if (outcome == Outcome::Decoded) {
-    const Decoded reference = libjpegEighth(data);
+    const Decoded reference = libjpegScaled(data, eighths);
     EXPECT_TRUE(reference.ok) << "decoded what libjpeg does not";
     EXPECT_EQ(firstDifference(fast, reference), "");
   }
   return outcome;
 }
 
-TEST(JpegEighthDecoder, GivesLibjpegsPixelsForEveryHandledLayout) {
+// Every test runs at both scales; at 3/8 the decoder takes no 2x2-sampled
+// stream.
+class JpegEighthDecoder : public ::testing::TestWithParam<unsigned> {
+ protected:
+  unsigned eighths() const { return GetParam(); }
+  Outcome expectSame(const Bytes& data, Decoded* decoded = nullptr) const {
+    return expectSameAsLibjpeg(data, eighths(), decoded);
+  }
+  // What the decoder does with an intact stream of this sampling.
+  Outcome handled(int h, int v) const {
+    return eighths() == 3 && h == 2 && v == 2 ? Outcome::NotPrepared : Outcome::Decoded;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Scales, JpegEighthDecoder, ::testing::Values(1u, 3u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return info.param == 1 ? std::string("OneEighth") : std::string("ThreeEighths");
+                         });
+
+TEST_P(JpegEighthDecoder, GivesLibjpegsPixelsForEveryHandledLayout) {
   const Layout layouts[] = {
       // Sizes that are and are not whole MCUs, each sampling, grey.
       {64, 48, 3, 2, 2, 90, 0, false},   {67, 45, 3, 2, 2, 90, 0, false},  {1, 1, 3, 2, 2, 75, 0, false},
@@ -92,40 +113,54 @@ TEST(JpegEighthDecoder, GivesLibjpegsPixelsForEveryHandledLayout) {
       // Restart intervals: every MCU, a few, more than a row, one beyond the image.
       {130, 70, 3, 2, 2, 90, 1, false},  {130, 70, 3, 2, 1, 90, 3, true},  {130, 70, 3, 1, 1, 90, 11, false},
       {130, 70, 1, 1, 1, 90, 7, true},   {130, 70, 3, 2, 2, 90, 1000, false},
-      // As large as a camera's full-size preview.
-      {6000, 4000, 3, 2, 2, 92, 0, false},
+      // As large as a camera's full-size preview, and as a camera's
+      // display preview (the chroma upsampled across both edges at 3/8).
+      {6000, 4000, 3, 2, 2, 92, 0, false}, {1616, 1080, 3, 2, 1, 95, 0, false},
+      {1620, 1080, 3, 2, 1, 90, 0, true},
+      // Chroma two and three samples wide at 3/8: repeated, and upsampled.
+      {9, 8, 3, 2, 1, 90, 0, false}, {16, 8, 3, 2, 1, 90, 0, false},
   };
   for (const Layout& l : layouts) {
     SCOPED_TRACE(std::to_string(l.width) + "x" + std::to_string(l.height) + " comps " + std::to_string(l.components) +
                  " " + std::to_string(l.h) + "x" + std::to_string(l.v) + " q" + std::to_string(l.quality) +
                  " restart " + std::to_string(l.restart) + (l.optimise ? " optimised" : ""));
-    EXPECT_EQ(expectSameAsLibjpeg(encode(l)), Outcome::Decoded);
+    EXPECT_EQ(expectSame(encode(l)), handled(l.h, l.v));
   }
 }
 
-TEST(JpegEighthDecoder, LeavesOtherLayoutsToLibjpeg) {
+TEST_P(JpegEighthDecoder, LeavesOtherLayoutsToLibjpeg) {
   Layout tall = {64, 64, 3, 1, 2, 90, 0, false};
   const Bytes tallSampled = encode(tall);
   Layout wide = {64, 64, 3, 4, 1, 90, 0, false};
   const Bytes wideSampled = encode(wide);
   Decoded d;
-  EXPECT_EQ(fastEighth(tallSampled, d), Outcome::NotPrepared);
-  EXPECT_EQ(fastEighth(wideSampled, d), Outcome::NotPrepared);
+  EXPECT_EQ(fastScaled(tallSampled, eighths(), d), Outcome::NotPrepared);
+  EXPECT_EQ(fastScaled(wideSampled, eighths(), d), Outcome::NotPrepared);
   // A progressive stream.
   Layout progressiveLayout = {40, 40, 3, 2, 2, 75, 0, false, true};
   const Bytes progressive = encode(progressiveLayout, 3);
-  EXPECT_EQ(fastEighth(progressive, d), Outcome::NotPrepared);
+  EXPECT_EQ(fastScaled(progressive, eighths(), d), Outcome::NotPrepared);
+}
+
+TEST(JpegReducedScales, OtherScalesAreLeftToLibjpeg) {
+  const Bytes data = encode({64, 48, 3, 2, 1, 90, 0, false});
+  Decoded d;
+  for (unsigned eighths : {2u, 4u, 5u, 8u}) {
+    SCOPED_TRACE(eighths);
+    EXPECT_EQ(fastScaled(data, eighths, d), Outcome::NotPrepared);
+  }
 }
 
 // Cut, bit-flipped and random streams: whatever the fast decoder decodes is
 // libjpeg's picture. A stream cut inside its data decodes (grey after the
 // cut, as libjpeg makes it).
-TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
+TEST_P(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
   const Layout layouts[] = {{96, 80, 3, 2, 2, 85, 0, false}, {96, 80, 3, 2, 1, 95, 4, true},
                             {96, 80, 1, 1, 1, 70, 0, false}, {96, 80, 3, 1, 1, 100, 2, false}};
   std::mt19937 random(7);
   int declined = 0, decoded = 0;
   for (const Layout& l : layouts) {
+    if (handled(l.h, l.v) != Outcome::Decoded) continue;
     const Bytes good = encode(l, 5);
     // Where the scan's data starts: after the SOS segment.
     size_t scan = 0;
@@ -138,7 +173,7 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
     const size_t dataEnd = good.size() - 2;
     for (size_t cut : {scan, scan + 1, (scan + dataEnd) / 2, dataEnd - 3}) {
       SCOPED_TRACE("cut at " + std::to_string(cut));
-      EXPECT_EQ(expectSameAsLibjpeg(Bytes(good.begin(), good.begin() + long(cut))), Outcome::Decoded);
+      EXPECT_EQ(expectSame(Bytes(good.begin(), good.begin() + long(cut))), Outcome::Decoded);
     }
     for (int trial = 0; trial < 300; ++trial) {
       Bytes bad = good;
@@ -148,7 +183,7 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
         bad[at] ^= uint8_t(1u << (random() % 8));
       }
       SCOPED_TRACE("trial " + std::to_string(trial));
-      const Outcome outcome = expectSameAsLibjpeg(bad);
+      const Outcome outcome = expectSame(bad);
       declined += outcome == Outcome::Declined;
       decoded += outcome == Outcome::Decoded;
     }
@@ -156,7 +191,7 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
     for (int trial = 0; trial < 50; ++trial) {
       Bytes bad(good.begin(), good.begin() + long(scan));
       for (size_t i = scan; i < good.size(); ++i) bad.push_back(uint8_t(random()));
-      expectSameAsLibjpeg(bad);
+      expectSame(bad);
     }
   }
   // Both roads are exercised: many flips are caught, some give valid data.
@@ -167,7 +202,7 @@ TEST(JpegEighthDecoder, DamagedStreamsAreDeclinedOrDecodeAsLibjpegDoes) {
 // Edits around the first restart marker of a stream with restarts: data
 // bytes before it are skipped as libjpeg skips them; a wrong, missing or
 // padded marker is libjpeg's to resolve, or decodes as libjpeg decodes it.
-TEST(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
+TEST_P(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
   const Bytes good = encode({80, 64, 3, 2, 1, 90, 2, false}, 9);
   const size_t rst = kmo::test::restartMarkerFrom(good, good.size() / 4, 0xD0);
   ASSERT_GT(rst, 0u);
@@ -186,7 +221,7 @@ TEST(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Outcome outcome = expectSameAsLibjpeg(c.bytes);
+    const Outcome outcome = expectSame(c.bytes);
     if (c.decodes) {
       EXPECT_EQ(outcome, Outcome::Decoded);
     }
@@ -195,21 +230,23 @@ TEST(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
 
 // Extreme coefficients written straight into the stream: DC values that
 // wrap the transform's limit, chroma AC values far outside its range.
-TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
-  for (int sampling : {1, 2}) {
+TEST_P(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
+  const int samplings[][2] = {{1, 1}, {2, 2}, {2, 1}};
+  for (const auto& sampling : samplings) {
+    const int h = sampling[0], v = sampling[1];
     for (int pattern = 0; pattern < 4; ++pattern) {
-      SCOPED_TRACE("sampling " + std::to_string(sampling) + " pattern " + std::to_string(pattern));
+      SCOPED_TRACE("sampling " + std::to_string(h) + "x" + std::to_string(v) + " pattern " + std::to_string(pattern));
       MemoryCompressor compressor(80, 48, 3, JCS_YCbCr);
       jpeg_compress_struct& cinfo = compressor.cinfo;
       jpeg_set_quality(&cinfo, pattern < 2 ? 100 : 20, TRUE);
       cinfo.optimize_coding = TRUE;
-      cinfo.comp_info[0].h_samp_factor = sampling;
-      cinfo.comp_info[0].v_samp_factor = sampling;
+      cinfo.comp_info[0].h_samp_factor = h;
+      cinfo.comp_info[0].v_samp_factor = v;
       jvirt_barray_ptr arrays[3];
       for (int c = 0; c < 3; ++c) {
-        const int wide = c == 0 ? 10 : (sampling == 2 ? 5 : 10), high = c == 0 ? 6 : (sampling == 2 ? 3 : 6);
+        const int wide = c == 0 ? 10 : 10 / h, high = c == 0 ? 6 : 6 / v;
         arrays[c] = (*cinfo.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, TRUE,
-                                                      JDIMENSION(wide), JDIMENSION(high), JDIMENSION(sampling));
+                                                      JDIMENSION(wide), JDIMENSION(high), JDIMENSION(v));
       }
       jpeg_write_coefficients(&cinfo, arrays);
       std::mt19937 random(unsigned(11 + pattern));
@@ -234,8 +271,10 @@ TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
       const Bytes data = compressor.finish();
       // Chroma transformed at 2x2 whose values leave libjpeg's 16-bit
       // ranges (the wild patterns) is left to libjpeg; the rest decodes.
-      const Outcome outcome = expectSameAsLibjpeg(data);
-      if (sampling == 1 || pattern == 1) {
+      const Outcome outcome = expectSame(data);
+      if (handled(h, v) != Outcome::Decoded) {
+        EXPECT_EQ(outcome, handled(h, v));
+      } else if (!(h == 2 && v == 2) || pattern == 1) {
         EXPECT_EQ(outcome, Outcome::Decoded);
       }
     }
@@ -243,15 +282,15 @@ TEST(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {
 }
 
 // Every JPEG inside the sample files.
-TEST(JpegEighthDecoder, SamplePreviewsGiveLibjpegsPixels) {
+TEST_P(JpegEighthDecoder, SamplePreviewsGiveLibjpegsPixels) {
   KMO_NEED_SAMPLES();
   int decoded = 0, large = 0;
   kmo::test::forEachSampleJpeg([&](const std::string& where, const Bytes& jpeg) {
     SCOPED_TRACE(where);
     Decoded fast;
-    if (expectSameAsLibjpeg(jpeg, &fast) != Outcome::Decoded) return;
+    if (expectSame(jpeg, &fast) != Outcome::Decoded) return;
     ++decoded;
-    large += fast.width * 8 >= 1600;
+    large += fast.width * 8 >= 1600 * int(eighths());
   });
   EXPECT_GT(decoded, 10);
   EXPECT_GT(large, 2);

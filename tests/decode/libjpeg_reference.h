@@ -23,14 +23,15 @@ struct DecodedJpeg {
   std::vector<uint8_t> pixels;  // four bytes a pixel, rows without padding
 };
 
-// The stream decoded into `space` (a four-byte one) at scale 1/scaleDenom.
+// The stream decoded into `space` (a four-byte one) at scale
+// scaleNum/scaleDenom.
 inline DecodedJpeg libjpegDecode(const std::vector<uint8_t>& data, J_COLOR_SPACE space,
-                                 unsigned scaleDenom = 1) {
+                                 unsigned scaleDenom = 1, unsigned scaleNum = 1) {
   DecodedJpeg d;
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(data.data(), data.size())) return d;
   jpeg.cinfo.out_color_space = space;
-  jpeg.cinfo.scale_num = 1;
+  jpeg.cinfo.scale_num = scaleNum;
   jpeg.cinfo.scale_denom = scaleDenom;
   if (!jpeg.start()) return d;
   d.width = int(jpeg.cinfo.output_width);
