@@ -432,28 +432,44 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         }
       }
     }
-    while (k < 64) {
-      // A walk takes at most 27 bits, a code and its extra bits 31.
-      if (bits.avail < 32) bits.refill();
-      const uint32_t walk = ac.walk[w >> (64 - kFastBits)];
-      if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
-        bits.skip(int(walk & 63));
-        k += int((walk >> 8) & 255);
-        continue;
+    {
+      // The reader's bits in registers for the walks.
+      uint64_t ww = w;
+      int avail = bits.avail;
+      while (k < 64) {
+        // A walk takes at most 27 bits, a code and its extra bits 31.
+        if (avail < 32) {
+          w = ww;
+          bits.avail = avail;
+          bits.refill();
+          ww = w;
+          avail = bits.avail;
+        }
+        const uint32_t walk = ac.walk[ww >> (64 - kFastBits)];
+        if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
+          const int used = int(walk & 63);
+          ww <<= used;
+          avail -= used;
+          k += int((walk >> 8) & 255);
+          continue;
+        }
+        // A code longer than the look-up, or a walk whose last code lies
+        // past the block's end: one code.
+        e = decodeSymbol(ac, ww);
+        if (e < 0) return false;
+        const int r = (e >> 4) & 15;
+        s = e & 15;
+        ww <<= (e >> 8) + s;
+        avail -= (e >> 8) + s;
+        if (s)
+          k += r + 1;
+        else if (r != 15)
+          break;
+        else
+          k += 16;
       }
-      // A code longer than the look-up, or a walk whose last code lies
-      // past the block's end: one code.
-      e = decodeSymbol(ac, w);
-      if (e < 0) return false;
-      const int r = (e >> 4) & 15;
-      s = e & 15;
-      bits.skip((e >> 8) + s);
-      if (s)
-        k += r + 1;
-      else if (r != 15)
-        break;
-      else
-        k += 16;
+      w = ww;
+      bits.avail = avail;
     }
     if (bits.avail < 32) bits.refill();
     return true;
