@@ -8,6 +8,7 @@
 namespace {
 
 using kmo_jpeg::decodeSymbol;
+using kmo_jpeg::extendBits;
 using kmo_jpeg::kFastBits;
 
 // libjpeg's limiting of inverse-transform results: the index is the result
@@ -38,9 +39,6 @@ struct ColourTables {
 const ColourTables kColour;
 
 inline uint8_t clampSample(int x) { return uint8_t(x < 0 ? 0 : x > 255 ? 255 : x); }
-
-// The value of `s` extra bits (the top bits of w), sign-extended as JPEG does.
-inline int extend(uint64_t w, int s) { return kmo_jpeg::extendBits(w, s); }
 
 // The 2x2 inverse transform libjpeg uses for a component at a quarter of
 // the block's size; it reads rows and columns 0, 1, 3, 5 and 7. libjpeg's
@@ -76,8 +74,9 @@ inline uint8_t limitResult(int64_t v, bool& outside) {
 // Both passes are linear before their final shift, so the first pass sums
 // the contribution of each coefficient it reads; a column without odd rows
 // then comes out as its row 0 times four, a row without odd columns as its
-// column 0 shifted by five, as libjpeg's shortcuts for them give.
-bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t out[2][2]) {
+// column 0 shifted by five, as libjpeg's shortcuts for them give. The two
+// rows of samples go to out and out + stride.
+bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t* out, size_t stride) {
   constexpr uint64_t kUsed = 0xAB00AB00AB00AB00ull | 0xABull;  // rows and columns 0, 1, 3, 5, 7
   constexpr uint64_t kCorner = 0x303;                          // rows and columns 0 and 1
   bool outside = false;
@@ -93,8 +92,9 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
     for (int r = 0; r < 2; ++r) {
       outside |= outside16(ws[r][0]) | outside16(ws[r][1]);
       const int64_t even = ws[r][0] * kEvenWeight, odd = ws[r][1] * kOddWeight[1];
-      out[r][0] = limitResult((even + odd + (1 << 19)) >> 20, outside);
-      out[r][1] = limitResult((even - odd + (1 << 19)) >> 20, outside);
+      uint8_t* row = out + size_t(r) * stride;
+      row[0] = limitResult((even + odd + (1 << 19)) >> 20, outside);
+      row[1] = limitResult((even - odd + (1 << 19)) >> 20, outside);
     }
     return !outside;
   }
@@ -117,34 +117,29 @@ bool inverse2x2(const int16_t* coef, const int16_t* quant, uint64_t set, uint8_t
   for (int r = 0; r < 2; ++r) {
     int64_t v[2];
     halves(ws[r], 20, v);
-    for (int i = 0; i < 2; ++i) out[r][i] = limitResult(v[i], outside);
+    for (int i = 0; i < 2; ++i) out[size_t(r) * stride + size_t(i)] = limitResult(v[i], outside);
   }
   return !outside;
 }
 
-// A bit reader over stuffed scan data: the next bits at the top of w,
-// `avail` of them valid (56 to 63 after a refill; at least 32 between
-// codes, as many as a code and its extra bits take), `filled` bits put
-// into w so far, of which pos() have been read. At a marker (or the end of
-// the data) it stops and, as libjpeg, goes on with zero bits: `marker` is
-// then that marker (EOI for the end of the data, 0xFF for fill bytes,
-// after which libjpeg may read on), `dataBits` the number of bits before
-// it and `src` its first byte.
+// A bit reader over stuffed scan data: the next bits at the top of
+// `cache`, `count` of them valid (56 to 63 after a refill, which the code
+// readers make before a code when fewer than 32 are left), `filled` bits
+// put into the cache so far, of which pos() have been read. At a marker
+// (or the end of the data) it stops and, as libjpeg, goes on with zero
+// bits: `marker` is then that marker (EOI for the end of the data, 0xFF
+// for fill bytes, after which libjpeg may read on), `dataBits` the number
+// of bits before it and `src` its first byte.
 struct BitReader {
   BitReader(const uint8_t* from, const uint8_t* to) : src(from), end(to) { refill(); }
 
-  void take(int n) {
-    skip(n);
-    if (avail < 32) refill();
-  }
-
-  // Without refilling: n must not pass `avail`.
+  // Without refilling: n must not pass `count`.
   void skip(int n) {
-    w <<= n;
-    avail -= n;
+    cache <<= n;
+    count -= n;
   }
 
-  uint64_t pos() const { return filled - uint64_t(avail); }
+  uint64_t pos() const { return filled - uint64_t(count); }
 
   void refill() {
     if (!marker && end - src >= 8) {
@@ -152,10 +147,10 @@ struct BitReader {
       memcpy(&raw, src, 8);
       // No 0xFF byte among the eight: take as many whole bytes as fit.
       if ((((~raw) - 0x0101010101010101ull) & raw & 0x8080808080808080ull) == 0) {
-        w |= __builtin_bswap64(raw) >> avail;
-        src += (63 - avail) >> 3;
-        filled += uint64_t(((63 - avail) >> 3) << 3);
-        avail |= 56;
+        cache |= __builtin_bswap64(raw) >> count;
+        src += (63 - count) >> 3;
+        filled += uint64_t(((63 - count) >> 3) << 3);
+        count |= 56;
         return;
       }
     }
@@ -164,8 +159,8 @@ struct BitReader {
 
   // Byte by byte, through stuffed bytes and up to a marker.
   __attribute__((noinline)) void refillBytes() {
-    w &= avail ? ~(~uint64_t(0) >> avail) : 0;  // bits past the valid ones
-    while (avail < 56) {
+    cache &= count ? ~(~uint64_t(0) >> count) : 0;  // bits past the valid ones
+    while (count < 56) {
       uint64_t c = 0;
       if (!marker) {
         if (src >= end || (src[0] == 0xFF && src + 1 >= end)) {
@@ -180,16 +175,16 @@ struct BitReader {
         }
         if (marker) dataBits = filled;
       }
-      w |= c << (56 - avail);
-      avail += 8;
+      cache |= c << (56 - count);
+      count += 8;
       filled += 8;
     }
   }
 
   const uint8_t* src;
   const uint8_t* end;
-  uint64_t w = 0, filled = 0, dataBits = 0;
-  int avail = 0;
+  uint64_t cache = 0, filled = 0, dataBits = 0;
+  int count = 0;
   int marker = 0;
 };
 
@@ -343,6 +338,9 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   // sample at 1/8, by libjpeg's fancy upsampling at 3/8 over the
   // component's own width.
   const bool fancy = threeEighths && numComps_ == 3 && h == 2;
+  // Luma columns that share one chroma sample as the rows are converted:
+  // two for chroma sampled 2x1 at 1/8, one otherwise.
+  const int shift = h == 2 && !chroma2x2 && !threeEighths ? 1 : 0;
   const int chromaSamples = int((int64_t(width_) * side + 15) / 16);
   std::vector<uint8_t> upsampled(fancy ? 2 * size_t(chromaSamples) * 2 : 0);
   int pred[3] = {0, 0, 0};
@@ -355,8 +353,6 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
   bool exhausted = false;
 
   BitReader bits(scan_, end_);
-  uint64_t& w = bits.w;
-  const auto take = [&](int n) { bits.take(n); };
   // Whether libjpeg, once the data ran out at this marker, reads nothing
   // more: without restarts any marker stops it (fill bytes aside); with
   // them it looks past invalid and restart markers.
@@ -374,34 +370,23 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
     return chroma.data() + size_t(c - 1) * chromaPlane + size_t(mx) * size_t(chromaSide);
   };
   // Reads one block's codes: its DC into pred[c], the coefficients up to
-  // position `last` into coef and set, the rest walked. libjpeg ends a block
-  // at a zero-size code other than a run of sixteen, or once the position
-  // passes 63. False for bits that are no code.
+  // position `last` into coef and set, the rest walked. False for bits
+  // that are no code.
   const auto readBlock = [&](int c, int last) __attribute__((always_inline)) {
-    const Table& dc = *comps_[c].dc;
     const Table& ac = *comps_[c].ac;
-    int e = 0, length = 0, s = 0, diff = 0;
-    const uint32_t f = dc.value[w >> (64 - kFastBits)];
-    if (f) {
-      diff = int16_t(f >> 16);
-      take(int(f & 31));
-    } else {
-      e = decodeSymbol(dc, w);
-      if (e < 0) return false;
-      length = e >> 8;
-      s = e & 15;
-      diff = s ? extend(w << length, s) : 0;
-      take(length + s);
-    }
+    int diff = 0;
+    if (!kmo_jpeg::readDcDifference(*comps_[c].dc, bits, diff)) return false;
     pred[c] = int(unsigned(pred[c]) + unsigned(diff));
     int k = 1;
     if (last > 0) {
       coef[0] = int16_t(pred[c]);
       set = 1;
       while (k <= last) {
+        if (bits.count < 32) bits.refill();
+        const uint64_t w = bits.cache;
         const uint32_t g = ac.value[w >> (64 - kFastBits)];
         if (g && !(g & 16)) {
-          take(int(g & 15));
+          bits.skip(int(g & 15));
           if (((g >> 9) & 127) == 64) return true;
           const int value = int32_t(g) >> 16;
           if (value) {
@@ -414,65 +399,23 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           }
           continue;
         }
-        e = decodeSymbol(ac, w);
+        const int e = decodeSymbol(ac, w);
         if (e < 0) return false;
-        length = e >> 8;
-        const int r = (e >> 4) & 15;
-        s = e & 15;
+        const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
         if (s) {
           k += r;
-          coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extend(w << length, s));
+          coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extendBits(w << length, s));
           set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
-          take(length + s);
+          bits.skip(length + s);
           ++k;
         } else {
-          take(length);
+          bits.skip(length);
           if (r != 15) return true;
           k += 16;
         }
       }
     }
-    {
-      // The reader's bits in registers for the walks.
-      uint64_t ww = w;
-      int avail = bits.avail;
-      while (k < 64) {
-        // A walk takes at most 27 bits, a code and its extra bits 31.
-        if (avail < 32) {
-          w = ww;
-          bits.avail = avail;
-          bits.refill();
-          ww = w;
-          avail = bits.avail;
-        }
-        const uint32_t walk = ac.walk[ww >> (64 - kFastBits)];
-        if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
-          const int used = int(walk & 63);
-          ww <<= used;
-          avail -= used;
-          k += int((walk >> 8) & 255);
-          continue;
-        }
-        // A code longer than the look-up, or a walk whose last code lies
-        // past the block's end: one code.
-        e = decodeSymbol(ac, ww);
-        if (e < 0) return false;
-        const int r = (e >> 4) & 15;
-        s = e & 15;
-        ww <<= (e >> 8) + s;
-        avail -= (e >> 8) + s;
-        if (s)
-          k += r + 1;
-        else if (r != 15)
-          break;
-        else
-          k += 16;
-      }
-      w = ww;
-      bits.avail = avail;
-    }
-    if (bits.avail < 32) bits.refill();
-    return true;
+    return kmo_jpeg::walkAcCodes(ac, bits, k);
   };
   const auto clearBlock = [&]() {
     for (uint64_t marks = set; marks; marks &= marks - 1) coef[__builtin_ctzll(marks)] = 0;
@@ -536,11 +479,9 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           inverse3x3(coef, comps_[c].quant, set, at, chromaWidth);
           clearBlock();
         } else if (chroma2x2) {
-          uint8_t px[2][2];
-          const bool inside = inverse2x2(coef, comps_[c].quant, set, px);
+          const bool inside = inverse2x2(coef, comps_[c].quant, set, at, chromaWidth);
           clearBlock();
           if (!inside) return Result::Declined;
-          for (int r = 0; r < 2; ++r) memcpy(at + size_t(r) * chromaWidth, px[r], 2);
         } else {
           *at = inverse1x1(pred[c], comps_[c].quant[0]);
         }
@@ -566,12 +507,10 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         }
         continue;
       }
-      // The chroma row of this luma row, and how many luma columns share
-      // one of its samples.
+      // The chroma row of this luma row.
       const size_t chromaRow = py * size_t(chromaSide) / planeRows;
       const uint8_t* cbRow = chroma.data() + chromaRow * chromaWidth;
       const uint8_t* crRow = cbRow + chromaPlane;
-      int shift = h == 2 && chromaSide < 2 * side ? 1 : 0;
       if (fancy) {
         uint8_t* cbUp = upsampled.data();
         uint8_t* crUp = cbUp + 2 * size_t(chromaSamples);
@@ -579,7 +518,6 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
         upsampleRow(crRow, chromaSamples, crUp);
         cbRow = cbUp;
         crRow = crUp;
-        shift = 0;
       }
       for (int x = 0; x < outWidth_; ++x) {
         const int yy = yRow[x], cb = cbRow[x >> shift], cr = crRow[x >> shift];

@@ -79,4 +79,72 @@ inline int decodeSymbol(const HuffmanTable& t, uint64_t w) {
   return (l << 8) | t.symbols[(t.valoffset[l] + code) & 0xFF];
 }
 
+// Both decoders read codes through a bit reader whose next bits sit at the
+// top of `cache`, `count` of them valid; refill() leaves at least 56 and
+// skip(n) drops n of them.
+
+// The DC difference of a block, its bits taken; false when they start no
+// code.
+template <class Reader>
+__attribute__((always_inline)) inline bool readDcDifference(const HuffmanTable& dc, Reader& r, int& diff) {
+  if (r.count < 32) r.refill();
+  const uint64_t w = r.cache;
+  const uint32_t f = dc.value[w >> (64 - kFastBits)];
+  if (__builtin_expect(f != 0, 1)) {
+    diff = int16_t(f >> 16);
+    r.skip(int(f & 31));
+    return true;
+  }
+  const int e = decodeSymbol(dc, w);
+  if (e < 0) return false;
+  const int length = e >> 8, s = e & 15;
+  diff = s ? extendBits(w << length, s) : 0;
+  r.skip(length + s);
+  return true;
+}
+
+// Walks the AC codes of a block from position k on without their values,
+// as libjpeg ends a block: at a zero-size code other than a run of sixteen,
+// or once the position passes 63. False when the bits start no code. The
+// reader's bits stay in registers between refills.
+template <class Reader>
+__attribute__((always_inline)) inline bool walkAcCodes(const HuffmanTable& ac, Reader& r, int k) {
+  uint64_t cache = r.cache;
+  int count = r.count;
+  while (k < 64) {
+    // A walk takes at most 27 bits, a code and its extra bits 31.
+    if (count < 32) {
+      r.cache = cache;
+      r.count = count;
+      r.refill();
+      cache = r.cache;
+      count = r.count;
+    }
+    const uint32_t walk = ac.walk[cache >> (64 - kFastBits)];
+    if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
+      const int used = int(walk & 63);
+      cache <<= used;
+      count -= used;
+      k += int((walk >> 8) & 255);
+      continue;
+    }
+    // A code longer than the look-up, or a walk whose last code lies past
+    // the block's end: one code.
+    const int e = decodeSymbol(ac, cache);
+    if (e < 0) return false;
+    const int run = (e >> 4) & 15, s = e & 15;
+    cache <<= (e >> 8) + s;
+    count -= (e >> 8) + s;
+    if (s)
+      k += run + 1;
+    else if (run != 15)
+      break;
+    else
+      k += 16;
+  }
+  r.cache = cache;
+  r.count = count;
+  return true;
+}
+
 }  // namespace kmo_jpeg

@@ -116,57 +116,6 @@ struct Bits {
   }
 };
 
-// The DC difference of a block, its bits taken; false when they start no code.
-__attribute__((always_inline)) inline bool readDc(const kmo_jpeg::HuffmanTable& dc, Bits& b, int& diff) {
-  using kmo_jpeg::kFastBits;
-  if (b.count < 32) b.refill();
-  const uint64_t w = b.cache;
-  const uint32_t f = dc.value[w >> (64 - kFastBits)];
-  if (__builtin_expect(f != 0, 1)) {
-    diff = int16_t(f >> 16);
-    b.skip(int(f & 31));
-    return true;
-  }
-  const int e = kmo_jpeg::decodeSymbol(dc, w);
-  if (e < 0) return false;
-  const int length = e >> 8, s = e & 15;
-  diff = s ? kmo_jpeg::extendBits(w << length, s) : 0;
-  b.skip(length + s);
-  return true;
-}
-
-// Walks the AC codes of a block without their values, as libjpeg ends a
-// block: at a zero-size code other than a run of sixteen, or once the
-// position passes 63. False when the bits start no code.
-__attribute__((always_inline)) inline bool walkAc(const kmo_jpeg::HuffmanTable& ac, Bits& b) {
-  using kmo_jpeg::kFastBits;
-  int k = 1;
-  for (;;) {
-    // A walk takes at most 27 bits, a code and its extra bits 31.
-    if (b.count < 32) b.refill();
-    const uint32_t walk = ac.walk[b.cache >> (64 - kFastBits)];
-    if (__builtin_expect(k + int(walk >> 24) < 64, 1)) {
-      b.skip(int(walk & 63));
-      k += int((walk >> 8) & 255);
-      if (k >= 64) return true;
-      continue;
-    }
-    // A code longer than the look-up, or a walk whose last code lies past
-    // the block's end: one code.
-    const int e = kmo_jpeg::decodeSymbol(ac, b.cache);
-    if (e < 0) return false;
-    const int r = (e >> 4) & 15, s = e & 15;
-    b.skip((e >> 8) + s);
-    if (s)
-      k += r + 1;
-    else if (r != 15)
-      return true;
-    else
-      k += 16;
-    if (k >= 64) return true;
-  }
-}
-
 // Where an MCU starts in the unstuffed data and its DC predictors there
 // (as libjpeg keeps them, modulo 2^16): the row stage starts a band's
 // reading at the nearest one above it.
@@ -392,7 +341,8 @@ Stop readBlocks(const Layout& L, const uint8_t* plain, const ReadFrom& from, uin
       r.beyond.push_back({at, r.blocks, {pred[0], pred[1], pred[2]}, uint8_t(place)});
     }
     int diff;
-    if (!readDc(*L.dc[place], b, diff) || !walkAc(*L.ac[place], b)) return Stop::BadCode;
+    if (!kmo_jpeg::readDcDifference(*L.dc[place], b, diff) || !kmo_jpeg::walkAcCodes(*L.ac[place], b, 1))
+      return Stop::BadCode;
     if (b.pos() > end) return Stop::End;
     const int c = L.blockComp[place];
     pred[c] = uint16_t(pred[c] + unsigned(diff));
@@ -932,11 +882,11 @@ inline bool enterMcu(BandSource& source, Bits& b) {
 // libjpeg's Huffman decoder writes them: a run past the last coefficient
 // writes the last one.
 __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTable& dc,
-                                                       const kmo_jpeg::HuffmanTable& ac, Bits& b, uint16_t& pred,
-                                                       JCOEF* block) {
+                                                       const kmo_jpeg::HuffmanTable& ac, Bits& b,
+                                                       uint16_t& pred, JCOEF* block) {
   using kmo_jpeg::kFastBits;
   int diff;
-  if (!readDc(dc, b, diff)) return false;
+  if (!kmo_jpeg::readDcDifference(dc, b, diff)) return false;
   pred = uint16_t(pred + unsigned(diff));
   block[0] = JCOEF(int16_t(pred));
   int k = 1;
@@ -988,7 +938,8 @@ __attribute__((always_inline)) inline bool readMcu(BandSource& source, Bits& b, 
       if (!decodeBlock(*L.dc[k], *L.ac[k], b, pred, blocks[k][0])) return false;
     } else {
       int diff;
-      if (!readDc(*L.dc[k], b, diff) || !walkAc(*L.ac[k], b)) return false;
+      if (!kmo_jpeg::readDcDifference(*L.dc[k], b, diff) || !kmo_jpeg::walkAcCodes(*L.ac[k], b, 1))
+        return false;
       pred = uint16_t(pred + unsigned(diff));
     }
   }
