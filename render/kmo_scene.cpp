@@ -1,7 +1,9 @@
 #include "render/kmo_scene.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 
 #include "render/kmo_raw_gpu_processor.h"
 #include "render/opengl_caps.h"
@@ -14,9 +16,28 @@ KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLW
     box.exec();
   };
   reserveTimer.setInterval(0);
+  // A turn of the event loop makes textures for a few milliseconds, at
+  // least one: the loop's other work (frames, thumbnails) leaves it few
+  // turns, and the textures are wanted by the next upload anyway.
   connect(&reserveTimer, &QTimer::timeout, this, [this] {
-    if (!reserveTextureStep()) reserveTimer.stop();
+    constexpr qint64 kTurnNs = 10'000'000;
+    QElapsedTimer turn;
+    turn.start();
+    do {
+      if (!reserveTextureStep()) {
+        reserveTimer.stop();
+        return;
+      }
+    } while (turn.nsecsElapsed() < kTurnNs);
   });
+  // The spare slot's textures are made once the new image is on screen,
+  // never before its frame.
+  if (widget)
+    connect(widget, &QOpenGLWidget::frameSwapped, this, [this] {
+      if (!reserveAfterFrame) return;
+      reserveAfterFrame = false;
+      reserveSpareLikeShown();
+    });
 }
 
 bool KMO_Scene::goodForDefaultGPUProcessing(const QString& s) {

@@ -85,14 +85,21 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // be drawn there; a later setPhoto then uploads as usual.
   bool prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
                         unsigned parallelUpload);
-  // Makes ahead, one texture per turn of the event loop, the textures the
-  // next upload of an image rendered on the CPU into `tiles` RGBA tiles of
-  // `side` texels will draw into, in memory modes 2 and up (the spare slot,
-  // which nothing shows from then). The renderer clears the memory of every
-  // new texture, which costs the upload most of its time when it makes
-  // them itself. The next setPhoto or prepareSpareSlot stops it; the upload
-  // makes whatever is still missing.
+  // Makes ahead, a few milliseconds' worth per turn of the event loop, the
+  // textures the next upload of an image rendered on the CPU into `tiles`
+  // RGBA tiles of `side` texels will draw into (display and exposure-mark
+  // textures), in memory modes 2 and up (the spare slot, which nothing
+  // shows from then). The renderer clears the memory of every new texture,
+  // which costs the upload most of its time when it makes them itself. The
+  // next setPhoto or prepareSpareSlot stops it; the upload makes whatever
+  // is still missing.
   void reserveUploadTextures(int memoryMode, int tiles, int side);
+  // After the frame that shows an image setPhoto was given, in memory modes
+  // 2 and up: makes ahead, in the same way, the spare slot's textures of
+  // the kinds, number and edge the shown slot holds, so that the next page
+  // (which uploads into the spare slot) finds them made. Only the first two
+  // pages of a layout find the spare slot short of textures.
+  void reserveSpareLikeShown();
   // True while reserveUploadTextures has textures left to make.
   bool reservingTextures() const { return reserveTimer.isActive(); }
   // Makes the textures reserveUploadTextures has left, one after the other,
@@ -164,6 +171,19 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // One texture of reserveUploadTextures; false when none is left to make.
   bool reserveTextureStep();
   void stopReserving();
+  // One kind of texture a reservation makes in the spare slot: `count`
+  // RGBA tiles of `edge` texels with `flags`' filtering.
+  struct reserve_target_t {
+    KMO_Texture* texture = nullptr;
+    int count = 0;
+    int edge = 0;
+    unsigned flags = 0;
+  };
+  void startReserving(const QVector<reserve_target_t>& targets);
   QTimer reserveTimer;
-  int reserveTiles = 0, reserveSide = 0, reservedTextures = 0;
+  QVector<reserve_target_t> reserveTargets;
+  int reservedTextures = 0;
+  // Set by setPhoto in memory modes 2 and up: the next frame shown starts
+  // reserveSpareLikeShown.
+  bool reserveAfterFrame = false;
 };

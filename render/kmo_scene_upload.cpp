@@ -213,10 +213,52 @@ void KMO_Scene::reserveUploadTextures(int memoryMode, int tiles, int side) {
   // Only the spare slot is free to grow: lower modes upload into the shown
   // slot. A side the scene's pools do not hold is not reserved.
   if (memoryMode < 2 || tiles <= 0 || (side != tileSize && side != tileSize / 2)) return;
-  reserveTiles = tiles;
-  reserveSide = side;
-  reservedTextures = 0;
+  constexpr int spareSlot = -1;
+  const bool smooth = textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR);
+  const bool sharp = !smooth || (textureFlags & TEXFLAG_SHADER_SAMPLES);
+  // The sharp textures borrow the smooth ones where a sampler reads those
+  // texel by texel (as uploadTextures lends them).
+  const bool lent = smooth && sharp && nearestSampler.ready();
+  QVector<reserve_target_t> targets;
+  if (smooth) targets.append({smoothTextures.value(spareSlot, nullptr), tiles, side, textureFlags});
+  if (sharp && !lent) targets.append({sharpTextures.value(spareSlot, nullptr), tiles, side, 0});
+  // An image rendered on the CPU uploads its exposure marks as well.
+  targets.append({markTextures.value(spareSlot, nullptr), tiles, side, textureFlags});
   qDebug() << "Reserving upload textures:" << tiles << "of" << side;
+  startReserving(targets);
+}
+
+void KMO_Scene::reserveSpareLikeShown() {
+  constexpr int spareSlot = -1;
+  if (!glInitialised || reserveTimer.isActive() || currentSlot == spareSlot) return;
+  const quint32 rgba = KMO_Texture::formatKey(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+  QVector<reserve_target_t> targets;
+  int missing = 0;
+  for (QMap<int, KMO_Texture*>* map : {&smoothTextures, &sharpTextures, &markTextures}) {
+    const KMO_Texture* shown = map->value(currentSlot, nullptr);
+    KMO_Texture* spare = map->value(spareSlot, nullptr);
+    // Borrowed textures are another kind's; only RGBA tiles of the pools'
+    // two edges are made ahead.
+    if (!shown || !spare || shown->borrowed() || shown->current.isEmpty()) continue;
+    const kmo_texture_entry_t& first = shown->current.first();
+    if (first.key != rgba || (first.edge != spare->tileSize && first.edge != spare->tileSize / 2)) continue;
+    const QVector<kmo_texture_entry_t>& pool = first.edge == spare->tileSize ? spare->fullPool : spare->halfPool;
+    const int count = shown->current.size();
+    const bool sameKind = pool.isEmpty() || pool.first().key == rgba;
+    if (!sameKind || pool.size() >= count) continue;
+    // The spare texture takes the shown one's filtering: the upload into it
+    // asks for the same.
+    targets.append({spare, count, first.edge, shown->flags});
+    missing += count - pool.size();
+  }
+  if (targets.isEmpty()) return;
+  qDebug() << "Reserving spare textures like the shown ones:" << missing;
+  startReserving(targets);
+}
+
+void KMO_Scene::startReserving(const QVector<reserve_target_t>& targets) {
+  reserveTargets = targets;
+  reservedTextures = 0;
   reserveTimer.start();
 }
 
@@ -232,23 +274,29 @@ void KMO_Scene::stopReserving() {
 }
 
 bool KMO_Scene::reserveTextureStep() {
-  constexpr int spareSlot = -1;
   if (!glInitialised || !glWidget) return false;
-  const bool smooth = textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR);
-  const bool sharp = !smooth || (textureFlags & TEXFLAG_SHADER_SAMPLES);
-  // The sharp textures borrow the smooth ones where a sampler reads those
-  // texel by texel (as uploadTextures lends them).
-  const bool lent = smooth && sharp && nearestSampler.ready();
-  KMO_Texture* smoothTexture = smooth ? smoothTextures.value(spareSlot, nullptr) : nullptr;
-  KMO_Texture* sharpTexture = sharp && !lent ? sharpTextures.value(spareSlot, nullptr) : nullptr;
+  auto poolSize = [](const reserve_target_t& t) {
+    return t.edge == t.texture->tileSize ? t.texture->fullPool.size() : t.texture->halfPool.size();
+  };
   glWidget->makeCurrent();
-  bool more = false;
-  if (smoothTexture)
-    more = smoothTexture->reserveOne(reserveTiles, reserveSide, textureFlags, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-  if (!more && sharpTexture)
-    more = sharpTexture->reserveOne(reserveTiles, reserveSide, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+  // One texture of the first kind still short; a kind that cannot take
+  // more (another format, or filtering a shown texture keeps) is passed
+  // over.
+  bool made = false;
+  while (!reserveTargets.isEmpty() && !made) {
+    const reserve_target_t& t = reserveTargets.first();
+    if (!t.texture) {
+      reserveTargets.removeFirst();
+      continue;
+    }
+    const int before = poolSize(t);
+    const bool stillShort = t.texture->reserveOne(t.count, t.edge, t.flags, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
+    made = poolSize(t) > before;
+    if (!stillShort) reserveTargets.removeFirst();
+  }
   glWidget->doneCurrent();
-  ++reservedTextures;
+  if (made) ++reservedTextures;
+  const bool more = !reserveTargets.isEmpty();
   if (!more) qDebug() << "Upload textures reserved:" << reservedTextures;
   return more;
 }
@@ -399,6 +447,7 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
   linkImageItem(imageItem);
   imageShown = true;
   alpha = 1.0f;
+  reserveAfterFrame = memoryMode >= 2;
 }
 
 bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,

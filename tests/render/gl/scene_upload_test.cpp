@@ -177,7 +177,7 @@ TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.memoryMode << " " << c.tiles << " " << c.side);
     // Every case starts from empty pools.
-    for (QMap<int, KMO_Texture*>* map : {&w.scene.smoothTextures, &w.scene.sharpTextures})
+    for (QMap<int, KMO_Texture*>* map : {&w.scene.smoothTextures, &w.scene.sharpTextures, &w.scene.markTextures})
       for (KMO_Texture* t : *map) {
         w.widget->makeCurrent();
         t->clear();
@@ -188,6 +188,8 @@ TEST_F(SceneUploadTest, TexturesReservedAheadAreTheOnesTheUploadFills) {
     EXPECT_FALSE(w.scene.reservingTextures());
     const KMO_Texture* spare = w.scene.smoothTextures.value(-1);
     EXPECT_EQ(spare->fullPool.size(), c.reserves ? c.tiles : 0);
+    // The exposure marks an image rendered on the CPU uploads as well.
+    EXPECT_EQ(w.scene.markTextures.value(-1)->fullPool.size(), c.reserves ? c.tiles : 0);
     if (!c.reserves) continue;
     QVector<quint32> reserved;
     for (const kmo_texture_entry_t& e : spare->fullPool) reserved << e.name;
@@ -227,6 +229,66 @@ TEST_F(SceneUploadTest, AnUploadStopsTheReservationAndMakesWhatIsMissing) {
   EXPECT_FALSE(w.scene.reservingTextures());
   EXPECT_EQ(w.scene.smoothTextures.value(0)->current.size(), 4);
   expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+}
+
+TEST_F(SceneUploadTest, AfterAPagesFrameTheSpareSlotTakesTexturesLikeTheShownOnes) {
+  struct Case {
+    int memoryMode;
+    bool reserves;
+  } cases[] = {{1, false},  // one slot: the next page uploads into the shown textures
+               {2, true},
+               {3, true}};
+  int seed = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memoryMode);
+    SceneWindow& w = window();
+    int swapped = 0;
+    QObject::connect(w.widget, &QOpenGLWidget::frameSwapped, [&swapped] { ++swapped; });
+    // The frame holding the shown page, then the turns of the event loop the
+    // reservation takes.
+    auto showAndSettle = [&](SceneImage& image) {
+      show(w, image, c.memoryMode);
+      const int before = swapped;
+      paintOnce(w.widget, [&] { return swapped > before; });
+      ASSERT_GT(swapped, before);
+      for (int turns = 0; w.scene.reservingTextures() && turns < 1000; ++turns) QCoreApplication::processEvents();
+      EXPECT_FALSE(w.scene.reservingTextures());
+    };
+    const QImage marks = fourQuadrants(1500, 1200);
+    SceneImage a(picture(seed++), marks), b(picture(seed++), marks), d(picture(seed++), marks);
+    showAndSettle(a);
+    if (!c.reserves) {
+      EXPECT_FALSE(LogCapture::contains(QStringLiteral("Reserving spare textures")));
+      continue;
+    }
+    const int shown = w.scene.currentSlot;
+    // Borrowed sharp textures are the smooth ones: none of their own.
+    const bool lent = w.scene.sharpTextures.value(shown)->borrowed();
+    for (QMap<int, KMO_Texture*>* map : {&w.scene.smoothTextures, &w.scene.markTextures, &w.scene.sharpTextures}) {
+      const bool sharp = map == &w.scene.sharpTextures;
+      const KMO_Texture* spare = map->value(-1);
+      EXPECT_EQ(spare->fullPool.size(), sharp && lent ? 0 : map->value(shown)->current.size());
+      EXPECT_EQ(spare->flags, map->value(shown)->flags);
+    }
+    ASSERT_EQ(w.scene.smoothTextures.value(-1)->fullPool.size(), 4);
+    QVector<quint32> reserved;
+    for (const kmo_texture_entry_t& e : w.scene.smoothTextures.value(-1)->fullPool) reserved << e.name;
+    for (const kmo_texture_entry_t& e : w.scene.markTextures.value(-1)->fullPool) reserved << e.name;
+
+    // The next page fills the textures made ahead, and finds the spare slot
+    // (the first page's textures) full: nothing more is made.
+    showAndSettle(b);
+    QVector<quint32> used;
+    for (const kmo_texture_entry_t& e : w.scene.smoothTextures.value(shown)->current) used << e.name;
+    for (const kmo_texture_entry_t& e : w.scene.markTextures.value(shown)->current) used << e.name;
+    EXPECT_EQ(used, reserved);
+    expectTexelsOf(w, w.scene.smoothTextures.value(shown), b.image.sliced.planes[PLANE_RGBA]);
+    expectTexelsOf(w, w.scene.markTextures.value(shown), b.image.sliced.planes[PLANE_CODES]);
+    EXPECT_FALSE(LogCapture::contains(QStringLiteral("Reserving spare textures")));
+    showAndSettle(d);
+    EXPECT_FALSE(LogCapture::contains(QStringLiteral("Reserving spare textures")));
+    expectTexelsOf(w, w.scene.smoothTextures.value(shown), d.image.sliced.planes[PLANE_RGBA]);
+  }
 }
 
 TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {
