@@ -1,6 +1,5 @@
 #include "render/kmo_scene.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QMessageBox>
 #include <QOpenGLWidget>
@@ -19,17 +18,7 @@ KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLW
   // A turn of the event loop makes textures for a few milliseconds, at
   // least one: the loop's other work (frames, thumbnails) leaves it few
   // turns, and the textures are wanted by the next upload anyway.
-  connect(&reserveTimer, &QTimer::timeout, this, [this] {
-    constexpr qint64 kTurnNs = 10'000'000;
-    QElapsedTimer turn;
-    turn.start();
-    do {
-      if (!reserveTextureStep()) {
-        reserveTimer.stop();
-        return;
-      }
-    } while (turn.nsecsElapsed() < kTurnNs);
-  });
+  connect(&reserveTimer, &QTimer::timeout, this, [this] { reserveTextureTurn(10'000'000); });
   // The spare slot's textures are made once the new image is on screen,
   // never before its frame.
   if (widget)

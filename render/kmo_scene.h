@@ -170,6 +170,11 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   void swapSlots(unsigned mask, int shownSlot, int uploadSlot);
   // One texture of reserveUploadTextures; false when none is left to make.
   bool reserveTextureStep();
+  // The textures one turn of the event loop makes: for `budgetNs`, at
+  // least one; stops the reservation when none is left.
+  void reserveTextureTurn(qint64 budgetNs);
+  // reserveTextureStep with the scene's context already current.
+  bool reserveOneTexture();
   void stopReserving();
   // One kind of texture a reservation makes in the spare slot: `count`
   // RGBA tiles of `edge` texels with `flags`' filtering.

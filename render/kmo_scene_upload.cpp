@@ -3,6 +3,7 @@
 // the upload into the spare slot of double buffering followed by a swap, and
 // the drawing of the next image into the spare slot before it is shown.
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <algorithm>
 
@@ -275,10 +276,35 @@ void KMO_Scene::stopReserving() {
 
 bool KMO_Scene::reserveTextureStep() {
   if (!glInitialised || !glWidget) return false;
+  glWidget->makeCurrent();
+  const bool more = reserveOneTexture();
+  glWidget->doneCurrent();
+  return more;
+}
+
+void KMO_Scene::reserveTextureTurn(qint64 budgetNs) {
+  if (!glInitialised || !glWidget) {
+    reserveTimer.stop();
+    return;
+  }
+  // One context switch per turn: the textures of a turn are made with the
+  // context current throughout.
+  QElapsedTimer turn;
+  turn.start();
+  glWidget->makeCurrent();
+  // At least one texture a turn: the budget is checked after each.
+  bool more = false;
+  do {
+    more = reserveOneTexture();
+  } while (more && turn.nsecsElapsed() < budgetNs);
+  glWidget->doneCurrent();
+  if (!more) reserveTimer.stop();
+}
+
+bool KMO_Scene::reserveOneTexture() {
   auto poolSize = [](const reserve_target_t& t) {
     return t.edge == t.texture->tileSize ? t.texture->fullPool.size() : t.texture->halfPool.size();
   };
-  glWidget->makeCurrent();
   // One texture of the first kind still short; a kind that cannot take
   // more (another format, or filtering a shown texture keeps) is passed
   // over.
@@ -294,7 +320,6 @@ bool KMO_Scene::reserveTextureStep() {
     made = poolSize(t) > before;
     if (!stillShort) reserveTargets.removeFirst();
   }
-  glWidget->doneCurrent();
   if (made) ++reservedTextures;
   const bool more = !reserveTargets.isEmpty();
   if (!more) qDebug() << "Upload textures reserved:" << reservedTextures;
