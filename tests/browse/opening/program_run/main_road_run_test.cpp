@@ -110,6 +110,16 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
   run.saveScreen(QDir::current().filePath("main-road-first.png"));
+  // With the first picture on screen, the spare slot's textures are made
+  // for the next page (to the end, or until the neighbour drawn ahead takes
+  // over); that page then shows its own image in them.
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Reserving spare textures like the shown ones"), kStartMs));
+  EXPECT_TRUE(ProgramRun::pollUntil(
+      [&] {
+        return run.logContains(QStringLiteral("Upload textures reserved:")) ||
+               run.logContains(QStringLiteral("Upload texture reservation stopped after"));
+      },
+      kStartMs));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(run.waitForDisplays(2)) << qPrintable(run.logLines().join('\n'));
