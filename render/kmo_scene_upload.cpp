@@ -243,7 +243,7 @@ void KMO_Scene::reserveSpareLikeShown() {
     if (!shown || !spare || shown->borrowed() || shown->current.isEmpty()) continue;
     const kmo_texture_entry_t& first = shown->current.first();
     if (first.key != rgba || (first.edge != spare->tileSize && first.edge != spare->tileSize / 2)) continue;
-    const QVector<kmo_texture_entry_t>& pool = first.edge == spare->tileSize ? spare->fullPool : spare->halfPool;
+    const QVector<kmo_texture_entry_t>& pool = spare->poolFor(first.edge);
     const int count = shown->current.size();
     const bool sameKind = pool.isEmpty() || pool.first().key == rgba;
     if (!sameKind || pool.size() >= count) continue;
@@ -302,9 +302,6 @@ void KMO_Scene::reserveTextureTurn(qint64 budgetNs) {
 }
 
 bool KMO_Scene::reserveOneTexture() {
-  auto poolSize = [](const reserve_target_t& t) {
-    return t.edge == t.texture->tileSize ? t.texture->fullPool.size() : t.texture->halfPool.size();
-  };
   // One texture of the first kind still short; a kind that cannot take
   // more (another format, or filtering a shown texture keeps) is passed
   // over.
@@ -315,9 +312,9 @@ bool KMO_Scene::reserveOneTexture() {
       reserveTargets.removeFirst();
       continue;
     }
-    const int before = poolSize(t);
+    const int before = t.texture->poolFor(t.edge).size();
     const bool stillShort = t.texture->reserveOne(t.count, t.edge, t.flags, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
-    made = poolSize(t) > before;
+    made = t.texture->poolFor(t.edge).size() > before;
     if (!stillShort) reserveTargets.removeFirst();
   }
   if (made) ++reservedTextures;

@@ -75,7 +75,7 @@ void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned 
   const bool full = edge == tileSize;
   const int actualEdge = full ? tileSize : tileSize / 2;
   currentEdge = actualEdge;
-  QVector<kmo_texture_entry_t>& pool = full ? fullPool : halfPool;
+  QVector<kmo_texture_entry_t>& pool = poolFor(edge);
   if (memoryMode < 1) deleteAll(full ? halfPool : fullPool);
   const quint32 key = formatKey(internalFormat, format, type);
   if (!pool.isEmpty() && pool.first().key != key) deleteAll(pool);
@@ -112,7 +112,7 @@ void KMO_Texture::addToPool(QVector<kmo_texture_entry_t>& pool, int missing, int
 bool KMO_Texture::reserveOne(int count, int edge, unsigned requestedFlags, unsigned internalFormat, unsigned format,
                              unsigned type) {
   const bool full = edge == tileSize;
-  QVector<kmo_texture_entry_t>& pool = full ? fullPool : halfPool;
+  QVector<kmo_texture_entry_t>& pool = poolFor(edge);
   const quint32 key = formatKey(internalFormat, format, type);
   if (!pool.isEmpty() && pool.first().key != key) return false;
   // Other filtering empties the pools, the current textures with them: a
