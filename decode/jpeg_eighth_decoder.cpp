@@ -7,8 +7,6 @@
 
 namespace {
 
-using kmo_jpeg::decodeSymbol;
-using kmo_jpeg::extendBits;
 using kmo_jpeg::kFastBits;
 
 // libjpeg's limiting of inverse-transform results: the index is the result
@@ -399,20 +397,11 @@ KMO_JpegEighthDecoder::Result KMO_JpegEighthDecoder::decode(uint8_t* out, ptrdif
           }
           continue;
         }
-        const int e = decodeSymbol(ac, w);
-        if (e < 0) return false;
-        const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-        if (s) {
-          k += r;
-          coef[corvid_jpeg::kNaturalOrder[k]] = int16_t(extendBits(w << length, s));
-          set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[k];
-          bits.skip(length + s);
-          ++k;
-        } else {
-          bits.skip(length);
-          if (r != 15) return true;
-          k += 16;
-        }
+        const int read = kmo_jpeg::readAcCode(ac, bits, k, [&](int at, int value) {
+          coef[corvid_jpeg::kNaturalOrder[at]] = int16_t(value);
+          set |= uint64_t(1) << corvid_jpeg::kNaturalOrder[at];
+        });
+        if (read <= 0) return read == 0;
       }
     }
     return kmo_jpeg::walkAcCodes(ac, bits, k);

@@ -103,6 +103,30 @@ __attribute__((always_inline)) inline bool readDcDifference(const HuffmanTable& 
   return true;
 }
 
+// One AC code decoded code by code (a code past the look-up, or one whose
+// extra bits pass it), the reader refilled: a value code hands its
+// position in coding order and its value to `put` and moves past it, a run
+// of sixteen moves k on by 16. -1 when the bits start no code, 0 for the
+// end of the block, 1 otherwise.
+template <class Reader, class Put>
+__attribute__((always_inline)) inline int readAcCode(const HuffmanTable& ac, Reader& r, int& k, Put put) {
+  const uint64_t w = r.cache;
+  const int e = decodeSymbol(ac, w);
+  if (e < 0) return -1;
+  const int length = e >> 8, run = (e >> 4) & 15, s = e & 15;
+  if (s) {
+    k += run;
+    put(k, extendBits(w << length, s));
+    r.skip(length + s);
+    ++k;
+    return 1;
+  }
+  r.skip(length);
+  if (run != 15) return 0;
+  k += 16;
+  return 1;
+}
+
 // Walks the AC codes of a block from position k on without their values,
 // as libjpeg ends a block: at a zero-size code other than a run of sixteen,
 // or once the position passes 63. False when the bits start no code. The

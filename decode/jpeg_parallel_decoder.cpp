@@ -907,19 +907,9 @@ __attribute__((always_inline)) inline bool decodeBlock(const kmo_jpeg::HuffmanTa
       k += int((f >> 9) & 127);
       continue;
     }
-    const int e = kmo_jpeg::decodeSymbol(ac, b.cache);
-    if (e < 0) return false;
-    const int length = e >> 8, r = (e >> 4) & 15, s = e & 15;
-    if (s) {
-      k += r;
-      block[corvid_jpeg::kNaturalOrder[k]] = JCOEF(int16_t(kmo_jpeg::extendBits(b.cache << length, s)));
-      b.skip(length + s);
-      ++k;
-    } else {
-      b.skip(length);
-      if (r != 15) return true;
-      k += 16;
-    }
+    const int read = kmo_jpeg::readAcCode(
+        ac, b, k, [block](int at, int value) { block[corvid_jpeg::kNaturalOrder[at]] = JCOEF(int16_t(value)); });
+    if (read <= 0) return read == 0;
   }
   return true;
 }
