@@ -4,7 +4,8 @@
 // 12, 14, 16, 14), a byte of lines (1 to 4 after folding), two bytes of
 // strip width (1 to 768 after folding), for a lossy strip one quantisation
 // base per line, then the strip's bytes. The codec runs on its own: no
-// file, no library object.
+// file, no library object; through both builds of its line decoder, which
+// must agree.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,13 +47,23 @@ inline void run(const uint8_t* data, size_t size) {
   }
   // The strip gets its own copy so that a read past its end is caught.
   const std::vector<uint8_t> strip(data + at, data + size);
-  std::vector<uint16_t> out((size_t)width * 6 * f.line_count);
-  try {
-    fuji_decode_strip_bytes(f, strip.data(), strip.size(), bases.empty() ? nullptr : bases.data(),
-                            corvid_plane_view<uint16_t>(out.data(), width, 6 * f.line_count));
-  } catch (Corvid_exceptions) {
-    // data that end inside a line
+  // Both builds of the line decoder must end alike and leave the same
+  // samples.
+  std::vector<uint16_t> out[2];
+  int ended[2];
+  const FujiLineSteps was = fuji_line_steps;
+  for (const FujiLineSteps steps : {FUJI_LINES_PORTABLE, FUJI_LINES_BIT_OPS}) {
+    fuji_line_steps = steps;
+    out[steps].assign((size_t)width * 6 * f.line_count, 0);
+    try {
+      ended[steps] = fuji_decode_strip_bytes(f, strip.data(), strip.size(), bases.empty() ? nullptr : bases.data(),
+                                             corvid_plane_view<uint16_t>(out[steps].data(), width, 6 * f.line_count));
+    } catch (Corvid_exceptions) {
+      ended[steps] = -1;  // data that end inside a line
+    }
   }
+  fuji_line_steps = was;
+  if (ended[0] != ended[1] || out[0] != out[1]) __builtin_trap();
 }
 
 }  // namespace kmo::fuzz::fuji_codec

@@ -176,7 +176,8 @@ uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bit
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
 // How band lines are decoded; every way gives the same output (tests
 // compare them). The default takes the fast steps where the data allow,
-// built for the processor's BMI2 shifts and MOVBE loads when it has them.
+// built for the processor's BMI2 shifts, LZCNT and MOVBE loads when it has
+// them.
 enum CrxLineSteps { CRX_LINES_GENERAL, CRX_LINES_FAST_PORTABLE, CRX_LINES_FAST };
 extern CrxLineSteps crx_line_steps;
 

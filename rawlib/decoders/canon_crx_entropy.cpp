@@ -222,10 +222,10 @@ struct FastBits {
   bool more_zeros_than(int zeros) const { return cache < (1ull << (63 - zeros)); }
   // The code with k low bits; at most 40 zeros lead, 39 with k = 16.
   uint32_t code(int32_t k) {
-    const int high = 63 ^ __builtin_clzll(cache);
-    const uint32_t c = ((uint32_t)(62 - high) << k) + (uint32_t)(cache >> (high - k));
-    count -= 64 - high + k;
-    cache <<= 64 - high + k;
+    const int z = __builtin_clzll(cache);
+    const uint32_t c = ((uint32_t)(z - 1) << k) + (uint32_t)(cache >> (63 - z - k));
+    count -= z + 1 + k;
+    cache <<= z + 1 + k;
     return c;
   }
   void close(Reader& r) const {
@@ -351,29 +351,31 @@ __attribute__((always_inline)) inline int32_t no_ref_plain_columns(Line& l, int3
 
 // Both fast steps built twice: for any x86-64, and for processors with the
 // BMI2 shifts (any register for the count) and MOVBE loads, which take
-// several instructions off each column.
+// several instructions off each column, and LZCNT, whose one-cycle count
+// of the code's zeros replaces the slower bit scan on the chain every
+// column waits on.
 int32_t plain_portable(Line& l, int32_t i) { return plain_columns(l, i); }
 int32_t no_ref_plain_portable(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
 #if defined(__x86_64__)
-__attribute__((target("bmi2,movbe"))) int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
-__attribute__((target("bmi2,movbe"))) int32_t no_ref_plain_bmi2(Line& l, int32_t i) {
+__attribute__((target("bmi2,lzcnt,movbe"))) int32_t plain_bit_ops(Line& l, int32_t i) { return plain_columns(l, i); }
+__attribute__((target("bmi2,lzcnt,movbe"))) int32_t no_ref_plain_bit_ops(Line& l, int32_t i) {
   return no_ref_plain_columns(l, i);
 }
 #else
-int32_t plain_bmi2(Line& l, int32_t i) { return plain_columns(l, i); }
-int32_t no_ref_plain_bmi2(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
+int32_t plain_bit_ops(Line& l, int32_t i) { return plain_columns(l, i); }
+int32_t no_ref_plain_bit_ops(Line& l, int32_t i) { return no_ref_plain_columns(l, i); }
 #endif
 
-bool bmi2_steps() { return crx_line_steps == CRX_LINES_FAST && corvid_has_bmi2_movbe(); }
+bool bit_op_steps() { return crx_line_steps == CRX_LINES_FAST && corvid_has_bmi2_lzcnt_movbe(); }
 
 int32_t next_line_plain(Line& l, int32_t i) {
   if (crx_line_steps == CRX_LINES_GENERAL) return i;
-  return bmi2_steps() ? plain_bmi2(l, i) : plain_portable(l, i);
+  return bit_op_steps() ? plain_bit_ops(l, i) : plain_portable(l, i);
 }
 
 int32_t next_line_no_ref_plain(Line& l, int32_t i) {
   if (crx_line_steps == CRX_LINES_GENERAL) return i;
-  return bmi2_steps() ? no_ref_plain_bmi2(l, i) : no_ref_plain_portable(l, i);
+  return bit_op_steps() ? no_ref_plain_bit_ops(l, i) : no_ref_plain_portable(l, i);
 }
 
 int next_line(Line& l) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/cpu_features.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -784,9 +785,37 @@ void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params*
     init_lossy_grads(params, info);
 }
 
-int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
+namespace {
+
+// The line decoder built twice: for any x86-64, and, with every step it
+// calls inlined, for processors with LZCNT (a one-cycle count of leading
+// zeros, where the portable build takes a slower bit scan), the BMI2 shifts
+// and MOVBE loads, which shorten the chain each code waits on.
+int line_portable(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
   return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, xtrans)
                                          : decode_line<false>(info, params, xtrans);
+}
+#if defined(__x86_64__)
+__attribute__((target("bmi2,lzcnt,movbe"), flatten)) int line_bit_ops(fuji_compressed_block* info,
+                                                                      const fuji_compressed_params* params,
+                                                                      bool xtrans) {
+  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, xtrans)
+                                         : decode_line<false>(info, params, xtrans);
+}
+#else
+int line_bit_ops(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
+  return line_portable(info, params, xtrans);
+}
+#endif
+
+}  // namespace
+
+FujiLineSteps fuji_line_steps = FUJI_LINES_BIT_OPS;
+
+int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
+  if (fuji_line_steps == FUJI_LINES_BIT_OPS && corvid_has_bmi2_lzcnt_movbe())
+    return line_bit_ops(info, params, xtrans);
+  return line_portable(info, params, xtrans);
 }
 
 namespace {

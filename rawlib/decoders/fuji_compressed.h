@@ -125,6 +125,12 @@ bool fuji_setup_params(fuji_compressed_params* params, const fuji_strip_format& 
 void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params* params, bool lossless,
                       uint16_t* line_memory, corvid_bits::msb_bits<corvid_bits::be_bytes> bits);
 
+// Which build of the line decoder runs: the one for any x86-64, or, where
+// the processor has them, the one with the bit-counting instructions (the
+// default); both decode alike.
+enum FujiLineSteps { FUJI_LINES_PORTABLE, FUJI_LINES_BIT_OPS };
+extern FujiLineSteps fuji_line_steps;
+
 // Decodes one line of six rows into the slots; returns the codes outside
 // their table.
 int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans);

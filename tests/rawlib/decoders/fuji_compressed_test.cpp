@@ -1,6 +1,7 @@
 // Fujifilm compressed raw data: mirror-encoder round trips (X-Trans and
 // Bayer, 12/14/16 bits, lossless and lossy with per-line bases, escapes,
-// a narrow last strip, strips longer than a read block), the header's
+// a narrow last strip, strips longer than a read block; through both builds
+// of the line decoder), the header's
 // refusal rules, cut data, strips decoded on threads; the strip codec alone,
 // with its slots where the strip lays them out or anywhere, and over bytes
 // no encoder wrote.
@@ -45,6 +46,13 @@ struct RoundTrip {
   bool spikes;
 };
 
+// Runs the given build of the line decoder while in scope.
+struct LineSteps {
+  const FujiLineSteps was = fuji_line_steps;
+  explicit LineSteps(FujiLineSteps steps) { fuji_line_steps = steps; }
+  ~LineSteps() { fuji_line_steps = was; }
+};
+
 Options options(const RoundTrip& t) {
   Options o;
   o.xtrans = t.xtrans;
@@ -72,25 +80,28 @@ TEST(FujiCompressed, MirrorEncodedImagesDecodeToTheEncodersFrame) {
   };
   unsigned seed = 1;
   for (const RoundTrip& t : cases) {
-    SCOPED_TRACE(t.name);
     const Options o = options(t);
     const std::vector<uint16_t> src = image(t.width, t.height, t.bits, t.noise, t.spikes, seed++);
     const Encoded enc = encode(o, src);
-    FujiRun<> run;
-    ASSERT_TRUE(run.setup(enc.bytes, o));
-    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
-    EXPECT_EQ(run.errors(), 0);
-    EXPECT_TRUE(run.raw == enc.frame);
-    if (t.lossless) {
-      EXPECT_TRUE(run.raw == src);  // every sample of the layout is coded, none predicted
-    } else {
-      EXPECT_GT(enc.lossy_codes, 0);
-      int worst = 0;
-      for (size_t i = 0; i < src.size(); i++) worst = std::max(worst, std::abs(src[i] - run.raw[i]));
-      EXPECT_LE(worst, 9);  // half a step of the largest base, 9
-    }
-    if (t.spikes) {
-      EXPECT_GT(enc.escapes, 0);
+    for (const FujiLineSteps steps : {FUJI_LINES_PORTABLE, FUJI_LINES_BIT_OPS}) {
+      SCOPED_TRACE(testing::Message() << t.name << (steps == FUJI_LINES_PORTABLE ? ", portable" : ", bit ops"));
+      const LineSteps use(steps);
+      FujiRun<> run;
+      ASSERT_TRUE(run.setup(enc.bytes, o));
+      ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+      EXPECT_EQ(run.errors(), 0);
+      EXPECT_TRUE(run.raw == enc.frame);
+      if (t.lossless) {
+        EXPECT_TRUE(run.raw == src);  // every sample of the layout is coded, none predicted
+      } else {
+        EXPECT_GT(enc.lossy_codes, 0);
+        int worst = 0;
+        for (size_t i = 0; i < src.size(); i++) worst = std::max(worst, std::abs(src[i] - run.raw[i]));
+        EXPECT_LE(worst, 9);  // half a step of the largest base, 9
+      }
+      if (t.spikes) {
+        EXPECT_GT(enc.escapes, 0);
+      }
     }
   }
 }
@@ -394,11 +405,22 @@ TEST(FujiStripCodec, BytesOfNoStripEndCleanly) {
       for (const bool lossless : {true, false}) {
         f.lossless = lossless;
         const unsigned char bases[2] = {3, 1};
-        try {
-          fuji_decode_strip_bytes(f, bytes.data(), bytes.size(), lossless ? nullptr : bases, view);
-        } catch (Corvid_exceptions e) {
-          EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
+        // Both builds of the line decoder end alike and leave the same samples.
+        int ended[2] = {-1, -1};
+        std::vector<uint16_t> left[2];
+        for (const FujiLineSteps steps : {FUJI_LINES_PORTABLE, FUJI_LINES_BIT_OPS}) {
+          const LineSteps use(steps);
+          std::fill(out.begin(), out.end(), 0xABCD);
+          try {
+            ended[steps] = fuji_decode_strip_bytes(f, bytes.data(), bytes.size(), lossless ? nullptr : bases, view);
+          } catch (Corvid_exceptions e) {
+            EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
+            ended[steps] = -2;
+          }
+          left[steps] = out;
         }
+        EXPECT_EQ(ended[0], ended[1]);
+        EXPECT_TRUE(left[0] == left[1]);
       }
     }
   }
