@@ -8,7 +8,6 @@
 // tiles are not supported.
 #include "rawlib/core/dng_host_tiles.h"
 
-#include <jxl/decode.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_opcodes.h"
+#include "rawlib/core/jxl_library.h"
 #include "rawlib/decoders/dng_float_rows.h"
 #include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/ljpeg_codec.h"
@@ -402,21 +402,21 @@ const uint8_t* decode_jpeg(const uint8_t* data, size_t size, uint32_t* w, uint32
 // *h as for the lossy tiles.
 const uint16_t* decode_jxl(const uint8_t* data, size_t size, uint32_t* w, uint32_t* h, uint32_t planes,
                            scratch_bytes& out) {
-  std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(JxlDecoderCreate(nullptr),
-                                                         JxlDecoderDestroy);
-  if (!dec || JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
-                  JXL_DEC_SUCCESS)
+  const corvid_jxl_decoder_api* jxl = corvid_jxl_decoder();
+  if (!jxl) throw std::runtime_error("JPEG XL decoder library unavailable");
+  std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(jxl->create(nullptr), jxl->destroy);
+  if (!dec || jxl->subscribe_events(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
     throw std::runtime_error("JPEG XL decoder");
-  JxlDecoderSetInput(dec.get(), data, size);
-  JxlDecoderCloseInput(dec.get());
+  jxl->set_input(dec.get(), data, size);
+  jxl->close_input(dec.get());
   const JxlPixelFormat format = {planes, JXL_TYPE_UINT16, JXL_NATIVE_ENDIAN, 0};
   uint16_t* px = nullptr;
   size_t values = 0;
   for (;;) {
-    const JxlDecoderStatus st = JxlDecoderProcessInput(dec.get());
+    const JxlDecoderStatus st = jxl->process_input(dec.get());
     if (st == JXL_DEC_BASIC_INFO) {
       JxlBasicInfo info;
-      if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
+      if (jxl->get_basic_info(dec.get(), &info) != JXL_DEC_SUCCESS)
         throw std::runtime_error("JPEG XL header");
       if (info.xsize > *w || info.ysize > *h) throw std::runtime_error("JPEG XL tile too big");
       *w = info.xsize, *h = info.ysize;
@@ -424,7 +424,7 @@ const uint16_t* decode_jxl(const uint8_t* data, size_t size, uint32_t* w, uint32
       values = (size_t)*w * *h * planes;
       px = reinterpret_cast<uint16_t*>(out.get(values * 2));
       std::memset(px, 0, values * 2);
-      if (JxlDecoderSetImageOutBuffer(dec.get(), &format, px, values * 2) != JXL_DEC_SUCCESS)
+      if (jxl->set_image_out_buffer(dec.get(), &format, px, values * 2) != JXL_DEC_SUCCESS)
         throw std::runtime_error("JPEG XL buffer");
     } else if (st == JXL_DEC_FULL_IMAGE || st == JXL_DEC_SUCCESS) {
       if (!values) throw std::runtime_error("JPEG XL without image");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <jxl/encode.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "rawlib/core/dng_host_tiles.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/dng_writers.h"
+#include "tests/support/rawlib/jxl_encoder.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/tiff_builder.h"
@@ -24,36 +24,8 @@ using kmo::test::TiffBuilder;
 
 // A lossless one-channel 16-bit JPEG XL codestream of w x h samples.
 std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uint32_t h) {
-  std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> enc(JxlEncoderCreate(nullptr),
-                                                         JxlEncoderDestroy);
-  JxlBasicInfo info;
-  JxlEncoderInitBasicInfo(&info);
-  info.xsize = w, info.ysize = h, info.bits_per_sample = 16, info.num_color_channels = 1;
-  info.uses_original_profile = JXL_TRUE;
-  EXPECT_EQ(JxlEncoderSetBasicInfo(enc.get(), &info), JXL_ENC_SUCCESS);
-  JxlColorEncoding colour;
-  JxlColorEncodingSetToLinearSRGB(&colour, JXL_TRUE);
-  JxlEncoderSetColorEncoding(enc.get(), &colour);
-  JxlEncoderFrameSettings* frame = JxlEncoderFrameSettingsCreate(enc.get(), nullptr);
-  JxlEncoderSetFrameLossless(frame, JXL_TRUE);
-  const JxlPixelFormat format = {1, JXL_TYPE_UINT16, JXL_NATIVE_ENDIAN, 0};
-  EXPECT_EQ(JxlEncoderAddImageFrame(frame, &format, px.data(), px.size() * 2), JXL_ENC_SUCCESS);
-  JxlEncoderCloseInput(enc.get());
-  std::vector<uint8_t> out(4096);
-  uint8_t* next = out.data();
-  size_t avail = out.size();
-  for (;;) {
-    const JxlEncoderStatus st = JxlEncoderProcessOutput(enc.get(), &next, &avail);
-    if (st != JXL_ENC_NEED_MORE_OUTPUT) {
-      EXPECT_EQ(st, JXL_ENC_SUCCESS);
-      break;
-    }
-    const size_t used = next - out.data();
-    out.resize(out.size() * 2);
-    next = out.data() + used;
-    avail = out.size() - used;
-  }
-  out.resize(next - out.data());
+  std::vector<uint8_t> out = kmo::test::encodeJxl(px, w, h, 1);
+  EXPECT_FALSE(out.empty());
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "tests/support/rawlib/jxl_encoder.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace kmo::test {
@@ -81,7 +82,23 @@ std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout) {
   TiffBuilder tb(true);
   auto& ifd = tb.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0});  // the main image, no preview beside it
-  ifd.setImage(layout.width, layout.height, 16, uint16_t(samples), layout.mosaic ? 32803 : 34892, std::move(pixels));
+  const uint16_t photometric = layout.mosaic ? 32803 : 34892;
+  if (layout.jpegXl) {
+    if (layout.width % 16 || layout.height % 16) return {};
+    std::vector<uint16_t> values(pixels.size() / 2);
+    for (size_t i = 0; i < values.size(); i++) values[i] = uint16_t(pixels[2 * i] | pixels[2 * i + 1] << 8);
+    std::vector<uint8_t> tile = encodeJxl(values, layout.width, layout.height, uint32_t(samples));
+    if (tile.empty()) return {};
+    ifd.add(256, TiffBuilder::LONG, {layout.width});
+    ifd.add(257, TiffBuilder::LONG, {layout.height});
+    ifd.add(258, TiffBuilder::SHORT, std::vector<int64_t>(samples, 16));
+    ifd.add(259, TiffBuilder::SHORT, {52546});  // JPEG XL
+    ifd.add(262, TiffBuilder::SHORT, {photometric});
+    ifd.add(277, TiffBuilder::SHORT, {uint16_t(samples)});
+    ifd.setTiles(layout.width, layout.height, {std::move(tile)});
+  } else {
+    ifd.setImage(layout.width, layout.height, 16, uint16_t(samples), photometric, std::move(pixels));
+  }
   ifd.addText(271, "Kelmora");
   ifd.addText(272, layout.model);
   ifd.add(274, TiffBuilder::SHORT, {1});

@@ -2,7 +2,8 @@
 // Small DNGs of vertical colour bars, for checks that look at a shown image:
 // the bars in a chosen order from left to right, at a chosen exposure, with
 // no embedded preview, so a viewer can only show the raw data. Linear RGB
-// (three samples a pixel) or an RGGB mosaic; uncompressed 16-bit samples.
+// (three samples a pixel) or an RGGB mosaic; 16-bit samples, uncompressed
+// or in a JPEG XL tile.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct ColourBarLayout {
   uint32_t width = 96;   // each bar width / bars pixels wide, the last takes the rest
   uint32_t height = 64;  // at least 22 for the raw library to take it
   bool mosaic = false;   // an RGGB colour-filter mosaic instead of linear RGB
+  // The samples as one lossless JPEG XL tile instead of an uncompressed
+  // strip (width and height then multiples of 16).
+  bool jpegXl = false;
   uint32_t whiteLevel = 16383;
   std::string model = "Colour Bars";
   // BaselineExposure in EV (written when not 0), and PreviewColorSpace (2
@@ -34,8 +38,8 @@ struct ColourBarLayout {
   int previewColorSpace = -1;
 };
 
-// The DNG's bytes; empty when a bar name is unknown or the size is below
-// 22 x 22.
+// The DNG's bytes; empty when a bar name is unknown, the size is below
+// 22 x 22 or a JPEG XL tile cannot be made.
 std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout);
 // Writes it to `path`; false when it cannot be made or written.
 bool writeColourBarDng(const std::string& path, const ColourBarLayout& layout);

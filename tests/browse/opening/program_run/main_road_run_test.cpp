@@ -7,6 +7,8 @@
 // main-road-grid-back.png. In three themes the active filmstrip cell stands
 // out from the others; those screens, in single-image mode before and
 // after paging, are kept as theme-<tone>-single.png and theme-<tone>-next.png.
+// A DNG of JPEG XL tiles shows its image, the decoder library loaded only
+// for it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -207,6 +209,50 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
     EXPECT_EQ(run.logCount(takenOver + file), takenBefore + (ahead ? 1 : 0));
     EXPECT_TRUE(showsBars(run, window, shown[order[step]]));
   }
+  EXPECT_TRUE(run.closePolitely());
+}
+
+// Whether the running program has a library of `name` mapped.
+bool hasLibraryMapped(qint64 pid, const QString& name) {
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+  if (!maps.open(QIODevice::ReadOnly)) return false;
+  return QString::fromLatin1(maps.readAll()).contains(name);
+}
+
+// The JPEG XL decoder library is no part of a start: a folder of plain DNGs
+// opens without it, and a DNG whose samples lie in a JPEG XL tile shows its
+// bars, decoded by the library the raw library opens when it meets the tile.
+TEST(MainRoadRun, AJpegXlDngShowsItsBarsAndOnlyItBringsInTheJpegXlLibrary) {
+  QTemporaryDir plain, jpegXl;
+  ASSERT_TRUE(plain.isValid() && jpegXl.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.width = 320;
+  layout.height = 208;
+  layout.bars = {"red", "green", "blue"};
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(plain.path()).filePath("01.dng").toStdString(), layout));
+  layout.bars = {"blue", "yellow", "red"};
+  layout.jpegXl = true;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(jpegXl.path()).filePath("01.dng").toStdString(), layout));
+
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({plain.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
+  EXPECT_FALSE(hasLibraryMapped(run.pid(), QStringLiteral("libjxl")));
+  ASSERT_TRUE(run.closePolitely());
+
+  run.clearLog();
+  ASSERT_TRUE(run.start({jpegXl.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("byr"))) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(hasLibraryMapped(run.pid(), QStringLiteral("libjxl")));
   EXPECT_TRUE(run.closePolitely());
 }
 
