@@ -799,8 +799,7 @@ int line_portable(fuji_compressed_block* info, const fuji_compressed_params* par
 __attribute__((target("bmi2,lzcnt,movbe"), flatten)) int line_bit_ops(fuji_compressed_block* info,
                                                                       const fuji_compressed_params* params,
                                                                       bool xtrans) {
-  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, xtrans)
-                                         : decode_line<false>(info, params, xtrans);
+  return line_portable(info, params, xtrans);
 }
 #else
 int line_bit_ops(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
