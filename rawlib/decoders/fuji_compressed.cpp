@@ -584,117 +584,31 @@ __attribute__((always_inline)) inline void pass_loop(const line_consts& consts, 
 constexpr int kXtransStride = kFujiStripWidth * 2 / 3 + 2;
 constexpr int kBayerStride = kFujiStripWidth / 2 + 2;
 
-// Pass N of a full strip: its slots, their modes and their statistics are
-// fixed, so every sample is reached at a fixed offset from the block.
-template <bool MainOnly, bool Xtrans, int N>
-void decode_fixed_pass(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
-  constexpr pass_t ps = (Xtrans ? kXtransPasses : kBayerPasses)[N];
-  constexpr int S = Xtrans ? kXtransStride : kBayerStride;
-  uint16_t* const base = info->lines[0];
-  const slot_rows<S> A{base + ps.a * S, nullptr, nullptr};
-  const slot_rows<S> B{base + ps.b * S, nullptr, nullptr};
-  pass_loop<MainOnly, ps.a_mode, ps.b_mode, S, false>(k, st, A, B, info->even_grads[N % 3], info->odd_grads[N % 3],
-                                              S - 2);
-}
+namespace portable {
+#include "rawlib/decoders/fuji_compressed_passes.inc"
+}  // namespace portable
 
-// Any other pass, with its slots where the block points.
-template <bool MainOnly>
-void decode_any_pass(const line_consts& k, pass_state& st, fuji_compressed_block* info, const pass_t& ps,
-                     int n, int width) {
-  const slot_rows<0> A{info->lines[ps.a], info->lines[ps.a - 1], info->lines[ps.a - 2]};
-  const slot_rows<0> B{info->lines[ps.b], info->lines[ps.b - 1], info->lines[ps.b - 2]};
-  fuji_grad_set& even = info->even_grads[n % 3];
-  fuji_grad_set& odd = info->odd_grads[n % 3];
-  if (ps.a_mode == kDecoded && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kDecoded, kDecoded, 0, true>(k, st, A, B, even, odd, width);
-  else if (ps.a_mode == kInterpolated && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kInterpolated, kDecoded, 0, true>(k, st, A, B, even, odd, width);
-  else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolated)
-    pass_loop<MainOnly, kDecoded, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
-  else if (ps.a_mode == kInterpolatedAt0 && ps.b_mode == kInterpolated)
-    pass_loop<MainOnly, kInterpolatedAt0, kInterpolated, 0, true>(k, st, A, B, even, odd, width);
-  else if (ps.a_mode == kDecoded && ps.b_mode == kInterpolatedAt2)
-    pass_loop<MainOnly, kDecoded, kInterpolatedAt2, 0, true>(k, st, A, B, even, odd, width);
-  else if (ps.a_mode == kInterpolatedAt2 && ps.b_mode == kDecoded)
-    pass_loop<MainOnly, kInterpolatedAt2, kDecoded, 0, true>(k, st, A, B, even, odd, width);
-  else
-    pass_loop<MainOnly, kInterpolated, kInterpolatedAt0, 0, true>(k, st, A, B, even, odd, width);
-}
-
-quant_consts consts_of(const fuji_quant_table& t, const fuji_compressed_params* p) {
-  quant_consts c;
-  c.q = t.table ? t.table + p->max_value : nullptr;
-  c.grad_mult = t.grad_mult;
-  c.q_base = t.q_base;
-  c.step = 2 * t.q_base + 1;
-  c.total = t.total_values;
-  c.raw_bits = t.raw_bits;
-  c.escape_at = p->max_bits - t.raw_bits - 1;
-  c.wrap = c.step * t.total_values;
-  c.max_grad = t.max_grad;
-  return c;
-}
-
-// True when the slots lie `stride` samples apart in one block, as
-// fuji_strip_begin lays them out.
-bool slots_apart(const fuji_compressed_block* info, int stride) {
-  for (int s = 1; s < kFujiSlotCount; s++)
-    if (info->lines[s] != info->lines[0] + (ptrdiff_t)stride * s) return false;
-  return true;
-}
-
-void extend_after(fuji_compressed_block* info, const pass_t& ps, int width) {
-  if (ps.red_green) {
-    extend(info, kFujiR2, kFujiR4, width);
-    extend(info, kFujiG2, kFujiG7, width);
-  } else {
-    extend(info, kFujiG2, kFujiG7, width);
-    extend(info, kFujiB2, kFujiB4, width);
-  }
-}
-
-template <bool MainOnly, bool Xtrans, int... Pass>
-void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info,
-                         std::integer_sequence<int, Pass...>) {
-  constexpr const pass_t* passes = Xtrans ? kXtransPasses : kBayerPasses;
-  constexpr int width = (Xtrans ? kXtransStride : kBayerStride) - 2;
-  // Each pass in order, its slots extended before the next reads them.
-  ((decode_fixed_pass<MainOnly, Xtrans, Pass>(k, st, info), extend_after(info, passes[Pass], width)), ...);
-}
-
-template <bool MainOnly, bool Xtrans>
-void decode_fixed_passes(const line_consts& k, pass_state& st, fuji_compressed_block* info) {
-  decode_fixed_passes<MainOnly, Xtrans>(k, st, info, std::make_integer_sequence<int, 6>());
-}
-
-// Six passes over pairs of slots make one line of six rows.
-template <bool MainOnly>
-int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, bool xtrans) {
-  const int width = p->line_width;
-  line_consts k;
-  k.info = info;
-  for (int j = 0; j < 4; j++) k.t[j] = consts_of(p->q_tables[j], p);
-  k.max_value = p->max_value;
-  k.count_limit = p->grad_count_limit;
-  const int q = p->q_tables[0].q_base;
-  k.lossy_from = q > 2 ? 3 : q > 0 ? q : 0;
-  pass_state st{line_bits::of(info), 0};
-  // A full strip's slots, laid out as the strip lays them out, are reached
-  // at fixed offsets; any others through the block's pointers.
-  if (xtrans && width + 2 == kXtransStride && slots_apart(info, kXtransStride)) {
-    decode_fixed_passes<MainOnly, true>(k, st, info);
-  } else if (!xtrans && width + 2 == kBayerStride && slots_apart(info, kBayerStride)) {
-    decode_fixed_passes<MainOnly, false>(k, st, info);
-  } else {
-    const pass_t* passes = xtrans ? kXtransPasses : kBayerPasses;
-    for (int n = 0; n < 6; n++) {
-      decode_any_pass<MainOnly>(k, st, info, passes[n], n, width);
-      extend_after(info, passes[n], width);
-    }
-  }
-  st.r.store(info);
-  return st.errors;
-}
+// The same passes for processors with LZCNT (a one-cycle count of leading
+// zeros, where the portable build takes a slower bit scan), the BMI2
+// shifts and MOVBE loads, which shorten the chain each code waits on: every
+// function of the second copy is built for them, and the samples' steps
+// above are inlined into it.
+#if defined(__x86_64__)
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("bmi2,lzcnt,movbe"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("bmi2,lzcnt,movbe")
+#endif
+namespace bit_ops {
+#include "rawlib/decoders/fuji_compressed_passes.inc"
+}  // namespace bit_ops
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
 
 // Slot of a colour in row r (0..5) of a line: red and blue rows share a
 // slot by pairs, green has one per row.
@@ -787,19 +701,15 @@ void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params*
 
 namespace {
 
-// The line decoder built twice: for any x86-64, and, with every step it
-// calls inlined, for processors with LZCNT (a one-cycle count of leading
-// zeros, where the portable build takes a slower bit scan), the BMI2 shifts
-// and MOVBE loads, which shorten the chain each code waits on.
+// The line decoder of either copy of the passes.
 int line_portable(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
-  return params->q_tables[0].q_base == 0 ? decode_line<true>(info, params, xtrans)
-                                         : decode_line<false>(info, params, xtrans);
+  return params->q_tables[0].q_base == 0 ? portable::decode_line<true>(info, params, xtrans)
+                                         : portable::decode_line<false>(info, params, xtrans);
 }
 #if defined(__x86_64__)
-__attribute__((target("bmi2,lzcnt,movbe"), flatten)) int line_bit_ops(fuji_compressed_block* info,
-                                                                      const fuji_compressed_params* params,
-                                                                      bool xtrans) {
-  return line_portable(info, params, xtrans);
+int line_bit_ops(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
+  return params->q_tables[0].q_base == 0 ? bit_ops::decode_line<true>(info, params, xtrans)
+                                         : bit_ops::decode_line<false>(info, params, xtrans);
 }
 #else
 int line_bit_ops(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
