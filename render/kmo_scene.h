@@ -168,12 +168,11 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   void report(const QString& text);
   // Swaps the shown and the upload slot's textures of the kinds in `mask`.
   void swapSlots(unsigned mask, int shownSlot, int uploadSlot);
-  // One texture of reserveUploadTextures; false when none is left to make.
-  bool reserveTextureStep();
   // The textures one turn of the event loop makes: for `budgetNs`, at
   // least one; stops the reservation when none is left.
   void reserveTextureTurn(qint64 budgetNs);
-  // reserveTextureStep with the scene's context already current.
+  // One texture of the reservation, with the scene's context current; false
+  // when none is left to make.
   bool reserveOneTexture();
   void stopReserving();
   // One kind of texture a reservation makes in the spare slot: `count`

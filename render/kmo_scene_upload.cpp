@@ -19,6 +19,10 @@
 
 namespace {
 
+// The slot of double buffering that nothing shows: uploads and textures
+// made ahead go there.
+constexpr int kSpareSlot = -1;
+
 // Texture kinds of an upload mask.
 constexpr unsigned TEX_SHARP = 1, TEX_MARKS = 2, TEX_SMOOTH = 4, TEX_FLOAT = 8;
 
@@ -214,30 +218,28 @@ void KMO_Scene::reserveUploadTextures(int memoryMode, int tiles, int side) {
   // Only the spare slot is free to grow: lower modes upload into the shown
   // slot. A side the scene's pools do not hold is not reserved.
   if (memoryMode < 2 || tiles <= 0 || (side != tileSize && side != tileSize / 2)) return;
-  constexpr int spareSlot = -1;
   const bool smooth = textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR);
   const bool sharp = !smooth || (textureFlags & TEXFLAG_SHADER_SAMPLES);
   // The sharp textures borrow the smooth ones where a sampler reads those
   // texel by texel (as uploadTextures lends them).
   const bool lent = smooth && sharp && nearestSampler.ready();
   QVector<reserve_target_t> targets;
-  if (smooth) targets.append({smoothTextures.value(spareSlot, nullptr), tiles, side, textureFlags});
-  if (sharp && !lent) targets.append({sharpTextures.value(spareSlot, nullptr), tiles, side, 0});
+  if (smooth) targets.append({smoothTextures.value(kSpareSlot, nullptr), tiles, side, textureFlags});
+  if (sharp && !lent) targets.append({sharpTextures.value(kSpareSlot, nullptr), tiles, side, 0});
   // An image rendered on the CPU uploads its exposure marks as well.
-  targets.append({markTextures.value(spareSlot, nullptr), tiles, side, textureFlags});
+  targets.append({markTextures.value(kSpareSlot, nullptr), tiles, side, textureFlags});
   qDebug() << "Reserving upload textures:" << tiles << "of" << side;
   startReserving(targets);
 }
 
 void KMO_Scene::reserveSpareLikeShown() {
-  constexpr int spareSlot = -1;
-  if (!glInitialised || reserveTimer.isActive() || currentSlot == spareSlot) return;
+  if (!glInitialised || reserveTimer.isActive() || currentSlot == kSpareSlot) return;
   const quint32 rgba = KMO_Texture::formatKey(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE);
   QVector<reserve_target_t> targets;
   int missing = 0;
   for (QMap<int, KMO_Texture*>* map : {&smoothTextures, &sharpTextures, &markTextures}) {
     const KMO_Texture* shown = map->value(currentSlot, nullptr);
-    KMO_Texture* spare = map->value(spareSlot, nullptr);
+    KMO_Texture* spare = map->value(kSpareSlot, nullptr);
     // Borrowed textures are another kind's; only RGBA tiles of the pools'
     // two edges are made ahead.
     if (!shown || !spare || shown->borrowed() || shown->current.isEmpty()) continue;
@@ -264,22 +266,13 @@ void KMO_Scene::startReserving(const QVector<reserve_target_t>& targets) {
 }
 
 void KMO_Scene::reserveWhile(const std::function<bool()>& waiting) {
-  while (reserveTimer.isActive() && waiting())
-    if (!reserveTextureStep()) reserveTimer.stop();
+  while (reserveTimer.isActive() && waiting()) reserveTextureTurn(0);
 }
 
 void KMO_Scene::stopReserving() {
   if (!reserveTimer.isActive()) return;
   reserveTimer.stop();
   qDebug() << "Upload texture reservation stopped after" << reservedTextures << "textures";
-}
-
-bool KMO_Scene::reserveTextureStep() {
-  if (!glInitialised || !glWidget) return false;
-  glWidget->makeCurrent();
-  const bool more = reserveOneTexture();
-  glWidget->doneCurrent();
-  return more;
 }
 
 void KMO_Scene::reserveTextureTurn(qint64 budgetNs) {
@@ -474,7 +467,6 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
 
 bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
                                  unsigned parallelUpload) {
-  constexpr int spareSlot = -1;
   stopReserving();
   if (memoryMode < 2 || !image || !glInitialised) return false;
   const bool gpuData = image->flags & SUBIMAGE_GPU_RENDERED;
@@ -487,15 +479,15 @@ bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Proce
   const sliced_descr_t shownLayout = slices;
   slices = descr;
   bool ready = true;
-  if (texturesNeedUpdate(image, processing, memoryMode, spareSlot)) {
+  if (texturesNeedUpdate(image, processing, memoryMode, kSpareSlot)) {
     dropPreparedFrame();
     unsigned mask = textureUpdateMask(image) & ~unsigned(TEX_FLOAT);
     unsigned result = 0;
     if (gpuData) {
-      ready = generateOnGPU(image, processing, mask | TEX_FLOAT, memoryMode, spareSlot, parallelUpload, result);
+      ready = generateOnGPU(image, processing, mask | TEX_FLOAT, memoryMode, kSpareSlot, parallelUpload, result);
     } else {
       glWidget->makeCurrent();
-      uploadTextures(image, mask, memoryMode, spareSlot, parallelUpload > 1);
+      uploadTextures(image, mask, memoryMode, kSpareSlot, parallelUpload > 1);
       glActiveTexture(GL_TEXTURE0);
       // The renderer may keep an upload's work queued until its next flush:
       // it is done now, while the user looks at the shown image, not in
@@ -509,7 +501,7 @@ bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Proce
   // stands.
   if (ready) {
     glWidget->makeCurrent();
-    drawFrameAhead(spareSlot, descr);
+    drawFrameAhead(kSpareSlot, descr);
     glWidget->doneCurrent();
   }
   slices = shownLayout;

@@ -45,7 +45,6 @@ class KMO_Texture {
   // The pool textures of `edge` come from: of the tile size when `edge`
   // equals it, of half the tile size otherwise.
   QVector<kmo_texture_entry_t>& poolFor(int edge) { return edge == tileSize ? fullPool : halfPool; }
-  const QVector<kmo_texture_entry_t>& poolFor(int edge) const { return edge == tileSize ? fullPool : halfPool; }
 
   // Makes `count` textures of the format current, of the tile size when
   // `edge` equals it and of half the tile size otherwise, reusing pooled

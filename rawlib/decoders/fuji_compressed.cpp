@@ -584,6 +584,38 @@ __attribute__((always_inline)) inline void pass_loop(const line_consts& consts, 
 constexpr int kXtransStride = kFujiStripWidth * 2 / 3 + 2;
 constexpr int kBayerStride = kFujiStripWidth / 2 + 2;
 
+quant_consts consts_of(const fuji_quant_table& t, const fuji_compressed_params* p) {
+  quant_consts c;
+  c.q = t.table ? t.table + p->max_value : nullptr;
+  c.grad_mult = t.grad_mult;
+  c.q_base = t.q_base;
+  c.step = 2 * t.q_base + 1;
+  c.total = t.total_values;
+  c.raw_bits = t.raw_bits;
+  c.escape_at = p->max_bits - t.raw_bits - 1;
+  c.wrap = c.step * t.total_values;
+  c.max_grad = t.max_grad;
+  return c;
+}
+
+// True when the slots lie `stride` samples apart in one block, as
+// fuji_strip_begin lays them out.
+bool slots_apart(const fuji_compressed_block* info, int stride) {
+  for (int s = 1; s < kFujiSlotCount; s++)
+    if (info->lines[s] != info->lines[0] + (ptrdiff_t)stride * s) return false;
+  return true;
+}
+
+void extend_after(fuji_compressed_block* info, const pass_t& ps, int width) {
+  if (ps.red_green) {
+    extend(info, kFujiR2, kFujiR4, width);
+    extend(info, kFujiG2, kFujiG7, width);
+  } else {
+    extend(info, kFujiG2, kFujiG7, width);
+    extend(info, kFujiB2, kFujiB4, width);
+  }
+}
+
 namespace portable {
 #include "rawlib/decoders/fuji_compressed_passes.inc"
 }  // namespace portable

@@ -89,13 +89,8 @@ std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout) {
     for (size_t i = 0; i < values.size(); i++) values[i] = uint16_t(pixels[2 * i] | pixels[2 * i + 1] << 8);
     std::vector<uint8_t> tile = encodeJxl(values, layout.width, layout.height, uint32_t(samples));
     if (tile.empty()) return {};
-    ifd.add(256, TiffBuilder::LONG, {layout.width});
-    ifd.add(257, TiffBuilder::LONG, {layout.height});
-    ifd.add(258, TiffBuilder::SHORT, std::vector<int64_t>(samples, 16));
-    ifd.add(259, TiffBuilder::SHORT, {52546});  // JPEG XL
-    ifd.add(262, TiffBuilder::SHORT, {photometric});
-    ifd.add(277, TiffBuilder::SHORT, {uint16_t(samples)});
-    ifd.setTiles(layout.width, layout.height, {std::move(tile)});
+    ifd.setTiledImage(layout.width, layout.height, 16, uint16_t(samples), photometric, layout.width, layout.height,
+                      {std::move(tile)}, 52546);  // JPEG XL
   } else {
     ifd.setImage(layout.width, layout.height, 16, uint16_t(samples), photometric, std::move(pixels));
   }

@@ -110,12 +110,12 @@ TiffBuilder::Ifd& TiffBuilder::Ifd::setTiles(uint32_t tile_width, uint32_t tile_
 }
 
 TiffBuilder::Ifd& TiffBuilder::Ifd::setLayout(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples,
-                                              uint16_t photometric) {
+                                              uint16_t photometric, uint16_t compression) {
   add(256, LONG, {width});
   add(257, LONG, {height});
   std::vector<int64_t> bps(samples, bits);
   add(258, SHORT, bps);
-  add(259, SHORT, {1});
+  add(259, SHORT, {compression});
   add(262, SHORT, {photometric});
   return add(277, SHORT, {samples});
 }
@@ -130,8 +130,9 @@ TiffBuilder::Ifd& TiffBuilder::Ifd::setImage(uint32_t width, uint32_t height, ui
 
 TiffBuilder::Ifd& TiffBuilder::Ifd::setTiledImage(uint32_t width, uint32_t height, uint16_t bits,
                                                   uint16_t samples, uint16_t photometric, uint32_t tile_width,
-                                                  uint32_t tile_length, std::vector<std::vector<uint8_t>> tiles) {
-  setLayout(width, height, bits, samples, photometric);
+                                                  uint32_t tile_length, std::vector<std::vector<uint8_t>> tiles,
+                                                  uint16_t compression) {
+  setLayout(width, height, bits, samples, photometric, compression);
   return setTiles(tile_width, tile_length, std::move(tiles));
 }
 

@@ -41,14 +41,17 @@ class TiffBuilder {
     // one strip of the given data.
     Ifd& setImage(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples,
                   uint16_t photometric, std::vector<uint8_t> data);
-    // The same in tiles of tile_width x tile_length, given in row order.
+    // The same in tiles of tile_width x tile_length, given in row order,
+    // coded with `compression` (1: uncompressed).
     Ifd& setTiledImage(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
-                       uint32_t tile_width, uint32_t tile_length, std::vector<std::vector<uint8_t>> tiles);
+                       uint32_t tile_width, uint32_t tile_length, std::vector<std::vector<uint8_t>> tiles,
+                       uint16_t compression = 1);
 
    private:
     friend class TiffBuilder;
-    // The size, sample layout and photometric entries, uncompressed.
-    Ifd& setLayout(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric);
+    // The size, sample layout, compression and photometric entries.
+    Ifd& setLayout(uint32_t width, uint32_t height, uint16_t bits, uint16_t samples, uint16_t photometric,
+                   uint16_t compression = 1);
     struct Entry {
       uint16_t tag;
       uint16_t type;

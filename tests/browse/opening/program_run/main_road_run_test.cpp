@@ -236,24 +236,24 @@ TEST(MainRoadRun, AJpegXlDngShowsItsBarsAndOnlyItBringsInTheJpegXlLibrary) {
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({plain.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
-  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
-  EXPECT_FALSE(hasLibraryMapped(run.pid(), QStringLiteral("libjxl")));
-  ASSERT_TRUE(run.closePolitely());
-
-  run.clearLog();
-  ASSERT_TRUE(run.start({jpegXl.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
-  EXPECT_TRUE(showsBars(run, window, QStringLiteral("byr"))) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(hasLibraryMapped(run.pid(), QStringLiteral("libjxl")));
-  EXPECT_TRUE(run.closePolitely());
+  // Starts on `folder`, sees its one file show `bars`, and tells whether the
+  // library was mapped then; the program is closed again.
+  const auto startShowing = [&run](const QString& folder, const QString& bars, bool& mapped) {
+    run.clearLog();
+    ASSERT_TRUE(run.start({folder}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+    const QRect window = run.mainWindowRect();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(showsBars(run, window, bars)) << qPrintable(run.logLines().join('\n'));
+    mapped = hasLibraryMapped(run.pid(), QStringLiteral("libjxl"));
+    ASSERT_TRUE(run.closePolitely());
+  };
+  bool mapped = true;
+  ASSERT_NO_FATAL_FAILURE(startShowing(plain.path(), QStringLiteral("rgb"), mapped));
+  EXPECT_FALSE(mapped);
+  ASSERT_NO_FATAL_FAILURE(startShowing(jpegXl.path(), QStringLiteral("byr"), mapped));
+  EXPECT_TRUE(mapped);
 }
 
 TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
