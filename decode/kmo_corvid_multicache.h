@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/raw_block_warmer.h"
@@ -86,6 +87,11 @@ class KMO_CorvidMultiCache : public QObject {
   void stopProcessing();
   // Lets decodes run again after stopProcessing.
   void startProcessing();
+  // Called on the GUI thread, outside the cache's lock, with the file of a
+  // decode no request waited for once it is kept decoded in its slot.
+  void setPrefetchListener(std::function<void(const QString& file)> listener) {
+    prefetchListener = std::move(listener);
+  }
 
  signals:
   void cancelledFile(QString file, CorvidData_wrapper* decoder);
@@ -131,9 +137,11 @@ class KMO_CorvidMultiCache : public QObject {
   bool anyDecoding() const;
   // Once every decode has ended, memory for the next one is made ready.
   void warmWhenIdle();
-  void judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder);
+  // True when the decode is kept in its slot.
+  bool judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder);
 
   QMutex lock;
+  std::function<void(const QString&)> prefetchListener;
   QMap<QString, raw_cache_request_t> pending;
   QMap<QString, qint32> nameIndex;
   QVector<raw_cache_slot_t> cacheSlots;

@@ -61,8 +61,10 @@ void KMO_CorvidMultiCache::fileProcessed(QString file, QString second, int tid, 
   // request made since then started a decode of its own, it waits for that one.
   const auto request = decodingElsewhere(lname, idx) ? pending.end() : pending.find(lname);
   if (request == pending.end()) {
-    judgePrefetchResult(file, idx, decoder);
+    const bool kept = judgePrefetchResult(file, idx, decoder);
     warmWhenIdle();
+    locker.unlock();
+    if (kept && prefetchListener) prefetchListener(file);
     return;
   }
   const bool inRange = idx >= 0 && idx < cacheSlots.size();
@@ -85,21 +87,21 @@ void KMO_CorvidMultiCache::fileProcessed(QString file, QString second, int tid, 
   warmWhenIdle();
 }
 
-void KMO_CorvidMultiCache::judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder) {
+bool KMO_CorvidMultiCache::judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder) {
   qDebug() << "Corvid Cache: it was prefetch, no notify, file stored in cache:" << file
            << "IDX=" << idx << "status=" << decoder->processState << "support=" << decoder->supportLevel
            << "code=" << decoder->resultCode;
-  if (idx < 0 || idx >= cacheSlots.size()) return;
+  if (idx < 0 || idx >= cacheSlots.size()) return false;
   raw_cache_slot_t& slot = cacheSlots[idx];
   if (decoder->processState == kDecodedState && decoder->supportLevel == 0 && decoder->resultCode == 0) {
     slot.state = RAW_SLOT_IDLE;
-    return;
+    return true;
   }
   if (decoder->processState == kCancelledState) {
     clearCacheIndex(idx);
     slot.state = RAW_SLOT_IDLE;
     decoder->recycle();
-    return;
+    return false;
   }
   if (decoder->resultCode == kOutOfMemory) {
     if (prefetchLimit >= 2) --prefetchLimit;
@@ -110,8 +112,9 @@ void KMO_CorvidMultiCache::judgePrefetchResult(const QString& file, int idx, Cor
     slot.stamp = kOffStamp;
     delete slot.decoder;
     slot.decoder = nullptr;
-    return;
+    return false;
   }
   clearCacheIndex(idx);
   slot.state = RAW_SLOT_IDLE;
+  return false;
 }

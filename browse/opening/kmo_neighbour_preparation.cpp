@@ -62,3 +62,14 @@ bool KMO_NeighbourPreparation::prepareStartupFile(const QString& file) {
   if (!wrapper) return false;
   return ports_.display.prepareStartupFile(file, wrapper);
 }
+
+bool KMO_NeighbourPreparation::decodeKept(const QString& file) {
+  const KMO_OpeningState& state = ports_.state;
+  if (file.isEmpty() || file != state.decodingWhilePainted) return false;
+  if (!state.cachesRunning || state.closing || state.openingInProgress) return false;
+  if (ports_.display.preparedTarget() == file) return false;
+  if (ports_.ui.gridViewVisible() || !ports_.display.mayProcessAheadOfOpen()) return false;
+  CorvidData_wrapper* wrapper = ports_.rawCache.fastLookup(file, 0u);
+  if (!wrapper) return false;
+  return ports_.display.prepareOpeningFile(file, wrapper);
+}

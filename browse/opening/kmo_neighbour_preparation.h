@@ -9,8 +9,9 @@
 // preview or external image is shown, in a memory mode without a spare
 // slot, and for a file with a paired image. The start-up file, decoded
 // ahead while the window starts, is processed on a worker as soon as the
-// display's settings are made, so that its open only takes the result over.
-// GUI thread only.
+// display's settings are made, so that its open only takes the result over;
+// so is a file being opened whose decode ends while its mark and the dimmed
+// panels are painted, before its request is sent. GUI thread only.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -60,6 +61,10 @@ class KMO_NeighbourPreparation {
   // Starts the processing of the start-up file `file` on a worker when the
   // raw cache holds it decoded; true when it was started.
   bool prepareStartupFile(const QString& file);
+  // The raw cache kept a decode of `file` no request waited for: when it is
+  // the file being opened while its mark and the dimming are painted, its
+  // processing starts on a worker. True when it was started.
+  bool decodeKept(const QString& file);
   bool armed() const { return timer_.isActive(); }
 
  private:

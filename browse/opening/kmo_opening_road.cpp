@@ -129,12 +129,15 @@ struct KMO_OpeningRoad::Parts {
   KMO_FileListReceiver receiver;
   KMO_NeighbourPreparation neighbour;
   QObject context;  // receiver of the road's own connections
+  bool listening = false;  // the raw cache tells this road of kept decodes
 };
 
 KMO_OpeningRoad::KMO_OpeningRoad(const KMO_OpeningRoadObjects& objects, const KMO_OpeningRoadHost& host)
     : parts_(std::make_unique<Parts>(objects, host)) {}
 
-KMO_OpeningRoad::~KMO_OpeningRoad() = default;
+KMO_OpeningRoad::~KMO_OpeningRoad() {
+  if (parts_->listening) parts_->objects.rawCache.setPrefetchListener({});
+}
 
 KMO_OpeningState& KMO_OpeningRoad::state() { return parts_->state; }
 KMO_FileListState& KMO_OpeningRoad::listState() { return parts_->listState; }
@@ -153,6 +156,10 @@ KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() { return parts_->neighbou
 
 void KMO_OpeningRoad::connectCaches() {
   Parts& p = *parts_;
+  // A decode kept while the file being opened is painted starts its
+  // processing at once.
+  p.objects.rawCache.setPrefetchListener([&p](const QString& file) { p.neighbour.decodeKept(file); });
+  p.listening = true;
   p.caches.connectAnswers(p.results, [&p](const QString& file, const QString& paired, int direction) {
     p.dispatch.retryCorvid(file, paired, direction);
   });

@@ -86,9 +86,10 @@ int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* i
     if (!item && wrapper && prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff)) {
       wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
       ++preparedShows_;
-      log_.debug((preparedStartup_ ? QStringLiteral("Prepared start-up file shown: ")
-                                   : QStringLiteral("Prepared neighbour shown: ")) +
-                 open_.file);
+      static const QString shownAs[] = {QStringLiteral("Prepared neighbour shown: "),
+                                        QStringLiteral("Prepared start-up file shown: "),
+                                        QStringLiteral("Prepared opening file shown: ")};
+      log_.debug(shownAs[int(preparedKind_)] + open_.file);
       open_.result = 0;
       return open_.result;
     }
@@ -158,7 +159,7 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
   const KMO_RawProcessor::processing_inputs_t& shownSettings = in.shownSettings;
   const int index = in.index;
   const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, in.wb, index, false);
-  preparedStartup_ = false;
+  preparedKind_ = Prepared::Neighbour;
   processor_.takeSettings(shownSettings);
   // Processing gives the slot back; a refused preparation must too.
   wrapper->unlockProcessing(QStringLiteral("Display: neighbour prepared"));
@@ -175,41 +176,64 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
 }
 
 bool KMO_MainDisplayAdapter::prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper) {
+  return prepareOnWorker(file, wrapper, Prepared::StartupFile);
+}
+
+bool KMO_MainDisplayAdapter::prepareOpeningFile(const QString& file, CorvidData_wrapper* wrapper) {
+  return prepareOnWorker(file, wrapper, Prepared::OpeningFile);
+}
+
+bool KMO_MainDisplayAdapter::mayProcessAheadOfOpen() const {
+  return grid_.shownCount == 0 && (!processor_.holdsAnyImage() || handoff_.memoryMode() >= 2);
+}
+
+bool KMO_MainDisplayAdapter::prepareOnWorker(const QString& file, CorvidData_wrapper* wrapper, Prepared kind) {
   if (!wrapper) return false;
+  const bool startup = kind == Prepared::StartupFile;
   const ahead_inputs_t in = aheadInputs(file, wrapper);
   const KMO_RawProcessor::processing_inputs_t& shownSettings = in.shownSettings;
   const int index = in.index;
   if (index != 0) {
     processor_.takeSettings(shownSettings);
-    wrapper->unlockProcessing(QStringLiteral("Display: start-up file not processed ahead"));
+    wrapper->unlockProcessing(startup ? QStringLiteral("Display: start-up file not processed ahead")
+                                      : QStringLiteral("Display: opening file not processed ahead"));
     return false;
   }
   // The inputs are taken now; the display's processor is free again at once.
-  // Once the worker knows the layout of an image it renders on the CPU, the
-  // scene makes the textures its upload will fill while this thread waits.
-  // The call is queued to the application, which outlives every window;
-  // the adapter may be gone by then.
-  auto layout = std::make_shared<startup_layout_t>();
-  layout->memoryMode = handoff_.memoryMode();
-  startupLayout_ = layout;
-  const QPointer<KMO_Scene> scene(grid_.scene(-1));
-  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, [layout, scene](int tiles, int side) {
-    layout->side.store(side, std::memory_order_relaxed);
-    layout->tiles.store(tiles, std::memory_order_release);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [layout, scene] {
-          if (!scene || layout->reserved) return;
-          layout->reserved = true;
-          scene->reserveUploadTextures(layout->memoryMode, layout->tiles.load(std::memory_order_acquire),
-                                       layout->side.load(std::memory_order_relaxed));
-        },
-        Qt::QueuedConnection);
-  });
-  preparedStartup_ = true;
+  std::function<void(int, int)> layoutKnown;
+  startupLayout_.reset();
+  if (startup) {
+    // Once the worker knows the layout of an image it renders on the CPU,
+    // the scene makes the textures its upload will fill while this thread
+    // waits. The call is queued to the application, which outlives every
+    // window; the adapter may be gone by then. In memory modes 2 and up a
+    // file opened later finds the spare slot's textures made after the
+    // frame before.
+    auto layout = std::make_shared<startup_layout_t>();
+    layout->memoryMode = handoff_.memoryMode();
+    startupLayout_ = layout;
+    const QPointer<KMO_Scene> scene(grid_.scene(-1));
+    layoutKnown = [layout, scene](int tiles, int side) {
+      layout->side.store(side, std::memory_order_relaxed);
+      layout->tiles.store(tiles, std::memory_order_release);
+      QMetaObject::invokeMethod(
+          QCoreApplication::instance(),
+          [layout, scene] {
+            if (!scene || layout->reserved) return;
+            layout->reserved = true;
+            scene->reserveUploadTextures(layout->memoryMode, layout->tiles.load(std::memory_order_acquire),
+                                         layout->side.load(std::memory_order_relaxed));
+          },
+          Qt::QueuedConnection);
+    };
+  }
+  prepared_.prepareInBackground(file, wrapper, processor_, in.wb, index, false, std::move(layoutKnown));
+  preparedKind_ = kind;
   processor_.takeSettings(shownSettings);
   settingsWhenPrepared_ = shownSettings;
-  log_.debug(QStringLiteral("Start-up file processed ahead: ") + file);
+  log_.debug((startup ? QStringLiteral("Start-up file processed ahead: ")
+                      : QStringLiteral("Opening file processed ahead: ")) +
+             file);
   return true;
 }
 

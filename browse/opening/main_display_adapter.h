@@ -159,8 +159,18 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // its open will set, while the start-up goes on; its open then only takes
   // the result over. True when the processing was started.
   bool prepareStartupFile(const QString& file, CorvidData_wrapper* wrapper);
+  // The same for a file being opened whose decode ended before its request
+  // was sent: it is processed on a worker while the dimmed panels are
+  // painted, and the open takes the result over.
+  bool prepareOpeningFile(const QString& file, CorvidData_wrapper* wrapper);
+  // Whether a file being opened may be processed ahead of its open: only the
+  // primary view is shown, and the memory mode keeps a second image or none
+  // is shown.
+  bool mayProcessAheadOfOpen() const;
   // Whether the file processed ahead is the start-up file `file`.
-  bool preparedStartupFileIs(const QString& file) { return preparedStartup_ && prepared_.target() == file; }
+  bool preparedStartupFileIs(const QString& file) {
+    return preparedKind_ == Prepared::StartupFile && prepared_.target() == file;
+  }
   // Waits for the processing ahead that runs on a worker, if any, making
   // the scene's reserved textures meanwhile.
   void settlePrepared();
@@ -171,6 +181,8 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // its worker is left to it: its take-over compares the inputs itself.
   void dropPreparedIfStale();
   const QString& preparedFile() { return prepared_.file(); }
+  // The file prepared or being prepared on a worker, without waiting.
+  const QString& preparedTarget() const { return prepared_.target(); }
   // The opens that took a prepared result over instead of processing.
   int preparedShows() const { return preparedShows_; }
 
@@ -184,6 +196,11 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
     int index = 0;
   };
   ahead_inputs_t aheadInputs(const QString& file, CorvidData_wrapper* wrapper);
+  // What the prepared file was prepared as.
+  enum class Prepared { Neighbour, StartupFile, OpeningFile };
+  // Starts the processing of `file` on a worker for prepareStartupFile and
+  // prepareOpeningFile.
+  bool prepareOnWorker(const QString& file, CorvidData_wrapper* wrapper, Prepared kind);
 
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
@@ -220,8 +237,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // The display processor's own inputs when the neighbour was prepared.
   KMO_RawProcessor::processing_inputs_t settingsWhenPrepared_;
   int preparedShows_ = 0;
-  // Whether the prepared file is the start-up file, processed on a worker.
-  bool preparedStartup_ = false;
+  Prepared preparedKind_ = Prepared::Neighbour;
   // The layout of the start-up file's CPU rendering, told by its worker:
   // the textures its upload fills are made from it once, by whichever of
   // the queued call and the waiting thread comes first.

@@ -153,7 +153,7 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
   // The decode runs while the dimming and the mark are painted.
-  request_.decodeAhead(info, file, pairedFile, flags);
+  const bool loneRaw = request_.decodeAhead(info, file, pairedFile, flags) == KMO_CacheRequest::Ahead::LoneRawFile;
   if (pref("DimPanelsOnSwitchingFiles") > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
@@ -162,9 +162,13 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
                                  << direction);
   if ((!ports_.ui.gridViewVisible() || pref("GridRawHandling") > 0) && needsBusyCursor(info))
     ports_.cursor.tempChangeCursor(Qt::WaitCursor);
-  // The mark and the dimming are painted before the decode starts.
+  // The mark and the dimming are painted before the request is sent; a
+  // decode of the file that ends meanwhile may have its processing started
+  // while they are.
   ports_.thumbs.setFileActivationState(file, 2, false);
+  if (loneRaw) state_.decodingWhilePainted = file;
   ports_.events.processEvents(1);
+  state_.decodingWhilePainted.clear();
   request_.send(info, file, pairedFile, direction, flags);
   return 0;
 }

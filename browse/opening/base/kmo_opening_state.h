@@ -23,6 +23,10 @@ struct KMO_OpeningState {
   int prefetchStreak = 0;
   // From the choice of the image to show until the interface follows it.
   bool openingInProgress = false;
+  // The lone raw file being opened while its mark and the dimmed panels are
+  // painted, when its decode was started for that opening; empty otherwise.
+  // A decode of it that ends meanwhile may have its processing started.
+  QString decodingWhilePainted;
   // Between starting (or resuming) the caches and stopping (or pausing)
   // them.
   bool cachesRunning = false;

@@ -187,6 +187,41 @@ TEST(OpeningDispatch, DecodeAheadOnlyForAFileTheOpeningWillDecode) {
     EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Decode ahead: start-up file ") + path));
 }
 
+// While the mark and the dimming are painted the state names the lone raw
+// file whose decode the opening started, so that a decode of it that ends
+// then can have its processing started; before and after the pass, and for
+// any other opening, it names none.
+TEST(OpeningDispatch, TheEventPassBeforeTheRequestNamesOnlyALoneRawFileDecodedForIt) {
+  const struct {
+    const char* what;
+    const char* file;
+    const char* paired;
+    unsigned flags;
+    bool named;
+  } cases[] = {
+      {"a raw file", "r.nef", nullptr, 0, true},
+      {"a raw file with its JPEG", "p.nef", "p.jpg", 0, false},
+      {"a fresh decode, asked by the request itself", "f.nef", nullptr, 0x8000, false},
+      {"a JPEG", "j.jpg", nullptr, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DispatchRig rig;
+    rig.set("AloneJpegOpenMode", 1);
+    const QString path = rig.file(QLatin1String(c.file));
+    const QString paired = c.paired ? rig.file(QLatin1String(c.paired)) : QString();
+    QString duringPass = QStringLiteral("(no pass)");
+    rig.kit.events.plan[1] = [&] { duringPass = rig.state.decodingWhilePainted; };
+    EXPECT_TRUE(rig.state.decodingWhilePainted.isEmpty());
+
+    rig.dispatch.openFetchedFile(path, paired, 1, c.flags);
+
+    EXPECT_EQ(duringPass, c.named ? path : QString());
+    EXPECT_TRUE(rig.state.decodingWhilePainted.isEmpty());
+    EXPECT_EQ(rig.caches.requestCount(), 1);
+  }
+}
+
 TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
   CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
   for (const bool pair : {false, true}) {

@@ -234,8 +234,19 @@ TEST_F(RawCache, CancelledDecodeWithARequestWaitingIsReportedAndEmptied) {
 }
 
 // What a finished prefetch leaves in its slot.
+// The listener hears of each kept prefetch, outside the cache's lock: the
+// fast lookup it makes (which takes the lock) finds the file decoded.
 TEST_F(RawCache, OnlyDisplayablePrefetchesAreKept) {
   make(2, 6);
+  QStringList heard;
+  int found = 0;
+  cache->setPrefetchListener([&](const QString& file) {
+    heard << file;
+    if (CorvidData_wrapper* d = cache->fastLookup(file, 0)) {
+      ++found;
+      d->unlockProcessing("test");
+    }
+  });
   struct Case {
     const char* file;
     Outcome outcome;
@@ -257,6 +268,16 @@ TEST_F(RawCache, OnlyDisplayablePrefetchesAreKept) {
   }
   settle();
   EXPECT_TRUE(sent->deliveries.empty());
+  EXPECT_EQ(heard, QStringList{"/p/ok.NEF"});
+  EXPECT_EQ(found, 1);
+
+  // A decode a display request waits for goes to the request alone.
+  CorvidData_wrapper* d = display("/p/shown.NEF");
+  ASSERT_NE(d, nullptr);
+  settle();
+  EXPECT_EQ(heard.size(), 1);
+  d->unlockProcessing("test");
+  cache->setPrefetchListener({});
 }
 
 TEST_F(RawCache, NoIdleSlotOrWorkerAnswersBusy) {

@@ -8,7 +8,7 @@
 // out from the others; those screens, in single-image mode before and
 // after paging, are kept as theme-<tone>-single.png and theme-<tone>-next.png.
 // A DNG of JPEG XL tiles shows its image, the decoder library loaded only
-// for it.
+// for it. End jumps to a file not decoded ahead, which is processed once.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -209,6 +209,78 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
     EXPECT_EQ(run.logCount(takenOver + file), takenBefore + (ahead ? 1 : 0));
     EXPECT_TRUE(showsBars(run, window, shown[order[step]]));
   }
+  EXPECT_TRUE(run.closePolitely());
+}
+
+// End jumps to a file no prefetch has decoded. Its decode starts with the
+// key; a decode that ends while the mark and the dimmed panels are painted
+// has its processing started then, on a worker, and the open takes that
+// result over; one that ends later is processed by the open. Either way the
+// file is processed once and shows its own bars.
+TEST(MainRoadRun, AFileNotDecodedAheadIsProcessedOnceAndShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const char* const bars[][3] = {{"red", "green", "blue"}, {"cyan", "magenta", "yellow"}};
+  constexpr int kFiles = 12;
+  QStringList files;
+  for (int i = 0; i < kFiles; ++i) {
+    kmo::test::ColourBarLayout layout;
+    const auto& hues = bars[i + 1 < kFiles ? 0 : 1];
+    layout.bars = {hues[0], hues[1], hues[2]};
+    layout.width = 300;
+    layout.height = 200;
+    files << QDir(dir.path()).filePath(QStringLiteral("%1.dng").arg(i + 10));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(files.last().toStdString(), layout));
+  }
+  const QString last = files.last();
+
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
+
+  const QString processed = QStringLiteral("ColorProfile for \"%1\"").arg(last);
+  const QString unpacked = QStringLiteral("raw data unpacked in");
+  const int before = run.logLines().size();
+  ASSERT_EQ(run.logCount(processed), 0) << "the last file was processed before the key";
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + last, kDisplayMs))
+      << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("cmy")));
+
+  const QStringList lines = run.logLines().mid(before);
+  const auto lineWith = [&lines](const QString& text) {
+    for (int i = 0; i < lines.size(); ++i)
+      if (lines[i].contains(text)) return i;
+    return -1;
+  };
+  const auto linesWith = [&lines](const QString& text) {
+    return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }));
+  };
+  const int opened = lineWith(QStringLiteral("Opened ") + last);
+  ASSERT_GE(opened, 0);
+  const QStringList upToOpen = lines.mid(0, opened);
+  EXPECT_EQ(int(std::count_if(upToOpen.begin(), upToOpen.end(),
+                              [&](const QString& l) { return l.contains(processed); })),
+            1);
+  EXPECT_EQ(int(std::count_if(upToOpen.begin(), upToOpen.end(),
+                              [&](const QString& l) { return l.contains(unpacked) && l.contains(last); })),
+            1);
+  const int ahead = lineWith(QStringLiteral("Opening file processed ahead: ") + last);
+  const int taken = lineWith(QStringLiteral("Prepared opening file shown: ") + last);
+  if (ahead >= 0) {
+    EXPECT_LT(lineWith(QStringLiteral("startOpeningFile dimmed gui")), ahead);
+    EXPECT_LT(ahead, lineWith(QStringLiteral("fast lookup succeeded for ") + last));
+    EXPECT_GT(taken, ahead);
+    EXPECT_LT(taken, opened);
+  } else {
+    EXPECT_LT(taken, 0);
+  }
+  EXPECT_EQ(linesWith(QStringLiteral("Prepared opening file shown: ")), taken >= 0 ? 1 : 0);
   EXPECT_TRUE(run.closePolitely());
 }
 
