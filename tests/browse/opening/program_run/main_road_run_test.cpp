@@ -54,6 +54,18 @@ QString barsShown(const QImage& screen, const QRect& window) {
                                        << "\" instead of \"" << qPrintable(bars) << "\"";
 }
 
+// Starts `run` on `folder`, which opens at its first image with the grid
+// off, and waits for its first picture; `window` is then the main window's
+// place on the screen.
+void startOnFolder(ProgramRun& run, const QString& folder, QRect& window) {
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({folder}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+}
+
 // The widest run of near-black pixels on any row of the filmstrip band, the
 // strip of the window above the bottom bar: a dark thumbnail's width, which
 // must stay within its cell's thumbnail box.
@@ -104,12 +116,8 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
 
   ProgramRun run;
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
+  QRect window;
+  ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
   run.saveScreen(QDir::current().filePath("main-road-first.png"));
   // With the first picture on screen, the spare slot's textures are made
@@ -175,12 +183,8 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
   }
 
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
+  QRect window;
+  ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   EXPECT_TRUE(showsBars(run, window, shown[0]));
 
   // Right to the last file, then Left back to the first: each page waits
@@ -235,12 +239,8 @@ TEST(MainRoadRun, AFileNotDecodedAheadIsProcessedOnceAndShown) {
   const QString last = files.last();
 
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
+  QRect window;
+  ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
 
   const QString processed = QStringLiteral("ColorProfile for \"%1\"").arg(last);
@@ -307,16 +307,12 @@ TEST(MainRoadRun, AJpegXlDngShowsItsBarsAndOnlyItBringsInTheJpegXlLibrary) {
   ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(jpegXl.path()).filePath("01.dng").toStdString(), layout));
 
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
   // Starts on `folder`, sees its one file show `bars`, and tells whether the
   // library was mapped then; the program is closed again.
   const auto startShowing = [&run](const QString& folder, const QString& bars, bool& mapped) {
     run.clearLog();
-    ASSERT_TRUE(run.start({folder}));
-    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-    ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-    const QRect window = run.mainWindowRect();
-    ASSERT_FALSE(window.isNull());
+    QRect window;
+    ASSERT_NO_FATAL_FAILURE(startOnFolder(run, folder, window));
     EXPECT_TRUE(showsBars(run, window, bars)) << qPrintable(run.logLines().join('\n'));
     mapped = hasLibraryMapped(run.pid(), QStringLiteral("libjxl"));
     ASSERT_TRUE(run.closePolitely());
@@ -348,12 +344,8 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     ProgramRun run;
     run.setPref(pref_key::BackgroundTone, theme.tone);
     run.setPref(pref_key::InterfaceColor, theme.interfaceColor);
-    run.setPref(pref_key::GridFolderBrowse, 0);
-    ASSERT_TRUE(run.start({dir.path()}));
-    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-    ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-    const QRect window = run.mainWindowRect();
-    ASSERT_FALSE(window.isNull());
+    QRect window;
+    ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
     // The view shows the image; the screen is read once it has stopped
     // changing (the filmstrip's thumbnails in place).
     ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == QStringLiteral("gbc"); },
@@ -395,18 +387,14 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
                                             {"red", "green", "blue"}, 300, 200));
 
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
   // The name, folder and size always shown; room made for them on the bar.
   run.setPref(QStringLiteral("StatusBarItems"),
               QStringLiteral("FSB;sb_folderName:2;sb_fileName:2;sb_imageSize:2;sb_exposureControl:0;"
                              "sb_WBPresets:0;sb_WBTune:0;sb_contrastCurve:0;sb_USMButtons:0;"
                              "sb_InspectionButtons:0;sb_rotationControl:0;sb_ratingControl:0;sb_labelControl:0"));
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  QRect window;
+  ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kDisplayMs), 0ul);
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
   run.saveScreen(QDir::current().filePath("file-shown.png"));
 
@@ -436,12 +424,8 @@ TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
 
   ProgramRun run;
   // The folder opens at its first image rather than in the grid.
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
+  QRect window;
+  ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   ASSERT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
