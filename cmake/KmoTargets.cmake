@@ -83,6 +83,15 @@ include(GoogleTest)
 # runs the whole program in one process instead, for cases that depend on
 # each other's process; GL programs always run so, under one X server.
 # ENVIRONMENT adds variables to the program's test environment.
+# The thread sanitizer's options for every test. oneTBB and Qt are not
+# instrumented: hand-overs inside them are invisible. Copies made inside
+# libraries that are not instrumented are not checked either: the software
+# GL driver's copy of a texture written on a worker (a stored grading map
+# uploaded at start) was otherwise taken word by word as a suppressed race,
+# which held a start up for minutes.
+set(KMO_TSAN_OPTIONS
+    "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp ignore_noninstrumented_modules=1")
+
 function(kmo_test_program)
   cmake_parse_arguments(ARG "QT;GUI;CORE;GL;ONE_PROCESS" "NAME" "LINKS;CASES;ENVIRONMENT" ${ARGN})
   kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -122,8 +131,7 @@ function(kmo_test_program)
   endif()
   set(env "QT_QPA_PLATFORM=${platform}" "KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
   if(KMO_SANITIZE_THREAD)
-    # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
-    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
+    list(APPEND env "${KMO_TSAN_OPTIONS}")
   endif()
   if(KMO_SANITIZE AND (ARG_QT OR ARG_GUI))
     # Full stacks, so the suppressions can name the Qt plugin that leaks.
