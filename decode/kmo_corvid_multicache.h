@@ -88,7 +88,9 @@ class KMO_CorvidMultiCache : public QObject {
   // Lets decodes run again after stopProcessing.
   void startProcessing();
   // Called on the GUI thread, outside the cache's lock, with the file of a
-  // decode no request waited for once it is kept decoded in its slot.
+  // decode no request waited for once it is kept decoded in its slot. A
+  // callback rather than a signal: the cache's meta-object keeps its methods
+  // and their order.
   void setPrefetchListener(std::function<void(const QString& file)> listener) {
     prefetchListener = std::move(listener);
   }

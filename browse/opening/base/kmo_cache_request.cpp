@@ -29,9 +29,9 @@ int KMO_CacheRequest::loneImageLimit(const QFileInfo& info, const QString& file)
   return kRawCacheFile;
 }
 
-KMO_CacheRequest::Ahead KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file,
-                                                      const QString& pairedFile, unsigned flags) {
-  if (flags & open_flags::RedecodeRequest) return Ahead::Nothing;
+bool KMO_CacheRequest::decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile,
+                                   unsigned flags) {
+  if (flags & open_flags::RedecodeRequest) return false;
   const bool paired = !pairedFile.isEmpty();
   // The raw file of a pair, and a lone file by the kinds `send` tells apart:
   // a lone image in the non-RAW cache with the limit its opening asks, when
@@ -39,13 +39,12 @@ KMO_CacheRequest::Ahead KMO_CacheRequest::decodeAhead(const QFileInfo& info, con
   if (!paired) {
     const int limit = loneImageLimit(info, file);
     if (limit != kRawCacheFile) {
-      if (limit <= 0) return Ahead::Nothing;
-      ports_.caches.prefetchImageFile(file, limit);
-      return Ahead::Other;
+      if (limit > 0) ports_.caches.prefetchImageFile(file, limit);
+      return false;
     }
   }
   ports_.caches.prefetchRawFile(file, rawPreviewLimit(paired));
-  return paired ? Ahead::Other : Ahead::LoneRawFile;
+  return !paired;
 }
 
 void KMO_CacheRequest::decodeStartupAhead(const QFileInfo& info, const QString& file) {

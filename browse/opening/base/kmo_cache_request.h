@@ -34,14 +34,12 @@ class KMO_CacheRequest {
   bool send(const QFileInfo& info, const QString& file, const QString& pairedFile, int number, unsigned flags);
   // The megapixel limit of the raw cache's embedded preview for a request.
   int rawPreviewLimit(bool paired) const;
-  // Which decode a request started ahead.
-  enum class Ahead { Nothing, LoneRawFile, Other };
   // Starts the decode `send` would ask for, as a prefetch in the cache that
   // reads the file, so that it runs while the interface is painted before
   // the request; nothing for a fresh decode (which the request asks for
-  // itself) or a lone image without a megapixel limit. Other stands for the
-  // raw file of a pair and for a lone image.
-  Ahead decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
+  // itself) or a lone image without a megapixel limit. True when the decode
+  // started is a lone raw file's in the raw cache.
+  bool decodeAhead(const QFileInfo& info, const QString& file, const QString& pairedFile, unsigned flags);
   // The decode `send` would ask for a lone file, started ahead in the cache
   // that reads it: the raw cache, or the non-RAW cache for an image.
   void decodeStartupAhead(const QFileInfo& info, const QString& file);

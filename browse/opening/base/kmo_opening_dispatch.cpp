@@ -153,7 +153,7 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   }
   ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
   // The decode runs while the dimming and the mark are painted.
-  const bool loneRaw = request_.decodeAhead(info, file, pairedFile, flags) == KMO_CacheRequest::Ahead::LoneRawFile;
+  const bool loneRaw = request_.decodeAhead(info, file, pairedFile, flags);
   if (pref("DimPanelsOnSwitchingFiles") > 0) {
     ports_.ui.dimInformationPanels();
     ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");

@@ -258,18 +258,17 @@ TEST(MainRoadRun, AFileNotDecodedAheadIsProcessedOnceAndShown) {
       if (lines[i].contains(text)) return i;
     return -1;
   };
-  const auto linesWith = [&lines](const QString& text) {
-    return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }));
+  // How many of `in` hold every one of `texts`.
+  const auto linesWith = [](const QStringList& in, const QStringList& texts) {
+    return int(std::count_if(in.begin(), in.end(), [&](const QString& l) {
+      return std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return l.contains(t); });
+    }));
   };
   const int opened = lineWith(QStringLiteral("Opened ") + last);
   ASSERT_GE(opened, 0);
   const QStringList upToOpen = lines.mid(0, opened);
-  EXPECT_EQ(int(std::count_if(upToOpen.begin(), upToOpen.end(),
-                              [&](const QString& l) { return l.contains(processed); })),
-            1);
-  EXPECT_EQ(int(std::count_if(upToOpen.begin(), upToOpen.end(),
-                              [&](const QString& l) { return l.contains(unpacked) && l.contains(last); })),
-            1);
+  EXPECT_EQ(linesWith(upToOpen, {processed}), 1);
+  EXPECT_EQ(linesWith(upToOpen, {unpacked, last}), 1);
   const int ahead = lineWith(QStringLiteral("Opening file processed ahead: ") + last);
   const int taken = lineWith(QStringLiteral("Prepared opening file shown: ") + last);
   if (ahead >= 0) {
@@ -280,7 +279,7 @@ TEST(MainRoadRun, AFileNotDecodedAheadIsProcessedOnceAndShown) {
   } else {
     EXPECT_LT(taken, 0);
   }
-  EXPECT_EQ(linesWith(QStringLiteral("Prepared opening file shown: ")), taken >= 0 ? 1 : 0);
+  EXPECT_EQ(linesWith(lines, {QStringLiteral("Prepared opening file shown: ")}), taken >= 0 ? 1 : 0);
   EXPECT_TRUE(run.closePolitely());
 }
 
