@@ -25,6 +25,15 @@ bool isRotatedOrientation(int orientation) {
   return orientation >= 5 && orientation <= 8;
 }
 
+// Compressed bits per pixel (numerator over denominator) from which a
+// JPEG that a quarter of its size covers decodes faster at three eighths
+// through the reduced-scale decoder than at a quarter through libjpeg: the
+// walk saves work on every code, the larger result costs on every pixel
+// (camera previews of 3.6 bits a pixel take over a third less time, of half a
+// bit over a quarter more).
+constexpr qint64 kDenseBitsNumerator = 3;
+constexpr qint64 kDenseBitsDenominator = 2;
+
 // Decodes larger than this get images of their own: the reader keeps its
 // scratch buffer as long as it lives.
 constexpr qint64 kLargestScratchDecode = qint64(32) << 20;
@@ -53,15 +62,30 @@ QImage decodeScaled(KMO_MetadataRW& reader, const uchar* data, qint64 size, cons
   if (!jpeg.readHeader(data, static_cast<unsigned long>(size))) return QImage();
   const bool cmyk = jpeg.cinfo.jpeg_color_space == JCS_CMYK || jpeg.cinfo.jpeg_color_space == JCS_YCCK;
   jpeg.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-  jpeg.cinfo.scale_num = static_cast<unsigned>(
-      kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize));
+  const int eighths = kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize);
+  jpeg.cinfo.scale_num = static_cast<unsigned>(eighths);
   jpeg.cinfo.scale_denom = 8;
   QImage image;
   // At an eighth and at three eighths, the common layouts decode without
   // turning the AC codes past the ones the scaled transform reads into
   // values; damaged or other streams, and other scales, go through libjpeg.
+  // libjpeg's quarter-scale transform reads the odd coefficients of every
+  // row and column, so a quarter costs it the values of nearly every code.
+  // Where a quarter covers the decode size and the codes are dense, three
+  // eighths through the reduced-scale decoder cost less, for a larger
+  // result; sparse codes leave little to save and the larger result costs
+  // more than it saves.
   KMO_JpegEighthDecoder eighth;
-  if (!cmyk && eighth.prepare(jpeg.cinfo, data, size_t(size))) {
+  bool reduced = false;
+  if (!cmyk) {
+    const qint64 pixels = qint64(jpeg.cinfo.image_width) * qint64(jpeg.cinfo.image_height);
+    if (eighths == 2 && size * 8 * kDenseBitsDenominator >= pixels * kDenseBitsNumerator) jpeg.cinfo.scale_num = 3;
+    reduced = eighth.prepare(jpeg.cinfo, data, size_t(size));
+    // A stream the reduced-scale decoder declines goes to libjpeg at the
+    // scale chosen.
+    jpeg.cinfo.scale_num = static_cast<unsigned>(eighths);
+  }
+  if (reduced) {
     image = scratchImage(reader, eighth.width(), eighth.height(), QImage::Format_RGB32);
     if (image.isNull()) return QImage();
     switch (eighth.decode(image.bits(), image.bytesPerLine(), &run)) {

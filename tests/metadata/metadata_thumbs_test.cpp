@@ -20,7 +20,9 @@
 #include "metadata/thread_control.h"
 #include "metadata/thumb_decode_steps.h"
 #include "metadata/thumbs_db_cache_params.h"
+#include "tests/decode/libjpeg_reference.h"
 #include "tests/metadata/thumb_test_support.h"
+#include "tests/support/decode/jpeg_encoder.h"
 #include "tests/support/decode/heif_writer.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
@@ -179,6 +181,52 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
   EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
   EXPECT_FALSE(_thumbWriterQ.try_pop(request));
+}
+
+// Where a quarter of a JPEG covers the thumbnail and its codes are dense,
+// a layout the reduced-scale decoder takes is decoded at three eighths by
+// it (libjpeg's quarter would turn nearly every code into a value); sparse
+// codes and other layouts are decoded at a quarter by libjpeg. The stored
+// row, the decoded image fitted, is exactly one of the two.
+TEST_F(MetadataThumbs, ADenseJpegAQuarterCoversDecodesAtThreeEighthsWhereTheReducedDecoderTakesIt) {
+  const qint64 storeRows = qint64(TDB_USE | TDB_JPEG_FILES) << 32;
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeRows));
+  const struct {
+    int h, v, quality;
+    bool dense;  // 1.5 bits a pixel or more
+    unsigned eighths;
+  } cases[] = {{2, 1, 90, true, 3}, {1, 1, 90, true, 3}, {2, 2, 90, true, 2}, {2, 1, 5, false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("sampling " + std::to_string(c.h) + "x" + std::to_string(c.v) + " quality " +
+                 std::to_string(c.quality));
+    const int width = 1600, height = 1200;
+    const std::vector<uint8_t> jpeg = encodeJpeg({width, height, 3, c.h, c.v, c.quality, 0, false});
+    ASSERT_EQ(2 * 8 * qint64(jpeg.size()) >= 3 * qint64(width) * height, c.dense);
+    const QString path =
+        writeFile(dir, QStringLiteral("quarter%1%2-%3.jpg").arg(c.h).arg(c.v).arg(c.quality), bytesOf(jpeg));
+    _thumbWriterQ.clear();
+    const MetadataQueueItem job = thumbJob(path, QSize(256, 256));
+    ASSERT_EQ(decode(job)->flags, MDI_THUMB);
+    ThumbsDBCache_params request;
+    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    ASSERT_FALSE(request.thumb.isNull());
+    const MetadataDBCacheItem& row = *request.thumb;
+    ASSERT_EQ(row.compression, MDB_RAW_ROWS);
+
+    const DecodedJpeg reference = libjpegDecode(jpeg, JCS_EXT_BGRA, 8, c.eighths);
+    ASSERT_TRUE(reference.ok);
+    const QImage decoded(reference.pixels.data(), reference.width, reference.height, 4 * reference.width,
+                         QImage::Format_RGB32);
+    thumb_sizes_t sizes;
+    computeThumbSizes(sizes, job, true, unsigned(storeRows >> 32), 1.0f);
+    const QImage expected = kmo_fitDecodedImage(decoded, sizes.decodeSize, false);
+    ASSERT_EQ(QSize(row.width, row.height), expected.size());
+    bool same = true;
+    for (int y = 0; y < row.height && same; ++y)
+      same = memcmp(row.thumbnail.constData() + qint64(y) * row.pitch, expected.constScanLine(y),
+                    size_t(4 * row.width)) == 0;
+    EXPECT_TRUE(same);
+  }
 }
 
 TEST_F(MetadataThumbs, ASmallPreviewIsEnlargedAndTheThumbnailSizeDropsByOne) {
