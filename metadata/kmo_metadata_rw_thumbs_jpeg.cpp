@@ -70,11 +70,8 @@ QImage decodeScaled(KMO_MetadataRW& reader, const uchar* data, qint64 size, cons
   // turning the AC codes past the ones the scaled transform reads into
   // values; damaged or other streams, and other scales, go through libjpeg.
   // libjpeg's quarter-scale transform reads the odd coefficients of every
-  // row and column, so a quarter costs it the values of nearly every code.
-  // Where a quarter covers the decode size and the codes are dense, three
-  // eighths through the reduced-scale decoder cost less, for a larger
-  // result; sparse codes leave little to save and the larger result costs
-  // more than it saves.
+  // row and column, so a quarter costs it the values of nearly every code:
+  // a densely coded stream is read at three eighths instead.
   KMO_JpegEighthDecoder eighth;
   bool reduced = false;
   if (!cmyk) {

@@ -220,12 +220,9 @@ TEST_F(MetadataThumbs, ADenseJpegAQuarterCoversDecodesAtThreeEighthsWhereTheRedu
     thumb_sizes_t sizes;
     computeThumbSizes(sizes, job, true, unsigned(storeRows >> 32), 1.0f);
     const QImage expected = kmo_fitDecodedImage(decoded, sizes.decodeSize, false);
-    ASSERT_EQ(QSize(row.width, row.height), expected.size());
-    bool same = true;
-    for (int y = 0; y < row.height && same; ++y)
-      same = memcmp(row.thumbnail.constData() + qint64(y) * row.pitch, expected.constScanLine(y),
-                    size_t(4 * row.width)) == 0;
-    EXPECT_TRUE(same);
+    const QImage stored(reinterpret_cast<const uchar*>(row.thumbnail.constData()), row.width, row.height,
+                        row.pitch, QImage::Format_RGB32);
+    EXPECT_TRUE(stored == expected);
   }
 }
 
