@@ -10,9 +10,10 @@
 // The processor's thread count, as the loops use it by default.
 int idealDecodeThreads();
 
-// Every plane through crxDecodePlane; any failed planes count one data
-// error between them.
-void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes);
+// Every plane through crxDecodePlane, or, where `threads` outnumber the
+// planes of an image of several tiles, every plane as runs of its tiles
+// side by side; any failed planes count one data error between them.
+void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes, int threads = idealDecodeThreads());
 
 // Every strip through fuji_decode_strip with its offset, size and line
 // buffer (q_bases + strip x the line count rounded up to 16, or null).

@@ -1,7 +1,7 @@
 // Fuzz driver of the CR3 (CRX) loader. An input is a 32-byte "CMP1" header
 // payload followed by the raw sample (header block and coded data). Images
 // are kept small so that each run stays short. Every input is decoded with
-// the planes in order and on threads.
+// the planes in order, on threads, and as runs of their tiles on threads.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -38,15 +38,20 @@ bool clean(const kmo::test::crx::CrxRun<>& run) {
 
 }  // namespace
 
-// The planes in order and on four threads: a clean decode is the same on both.
+// The planes in order, on four threads and on sixteen (where the machine
+// has the processors, runs of each plane's tiles side by side): a clean
+// decode is the same on all.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 32) return 0;
-  kmo::test::crx::CrxRun<> serial, threaded;
+  kmo::test::crx::CrxRun<> serial;
   if (!decode(data, size, 1, serial)) return 0;
-  decode(data, size, 4, threaded);
-  if (clean(serial) != clean(threaded) || (clean(serial) && serial.raw != threaded.raw)) {
-    std::fprintf(stderr, "CRX: planes on threads decode otherwise than in order\n");
-    std::abort();
+  for (unsigned threads : {4u, 16u}) {
+    kmo::test::crx::CrxRun<> threaded;
+    decode(data, size, threads, threaded);
+    if (clean(serial) != clean(threaded) || (clean(serial) && serial.raw != threaded.raw)) {
+      std::fprintf(stderr, "CRX: %u threads decode otherwise than in order\n", threads);
+      std::abort();
+    }
   }
   return 0;
 }

@@ -239,6 +239,7 @@ const std::vector<PagingFile>& pagingFiles() {
         {"raf_rotated", "raf", true, "raf_s5pro", nullptr},
         {"rw2", "rw2", true, "rw2_lx3", nullptr},
         {"cr3", "cr3", true, "cr3_r6", nullptr},
+        {"cr3_tiles", "cr3", true, "cr3_m50", nullptr},
         {"jpg", "jpg", false, nullptr, writePagingJpeg},
         {"heic", "heic", false, nullptr,
          [](const std::string& p) {

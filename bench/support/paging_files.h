@@ -5,10 +5,11 @@
 //   dng         24-megapixel (6000 x 4000) lossless-JPEG DNG made by the test
 //               encoders: a Bayer mosaic, 14-bit, in tiles of 256 x 256 with
 //               two values a group, as cameras write them;
-//   cr2 nef arw raf_rotated rw2 cr3
+//   cr2 nef arw raf_rotated rw2 cr3 cr3_tiles
 //               real camera containers rebuilt with known data by the shared
 //               complete_raw.py (EOS-1Ds Mark III, D70, SLT-A55V, S5Pro,
-//               DMC-LX3, EOS R6);
+//               DMC-LX3, EOS R6, and the EOS M50, whose frame the camera
+//               writes as two tile columns);
 //   raf_xtrans  a 24-megapixel compressed X-Trans RAF made by the test
 //               encoders;
 //   jpg tif png 24-megapixel images of the shared sample photo: a JPEG of

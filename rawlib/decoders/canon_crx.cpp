@@ -111,7 +111,8 @@ void* crxAlloc(CrxImage* image, size_t size, bool zeroed) {
 void crxFreeImageData(CrxImage* image) {
   std::lock_guard<std::mutex> hold(image->alloc_lock);
   for (std::unique_ptr<unsigned char[]>& slot : image->alloc_table) slot.reset();
-  for (CrxPlaneMemory& m : image->plane_memory) m = CrxPlaneMemory{};
+  for (auto& plane : image->plane_memory)
+    for (CrxPlaneMemory& m : plane) m = CrxPlaneMemory{};
 }
 
 static void crxReleaseBlock(CrxImage* image, void* block) {
@@ -124,17 +125,19 @@ static void crxReleaseBlock(CrxImage* image, void* block) {
     }
 }
 
-static CrxPlaneMemory* plane_memory_of(CrxImage* image, const CrxPlaneComp* comp) {
+static CrxPlaneMemory* plane_memory_of(CrxImage* image, const CrxPlaneComp* comp, int part) {
   const int k = comp->comp_number;
-  return k >= 0 && k < CRX_MAX_PLANES ? image->plane_memory + k : nullptr;
+  if (k < 0 || k >= CRX_MAX_PLANES || part < 0 || part >= CRX_MAX_PLANE_PARTS) return nullptr;
+  return &image->plane_memory[k][part];
 }
 
 void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp) {
-  if (CrxPlaneMemory* mem = plane_memory_of(image, comp)) {
-    crxReleaseBlock(image, mem->block);
-    for (CrxBandParam* param : mem->params) crxReleaseBlock(image, param);
-    *mem = CrxPlaneMemory{};
-  }
+  for (int part = 0; part < CRX_MAX_PLANE_PARTS; part++)
+    if (CrxPlaneMemory* mem = plane_memory_of(image, comp, part)) {
+      crxReleaseBlock(image, mem->block);
+      for (CrxBandParam* param : mem->params) crxReleaseBlock(image, param);
+      *mem = CrxPlaneMemory{};
+    }
   comp->comp_buffer = nullptr;
   comp->wavelets = nullptr;
   if (!comp->subbands) return;
@@ -399,7 +402,7 @@ int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset,
   return 0;
 }
 
-int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset) {
+int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset, int part) {
   const int L = image->level_count;
   CrxSubband* bands = comp->subbands;
   size_t total = 0;
@@ -417,7 +420,7 @@ int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile
       total += 8 * (size_t)out_w[l] * 4;
     }
   }
-  CrxPlaneMemory* mem = plane_memory_of(image, comp);
+  CrxPlaneMemory* mem = plane_memory_of(image, comp, part);
   comp->comp_buffer = nullptr;
   if (!mem) return -1;
   if (mem->block_size < total) {
@@ -539,12 +542,12 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
 
 // Decodes one tile of one plane; `lines` counts the lines written to the
 // image, also when the tile fails part way.
-static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image_row, int image_col,
+static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int part, int image_row, int image_col,
                          int& lines) {
   lines = 0;
   CrxPlaneComp* comp = tile.comps + plane;
   const int64_t offset = tile.data_offset + tile.qp_data_size + tile.extra_size + comp->data_offset;
-  if (crxSetupSubbandData(img, comp, &tile, offset)) return -1;
+  if (crxSetupSubbandData(img, comp, &tile, offset, part)) return -1;
   const int L = img->level_count;
   if (L) {
     if (crxIdwt53FilterInitialize(comp, L, tile.q_steps)) return -1;
@@ -601,24 +604,78 @@ static void crxClearPlaneRest(CrxImage* img, uint32_t plane, int first, int line
   }
 }
 
-// Decodes every tile of one plane in grid order; -1 at the first tile that
-// fails (the rest of the plane is not decoded and reads 0).
-static int crxDecodePlaneTiles(CrxImage* img, uint32_t plane) {
+// The tiles of part `part` of `parts` of a plane: a run of the grid's
+// tiles in grid order, [*first, *end).
+static void crxPartTiles(const CrxImage* img, int part, int parts, int* first, int* end) {
+  const int64_t n = (int64_t)img->tile_rows * img->tile_cols;
+  *first = (int)(n * part / parts);
+  *end = (int)(n * (part + 1) / parts);
+}
+
+// Decodes the tiles of one part of a plane in grid order, each at its place
+// in the image; stops at the first tile that fails or throws and notes
+// where (and what it threw).
+static void crxDecodePartTiles(CrxImage* img, uint32_t plane, int part, int parts) {
+  CrxPartEnd& end_of_part = img->part_end[plane][part];
+  end_of_part = CrxPartEnd{-1, 0, nullptr, {}};
+  int first, end;
+  crxPartTiles(img, part, parts, &first, &end);
   int image_row = 0;
   for (int tr = 0; tr < img->tile_rows; tr++) {
     int image_col = 0;
     for (int tc = 0; tc < img->tile_cols; tc++) {
-      CrxTile& tile = img->tiles[tr * img->tile_cols + tc];
-      int lines = 0;
-      if (crxDecodeTile(img, tile, plane, image_row, image_col, lines)) {
-        crxClearPlaneRest(img, plane, tr * img->tile_cols + tc, lines);
-        return -1;
+      const int index = tr * img->tile_cols + tc;
+      CrxTile& tile = img->tiles[index];
+      if (index >= first && index < end) {
+        int lines = 0;
+        try {
+          if (crxDecodeTile(img, tile, plane, part, image_row, image_col, lines)) {
+            end_of_part.tile = index;
+            end_of_part.lines = lines;
+            return;
+          }
+        } catch (...) {
+          end_of_part.tile = index;
+          end_of_part.lines = lines;
+          end_of_part.thrown = std::current_exception();
+          end_of_part.reason = corvid_noted_failure();
+          return;
+        }
       }
       image_col += tile.width;
     }
     image_row += img->tiles[tr * img->tile_cols].height;
   }
-  return 0;
+}
+
+// Once every part of a plane has run, what the plane decoded in grid order
+// would have met at its first failed tile: that tile's error thrown again,
+// or -1 after setting to 0 what the plane would not have written, from the
+// tile's failed line on; 0 when every tile decoded.
+static int crxEndPartTiles(CrxImage* img, uint32_t plane, int parts) {
+  const CrxPartEnd* failed = nullptr;
+  for (int part = 0; part < parts && !failed; part++)
+    if (img->part_end[plane][part].tile >= 0) failed = &img->part_end[plane][part];
+  if (!failed) return 0;
+  if (failed->thrown) {
+    // The library's errors carry their reason on the thread that noted it:
+    // it is noted again on this one.
+    try {
+      std::rethrow_exception(failed->thrown);
+    } catch (Corvid_exceptions kind) {
+      if (failed->reason.kind == kind) corvid_fail(kind, failed->reason.offset, "%s", failed->reason.text);
+      throw;
+    }
+  }
+  crxClearPlaneRest(img, plane, failed->tile, failed->lines);
+  return -1;
+}
+
+// Decodes every tile of one plane in grid order; -1 at the first tile that
+// fails (the rest of the plane is not decoded and reads 0).
+static int crxDecodePlaneTiles(CrxImage* img, uint32_t plane) {
+  crxDecodePartTiles(img, plane, 0, 1);
+  return crxEndPartTiles(img, plane, 1);
 }
 
 // The plane geometry of a track header: the planes of a four-plane image
@@ -638,21 +695,37 @@ int Corvid::crxDecodePlane(void* p, uint32_t plane) {
   return crxDecodePlaneTiles((CrxImage*)p, plane);
 }
 
+int Corvid::crxPlaneParts(void* p, int threads) {
+  const CrxImage* img = (const CrxImage*)p;
+  const int tiles = img->tile_rows * img->tile_cols;
+  const int per_plane = img->plane_count ? threads / img->plane_count : 1;
+  return std::max(1, std::min({tiles, per_plane, (int)CRX_MAX_PLANE_PARTS}));
+}
+
+void Corvid::crxDecodePlanePart(void* p, uint32_t plane, int part, int parts) {
+  crxDecodePartTiles((CrxImage*)p, plane, part, parts);
+}
+
+int Corvid::crxEndPlaneParts(void* p, uint32_t plane, int parts) {
+  return crxEndPartTiles((CrxImage*)p, plane, parts);
+}
+
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
-  // Planes side by side on the threads the object allows, in order on one;
-  // each failed plane counts one data error once all are done.
+  // Planes, and runs of their tiles where the threads outnumber the planes,
+  // side by side on the threads the object allows, in order on one; each
+  // failed plane counts one data error once all are done.
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
-  if (threads < 2 || plane_count < 2) {
+  if (threads < 2) {
     for (int plane = 0; plane < plane_count; plane++)
       if (crxDecodePlane(image, (uint32_t)plane)) derror("CRX: plane cannot be decoded");
     return;
   }
-  std::vector<char> failed((size_t)plane_count, 0);
-  corvid_for_each_unit(plane_count, threads, [&](int plane) {
-    failed[(size_t)plane] = crxDecodePlane(image, (uint32_t)plane) != 0;
+  const int parts = crxPlaneParts(image, threads);
+  corvid_for_each_unit(plane_count * parts, threads, [&](int unit) {
+    crxDecodePlanePart(image, (uint32_t)(unit % plane_count), unit / plane_count, parts);
   });
-  for (char f : failed)
-    if (f) derror("CRX: plane cannot be decoded");
+  for (int plane = 0; plane < plane_count; plane++)
+    if (crxEndPlaneParts(image, (uint32_t)plane, parts)) derror("CRX: plane cannot be decoded");
 }
 
 void Corvid::crxConvertPlaneLineDf(void* image, int row) {

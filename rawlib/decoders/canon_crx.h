@@ -5,9 +5,11 @@
 // their tests.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/canon_crx_header.h"
 #include "rawlib/decoders/plane_view.h"
@@ -17,6 +19,9 @@ class Corvid_abstract_datastream;
 enum { CRX_ALLOC_SLOTS = 512, CRX_BUFFER_SIZE = 0x10000 };
 // At most four planes of three wavelet levels (ten bands).
 enum { CRX_MAX_PLANES = 4, CRX_MAX_SUBBANDS = 10 };
+// The tiles of a plane may be decoded as up to this many parts at once,
+// each a run of tiles in grid order with working memory of its own.
+enum { CRX_MAX_PLANE_PARTS = 4 };
 
 // A band's coded data, read from the file a buffer at a time, and the bit
 // reader over it (a line decoder copies the reader into a local and stores
@@ -99,14 +104,27 @@ struct CrxTile {
   uint16_t extra_size;
 };
 
-// Working memory a plane keeps from tile to tile: the block of band lines
-// and wavelet rings, and one band reader per band index. Each is reused by
-// the next tile and replaced only when a tile needs more, so a plane holds
-// the same few tracked blocks however many tiles the image has.
+// Working memory a part of a plane keeps from tile to tile: the block of
+// band lines and wavelet rings, and one band reader per band index. Each is
+// reused by the part's next tile and replaced only when a tile needs more,
+// so a plane holds the same few tracked blocks a part however many tiles
+// the image has.
 struct CrxPlaneMemory {
   void* block;
   size_t block_size;
   CrxBandParam* params[CRX_MAX_SUBBANDS];
+};
+
+// Where a part of a plane stopped: the grid index of the tile that failed
+// and the lines of it written, tile -1 when every tile of the part decoded;
+// `thrown` the error that stopped it there, if any, with its reason. A
+// part's error counts only where no earlier tile of the plane failed, as a
+// plane decoded in grid order would not have reached it.
+struct CrxPartEnd {
+  int tile;
+  int lines;
+  std::exception_ptr thrown;
+  corvid_error_reason_t reason;
 };
 
 struct CrxImage {
@@ -124,7 +142,9 @@ struct CrxImage {
   Corvid_abstract_datastream* input;
   const uint8_t* bytes;  // the sample in memory, when there is no input stream
   int64_t bytes_size;
-  CrxPlaneMemory plane_memory[CRX_MAX_PLANES];  // each touched by its own plane only
+  // Each touched by its own part of its own plane only.
+  CrxPlaneMemory plane_memory[CRX_MAX_PLANES][CRX_MAX_PLANE_PARTS];
+  CrxPartEnd part_end[CRX_MAX_PLANES][CRX_MAX_PLANE_PARTS];
   std::unique_ptr<unsigned char[]> alloc_table[CRX_ALLOC_SLOTS];  // the image's blocks, owned
   std::mutex alloc_lock;  // planes decoding at once claim slots under it
 };
@@ -156,7 +176,9 @@ int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_
 int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp, const uint8_t** cursor,
                           int64_t* remaining);
 void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile, CrxPlaneComp* comp);
-int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset);
+// Lays out the working memory of `comp` in that of part `part` of its plane
+// and opens its band readers.
+int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset, int part = 0);
 // Opens a band reader in *out_param; a reader already there (an earlier
 // tile's) is reset and reused when it is large enough, else replaced.
 int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,

@@ -26,7 +26,9 @@ namespace {
 class LoopCorvid : public Corvid {
  public:
   int threads = 8;
-  void crxLoadDecodeLoop(void* image, int nPlanes) override { parallelCrxDecodeLoop(*this, image, nPlanes); }
+  void crxLoadDecodeLoop(void* image, int nPlanes) override {
+    parallelCrxDecodeLoop(*this, image, nPlanes, threads);
+  }
   void fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets, unsigned* sizes,
                         unsigned char* q_bases) override {
     parallelFujiDecodeLoop(*this, params, count, offsets, sizes, q_bases, threads);
@@ -95,17 +97,24 @@ TEST(ParallelCrxDecodeLoop, PlanesGiveTheSerialOutput) {
       {"type 0, 2 x 2 tiles", crxOptions(0, 0, 26, 24), 50, 46},
       {"type 3, 3 levels", crxOptions(3, 3), 53, 42},
       {"type 1, 2 levels", crxOptions(1, 2), 45, 37},
+      {"type 3, 3 x 2 tiles", crxOptions(3, 0, 22, 24), 66, 46},
+      {"3 levels, 5 x 1 tiles", crxOptions(0, 3, 24, 0), 118, 30},
   };
   unsigned seed = 11;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     const std::vector<crx::Plane> planes = crxPlanes(k.o, k.w, k.h, seed += 4);
     crx::CrxRun<> serial;
-    crx::CrxRun<LoopCorvid> parallel;
     ASSERT_EQ(serial.run(k.o, k.w, k.h, planes), CORVID_EXC_NONE);
-    ASSERT_EQ(parallel.run(k.o, k.w, k.h, planes), CORVID_EXC_NONE);
-    EXPECT_TRUE(parallel.raw == serial.raw);
-    EXPECT_EQ(std::count(parallel.raw.begin(), parallel.raw.end(), 0xABCD), 0);  // all written
+    // Planes alone, planes in two runs of tiles, in four.
+    for (int threads : {4, 8, 16}) {
+      SCOPED_TRACE(threads);
+      crx::CrxRun<LoopCorvid> parallel;
+      parallel.corvid.threads = threads;
+      ASSERT_EQ(parallel.run(k.o, k.w, k.h, planes), CORVID_EXC_NONE);
+      EXPECT_TRUE(parallel.raw == serial.raw);
+      EXPECT_EQ(std::count(parallel.raw.begin(), parallel.raw.end(), 0xABCD), 0);  // all written
+    }
   }
 }
 
@@ -151,6 +160,85 @@ TEST(ParallelCrxDecodeLoop, ThreeDamagedPlanesCountOneDataError) {
   EXPECT_EQ(serial.corvid.unpacker_data.data_error_count, 3);
   EXPECT_EQ(parallel.corvid.unpacker_data.data_error_count, 1);
   EXPECT_TRUE(parallel.raw == serial.raw);  // the good plane decoded alike
+}
+
+// A lossless sample of 3 x 2 tiles of 30 x 24 plane samples, four planes:
+// where the coded data of each tile's planes start in it.
+struct TiledSample {
+  std::vector<uint8_t> bytes;
+  uint32_t head = 0;
+  size_t band[6][4] = {};  // [tile][plane]
+};
+
+TiledSample tiledSample(const crx::Options& o) {
+  TiledSample t;
+  const crx::Sample s = crx::encodeSample(o, 90, 48, crxPlanes(o, 90, 48, 21));
+  t.bytes = s.bytes;
+  t.head = s.header_block_size;
+  // Each tile's header (12 bytes) and its planes' (12 bytes and one band's
+  // 12): the planes' coded data follow one another, tile after tile.
+  size_t header = 0, data = t.head;
+  for (int tile = 0; tile < 6; tile++, header += 12 + 4 * 24)
+    for (int p = 0; p < 4; p++) {
+      t.band[tile][p] = data;
+      data += be32(t.bytes.data() + header + 12 + 24 * p + 4);
+    }
+  return t;
+}
+
+// Damaged tiles of a plane end it where its decode in grid order would
+// end it, whichever run of tiles meets them and in whatever order the runs
+// go: a tile whose first run overruns its line ends the plane there (its
+// later tiles read 0 though another run decoded them), and a tile whose
+// codes run past its data fails the decode only where no earlier tile of
+// the plane failed first.
+TEST(ParallelCrxDecodeLoop, DamagedTilesEndTheirPlaneAsInGridOrder) {
+  const crx::Options o = crxOptions(0, 0, 30, 24);
+  const TiledSample good = tiledSample(o);
+  const std::vector<uint8_t> overrun = {0xFF, 0xFB, 0x80, 0x00};
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, int>> damaged;  // (tile, plane): a first run that overruns
+    int zeroedTile;                            // data all zeros: codes past the data; -1: none
+    int kind, serialErrors;
+  } cases[] = {
+      {"tile 1 of plane 0, tile 4 of plane 2", {{1, 0}, {4, 2}}, -1, CORVID_EXC_NONE, 2},
+      {"the last tile of plane 3", {{5, 3}}, -1, CORVID_EXC_NONE, 1},
+      {"tile 1 of every plane, tile 5 all zeros",
+       {{1, 0}, {1, 1}, {1, 2}, {1, 3}},
+       5,
+       CORVID_EXC_NONE,
+       4},
+      {"tile 2 all zeros", {}, 2, CORVID_EXC_END_OF_DATA, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> sample = good.bytes;
+    for (const auto& [tile, plane] : k.damaged)
+      std::copy(overrun.begin(), overrun.end(), sample.begin() + long(good.band[tile][plane]));
+    if (k.zeroedTile >= 0)
+      std::fill(sample.begin() + long(good.band[k.zeroedTile][0]),
+                k.zeroedTile < 5 ? sample.begin() + long(good.band[k.zeroedTile + 1][0]) : sample.end(), 0);
+    const auto header = crx::headerFor(o, 90, 48, good.head);
+    const auto decode = [&](auto& run) {
+      run.setup(header, sample);
+      // More file after the sample: a data error, not the end of the file.
+      run.file.insert(run.file.end(), 64, 0);
+      return run.go();
+    };
+    crx::CrxRun<> serial;
+    ASSERT_EQ(decode(serial), k.kind);
+    EXPECT_EQ(serial.corvid.unpacker_data.data_error_count, k.serialErrors);
+    for (int threads : {8, 16}) {
+      SCOPED_TRACE(threads);
+      crx::CrxRun<LoopCorvid> parallel;
+      parallel.corvid.threads = threads;
+      EXPECT_EQ(decode(parallel), k.kind);
+      if (k.kind != CORVID_EXC_NONE) continue;
+      EXPECT_EQ(parallel.corvid.unpacker_data.data_error_count, k.serialErrors ? 1 : 0);
+      EXPECT_TRUE(parallel.raw == serial.raw);
+    }
+  }
 }
 
 // ---- Fujifilm ----

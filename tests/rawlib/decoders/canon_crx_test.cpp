@@ -475,6 +475,8 @@ TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
       {"type 3, 3 levels", opts(4, 14, 3, 2, 3), 53, 42},
       {"type 1, 2 levels", opts(4, 14, 1, 0, 2), 45, 37},
       {"3 levels, 16x1 tiles", opts(4, 14, 0, 0, 3, 32, 0), 509, 28},
+      // One plane: its tiles go as runs side by side.
+      {"one plane, 3x2 tiles", opts(1, 14, 0, 0, 0, 24, 24), 70, 46},
   };
   unsigned seed = 40;
   for (const RoundTrip& t : cases) {
