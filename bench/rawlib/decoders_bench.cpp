@@ -1,6 +1,7 @@
-// Megapixels per second of the lossless-JPEG, packed 12/14-bit and Samsung
-// loaders on a synthetic 24-megapixel (6000 x 4000) image, through the
-// loader, and of the Phase One S row codec on its own.
+// Megapixels per second of the lossless-JPEG, packed 12/14-bit, Samsung and
+// compressed NEF loaders on a synthetic 24-megapixel (6000 x 4000) image,
+// through the loader (the NEF rows on one thread and on every thread), and
+// of the Phase One S row codec on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/nikon_writer.h"
 #include "tests/support/rawlib/phase_one_writers.h"
 #include "tests/support/rawlib/samsung_writers.h"
 
@@ -113,6 +115,37 @@ void BM_PhaseOneS(benchmark::State& state) {
 
 }  // namespace
 
+// A 14-bit lossless compressed NEF, as today's cameras write them: the
+// linearisation block, then the rows.
+void BM_NikonLossless(benchmark::State& state) {
+  static long long offset = 0;
+  static const std::vector<uint8_t> file = [] {
+    kmo::test::NikonBlock block;
+    block.ver0 = 0x46;
+    std::vector<uint8_t> f = block.bytes(false);
+    offset = (long long)f.size();
+    std::vector<uint16_t> v = sensor_image(14);
+    const std::vector<uint8_t> rows =
+        kmo::test::NikonTreeWriter(5, 0, block.predictors).encode(v, kWidth, kHeight, 16384);
+    f.insert(f.end(), rows.begin(), rows.end());
+    return f;
+  }();
+  for (auto _ : state) {
+    kmo::test::LoaderFixture fx;
+    fx.geometry(kWidth, kHeight);
+    fx.sample_bits(14);
+    Corvid& c = fx.corvid();
+    c.imgdata.options.max_raw_memory_mb = 4096;
+    c.imgdata.options.dng_tile_threads = (unsigned)state.range(0);
+    for (unsigned i = 0; i < 65536; i++) c.imgdata.color.curve[i] = (uint16_t)i;
+    fx.file_view(file, offset);
+    c.unpacker_data.meta_offset = 0;
+    if (fx.run(&Corvid::nikon_load_raw) != CORVID_SUCCESS || fx.data_errors()) state.SkipWithError("decode failed");
+  }
+  report(state);
+}
+
+BENCHMARK(BM_NikonLossless)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Samsung3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhaseOneS)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LosslessJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();

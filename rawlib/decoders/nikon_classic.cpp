@@ -2,13 +2,17 @@
 // predictors per row pair, mapped through the linearisation curve of the
 // maker note), packed 12-bit YCbCr pairs and film-scanner rows.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/input_copy.h"
+#include "rawlib/decoders/nikon_parallel.h"
 #include "rawlib/decoders/nikon_tables.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
@@ -39,25 +43,10 @@ nikon_curve_version_t nikon_curve_header(Corvid& c) {
 // 2^bits kept to 15 bits (16-bit and wider samples give 0).
 unsigned nikon_value_range(int bits) { return bits >= 0 && bits < 15 ? 1u << bits : 0u; }
 
-// A difference coded by a symbol: len bits of magnitude class, of which the
-// low `shl` are not stored (lossy trees); negative values have a clear top bit.
-inline int nikon_difference_of(int bits, int len, int shl) {
-  const int d = ((bits * 2 + 1) << shl) >> 1;
-  // Without a branch (the sign is as likely one way as the other): when
-  // len > 0 and bit len - 1 of d is clear, d - (2^len - (shl == 0 ? 1 : 0)).
-  const unsigned clear = (((unsigned)d << 1 >> len) & 1u) ^ 1u;
-  const unsigned take = ((1u << len) - (shl == 0 ? 1u : 0u)) & (0u - (clear & (len > 0 ? 1u : 0u)));
-  return d - (int)take;
-}
 inline int nikon_difference(Corvid& c, unsigned symbol) {
   const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
   return nikon_difference_of(len > shl ? (int)corvid_getbithuff(c, len - shl, nullptr) : 0, len, shl);
 }
-
-// Window of the table that reads a code and its difference bits at once:
-// the short codes of every tree with the difference bits of smooth and
-// moderately noisy data fit it.
-constexpr int kNikonPairWindow = 13;
 
 // The tracked look-up table of one tree, released on every exit, and the
 // table that reads a code and its difference in one step.
@@ -72,16 +61,7 @@ struct nikon_table_holder_t {
     block.reset();
     block = corvid_block<unsigned short>::adopt(*corvid, corvid->make_decoder(nikon_tree[tree]));
     table = block.get();
-    pairs.build(
-        table, kNikonPairWindow,
-        [](unsigned symbol) {
-          const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
-          return len > shl ? len - shl : 0;
-        },
-        [](unsigned symbol, unsigned bits) {
-          const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
-          return nikon_difference_of((int)bits, len, shl);
-        });
+    nikon_build_pairs(table, pairs);
   }
 };
 
@@ -122,6 +102,42 @@ void Corvid::nikon_read_curve() {
   if (n <= 16385) read_shorts(curve, n);
 }
 
+bool Corvid::nikon_rows_on_threads(const unsigned short* table, const corvid_pair_table& pairs,
+                                   const unsigned short vpred[2][2], unsigned max) {
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  // Stuffed data, and a stream too small to be worth the threads, are the
+  // row decoder's.
+  if (threads < 2 || unpacker_data.ff_stuffing || (size_t)S.raw_width * S.height < (size_t)1 << 20) return false;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long start = unpacker_data.data_offset;
+  long long available = 0;
+  const unsigned char* data = in->bytes_in_place(start, &available);
+  corvid_input_copy_t held;
+  if (!data) {
+    // The raw data's own bytes where their size is known: a stream that
+    // needs more is the row decoder's.
+    const long long rest = std::min(in->size(), start + (long long)INT_MAX) - start;
+    const long long want = unpacker_data.data_size > 0 ? std::min(rest, unpacker_data.data_size) : rest;
+    if (start < 0 || want <= 0) return false;
+    held = corvid_copy_input(in, start, (size_t)want, threads);
+    if (!held.block) return false;
+    available = held.available;
+    data = held.block.get();
+  }
+  const long long size = unpacker_data.data_size > 0 ? std::min(available, unpacker_data.data_size) : available;
+  nikon_rows_t rows;
+  rows.width = S.raw_width;
+  rows.height = S.height;
+  std::memcpy(rows.vpred, vpred, sizeof rows.vpred);
+  rows.max = max;
+  rows.curve = imgdata.color.curve;
+  rows.out = imgdata.raw.raw_image;
+  rows.pitch = S.raw_width;
+  checkCancel();
+  return nikon_decode_parallel(data, (size_t)size, table, pairs, rows, threads);
+}
+
 void Corvid::nikon_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   if (!S.raw_width || !S.height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
@@ -142,6 +158,10 @@ void Corvid::nikon_load_raw() {
 
   nikon_table_holder_t huff{this};
   huff.build(tree);
+  if ((!split || split >= S.height) && nikon_rows_on_threads(huff.table, huff.pairs, vpred, max)) {
+    zero_raw_rows(S.height);
+    return;
+  }
   in->seek(unpacker_data.data_offset, SEEK_SET);
   getbithuff(-1, nullptr);
   // The codes come from the fast form of the bit reader while the data

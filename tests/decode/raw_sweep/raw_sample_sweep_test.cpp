@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -13,6 +16,7 @@
 
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/rawlib/nikon_writer.h"
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "vocab/kmo_prefs.h"
@@ -178,6 +182,68 @@ TEST(RawSampleSweep, RebuiltCompleteFilesDecodeToTheirFrames) {
     EXPECT_EQ(o.supportLevel, 0);
     EXPECT_EQ(differing.count(o.file) ? differing[o.file] : 1u, 0u) << "pixels that differ from the recipe's frame";
   }
+}
+
+// The rebuilt D70 file with its frame coded by the first code tree alone,
+// without a split row, as today's cameras write their compressed frames:
+// the program's decoder reads the rows on its threads, to the values coded.
+TEST(RawSampleSweep, ARebuiltNefOfOneCodeTreeDecodesToItsValues) {
+  KMO_NEED_GENERATORS();
+  const std::string built = kmo::test::completeRaw("nef_d70", "nef");
+  ASSERT_FALSE(built.empty());
+  const std::string dir = kmo::test::generatedDir();
+  std::vector<uint8_t> file = kmo::test::readFile(built);
+  const kmo::test::NpyArray codes = kmo::test::readNpy(dir + "/nef_d70.precurve.npy");
+  ASSERT_TRUE(codes.ok && codes.shape.size() == 2);
+  const int height = int(codes.shape[0]), width = int(codes.shape[1]);
+  // Where the recipe put the block, the data and their byte count.
+  QFile json(QString::fromStdString(dir + "/nef_d70.json"));
+  ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+  const QJsonObject recipe = QJsonDocument::fromJson(json.readAll()).object();
+  long long block = -1, data = -1, count = -1;
+  for (const QJsonValue& v : recipe.value("changes").toArray()) {
+    const QJsonObject c = v.toObject();
+    const QString what = c.value("what").toString();
+    const long long at = (long long)c.value("offset").toDouble();
+    if (what.startsWith("Nikon linearisation block")) block = at;
+    if (what.startsWith("Nikon compressed data")) data = at;
+    if (what.startsWith("SubIFD1 StripByteCounts")) count = at;
+  }
+  ASSERT_TRUE(block > 0 && data > block && count > 0);
+  const int split = recipe.value("linearization").toObject().value("split_row").toInt();
+  // The split row, in the maker note's byte order, becomes none.
+  uint8_t* row = file.data() + block + 562;
+  ASSERT_TRUE((row[0] << 8 | row[1]) == split || (row[1] << 8 | row[0]) == split);
+  row[0] = row[1] = 0;
+  std::vector<uint16_t> values(codes.values.begin(), codes.values.end());
+  const uint16_t predictors[2][2] = {{0, 0}, {0, 0}};
+  const std::vector<uint8_t> rows = kmo::test::NikonTreeWriter(0, 0, predictors).encode(values, width, height, 4094);
+  file.resize((size_t)data);
+  file.insert(file.end(), rows.begin(), rows.end());
+  const uint32_t bytes = (uint32_t)rows.size();
+  for (int i = 0; i < 4; i++) file[(size_t)count + (size_t)i] = (uint8_t)(bytes >> (8 * i));  // little-endian
+  QTemporaryDir temp;
+  const QString path = temp.filePath("one_tree.nef");
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  ASSERT_EQ(out.write(reinterpret_cast<const char*>(file.data()), qint64(file.size())), qint64(file.size()));
+  out.close();
+
+  size_t differ = values.size() + 1;
+  const auto compare = [&](const QString&, CorvidData_wrapper& d) {
+    const corvid_image_sizes_t& S = d.imgdata.sizes;
+    if (!d.imgdata.raw.raw_image || S.raw_width != width || S.raw_height < height) return;
+    differ = 0;
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++)
+        differ += d.imgdata.raw.raw_image[(size_t)y * S.raw_width + x] !=
+                  d.imgdata.color.curve[values[(size_t)y * width + x]];
+  };
+  const QList<RawCacheOutcome> outcomes = kmo_probe::runRawCache({path}, defaults(), compare);
+  ASSERT_EQ(outcomes.size(), 1);
+  EXPECT_EQ(outcomes[0].resultCode, 0);
+  EXPECT_EQ(outcomes[0].supportLevel, 0);
+  EXPECT_EQ(differ, 0u) << "pixels that differ from the values coded";
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+// Compressed NEF streams of one code tree decoded on threads: the values,
+// the data errors and the way the loader ends are the row decoder's, for
+// streams the threads decode and for the ones they leave to it (a value
+// past the curve, data that end early, bytes that are no stream).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
+#include "rawlib/decoders/nikon_parallel.h"
+#include "rawlib/decoders/nikon_tables.h"
+#include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/nikon_writer.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_nikon_parallel_test {
+
+namespace {
+
+using namespace kmo::test;
+
+// Over the million values below which the rows are decoded on one thread.
+constexpr int kW = 1200, kH = 900;
+
+// Ramps with grain, as a sensor gives them, below `limit`.
+std::vector<uint16_t> sensorValues(int limit, unsigned seed) {
+  std::vector<uint16_t> v((size_t)kW * kH);
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      seed = seed * 1664525u + 1013904223u;
+      const int base = (x + 2 * y) * (limit / 2) / (kW + 2 * kH) + limit / 8;
+      v[(size_t)y * kW + x] = (uint16_t)std::min(limit - 1, base + (int)(seed >> 26));
+    }
+  return v;
+}
+
+struct Stream {
+  uint8_t ver0 = 0x46;
+  int bits = 12;
+  int tree = 2;
+  std::vector<uint8_t> file;  // the linearisation block, then the coded rows
+  long long offset = 0;
+};
+
+// The block (lossless, or lossy with points and no split row) and the rows
+// coded with `s.tree`; `values` become what the tree can code.
+Stream coded(uint8_t ver0, int bits, int tree, std::vector<uint16_t>& values, int limit) {
+  Stream s;
+  s.ver0 = ver0, s.bits = bits, s.tree = tree;
+  NikonBlock block;
+  block.ver0 = ver0;
+  block.predictors[0][0] = 100, block.predictors[0][1] = 200;
+  block.predictors[1][0] = 300, block.predictors[1][1] = 400;
+  if (ver0 != 0x46)
+    for (int i = 0; i < 16384; i++) block.points.push_back((uint16_t)(5 + 3 * i));
+  s.file = block.bytes(false);
+  s.offset = (long long)s.file.size();
+  const std::vector<uint8_t> rows = NikonTreeWriter(tree, 0, block.predictors).encode(values, kW, kH, limit);
+  s.file.insert(s.file.end(), rows.begin(), rows.end());
+  return s;
+}
+
+struct Decoded {
+  int result = 0, errors = 0;
+  std::vector<uint16_t> raw;
+};
+
+// The loader on `threads` threads; `flatFrom` flattens the curve from
+// there on, which lowers the top of the values it takes.
+Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536) {
+  LoaderFixture fx;
+  fx.geometry(kW, kH);
+  fx.sample_bits(s.bits);
+  Corvid& c = fx.corvid();
+  for (unsigned i = 0; i < 65536; i++) c.imgdata.color.curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
+  c.imgdata.options.dng_tile_threads = threads;
+  fx.file(s.file, s.offset);
+  c.unpacker_data.meta_offset = 0;
+  fx.attach();
+  c.nikon_read_curve();
+  Decoded d;
+  d.result = fx.run(&Corvid::nikon_load_raw);
+  d.errors = fx.data_errors();
+  if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(kH, kW);
+  return d;
+}
+
+// Whether the threads decode the stream themselves, and what they make of it.
+bool onThreads(const Stream& s, std::vector<uint16_t>& out) {
+  Corvid c;
+  const corvid_block<unsigned short> held =
+      corvid_block<unsigned short>::adopt(c, c.make_decoder(nikon_tree[s.tree]));
+  const unsigned short* table = held.get();
+  corvid_pair_table pairs;
+  nikon_build_pairs(table, pairs);
+  std::vector<unsigned short> curve(65536);
+  for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)std::min(3 * i + 7, 65535u);
+  out.assign((size_t)kW * kH, 0xABCD);
+  nikon_rows_t rows;
+  rows.width = kW, rows.height = kH;
+  rows.vpred[0][0] = 100, rows.vpred[0][1] = 200, rows.vpred[1][0] = 300, rows.vpred[1][1] = 400;
+  rows.max = 1u << s.bits;
+  rows.curve = curve.data();
+  rows.out = out.data();
+  rows.pitch = kW;
+  const uint8_t* data = s.file.data() + s.offset;
+  const bool ok = nikon_decode_parallel(data, s.file.size() - (size_t)s.offset, table, pairs, rows, 4);
+  return ok;
+}
+
+TEST(NikonParallel, StreamsOfOneTreeDecodeOnThreadsAsInRows) {
+  const struct {
+    const char* name;
+    uint8_t ver0;
+    int bits, tree, limit;
+  } cases[] = {
+      {"12-bit lossless", 0x46, 12, 2, 4096},
+      {"14-bit lossless", 0x46, 14, 5, 16384},
+      {"14-bit lossy, no split row", 0x49, 14, 3, 16384},
+  };
+  unsigned seed = 3;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint16_t> values = sensorValues(k.limit, seed++);
+    const Stream s = coded(k.ver0, k.bits, k.tree, values, k.limit);
+    const Decoded rows = decode(s, 1);
+    ASSERT_EQ(rows.result, CORVID_SUCCESS);
+    EXPECT_EQ(rows.errors, 0);
+    for (unsigned threads : {2u, 8u}) {
+      const Decoded threaded = decode(s, threads);
+      EXPECT_EQ(threaded.result, CORVID_SUCCESS);
+      EXPECT_EQ(threaded.errors, 0);
+      EXPECT_TRUE(threaded.raw == rows.raw) << threads << " threads";
+    }
+    // The threads took the stream themselves, to the same values.
+    std::vector<uint16_t> out;
+    EXPECT_TRUE(onThreads(s, out));
+    if (k.ver0 == 0x46) EXPECT_TRUE(out == rows.raw);
+  }
+}
+
+TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
+  std::vector<uint16_t> values = sensorValues(4096, 9);
+  values[(size_t)700 * kW + 33] = 4001;  // past a curve flat from 4000 on
+  const Stream good = coded(0x46, 12, 2, values, 4096);
+  Stream cut = good;  // the data end two thirds of the way
+  cut.file.resize((size_t)good.offset + (good.file.size() - (size_t)good.offset) * 2 / 3);
+  Stream noise = good;  // bytes that are no stream of the tree
+  const std::vector<uint16_t> random = kmo::test::values(noise.file.size() - (size_t)good.offset, 8, 77);
+  for (size_t i = 0; i < random.size(); i++) noise.file[(size_t)good.offset + i] = (uint8_t)random[i];
+  const struct {
+    const char* name;
+    const Stream& s;
+    int flatFrom;
+  } cases[] = {
+      {"a value past the curve", good, 4000},
+      {"data that end early", cut, 65536},
+      {"random bytes", noise, 65536},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Decoded rows = decode(k.s, 1, k.flatFrom);
+    EXPECT_GT(rows.errors + (rows.result != CORVID_SUCCESS), 0);
+    const Decoded threaded = decode(k.s, 8, k.flatFrom);
+    EXPECT_EQ(threaded.result, rows.result);
+    EXPECT_EQ(threaded.errors, rows.errors);
+    EXPECT_TRUE(threaded.raw == rows.raw);
+  }
+}
+
+}  // namespace
+
+}  // namespace decoders_nikon_parallel_test
