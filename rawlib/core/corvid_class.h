@@ -22,7 +22,7 @@ struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
 struct fuji_compressed_params;    // Fujifilm compressed decoder
 struct fuji_compressed_block;     // one strip of it
 struct jhead;                     // lossless JPEG header
-struct corvid_pair_table;         // rawlib/decoders/getbithuff.h
+struct nikon_tree_t;              // rawlib/decoders/nikon_parallel.h
 namespace corvid_dng {              // rawlib/core/dng_host.h
 class dng_host;
 class dng_negative;

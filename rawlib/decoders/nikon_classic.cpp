@@ -102,8 +102,8 @@ void Corvid::nikon_read_curve() {
   if (n <= 16385) read_shorts(curve, n);
 }
 
-bool Corvid::nikon_rows_on_threads(const unsigned short* table, const corvid_pair_table& pairs,
-                                   const unsigned short vpred[2][2], unsigned max) {
+bool Corvid::nikon_rows_on_threads(const nikon_tree_t trees[2], const unsigned short vpred[2][2], unsigned max,
+                                   unsigned split) {
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   const corvid_image_sizes_t& S = imgdata.sizes;
   // Stuffed data, and a stream too small to be worth the threads, are the
@@ -131,11 +131,12 @@ bool Corvid::nikon_rows_on_threads(const unsigned short* table, const corvid_pai
   rows.height = S.height;
   std::memcpy(rows.vpred, vpred, sizeof rows.vpred);
   rows.max = max;
+  rows.split = split;
   rows.curve = imgdata.color.curve;
   rows.out = imgdata.raw.raw_image;
   rows.pitch = S.raw_width;
   checkCancel();
-  return nikon_decode_parallel(data, (size_t)size, table, pairs, rows, threads);
+  return nikon_decode_parallel(data, (size_t)size, trees, rows, threads);
 }
 
 void Corvid::nikon_load_raw() {
@@ -158,9 +159,15 @@ void Corvid::nikon_load_raw() {
 
   nikon_table_holder_t huff{this};
   huff.build(tree);
-  if ((!split || split >= S.height) && nikon_rows_on_threads(huff.table, huff.pairs, vpred, max)) {
-    zero_raw_rows(S.height);
-    return;
+  {
+    // The rows on threads: the second tree's table only while they run.
+    nikon_table_holder_t after{this};
+    if (split && split < S.height) after.build(tree + 1);
+    const nikon_tree_t trees[2] = {{huff.table, &huff.pairs}, {after.table, &after.pairs}};
+    if (nikon_rows_on_threads(trees, vpred, max, split)) {
+      zero_raw_rows(S.height);
+      return;
+    }
   }
   in->seek(unpacker_data.data_offset, SEEK_SET);
   getbithuff(-1, nullptr);

@@ -104,26 +104,39 @@ __attribute__((always_inline)) inline bool read_difference(const corvid_pair_tab
 // One stretch: its bytes of the stream and what its reader found there.
 // Positions are bits of the stream.
 struct stretch {
-  size_t from = 0, to = 0;       // its bytes
+  uint64_t begin = 0;            // its first bit
+  size_t to = 0;                 // the end of its bytes
   std::vector<uint16_t> diffs;   // every difference read, modulo 2^16
   std::vector<uint64_t> starts;  // positions of its first codes
+  std::vector<uint64_t> marks;   // positions of its codes kMarkCodes apart, from its first
   std::vector<uint64_t> beyond;  // positions of its codes at and past its end
   size_t beyond_first = 0;       // the index of beyond[0] among its codes
-  size_t complete = 0;           // the last stretch: its codes that end within the data
+  size_t valid = 0;              // its first codes that end within the data
+  bool stopped = false;          // at bits that start no code, or at the end of the data
   bool failed = false;
 };
 
-// Reads stretch s's codes to its end and kSyncCodes more (the last one: to
-// the end of the data, or `most` codes), noting where its first codes
-// start unless it starts on one of the stream's (the first stretch).
-// `stored` counts the differences all stretches hold, which may not pass
-// `room`: data of very short codes do not make them hold many times the
-// image.
-void read_codes(stretch& s, const corvid_pair_table::view& pairs, const unsigned short* table, const uint8_t* data,
-                size_t size, bool first, bool last, size_t most, std::atomic<size_t>& stored, size_t room) {
+// A code's position is noted every this many codes of a stretch, for a
+// stream whose later rows are coded with another tree.
+constexpr size_t kMarkCodes = 256;
+
+// One code tree, as the readers use it.
+struct tree_view {
+  corvid_pair_table::view pairs;
+  const unsigned short* table;
+};
+
+// Reads stretch s's codes to its end and kSyncCodes more, or to the end of
+// the data, at most `most` codes; at bits that start no code it stops. A
+// reader that does not start on one of the stream's codes (the first
+// stretch does) notes where its first codes start. `stored` counts the
+// differences all stretches hold, which may not pass `room`: data of very
+// short codes do not make them hold many times the image.
+void read_codes(stretch& s, const tree_view& t, const uint8_t* data, size_t size, bool first, size_t most,
+                std::atomic<size_t>& stored, size_t room) {
   const uint64_t end = 8 * (uint64_t)s.to;
   const uint64_t data_bits = 8 * (uint64_t)size;
-  uint64_t begin = 8 * (uint64_t)s.from;
+  uint64_t begin = s.begin;
   nef_bits r(data, size, begin);
   size_t taken = 0;  // of the shared room
   const auto take = [&](size_t n) {
@@ -132,23 +145,30 @@ void read_codes(stretch& s, const corvid_pair_table::view& pairs, const unsigned
   };
   // Room for a code every 12 bits of its own to start with, grown by half
   // when the codes are shorter.
-  if (!take(std::min(most, (size_t)(end - begin) / 12 + kSyncCodes))) {
+  if (!take(std::min(most, (size_t)(end - std::min(end, begin)) / 12 + kSyncCodes))) {
     s.failed = true;
     return;
   }
   s.diffs.reserve(taken);
   int d;
+  // A code past the end of the data read made-up bits: it and any after it
+  // count for nothing.
+  const auto keep = [&]() {
+    s.diffs.push_back((uint16_t)d);
+    if (r.pos() <= data_bits) s.valid = s.diffs.size();
+  };
   if (!first) {
-    // The scan's own codes hold none that is not the table's: a reader
+    // The stream's own codes hold none that is not the table's: a reader
     // that meets one before its end has not come into step with them, and
     // begins again a bit further on, for a while.
     size_t tried = 0;
     s.starts.reserve(kSyncCodes);
     while (s.starts.size() < kSyncCodes && r.pos() < end) {
       const uint64_t at = r.pos();
-      if (read_difference(pairs, table, r, d)) {
+      if (s.diffs.size() % kMarkCodes == 0) s.marks.push_back(at);
+      if (read_difference(t.pairs, t.table, r, d)) {
         s.starts.push_back(at);
-        s.diffs.push_back((uint16_t)d);
+        keep();
         continue;
       }
       tried += s.starts.size() + 1;
@@ -157,43 +177,160 @@ void read_codes(stretch& s, const corvid_pair_table::view& pairs, const unsigned
         return;
       }
       s.starts.clear();
+      s.marks.clear();
       s.diffs.clear();
+      s.valid = 0;
       r = nef_bits(data, size, begin);
     }
   }
-  while (r.pos() < end && s.diffs.size() < most) {
+  const auto read = [&]() {
     if (s.diffs.size() == s.diffs.capacity()) {
       const size_t more = s.diffs.size() / 2 + 1;
       if (!take(more)) {
         s.failed = true;
-        return;
+        return false;
       }
       s.diffs.reserve(s.diffs.size() + more);
     }
-    if (!read_difference(pairs, table, r, d)) {
-      // The last stretch's data may end in bits that start no code.
-      s.failed = !last;
-      break;
+    if (s.diffs.size() % kMarkCodes == 0) s.marks.push_back(r.pos());
+    if (!read_difference(t.pairs, t.table, r, d)) {
+      s.stopped = true;
+      return false;
     }
-    s.diffs.push_back((uint16_t)d);
-  }
-  if (last) {
-    s.complete = s.diffs.size();
-    if (s.complete && r.pos() > data_bits) s.complete--;  // the last code read made-up bits
+    keep();
+    return true;
+  };
+  while (r.pos() < end && s.diffs.size() < most)
+    if (!read()) return;
+  if (r.pos() >= data_bits || s.diffs.size() >= most) {
+    s.stopped = true;
     return;
   }
-  if (r.pos() < end) return;  // the most codes the image can hold
+  if (r.pos() < end) return;
   s.beyond_first = s.diffs.size();
   s.beyond.reserve(kSyncCodes);
-  if (!take(kSyncCodes)) {
-    s.failed = true;
-    return;
-  }
-  for (size_t k = 0; k < kSyncCodes && r.pos() < data_bits; k++) {
+  for (size_t k = 0; k < kSyncCodes && r.pos() < data_bits && s.diffs.size() < most; k++) {
     const uint64_t at = r.pos();
-    if (!read_difference(pairs, table, r, d)) break;  // the next reader meets it before, or the stream fails
+    if (!read()) break;  // the next reader meets it before, or the stream fails
     s.beyond.push_back(at);
-    s.diffs.push_back((uint16_t)d);
+  }
+  s.stopped = false;
+}
+
+// The codes of a stream read on threads from a bit on, and where each
+// stretch's are the stream's: from its code from[k], which is code at[k]
+// of the stream, to its code to[k]; `pieces` stretches hold the codes
+// asked for.
+struct code_run {
+  std::vector<stretch> s;
+  std::vector<size_t> from, to, at;
+  int pieces = 0;
+
+  size_t stretch_of(size_t i) const {
+    return (size_t)(std::upper_bound(at.begin(), at.begin() + pieces, i) - at.begin()) - 1;
+  }
+  uint16_t diff(size_t i) const {
+    const size_t k = stretch_of(i);
+    return s[k].diffs[from[k] + (i - at[k])];
+  }
+  // The differences of codes [i, end) in spans of one stretch each.
+  template <class Span>
+  void spans(size_t i, size_t end, Span span) const {
+    size_t k = stretch_of(i);
+    while (i < end) {
+      while (i >= at[k + 1]) k++;
+      const size_t stop = std::min(end, at[k + 1]);
+      span(s[k].diffs.data() + from[k] + (i - at[k]), stop - i);
+      i = stop;
+    }
+  }
+  // The bit where code i starts (i below the codes asked for): read on
+  // from the noted position before it, along the codes its stretch read.
+  uint64_t position(size_t i, const tree_view& t, const uint8_t* data, size_t size) const {
+    const size_t k = stretch_of(i);
+    const size_t local = from[k] + (i - at[k]);
+    nef_bits r(data, size, s[k].marks[local / kMarkCodes]);
+    int d;
+    for (size_t n = local % kMarkCodes; n > 0; n--) read_difference(t.pairs, t.table, r, d);
+    return r.pos();
+  }
+};
+
+// Reads `count` codes of data[0, size) from bit `start` on with one tree
+// into `run`, in stretches of at least `fewest` bytes; false when they
+// cannot be read in step.
+bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view& t, size_t count, int threads,
+              size_t fewest, code_run& run) {
+  const size_t first = (size_t)(start >> 3);
+  if (first >= size || count == 0) return false;
+  const size_t bytes = size - first;
+  const int pieces = (int)std::min<size_t>((size_t)(4 * threads), bytes / std::max<size_t>(fewest, 1));
+  if (pieces < 2) return false;
+  std::vector<stretch>& s = run.s;
+  s.assign((size_t)pieces, stretch());
+  // Every stretch starts at the bit of its byte that the first one starts
+  // at: a tree whose codes with their bits all take an even count keeps
+  // every code of the stream on the first one's bits of a byte.
+  for (int k = 0; k < pieces; k++) {
+    s[(size_t)k].begin = k ? 8 * (uint64_t)(first + bytes * (size_t)k / (size_t)pieces) + (start & 7) : start;
+    s[(size_t)k].to = first + bytes * (size_t)(k + 1) / (size_t)pieces;
+  }
+  std::atomic<size_t> stored{0};
+  const size_t room = 3 * count + (size_t)pieces * 4 * kSyncCodes;
+  corvid_for_each_unit(pieces, threads, [&](int k) {
+    read_codes(s[(size_t)k], t, data, size, k == 0, count, stored, room);
+  });
+
+  run.from.assign((size_t)pieces, 0);
+  run.to.assign((size_t)pieces, 0);
+  run.at.assign((size_t)pieces + 1, 0);
+  for (int k = 0;; k++) {
+    const stretch& a = s[(size_t)k];
+    if (a.failed || run.from[(size_t)k] > a.diffs.size()) return false;
+    // The codes asked for end in this stretch (the later ones' may be
+    // another tree's, read with this one).
+    const size_t held = a.valid;
+    if (held >= run.from[(size_t)k] && run.at[(size_t)k] + (held - run.from[(size_t)k]) >= count) {
+      run.to[(size_t)k] = run.from[(size_t)k] + (count - run.at[(size_t)k]);
+      run.pieces = k + 1;
+      run.at[(size_t)k + 1] = count;
+      return true;
+    }
+    if (a.stopped || k + 1 == pieces) return false;
+    stretch& b = s[(size_t)k + 1];
+    if (run.from[(size_t)k] > a.beyond_first) return false;
+    bool met = false;
+    size_t i = 0, j = 0;
+    while (!b.failed && i < a.beyond.size() && j < b.starts.size()) {
+      if (a.beyond[i] < b.starts[j]) {
+        i++;
+      } else if (b.starts[j] < a.beyond[i]) {
+        j++;
+      } else {
+        met = true;
+        run.to[(size_t)k] = a.beyond_first + i;
+        run.from[(size_t)k + 1] = j;
+        break;
+      }
+    }
+    if (!met) {
+      // The next reader did not come into step with the stream's codes
+      // within its first ones: it reads again from this stretch's first
+      // code past its end, which is the stream's own.
+      if (a.beyond.empty()) return false;
+      const uint64_t again = a.beyond[0];
+      const size_t to = b.to;
+      b = stretch();
+      b.begin = again;
+      b.to = to;
+      std::atomic<size_t> own{0};
+      read_codes(b, t, data, size, true, count, own, room);
+      if (b.failed) return false;
+      run.to[(size_t)k] = a.beyond_first;
+      run.from[(size_t)k + 1] = 0;
+    }
+    run.at[(size_t)k + 1] = run.at[(size_t)k] + (run.to[(size_t)k] - run.from[(size_t)k]);
+    if (run.at[(size_t)k + 1] > count) return false;
   }
 }
 
@@ -217,65 +354,36 @@ void nikon_build_pairs(const unsigned short* table, corvid_pair_table& pairs) {
       });
 }
 
-bool nikon_decode_parallel(const uint8_t* data, size_t size, const unsigned short* table,
-                           const corvid_pair_table& pair_table, const nikon_rows_t& rows, int threads,
-                           size_t fewest_bytes) {
+bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t trees[2], const nikon_rows_t& rows,
+                           int threads, size_t fewest_bytes) {
   const size_t W = rows.width, H = rows.height;
   const size_t total = W * H;
-  if (threads < 2 || !data || W < 2 || H < 1 || !table || !rows.curve || !rows.out || rows.pitch < W) return false;
-  const corvid_pair_table::view pairs = pair_table.hot();
-  if (pairs.K < 1) return false;
-  // Stretches long enough that meeting the next one costs little.
-  const int pieces = (int)std::min<size_t>((size_t)(4 * threads), size / std::max<size_t>(fewest_bytes, 1));
-  if (pieces < 2) return false;
-  std::vector<stretch> s((size_t)pieces);
-  for (int k = 0; k < pieces; k++) {
-    s[(size_t)k].from = size * (size_t)k / (size_t)pieces;
-    s[(size_t)k].to = size * (size_t)(k + 1) / (size_t)pieces;
+  // Rows from `split` on are coded with the second tree.
+  const size_t split = rows.split && rows.split < H ? rows.split : H;
+  if (threads < 2 || !data || W < 2 || H < 1 || !rows.curve || !rows.out || rows.pitch < W) return false;
+  tree_view t[2];
+  for (int k = 0; k < (split < H ? 2 : 1); k++) {
+    if (!trees[k].table || !trees[k].pairs) return false;
+    t[k] = tree_view{trees[k].pairs->hot(), trees[k].table};
+    if (t[k].pairs.K < 1) return false;
   }
-  std::atomic<size_t> stored{0};
-  const size_t room = 3 * total + (size_t)pieces * 4 * kSyncCodes;
-  corvid_for_each_unit(pieces, threads, [&](int k) {
-    read_codes(s[(size_t)k], pairs, table, data, size, k == 0, k + 1 == pieces, total, stored, room);
-  });
-
-  // Where each stretch's codes are the stream's: from its code from[k],
-  // which is code at[k] of the stream, to its code to[k].
-  std::vector<size_t> from((size_t)pieces, 0), to((size_t)pieces, 0);
-  std::vector<size_t> at((size_t)pieces + 1, 0);
-  for (int k = 0; k + 1 < pieces; k++) {
-    const stretch& a = s[(size_t)k];
-    const stretch& b = s[(size_t)k + 1];
-    if (a.failed || b.failed || from[(size_t)k] > a.beyond_first) return false;
-    bool met = false;
-    size_t i = 0, j = 0;
-    while (i < a.beyond.size() && j < b.starts.size()) {
-      if (a.beyond[i] < b.starts[j]) {
-        i++;
-      } else if (b.starts[j] < a.beyond[i]) {
-        j++;
-      } else {
-        met = true;
-        to[(size_t)k] = a.beyond_first + i;
-        from[(size_t)k + 1] = j;
-        break;
-      }
-    }
-    if (!met) return false;
-    at[(size_t)k + 1] = at[(size_t)k] + (to[(size_t)k] - from[(size_t)k]);
-    if (at[(size_t)k + 1] > total) return false;
+  // The first tree's codes, then, from the bit where the split row starts,
+  // the second tree's.
+  code_run run[2];
+  if (!read_run(data, size, 0, t[0], split * W, threads, fewest_bytes, run[0])) return false;
+  if (split < H) {
+    const uint64_t at = run[0].position(split * W - 1, t[0], data, size);
+    // The bit after the first tree's last code.
+    nef_bits r(data, size, at);
+    int d;
+    read_difference(t[0].pairs, t[0].table, r, d);
+    if (!read_run(data, size, r.pos(), t[1], total - split * W, threads, fewest_bytes, run[1])) return false;
   }
-  const stretch& last = s[(size_t)pieces - 1];
-  if (last.failed || from[(size_t)pieces - 1] > last.complete) return false;
-  if (at[(size_t)pieces - 1] + (last.complete - from[(size_t)pieces - 1]) < total) return false;
-  to[(size_t)pieces - 1] = from[(size_t)pieces - 1] + (total - at[(size_t)pieces - 1]);
-  at[(size_t)pieces] = total;
+  // The runs and their first codes of the rows: row r's values are codes
+  // r x W on of the first run, or (r - split) x W on of the second.
+  const auto runOf = [&](size_t r) -> const code_run& { return run[r < split ? 0 : 1]; };
+  const auto codeOf = [&](size_t r) { return (r < split ? r : r - split) * W; };
 
-  // The difference of code i of the stream.
-  const auto diff_at = [&](size_t i) -> uint16_t {
-    const size_t k = (size_t)(std::upper_bound(at.begin(), at.begin() + pieces, i) - at.begin()) - 1;
-    return s[k].diffs[from[k] + (i - at[k])];
-  };
   // The first two values of every row, summed down the rows two apart.
   std::vector<uint16_t> firsts(2 * H);
   uint16_t vpred[2][2];
@@ -283,12 +391,13 @@ bool nikon_decode_parallel(const uint8_t* data, size_t size, const unsigned shor
   for (size_t r = 0; r < H; r++)
     for (size_t c = 0; c < 2; c++) {
       uint16_t& v = vpred[r & 1][c];
-      v = (uint16_t)(v + diff_at(r * W + c));
+      v = (uint16_t)(v + runOf(r).diff(codeOf(r) + c));
       firsts[2 * r + c] = v;
     }
 
-  // The rows in bands; a value at or above the curve's end is left to the
-  // row decoder, which reports it where it meets it.
+  // The rows in bands; a value at or above the curve's end (from the split
+  // row on, 16 less than the row decoder takes there) is left to the row
+  // decoder, which reports it where it meets it.
   const int bands = (int)std::min<size_t>(H, (size_t)(8 * threads));
   std::atomic<bool> outside{false};
   corvid_for_each_unit(bands, threads, [&](int band) {
@@ -297,23 +406,17 @@ bool nikon_decode_parallel(const uint8_t* data, size_t size, const unsigned shor
     for (size_t r = r0; r < r1 && !outside.load(std::memory_order_relaxed); r++) {
       row[0] = firsts[2 * r];
       row[1] = firsts[2 * r + 1];
-      size_t i = r * W + 2;
-      const size_t end = (r + 1) * W;
-      size_t k = (size_t)(std::upper_bound(at.begin(), at.begin() + pieces, i) - at.begin()) - 1;
-      while (i < end) {
-        while (i >= at[k + 1]) k++;
-        const size_t stop = std::min(end, at[k + 1]);
-        const uint16_t* d = s[k].diffs.data() + from[k] + (i - at[k]);
-        const size_t x0 = i - r * W;
-        for (size_t x = x0; x < x0 + (stop - i); x++) row[x] = (uint16_t)(row[x - 2] + d[x - x0]);
-        i = stop;
-      }
+      size_t x = 2;
+      runOf(r).spans(codeOf(r) + 2, codeOf(r) + W, [&](const uint16_t* d, size_t n) {
+        for (size_t e = x + n; x < e; x++, d++) row[x] = (uint16_t)(row[x - 2] + *d);
+      });
+      const unsigned min = r < split ? 0 : 16, max = r < split ? rows.max : rows.max + 32;
       unsigned short* out = rows.out + r * rows.pitch;
       unsigned high = 0;
-      for (size_t x = 0; x < W; x++) {
-        const uint16_t h = row[x];
-        high |= (unsigned)(h >= rows.max);
-        out[x] = rows.curve[std::min(std::max((int)(int16_t)h, 0), 0x3FFF)];
+      for (size_t i = 0; i < W; i++) {
+        const uint16_t h = row[i];
+        high |= (unsigned)((uint16_t)(h + min) >= max);
+        out[i] = rows.curve[std::min(std::max((int)(int16_t)h, 0), 0x3FFF)];
       }
       if (high) outside = true;
     }

@@ -151,7 +151,8 @@ TEST(RawSampleSweep, FourByteFileFailsToOpen) {
 TEST(RawSampleSweep, RebuiltCompleteFilesDecodeToTheirFrames) {
   KMO_NEED_GENERATORS();
   const std::pair<const char*, const char*> recipes[] = {
-      {"cr3_m50", "cr3"}, {"cr3_r6", "cr3"}, {"arw1_a330", "arw"}, {"arw2_a55v", "arw"}, {"rw2_lx3", "rw2"}};
+      {"cr3_m50", "cr3"}, {"cr3_r6", "cr3"}, {"arw1_a330", "arw"}, {"arw2_a55v", "arw"}, {"rw2_lx3", "rw2"},
+      {"nef_d70", "nef"}};
   QStringList files;
   std::map<QString, std::string> recipeOf;
   for (const auto& r : recipes) {

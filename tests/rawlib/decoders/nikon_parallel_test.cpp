@@ -39,27 +39,31 @@ std::vector<uint16_t> sensorValues(int limit, unsigned seed) {
 }
 
 struct Stream {
-  uint8_t ver0 = 0x46;
+  uint8_t ver0 = 0x46, ver1 = 0x20;
   int bits = 12;
   int tree = 2;
+  int split = 0;
   std::vector<uint8_t> file;  // the linearisation block, then the coded rows
   long long offset = 0;
 };
 
-// The block (lossless, or lossy with points and no split row) and the rows
-// coded with `s.tree`; `values` become what the tree can code.
-Stream coded(uint8_t ver0, int bits, int tree, std::vector<uint16_t>& values, int limit) {
+// The block (lossless; lossy with the points of a curve, and with a split
+// row from which the rows are coded with the next tree) and the rows coded
+// with `tree`; `values` become what the trees can code.
+Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vector<uint16_t>& values, int limit) {
   Stream s;
-  s.ver0 = ver0, s.bits = bits, s.tree = tree;
+  s.ver0 = ver0, s.ver1 = ver1, s.bits = bits, s.tree = tree, s.split = split;
   NikonBlock block;
   block.ver0 = ver0;
+  block.ver1 = ver1;
   block.predictors[0][0] = 100, block.predictors[0][1] = 200;
   block.predictors[1][0] = 300, block.predictors[1][1] = 400;
-  if (ver0 != 0x46)
-    for (int i = 0; i < 16384; i++) block.points.push_back((uint16_t)(5 + 3 * i));
+  block.split_row = (uint16_t)split;
+  const int points = ver0 == 0x46 ? 0 : ver0 == 0x44 ? 33 : 16384;
+  for (int i = 0; i < points; i++) block.points.push_back((uint16_t)(5 + (points == 33 ? 1500 : 3) * i));
   s.file = block.bytes(false);
   s.offset = (long long)s.file.size();
-  const std::vector<uint8_t> rows = NikonTreeWriter(tree, 0, block.predictors).encode(values, kW, kH, limit);
+  const std::vector<uint8_t> rows = NikonTreeWriter(tree, split, block.predictors).encode(values, kW, kH, limit);
   s.file.insert(s.file.end(), rows.begin(), rows.end());
   return s;
 }
@@ -67,6 +71,7 @@ Stream coded(uint8_t ver0, int bits, int tree, std::vector<uint16_t>& values, in
 struct Decoded {
   int result = 0, errors = 0;
   std::vector<uint16_t> raw;
+  std::vector<uint16_t> curve;  // as the loader read it
 };
 
 // The loader on `threads` threads; `flatFrom` flattens the curve from
@@ -76,57 +81,69 @@ Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536) {
   fx.geometry(kW, kH);
   fx.sample_bits(s.bits);
   Corvid& c = fx.corvid();
-  for (unsigned i = 0; i < 65536; i++) c.imgdata.color.curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
+  for (unsigned i = 0; i < 65536; i++)
+    c.imgdata.color.curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
   c.imgdata.options.dng_tile_threads = threads;
   fx.file(s.file, s.offset);
   c.unpacker_data.meta_offset = 0;
   fx.attach();
   c.nikon_read_curve();
   Decoded d;
+  d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
   d.result = fx.run(&Corvid::nikon_load_raw);
   d.errors = fx.data_errors();
   if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(kH, kW);
   return d;
 }
 
-// Whether the threads decode the stream themselves, and what they make of it.
-bool onThreads(const Stream& s, std::vector<uint16_t>& out) {
+// Whether the threads decode the stream themselves with the loader's
+// curve, in stretches of at least `fewest` bytes, and what they make of it.
+bool onThreads(const Stream& s, const std::vector<uint16_t>& curve, std::vector<uint16_t>& out,
+               size_t fewest = 16 * 1024) {
   Corvid c;
-  const corvid_block<unsigned short> held =
-      corvid_block<unsigned short>::adopt(c, c.make_decoder(nikon_tree[s.tree]));
-  const unsigned short* table = held.get();
-  corvid_pair_table pairs;
-  nikon_build_pairs(table, pairs);
-  std::vector<unsigned short> curve(65536);
-  for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)std::min(3 * i + 7, 65535u);
+  corvid_block<unsigned short> held[2];
+  corvid_pair_table pairs[2];
+  nikon_tree_t trees[2];
+  for (int k = 0; k < (s.split ? 2 : 1); k++) {
+    held[k] = corvid_block<unsigned short>::adopt(c, c.make_decoder(nikon_tree[s.tree + k]));
+    nikon_build_pairs(held[k].get(), pairs[k]);
+    trees[k] = nikon_tree_t{held[k].get(), &pairs[k]};
+  }
   out.assign((size_t)kW * kH, 0xABCD);
   nikon_rows_t rows;
   rows.width = kW, rows.height = kH;
   rows.vpred[0][0] = 100, rows.vpred[0][1] = 200, rows.vpred[1][0] = 300, rows.vpred[1][1] = 400;
-  rows.max = 1u << s.bits;
+  // The loader's top: the value range (a quarter of it for quarter-range
+  // blocks), less the curve's flat end.
+  unsigned max = 1u << s.bits;
+  if (s.ver0 == 0x44 && s.ver1 == 0x40) max /= 4;
+  while (max > 2 && curve[max - 2] == curve[max - 1]) max--;
+  rows.max = max;
+  rows.split = (unsigned)s.split;
   rows.curve = curve.data();
   rows.out = out.data();
   rows.pitch = kW;
   const uint8_t* data = s.file.data() + s.offset;
-  const bool ok = nikon_decode_parallel(data, s.file.size() - (size_t)s.offset, table, pairs, rows, 4);
-  return ok;
+  return nikon_decode_parallel(data, s.file.size() - (size_t)s.offset, trees, rows, 4, fewest);
 }
 
-TEST(NikonParallel, StreamsOfOneTreeDecodeOnThreadsAsInRows) {
+TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
   const struct {
     const char* name;
-    uint8_t ver0;
-    int bits, tree, limit;
+    uint8_t ver0, ver1;
+    int bits, tree, split, limit;
   } cases[] = {
-      {"12-bit lossless", 0x46, 12, 2, 4096},
-      {"14-bit lossless", 0x46, 14, 5, 16384},
-      {"14-bit lossy, no split row", 0x49, 14, 3, 16384},
+      {"12-bit lossless", 0x46, 0x20, 12, 2, 0, 4096},
+      {"14-bit lossless", 0x46, 0x20, 14, 5, 0, 16384},
+      {"14-bit lossy, no split row", 0x49, 0x20, 14, 3, 0, 16384},
+      {"12-bit lossy, split row", 0x44, 0x20, 12, 0, 411, 4000},
+      {"12-bit lossy, quarter range, split row", 0x44, 0x40, 12, 0, 650, 1000},
   };
   unsigned seed = 3;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     std::vector<uint16_t> values = sensorValues(k.limit, seed++);
-    const Stream s = coded(k.ver0, k.bits, k.tree, values, k.limit);
+    const Stream s = coded(k.ver0, k.ver1, k.bits, k.tree, k.split, values, k.limit);
     const Decoded rows = decode(s, 1);
     ASSERT_EQ(rows.result, CORVID_SUCCESS);
     EXPECT_EQ(rows.errors, 0);
@@ -138,17 +155,26 @@ TEST(NikonParallel, StreamsOfOneTreeDecodeOnThreadsAsInRows) {
     }
     // The threads took the stream themselves, to the same values.
     std::vector<uint16_t> out;
-    EXPECT_TRUE(onThreads(s, out));
-    if (k.ver0 == 0x46) EXPECT_TRUE(out == rows.raw);
+    EXPECT_TRUE(onThreads(s, rows.curve, out));
+    EXPECT_TRUE(out == rows.raw);
   }
 }
 
 TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   std::vector<uint16_t> values = sensorValues(4096, 9);
   values[(size_t)700 * kW + 33] = 4001;  // past a curve flat from 4000 on
-  const Stream good = coded(0x46, 12, 2, values, 4096);
+  const Stream good = coded(0x46, 0x20, 12, 2, 0, values, 4096);
   Stream cut = good;  // the data end two thirds of the way
   cut.file.resize((size_t)good.offset + (good.file.size() - (size_t)good.offset) * 2 / 3);
+  // The last code's bits end past the data: bytes of a clean stream taken
+  // off until the row decoder reads past its end.
+  std::vector<uint16_t> plain = sensorValues(4096, 10);
+  Stream last = coded(0x46, 0x20, 12, 2, 0, plain, 4096);
+  for (int n = 0; n < 8; n++) {
+    last.file.pop_back();
+    const Decoded d = decode(last, 1);
+    if (d.result != CORVID_SUCCESS || d.errors > 0) break;
+  }
   Stream noise = good;  // bytes that are no stream of the tree
   const std::vector<uint16_t> random = kmo::test::values(noise.file.size() - (size_t)good.offset, 8, 77);
   for (size_t i = 0; i < random.size(); i++) noise.file[(size_t)good.offset + i] = (uint8_t)random[i];
@@ -159,6 +185,7 @@ TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
   } cases[] = {
       {"a value past the curve", good, 4000},
       {"data that end early", cut, 65536},
+      {"data that end inside the last code", last, 65536},
       {"random bytes", noise, 65536},
   };
   for (const auto& k : cases) {
@@ -169,6 +196,10 @@ TEST(NikonParallel, StreamsTheThreadsLeaveEndAsInRows) {
     EXPECT_EQ(threaded.result, rows.result);
     EXPECT_EQ(threaded.errors, rows.errors);
     EXPECT_TRUE(threaded.raw == rows.raw);
+    // Short stretches, whose readers run on to the end of the data to meet
+    // the next ones, leave it too.
+    std::vector<uint16_t> out;
+    EXPECT_FALSE(onThreads(k.s, rows.curve, out, 256));
   }
 }
 
