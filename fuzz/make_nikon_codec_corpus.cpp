@@ -17,12 +17,10 @@ int main(int argc, char** argv) {
     int split, width, height;
     bool noisy;
     const char* name;
-  } cases[] = {{false, 0, 256, 64, false, "lossless_12_smooth"},
-               {true, 0, 300, 60, false, "lossless_14_smooth"},
-               {false, 0, 128, 64, true, "lossless_12_noisy"},
-               {true, 0, 97, 81, true, "lossless_14_noisy_odd"},
-               {false, 30, 256, 64, false, "lossy_12_split"},
-               {true, 41, 200, 70, false, "lossy_14_split"}};
+  } cases[] = {
+      {false, 0, 256, 64, false, "lossless_12_smooth"}, {true, 0, 300, 60, false, "lossless_14_smooth"},
+      {false, 0, 128, 64, true, "lossless_12_noisy"},   {true, 0, 97, 81, true, "lossless_14_noisy_odd"},
+      {false, 30, 256, 64, false, "lossy_12_split"},    {true, 41, 200, 70, false, "lossy_14_split"}};
   const uint16_t predictors[2][2] = {{100, 200}, {300, 400}};
   for (const auto& k : cases) {
     const int bits = k.fourteen ? 14 : 12;
@@ -31,7 +29,8 @@ int main(int argc, char** argv) {
     if (!k.noisy)
       for (size_t i = 0; i < v.size(); i++) v[i] = (uint16_t)(500 + (i % (size_t)k.width) * 3 + (v[i] & 15));
     const std::vector<uint8_t> coded =
-        kmo::test::NikonTreeWriter(tree, k.split, predictors).encode(v, k.width, k.height, k.split ? (1 << bits) - 200 : 1 << bits);
+        kmo::test::NikonTreeWriter(tree, k.split, predictors)
+            .encode(v, k.width, k.height, k.split ? (1 << bits) - 200 : 1 << bits);
     std::vector<uint8_t> input =
         kmo::fuzz::nikon_codec::header_bytes(k.fourteen, k.split, k.width, k.height, predictors);
     input.insert(input.end(), coded.begin(), coded.end());

@@ -1,8 +1,8 @@
 // Fuzz driver of the compressed NEF stream decoded on threads: an input is
 // a small header (fuzz/nikon_codec_input.h) and the coded rows of a
 // lossless tree, or of a lossy one and from a split row on the next, cut
-// into stretches of 64 bytes so that small inputs have many. Where the threads take the stream, the row decoder must decode it
-// to the same values without a data error; anything else aborts.
+// into stretches of 64 bytes so that small inputs have many. Where the threads take the stream, the row
+// decoder must decode it to the same values without a data error; anything else aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   block.ver1 = 0x20;
   block.split_row = (uint16_t)h.split;
   const int points = h.fourteen ? 65 : 33;
-  for (int i = 0; h.lossy && i < points; i++) block.points.push_back((uint16_t)(5 + (h.fourteen ? 1000 : 1500) * i));
+  for (int i = 0; h.lossy && i < points; i++)
+    block.points.push_back((uint16_t)(5 + (h.fourteen ? 1000 : 1500) * i));
   for (int i = 0; i < 4; i++) block.predictors[i / 2][i % 2] = h.predictors[i / 2][i % 2];
   std::vector<uint8_t> file = block.bytes(false);
   const long long offset = (long long)file.size();
@@ -76,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rows.pitch = (size_t)h.width;
   if (!nikon_decode_parallel(stream, bytes, trees, rows, 4, 64)) return 0;
   if (result != CORVID_SUCCESS || fx.data_errors() || fx.raw_rows(h.height, h.width) != threaded) {
-    std::fprintf(stderr, "NEF: the threads decoded what the row decoder does otherwise (result %d, kind %d, %d errors)\n",
-                 result, fx.kind(), fx.data_errors());
+    std::fprintf(
+        stderr,
+        "NEF: the threads decoded what the row decoder does otherwise (result %d, kind %d, %d errors)\n",
+        result, fx.kind(), fx.data_errors());
     std::abort();
   }
   return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rawlib/core/large_block.h"
+#include "rawlib/decoders/code_sync.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -400,26 +401,18 @@ bool ljpeg_decode_rows_parallel(const ljpeg_scan& scan, const uint8_t* data, siz
     const stretch& a = s[k];
     stretch& b = s[k + 1];
     if (a.failed || from[k] > a.beyond_first) return false;
-    bool met = false;
     size_t i = 0, j = 0;
-    while (!b.failed && i < a.beyond.size() && j < b.starts.size()) {
-      if (a.beyond[i] < b.starts[j]) {
-        i++;
-      } else if (b.starts[j] < a.beyond[i]) {
-        j++;
-      } else {
-        const long long code = at[k] + (long long)(a.beyond_first + i - from[k]);
-        if ((code - (long long)j) % period == 0) {
-          met = true;
-          to[k] = a.beyond_first + i;
-          from[k + 1] = j;
-          break;
-        }
-        i++;
-        j++;
-      }
-    }
-    if (!met) {
+    const bool met = !b.failed && first_shared_code(
+                                      a.beyond, b.starts,
+                                      [&](size_t ai, size_t bj) {
+                                        const long long code = at[k] + (long long)(a.beyond_first + ai - from[k]);
+                                        return (code - (long long)bj) % period == 0;
+                                      },
+                                      i, j);
+    if (met) {
+      to[k] = a.beyond_first + i;
+      from[k + 1] = j;
+    } else {
       // The next reader did not come into step with the scan's codes within
       // its first ones (or took a code of the wrong component's table for a
       // bad one, or ran out of the shared room on codes that are not the

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/code_sync.h"
 #include "rawlib/decoders/tile_threads.h"
 
 namespace {
@@ -277,9 +278,8 @@ bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view&
   }
   std::atomic<size_t> stored{0};
   const size_t room = 3 * count + (size_t)pieces * 4 * kSyncCodes;
-  corvid_for_each_unit(pieces, threads, [&](int k) {
-    read_codes(s[(size_t)k], t, data, size, k == 0, count, stored, room);
-  });
+  corvid_for_each_unit(pieces, threads,
+                       [&](int k) { read_codes(s[(size_t)k], t, data, size, k == 0, count, stored, room); });
 
   run.from.assign((size_t)pieces, 0);
   run.to.assign((size_t)pieces, 0);
@@ -299,21 +299,12 @@ bool read_run(const uint8_t* data, size_t size, uint64_t start, const tree_view&
     if (a.stopped || k + 1 == pieces) return false;
     stretch& b = s[(size_t)k + 1];
     if (run.from[(size_t)k] > a.beyond_first) return false;
-    bool met = false;
     size_t i = 0, j = 0;
-    while (!b.failed && i < a.beyond.size() && j < b.starts.size()) {
-      if (a.beyond[i] < b.starts[j]) {
-        i++;
-      } else if (b.starts[j] < a.beyond[i]) {
-        j++;
-      } else {
-        met = true;
-        run.to[(size_t)k] = a.beyond_first + i;
-        run.from[(size_t)k + 1] = j;
-        break;
-      }
-    }
-    if (!met) {
+    if (!b.failed && first_shared_code(
+                         a.beyond, b.starts, [](size_t, size_t) { return true; }, i, j)) {
+      run.to[(size_t)k] = a.beyond_first + i;
+      run.from[(size_t)k + 1] = j;
+    } else {
       // The next reader did not come into step with the stream's codes
       // within its first ones: it reads again from this stretch's first
       // code past its end, which is the stream's own.
@@ -354,8 +345,8 @@ void nikon_build_pairs(const unsigned short* table, corvid_pair_table& pairs) {
       });
 }
 
-bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t trees[2], const nikon_rows_t& rows,
-                           int threads, size_t fewest_bytes) {
+bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t trees[2],
+                           const nikon_rows_t& rows, int threads, size_t fewest_bytes) {
   const size_t W = rows.width, H = rows.height;
   const size_t total = W * H;
   // Rows from `split` on are coded with the second tree.

@@ -55,5 +55,5 @@ struct nikon_tree_t {
 // or a value the row decoder reports as outside the curve where it meets
 // it. The values written before a false are written again by the row
 // decoder.
-bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t trees[2], const nikon_rows_t& rows,
-                           int threads, size_t fewest_bytes = 16 * 1024);
+bool nikon_decode_parallel(const uint8_t* data, size_t size, const nikon_tree_t trees[2],
+                           const nikon_rows_t& rows, int threads, size_t fewest_bytes = 16 * 1024);

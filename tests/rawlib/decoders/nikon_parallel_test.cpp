@@ -50,7 +50,8 @@ struct Stream {
 // The block (lossless; lossy with the points of a curve, and with a split
 // row from which the rows are coded with the next tree) and the rows coded
 // with `tree`; `values` become what the trees can code.
-Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vector<uint16_t>& values, int limit) {
+Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vector<uint16_t>& values,
+             int limit) {
   Stream s;
   s.ver0 = ver0, s.ver1 = ver1, s.bits = bits, s.tree = tree, s.split = split;
   NikonBlock block;
@@ -63,7 +64,8 @@ Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vec
   for (int i = 0; i < points; i++) block.points.push_back((uint16_t)(5 + (points == 33 ? 1500 : 3) * i));
   s.file = block.bytes(false);
   s.offset = (long long)s.file.size();
-  const std::vector<uint8_t> rows = NikonTreeWriter(tree, split, block.predictors).encode(values, kW, kH, limit);
+  const std::vector<uint8_t> rows =
+      NikonTreeWriter(tree, split, block.predictors).encode(values, kW, kH, limit);
   s.file.insert(s.file.end(), rows.begin(), rows.end());
   return s;
 }
