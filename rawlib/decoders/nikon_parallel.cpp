@@ -9,7 +9,9 @@
 // code on the next stretch's differences are the stream's own. The
 // differences are kept modulo 2^16, as the row decoder sums them; the
 // first two values of every row are then summed down the rows two apart,
-// and the rows along, a band of rows on each thread.
+// and the rows along, a band of rows on each thread. A frame whose rows
+// from a split row on are coded with the next tree is read as two such
+// streams, the second from the bit where the split row starts.
 #include "rawlib/decoders/nikon_parallel.h"
 
 #include <algorithm>
