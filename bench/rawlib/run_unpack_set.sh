@@ -26,7 +26,7 @@ make_dng dng_c --variant c
 make_dng dng_e16 --variant e --float-bits 16
 make_dng dng_e32 --variant e --float-bits 32
 
-recipes=(cr2_1ds3 nef_d70 nikon_d1 arw2_a55v arw1_a330 rw2_lx3 minolta_a2 crw_300d iphone12pro cr3_r6)
+recipes=(cr2_1ds3 nef_d70 nikon_d1 arw2_a55v arw1_a330 rw2_lx3 minolta_a2 crw_300d iphone12pro cr3_r6 cr3_m50)
 missing=()
 for r in "${recipes[@]}"; do
   ls "$out/$r".* 2>/dev/null | grep -vq '\.\(npy\|json\)$' || missing+=("$r")
