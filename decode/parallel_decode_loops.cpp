@@ -30,25 +30,17 @@ int idealDecodeThreads() {
 
 void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes, int threads) {
   if (nPlanes <= 0) return;
-  // Where the threads outnumber the planes, each plane's tiles go as runs
-  // of their own: a camera's image of two tile columns decodes as twice as
-  // many units.
+  // Each plane as one unit, or, where the threads outnumber the planes, as
+  // runs of its tiles: a camera's image of two tile columns decodes as
+  // twice as many units.
   const int parts = corvid.crxPlaneParts(image, threads);
-  if (parts < 2) {
-    std::atomic<int> failedPlanes{0};
-    forEachUnit(nPlanes, [&](int plane) {
-      if (corvid.crxDecodePlane(image, (uint32_t)plane)) failedPlanes++;
-    });
-    if (failedPlanes.load() > 0) corvid.derror("CRX: plane cannot be decoded");
-    return;
-  }
   forEachUnit(nPlanes * parts, [&](int unit) {
     corvid.crxDecodePlanePart(image, (uint32_t)(unit % nPlanes), unit / nPlanes, parts);
   });
-  int failedPlanes = 0;
+  bool failed = false;
   for (int plane = 0; plane < nPlanes; plane++)
-    if (corvid.crxEndPlaneParts(image, (uint32_t)plane, parts)) failedPlanes++;
-  if (failedPlanes > 0) corvid.derror("CRX: plane cannot be decoded");
+    if (corvid.crxEndPlaneParts(image, (uint32_t)plane, parts)) failed = true;
+  if (failed) corvid.derror("CRX: plane cannot be decoded");
 }
 
 void parallelFujiDecodeLoop(Corvid& corvid, fuji_compressed_params* params, int count, long long* offsets,

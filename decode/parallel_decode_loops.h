@@ -10,9 +10,10 @@
 // The processor's thread count, as the loops use it by default.
 int idealDecodeThreads();
 
-// Every plane through crxDecodePlane, or, where `threads` outnumber the
-// planes of an image of several tiles, every plane as runs of its tiles
-// side by side; any failed planes count one data error between them.
+// Every plane as one unit, or, where `threads` outnumber the planes of an
+// image of several tiles, as runs of its tiles side by side, each plane
+// ending as crxDecodePlane ends it; any failed planes count one data error
+// between them.
 void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes, int threads = idealDecodeThreads());
 
 // Every strip through fuji_decode_strip with its offset, size and line

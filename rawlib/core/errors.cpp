@@ -33,6 +33,15 @@ void corvid_fail(Corvid_exceptions kind, long long offset, const char* fmt, ...)
 const corvid_error_reason_t& corvid_noted_failure() { return noted_failure; }
 void corvid_clear_failure() { noted_failure = corvid_error_reason_t(); }
 
+void corvid_rethrow(std::exception_ptr error, const corvid_error_reason_t& reason) {
+  try {
+    std::rethrow_exception(error);
+  } catch (Corvid_exceptions kind) {
+    if (reason.kind == kind) corvid_fail(kind, reason.offset, "%s", reason.text);
+    throw;
+  }
+}
+
 void corvid_data_error_log_t::note(long long offset, const char* text) {
   if (kept >= kKept) return;
   corvid_error_reason_t& r = first[kept++];

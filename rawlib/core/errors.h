@@ -5,6 +5,7 @@
 // throws the kind as every catch site in the library expects; the public entry
 // points copy the note into the Corvid object (Corvid::error_reason).
 #include <cstddef>
+#include <exception>
 
 #include "rawlib/core/corvid_const.h"
 
@@ -26,6 +27,11 @@ struct corvid_error_reason_t {
 // The reason last noted on this thread, and its reset.
 const corvid_error_reason_t& corvid_noted_failure();
 void corvid_clear_failure();
+
+// Throws again on this thread an error caught on another, with the reason
+// noted there (`reason`, its corvid_noted_failure() when it was caught)
+// noted here too when it is the library's kind.
+[[noreturn]] void corvid_rethrow(std::exception_ptr error, const corvid_error_reason_t& reason);
 
 // The data errors a call met: how many reasons are kept, the first ones.
 struct corvid_data_error_log_t {

@@ -657,16 +657,7 @@ static int crxEndPartTiles(CrxImage* img, uint32_t plane, int parts) {
   for (int part = 0; part < parts && !failed; part++)
     if (img->part_end[plane][part].tile >= 0) failed = &img->part_end[plane][part];
   if (!failed) return 0;
-  if (failed->thrown) {
-    // The library's errors carry their reason on the thread that noted it:
-    // it is noted again on this one.
-    try {
-      std::rethrow_exception(failed->thrown);
-    } catch (Corvid_exceptions kind) {
-      if (failed->reason.kind == kind) corvid_fail(kind, failed->reason.offset, "%s", failed->reason.text);
-      throw;
-    }
-  }
+  if (failed->thrown) corvid_rethrow(failed->thrown, failed->reason);
   crxClearPlaneRest(img, plane, failed->tile, failed->lines);
   return -1;
 }

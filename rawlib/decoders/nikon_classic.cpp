@@ -111,21 +111,21 @@ bool Corvid::nikon_rows_on_threads(const nikon_tree_t trees[2], const unsigned s
   if (threads < 2 || unpacker_data.ff_stuffing || (size_t)S.raw_width * S.height < (size_t)1 << 20) return false;
   Corvid_abstract_datastream* in = internal_data.input;
   const long long start = unpacker_data.data_offset;
+  // The raw data's own bytes where their size is known: a stream that
+  // needs more is the row decoder's.
+  const long long most = unpacker_data.data_size > 0 ? unpacker_data.data_size : (long long)INT_MAX;
   long long available = 0;
   const unsigned char* data = in->bytes_in_place(start, &available);
   corvid_input_copy_t held;
   if (!data) {
-    // The raw data's own bytes where their size is known: a stream that
-    // needs more is the row decoder's.
-    const long long rest = std::min(in->size(), start + (long long)INT_MAX) - start;
-    const long long want = unpacker_data.data_size > 0 ? std::min(rest, unpacker_data.data_size) : rest;
+    const long long want = std::min(in->size() - start, most);
     if (start < 0 || want <= 0) return false;
     held = corvid_copy_input(in, start, (size_t)want, threads);
     if (!held.block) return false;
     available = held.available;
     data = held.block.get();
   }
-  const long long size = unpacker_data.data_size > 0 ? std::min(available, unpacker_data.data_size) : available;
+  const long long size = std::min(available, most);
   nikon_rows_t rows;
   rows.width = S.raw_width;
   rows.height = S.height;

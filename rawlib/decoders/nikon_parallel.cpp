@@ -35,6 +35,9 @@ constexpr size_t kRetryCodes = 8 * kSyncCodes;
 
 // A reader of the stream's bytes that keeps 56 to 63 bits at hand, zero
 // bits past the end of the data; bit pos() of the stream is the next one.
+// The readers ask the position of every code, which the family's msb_bits
+// does not keep: worked out from its state, the rows on threads took twice
+// as long.
 struct nef_bits {
   const uint8_t* data;
   size_t size;

@@ -44,15 +44,9 @@ void corvid_for_each_unit(int n, int threads, const std::function<void(int)>& jo
   }
   work();
   for (std::thread& t : helpers) t.join();
-  if (!failure) return;
   // The library's errors carry their reason on the thread that noted it: it
   // is noted again on the caller's.
-  try {
-    std::rethrow_exception(failure);
-  } catch (Corvid_exceptions kind) {
-    if (reason.kind == kind) corvid_fail(kind, reason.offset, "%s", reason.text);
-    throw;
-  }
+  if (failure) corvid_rethrow(failure, reason);
 }
 
 int corvid_tile_threads(unsigned requested) {

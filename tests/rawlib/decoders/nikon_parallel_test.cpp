@@ -8,11 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/core/tracked_block.h"
-#include "rawlib/decoders/nikon_parallel.h"
-#include "rawlib/decoders/nikon_tables.h"
 #include "tests/support/rawlib/bit_writers.h"
-#include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/nikon_writer.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -70,63 +66,24 @@ Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vec
   return s;
 }
 
-struct Decoded {
-  int result = 0, errors = 0;
-  std::vector<uint16_t> raw;
-  std::vector<uint16_t> curve;  // as the loader read it
-};
+using Decoded = NefDecoded;
 
 // The loader on `threads` threads; `flatFrom` flattens the curve from
 // there on, which lowers the top of the values it takes.
 Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536) {
-  LoaderFixture fx;
-  fx.geometry(kW, kH);
-  fx.sample_bits(s.bits);
-  Corvid& c = fx.corvid();
-  for (unsigned i = 0; i < 65536; i++)
-    c.imgdata.color.curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
-  c.imgdata.options.dng_tile_threads = threads;
-  fx.file(s.file, s.offset);
-  c.unpacker_data.meta_offset = 0;
-  fx.attach();
-  c.nikon_read_curve();
-  Decoded d;
-  d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
-  d.result = fx.run(&Corvid::nikon_load_raw);
-  d.errors = fx.data_errors();
-  if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(kH, kW);
-  return d;
+  std::vector<uint16_t> curve(65536);
+  for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
+  return decode_nef(s.file, s.offset, kW, kH, s.bits, threads, curve);
 }
 
 // Whether the threads decode the stream themselves with the loader's
 // curve, in stretches of at least `fewest` bytes, and what they make of it.
 bool onThreads(const Stream& s, const std::vector<uint16_t>& curve, std::vector<uint16_t>& out,
                size_t fewest = 16 * 1024) {
-  Corvid c;
-  corvid_block<unsigned short> held[2];
-  corvid_pair_table pairs[2];
-  nikon_tree_t trees[2];
-  for (int k = 0; k < (s.split ? 2 : 1); k++) {
-    held[k] = corvid_block<unsigned short>::adopt(c, c.make_decoder(nikon_tree[s.tree + k]));
-    nikon_build_pairs(held[k].get(), pairs[k]);
-    trees[k] = nikon_tree_t{held[k].get(), &pairs[k]};
-  }
-  out.assign((size_t)kW * kH, 0xABCD);
-  nikon_rows_t rows;
-  rows.width = kW, rows.height = kH;
-  rows.vpred[0][0] = 100, rows.vpred[0][1] = 200, rows.vpred[1][0] = 300, rows.vpred[1][1] = 400;
-  // The loader's top: the value range (a quarter of it for quarter-range
-  // blocks), less the curve's flat end.
-  unsigned max = 1u << s.bits;
-  if (s.ver0 == 0x44 && s.ver1 == 0x40) max /= 4;
-  while (max > 2 && curve[max - 2] == curve[max - 1]) max--;
-  rows.max = max;
-  rows.split = (unsigned)s.split;
-  rows.curve = curve.data();
-  rows.out = out.data();
-  rows.pitch = kW;
-  const uint8_t* data = s.file.data() + s.offset;
-  return nikon_decode_parallel(data, s.file.size() - (size_t)s.offset, trees, rows, 4, fewest);
+  const uint16_t predictors[2][2] = {{100, 200}, {300, 400}};
+  const unsigned top = nef_value_top(s.bits, s.ver0 == 0x44 && s.ver1 == 0x40, curve);
+  return nef_rows_on_threads(s.file.data() + s.offset, s.file.size() - (size_t)s.offset, s.tree, s.split, kW, kH,
+                             predictors, curve, top, 4, fewest, out);
 }
 
 TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {

@@ -3,7 +3,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
+#include "rawlib/decoders/nikon_parallel.h"
+#include "rawlib/decoders/nikon_tables.h"
 #include "tests/support/rawlib/dng_writers.h"
+#include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace kmo::test {
@@ -171,6 +176,58 @@ std::vector<uint8_t> nikon_he_nef(int width, int height, size_t size, std::vecto
   rawdir.setStrips({raw});
   ifd0.addChildren(330, {jpeg, rawdir});
   return tb.build();
+}
+
+NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
+                      unsigned threads, const std::vector<uint16_t>& curve) {
+  LoaderFixture fx;
+  fx.geometry(width, height);
+  fx.sample_bits(bits);
+  Corvid& c = fx.corvid();
+  std::copy(curve.begin(), curve.begin() + 65536, c.imgdata.color.curve);
+  c.imgdata.options.dng_tile_threads = threads;
+  fx.file(file, offset);
+  c.unpacker_data.meta_offset = 0;
+  fx.attach();
+  c.nikon_read_curve();
+  NefDecoded d;
+  d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
+  d.result = fx.run(&Corvid::nikon_load_raw);
+  d.errors = fx.data_errors();
+  if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(height, width);
+  return d;
+}
+
+unsigned nef_value_top(int bits, bool quarter, const std::vector<uint16_t>& curve) {
+  unsigned top = 1u << bits;
+  if (quarter) top /= 4;
+  while (top > 2 && curve[top - 2] == curve[top - 1]) top--;
+  return top;
+}
+
+bool nef_rows_on_threads(const uint8_t* rows, size_t size, int tree, int split, int width, int height,
+                         const uint16_t predictors[2][2], const std::vector<uint16_t>& curve, unsigned top,
+                         int threads, size_t fewest, std::vector<uint16_t>& out) {
+  Corvid c;
+  corvid_block<unsigned short> held[2];
+  corvid_pair_table pairs[2];
+  nikon_tree_t trees[2];
+  for (int k = 0; k < (split ? 2 : 1); k++) {
+    held[k] = corvid_block<unsigned short>::adopt(c, c.make_decoder(nikon_tree[tree + k]));
+    nikon_build_pairs(held[k].get(), pairs[k]);
+    trees[k] = nikon_tree_t{held[k].get(), &pairs[k]};
+  }
+  out.assign((size_t)width * height, 0xABCD);
+  nikon_rows_t r;
+  r.width = (unsigned)width;
+  r.height = (unsigned)height;
+  for (int i = 0; i < 4; i++) r.vpred[i / 2][i % 2] = predictors[i / 2][i % 2];
+  r.max = top;
+  r.split = (unsigned)split;
+  r.curve = curve.data();
+  r.out = out.data();
+  r.pitch = (size_t)width;
+  return nikon_decode_parallel(rows, size, trees, r, threads, fewest);
 }
 
 }  // namespace kmo::test

@@ -43,6 +43,30 @@ class NikonTreeWriter {
   int shifted_ = 0;
 };
 
+// What the compressed NEF loader makes of `file` (a linearisation block at
+// its start, the coded rows from `offset`): width x height values of
+// `bits`, on `threads` threads, from `curve` (65536 entries) as
+// identification leaves it. Its result, its data errors, the rows after a
+// success, and the curve it read from the block.
+struct NefDecoded {
+  int result = 0, errors = 0;
+  std::vector<uint16_t> raw, curve;
+};
+NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
+                      unsigned threads, const std::vector<uint16_t>& curve);
+
+// The loader's top of the values of `bits` (a quarter of the range for a
+// quarter-range block), less the flat end of its `curve`.
+unsigned nef_value_top(int bits, bool quarter, const std::vector<uint16_t>& curve);
+
+// The rows on threads alone (nikon_decode_parallel) over `size` bytes of
+// rows coded with `tree` and, from `split` on (0: none), the next tree,
+// from `predictors`, with the loader's curve and top, in stretches of at
+// least `fewest` bytes: whether the threads took them, their values in out.
+bool nef_rows_on_threads(const uint8_t* rows, size_t size, int tree, int split, int width, int height,
+                         const uint16_t predictors[2][2], const std::vector<uint16_t>& curve, unsigned top,
+                         int threads, size_t fewest, std::vector<uint16_t>& out);
+
 // One YCbCr pair: two 12-bit lumas and the chroma values (-2048..2047) in
 // six bytes, little-endian.
 void put_nikon_yuv_pair(std::vector<uint8_t>& out, int y0, int y1, int cb, int cr);
