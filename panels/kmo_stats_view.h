@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTableView>
 
+#include "exif/widgets/kmo_dimmable_sheet.h"
+
 class QAbstractItemModel;
 class QMouseEvent;
 
@@ -16,6 +18,8 @@ class KMO_StatsView : public QTableView {
 
   // Applies the normal (0) or dimmed (1) sheet when the state differs.
   void setSheetState(int state);
+  // The sheet of the state shown: normalSheet or dimSheet.
+  const QString& shownSheet() const { return sheets.shownSheet(); }
 
   QString normalSheet;
   QString dimSheet;
@@ -23,4 +27,7 @@ class KMO_StatsView : public QTableView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  KMO_DimmableSheet sheets;
 };

@@ -79,8 +79,8 @@ void KMO_StatsWindow::setTemplate(const QHash<QString, QString>& style, const km
   statsView->dimSheet = style.value(QStringLiteral("statsTableDim"));
   // The new sheet goes on even when the table already shows the normal
   // state, so that a changed theme reaches a table on screen.
-  statsView->setStyleSheet(statsView->normalSheet);
-  statsView->sheetState = SHEET_NORMAL;
+  statsView->sheetState = -1;
+  statsView->setSheetState(SHEET_NORMAL);
   statsModel.applyTemplate(font.sideBarMetrics, font.sideBarFontSize, style.value(QStringLiteral("statsTableHeaderColor")),
                            style.value(QStringLiteral("statsTableBWColor")));
   const int h = tableMetrics.height();
@@ -133,8 +133,7 @@ void KMO_StatsWindow::updateStats(const hist_t<4>* histogram, int nominalRange, 
 
 void KMO_StatsWindow::outputStats() {
   if (statsView->sheetState != SHEET_NORMAL) {
-    statsView->setStyleSheet(statsView->normalSheet);
-    statsView->sheetState = SHEET_NORMAL;
+    statsView->setSheetState(SHEET_NORMAL);
     statsModel.setDimmed(false);
   }
   if (oeCounts.size() < 4) {

@@ -39,9 +39,10 @@ KMO_ExifDataView::~KMO_ExifDataView() = default;
 void KMO_ExifDataView::applyStyle(const QHash<QString, QString>& style, const QString& menu,
                                   const kmo_fontinfo_t& font, int) {
   normalStyle = style.value(QStringLiteral("exifTableView"));
-  setStyleSheet(normalStyle);
-  horizontalHeader()->setStyleSheet(normalStyle);
   dimStyle = style.value(QStringLiteral("exifTableViewDim"));
+  horizontalHeader()->setStyleSheet(normalStyle);
+  sheets.apply(this, normalStyle, dimStyle, false);
+  dimState = 0;
   menuStyle = menu;
   const int h = font.sideBarLineHeight;
   verticalHeader()->setDefaultSectionSize(h + h / 2);
@@ -71,13 +72,13 @@ void KMO_ExifDataView::setLinks(const QSet<int>& rows, const QString& address) {
 
 void KMO_ExifDataView::dim() {
   if (dimState == 1) return;
-  setStyleSheet(dimStyle);
+  sheets.apply(this, normalStyle, dimStyle, true);
   dimState = 1;
 }
 
 void KMO_ExifDataView::undim() {
   if (dimState == 0) return;
-  setStyleSheet(normalStyle);
+  sheets.apply(this, normalStyle, dimStyle, false);
   dimState = 0;
 }
 

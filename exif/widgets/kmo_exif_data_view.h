@@ -8,6 +8,7 @@
 #include <QTableView>
 
 #include "app/base/kmo_fontinfo.h"
+#include "exif/widgets/kmo_dimmable_sheet.h"
 
 class KMO_ExifDataModel;
 class QMimeData;
@@ -41,6 +42,8 @@ class KMO_ExifDataView : public QTableView {
   void setLinks(const QSet<int>& rows, const QString& address);
   void dim();
   void undim();
+  // The sheet of the state shown: normalStyle or dimStyle.
+  const QString& shownStyle() const { return sheets.shownSheet(); }
   void showHeader(bool shown);
 
   // The HTML and text the context menu puts on the clipboard.
@@ -55,4 +58,6 @@ class KMO_ExifDataView : public QTableView {
 
  private:
   QString displayText(int row, int column) const;
+
+  KMO_DimmableSheet sheets;
 };

@@ -33,7 +33,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), light);
   EXPECT_EQ(window.gui().statsWindow->colorMap.value('F'), light);
   // No statistics are shown: the table wears the new theme's dimmed sheet.
-  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(), info.value("statsTableDim"));
+  EXPECT_EQ(window.gui().statsWindow->statsView->shownSheet(), info.value("statsTableDim"));
   EXPECT_EQ(window.gui().xmpWindow->ratingButtons.at(2)->styleSheet(), info.value("st_xmpRatingButtonStyle"));
   const QString size = QString::number(window.stateForTest().fonts.bottomBarFontSize);
   EXPECT_EQ(window.gui().manualWBDialog->styleSheet(),
@@ -45,7 +45,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   // Back to a dark interface: the colours follow again.
   window.prefsController()->changeInterface({32, 5, 1});
   EXPECT_EQ(window.gui().histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
-  EXPECT_EQ(window.gui().statsWindow->statsView->styleSheet(),
+  EXPECT_EQ(window.gui().statsWindow->statsView->shownSheet(),
             window.style().infoStyleTable.value("statsTableDim"));
   EXPECT_NE(window.style().infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
   window.close();

@@ -87,9 +87,9 @@ TEST_F(StatsWindowTest, ANewThemeReachesATableShowingStatistics) {
   restyled["statsTable"] = "QTableView {background-color: #a0a0a0;}";
   restyled["statsTableDim"] = "QTableView {background-color: #909090;}";
   stats.setTemplate(restyled, fonts, colors);
-  EXPECT_EQ(stats.statsView->styleSheet(), restyled["statsTable"]);
+  EXPECT_EQ(stats.statsView->shownSheet(), restyled["statsTable"]);
   stats.clearStats();
-  EXPECT_EQ(stats.statsView->styleSheet(), restyled["statsTableDim"]);
+  EXPECT_EQ(stats.statsView->shownSheet(), restyled["statsTableDim"]);
 }
 
 TEST_F(StatsWindowTest, MergedBayerGivesThreeRowsWithBothGreens) {

@@ -140,9 +140,9 @@ TEST(KmoExifDataView, HeaderDimmingAndStyle) {
   EXPECT_EQ(view.headerState, 1);
   EXPECT_EQ(view.horizontalHeader()->maximumHeight(), std::max(10, font.sideBarLineHeight / 2));
   view.dim();
-  EXPECT_EQ(view.styleSheet(), "QTableView { color: grey; }");
+  EXPECT_EQ(view.shownStyle(), "QTableView { color: grey; }");
   view.undim();
-  EXPECT_EQ(view.styleSheet(), "QTableView { color: red; }");
+  EXPECT_EQ(view.shownStyle(), "QTableView { color: red; }");
   EXPECT_EQ(view.dimState, 0);
   EXPECT_EQ(font.sideBarMetrics.height(), font.sideBarLineHeight);
   EXPECT_EQ(kmo_interface_font(font.sideBarFontSize).family(), "DejaVu Sans");
