@@ -144,6 +144,15 @@ TEST(KmoExifDataView, HeaderDimmingAndStyle) {
   view.undim();
   EXPECT_EQ(view.shownStyle(), "QTableView { color: red; }");
   EXPECT_EQ(view.dimState, 0);
+  // A style applied while dimmed shows the normal sheet, and the next
+  // dimming dims again.
+  view.dim();
+  view.applyStyle({{"exifTableView", "QTableView { color: blue; }"}, {"exifTableViewDim", "QTableView { color: grey; }"}},
+                  "QMenu {}", font, 0);
+  EXPECT_EQ(view.dimState, 0);
+  EXPECT_EQ(view.shownStyle(), "QTableView { color: blue; }");
+  view.dim();
+  EXPECT_EQ(view.shownStyle(), "QTableView { color: grey; }");
   EXPECT_EQ(font.sideBarMetrics.height(), font.sideBarLineHeight);
   EXPECT_EQ(kmo_interface_font(font.sideBarFontSize).family(), "DejaVu Sans");
   EXPECT_EQ(model.fontMetrics.height(), QFontMetrics(QFont("DejaVu Sans", 10)).height());
