@@ -18,7 +18,7 @@ KMO_StatsView::KMO_StatsView(QAbstractItemModel* model, QWidget* parent) : QTabl
 
 void KMO_StatsView::setSheetState(int state) {
   if (state == sheetState) return;
-  sheets.apply(this, normalSheet, dimSheet, state == 1);
+  sheets.apply(normalSheet, dimSheet, state == 1);
   sheetState = state;
 }
 

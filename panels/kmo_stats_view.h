@@ -29,5 +29,5 @@ class KMO_StatsView : public QTableView {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  KMO_DimmableSheet sheets;
+  KMO_DimmableSheet sheets{this};
 };

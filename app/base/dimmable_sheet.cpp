@@ -74,13 +74,18 @@ std::optional<QVector<kmo_sheet_rule_t>> kmo_sheetRules(const QString& sheet) {
   return rules;
 }
 
-QSet<QString> kmo_sheetDifferingTypes(const QVector<kmo_sheet_rule_t>& normal,
-                                      const QVector<kmo_sheet_rule_t>& dimmed) {
+QSet<QString> kmo_sheetTypes(const QVector<kmo_sheet_rule_t>& normal,
+                             const QVector<kmo_sheet_rule_t>& dimmed) {
   QSet<QString> types;
   for (const kmo_sheet_rule_t& rule : normal) types.insert(rule.type);
   for (const kmo_sheet_rule_t& rule : dimmed) types.insert(rule.type);
+  return types;
+}
+
+QSet<QString> kmo_sheetDifferingTypes(const QVector<kmo_sheet_rule_t>& normal,
+                                      const QVector<kmo_sheet_rule_t>& dimmed) {
   QSet<QString> differing;
-  for (const QString& type : types) {
+  for (const QString& type : kmo_sheetTypes(normal, dimmed)) {
     const QSet<QString> one{type};
     if (comparable(normal, one, true) != comparable(dimmed, one, true)) differing.insert(type);
   }

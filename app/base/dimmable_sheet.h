@@ -29,6 +29,10 @@ inline constexpr const char* kKmoDimmedProperty = "kmoDimmed";
 // safely (unbalanced braces, a brace inside a block, a quoted text).
 std::optional<QVector<kmo_sheet_rule_t>> kmo_sheetRules(const QString& sheet);
 
+// The class names the rules of either sheet style.
+QSet<QString> kmo_sheetTypes(const QVector<kmo_sheet_rule_t>& normal,
+                             const QVector<kmo_sheet_rule_t>& dimmed);
+
 // The class names whose rules differ between the two sheets.
 QSet<QString> kmo_sheetDifferingTypes(const QVector<kmo_sheet_rule_t>& normal,
                                       const QVector<kmo_sheet_rule_t>& dimmed);

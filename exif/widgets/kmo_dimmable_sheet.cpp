@@ -15,7 +15,7 @@ const char* stateText(bool dim) {
 
 }  // namespace
 
-void KMO_DimmableSheet::setUp(QWidget* widget) {
+void KMO_DimmableSheet::setUp() {
   joined_.clear();
   flipped_.clear();
   const auto normal = kmo_sheetRules(normal_);
@@ -23,11 +23,9 @@ void KMO_DimmableSheet::setUp(QWidget* widget) {
   if (!normal || !dimmed) return;
   QSet<QString> scoped = kmo_sheetDifferingTypes(*normal, *dimmed);
   if (scoped.isEmpty()) return;
-  QSet<QString> types;
-  for (const kmo_sheet_rule_t& rule : *normal) types.insert(rule.type);
-  for (const kmo_sheet_rule_t& rule : *dimmed) types.insert(rule.type);
-  QList<QWidget*> widgets = widget->findChildren<QWidget*>();
-  widgets.prepend(widget);
+  const QSet<QString> types = kmo_sheetTypes(*normal, *dimmed);
+  QList<QWidget*> widgets = widget_->findChildren<QWidget*>();
+  widgets.prepend(widget_);
   // Every widget a scoped rule styles takes the property, and every rule
   // that styles such a widget is scoped, until no more are added.
   QList<QWidget*> styled;
@@ -53,10 +51,15 @@ void KMO_DimmableSheet::setUp(QWidget* widget) {
   for (QWidget* w : styled) flipped_.append(w);
 }
 
+void KMO_DimmableSheet::setState(bool dim) {
+  for (const QPointer<QWidget>& w : flipped_)
+    if (w) w->setProperty(kKmoDimmedProperty, QString::fromLatin1(stateText(dim)));
+}
+
 void KMO_DimmableSheet::flip(bool dim) {
+  setState(dim);
   for (const QPointer<QWidget>& w : flipped_) {
     if (!w) continue;
-    w->setProperty(kKmoDimmedProperty, QString::fromLatin1(stateText(dim)));
     // The sheet's rules of a widget are looked up again on its next polish.
     w->style()->unpolish(w);
     w->style()->polish(w);
@@ -65,29 +68,23 @@ void KMO_DimmableSheet::flip(bool dim) {
   }
 }
 
-void KMO_DimmableSheet::apply(QWidget* widget, const QString& normal, const QString& dimmed, bool dim) {
-  if (!widget) return;
-  const bool fresh = !applied_ || widget_ != widget || normal != normal_ || dimmed != dimmed_;
+void KMO_DimmableSheet::apply(const QString& normal, const QString& dimmed, bool dim) {
+  const bool fresh = !applied_ || normal != normal_ || dimmed != dimmed_;
   if (!fresh && dim == dim_) return;
   dim_ = dim;
   if (fresh) {
-    widget_ = widget;
     normal_ = normal;
     dimmed_ = dimmed;
     applied_ = true;
-    setUp(widget);
-    if (!joined_.isEmpty()) {
-      for (const QPointer<QWidget>& w : flipped_)
-        w->setProperty(kKmoDimmedProperty, QString::fromLatin1(stateText(dim)));
-      if (widget->styleSheet() == joined_)
-        flip(dim);
-      else
-        widget->setStyleSheet(joined_);
-      return;
-    }
+    setUp();
   }
-  if (joined_.isEmpty())
-    widget->setStyleSheet(dim ? dimmed_ : normal_);
-  else
+  if (joined_.isEmpty()) {
+    widget_->setStyleSheet(dim ? dimmed_ : normal_);
+  } else if (widget_->styleSheet() == joined_) {
     flip(dim);
+  } else {
+    // A new sheet polishes the widgets itself.
+    setState(dim);
+    widget_->setStyleSheet(joined_);
+  }
 }

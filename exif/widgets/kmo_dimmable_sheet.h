@@ -11,17 +11,19 @@
 
 class KMO_DimmableSheet {
  public:
-  // Shows `widget` in the normal or the dimmed state of the two sheets; a
-  // sheet whose text changed since the last call is applied anew.
-  void apply(QWidget* widget, const QString& normal, const QString& dimmed, bool dim);
+  explicit KMO_DimmableSheet(QWidget* widget) : widget_(widget) {}
+  // Shows the widget in the normal or the dimmed state of the two sheets;
+  // a sheet whose text changed since the last call is applied anew.
+  void apply(const QString& normal, const QString& dimmed, bool dim);
   // The sheet of the state shown: the normal or the dimmed one as given.
   const QString& shownSheet() const { return dim_ ? dimmed_ : normal_; }
 
  private:
-  void setUp(QWidget* widget);
+  void setUp();
+  void setState(bool dim);
   void flip(bool dim);
 
-  QPointer<QWidget> widget_;
+  QWidget* widget_;
   QString normal_;
   QString dimmed_;
   QString joined_;  // empty where the sheets are swapped instead

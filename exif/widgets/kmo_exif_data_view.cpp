@@ -41,7 +41,7 @@ void KMO_ExifDataView::applyStyle(const QHash<QString, QString>& style, const QS
   normalStyle = style.value(QStringLiteral("exifTableView"));
   dimStyle = style.value(QStringLiteral("exifTableViewDim"));
   horizontalHeader()->setStyleSheet(normalStyle);
-  sheets.apply(this, normalStyle, dimStyle, false);
+  sheets.apply(normalStyle, dimStyle, false);
   dimState = 0;
   menuStyle = menu;
   const int h = font.sideBarLineHeight;
@@ -72,13 +72,13 @@ void KMO_ExifDataView::setLinks(const QSet<int>& rows, const QString& address) {
 
 void KMO_ExifDataView::dim() {
   if (dimState == 1) return;
-  sheets.apply(this, normalStyle, dimStyle, true);
+  sheets.apply(normalStyle, dimStyle, true);
   dimState = 1;
 }
 
 void KMO_ExifDataView::undim() {
   if (dimState == 0) return;
-  sheets.apply(this, normalStyle, dimStyle, false);
+  sheets.apply(normalStyle, dimStyle, false);
   dimState = 0;
 }
 

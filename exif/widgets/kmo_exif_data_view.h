@@ -59,5 +59,5 @@ class KMO_ExifDataView : public QTableView {
  private:
   QString displayText(int row, int column) const;
 
-  KMO_DimmableSheet sheets;
+  KMO_DimmableSheet sheets{this};
 };

@@ -102,8 +102,8 @@ void Corvid::nikon_read_curve() {
   if (n <= 16385) read_shorts(curve, n);
 }
 
-bool Corvid::nikon_rows_on_threads(const nikon_tree_t trees[2], const unsigned short vpred[2][2], unsigned max,
-                                   unsigned split) {
+bool Corvid::nikon_rows_on_threads(const nikon_tree_t& first, int next_tree, const unsigned short vpred[2][2],
+                                   unsigned max, unsigned split) {
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   const corvid_image_sizes_t& S = imgdata.sizes;
   // Stuffed data, and a stream too small to be worth the threads, are the
@@ -126,6 +126,11 @@ bool Corvid::nikon_rows_on_threads(const nikon_tree_t trees[2], const unsigned s
     data = held.block.get();
   }
   const long long size = std::min(available, most);
+  // The second tree's table only for the rows on threads; the row decoder
+  // builds its own at the split row.
+  nikon_table_holder_t next{this};
+  if (split && split < S.height) next.build(next_tree);
+  const nikon_tree_t trees[2] = {first, {next.table, &next.pairs}};
   nikon_rows_t rows;
   rows.width = S.raw_width;
   rows.height = S.height;
@@ -159,15 +164,9 @@ void Corvid::nikon_load_raw() {
 
   nikon_table_holder_t huff{this};
   huff.build(tree);
-  {
-    // The rows on threads: the second tree's table only while they run.
-    nikon_table_holder_t after{this};
-    if (split && split < S.height) after.build(tree + 1);
-    const nikon_tree_t trees[2] = {{huff.table, &huff.pairs}, {after.table, &after.pairs}};
-    if (nikon_rows_on_threads(trees, vpred, max, split)) {
-      zero_raw_rows(S.height);
-      return;
-    }
+  if (nikon_rows_on_threads({huff.table, &huff.pairs}, tree + 1, vpred, max, split)) {
+    zero_raw_rows(S.height);
+    return;
   }
   in->seek(unpacker_data.data_offset, SEEK_SET);
   getbithuff(-1, nullptr);

@@ -82,15 +82,15 @@ TEST(KmoDimmableSheet, EachStateLooksAsItsOwnSheet) {
     const QImage dimmed = imageWithSheet(c.dimmed);
     ASSERT_NE(normal, dimmed) << "the two states must look different for the comparison to mean anything";
     SheetTable table;
-    KMO_DimmableSheet sheets;
-    sheets.apply(table.view.get(), c.normal, c.dimmed, false);
+    KMO_DimmableSheet sheets{table.view.get()};
+    sheets.apply(c.normal, c.dimmed, false);
     EXPECT_EQ(table.view->styleSheet() != c.normal, c.joined);
     EXPECT_EQ(table.image(), normal);
     for (int round = 0; round < 2; ++round) {
-      sheets.apply(table.view.get(), c.normal, c.dimmed, true);
+      sheets.apply(c.normal, c.dimmed, true);
       EXPECT_EQ(sheets.shownSheet(), c.dimmed);
       EXPECT_EQ(table.image(), dimmed);
-      sheets.apply(table.view.get(), c.normal, c.dimmed, false);
+      sheets.apply(c.normal, c.dimmed, false);
       EXPECT_EQ(sheets.shownSheet(), c.normal);
       EXPECT_EQ(table.image(), normal);
     }
@@ -102,14 +102,14 @@ TEST(KmoDimmableSheet, ChangedSheetsApplyAnewInTheStateAskedFor) {
   const QString dimmed = "QTableView{color: #707070;}";
   const QString restyled = "QTableView{color: #ffff00;}";
   SheetTable table;
-  KMO_DimmableSheet sheets;
-  sheets.apply(table.view.get(), normal, dimmed, true);
+  KMO_DimmableSheet sheets{table.view.get()};
+  sheets.apply(normal, dimmed, true);
   EXPECT_EQ(table.image(), imageWithSheet(dimmed));
-  sheets.apply(table.view.get(), restyled, dimmed, false);
+  sheets.apply(restyled, dimmed, false);
   EXPECT_EQ(table.image(), imageWithSheet(restyled));
-  sheets.apply(table.view.get(), restyled, dimmed, true);
+  sheets.apply(restyled, dimmed, true);
   EXPECT_EQ(table.image(), imageWithSheet(dimmed));
-  sheets.apply(table.view.get(), restyled, restyled, true);
+  sheets.apply(restyled, restyled, true);
   EXPECT_EQ(table.image(), imageWithSheet(restyled)) << "equal sheets need no state";
 }
 
