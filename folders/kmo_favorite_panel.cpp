@@ -10,6 +10,7 @@
 
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_folders_view.h"
+#include "panels/style_sheet.h"
 
 namespace {
 
@@ -110,17 +111,17 @@ void KMO_FavoritePanel::clearFolderList() {
 void KMO_FavoritePanel::applyStyle(const QHash<QString, QString>& theme, const QString& menuStyle,
                                    const kmo_fontinfo_t& fontinfo, int) {
   const QString suffix = theme.value(QStringLiteral("DockSuffix"));
-  topBar->setStyleSheet(theme.value(QStringLiteral("FavoriteFolderTopBar")));
-  settingsMenu->setStyleSheet(menuStyle);
-  settingsButton->setStyleSheet(theme.value(QStringLiteral("buttonStyleHz")));
-  settingsButton->setIcon(QIcon(QStringLiteral(":/svg/settings%1.svg").arg(suffix)));
-  closeButton->setStyleSheet(theme.value(QStringLiteral("buttonStyleHz")));
-  closeButton->setIcon(QIcon(QStringLiteral(":/svg/dock-close%1.svg").arg(suffix)));
-  titleLabel->setStyleSheet(theme.value(QStringLiteral("FavoriteFoldersTitle")));
+  kmo_setStyleSheet(topBar, theme.value(QStringLiteral("FavoriteFolderTopBar")));
+  kmo_setStyleSheet(settingsMenu, menuStyle);
+  kmo_setStyleSheet(settingsButton, theme.value(QStringLiteral("buttonStyleHz")));
+  kmo_setIconFile(settingsButton, QStringLiteral(":/svg/settings%1.svg").arg(suffix));
+  kmo_setStyleSheet(closeButton, theme.value(QStringLiteral("buttonStyleHz")));
+  kmo_setIconFile(closeButton, QStringLiteral(":/svg/dock-close%1.svg").arg(suffix));
+  kmo_setStyleSheet(titleLabel, theme.value(QStringLiteral("FavoriteFoldersTitle")));
   view->basicStyle = theme.value(QStringLiteral("favoriteFolderListStyleBasic"));
   view->dragStyle = theme.value(QStringLiteral("favoriteFolderListStyleDrag"));
   view->menuStyle = menuStyle;
-  view->setStyleSheet(view->basicStyle);
+  kmo_setStyleSheet(view, view->basicStyle);
   const int h = fontinfo.sideBarLineHeight + 2;
   view->setIconSize(QSize(h, h));
 }

@@ -11,6 +11,7 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
 #include "panels/kmo_folder_filter.h"
+#include "panels/style_sheet.h"
 
 KMO_Folders::KMO_Folders(const QHash<QString, QString>& theme, const kmo_fontinfo_t& fontinfo, KMO_DirView* view,
                          QAction* toggleAction, bool simpleMode, QWidget* parent, Qt::WindowFlags flags)
@@ -192,17 +193,17 @@ void KMO_Folders::enableDropSlot() {
 void KMO_Folders::applyStyle(const QHash<QString, QString>& theme, const QString& menuStyle,
                              const kmo_fontinfo_t& fontinfo, int flags) {
   KMO_DockWidget::applyStyle(theme, menuStyle, fontinfo, flags);
-  treeArea->setStyleSheet(theme.value(QStringLiteral("folderViewBackground")));
+  kmo_setStyleSheet(treeArea, theme.value(QStringLiteral("folderViewBackground")));
   view->basicStyle = theme.value(QStringLiteral("folderViewStyleBasic"));
   view->dragStyle = theme.value(QStringLiteral("folderViewStyleDrag"));
   view->menuStyle = menuStyle;
-  view->setStyleSheet(view->basicStyle);
+  kmo_setStyleSheet(view, view->basicStyle);
   const int h = fontinfo.sideBarLineHeight + 2;
   view->setIconSize(QSize(h, h));
   view->setIndentation(fontinfo.sideBarMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2);
   favoritePanel->applyStyle(theme, menuStyle, fontinfo, flags);
   folderFilter->applyStyle(theme, fontinfo, flags);
-  splitter->setStyleSheet(theme.value(QStringLiteral("folderSplitter")));
+  kmo_setStyleSheet(splitter, theme.value(QStringLiteral("folderSplitter")));
   auto* window = qobject_cast<QMainWindow*>(parentWidget());
   dockAreaChanged(isFloating() || !window ? Qt::NoDockWidgetArea : window->dockWidgetArea(this));
 }

@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 class KMO_BB_SVGIconButton : public QPushButton {
   Q_OBJECT
 
@@ -21,4 +23,14 @@ class KMO_BB_SVGIconButton : public QPushButton {
   QString iconFile;
   QString checkedIconFile;
   QString disabledIconFile;
+
+ private:
+  // The icon setMyStyle made last: its size, its files and the key of the
+  // icon the button was given.
+  struct made_icon_t {
+    QSize size;
+    std::array<QString, 3> files;
+    qint64 key = 0;
+  };
+  made_icon_t madeIcon_;
 };

@@ -15,6 +15,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/style_sheet.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -307,8 +308,8 @@ void makeStatusBar(kmo_bottom_bar_t& bb, QStatusBar* bar, QWidget* owner, const 
 
 void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
   const kmo_fontinfo_t& fonts = env.fonts;
-  bb.settingsMenu->setStyleSheet(env.menuStyleSheet);
-  bb.bar->setStyleSheet(QStringLiteral("QStatusBar {background-color: %1; color: white;} QStatusBar::item "
+  kmo_setStyleSheet(bb.settingsMenu, env.menuStyleSheet);
+  kmo_setStyleSheet(bb.bar, QStringLiteral("QStatusBar {background-color: %1; color: white;} QStatusBar::item "
                                        "{border-right: 2px solid #000000;} ")
                             .arg(style(env, "statusbar_color")));
   const int fontStep = qBound(0, env.prefs.ints.value(pref_key::BottomBarFont), 2);
@@ -316,10 +317,10 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
   bb.bar->setMaximumHeight(heights[fontStep]);
 
   bb.wbPresets->setFont(kmo_interface_font(fonts.bottomBarFontSize));
-  bb.wbPresets->setStyleSheet(style(env, "st_comboStyle"));
+  kmo_setStyleSheet(bb.wbPresets, style(env, "st_comboStyle"));
   bb.wbPresets->setFixedWidth(fonts.bottomBarMetrics.horizontalAdvance(QStringLiteral("FluorescentHigh XXY")));
   for (KMO_BB_VariableTextButton* button : {bb.filePosition, bb.wbTuneButton, bb.contrastValue}) {
-    button->setStyleSheet(style(env, "whiteFontButtonStyle"));
+    kmo_setStyleSheet(button, style(env, "whiteFontButtonStyle"));
     setVariableTextButtonWidth(button, fonts.bottomBarBoldMetrics);
   }
 
@@ -341,10 +342,10 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
     button->setMyStyle(style(env, "bwButtonStyle"), fonts.bottomBarBoldMetrics);
   bb.usm->setMyStyle(style(env, "bwButtonStyle2"), fonts.bottomBarBoldMetrics);
   for (KMO_BB_VariableTextButton* button : {bb.exposureValue, bb.rotationAngle}) {
-    button->setStyleSheet(style(env, "bwButtonStyle"));
+    kmo_setStyleSheet(button, style(env, "bwButtonStyle"));
     setVariableTextButtonWidth(button, fonts.bottomBarBoldMetrics);
   }
-  bb.zoomRatio->setStyleSheet(style(env, "bwButtonStyle"));
+  kmo_setStyleSheet(bb.zoomRatio, style(env, "bwButtonStyle"));
   setVariableTextButtonWidth(bb.zoomRatio, fonts.bottomBarMetrics);
   const char* const channelColors[3] = {"red", "green", "blue"};
   for (int i = 0; i < 3; ++i)
@@ -354,7 +355,7 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
 
   const double x = fonts.bottomBarCharWidth * 1.2;
   for (KMO_BB_Button* button : bb.ratingButtons) {
-    button->setStyleSheet(style(env, "ratingButtonStyle"));
+    kmo_setStyleSheet(button, style(env, "ratingButtonStyle"));
     button->setFixedSize(int(x + 4), int(x + 7));
   }
   const int square = int(x + 7);
@@ -373,7 +374,7 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
       {bb.folderName, "labelStyle"}, {bb.imageSize, "labelStyle"},         {bb.exifData, "labelStyle"},
       {bb.loadTime, "labelStyle"}};
   for (const auto& [item, key] : labels) {
-    item->setStyleSheet(style(env, key));
+    kmo_setStyleSheet(item, style(env, key));
     setTwoWidthLabelWidth(item, fonts.bottomBarMetrics, behaviour);
   }
   setStatusBarSpacing(bb, env, fonts.bottomBarMetrics.horizontalAdvance(QLatin1Char('i')));

@@ -166,11 +166,11 @@ void KMO_DockWidget::applyStyle(const QHash<QString, QString>& styleHash, const 
                                 const kmo_fontinfo_t& fonts, int tone) {
   this->styleHash = styleHash;
   const QString suffix = iconSuffix(tone);
-  optionsMenu->setStyleSheet(menuStyleSheet);
+  kmo_setStyleSheet(optionsMenu, menuStyleSheet);
   for (QMenu* menu : styledMenus)
-    menu->setStyleSheet(menuStyleSheet);
+    kmo_setStyleSheet(menu, menuStyleSheet);
   if (sizeGrip)
-    sizeGrip->setStyleSheet(sizeGripStyle(fonts.sideBarLineHeight, suffix));
+    kmo_setStyleSheet(sizeGrip, sizeGripStyle(fonts.sideBarLineHeight, suffix));
   dockMayChanged();
 }
 

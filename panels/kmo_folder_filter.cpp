@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include "panels/style_sheet.h"
+
 KMO_FolderFilter::KMO_FolderFilter(QWidget* parent) : QLabel(parent) {
   setMargin(0);
   layout = new QHBoxLayout(this);
@@ -29,14 +31,14 @@ void KMO_FolderFilter::applyStyle(const QHash<QString, QString>& style, const km
   const int h = font.sideBarLineHeight;
   setFixedHeight(5 * h / 4 + 7);
   const QString buttonStyle = style.value(QStringLiteral("folderFilterButton"));
-  resetButton->setStyleSheet(buttonStyle);
+  kmo_setStyleSheet(resetButton, buttonStyle);
   resetButton->setFixedSize(h + 7, h - 1);
-  upButton->setStyleSheet(buttonStyle);
+  kmo_setStyleSheet(upButton, buttonStyle);
   upButton->setFixedSize(h + 7, h - 2);
-  messageLabel->setStyleSheet(style.value(QStringLiteral("folderFilterMessage")));
+  kmo_setStyleSheet(messageLabel, style.value(QStringLiteral("folderFilterMessage")));
   const QString suffix = tone < 119 ? QStringLiteral("-white") : QString();
-  upButton->setIcon(QIcon(QStringLiteral(":/svg/up-filter%1.svg").arg(suffix)));
-  resetButton->setIcon(QIcon(QStringLiteral(":/svg/cancel-filter%1.svg").arg(suffix)));
+  kmo_setIconFile(upButton, QStringLiteral(":/svg/up-filter%1.svg").arg(suffix));
+  kmo_setIconFile(resetButton, QStringLiteral(":/svg/cancel-filter%1.svg").arg(suffix));
 }
 
 void KMO_FolderFilter::setFilterFolder(const QString& folder) {

@@ -1,7 +1,9 @@
 #include "panels/kmo_bottom_bar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -184,6 +186,76 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
   }
   EXPECT_EQ(bb.fileName->styleSheet(), style["labelStyle"]);
   EXPECT_TRUE(bb.fileNameSelected->styleSheet().isEmpty()) << "no labelStyleRed in the style table";
+}
+
+// Counts the style changes (a polish of the widget's sheet) each watched
+// widget receives.
+class StyleChanges : public QObject {
+ public:
+  explicit StyleChanges(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) widget->installEventFilter(this);
+  }
+  int of(const QObject* widget) const { return counts.value(widget); }
+  // Every widget's changes but those of `except`.
+  int total(const QObject* except) const {
+    int n = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      if (it.key() != except) n += it.value();
+    return n;
+  }
+  QString names() const {
+    QStringList list;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+      list << QString::fromLatin1(it.key()->metaObject()->className()) + QLatin1Char(' ') + it.key()->objectName();
+    return list.join(QStringLiteral(", "));
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) ++counts[watched];
+    return false;
+  }
+
+ private:
+  QHash<const QObject*, int> counts;
+};
+
+// Styling the shown bar again as it is polishes none of its items again and
+// keeps every icon (a polish looks every rule up again, an icon parses its
+// files); a changed sheet, icon size or icon still reaches its button.
+TEST_F(BottomBarTest, RestylingAsShownLeavesTheItemsAlone) {
+  style["iconButtonStyle"] = "QPushButton { border: none; }";
+  style["bwButtonStyle"] = "QPushButton { color: white; }";
+  style["labelStyle"] = "QLabel { color: white; }";
+  style["st_comboStyle"] = "QComboBox { color: white; }";
+  fonts.bottomBarLineHeight = 15;
+  setStatusBarStyles(bb, env);
+  window.show();
+  for (QWidget* widget : window.findChildren<QWidget*>()) widget->ensurePolished();
+  const qint64 zoomIcon = bb.zoomIn->icon().cacheKey();
+
+  // The sharpening button takes its own sheet and then the processing
+  // buttons' one on every pass.
+  StyleChanges changes(window.statusBar());
+  setStatusBarStyles(bb, env);
+  EXPECT_EQ(changes.total(bb.usm), 0) << changes.names().toStdString();
+  EXPECT_EQ(bb.zoomIn->icon().cacheKey(), zoomIcon);
+
+  style["iconButtonStyle"] = "QPushButton { border: 1px solid red; }";
+  setStatusBarStyles(bb, env);
+  EXPECT_EQ(bb.zoomIn->styleSheet(), style["iconButtonStyle"]);
+  EXPECT_GT(changes.of(bb.zoomIn), 0);
+  EXPECT_EQ(changes.of(bb.fileName), 0);
+  EXPECT_EQ(bb.zoomIn->icon().cacheKey(), zoomIcon) << "the same files at the same size";
+
+  fonts.bottomBarLineHeight = 20;
+  setStatusBarStyles(bb, env);
+  EXPECT_NE(bb.zoomIn->icon().cacheKey(), zoomIcon);
+  EXPECT_EQ(bb.zoomIn->size(), QSize(26, 26));
+
+  bb.zoomOut->setIcon(QIcon());
+  setStatusBarStyles(bb, env);
+  EXPECT_FALSE(bb.zoomOut->icon().isNull()) << "an icon set elsewhere is replaced by the bar's own";
 }
 
 // The colour and focus-peaking buttons take the small-button template with

@@ -1,6 +1,7 @@
 #include "panels/kmo_folder_filter.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -16,6 +17,27 @@ TEST(FolderFilter, SizesFollowTheSideBarLineHeight) {
   EXPECT_EQ(bar.resetButton->size(), QSize(23, 15));
   EXPECT_EQ(bar.upButton->size(), QSize(23, 14));
   EXPECT_EQ(bar.messageLabel->text(), "Filtered nah");
+}
+
+// The buttons' icons are made again only when the tone picks other files
+// or another part of the program replaced them.
+TEST(FolderFilter, RestylingKeepsTheIconsOfTheSameFiles) {
+  KMO_FolderFilter bar;
+  kmo_fontinfo_t fonts;
+  bar.applyStyle({}, fonts, 200);
+  const qint64 dark = bar.upButton->icon().cacheKey();
+  ASSERT_FALSE(bar.upButton->icon().isNull());
+  bar.applyStyle({}, fonts, 150);
+  EXPECT_EQ(bar.upButton->icon().cacheKey(), dark) << "both tones take the same files";
+  bar.applyStyle({}, fonts, 50);
+  const qint64 white = bar.upButton->icon().cacheKey();
+  EXPECT_NE(white, dark);
+  bar.upButton->setIcon(QIcon(":/svg/up-filter.svg"));
+  bar.applyStyle({}, fonts, 50);
+  const qint64 restored = bar.upButton->icon().cacheKey();
+  EXPECT_NE(restored, white);
+  bar.applyStyle({}, fonts, 50);
+  EXPECT_EQ(bar.upButton->icon().cacheKey(), restored);
 }
 
 TEST(FolderFilter, ShowsTheFolderAndRelaysItsButtons) {
