@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "panels/kmo_dblc_label.h"
+#include "panels/style_sheet.h"
 
 namespace {
 
@@ -444,8 +445,8 @@ int labelButtonAlpha(const QString& panelBackground) {
 }
 
 void KMO_GI_XMPWindow::setTemplate(const QHash<QString, QString>& style, const kmo_fontinfo_t& font, int tone) {
-  buttonArea->setStyleSheet(style.value(QStringLiteral("XMPDockWidget")));
-  mainWidget->setStyleSheet(style.value(QStringLiteral("XMPDockWidget")));
+  kmo_setStyleSheet(buttonArea, style.value(QStringLiteral("XMPDockWidget")));
+  kmo_setStyleSheet(mainWidget, style.value(QStringLiteral("XMPDockWidget")));
   sampleWidth = font.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
   buttonUnit = font.sideBarCharWidth;
   lineHeight = font.sideBarLineHeight;
@@ -468,7 +469,7 @@ void KMO_GI_XMPWindow::setTemplate(const QHash<QString, QString>& style, const k
   }
   for (int i = 0; i < ratingButtons.size(); ++i) {
     QPushButton* button = ratingButtons[i];
-    button->setStyleSheet(style.value(QStringLiteral("st_xmpRatingButtonStyle")));
+    kmo_setStyleSheet(button, style.value(QStringLiteral("st_xmpRatingButtonStyle")));
     button->setFixedSize(5 * u / 2, 5 * u / 2);
     if (i > kClearRatingButton) {
       button->setIcon(starIcon);
@@ -492,11 +493,11 @@ void KMO_GI_XMPWindow::setTemplate(const QHash<QString, QString>& style, const k
                         style.value(QStringLiteral("xmpLabelDisabled")),
                         style.value(QStringLiteral("xmpLabelDisabledFont")), disabled)
                   .arg(gray);
-    labelButtons[j]->setStyleSheet(sheet);
+    kmo_setStyleSheet(labelButtons[j], sheet);
     labelButtons[j]->setFixedSize(5 * u / 2, 5 * u / 2);
   }
-  titleLine->setStyleSheet(style.value(QStringLiteral("XMPDockText")));
-  descriptionLine->setStyleSheet(style.value(QStringLiteral("XMPDockText")));
+  kmo_setStyleSheet(titleLine, style.value(QStringLiteral("XMPDockText")));
+  kmo_setStyleSheet(descriptionLine, style.value(QStringLiteral("XMPDockText")));
   buttonArea->show();
   buttonArea->setMinimumWidth(sampleWidth - 2 * u);
   buttonArea->setMaximumWidth(6 * sampleWidth / 5);

@@ -1,9 +1,7 @@
 #include "panels/kmo_bottom_bar.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QFile>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -23,6 +21,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "tests/panels/style_changes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
@@ -187,38 +186,6 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
   EXPECT_EQ(bb.fileName->styleSheet(), style["labelStyle"]);
   EXPECT_TRUE(bb.fileNameSelected->styleSheet().isEmpty()) << "no labelStyleRed in the style table";
 }
-
-// Counts the style changes (a polish of the widget's sheet) each watched
-// widget receives.
-class StyleChanges : public QObject {
- public:
-  explicit StyleChanges(QWidget* root) {
-    for (QWidget* widget : root->findChildren<QWidget*>()) widget->installEventFilter(this);
-  }
-  int of(const QObject* widget) const { return counts.value(widget); }
-  // Every widget's changes but those of `except`.
-  int total(const QObject* except) const {
-    int n = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-      if (it.key() != except) n += it.value();
-    return n;
-  }
-  QString names() const {
-    QStringList list;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-      list << QString::fromLatin1(it.key()->metaObject()->className()) + QLatin1Char(' ') + it.key()->objectName();
-    return list.join(QStringLiteral(", "));
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::StyleChange) ++counts[watched];
-    return false;
-  }
-
- private:
-  QHash<const QObject*, int> counts;
-};
 
 // Styling the shown bar again as it is polishes none of its items again and
 // keeps every icon (a polish looks every rule up again, an icon parses its

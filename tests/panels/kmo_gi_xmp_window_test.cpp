@@ -11,6 +11,7 @@
 
 #include "panels/kmo_dblc_label.h"
 #include "tests/panels/panel_test_fixture.h"
+#include "tests/panels/style_changes.h"
 
 namespace {
 
@@ -147,6 +148,28 @@ TEST_F(GiXmpWindowTest, SizesFollowThePanelFont) {
   EXPECT_EQ(labelButtonAlpha("no colour"), 210);
   EXPECT_EQ(xmp.getColorForLabel(1), QStringList({"#804040", "#E80000", "#D01010", "#A02020"}));
   EXPECT_EQ(xmp.getColorForLabel(-3).first(), "#808080");
+}
+
+// Styling the shown panel again with the same template polishes none of its
+// buttons and lines again; a changed sheet reaches the buttons it names.
+TEST_F(GiXmpWindowTest, RestylingAsShownLeavesTheItemsAlone) {
+  style["st_xmpRatingButtonStyle"] = "QPushButton { border: none; }";
+  style["XMPDockText"] = "QLabel { color: white; }";
+  style["XMPDockWidget"] = "QWidget { background: black; }";
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  window.show();
+  for (QWidget* widget : window.findChildren<QWidget*>()) widget->ensurePolished();
+
+  StyleChanges changes(&window);
+  xmp.setTemplate(style, fonts, 1);
+  EXPECT_EQ(changes.total(), 0) << changes.names().toStdString();
+
+  style["st_xmpRatingButtonStyle"] = "QPushButton { border: 1px solid red; }";
+  xmp.setTemplate(style, fonts, 1);
+  EXPECT_EQ(xmp.ratingButtons[2]->styleSheet(), style["st_xmpRatingButtonStyle"]);
+  EXPECT_GT(changes.of(xmp.ratingButtons[2]), 0);
+  EXPECT_EQ(changes.of(xmp.titleLine), 0);
+  EXPECT_EQ(changes.of(xmp.labelButtons[1]), 0);
 }
 
 }  // namespace
