@@ -24,19 +24,17 @@ KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QStr
 void KMO_BB_SVGIconButton::setMyStyle(const QString& styleSheet, QSize iconSize) {
   kmo_setStyleSheet(this, styleSheet);
   setFixedSize(iconSize.width() + 2, iconSize.height() + 2);
-  // Every icon made reads and parses its files: the icon made last stays
-  // while its size and files are the same and the button still shows it.
-  const std::array<QString, 3> files{iconFile, checkedIconFile, disabledIconFile};
-  if (madeIcon_.size == iconSize && madeIcon_.files == files && icon().cacheKey() == madeIcon_.key) return;
-  QIcon icon;
-  if (!checkedIconFile.isEmpty()) {
+  const QString madeOf = QStringLiteral("%1|%2|%3|%4x%5")
+                             .arg(iconFile, checkedIconFile, disabledIconFile)
+                             .arg(iconSize.width())
+                             .arg(iconSize.height());
+  kmo_setIcon(this, madeOf, [&] {
+    if (checkedIconFile.isEmpty()) return QIcon(iconFile);
+    QIcon icon;
     icon.addFile(iconFile, iconSize, QIcon::Normal, QIcon::Off);
     icon.addFile(checkedIconFile, iconSize, QIcon::Normal, QIcon::On);
     icon.addFile(disabledIconFile, iconSize, QIcon::Disabled, QIcon::On);
     icon.addFile(disabledIconFile, iconSize, QIcon::Disabled, QIcon::Off);
-  } else {
-    icon = QIcon(iconFile);
-  }
-  setIcon(icon);
-  madeIcon_ = {iconSize, files, this->icon().cacheKey()};
+    return icon;
+  });
 }

@@ -5,8 +5,6 @@
 #include <QSize>
 #include <QString>
 
-#include <array>
-
 class KMO_BB_SVGIconButton : public QPushButton {
   Q_OBJECT
 
@@ -23,14 +21,4 @@ class KMO_BB_SVGIconButton : public QPushButton {
   QString iconFile;
   QString checkedIconFile;
   QString disabledIconFile;
-
- private:
-  // The icon setMyStyle made last: its size, its files and the key of the
-  // icon the button was given.
-  struct made_icon_t {
-    QSize size;
-    std::array<QString, 3> files;
-    qint64 key = 0;
-  };
-  made_icon_t madeIcon_;
 };

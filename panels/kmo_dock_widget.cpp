@@ -270,14 +270,9 @@ void KMO_DockWidget::expandClicked(bool checked) {
 
 void KMO_DockWidget::switchFloat() { setFloating(!isFloating()); }
 
-// An icon is set only when it changes: it is read from its file, and panels
-// come here on every show, hide and move of the window.
+// Panels come here on every show, hide and move of the window.
 void KMO_DockWidget::setTitleIcon(QPushButton* button, const char* base) {
-  const QString file = titleIconFile(base);
-  QString& shown = titleIcons[button];
-  if (shown == file) return;
-  button->setIcon(QIcon(file));
-  shown = file;
+  kmo_setIconFile(button, titleIconFile(base));
 }
 
 void KMO_DockWidget::dockMayChanged() {

@@ -130,6 +130,4 @@ class KMO_DockWidget : public QDockWidget {
   void takeTitleBarLayout();
   // Gives a title-bar button the icon of `base` unless it shows it already.
   void setTitleIcon(QPushButton* button, const char* base);
-
-  QHash<QPushButton*, QString> titleIcons;  // the icon file each button shows
 };

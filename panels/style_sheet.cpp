@@ -7,9 +7,9 @@
 
 namespace {
 
-// Where a button keeps the file of the icon kmo_setIconFile gave it and that
-// icon's key: an icon set by other code has another key.
-constexpr char kIconFileProperty[] = "kmoIconFile";
+// Where a button keeps what the icon kmo_setIcon gave it is made of, and
+// that icon's cache key: an icon set by other code has another one.
+constexpr char kIconMadeOfProperty[] = "kmoIconMadeOf";
 constexpr char kIconKeyProperty[] = "kmoIconKey";
 
 }  // namespace
@@ -18,12 +18,15 @@ void kmo_setStyleSheet(QWidget* widget, const QString& sheet) {
   if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
 }
 
-void kmo_setIconFile(QAbstractButton* button, const QString& file) {
-  if (button->property(kIconFileProperty).toString() == file &&
-      button->property(kIconKeyProperty).toLongLong() == button->icon().cacheKey() &&
-      !button->icon().isNull())
+void kmo_setIcon(QAbstractButton* button, const QString& key, const std::function<QIcon()>& make) {
+  if (button->property(kIconMadeOfProperty).toString() == key &&
+      button->property(kIconKeyProperty).toLongLong() == button->icon().cacheKey() && !button->icon().isNull())
     return;
-  button->setIcon(QIcon(file));
-  button->setProperty(kIconFileProperty, file);
+  button->setIcon(make());
+  button->setProperty(kIconMadeOfProperty, key);
   button->setProperty(kIconKeyProperty, button->icon().cacheKey());
+}
+
+void kmo_setIconFile(QAbstractButton* button, const QString& file) {
+  kmo_setIcon(button, file, [&file] { return QIcon(file); });
 }

@@ -2,7 +2,10 @@
 // Style sheets and icons set on widgets that are restyled again and again
 // (on every show, hide and move of the window, and on every interface
 // change).
+#include <QIcon>
 #include <QString>
+
+#include <functional>
 
 class QAbstractButton;
 class QWidget;
@@ -12,6 +15,11 @@ class QWidget;
 // equal sheet.
 void kmo_setStyleSheet(QWidget* widget, const QString& sheet);
 
-// Gives `button` the icon of the file `file` unless it shows the icon this
-// made from that file already: every icon made reads and parses its file.
+// Gives `button` the icon `make` builds unless it still shows the icon this
+// gave it for an equal `key` (what the icon is made of: its files, its size):
+// every icon made reads and parses its files. An icon set by other code in
+// between is replaced.
+void kmo_setIcon(QAbstractButton* button, const QString& key, const std::function<QIcon()>& make);
+
+// kmo_setIcon with the icon of the file `file`.
 void kmo_setIconFile(QAbstractButton* button, const QString& file);
