@@ -56,6 +56,10 @@ class KMO_JpegCache : public QObject {
   JpegItem* findReadyItem(const QString& name, int& freeSlot, int& decodingSlot, bool force, uint flags,
                           int& foundSlot);
   void unlockCacheEntry(JpegItem* item);
+  // Lends the slot that holds `file` decoded, when no one holds it and its
+  // image decoded without error; given back with unlockCacheEntry. Null
+  // otherwise (not cached, still decoding, failed, or a stopped cache).
+  JpegItem* lendDecoded(const QString& file);
 
   // Reader threads and running state.
   bool makeThread(int i);

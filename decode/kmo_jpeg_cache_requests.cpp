@@ -290,6 +290,19 @@ void KMO_JpegCache::unlockCacheEntry(JpegItem* item) {
   qDebug() << "JPEG cache unlocking" << item->fileName;
 }
 
+JpegItem* KMO_JpegCache::lendDecoded(const QString& file) {
+  QMutexLocker locker(&lock);
+  if (!running) return nullptr;
+  const QString lname = file.toLower();
+  const auto hit = index.constFind(lname);
+  if (hit == index.constEnd()) return nullptr;
+  JpegItem& slot = cacheSlots[size_t(hit.value())];
+  if (slot.state != kSlotIdle || slot.fileName.toLower() != lname) return nullptr;
+  if (!slot.image.bitmap.data || slot.image.decodeResult != 0) return nullptr;
+  slot.state = kSlotInUse;
+  return &slot;
+}
+
 bool KMO_JpegCache::lendWhileDecoding(int slotIndex, const QString& mainFile, const QString& jpegFile,
                                       CorvidData_wrapper* wrapper, int direction, uint flags) {
   JpegItem& slot = cacheSlots[size_t(slotIndex)];

@@ -24,15 +24,15 @@ KMO_PreparedRaw::KMO_PreparedRaw(KMO_Prefs* prefs)
 
 KMO_PreparedRaw::~KMO_PreparedRaw() { settle(); }
 
-bool KMO_PreparedRaw::process(CorvidData_wrapper* raw, const xmp_whitebalance_t& wb, int showIndex,
-                              bool noRender) {
+bool KMO_PreparedRaw::process(CorvidData_wrapper* raw, JpegItem* item, const xmp_whitebalance_t& wb,
+                              int showIndex, bool noRender) {
   spare_.takeSettings(inputs_);
   if (spare_.processingInputs(wb, showIndex, noRender) != inputs_) {
     // The slice side could not follow (the spare still holds an image).
     spare_.clearData();
     spare_.takeSettings(inputs_);
   }
-  const int result = spare_.processFile(raw, nullptr, showIndex, wb, noRender);
+  const int result = spare_.processFile(raw, item, showIndex, wb, noRender);
   if (result != 0 || !spare_.holdsDecodedImage()) {
     spare_.clearData();
     return false;
@@ -45,9 +45,21 @@ bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, cons
   drop();
   if (!raw) return false;
   inputs_ = shown.processingInputs(wb, showIndex, noRender);
-  if (!process(raw, wb, showIndex, noRender)) return false;
+  if (!process(raw, nullptr, wb, showIndex, noRender)) return false;
   file_ = file;
   held_ = true;
+  return true;
+}
+
+bool KMO_PreparedRaw::prepareImage(const QString& file, JpegItem* item, const KMO_RawProcessor& shown,
+                                   const xmp_whitebalance_t& wb, int showIndex) {
+  drop();
+  if (!item) return false;
+  inputs_ = shown.processingInputs(wb, showIndex, false);
+  if (!process(nullptr, item, wb, showIndex, false)) return false;
+  file_ = file;
+  held_ = true;
+  fromImage_ = true;
   return true;
 }
 
@@ -77,7 +89,7 @@ void KMO_PreparedRaw::prepareInBackground(const QString& file, CorvidData_wrappe
   handOver.release(handOver.start);
   worker_->group.run([this, raw, wb, showIndex, noRender, &handOver] {
     handOver.acquire(handOver.start);
-    workerResult_ = process(raw, wb, showIndex, noRender);
+    workerResult_ = process(raw, nullptr, wb, showIndex, noRender);
     // Processing gives the slot back; a refused preparation must too.
     raw->unlockProcessing(QStringLiteral("Processed ahead"));
     handOver.release(handOver.done);
@@ -98,9 +110,9 @@ void KMO_PreparedRaw::settle() {
 }
 
 bool KMO_PreparedRaw::takeInto(KMO_RawProcessor& shown, const QString& file, const xmp_whitebalance_t& wb,
-                               int showIndex, bool noRender) {
+                               int showIndex, bool noRender, bool fromImage) {
   settle();
-  if (!held_ || file != file_) {
+  if (!held_ || file != file_ || fromImage != fromImage_) {
     drop();
     return false;
   }
@@ -113,7 +125,10 @@ bool KMO_PreparedRaw::takeInto(KMO_RawProcessor& shown, const QString& file, con
     drop();
     return false;
   }
-  shown.exchangeOpenFile(spare_);
+  if (fromImage_)
+    shown.exchangeOpenImage(spare_);
+  else
+    shown.exchangeOpenFile(spare_);
   drop();
   return true;
 }
@@ -121,6 +136,7 @@ bool KMO_PreparedRaw::takeInto(KMO_RawProcessor& shown, const QString& file, con
 void KMO_PreparedRaw::drop() {
   settle();
   held_ = false;
+  fromImage_ = false;
   file_.clear();
   for (SubImage_data& image : spare_.images) image.sliced.release(spare_.sliceMemory);
   spare_.clearData();

@@ -1,6 +1,7 @@
 #pragma once
-// KMO_PreparedRaw: a raw file processed ahead of its display in a spare
-// processor. The display's processor takes the result over in one exchange
+// KMO_PreparedRaw: a file processed ahead of its display in a spare
+// processor: a raw file from its decoder, or a lone image (JPEG, PNG, TIFF,
+// HEIF) from the non-RAW cache's decoded slot. The display's processor takes the result over in one exchange
 // when it is asked for the same file with the same inputs (settings,
 // preferences, white balance, image); any difference leaves it to process
 // the file itself. Calls come from one thread; the processing itself runs in
@@ -28,6 +29,11 @@ class KMO_PreparedRaw {
   // True when the file was processed without error.
   bool prepare(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
                const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+  // The same for a lone image decoded in the non-RAW cache's slot `item`,
+  // as shown.processFile(nullptr, item, showIndex, wb, false) would process
+  // it. The slot stays lent to the caller, who gives it back.
+  bool prepareImage(const QString& file, JpegItem* item, const KMO_RawProcessor& shown,
+                    const xmp_whitebalance_t& wb, int showIndex);
 
   // The same processing on a oneTBB worker: the inputs are taken from
   // `shown` now, the preferences as a copy of their own, so that `shown` and
@@ -48,12 +54,14 @@ class KMO_PreparedRaw {
   // Waits for the background preparation, if any, and takes its result.
   void settle();
 
-  // When the prepared file is `file` and `shown` asks for it with the inputs
-  // it was prepared with, hands the prepared result to `shown` (which gives
-  // up its own open file) and returns true. Otherwise false, and nothing
-  // changes in `shown`. Either way nothing stays prepared.
+  // When the prepared file is `file`, made from the same source (a decoded
+  // image of the non-RAW cache when `fromImage`, else a raw decoder), and
+  // `shown` asks for it with the inputs it was prepared with, hands the
+  // prepared result to `shown` (which gives up its own open file) and
+  // returns true. Otherwise false, and nothing changes in `shown`. Either
+  // way nothing stays prepared.
   bool takeInto(KMO_RawProcessor& shown, const QString& file, const xmp_whitebalance_t& wb, int showIndex,
-                bool noRender);
+                bool noRender, bool fromImage = false);
 
   // Forgets the prepared file; its slice memory stays for the next one.
   void drop();
@@ -78,15 +86,17 @@ class KMO_PreparedRaw {
   }
 
  private:
-  // Processes `raw` in the spare with inputs_ taken; true when it holds the
-  // result.
-  bool process(CorvidData_wrapper* raw, const xmp_whitebalance_t& wb, int showIndex, bool noRender);
+  // Processes `raw` or `item` in the spare with inputs_ taken; true when it
+  // holds the result.
+  bool process(CorvidData_wrapper* raw, JpegItem* item, const xmp_whitebalance_t& wb, int showIndex,
+               bool noRender);
 
   KMO_RawProcessor spare_;
   KMO_Prefs* prefs_;  // the preferences the spare reads outside a background run
   QString file_;
   KMO_RawProcessor::processing_inputs_t inputs_;
   bool held_ = false;
+  bool fromImage_ = false;  // made from a decoded image of the non-RAW cache
   // The background run: its worker, the preferences it reads, its result.
   struct Worker;
   std::unique_ptr<Worker> worker_;

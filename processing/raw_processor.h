@@ -276,6 +276,11 @@ class KMO_RawProcessor {
   // with their slices and slice pools, records, tables, rendering data and
   // settings) with `other`. Both must have the same slice side.
   void exchangeOpenFile(KMO_RawProcessor& other);
+  // Exchanges only what opening a lone non-raw image makes (its images with
+  // their slices and slice pools, records and the decoder records an open
+  // clears): the rendering data and tables a raw file left stay with each
+  // processor, as they stay when such an image is opened.
+  void exchangeOpenImage(KMO_RawProcessor& other);
 
   // ---- Opening a file: the raw data road, previews and non-raw images ----
   // Fills the three images from a decoded raw file and/or a non-raw cache

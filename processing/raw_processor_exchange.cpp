@@ -37,6 +37,13 @@ void swapImage(SubImage_data& a, SubImage_data& b) {
   swap(a.orientation, b.orientation);
 }
 
+// The slices go with the pools that hold their records.
+void swapSliceMemory(sliced_memory_manager& a, sliced_memory_manager& b) {
+  using std::swap;
+  for (int pool = 0; pool < sliced_memory_manager::poolCount; ++pool) swap(a.pools[pool], b.pools[pool]);
+  swap(a.sliceSize, b.sliceSize);
+}
+
 }  // namespace
 
 bool KMO_RawProcessor::processing_inputs_t::operator==(const processing_inputs_t& o) const {
@@ -125,6 +132,28 @@ void KMO_RawProcessor::takeSettings(const processing_inputs_t& in) {
   procData.scene = static_cast<KMO_ProcessingScene*>(const_cast<void*>(in.scene));
 }
 
+void KMO_RawProcessor::exchangeOpenImage(KMO_RawProcessor& other) {
+  if (&other == this) return;
+  QMutexLocker mine(&processingMutex);
+  QMutexLocker theirs(&other.processingMutex);
+  using std::swap;
+  swap(xmpPacket, other.xmpPacket);
+  swap(imageMeta, other.imageMeta);
+  swap(cameraKind, other.cameraKind);
+  swap(colorData, other.colorData);
+  swap(identity, other.identity);
+  swap(fujiWidth, other.fujiWidth);
+  swap(isoSpeed, other.isoSpeed);
+  swap(sizes, other.sizes);
+  swap(calibTemp1, other.calibTemp1);
+  swap(calibTemp2, other.calibTemp2);
+  swap(calibMatrix1, other.calibMatrix1);
+  swap(calibMatrix2, other.calibMatrix2);
+  for (int i = 0; i < 3; ++i) swapImage(images[i], other.images[i]);
+  swapSliceMemory(sliceMemory, other.sliceMemory);
+  swap(roadTimes, other.roadTimes);
+}
+
 void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   if (&other == this) return;
   QMutexLocker mine(&processingMutex);
@@ -175,10 +204,7 @@ void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   swap(dngFromRgb, other.dngFromRgb);
   swap(previewBitmap, other.previewBitmap);
   swap(maxTileSide, other.maxTileSide);
-  // The slices go with the pools that hold their records.
-  for (int pool = 0; pool < sliced_memory_manager::poolCount; ++pool)
-    swap(sliceMemory.pools[pool], other.sliceMemory.pools[pool]);
-  swap(sliceMemory.sliceSize, other.sliceMemory.sliceSize);
+  swapSliceMemory(sliceMemory, other.sliceMemory);
   swap(customMatrix, other.customMatrix);
   swap(customToneCurve, other.customToneCurve);
   swap(labConversion, other.labConversion);

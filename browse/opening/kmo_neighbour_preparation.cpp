@@ -5,6 +5,7 @@
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
 #include "browse/opening/base/kmo_log_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 
@@ -35,7 +36,7 @@ bool KMO_NeighbourPreparation::step() {
   // A page request holds the lock until its file is shown; that display
   // arms the step again.
   if (ports_.lock.isHeld() || !ports_.state.cachesRunning || ports_.state.openingInProgress) return false;
-  if (ports_.ui.gridViewVisible() || !ports_.display.showsLoneRawImage()) return false;
+  if (ports_.ui.gridViewVisible() || !ports_.display.showsLoneImage()) return false;
   const KMO_ThumbListAdapter& rows = ports_.rows;
   const int current = rows.activeRow();
   const int row = current + step_;
@@ -44,13 +45,16 @@ bool KMO_NeighbourPreparation::step() {
   const QString file = entry.mainFile.filePath();
   if (entry.hasPair() || file.isEmpty()) return false;
   if (ports_.display.preparedFile() == file) return false;
-  CorvidData_wrapper* wrapper = ports_.rawCache.fastLookup(file, 0u);
-  if (!wrapper) {
-    // Still being decoded, or not a raw file the cache holds.
-    if (++tries_ < kLookupTries) timer_.start(kLookupMs);
-    return false;
+  if (CorvidData_wrapper* wrapper = ports_.rawCache.fastLookup(file, 0u))
+    return ports_.display.prepareNeighbour(file, wrapper);
+  if (JpegItem* item = ports_.imageCache.lendDecoded(file)) {
+    const bool prepared = ports_.display.prepareNeighbourImage(file, item);
+    ports_.imageCache.unlockCacheEntry(item);
+    return prepared;
   }
-  return ports_.display.prepareNeighbour(file, wrapper);
+  // Still being decoded, or a file neither cache holds.
+  if (++tries_ < kLookupTries) timer_.start(kLookupMs);
+  return false;
 }
 
 bool KMO_NeighbourPreparation::prepareStartupFile(const QString& file) {

@@ -1,9 +1,10 @@
 #pragma once
 // KMO_NeighbourPreparation: the idle step after a display. Once the shown
 // file is drawn and nothing else waits, the next file in the paging
-// direction, when the raw cache already holds it decoded, is processed in
-// the display's spare processor and drawn into the scene's spare texture
-// slot, so that paging to it only takes the result over. It never starts a
+// direction, when the raw cache already holds it decoded (or, for a lone
+// JPEG, PNG, TIFF or HEIF image, the non-RAW cache), is processed in the
+// display's spare processor and drawn into the scene's spare texture slot,
+// so that paging to it only takes the result over. It never starts a
 // decode (the prefetch does) and stays away while a page request is under
 // way, while the thumbnail grid or side-by-side windows are shown, while a
 // preview or external image is shown, in a memory mode without a spare
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 class KMO_CorvidMultiCache;
+class KMO_JpegCache;
 class KMO_LogPort;
 class KMO_MainDisplayAdapter;
 class KMO_ProcessingLock;
@@ -31,6 +33,7 @@ class KMO_NeighbourPreparation {
     KMO_ProcessingLock& lock;
     KMO_ThumbListAdapter& rows;
     KMO_CorvidMultiCache& rawCache;
+    KMO_JpegCache& imageCache;
     KMO_MainDisplayAdapter& display;
     KMO_RoadInterfacePort& ui;
     KMO_LogPort& log;

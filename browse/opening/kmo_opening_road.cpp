@@ -93,7 +93,7 @@ struct KMO_OpeningRoad::Parts {
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
                   h.settings, log}),
-        neighbour({state, lock, thumbList, o.rawCache, display, h.ui, log}) {
+        neighbour({state, lock, thumbList, o.rawCache, o.jpegCache, display, h.ui, log}) {
     display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
     caches.beforeLookup = [this] { display.settlePrepared(); };
   }

@@ -83,8 +83,12 @@ int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* i
     // The spare processor made this file with these very inputs: its result
     // is taken over as the display's own, and the cache slot goes back as
     // processing would give it back.
-    if (!item && wrapper && prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff)) {
-      wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
+    // One source, the one it was prepared from: a raw decoder, or a lone
+    // image's slot of the non-RAW cache, which the road gives back itself.
+    const bool fromImage = item && !wrapper;
+    if ((fromImage || (wrapper && !item)) &&
+        prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff, fromImage)) {
+      if (wrapper) wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
       ++preparedShows_;
       static const QString shownAs[] = {QStringLiteral("Prepared neighbour shown: "),
                                         QStringLiteral("Prepared start-up file shown: "),
@@ -134,8 +138,9 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
 
 // ---- The neighbour processed ahead ----
 
-bool KMO_MainDisplayAdapter::showsLoneRawImage() const {
-  return grid_.shownCount == 0 && state_.currentImageIndex == 0 && processor_.images[0].holdsData() &&
+bool KMO_MainDisplayAdapter::showsLoneImage() const {
+  const int shown = state_.currentImageIndex;
+  return grid_.shownCount == 0 && shown >= 0 && shown <= 2 && processor_.images[shown].holdsData() &&
          handoff_.memoryMode() >= 2;
 }
 
@@ -171,6 +176,28 @@ bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wr
   KMO_RawProcessor& spare = prepared_.processor();
   const bool drawn = grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), &spare.images[index], &spare.procData,
                                                        handoff_.uploadMode());
+  log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));
+  return true;
+}
+
+bool KMO_MainDisplayAdapter::prepareNeighbourImage(const QString& file, JpegItem* item) {
+  if (!item) return false;
+  const ahead_inputs_t in = aheadInputs(file, nullptr);
+  const bool ok = prepared_.prepareImage(file, item, processor_, in.wb, in.index);
+  preparedKind_ = Prepared::Neighbour;
+  processor_.takeSettings(in.shownSettings);
+  if (!ok) {
+    prepared_.drop();
+    return false;
+  }
+  settingsWhenPrepared_ = in.shownSettings;
+  // A lone image fills one of the processor's images; that one is shown.
+  KMO_RawProcessor& spare = prepared_.processor();
+  SubImage_data* image = nullptr;
+  for (SubImage_data& candidate : spare.images)
+    if (candidate.holdsData()) image = image ? nullptr : &candidate;
+  const bool drawn = image && grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), image, &spare.procData,
+                                                                handoff_.uploadMode());
   log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));
   return true;
 }

@@ -145,15 +145,19 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // Called after every display with its paging direction, once the
   // interface has followed it; the road arms its idle step with it.
   std::function<void(int direction)> displayed;
-  // Whether the primary window shows one raw image alone, in a memory mode
-  // that keeps a spare texture slot: only then is a neighbour prepared.
-  bool showsLoneRawImage() const;
+  // Whether the primary window shows one image alone (a raw file's or a
+  // lone JPEG, PNG, TIFF or HEIF image), in a memory mode that keeps a spare
+  // texture slot: only then is a neighbour prepared.
+  bool showsLoneImage() const;
   // Processes `file`, decoded as `wrapper` (lent by the raw cache and given
   // back here), in the spare processor with the parameters an open of it
   // would set now, and draws it into the primary scene's spare texture
   // slot. True when it was prepared; an open of the file with the same
   // parameters then only takes the result over.
   bool prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper);
+  // The same for a lone image decoded in the non-RAW cache's slot `item`,
+  // which stays lent to the caller.
+  bool prepareNeighbourImage(const QString& file, JpegItem* item);
   // Processes the start-up file, decoded ahead as `wrapper` (lent by the raw
   // cache and given back once processed), on a worker with the parameters
   // its open will set, while the start-up goes on; its open then only takes

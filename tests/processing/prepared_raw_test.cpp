@@ -1,11 +1,13 @@
-// A raw file processed ahead of its display in a spare processor and handed
-// to the display's processor gives exactly what the display's processor
-// makes of the same file itself; a change of settings after the preparation
+// A file processed ahead of its display in a spare processor (a raw file,
+// or a lone image the non-RAW cache decoded) and handed to the display's
+// processor gives exactly what the display's processor makes of the same
+// file itself; a change of settings after the preparation
 // and a page-turn to another file leave the processing to the display's
 // processor, so the prepared result is never shown for the wrong file or
 // under the wrong settings.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -15,9 +17,11 @@
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
 #include "processing/kmo_processing_data.h"
 #include "processing/prepared_raw.h"
 #include "processing/raw_processor.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/processing/shown_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
@@ -286,6 +290,64 @@ TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
     }
     process(direct, files[t.shownFile]);
     shownOf(shown).expectEqual(shownOf(direct));
+  }
+}
+
+bool writeBytes(const QString& path, const std::vector<uint8_t>& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A lone image the non-RAW cache decoded (a JPEG over several tiles, a
+// 16-bit PNG, a grey TIFF), prepared ahead while a raw file is shown, gives
+// the display's processor the image, records and colour profile that
+// processing the cache's slot on request gives, and the raw file shown
+// before is given up (its rendering data stays, as such an open leaves it); a raw decoder's request for the same file does not
+// take it over.
+TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessingGives) {
+  ASSERT_TRUE(dir.isValid());
+  const QString jpeg = dir.filePath("lone.jpg"), png = dir.filePath("lone.png"), tiff = dir.filePath("lone.tif");
+  kmo::test::JpegRecipe jpegRecipe;
+  jpegRecipe.width = 1500;
+  jpegRecipe.height = 600;
+  ASSERT_TRUE(writeBytes(jpeg, kmo::test::makeJpeg(jpegRecipe)));
+  kmo::test::PngRecipe pngRecipe;
+  pngRecipe.width = 700;
+  pngRecipe.height = 300;
+  pngRecipe.bitDepth = 16;
+  ASSERT_TRUE(writeBytes(png, kmo::test::makePng(pngRecipe)));
+  ASSERT_TRUE(kmo::test::writeTiffWithSubIfds(tiff.toStdString(), 640, 480, {}));
+
+  KMO_JpegCache cache(3, 6);
+  cache.startProcessing();
+  PrefetchItemList ahead;
+  int distance = 1;
+  for (const QString& file : {jpeg, png, tiff}) ahead.append(PrefetchItem{file, 64, distance++});
+  cache.prefetchJpegFiles(ahead, 3);
+
+  for (const QString& file : {jpeg, png, tiff}) {
+    SCOPED_TRACE(qPrintable(file));
+    JpegItem* item = nullptr;
+    ASSERT_TRUE(kmo::test::waitFor([&] { return (item = cache.lendDecoded(file)) != nullptr; }));
+    KMO_RawProcessor direct(&prefs), shown(&prefs);
+    process(direct, files[0]);
+    process(shown, files[0]);
+    EXPECT_EQ(direct.processFile(nullptr, item, 0, {}, false), 0);
+
+    KMO_PreparedRaw prepared(&prefs);
+    ASSERT_TRUE(prepared.prepareImage(file, item, shown, {}, 0));
+    EXPECT_FALSE(prepared.takeInto(shown, file, {}, 0, false)) << "a raw decoder's request";
+    ASSERT_TRUE(prepared.prepareImage(file, item, shown, {}, 0));
+    EXPECT_EQ(shown.images[0].name, files[0]) << "preparing leaves the shown file alone";
+    ASSERT_TRUE(prepared.takeInto(shown, file, {}, 0, false, true));
+    cache.unlockCacheEntry(item);
+
+    const Shown a = shownOf(direct, 1), b = shownOf(shown, 1);
+    EXPECT_EQ(a.name, file);
+    EXPECT_FALSE(a.planes[PLANE_RGBA].isEmpty());
+    b.expectEqual(a);
+    EXPECT_FALSE(shown.images[0].holdsData());
   }
 }
 

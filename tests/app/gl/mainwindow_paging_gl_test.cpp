@@ -1,9 +1,12 @@
-// The main window pages through a folder of colour-bar DNGs shown by the
-// GPU scene: each file shown is drawn, benchmark runs over the real opening
-// road, and reloads of the shown file and of the checked files.
+// The main window pages through a folder of colour-bar DNGs (and lone
+// images) shown by the GPU scene: each file shown is drawn, benchmark runs
+// over the real opening road, and reloads of the shown file and of the
+// checked files.
 #include <QDir>
+#include <QFile>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/shown_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -50,14 +54,17 @@ void writeBars(const QDir& dir, int count) {
 // A shown main window with a folder of `files` DNGs open at its first file.
 class PagingWindow : public testing::Test {
  protected:
-  void openFolder(int files) {
+  // `rows`: the folder's files, when files other than the DNGs were put in
+  // it before.
+  void openFolder(int files, int rows = 0) {
     ASSERT_TRUE(folder.isValid());
     writeBars(QDir(folder.path()), files);
+    if (rows == 0) rows = files;
     ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000))
         << "the first file was not shown:\n" << qPrintable(LogCapture::lines().mid(LogCapture::lines().size() - 30).join('\n'));
-    ASSERT_EQ(model().rowCount(), files);
+    ASSERT_EQ(model().rowCount(), rows);
   }
 
   KMO_OpeningState& state() { return window.openingRoad()->state(); }
@@ -197,6 +204,73 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   kmo::test::shownOf(*window.rawProcessor()).expectEqual(ahead);
   EXPECT_EQ(state().currentImageIndex, indexAhead);
   EXPECT_EQ(window.gui().viewGrid->scene(-1)->orientation, orientationAhead);
+}
+
+bool writeBytes(const QString& path, const std::vector<uint8_t>& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// Lone images the non-RAW cache decoded ahead are processed ahead as raw
+// files are, whatever kind the shown file is: from a DNG to a JPEG and from
+// the JPEG to a PNG, each page takes the prepared result over, draws it and
+// shows what processing the file on the key shows.
+TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
+  ASSERT_TRUE(folder.isValid());
+  const QDir dir(folder.path());
+  kmo::test::JpegRecipe jpeg;
+  jpeg.width = 800;
+  jpeg.height = 500;
+  ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("02.jpg")), kmo::test::makeJpeg(jpeg)));
+  kmo::test::PngRecipe png;
+  png.width = 700;
+  png.height = 300;
+  ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("03.png")), kmo::test::makePng(png)));
+  for (const QString& key : {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode})
+    window.stateForTest().prefs.ints[key] = 1;
+  openFolder(1, 3);
+
+  struct Ahead {
+    kmo::test::Shown shown;
+    int index = -1;
+  };
+  std::map<QString, Ahead> ahead;
+  for (const QString name : {QStringLiteral("02.jpg"), QStringLiteral("03.png")}) {
+    SCOPED_TRACE(qPrintable(name));
+    ASSERT_TRUE(waitFor([&] { return prepared(name); }, 60000)) << qPrintable(LogCapture::lines().join('\n'));
+    const int before = display().preparedShows();
+    window.openingController()->nextFile();
+    ASSERT_TRUE(waitFor([&] { return shownIdle(name); }, 60000));
+    EXPECT_EQ(display().preparedShows(), before + 1);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
+    const int index = state().currentImageIndex;
+    ASSERT_GE(index, 1);
+    ahead[name] = {kmo::test::shownOf(*window.rawProcessor(), index), index};
+    EXPECT_FALSE(ahead[name].shown.planes[PLANE_RGBA].isEmpty());
+    EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(QStringLiteral("Opened ") + dir.filePath(name)); }, 5000));
+  }
+
+  // Back to the JPEG and on to the PNG again, each processed on the key.
+  window.openingRoad()->neighbour().drop();
+  int shows = display().preparedShows();
+  window.openingController()->prevFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.jpg")); }, 60000));
+  window.openingRoad()->neighbour().drop();
+  window.openingController()->nextFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("03.png")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), shows);
+  const Ahead& png_ = ahead[QStringLiteral("03.png")];
+  EXPECT_EQ(state().currentImageIndex, png_.index);
+  kmo::test::shownOf(*window.rawProcessor(), png_.index).expectEqual(png_.shown);
+  window.openingRoad()->neighbour().drop();
+  shows = display().preparedShows();
+  window.openingController()->prevFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.jpg")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), shows);
+  const Ahead& jpg_ = ahead[QStringLiteral("02.jpg")];
+  EXPECT_EQ(state().currentImageIndex, jpg_.index);
+  kmo::test::shownOf(*window.rawProcessor(), jpg_.index).expectEqual(jpg_.shown);
 }
 
 // A setting changed after the preparation leaves the next file to be

@@ -451,4 +451,32 @@ TEST_F(JpegCache, ConversionChangesAndShutdownDuringDecodes) {
   EXPECT_EQ(script.finished(), 6);
 }
 
+// A slot is lent to one holder at a time, only once its image decoded
+// without error, and only by a running cache.
+TEST_F(JpegCache, OnlyADecodedSlotNoOneHoldsIsLent) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  script.fail("/p/bad.jpg");
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/a.jpg", "/p/bad.jpg"}), 2);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 2; }));
+  EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), nullptr) << "still decoding";
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 2; }));
+  settle();
+
+  JpegItem* lent = cache->lendDecoded("/P/A.JPG");
+  ASSERT_NE(lent, nullptr);
+  EXPECT_EQ(lent->fileName, "/p/a.jpg");
+  EXPECT_EQ(lent->state, 1);
+  EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), nullptr) << "lent already";
+  cache->unlockCacheEntry(lent);
+  EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), lent);
+  cache->unlockCacheEntry(lent);
+
+  EXPECT_EQ(cache->lendDecoded("/p/bad.jpg"), nullptr);
+  EXPECT_EQ(cache->lendDecoded("/p/never.jpg"), nullptr);
+  cache->stopProcessing();
+  EXPECT_EQ(cache->lendDecoded("/p/a.jpg"), nullptr);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// What the display takes from a raw processor after a raw file is opened,
-// as a value two processings of the same file compare by.
+// What the display takes from a raw processor after a file is opened, as a
+// value two processings of the same file compare by.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -19,6 +19,10 @@ namespace kmo::test {
 // rendering data, the exposure marks' limits and the records.
 struct Shown {
   QString name;
+  unsigned flags = 0;
+  // The image's colour profile key and EXIF records.
+  QString profile;
+  int exifTags = 0;
   QVector<QByteArray> planes[PLANE_COUNT];
   code_histogram_t histogram;
   std::array<float, 4> wb{};
@@ -32,6 +36,9 @@ struct Shown {
 
   void expectEqual(const Shown& o) const {
     EXPECT_EQ(name, o.name);
+    EXPECT_EQ(flags, o.flags);
+    EXPECT_EQ(profile, o.profile);
+    EXPECT_EQ(exifTags, o.exifTags);
     EXPECT_EQ(tiles, o.tiles);
     EXPECT_EQ(width, o.width);
     EXPECT_EQ(height, o.height);
@@ -50,10 +57,14 @@ struct Shown {
   }
 };
 
-inline Shown shownOf(const KMO_RawProcessor& p) {
+// Of the processor's image `index`: 0 the raw image, 1 and 2 the others.
+inline Shown shownOf(const KMO_RawProcessor& p, int index = 0) {
   Shown s;
-  const SubImage_data& image = p.images[0];
+  const SubImage_data& image = p.images[index];
   s.name = image.name;
+  s.flags = image.flags;
+  s.profile = p.imageMeta[index].text;
+  s.exifTags = p.imageMeta[index].exif.tags.size();
   const sliced_descr_t& d = image.sliced.descr;
   s.tiles = d.tileCount();
   s.width = d.width;

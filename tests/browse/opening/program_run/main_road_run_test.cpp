@@ -11,6 +11,7 @@
 // for it. End jumps to a file not decoded ahead, which is processed once.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -160,9 +161,10 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   EXPECT_TRUE(run.closePolitely());
 }
 
-// Paging forward and back through generated DNGs while the program
-// processes each next file ahead: every key shows the file it pages to, and
-// the files processed ahead are shown from that work.
+// Paging forward and back through generated DNGs and lone images (a JPEG
+// and a PNG between them) while the program processes each next file
+// ahead: every key shows the file it pages to, and the files processed
+// ahead are shown from that work, whichever kind is shown before.
 TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhead) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -172,17 +174,29 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
                                  {"green", "red", "cyan"}};
   const QStringList shown = {QStringLiteral("rgb"), QStringLiteral("byr"), QStringLiteral("cmy"),
                              QStringLiteral("grc")};
+  const char* const kinds[] = {"dng", "jpg", "png", "dng"};
   QStringList files;
   for (int i = 0; i < 4; ++i) {
-    kmo::test::ColourBarLayout layout;
-    layout.bars = {bars[i][0], bars[i][1], bars[i][2]};
-    layout.width = 300;
-    layout.height = 200;
-    files << QDir(dir.path()).filePath(QStringLiteral("0%1.dng").arg(i + 1));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(files.last().toStdString(), layout));
+    files << QDir(dir.path()).filePath(QStringLiteral("0%1.%2").arg(i + 1).arg(QLatin1String(kinds[i])));
+    if (files.last().endsWith(QLatin1String(".dng"))) {
+      kmo::test::ColourBarLayout layout;
+      layout.bars = {bars[i][0], bars[i][1], bars[i][2]};
+      layout.width = 300;
+      layout.height = 200;
+      ASSERT_TRUE(kmo::test::writeColourBarDng(files.last().toStdString(), layout));
+      continue;
+    }
+    QImage image(300, 200, QImage::Format_RGB32);
+    for (int bar = 0; bar < 3; ++bar)
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = bar * 100; x < bar * 100 + 100; ++x) image.setPixel(x, y, QColor(bars[i][bar]).rgb());
+    ASSERT_TRUE(image.save(files.last(), nullptr, 95));
   }
 
   ProgramRun run;
+  // Lone JPEG and PNG files are decoded ahead whatever the machine's memory.
+  run.setPref(pref_key::AloneJpegOpenMode, 1);
+  run.setPref(pref_key::AlonePNGOpenMode, 1);
   QRect window;
   ASSERT_NO_FATAL_FAILURE(startOnFolder(run, dir.path(), window));
   EXPECT_TRUE(showsBars(run, window, shown[0]));
