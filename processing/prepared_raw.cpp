@@ -42,24 +42,24 @@ bool KMO_PreparedRaw::process(CorvidData_wrapper* raw, JpegItem* item, const xmp
 
 bool KMO_PreparedRaw::prepare(const QString& file, CorvidData_wrapper* raw, const KMO_RawProcessor& shown,
                               const xmp_whitebalance_t& wb, int showIndex, bool noRender) {
-  drop();
-  if (!raw) return false;
-  inputs_ = shown.processingInputs(wb, showIndex, noRender);
-  if (!process(raw, nullptr, wb, showIndex, noRender)) return false;
-  file_ = file;
-  held_ = true;
-  return true;
+  return prepareFrom(file, raw, nullptr, shown, wb, showIndex, noRender);
 }
 
 bool KMO_PreparedRaw::prepareImage(const QString& file, JpegItem* item, const KMO_RawProcessor& shown,
                                    const xmp_whitebalance_t& wb, int showIndex) {
+  return prepareFrom(file, nullptr, item, shown, wb, showIndex, false);
+}
+
+bool KMO_PreparedRaw::prepareFrom(const QString& file, CorvidData_wrapper* raw, JpegItem* item,
+                                  const KMO_RawProcessor& shown, const xmp_whitebalance_t& wb, int showIndex,
+                                  bool noRender) {
   drop();
-  if (!item) return false;
-  inputs_ = shown.processingInputs(wb, showIndex, false);
-  if (!process(nullptr, item, wb, showIndex, false)) return false;
+  if (!raw && !item) return false;
+  inputs_ = shown.processingInputs(wb, showIndex, noRender);
+  if (!process(raw, item, wb, showIndex, noRender)) return false;
   file_ = file;
   held_ = true;
-  fromImage_ = true;
+  fromImage_ = item != nullptr;
   return true;
 }
 

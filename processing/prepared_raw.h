@@ -86,6 +86,9 @@ class KMO_PreparedRaw {
   }
 
  private:
+  // prepare and prepareImage: from `raw` or from `item`.
+  bool prepareFrom(const QString& file, CorvidData_wrapper* raw, JpegItem* item, const KMO_RawProcessor& shown,
+                   const xmp_whitebalance_t& wb, int showIndex, bool noRender);
   // Processes `raw` or `item` in the spare with inputs_ taken; true when it
   // holds the result.
   bool process(CorvidData_wrapper* raw, JpegItem* item, const xmp_whitebalance_t& wb, int showIndex,

@@ -387,6 +387,8 @@ class KMO_RawProcessor {
   void markRenderedByCPU();
 
  private:
+  // The swaps exchangeOpenImage makes, without its locks.
+  void swapOpenImage(KMO_RawProcessor& other);
   void setForwardMatrixProfile();
   void setTableMatrixProfile(const int32_t coeffs[12]);
   const QVector<float>& wbMultipliersAt(int index) const;

@@ -136,6 +136,12 @@ void KMO_RawProcessor::exchangeOpenImage(KMO_RawProcessor& other) {
   if (&other == this) return;
   QMutexLocker mine(&processingMutex);
   QMutexLocker theirs(&other.processingMutex);
+  swapOpenImage(other);
+}
+
+// What an open of any file makes: the images with their slice memory, the
+// records and the decoder records an open clears.
+void KMO_RawProcessor::swapOpenImage(KMO_RawProcessor& other) {
   using std::swap;
   swap(xmpPacket, other.xmpPacket);
   swap(imageMeta, other.imageMeta);
@@ -158,21 +164,13 @@ void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   if (&other == this) return;
   QMutexLocker mine(&processingMutex);
   QMutexLocker theirs(&other.processingMutex);
+  swapOpenImage(other);
   using std::swap;
-  swap(xmpPacket, other.xmpPacket);
-  swap(imageMeta, other.imageMeta);
-  swap(cameraKind, other.cameraKind);
-  swap(colorData, other.colorData);
-  swap(identity, other.identity);
   swap(wbCalibAuto, other.wbCalibAuto);
   swap(wbCalibTable, other.wbCalibTable);
   swap(wbCalibCCT, other.wbCalibCCT);
   swap(oeLimits, other.oeLimits);
-  swap(fujiWidth, other.fujiWidth);
-  swap(isoSpeed, other.isoSpeed);
-  swap(sizes, other.sizes);
   swap(wbIndex, other.wbIndex);
-  for (int i = 0; i < 3; ++i) swapImage(images[i], other.images[i]);
   swap(procData, other.procData);
   swap(altMatrixMask, other.altMatrixMask);
   swap(rgbCam, other.rgbCam);
@@ -189,10 +187,6 @@ void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   swap(toneCurve, other.toneCurve);
   swap(exposureShift, other.exposureShift);
   swap(manualExposure, other.manualExposure);
-  swap(calibTemp1, other.calibTemp1);
-  swap(calibTemp2, other.calibTemp2);
-  swap(calibMatrix1, other.calibMatrix1);
-  swap(calibMatrix2, other.calibMatrix2);
   swap(aeMaxIso, other.aeMaxIso);
   swap(outputColorSpace, other.outputColorSpace);
   swap(baselineExposure, other.baselineExposure);
@@ -204,7 +198,6 @@ void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   swap(dngFromRgb, other.dngFromRgb);
   swap(previewBitmap, other.previewBitmap);
   swap(maxTileSide, other.maxTileSide);
-  swapSliceMemory(sliceMemory, other.sliceMemory);
   swap(customMatrix, other.customMatrix);
   swap(customToneCurve, other.customToneCurve);
   swap(labConversion, other.labConversion);
@@ -212,5 +205,4 @@ void KMO_RawProcessor::exchangeOpenFile(KMO_RawProcessor& other) {
   swap(linearExposureReset, other.linearExposureReset);
   swap(pqProfile, other.pqProfile);
   swap(colorspaceOverride, other.colorspaceOverride);
-  swap(roadTimes, other.roadTimes);
 }

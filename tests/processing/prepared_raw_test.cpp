@@ -7,7 +7,6 @@
 // under the wrong settings.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "processing/kmo_processing_data.h"
 #include "processing/prepared_raw.h"
 #include "processing/raw_processor.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/processing/shown_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -293,12 +293,6 @@ TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
   }
 }
 
-bool writeBytes(const QString& path, const std::vector<uint8_t>& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) &&
-         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 // A lone image the non-RAW cache decoded (a JPEG over several tiles, a
 // 16-bit PNG, a grey TIFF), prepared ahead while a raw file is shown, gives
 // the display's processor the image, records and colour profile that
@@ -311,12 +305,12 @@ TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessin
   kmo::test::JpegRecipe jpegRecipe;
   jpegRecipe.width = 1500;
   jpegRecipe.height = 600;
-  ASSERT_TRUE(writeBytes(jpeg, kmo::test::makeJpeg(jpegRecipe)));
+  ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::makeJpeg(jpegRecipe)).isEmpty());
   kmo::test::PngRecipe pngRecipe;
   pngRecipe.width = 700;
   pngRecipe.height = 300;
   pngRecipe.bitDepth = 16;
-  ASSERT_TRUE(writeBytes(png, kmo::test::makePng(pngRecipe)));
+  ASSERT_FALSE(kmo::test::writeBytes(png, kmo::test::makePng(pngRecipe)).isEmpty());
   ASSERT_TRUE(kmo::test::writeTiffWithSubIfds(tiff.toStdString(), 640, 480, {}));
 
   KMO_JpegCache cache(3, 6);

@@ -3,7 +3,6 @@
 // over the real opening road, and reloads of the shown file and of the
 // checked files.
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -22,6 +21,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/shown_processor.h"
@@ -206,12 +206,6 @@ TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
   EXPECT_EQ(window.gui().viewGrid->scene(-1)->orientation, orientationAhead);
 }
 
-bool writeBytes(const QString& path, const std::vector<uint8_t>& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) &&
-         f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 // Lone images the non-RAW cache decoded ahead are processed ahead as raw
 // files are, whatever kind the shown file is: from a DNG to a JPEG and from
 // the JPEG to a PNG, each page takes the prepared result over, draws it and
@@ -222,11 +216,12 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
   kmo::test::JpegRecipe jpeg;
   jpeg.width = 800;
   jpeg.height = 500;
-  ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("02.jpg")), kmo::test::makeJpeg(jpeg)));
+  ASSERT_FALSE(
+      kmo::test::writeBytes(dir.filePath(QStringLiteral("02.jpg")), kmo::test::makeJpeg(jpeg)).isEmpty());
   kmo::test::PngRecipe png;
   png.width = 700;
   png.height = 300;
-  ASSERT_TRUE(writeBytes(dir.filePath(QStringLiteral("03.png")), kmo::test::makePng(png)));
+  ASSERT_FALSE(kmo::test::writeBytes(dir.filePath(QStringLiteral("03.png")), kmo::test::makePng(png)).isEmpty());
   for (const QString& key : {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode})
     window.stateForTest().prefs.ints[key] = 1;
   openFolder(1, 3);
@@ -251,26 +246,27 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(QStringLiteral("Opened ") + dir.filePath(name)); }, 5000));
   }
 
-  // Back to the JPEG and on to the PNG again, each processed on the key.
+  // Back to the JPEG and on to the PNG again, then back to the JPEG: each
+  // processed on the key shows what was taken over.
+  const auto processedOnTheKey = [&](const QString& name, bool next) {
+    SCOPED_TRACE(qPrintable(name));
+    window.openingRoad()->neighbour().drop();
+    const int shows = display().preparedShows();
+    if (next)
+      window.openingController()->nextFile();
+    else
+      window.openingController()->prevFile();
+    ASSERT_TRUE(waitFor([&] { return shownIdle(name); }, 60000));
+    EXPECT_EQ(display().preparedShows(), shows);
+    const Ahead& was = ahead[name];
+    EXPECT_EQ(state().currentImageIndex, was.index);
+    kmo::test::shownOf(*window.rawProcessor(), was.index).expectEqual(was.shown);
+  };
   window.openingRoad()->neighbour().drop();
-  int shows = display().preparedShows();
   window.openingController()->prevFile();
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.jpg")); }, 60000));
-  window.openingRoad()->neighbour().drop();
-  window.openingController()->nextFile();
-  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("03.png")); }, 60000));
-  EXPECT_EQ(display().preparedShows(), shows);
-  const Ahead& png_ = ahead[QStringLiteral("03.png")];
-  EXPECT_EQ(state().currentImageIndex, png_.index);
-  kmo::test::shownOf(*window.rawProcessor(), png_.index).expectEqual(png_.shown);
-  window.openingRoad()->neighbour().drop();
-  shows = display().preparedShows();
-  window.openingController()->prevFile();
-  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.jpg")); }, 60000));
-  EXPECT_EQ(display().preparedShows(), shows);
-  const Ahead& jpg_ = ahead[QStringLiteral("02.jpg")];
-  EXPECT_EQ(state().currentImageIndex, jpg_.index);
-  kmo::test::shownOf(*window.rawProcessor(), jpg_.index).expectEqual(jpg_.shown);
+  processedOnTheKey(QStringLiteral("03.png"), true);
+  processedOnTheKey(QStringLiteral("02.jpg"), false);
 }
 
 // A setting changed after the preparation leaves the next file to be
