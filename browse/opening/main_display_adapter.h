@@ -145,9 +145,10 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // Called after every display with its paging direction, once the
   // interface has followed it; the road arms its idle step with it.
   std::function<void(int direction)> displayed;
-  // Whether the primary window shows one image alone (a raw file's or a
-  // lone JPEG, PNG, TIFF or HEIF image), in a memory mode that keeps a spare
-  // texture slot: only then is a neighbour prepared.
+  // Whether the primary window shows one image alone (no side-by-side
+  // windows; the image a raw file's, a preview or a JPEG, PNG, TIFF or HEIF
+  // image), in a memory mode that keeps a spare texture slot: only then is a
+  // neighbour prepared.
   bool showsLoneImage() const;
   // Processes `file`, decoded as `wrapper` (lent by the raw cache and given
   // back here), in the spare processor with the parameters an open of it
