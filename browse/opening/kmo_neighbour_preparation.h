@@ -6,13 +6,13 @@
 // display's spare processor and drawn into the scene's spare texture slot,
 // so that paging to it only takes the result over. It never starts a
 // decode (the prefetch does) and stays away while a page request is under
-// way, while the thumbnail grid or side-by-side windows are shown, while a
-// preview or external image is shown, in a memory mode without a spare
-// slot, and for a file with a paired image. The start-up file, decoded
-// ahead while the window starts, is processed on a worker as soon as the
-// display's settings are made, so that its open only takes the result over;
-// so is a file being opened whose decode ends while its mark and the dimmed
-// panels are painted, before its request is sent. GUI thread only.
+// way, while the thumbnail grid or side-by-side windows are shown, in a
+// memory mode without a spare slot, and for a file with a paired image.
+// The start-up raw file, decoded ahead while the window starts, is
+// processed on a worker as soon as the display's settings are made, so that
+// its open only takes the result over; so is a raw file being opened whose
+// decode ends while its mark and the dimmed panels are painted, before its
+// request is sent. GUI thread only.
 #include <QObject>
 #include <QString>
 #include <QTimer>

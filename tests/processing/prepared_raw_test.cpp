@@ -297,8 +297,8 @@ TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
 // 16-bit PNG, a grey TIFF), prepared ahead while a raw file is shown, gives
 // the display's processor the image, records and colour profile that
 // processing the cache's slot on request gives, and the raw file shown
-// before is given up (its rendering data stays, as such an open leaves it); a raw decoder's request for the same file does not
-// take it over.
+// before is given up (its rendering data stays, as such an open leaves
+// it); a raw decoder's request for the same file does not take it over.
 TEST_F(PreparedRawTest, ALoneImagePreparedFromTheImageCacheGivesWhatItsProcessingGives) {
   ASSERT_TRUE(dir.isValid());
   const QString jpeg = dir.filePath("lone.jpg"), png = dir.filePath("lone.png"), tiff = dir.filePath("lone.tif");
