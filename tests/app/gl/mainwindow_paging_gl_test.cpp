@@ -231,7 +231,7 @@ TEST_F(PagingWindow, LoneImagesProcessedAheadShowWhatProcessingOnTheKeyShows) {
     int index = -1;
   };
   std::map<QString, Ahead> ahead;
-  for (const QString name : {QStringLiteral("02.jpg"), QStringLiteral("03.png")}) {
+  for (const QString& name : {QStringLiteral("02.jpg"), QStringLiteral("03.png")}) {
     SCOPED_TRACE(qPrintable(name));
     ASSERT_TRUE(waitFor([&] { return prepared(name); }, 60000)) << qPrintable(LogCapture::lines().join('\n'));
     const int before = display().preparedShows();
