@@ -13,13 +13,15 @@
 // paged through forward, as the Right key does, from the request to the new
 // frame shown:
 //   cold        a file no cache holds;
-//   prefetched  (raw kinds) a file the raw cache decoded beforehand, as the
-//               neighbour prefetch does, not yet processed ahead;
-//   prepared    (raw kinds) a file the raw cache decoded and the idle step
-//               processed and drew into the scene's spare texture slot.
+//   prefetched  a file its cache decoded beforehand, as the neighbour
+//               prefetch does, not yet processed ahead;
+//   prepared    a file its cache decoded and the idle step processed and
+//               drew into the scene's spare texture slot.
 // Lone JPEG, PNG and TIFF files open as a first run on this machine's
-// memory opens them (decoded by the image cache where memory is plenty);
-// they, and HEIF files, are paged to cold only. Per stage, in milliseconds:
+// memory opens them: where memory is plenty the image cache decodes them
+// ahead, and their pages are timed as the raw kinds' are; otherwise, and
+// for HEIF files (decoded on open under their default open mode), they are
+// paged to cold only. Per stage, in milliseconds:
 //   read_ms     the request's way to the decoder: file-name lookup, dispatch,
 //               opening the file and reading its metadata (and, for a JPEG,
 //               its bytes) until its pixel data are decoded;
@@ -230,15 +232,21 @@ struct Program {
     road->jpegCache().clearAll();
   }
 
-  // Decodes `file` into the raw cache as the neighbour prefetch does.
-  bool prefetch(const QString& file) {
+  // Decodes `file` into its cache as the neighbour prefetch does: a raw
+  // file into the raw cache, a lone image (`imageLimit`, its megapixel
+  // limit, at least 0) into the image cache.
+  bool prefetch(const QString& file, int imageLimit) {
     PrefetchItemList list;
-    list.append(PrefetchItem{file, -1, 1});
-    road->rawCache().prefetchFile3(list, 1);
+    list.append(PrefetchItem{file, imageLimit >= 0 ? imageLimit : -1, 1});
+    if (imageLimit >= 0)
+      road->jpegCache().prefetchJpegFiles(list, 1);
+    else
+      road->rawCache().prefetchFile3(list, 1);
     const QString key = file.toLower();
-    return waitFor([this, &key] {
+    return waitFor([this, &key, imageLimit] {
       int busy = 0;
-      const QSet<QString> held = road->rawCache().cacheContents(&busy);
+      const QSet<QString> held = imageLimit >= 0 ? road->jpegCache().cacheContents(&busy)
+                                                 : road->rawCache().cacheContents(&busy);
       return busy == 0 && held.contains(key);
     });
   }
@@ -327,6 +335,24 @@ bool page(Program& p, const QString& file, StageTimes& t) {
 enum PageKind { kCold = 0, kPrefetched = 1, kPrepared = 2 };
 const char* const kPageNames[] = {"cold", "prefetched", "prepared"};
 
+// The megapixel limit the image cache decodes a lone image of this kind
+// ahead with, as the prefetch sends it; -1 for a raw kind and for a lone
+// image this machine's first run leaves to be decoded on open.
+int aheadImageLimit(const PagingFile& f, const KMO_Prefs& prefs) {
+  if (f.raw) return -1;
+  if (KMO_Prefs::loneImageOpenMode(KMO_Prefs::systemMemory()) <= 0) return -1;
+  if (f.extension == "jpg") return prefClamped(prefs, pref_key::MaxJPEGMpix);
+  if (f.extension == "png") return prefClamped(prefs, pref_key::MaxPNGMpix);
+  if (f.extension == "tif") return prefClamped(prefs, pref_key::MaxTIFFMpix);
+  return -1;
+}
+
+// Whether pages of this kind can find the file decoded ahead.
+bool decodedAhead(const PagingFile& f) {
+  static const KMO_Prefs defaults;
+  return f.raw || aheadImageLimit(f, defaults) >= 0;
+}
+
 // The kind's folder: kFiles names of its file.
 QStringList folderOf(const PagingFile& f) {
   const std::string dir =
@@ -378,7 +404,7 @@ void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {
     const QString file = files[++current];
     bool ok = true;
     if (kind == kCold) p.forgetDecodedFiles();
-    if (kind != kCold) ok = p.prefetch(file);
+    if (kind != kCold) ok = p.prefetch(file, aheadImageLimit(f, p.prefs));
     if (ok && kind == kPrefetched) p.opening().neighbour().drop();
     if (ok && kind == kPrepared) ok = p.preparedAhead(file);
     return ok && page(p, file, t);
@@ -406,7 +432,7 @@ void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {
 void registerPages() {
   for (const PagingFile& f : kmo::bench::pagingFiles())
     for (PageKind kind : {kCold, kPrefetched, kPrepared}) {
-      if (!f.raw && kind != kCold) continue;
+      if (!decodedAhead(f) && kind != kCold) continue;
       benchmark::RegisterBenchmark(("BM_Page/" + f.kind + "/" + kPageNames[kind]).c_str(),
                                    [&f, kind](benchmark::State& s) { BM_Page(s, f, kind); })
           ->Iterations(kFiles - 2)
