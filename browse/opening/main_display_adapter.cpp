@@ -159,43 +159,34 @@ KMO_MainDisplayAdapter::ahead_inputs_t KMO_MainDisplayAdapter::aheadInputs(const
 }
 
 bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper) {
-  if (!wrapper) return false;
-  const ahead_inputs_t in = aheadInputs(file, wrapper);
-  const KMO_RawProcessor::processing_inputs_t& shownSettings = in.shownSettings;
-  const int index = in.index;
-  const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, in.wb, index, false);
-  preparedKind_ = Prepared::Neighbour;
-  processor_.takeSettings(shownSettings);
-  // Processing gives the slot back; a refused preparation must too.
-  wrapper->unlockProcessing(QStringLiteral("Display: neighbour prepared"));
-  if (!ok) {
-    prepared_.drop();
-    return false;
-  }
-  settingsWhenPrepared_ = shownSettings;
-  KMO_RawProcessor& spare = prepared_.processor();
-  const bool drawn = grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), &spare.images[index], &spare.procData,
-                                                       handoff_.uploadMode());
-  log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));
-  return true;
+  return wrapper && prepareNeighbourFrom(file, wrapper, nullptr);
 }
 
 bool KMO_MainDisplayAdapter::prepareNeighbourImage(const QString& file, JpegItem* item) {
-  if (!item) return false;
-  const ahead_inputs_t in = aheadInputs(file, nullptr);
-  const bool ok = prepared_.prepareImage(file, item, processor_, in.wb, in.index);
+  return item && prepareNeighbourFrom(file, nullptr, item);
+}
+
+bool KMO_MainDisplayAdapter::prepareNeighbourFrom(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item) {
+  const ahead_inputs_t in = aheadInputs(file, wrapper);
+  const int index = in.index;
+  const bool ok = wrapper ? index == 0 && prepared_.prepare(file, wrapper, processor_, in.wb, index, false)
+                          : prepared_.prepareImage(file, item, processor_, in.wb, index);
   preparedKind_ = Prepared::Neighbour;
   processor_.takeSettings(in.shownSettings);
+  // Processing gives the raw slot back; a refused preparation must too.
+  if (wrapper) wrapper->unlockProcessing(QStringLiteral("Display: neighbour prepared"));
   if (!ok) {
     prepared_.drop();
     return false;
   }
   settingsWhenPrepared_ = in.shownSettings;
-  // A lone image fills one of the processor's images; that one is shown.
+  // A raw file shows its raw image; a lone image fills one of the
+  // processor's images, and that one is shown.
   KMO_RawProcessor& spare = prepared_.processor();
-  SubImage_data* image = nullptr;
-  for (SubImage_data& candidate : spare.images)
-    if (candidate.holdsData()) image = image ? nullptr : &candidate;
+  SubImage_data* image = wrapper ? &spare.images[index] : nullptr;
+  if (!wrapper)
+    for (SubImage_data& candidate : spare.images)
+      if (candidate.holdsData()) image = image ? nullptr : &candidate;
   const bool drawn = image && grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), image, &spare.procData,
                                                                 handoff_.uploadMode());
   log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));

@@ -201,6 +201,8 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
     int index = 0;
   };
   ahead_inputs_t aheadInputs(const QString& file, CorvidData_wrapper* wrapper);
+  // prepareNeighbour and prepareNeighbourImage: from `wrapper` or `item`.
+  bool prepareNeighbourFrom(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item);
   // What the prepared file was prepared as.
   enum class Prepared { Neighbour, StartupFile, OpeningFile };
   // Starts the processing of `file` on a worker for prepareStartupFile and

@@ -335,22 +335,20 @@ bool page(Program& p, const QString& file, StageTimes& t) {
 enum PageKind { kCold = 0, kPrefetched = 1, kPrepared = 2 };
 const char* const kPageNames[] = {"cold", "prefetched", "prepared"};
 
-// The megapixel limit the image cache decodes a lone image of this kind
-// ahead with, as the prefetch sends it; -1 for a raw kind and for a lone
-// image this machine's first run leaves to be decoded on open.
-int aheadImageLimit(const PagingFile& f, const KMO_Prefs& prefs) {
-  if (f.raw) return -1;
-  if (KMO_Prefs::loneImageOpenMode(KMO_Prefs::systemMemory()) <= 0) return -1;
-  if (f.extension == "jpg") return prefClamped(prefs, pref_key::MaxJPEGMpix);
-  if (f.extension == "png") return prefClamped(prefs, pref_key::MaxPNGMpix);
-  if (f.extension == "tif") return prefClamped(prefs, pref_key::MaxTIFFMpix);
-  return -1;
+// Whether the image cache decodes a lone image of this kind ahead: a JPEG,
+// PNG or TIFF file where this machine's first run has them decoded ahead.
+bool imageDecodedAhead(const PagingFile& f) {
+  const bool kind = f.extension == "jpg" || f.extension == "png" || f.extension == "tif";
+  return !f.raw && kind && KMO_Prefs::loneImageOpenMode(KMO_Prefs::systemMemory()) > 0;
 }
 
-// Whether pages of this kind can find the file decoded ahead.
-bool decodedAhead(const PagingFile& f) {
-  static const KMO_Prefs defaults;
-  return f.raw || aheadImageLimit(f, defaults) >= 0;
+// The megapixel limit the prefetch sends with such an image; -1 for any
+// other kind.
+int aheadImageLimit(const PagingFile& f, const KMO_Prefs& prefs) {
+  if (!imageDecodedAhead(f)) return -1;
+  if (f.extension == "jpg") return prefClamped(prefs, pref_key::MaxJPEGMpix);
+  if (f.extension == "png") return prefClamped(prefs, pref_key::MaxPNGMpix);
+  return prefClamped(prefs, pref_key::MaxTIFFMpix);
 }
 
 // The kind's folder: kFiles names of its file.
@@ -432,7 +430,7 @@ void BM_Page(benchmark::State& state, const PagingFile& f, PageKind kind) {
 void registerPages() {
   for (const PagingFile& f : kmo::bench::pagingFiles())
     for (PageKind kind : {kCold, kPrefetched, kPrepared}) {
-      if (!decodedAhead(f) && kind != kCold) continue;
+      if (!f.raw && !imageDecodedAhead(f) && kind != kCold) continue;
       benchmark::RegisterBenchmark(("BM_Page/" + f.kind + "/" + kPageNames[kind]).c_str(),
                                    [&f, kind](benchmark::State& s) { BM_Page(s, f, kind); })
           ->Iterations(kFiles - 2)
