@@ -4,9 +4,9 @@
 // HEIF) from the non-RAW cache's decoded slot. The display's processor
 // takes the result over in one exchange when it is asked for the same file
 // with the same inputs (settings, preferences, white balance, image); any
-// difference leaves it to process the file itself. Calls come from one thread; the processing itself runs in
-// that thread, or on a oneTBB worker for prepareInBackground, which every
-// other call waits for first.
+// difference leaves it to process the file itself. Calls come from one
+// thread; the processing itself runs in that thread, or on a oneTBB worker
+// for prepareInBackground, which every other call waits for first.
 #include <QString>
 
 #include <atomic>

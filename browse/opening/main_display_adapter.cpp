@@ -80,14 +80,13 @@ int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* i
   const int index = std::max(requestedIndex, 0);
   settlePrepared();
   if (prepared_.holds()) {
-    // The spare processor made this file with these very inputs: its result
-    // is taken over as the display's own, and the cache slot goes back as
-    // processing would give it back.
-    // One source, the one it was prepared from: a raw decoder, or a lone
-    // image's slot of the non-RAW cache, which the road gives back itself.
-    const bool fromImage = item && !wrapper;
-    if ((fromImage || (wrapper && !item)) &&
-        prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff, fromImage)) {
+    // The spare processor made this file with these very inputs and from
+    // this one source (a raw decoder, or a lone image's slot of the non-RAW
+    // cache, which the road gives back itself): its result is taken over as
+    // the display's own, and a raw slot goes back as processing would give
+    // it back.
+    if (!wrapper != !item &&
+        prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff, item != nullptr)) {
       if (wrapper) wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
       ++preparedShows_;
       static const QString shownAs[] = {QStringLiteral("Prepared neighbour shown: "),

@@ -1,10 +1,10 @@
 // A file processed ahead of its display in a spare processor (a raw file,
 // or a lone image the non-RAW cache decoded) and handed to the display's
 // processor gives exactly what the display's processor makes of the same
-// file itself; a change of settings after the preparation
-// and a page-turn to another file leave the processing to the display's
-// processor, so the prepared result is never shown for the wrong file or
-// under the wrong settings.
+// file itself; a change of settings after the preparation and a page-turn to
+// another file leave the processing to the display's processor, so the
+// prepared result is never shown for the wrong file or under the wrong
+// settings.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -187,9 +188,9 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
       continue;
     }
     QImage image(300, 200, QImage::Format_RGB32);
-    for (int bar = 0; bar < 3; ++bar)
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = bar * 100; x < bar * 100 + 100; ++x) image.setPixel(x, y, QColor(bars[i][bar]).rgb());
+    QPainter painter(&image);
+    for (int bar = 0; bar < 3; ++bar) painter.fillRect(bar * 100, 0, 100, 200, QColor(bars[i][bar]));
+    painter.end();
     ASSERT_TRUE(image.save(files.last(), nullptr, 95));
   }
 
