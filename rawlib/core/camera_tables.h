@@ -30,6 +30,10 @@ struct adobe_coeff_row_t {
 extern const adobe_coeff_row_t _adobe_coeff_table[];
 extern const size_t _adobe_coeff_count;
 
+// The first row of the maker whose prefix begins the normalised model
+// (compared without regard to case), or null: the row adobe_coeff applies.
+const adobe_coeff_row_t* find_adobe_coeff_row(unsigned maker_index, const char* model);
+
 // Display names "maker model", sorted; null-terminated.
 extern const char* const _camera_list[];
 extern const size_t _camera_list_count;

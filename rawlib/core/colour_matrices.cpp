@@ -57,6 +57,17 @@ constexpr float kSimpleCoeff[4][12] = {
 
 }  // namespace
 
+const adobe_coeff_row_t* find_adobe_coeff_row(unsigned maker_index, const char* model) {
+  if (!model) model = "";
+  for (size_t r = 0; r < _adobe_coeff_count; r++) {
+    const adobe_coeff_row_t& row = _adobe_coeff_table[r];
+    if ((unsigned)row.maker_index != maker_index) continue;
+    const size_t plen = strlen(row.prefix);
+    if (!plen || !strncasecmp(model, row.prefix, plen)) return &row;
+  }
+  return nullptr;
+}
+
 int Corvid::adobe_coeff(unsigned make_idx, const char* model, int internal_only) {
   corvid_colordata_t& color = imgdata.color;
   const int colours = imgdata.identity.colors;
@@ -72,30 +83,25 @@ int Corvid::adobe_coeff(unsigned make_idx, const char* model, int internal_only)
     for (unsigned long long i = 0; i < cells; i++) sum += color.black_table[6 + i];
     measured += sum / cells;
   }
-  if (!model) model = "";
-  for (size_t r = 0; r < _adobe_coeff_count; r++) {
-    const adobe_coeff_row_t& row = _adobe_coeff_table[r];
-    if ((unsigned)row.maker_index != make_idx) continue;
-    const size_t plen = strlen(row.prefix);
-    if (plen && strncasecmp(model, row.prefix, plen)) continue;
-    if (!imgdata.identity.dng_version) {
-      if (row.black > 0 || (row.black < 0 && !measured)) {
-        color.black = (unsigned short)(row.black > 0 ? row.black : -row.black);
-        memset(color.black_table, 0, sizeof color.black_table);
-      }
-      if (row.white) color.maximum = (unsigned short)row.white;
+  const adobe_coeff_row_t* found = find_adobe_coeff_row(make_idx, model);
+  if (!found) return 0;
+  const adobe_coeff_row_t& row = *found;
+  if (!imgdata.identity.dng_version) {
+    if (row.black > 0 || (row.black < 0 && !measured)) {
+      color.black = (unsigned short)(row.black > 0 ? row.black : -row.black);
+      memset(color.black_table, 0, sizeof color.black_table);
     }
-    internal_output_params.raw_color = 0;
-    double cam_xyz[4][3];
-    for (int i = 0; i < 4; i++)
-      for (int j = 0; j < 3; j++) {
-        cam_xyz[i][j] = row.trans[i * 3 + j] / 10000.0;
-        color.camera_from_xyz[i][j] = (float)cam_xyz[i][j];
-      }
-    if (!internal_only) cam_xyz_coeff(color.rgb_from_camera, cam_xyz);
-    return 1;
+    if (row.white) color.maximum = (unsigned short)row.white;
   }
-  return 0;
+  internal_output_params.raw_color = 0;
+  double cam_xyz[4][3];
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 3; j++) {
+      cam_xyz[i][j] = row.trans[i * 3 + j] / 10000.0;
+      color.camera_from_xyz[i][j] = (float)cam_xyz[i][j];
+    }
+  if (!internal_only) cam_xyz_coeff(color.rgb_from_camera, cam_xyz);
+  return 1;
 }
 
 void Corvid::simple_coeff(int index) {

@@ -55,7 +55,7 @@ TEST(CameraColorTable, EveryModelIsAsTheLibraryNormalisesItsMakerAndModel) {
 
 TEST(CameraColorTable, FindsWholeModelsOfTheMakerWithoutRegardToCase) {
   const adobe_coeff_row_t* ilce7m4 = libraryRow(63, "ILCE-7M4");
-  const adobe_coeff_row_t* e550 = libraryRow(18, "FinePix E550");
+  const adobe_coeff_row_t* e550 = libraryRow(18, "E550");
   ASSERT_TRUE(ilce7m4 && e550);
   struct Case {
     int maker;
