@@ -185,7 +185,6 @@ struct corvid_canon_makernotes_t {
   // 0: the default absolute crop; 1..4 further sensor areas (CIFF, CR3 CDI1, maker notes).
   corvid_sensor_area_t sensor_areas[5];
   short default_crop_absolute_orientation;
-  unsigned lens_value;
   unsigned model_id;
   unsigned focal_units;
   char firmware[64];

@@ -628,8 +628,10 @@ void Corvid::normalise_lens_class(bool canon_lens_search) {
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   const unsigned maker = imgdata.identity.maker_index;
   if (L.lens_mount) {
-    const unsigned short canon_lens = (unsigned short)imgdata.makernotes.canon.lens_value;
-    if (L.lens_mount == 6 && L.lens_id == 61182 && canon_lens) L.lens_id = canon_lens;
+    // An RF-mount body names every RF lens 61182 in its lens ID; the RF lens
+    // type of the file information (tag 0x0093) says which lens it is.
+    const unsigned short rf_lens = imgdata.makernotes.canon.rf_lens_id;
+    if (L.lens_mount == 6 && L.lens_id == 61182 && rf_lens) L.lens_id = rf_lens;
   } else if (maker == 59 && starts_with(L.lens, "NX")) {
     if (L.lens[2] == '-') {
       L.lens_format = 5;

@@ -514,4 +514,15 @@ TEST(Cr3Samples, IdentifyWithReferenceValues) {
   }
 }
 
+TEST(Cr3Samples, RfLensIsKnownByItsLensType) {
+  // The R6's RF 70-200mm F2.8L IS USM: lens ID 61182 in the camera
+  // settings, RF lens type 266 in the file information.
+  KMO_NEED_SAMPLES();
+  Corvid c(2);
+  ASSERT_EQ(c.open_file(kmo::test::samplePath("canon/Canon-R6-pruned.CR3").c_str()), 0);
+  EXPECT_EQ(c.imgdata.lens.makernotes.lens_mount, 6);
+  EXPECT_EQ(c.imgdata.makernotes.canon.rf_lens_id, 266);
+  EXPECT_EQ(c.imgdata.lens.makernotes.lens_id, 266u);
+}
+
 }  // namespace

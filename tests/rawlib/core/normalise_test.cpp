@@ -257,6 +257,31 @@ TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   c->imgdata.identity.xmp_data = nullptr;  // not tracked: recycle must not free it
 }
 
+TEST(NormalizedModel, RfLensTypeNamesTheLensAnRfBodyCallsAdapted) {
+  // RF bodies give every RF lens the lens ID 61182; the RF lens type of the
+  // file information replaces it, on the RF mount only.
+  const struct {
+    unsigned short mount;
+    unsigned long long lens_id;
+    unsigned short rf_lens;
+    unsigned long long want;
+  } cases[] = {
+      {6, 61182, 266, 266},
+      {6, 61182, 0, 61182},
+      {6, 368, 266, 368},
+      {5, 61182, 266, 61182},
+  };
+  for (const auto& k : cases) {
+    auto c = named("Canon", "Canon EOS R6");
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_mount = k.mount;
+    L.lens_id = k.lens_id;
+    c->imgdata.makernotes.canon.rf_lens_id = k.rf_lens;
+    c->GetNormalizedModel();
+    EXPECT_EQ(L.lens_id, k.want) << k.mount << " " << k.lens_id << " " << k.rf_lens;
+  }
+}
+
 TEST(StandardIlluminants, TungstenAndFluorescentFillTheStandardPresets) {
   Corvid c(2);
   c.recycle();
