@@ -189,8 +189,10 @@ struct corvid_canon_makernotes_t {
   unsigned focal_units;
   char firmware[64];
   unsigned short color_space;
-  short ctmd_value1;  // set from CTMD maker notes (selectCRXTrack tests them)
-  short ctmd_value2;
+  // Words 0 and 1 of the multi-shot record (tag 0x4021) read from the maker
+  // notes of a CR3's timed metadata; selectCRXTrack tests them.
+  unsigned ctmd_value1;
+  unsigned ctmd_value2;
   int wb_index;  // Canon white-balance number; the dispatcher starts each note at 0
   short auto_iso, base_iso;  // shot information, values 1 and 2
   unsigned short rf_lens_id;  // file information at byte 122; 0 while unknown

@@ -305,10 +305,17 @@ void Corvid::canon_lighting_optimizer() {
 }
 
 // Tag 0x4021: the multi-shot mode; a multi-shot file is white-balanced
-// already, so the multipliers become equal.
+// already, so the multipliers become equal. Read from a CR3's timed
+// metadata, its first two words are kept apart too: the CR3 track choice
+// evens the multipliers again once the whole track is read.
 void Corvid::canon_multishot(unsigned len) {
-  unsigned* ms = imgdata.makernotes.canon.multishot;
+  corvid_canon_makernotes_t& canon = imgdata.makernotes.canon;
+  unsigned* ms = canon.multishot;
   if (!(ms[0] = get4()) || !(ms[1] = get4())) return;
+  if (unpacker_data.ctmd_record_flag) {
+    canon.ctmd_value1 = ms[0];
+    canon.ctmd_value2 = ms[1];
+  }
   if (len >= 4) {
     ms[2] = get4();
     ms[3] = get4();

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/cr3_builder.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -474,6 +476,66 @@ TEST(Cr3Ctmd, RecordErrors) {
     c.crx_header[0].media_type = 2;
     EXPECT_EQ(c.parseCR3_CTMD(0), -10) << k.what;
     c.internal_data.input = nullptr;
+  }
+}
+
+// A CTMD record of the given type holding one sub-record: a TIFF-coded
+// Canon maker note (tag 0x927C).
+Bytes ctmdNoteRecord(unsigned type, const Bytes& note) {
+  auto le32 = [](Bytes& b, uint32_t v) {
+    for (int k = 0; k < 4; k++) b.push_back(uint8_t(v >> (8 * k)));
+  };
+  Bytes r;
+  le32(r, uint32_t(12 + 8 + note.size()));
+  r.push_back(uint8_t(type));
+  r.push_back(0);
+  r.resize(12, 0);
+  le32(r, uint32_t(8 + note.size()));
+  le32(r, 0x927C);
+  r.insert(r.end(), note.begin(), note.end());
+  return r;
+}
+
+Bytes canonNote(uint16_t tag, kmo::test::TiffBuilder::Type type, std::vector<int64_t> values) {
+  kmo::test::TiffBuilder note;
+  note.addIfd().add(tag, type, std::move(values));
+  return note.build();
+}
+
+TEST(Cr3Ctmd, MultiShotRecordOfTheTimedMetadataEvensTheMultipliers) {
+  // A multi-shot file's data is white-balanced already: when the timed
+  // metadata's maker notes carry the multi-shot record, the multipliers are
+  // even once the track is read, although a later record set them.
+  using kmo::test::TiffBuilder;
+  const struct {
+    const char* what;
+    std::vector<int64_t> multishot;
+    float red, blue;
+  } cases[] = {
+      {"multi-shot record", {1, 2, 0, 0}, 1024, 1024},
+      {"no second word", {1, 0, 0, 0}, 500, 700},
+  };
+  for (const auto& k : cases) {
+    TiffBuilder cmt1;
+    cmt1.addIfd().addText(0x010F, "Canon").addText(0x0110, "Canon EOS R6");
+    const Bytes stream = cat({ctmdNoteRecord(8, canonNote(0x4021, TiffBuilder::LONG, k.multishot)),
+                              ctmdNoteRecord(7, canonNote(0x00A4, TiffBuilder::SHORT, {500, 1024, 700}))});
+    // The stream sits at the start of the media data, after ftyp and moov.
+    auto fileWith = [&](uint64_t at) {
+      CrxHeader h;
+      Bytes moov = cat({canonUuid(box("CMT1", cmt1.build())), rawTrack(h, oneSample(1000, 10)),
+                        track("meta", stsd("CTMD"), oneSample(at, uint32_t(stream.size())))});
+      return cat({ftyp(), box("moov", moov), box("mdat", cat({stream, Bytes(8192, 0)}))});
+    };
+    const uint64_t at = fileWith(0).size() - 8192 - stream.size();
+    Identified id(fileWith(at));
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(id->cr3_ctmd_parsed, 1);
+    EXPECT_STREQ(id->imgdata.identity.make, "Canon");
+    const float* m = id->imgdata.color.camera_multipliers;
+    EXPECT_FLOAT_EQ(m[0], k.red);
+    EXPECT_FLOAT_EQ(m[1], 1024);
+    EXPECT_FLOAT_EQ(m[2], k.blue);
   }
 }
 
