@@ -426,26 +426,33 @@ TEST(Cr3Select, WholeLargePreviewStandsInForACutJpegTrack) {
 }
 
 // Timed metadata: records of the CTMD stream carrying a TIFF-coded note.
+
+void ctmdLe32(Bytes& b, uint32_t v) {
+  for (int k = 0; k < 4; k++) b.push_back(uint8_t(v >> (8 * k)));
+}
+
+// A record of the CTMD stream (little-endian): length, type, a 12-byte
+// header, then its body.
+Bytes ctmdRecord(unsigned type, const Bytes& body) {
+  Bytes r;
+  ctmdLe32(r, uint32_t(12 + body.size()));
+  r.push_back(uint8_t(type));
+  r.push_back(0);
+  r.resize(12, 0);
+  r.insert(r.end(), body.begin(), body.end());
+  return r;
+}
+
+// A sub-record of a CTMD record: the length it claims, its tag, its data.
+Bytes ctmdSub(uint32_t len, uint32_t tag, const Bytes& data) {
+  Bytes s;
+  ctmdLe32(s, len);
+  ctmdLe32(s, tag);
+  s.insert(s.end(), data.begin(), data.end());
+  return s;
+}
+
 TEST(Cr3Ctmd, RecordErrors) {
-  auto le32 = [](Bytes& b, uint32_t v) {
-    for (int k = 0; k < 4; k++) b.push_back(uint8_t(v >> (8 * k)));
-  };
-  auto record = [&](unsigned type, const Bytes& body) {
-    Bytes r;
-    le32(r, uint32_t(12 + body.size()));
-    r.push_back(uint8_t(type));
-    r.push_back(0);
-    r.resize(12, 0);
-    r.insert(r.end(), body.begin(), body.end());
-    return r;
-  };
-  auto sub = [&](uint32_t len, uint32_t tag, const Bytes& data) {
-    Bytes s;
-    le32(s, len);
-    le32(s, tag);
-    s.insert(s.end(), data.begin(), data.end());
-    return s;
-  };
   const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0};
   const Bytes badTiff = {'I', 'I', 42, 0, 9, 0, 0, 0, 0, 0, 0, 0};
   struct Case {
@@ -453,10 +460,10 @@ TEST(Cr3Ctmd, RecordErrors) {
     Bytes stream;
     int expected;
   } cases[] = {
-      {"good note", record(7, sub(20, 0x927C, tiff)), 0},
-      {"bad TIFF header", record(8, sub(20, 0x927C, badTiff)), -13},
-      {"short sub-record", record(7, cat({sub(4, 0x927C, tiff)})), -12},
-      {"sub-record past its record", record(7, sub(40, 0x927C, tiff)), -11},
+      {"good note", ctmdRecord(7, ctmdSub(20, 0x927C, tiff)), 0},
+      {"bad TIFF header", ctmdRecord(8, ctmdSub(20, 0x927C, badTiff)), -13},
+      {"short sub-record", ctmdRecord(7, cat({ctmdSub(4, 0x927C, tiff)})), -12},
+      {"sub-record past its record", ctmdRecord(7, ctmdSub(40, 0x927C, tiff)), -11},
       {"zero-length record", Bytes(16, 0), -11},
   };
   for (const Case& k : cases) {
@@ -479,21 +486,10 @@ TEST(Cr3Ctmd, RecordErrors) {
   }
 }
 
-// A CTMD record of the given type holding one sub-record: a TIFF-coded
-// Canon maker note (tag 0x927C).
+// A CTMD record of the given type holding one TIFF-coded Canon maker note
+// (tag 0x927C).
 Bytes ctmdNoteRecord(unsigned type, const Bytes& note) {
-  auto le32 = [](Bytes& b, uint32_t v) {
-    for (int k = 0; k < 4; k++) b.push_back(uint8_t(v >> (8 * k)));
-  };
-  Bytes r;
-  le32(r, uint32_t(12 + 8 + note.size()));
-  r.push_back(uint8_t(type));
-  r.push_back(0);
-  r.resize(12, 0);
-  le32(r, uint32_t(8 + note.size()));
-  le32(r, 0x927C);
-  r.insert(r.end(), note.begin(), note.end());
-  return r;
+  return ctmdRecord(type, ctmdSub(uint32_t(8 + note.size()), 0x927C, note));
 }
 
 Bytes canonNote(uint16_t tag, kmo::test::TiffBuilder::Type type, std::vector<int64_t> values) {
