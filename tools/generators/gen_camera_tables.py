@@ -241,7 +241,7 @@ def build(cameras, names):
         extra.title = title
         bodies.append((identities(extra, names)[0], title))
     for ident, title in bodies:
-        if ident.key() in rows or ident.key() in missing or not ident.maker:
+        if ident.key() in rows or ident.key() in missing:
             continue
         missing[ident.key()] = (ident, title, lookup(table, ident.maker, ident.model))
     return table, sorted(missing.values(), key=lambda m: m[1].lower())
