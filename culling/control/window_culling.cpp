@@ -134,9 +134,11 @@ float KMO_WindowCulling::fullBLE() {
 void KMO_WindowCulling::log(const QString& line) { qDebug().noquote() << line; }
 
 int KMO_WindowCulling::writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data,
-                                unsigned mask, const KMO_XMPWConfig& config, int* pairedResult) {
+                                unsigned mask, const KMO_XMPWConfig& config, int* pairedResult,
+                                int* writeError) {
   if (!w_.late.thumbnailData() || !w_.late.thumbnailData()->decoder) return 2;
-  return w_.late.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
+  return w_.late.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult,
+                                                    writeError);
 }
 
 bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mask) {
