@@ -77,6 +77,8 @@ KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_Culli
 KMO_WindowCulling::~KMO_WindowCulling() { delete progress_.data(); }
 
 bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, const QString& text) {
+  // What the user is told of a write that did not happen goes to the log too.
+  if (kind != kmo_culling_box::OverwriteOtherSidecar) qWarning().noquote() << QStringLiteral("%1: %2").arg(title, text);
   switch (kind) {
     case kmo_culling_box::OverwriteOtherSidecar: {
       QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, &w_.window);
