@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "tests/support/decode/file_bytes.h"
+
 namespace {
 
 // A writer thread on a queue of its own.
@@ -183,10 +185,7 @@ TEST_F(LoggingThreadTest, TheLogAndItsFolderAreTheUsersAlone) {
   post(log_message_t::OpenFile, false, older);
   finish();
   ::umask(mask);
-  const auto modeOf = [](const QString& p) {
-    struct stat st;
-    return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0);
-  };
+  using kmo::test::modeOf;
   EXPECT_EQ(modeOf(fresh), mode_t(0600));
   EXPECT_EQ(modeOf(path("data/Kelmora")), mode_t(0700));
   EXPECT_EQ(modeOf(path("data")), mode_t(0700));

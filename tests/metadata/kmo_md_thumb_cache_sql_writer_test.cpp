@@ -13,10 +13,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/metadata/thumb_db_fixture.h"
 
@@ -229,38 +229,11 @@ TEST(ThumbsDatabase, FolderNamesWithSpecialCharactersWork) {
   }
 }
 
-// This file's own helpers, apart from those of the files it is compiled
-// with in a unity build.
-namespace metadata_thumb_cache_sql_writer_test {
+using kmo::test::modeOf;
+using kmo::test::randomBytes;
+const auto fileBytes = kmo::test::readBytes;
 
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool putBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray noise(int size, quint32 seed) {
-  QRandomGenerator generator(seed);
-  QByteArray bytes(size, '\0');
-  for (char& c : bytes) c = char(generator.bounded(256));
-  return bytes;
-}
-
-mode_t modeOf(const QString& path) {
-  struct stat st;
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-}  // namespace metadata_thumb_cache_sql_writer_test
-
-using metadata_thumb_cache_sql_writer_test::fileBytes;
-using metadata_thumb_cache_sql_writer_test::modeOf;
-using metadata_thumb_cache_sql_writer_test::noise;
-using metadata_thumb_cache_sql_writer_test::putBytes;
+bool putBytes(const QString& path, const QByteArray& bytes) { return !kmo::test::writeBytes(path, bytes).isEmpty(); }
 
 // A file SQLite cannot use (no database at all, or one whose schema page is
 // broken) is set aside byte for byte, and a working one takes its place;
@@ -280,12 +253,12 @@ TEST(ThumbsDatabase, ADamagedFileIsSetAsideAndANewOneIsMade) {
         writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
       }
       damaged = fileBytes(folder.dbFile());
-      damaged.replace(100, 16284, noise(16284, 7));
+      damaged.replace(100, 16284, randomBytes(16284, 7));
     } else {
-      damaged = kind == Noise ? noise(65536, 122) : QByteArray(65536, '\0');
+      damaged = kind == Noise ? randomBytes(65536, 122) : QByteArray(65536, '\0');
     }
     ASSERT_TRUE(putBytes(folder.dbFile(), damaged));
-    const QByteArray journal = noise(512, 9);
+    const QByteArray journal = randomBytes(512, 9);
     const bool withJournal = kind != BrokenSchema;
     if (withJournal) ASSERT_TRUE(putBytes(folder.dbFile() + "-journal", journal));
 

@@ -10,25 +10,17 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
+
 namespace vocab_private_files_test {
 
 namespace {
 
-mode_t modeOf(const QString& path) {
-  struct stat st;
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kmo::test::modeOf;
+const auto contents = kmo::test::readBytes;
 
 void put(const QString& path, const QByteArray& data, mode_t mode) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-  f.close();
+  ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty());
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 }
 

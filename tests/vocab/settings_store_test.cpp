@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/vocab/prefs_test_support.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
@@ -17,22 +17,8 @@ namespace vocab_settings_store_test {
 
 namespace {
 
-mode_t modeOf(const QString& path) {
-  struct stat st;
-  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray randomBytes(int size) {
-  QRandomGenerator generator(122);
-  QByteArray bytes(size, '\0');
-  for (char& c : bytes) c = char(generator.bounded(256));
-  return bytes;
-}
+using kmo::test::modeOf;
+const auto contents = kmo::test::readBytes;
 
 class SettingsStore : public ::testing::Test {
  protected:
@@ -61,7 +47,7 @@ TEST_F(SettingsStore, AFileThatIsNoSettingsFileIsSetAsideAndTheDefaultsTaken) {
     const char* what;
     QByteArray bytes;
   };
-  const row_t rows[] = {{"random bytes", randomBytes(20000)},
+  const row_t rows[] = {{"random bytes", kmo::test::randomBytes(20000, 122)},
                         {"zeros left by a crash", QByteArray(4096, '\0')},
                         {"text without a group", "just some words\nkey=value\n"}};
   for (const row_t& r : rows) {

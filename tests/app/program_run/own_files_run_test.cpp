@@ -10,9 +10,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSettings>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
@@ -28,27 +28,13 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
 
-mode_t modeOf(const QString& path) {
-  struct stat st;
-  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
-}
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using kmo::test::modeOf;
+using kmo::test::randomBytes;
+const auto bytesOf = kmo::test::readBytes;
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray randomBytes(int size, quint32 seed) {
-  QRandomGenerator generator(seed);
-  QByteArray bytes(size, '\0');
-  for (char& c : bytes) c = char(generator.bounded(256));
-  return bytes;
+  return !kmo::test::writeBytes(path, bytes).isEmpty();
 }
 
 QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 
 #include <functional>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/full_volume.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -28,15 +28,7 @@ constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
 const QString kBoxTitle = QStringLiteral("Cannot write to XMP file");
 
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+const auto bytesOf = kmo::test::readBytes;
 
 QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
 
@@ -72,7 +64,7 @@ TEST(FullDiskRun, RatingsOnAFullCardLeaveEverySidecarAsItWasAndNameTheFullDisk) 
   const QByteArray sidecar = kmo::test::foreignSidecarOfSize(4096);
   for (const char* name : {"01", "02"}) {
     ASSERT_TRUE(kmo::test::writeColourBarDng(card.filePath(QString(name) + ".dng").toStdString(), bars));
-    ASSERT_TRUE(writeFile(card.filePath(QString(name) + ".xmp"), sidecar));
+    ASSERT_FALSE(kmo::test::writeBytes(card.filePath(QString(name) + ".xmp"), sidecar).isEmpty());
   }
   card.fill();
 
