@@ -18,6 +18,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/baseline_exposure.h"
+#include "render/base/local_data_folder.h"
 #include "render/base/surface_format.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -105,6 +106,11 @@ int kelmoraMain(int argc, char* argv[]) {
 
   int exitCode = 0;
   {
+    // Before anything reads the store: a damaged file is set aside, the
+    // store and the data folder (debug log, thumbnail database, caches)
+    // are made the user's alone.
+    KMO_Settings::prepareStore();
+    kmo_makeLocalDataFolder();
     KMO_Settings prefs("Prefs");
     startLogging(prefs);
     if (!handOverNote.isEmpty()) qDebug() << handOverNote;

@@ -26,7 +26,9 @@ enum : int {
 // file, packetTextOut the XMP put into the JPEG file. pairedResultOut
 // receives the result of the write into pairedJpeg (0 when none was tried):
 // a paired JPEG that could not be written leaves the main result at 1, and
-// callers warn from this value.
+// callers warn from this value. writeErrorOut receives the errno of the
+// file write that made the result a failure (ENOSPC for a full disk), 0
+// when there was none; the file it failed on is left as it was.
 int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
                  unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut, QString* removedSidecarOut,
-                 QString* packetTextOut, int* pairedResultOut = nullptr);
+                 QString* packetTextOut, int* pairedResultOut = nullptr, int* writeErrorOut = nullptr);

@@ -11,6 +11,7 @@
 
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -100,6 +101,22 @@ TEST(XmpWriteProbe, FailedWritesLeaveSidecarsAsTheyWere) {
   EXPECT_EQ(writeResult({"--rating", "4", t.filePath("y.CR2")}), 1);
   EXPECT_EQ(kmo::test::readBytes(t.filePath("y.xmp.bak")), "<x:xmpmeta>broken");
   EXPECT_TRUE(exivProperties(t.filePath("y.xmp")).value("Xmp.xmp.Rating").endsWith(" 4"));
+}
+
+// The photographer's case: a card full to the last block and inode holding
+// a raw file and its 4-KB sidecar of another program.
+TEST(XmpWriteProbe, RatingOnAFullDiskKeepsTheSidecarAndNamesTheFullDisk) {
+  kmo::test::FullVolume volume;
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QByteArray sidecar = kmo::test::foreignSidecarOfSize(4096);
+  put(volume.filePath("A.CR2"), "raw");
+  put(volume.filePath("A.xmp"), sidecar);
+  volume.fill();
+  const run_t r = probe({"write", "--rating", "4", volume.filePath("A.CR2")});
+  EXPECT_TRUE(r.out.contains(" result=2 ")) << r.out.constData();
+  EXPECT_TRUE(r.out.contains(" write-error=\"the disk is full\"")) << r.out.constData();
+  EXPECT_EQ(kmo::test::readBytes(volume.filePath("A.xmp")), sidecar);
+  EXPECT_EQ(run("xmllint", {"--noout", volume.filePath("A.xmp")}).exitCode, 0);
 }
 
 qint64 mtimeOf(const QString& path) {

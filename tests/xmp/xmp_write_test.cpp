@@ -14,8 +14,10 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_file_io.h"
 #include "tests/support/decode/file_bytes.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
+#include "xmp/rpps_write.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_file.h"
 #include "vocab/file_times.h"
@@ -391,6 +393,57 @@ TEST(XMPWrite, JpegThatCannotTakeTheXMP) {
     EXPECT_EQ(kmo::test::readBytes(path), before);
     const QString base = QFileInfo(path).completeBaseName();
     EXPECT_EQ(QFile::exists(dir.filePath(base + ".xmp")), r.sidecar);
+  }
+}
+
+// A real full disk (a tmpfs filled to its last block and inode) under every
+// writer of a sidecar or of a file's own XMP: each answers the failure and
+// its cause, and the other program's 4-KB file stays byte for byte.
+TEST(XMPWrite, FullDiskLeavesEveryFileByteForByteAndSaysWhy) {
+  enum kind_t { Sidecar, AlternateSidecar, IntoJpeg, ProcessingSidecar };
+  struct row_t {
+    const char* what;
+    kind_t kind;
+    const char* image;
+    const char* kept;  // the file that must not change
+  };
+  const row_t rows[] = {{"sidecar", Sidecar, "A.CR2", "A.xmp"},
+                        {"sidecar, plain POSIX way", AlternateSidecar, "A.CR2", "A.xmp"},
+                        {"XMP inside the JPEG", IntoJpeg, "A.jpg", "A.jpg"},
+                        {"processing settings", ProcessingSidecar, "A.CR2", "A.CR2.rpps"}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    kmo::test::FullVolume volume;
+    if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+    const QString image = volume.filePath(r.image);
+    const QString kept = volume.filePath(r.kept);
+    if (r.kind == IntoJpeg) {
+      putJpeg(image);
+    } else {
+      put(image, "raw");
+      put(kept, r.kind == ProcessingSidecar ? QByteArray("exposure 0.5\nother key\n").repeated(200).left(4096)
+                                            : kmo::test::foreignSidecarOfSize(4096));
+    }
+    const QByteArray before = kmo::test::readBytes(kept);
+    volume.fill();
+    const QStringList listed = QDir(volume.path()).entryList(QDir::Files | QDir::Hidden);
+
+    XMPData data;
+    data.rating = 4;
+    data.exposure = 1.5;
+    if (r.kind == ProcessingSidecar) {
+      EXPECT_FALSE(writeRPPSData(image, data, XMPF_PROCESSING, QString(), false));
+    } else {
+      KMO_XMPWConfig config = r.kind == IntoJpeg ? jpegConfig() : defaultConfig();
+      if (r.kind == AlternateSidecar) config.flags |= XMPW_ALTERNATE_WRITE;
+      int writeError = 0;
+      EXPECT_EQ(writeXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr,
+                             nullptr, &writeError),
+                r.kind == IntoJpeg ? XMPR_JPEG_NOT_PUT : XMPR_FAILED);
+      EXPECT_EQ(writeError, ENOSPC);
+    }
+    EXPECT_EQ(kmo::test::readBytes(kept), before);
+    EXPECT_EQ(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden), listed);
   }
 }
 
