@@ -16,6 +16,7 @@
 // Use from a test program linked with `kmo_program_run_testkit` (see
 // tests/support/CMakeLists.txt); it needs no X server of its own.
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -207,6 +208,16 @@ class ProgramRun {
   // table: "item" (its entry), "submenu" (the entry opening the submenu
   // that holds it), each with the entry's centre in `centre`, or "none".
   QString menuPlace(int row, QPoint* centre) const;
+  // The state of the command of `row` of the action table: "enabled=E
+  // checked=C visible=V" (each 0 or 1), "none" when the window has no such
+  // command, or empty when no answer came.
+  QString actionState(int row) const;
+  // What the window shows as text, by field: "title" (the window title),
+  // "message" (the message over the image, empty while none shows) and one
+  // field per bottom-bar item that shows ("sb_WBPresets", ...), its texts
+  // joined by "," and a button's text it cuts ending with "(cut)". Empty
+  // when no answer came.
+  QMap<QString, QString> shownTexts() const;
   // Moves the pointer to `screenPoint` and clicks `button` there `clicks`
   // times (2: a double click), without moving the keyboard focus first.
   // `held` names modifier keys held down through the clicks, as the input
