@@ -24,6 +24,7 @@
 #include <signal.h>
 
 #include "app/base/crash_report.h"
+#include "shortcuts/base/menu_action_defaults.h"
 
 namespace kmo::test {
 
@@ -320,6 +321,14 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
     return false;
   }
   return true;
+}
+
+bool ProgramRun::startShowing(const QString& file, const QStringList& env) {
+  constexpr int kStartMs = 120000;
+  constexpr int kShownMs = 60000;
+  setPref(QStringLiteral("GridFolderBrowse"), 0);
+  return start({file}, env) && waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs) &&
+         waitForLastOpened(file, 1, kShownMs) && waitUntilIdle(kShownMs);
 }
 
 QProcess* ProgramRun::launchAgain(const QStringList& args, const QStringList& env) {
@@ -913,6 +922,12 @@ QString ProgramRun::menuPlace(int row, QPoint* centre) const {
 
 QString ProgramRun::actionState(int row) const {
   return ask("kmo-act " + QByteArray::number(row), QStringLiteral("Action state"), kFocusMs);
+}
+
+QString ProgramRun::actionState(const char* id) const {
+  for (int row = 0; row < actionTableSize; ++row)
+    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return actionState(row);
+  return QStringLiteral("none");
 }
 
 QMap<QString, QString> ProgramRun::shownTexts() const {

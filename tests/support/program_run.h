@@ -74,6 +74,10 @@ class ProgramRun {
   // "DebugLogFileSyncWrite" 1) unless the settings already name them, and
   // the update check and the check for installed external programs are off.
   bool start(const QStringList& args = {}, const QStringList& env = {});
+  // Starts the program on `file` in the single-image view (a folder's grid
+  // is not opened at start) and waits until the file shows and the program
+  // has settled; false when it did not within generous times.
+  bool startShowing(const QString& file, const QStringList& env = {});
   // A command the program is started through: the launcher's words come
   // first, then the program and its arguments. The launcher must end by
   // executing the program in its own process (so that pid() is the
@@ -212,6 +216,8 @@ class ProgramRun {
   // checked=C visible=V" (each 0 or 1), "none" when the window has no such
   // command, or empty when no answer came.
   QString actionState(int row) const;
+  // The same for the command `id`; "none" for an id the table does not hold.
+  QString actionState(const char* id) const;
   // What the window shows as text, by field: "title" (the window title),
   // "message" (the message over the image, empty while none shows) and one
   // field per bottom-bar item that shows ("sb_WBPresets", ...), its texts

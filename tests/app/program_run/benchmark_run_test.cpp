@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/program_run.h"
 #include "vocab/pref_keys.h"
 
@@ -17,42 +17,22 @@ namespace program_run_benchmark_run_test {
 
 using kmo::test::ProgramRun;
 
-namespace {
-
-constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
-
-bool writeJpeg(const QString& path, const QColor& colour) {
-  QImage image(480, 320, QImage::Format_RGB32);
-  image.fill(colour);
-  return image.save(path, "JPEG", 90);
-}
-
-}  // namespace
 
 TEST(BenchmarkRun, GoesOnByItselfAfterTheBoxOfABrokenRawFile) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QDir folder(dir.path());
-  ASSERT_TRUE(writeJpeg(folder.filePath("a.jpg"), Qt::red));
-  QFile broken(folder.filePath("b.nef"));
-  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-  broken.write(QByteArray(4096, 'x'));
-  broken.close();
-  ASSERT_TRUE(writeJpeg(folder.filePath("c.jpg"), Qt::green));
-  ASSERT_TRUE(writeJpeg(folder.filePath("d.jpg"), Qt::blue));
+  // JPEG files around a raw file that does not open.
+  for (const char* name : {"a.jpg", "c.jpg", "d.jpg"})
+    ASSERT_FALSE(kmo::test::writeBytes(folder.filePath(name), kmo::test::makeJpeg({480, 320})).isEmpty());
+  ASSERT_FALSE(kmo::test::writeBytes(folder.filePath("b.nef"), QByteArray(4096, 'x')).isEmpty());
 
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
   run.setPref(pref_key::BenchmarkModeEnabled, 1);
   // Three files, and at the end only the log line.
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("BenchmarkSettings"), 0x10003u);
-  const QString first = folder.filePath("a.jpg");
-  ASSERT_TRUE(run.start({first}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
-      << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForLastOpened(first, 1, kWaitMs));
-  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+  ASSERT_TRUE(run.startShowing(folder.filePath("a.jpg"))) << qPrintable(run.output().right(8000));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+alt+b")));
   const unsigned long dialog = run.waitForWindow(QStringLiteral("KMO benchmarking"), kWaitMs);

@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QImage>
 #include <QTemporaryDir>
 
-#include <cstring>
-
-#include "shortcuts/base/menu_action_defaults.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -22,25 +19,10 @@ using kmo::test::ProgramRun;
 
 namespace {
 
-constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
 bool writeJpeg(const QString& path) {
-  QImage image(480, 320, QImage::Format_RGB32);
-  image.fill(QColor(200, 120, 40));
-  return image.save(path, "JPEG", 90);
-}
-
-int rowOf(const char* id) {
-  for (int row = 0; row < actionTableSize; ++row)
-    if (std::strcmp(menuActionDefaults[row].actionId, id) == 0) return row;
-  return -1;
-}
-
-bool startOn(ProgramRun& run, const QString& file, const QStringList& env = {}) {
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  return run.start({file}, env) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs) &&
-         run.waitForLastOpened(file, 1, kWaitMs) && run.waitUntilIdle(kWaitMs);
+  return !kmo::test::writeBytes(path, kmo::test::makeJpeg({480, 320})).isEmpty();
 }
 
 }  // namespace
@@ -56,10 +38,9 @@ TEST(FileMenuRun, RevealSaysSoWhenNoFileManagerAnswers) {
   const QString empty = dir.filePath(QStringLiteral("no-programs"));
   ASSERT_TRUE(QDir().mkpath(empty));
   ProgramRun run;
-  ASSERT_TRUE(startOn(
-      run, jpeg,
-      {QStringLiteral("PATH=") + empty,
-       QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + dir.filePath(QStringLiteral("no-bus"))}))
+  ASSERT_TRUE(run.startShowing(
+      jpeg, {QStringLiteral("PATH=") + empty,
+             QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + dir.filePath(QStringLiteral("no-bus"))}))
       << qPrintable(run.output().right(8000));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+f")));
@@ -79,12 +60,11 @@ TEST(FileMenuRun, InsideRejectedTheMenuOffersUndeleteNotMoveToRejected) {
   const QString inside = shoot.filePath(QStringLiteral("_Rejected/b.jpg"));
   ASSERT_TRUE(writeJpeg(outside));
   ASSERT_TRUE(writeJpeg(inside));
-  const int reject = rowOf("DeleteFiles"), undelete = rowOf("UnDeleteFiles");
-  ASSERT_GE(reject, 0);
-  ASSERT_GE(undelete, 0);
+  const char* const reject = "DeleteFiles";
+  const char* const undelete = "UnDeleteFiles";
 
   ProgramRun run;
-  ASSERT_TRUE(startOn(run, inside)) << qPrintable(run.output().right(8000));
+  ASSERT_TRUE(run.startShowing(inside)) << qPrintable(run.output().right(8000));
   EXPECT_TRUE(run.actionState(reject).contains(QStringLiteral("enabled=0")))
       << qPrintable(run.actionState(reject));
   EXPECT_TRUE(run.actionState(undelete).contains(QStringLiteral("enabled=1 checked=0 visible=1")))
@@ -92,7 +72,7 @@ TEST(FileMenuRun, InsideRejectedTheMenuOffersUndeleteNotMoveToRejected) {
   EXPECT_TRUE(run.closePolitely()) << qPrintable(run.crashReport());
 
   // Outside it, the file can be rejected.
-  ASSERT_TRUE(startOn(run, outside)) << qPrintable(run.output().right(8000));
+  ASSERT_TRUE(run.startShowing(outside)) << qPrintable(run.output().right(8000));
   EXPECT_TRUE(run.actionState(reject).contains(QStringLiteral("enabled=1")))
       << qPrintable(run.actionState(reject));
   EXPECT_TRUE(run.actionState(undelete).contains(QStringLiteral("visible=0")))

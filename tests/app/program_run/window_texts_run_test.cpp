@@ -7,12 +7,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
-#include <cstring>
-
-#include "shortcuts/base/menu_action_defaults.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
 #include "tests/support/program_run.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/samples.h"
@@ -26,7 +24,6 @@ using kmo::test::ProgramRun;
 
 namespace {
 
-constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
 QString sample(const char* relative) {
@@ -38,23 +35,7 @@ bool copySample(const char* relative, const QString& to) {
 }
 
 bool writeJpeg(const QString& path) {
-  QImage image(480, 320, QImage::Format_RGB32);
-  image.fill(QColor(90, 140, 60));
-  return image.save(path, "JPEG", 90);
-}
-
-int rowOf(const char* id) {
-  for (int row = 0; row < actionTableSize; ++row)
-    if (std::strcmp(menuActionDefaults[row].actionId, id) == 0) return row;
-  return -1;
-}
-
-// The program started on `file` in the single-image view, its display
-// ended and settled.
-bool startOn(ProgramRun& run, const QString& file) {
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  return run.start({file}) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs) &&
-         run.waitForLastOpened(file, 1, kWaitMs) && run.waitUntilIdle(kWaitMs);
+  return !kmo::test::writeBytes(path, kmo::test::makeJpeg({480, 320})).isEmpty();
 }
 
 // The texts of a bottom-bar item without its separators: what its buttons
@@ -82,7 +63,7 @@ TEST(WindowTextsRun, RawOnlyControlsShowNothingForAJpegOrWithoutAFile) {
   ASSERT_TRUE(copySample("dng/canon_eos_6d.dng", raw));
   ASSERT_TRUE(writeJpeg(jpeg));
   ProgramRun run;
-  ASSERT_TRUE(startOn(run, raw)) << qPrintable(run.output().right(8000));
+  ASSERT_TRUE(run.startShowing(raw)) << qPrintable(run.output().right(8000));
 
   // W steps the white balance from the camera's to daylight, K raises the
   // contrast one step.
@@ -120,7 +101,7 @@ TEST(WindowTextsRun, AnUnsupportedFileIsNamedInTheTitleAndTheMessage) {
   ASSERT_TRUE(writeJpeg(jpeg));
   ASSERT_TRUE(copySample("sigma/Sigma.x3f", x3f));
   ProgramRun run;
-  ASSERT_TRUE(startOn(run, jpeg)) << qPrintable(run.output().right(8000));
+  ASSERT_TRUE(run.startShowing(jpeg)) << qPrintable(run.output().right(8000));
   EXPECT_EQ(run.shownTexts().value(QStringLiteral("title")), QStringLiteral("a.jpg"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
@@ -144,7 +125,7 @@ TEST(WindowTextsRun, TheWhiteBalanceFieldHoldsFourMultipliersAfterACustomPick) {
   ASSERT_TRUE(copySample("dng/canon_eos_6d.dng", raw));
   ProgramRun run;
   run.setPref(pref_key::WBShowMode, 2);
-  ASSERT_TRUE(startOn(run, raw)) << qPrintable(run.output().right(8000));
+  ASSERT_TRUE(run.startShowing(raw)) << qPrintable(run.output().right(8000));
   EXPECT_FALSE(run.shownTexts().value(QStringLiteral("sb_WBTune")).contains(QStringLiteral("(cut)")));
 
   // The pick, in the middle of the image shown.
@@ -154,7 +135,7 @@ TEST(WindowTextsRun, TheWhiteBalanceFieldHoldsFourMultipliersAfterACustomPick) {
   QPoint picked;
   for (int y = window.top() + window.height() / 4;
        picked.isNull() && y < window.bottom() - window.height() / 3; ++y)
-    for (int x = window.left() + window.width() / 4; x < window.right() - window.width() / 4; ++x) {
+    for (int x = window.left() + window.width() * 3 / 10; x < window.right() - window.width() * 3 / 10; ++x) {
       const QRgb p = screen.pixel(x, y);
       if (qBlue(p) > qRed(p) + 40 && qBlue(p) > qGreen(p) + 40) {
         picked = QPoint(x, y);
@@ -181,10 +162,9 @@ TEST(WindowTextsRun, TheOverlayGridMenuMarksNoGridWhileNoneShows) {
   const QString jpeg = dir.filePath(QStringLiteral("a.jpg"));
   ASSERT_TRUE(writeJpeg(jpeg));
   ProgramRun run;
-  ASSERT_TRUE(startOn(run, jpeg)) << qPrintable(run.output().right(8000));
-  const int none = rowOf("OverlayOff"), golden = rowOf("Overlay0");
-  ASSERT_GE(none, 0);
-  ASSERT_GE(golden, 0);
+  ASSERT_TRUE(run.startShowing(jpeg)) << qPrintable(run.output().right(8000));
+  const char* const none = "OverlayOff";
+  const char* const golden = "Overlay0";
   EXPECT_TRUE(run.actionState(none).contains(QStringLiteral("checked=1")))
       << qPrintable(run.actionState(none));
   EXPECT_TRUE(run.actionState(golden).contains(QStringLiteral("checked=0")));
