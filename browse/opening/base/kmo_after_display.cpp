@@ -1,10 +1,10 @@
 #include "browse/opening/base/kmo_after_display.h"
 
-#include <QDir>
-#include "browse/opening/base/kmo_log_line.h"
-#include "vocab/pref_keys.h"
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include "browse/opening/base/kmo_log_line.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -87,8 +87,10 @@ void KMO_AfterDisplay::testWarnSubimage(int result) {
     extra = "<p>Additional sub-images are exists, press J key to show";
   if (result == 5) extra += "<p>File format/encoding is not supported by Kelmora";
   if (result == 4) extra += "<p>Image size exceeds configured limits. You may change it in Preferences - Performance tab";
+  // The file is named by its name, as the messages of every other file
+  // that cannot be shown name it.
   window_.unsupportedImage(
-      QString("<b>%1</b>: cannot process file.%2").arg(QDir::toNativeSeparators(state_.currentFile), extra));
+      QString("<b>%1</b>: cannot process file.%2").arg(QFileInfo(state_.currentFile).fileName(), extra));
 }
 
 void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, const XMPData& xmp) {

@@ -16,6 +16,11 @@ namespace {
 constexpr qint32 kDecodeOutOfMemory = -100007;
 // The processor's result for running out of memory.
 constexpr int kProcessingOutOfMemory = 2;
+// The processor's result for data that does not decode.
+constexpr int kProcessingUnusableData = 3;
+// The decoder's support level of a file whose raw data is not shown, only
+// its metadata and preview.
+constexpr qint32 kRawNotShown = 2;
 
 const QString kBrokenFileText =
     QStringLiteral("<b>%1</b>: broken file, or access denied, or unsupported image format.");
@@ -69,15 +74,26 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   log(QStringLiteral("openFilePart2: received file %1 J= %2")
           .arg(file, item ? item->fileName : QStringLiteral("none")));
   if (steps.processorHoldsImage()) steps.storeZoomInfo();
-  if (nothingToShow(wrapper, item)) {
+  // A raw file whose raw data is not shown here opened all the same: its
+  // metadata shows, and the display says that its format is not supported.
+  const bool metadataOnly =
+      wrapper && wrapper->supportLevel == kRawNotShown && wrapper->resultCode != kDecodeOutOfMemory;
+  if (nothingToShow(wrapper, item) && !metadataOnly) {
     failed(file, wrapper, item, direction, hold);
     return;
   }
   steps.prepareParameters(file, wrapper, item, flags, xmpEnabled);
   const int requested = steps.requestedImageIndex(wrapper, item, flags);
   log(QStringLiteral("Primary window processing for file ") + file);
-  if (steps.processFile(wrapper, item, requested, gridRawOff) == kProcessingOutOfMemory) {
+  const int processed = steps.processFile(wrapper, item, requested, gridRawOff);
+  if (processed == kProcessingOutOfMemory) {
     processingOutOfMemory(file, hold);
+    return;
+  }
+  // A lone image whose data does not decode (a HEIF whose tiles do not,
+  // say) is a broken file, reported as a raw file is.
+  if (processed == kProcessingUnusableData && !wrapper && presentImageCount() == 0) {
+    failed(file, wrapper, item, direction, hold);
     return;
   }
   steps.takeLoneImageXmp(file, item, xmpEnabled);
@@ -152,7 +168,6 @@ QString kmo_decodeFailureLine(const CorvidData_wrapper& wrapper) {
 
 void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                 int direction, KMO_RoadHandBack& hold) {
-  ports_.end.displayFailed();
   if (wrapper) {
     log(kmo_decodeFailureLine(*wrapper));
     if (wrapper->resultCode == kDecodeOutOfMemory) {
@@ -165,6 +180,8 @@ void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper
     log(QStringLiteral("No files received to OpenFileAndDisplay"));
     ports_.ui.unsupportedImage(kBrokenFileText.arg(QFileInfo(file).fileName()), QFileInfo(file).fileName());
     ports_.ui.clearExifDisplay();
+  } else {
+    showUnsupportedFile(file);
   }
   // A broken file still prefetches around it, so paging on stays fast.
   const int d = direction == -3 ? 0 : direction;
@@ -178,13 +195,14 @@ void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper
   ports_.thumbs.blockThumbSignals(false);
   // Paging goes on past a file that cannot be shown: the operations queued
   // meanwhile are replayed as after any display, so a held key or a last
-  // press of End is not lost on a broken file.
+  // press of End is not lost on a broken file. A benchmark run counts the
+  // file and turns the next page itself.
   const int op = ports_.end.computeNextOp();
   hold.releaseLock(false, true);
   ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), false);
   log(QStringLiteral("OpenFileAndDisplay: end1"));
   keepFileActive(file);
-  ports_.end.invokeNextOp(op);
+  if (!ports_.end.nextBenchmarkStep()) ports_.end.invokeNextOp(op);
 }
 
 void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {

@@ -193,6 +193,50 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
   }
 }
 
+// A benchmark run counts a file that cannot be shown as it counts any
+// other, and turns the next page itself: nothing queued is replayed.
+TEST(OpenAndDisplay, ABenchmarkRunGoesOnPastAFileThatCannotBeShown) {
+  DisplayRig rig;
+  rig.wrapper.supportLevel = 3;
+  rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+  rig.end.benchmarkPages = true;
+  rig.open(&rig.wrapper, nullptr, 1);
+  EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
+  EXPECT_EQ(rig.end.benchmarkSteps, 1);
+  EXPECT_TRUE(rig.end.replayed.isEmpty());
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+}
+
+// A raw file whose raw data this build does not show, without a preview:
+// its metadata still shows, so it is processed and displayed, not reported
+// as broken.
+TEST(OpenAndDisplay, ARawFileShownByItsMetadataOnlyIsProcessedNotReportedBroken) {
+  DisplayRig rig;
+  rig.wrapper.supportLevel = 2;
+  rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+  rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.open(&rig.wrapper, nullptr, 1);
+  EXPECT_TRUE(rig.prompt.boxes.isEmpty()) << qPrintable(rig.lastTitle());
+  EXPECT_TRUE(rig.steps.steps.contains("updateInterface"));
+  EXPECT_EQ(rig.wrapperBack(), 1);
+}
+
+// A lone image whose data does not decode is reported as a broken raw file
+// is: the box, the broken-file message, and the file stays the active row.
+TEST(OpenAndDisplay, ALoneImageThatDoesNotDecodeIsReportedAsABrokenFile) {
+  DisplayRig rig;
+  rig.steps.processResult = 3;
+  rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.open(nullptr, &rig.item, 1);
+  EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
+  EXPECT_TRUE(rig.ui.called(
+      "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."));
+  EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(rig.raw, 3));
+}
+
 TEST(OpenAndDisplay, CachesStoppedMeanwhileTakeTheirEntriesBack) {
   DisplayRig rig;
   rig.rawDecoded();
