@@ -1,0 +1,106 @@
+// A shown file replaced on disk by another program, in the built program:
+// copied over with its old file removed first (as `cp --remove-destination`
+// does) and renamed over (as `mv` does), each time by a DNG of another size
+// and time. The list is delivered again, the file's metadata and thumbnail
+// are read again, and the view shows the new picture, not a decode kept in
+// the caches. The screens are kept in the test's build folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_replaced_file_run_test {
+
+using kmo::test::ProgramRun;
+using kmo::test::barsOnRow;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 60000;
+
+bool writeBars(const QString& path, std::vector<std::string> bars, int width, int height) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = std::move(bars);
+  layout.width = width;
+  layout.height = height;
+  return kmo::test::writeColourBarDng(path.toStdString(), layout);
+}
+
+// The bar hues along the middle row of the image view, above the filmstrip.
+QString barsShown(const QImage& screen, const QRect& window) {
+  return barsOnRow(screen, window.top() + window.height() * 2 / 5, window.left(), window.right(),
+                   window.width() / 20);
+}
+
+::testing::AssertionResult showsBars(const ProgramRun& run, const QRect& window, const QString& bars,
+                                     const QString& keep) {
+  QImage screen;
+  const bool shown =
+      run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == bars; }, kWaitMs, &screen);
+  screen.save(QDir::current().filePath(keep));
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the view shows \"" << qPrintable(barsShown(screen, window))
+                                       << "\" instead of \"" << qPrintable(bars) << "\"\n"
+                                       << qPrintable(run.logLines().join('\n'));
+}
+
+}  // namespace
+
+TEST(ReplacedFileRun, AShownFileReplacedByAnotherProgramIsShownAnew) {
+  QTemporaryDir dir, source;
+  ASSERT_TRUE(dir.isValid() && source.isValid());
+  const QString shown = QDir(dir.path()).filePath("G002.DNG");
+  ASSERT_TRUE(writeBars(shown, {"red", "green", "blue"}, 300, 200));
+  ASSERT_TRUE(writeBars(QDir(dir.path()).filePath("G003.DNG"), {"blue", "yellow", "red"}, 300, 200));
+  const QString copied = QDir(source.path()).filePath("copied.dng");
+  const QString moved = QDir(source.path()).filePath("moved.dng");
+  ASSERT_TRUE(writeBars(copied, {"cyan", "magenta", "yellow"}, 420, 260));
+  ASSERT_TRUE(writeBars(moved, {"green", "red", "cyan"}, 360, 240));
+
+  ProgramRun run;
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLastOpened(shown, 1, kWaitMs)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(showsBars(run, window, QStringLiteral("rgb"), QStringLiteral("replaced-before.png")));
+
+  struct Step {
+    const char* how;
+    QStringList command;
+    QString bars;
+    QString keep;
+  };
+  const Step steps[] = {
+      {"copied over, the old file removed first",
+       {QStringLiteral("cp"), QStringLiteral("--remove-destination"), copied, shown},
+       QStringLiteral("cmy"),
+       QStringLiteral("replaced-copied.png")},
+      {"renamed over", {QStringLiteral("mv"), moved, shown}, QStringLiteral("grc"), QStringLiteral("replaced-moved.png")},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    run.clearLog();
+    ASSERT_EQ(QProcess::execute(step.command.first(), step.command.mid(1)), 0);
+    EXPECT_TRUE(showsBars(run, window, step.bars, step.keep));
+    EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Files changed on disk:"), kWaitMs));
+    EXPECT_TRUE(run.waitForLogLine(QStringLiteral("The shown file changed on disk, reading it again:"), kWaitMs));
+    // The file's metadata and thumbnail are read again, and the list is
+    // delivered with it.
+    EXPECT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending filelist for"), kWaitMs));
+    EXPECT_TRUE(run.waitForLastOpened(shown, 1, kWaitMs));
+  }
+  EXPECT_TRUE(run.closePolitely());
+}
+
+}  // namespace program_run_replaced_file_run_test
