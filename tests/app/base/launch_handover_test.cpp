@@ -116,6 +116,21 @@ class LaunchReceiverTest : public ::testing::Test {
     return future.result();
   }
 
+  sockaddr_un address() const {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray name = socket.toLocal8Bit();
+    std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
+    return a;
+  }
+  // A program that ended without removing its socket: bound, never answering.
+  void leaveSocketBehind() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un a = address();
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+    ::close(fd);
+  }
+
   QTemporaryDir runtime;
   const QString socket = runtime.filePath(QStringLiteral("kelmora-x11--0"));
 };
@@ -166,11 +181,8 @@ TEST_F(LaunchReceiverTest, ARequestOlderThanItsLaunchsWaitIsDroppedUnanswered) {
   QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray name = socket.toLocal8Bit();
-  std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const sockaddr_un a = address();
+  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
   const QByteArray late = lh::encode({QStringLiteral("/x/late.cr2")}, QDateTime::currentMSecsSinceEpoch() - 1000);
   ASSERT_EQ(::write(fd, late.constData(), size_t(late.size())), late.size());
   char answer[16];
@@ -181,16 +193,7 @@ TEST_F(LaunchReceiverTest, ARequestOlderThanItsLaunchsWaitIsDroppedUnanswered) {
 }
 
 TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
-  {
-    // A program that ended without removing its socket: bound, never answering.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = socket.toLocal8Bit();
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-  }
+  ASSERT_NO_FATAL_FAILURE(leaveSocketBehind());
   ASSERT_TRUE(QFileInfo::exists(socket));
   EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/a.cr2")}, 2000), lh::outcome_t::none_running);
   KMO_LaunchReceiver receiver;
@@ -204,15 +207,7 @@ TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
 TEST_F(LaunchReceiverTest, OfLaunchesAskingAtOnceExactlyOneGetsTheSocket) {
   for (const bool leftOver : {false, true}) {
     SCOPED_TRACE(leftOver ? "over a socket left behind" : "no socket yet");
-    if (leftOver) {
-      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un address{};
-      address.sun_family = AF_UNIX;
-      const QByteArray name = socket.toLocal8Bit();
-      std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-      ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-      ::close(fd);
-    }
+    if (leftOver) ASSERT_NO_FATAL_FAILURE(leaveSocketBehind());
     constexpr int kLaunches = 8;
     std::vector<QFuture<lh::claimed_socket_t>> claims;
     for (int i = 0; i < kLaunches; ++i) claims.push_back(QtConcurrent::run([this] { return lh::claimSocket(socket); }));

@@ -14,9 +14,9 @@
 
 #include <functional>
 
+#include "tests/browse/opening/program_run/bar_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/samples.h"
 #include "vocab/pref_keys.h"
 
@@ -25,7 +25,8 @@
 namespace program_run_behind_a_box_run_test {
 
 using kmo::test::ProgramRun;
-using kmo::test::barsOnRow;
+using kmo::test::barsInView;
+using kmo::test::writeBarsFile;
 
 namespace {
 
@@ -34,22 +35,8 @@ constexpr int kWaitMs = 90000;
 // Both boxes about a broken file: its raw data, or the whole file.
 const QString kBrokenBox = QStringLiteral("Cannot decode");
 
-bool writeBars(const QString& path, std::vector<std::string> bars) {
-  kmo::test::ColourBarLayout layout;
-  layout.bars = std::move(bars);
-  layout.width = 300;
-  layout.height = 200;
-  return kmo::test::writeColourBarDng(path.toStdString(), layout);
-}
-
 bool copySample(const char* sample, const QString& to) {
   return QFile::copy(QString::fromStdString(kmo::test::samplePath(sample)), to);
-}
-
-// The bar hues along the middle row of the image view, above the filmstrip.
-QString barsShown(const QImage& screen, const QRect& window) {
-  return barsOnRow(screen, window.top() + window.height() * 2 / 5, window.left(), window.right(),
-                   window.width() / 20);
 }
 
 QString logText(const ProgramRun& run) { return run.logLines().join('\n'); }
@@ -81,12 +68,12 @@ void expectOnScreenAndRated(ProgramRun& run, const QString& file, const QString&
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   QImage screen;
-  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == bars; }, kWaitMs, &screen))
-      << "the view shows \"" << qPrintable(barsShown(screen, window)) << "\" instead of \"" << qPrintable(bars)
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return barsInView(s, window) == bars; }, kWaitMs, &screen))
+      << "the view shows \"" << qPrintable(barsInView(screen, window)) << "\" instead of \"" << qPrintable(bars)
       << "\"";
   screen.save(QDir::current().filePath(keep));
   const QString name = QFileInfo(file).fileName();
-  EXPECT_NE(run.waitForWindow(name, 0), 0ul) << qPrintable(run.windowTitles().join('\n'));
+  EXPECT_NE(run.waitForWindow(name, kWaitMs), 0ul) << qPrintable(run.windowTitles().join('\n'));
   EXPECT_EQ(lastPosition(run), position);
   ASSERT_TRUE(run.sendKeys(ratingKey));
   const QString sidecar = QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + ".xmp";
@@ -107,11 +94,11 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QDir folder(dir.path());
-  ASSERT_TRUE(writeBars(folder.filePath("01.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("01.dng"), {"red", "green", "blue"}));
   ASSERT_TRUE(copySample("sony/sample.arw", folder.filePath("02.arw")));
-  ASSERT_TRUE(writeBars(folder.filePath("03.dng"), {"cyan", "magenta", "yellow"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("03.dng"), {"cyan", "magenta", "yellow"}));
   ASSERT_TRUE(copySample("nikon/sample.nef", folder.filePath("04.nef")));
-  ASSERT_TRUE(writeBars(folder.filePath("05.dng"), {"blue", "yellow", "red"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("05.dng"), {"blue", "yellow", "red"}));
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
@@ -129,16 +116,18 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
   ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("Return")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Feedback: Slideshow mode"), kWaitMs)) << qPrintable(logText(run));
 
-  // Each box is left up for three steps of the slideshow.
-  int boxes = 0;
+  // Each box is left up for three steps of the slideshow; the files shown
+  // when a box was up.
+  QStringList boxedFiles;
   QStringList openedBehind;
   const bool ended = ProgramRun::pollUntil(
       [&] {
         if (brokenBoxOpen(run)) {
-          const int opened = int(run.openedFiles().size());
+          const QStringList before = run.openedFiles();
+          if (!before.isEmpty() && !boxedFiles.contains(before.last())) boxedFiles << before.last();
           ProgramRun::pollUntil([] { return false; }, 3000);
-          openedBehind << run.openedFiles().mid(opened);
-          boxes += answerBrokenBoxes(run);
+          openedBehind << run.openedFiles().mid(before.size());
+          answerBrokenBoxes(run);
           return false;
         }
         return run.logContains(QStringLiteral("Feedback: Slideshow stopped")) && !brokenBoxOpen(run);
@@ -147,7 +136,7 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
   ASSERT_TRUE(ended) << qPrintable(logText(run));
   EXPECT_TRUE(openedBehind.isEmpty()) << "the slideshow went on behind a box: "
                                       << qPrintable(openedBehind.join(' '));
-  EXPECT_EQ(boxes, 2);
+  EXPECT_EQ(boxedFiles, (QStringList{folder.filePath("02.arw"), folder.filePath("04.nef")}));
   EXPECT_EQ(run.openedFiles().filter(QStringLiteral(".arw")).size(), 1);
   ASSERT_NO_FATAL_FAILURE(expectOnScreenAndRated(run, folder.filePath("05.dng"), QStringLiteral("byr"),
                                                  QStringLiteral("File position: 5/5"), QStringLiteral("alt+5"),
@@ -165,9 +154,9 @@ TEST(BehindABoxRun, AHotFolderFileArrivingBehindABoxIsTheFileOnScreenAndRated) {
   QTemporaryDir dir, source;
   ASSERT_TRUE(dir.isValid() && source.isValid());
   const QDir folder(dir.path());
-  ASSERT_TRUE(writeBars(folder.filePath("01.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("01.dng"), {"red", "green", "blue"}));
   const QString good = QDir(source.path()).filePath("HOT2.dng");
-  ASSERT_TRUE(writeBars(good, {"cyan", "magenta", "yellow"}));
+  ASSERT_TRUE(writeBarsFile(good, {"cyan", "magenta", "yellow"}));
 
   ProgramRun run;
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableHotfolderWarning"), true);
@@ -203,10 +192,10 @@ TEST(BehindABoxRun, AFileLaunchedBehindABoxStaysTheFileOnScreen) {
   ASSERT_TRUE(dir.isValid());
   const QDir folder(dir.path());
   ASSERT_TRUE(QDir().mkpath(folder.filePath("_Rejected")));
-  ASSERT_TRUE(writeBars(folder.filePath("DSC_0001.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("DSC_0001.dng"), {"red", "green", "blue"}));
   ASSERT_TRUE(copySample("sony/sample.arw", folder.filePath("DSC_9999.ARW")));
   const QString launched = folder.filePath("_Rejected/DSC_0200.dng");
-  ASSERT_TRUE(writeBars(launched, {"cyan", "magenta", "yellow"}));
+  ASSERT_TRUE(writeBarsFile(launched, {"cyan", "magenta", "yellow"}));
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);

@@ -10,8 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/browse/opening/program_run/bar_files.h"
 #include "tests/support/program_run.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -19,35 +19,22 @@
 namespace program_run_replaced_file_run_test {
 
 using kmo::test::ProgramRun;
-using kmo::test::barsOnRow;
+using kmo::test::barsInView;
+using kmo::test::writeBarsFile;
 
 namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-bool writeBars(const QString& path, std::vector<std::string> bars, int width, int height) {
-  kmo::test::ColourBarLayout layout;
-  layout.bars = std::move(bars);
-  layout.width = width;
-  layout.height = height;
-  return kmo::test::writeColourBarDng(path.toStdString(), layout);
-}
-
-// The bar hues along the middle row of the image view, above the filmstrip.
-QString barsShown(const QImage& screen, const QRect& window) {
-  return barsOnRow(screen, window.top() + window.height() * 2 / 5, window.left(), window.right(),
-                   window.width() / 20);
-}
-
 ::testing::AssertionResult showsBars(const ProgramRun& run, const QRect& window, const QString& bars,
                                      const QString& keep) {
   QImage screen;
   const bool shown =
-      run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == bars; }, kWaitMs, &screen);
+      run.waitForScreen([&](const QImage& s) { return barsInView(s, window) == bars; }, kWaitMs, &screen);
   screen.save(QDir::current().filePath(keep));
   if (shown) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the view shows \"" << qPrintable(barsShown(screen, window))
+  return ::testing::AssertionFailure() << "the view shows \"" << qPrintable(barsInView(screen, window))
                                        << "\" instead of \"" << qPrintable(bars) << "\"\n"
                                        << qPrintable(run.logLines().join('\n'));
 }
@@ -58,12 +45,12 @@ TEST(ReplacedFileRun, AShownFileReplacedByAnotherProgramIsShownAnew) {
   QTemporaryDir dir, source;
   ASSERT_TRUE(dir.isValid() && source.isValid());
   const QString shown = QDir(dir.path()).filePath("G002.DNG");
-  ASSERT_TRUE(writeBars(shown, {"red", "green", "blue"}, 300, 200));
-  ASSERT_TRUE(writeBars(QDir(dir.path()).filePath("G003.DNG"), {"blue", "yellow", "red"}, 300, 200));
+  ASSERT_TRUE(writeBarsFile(shown, {"red", "green", "blue"}, 300, 200));
+  ASSERT_TRUE(writeBarsFile(QDir(dir.path()).filePath("G003.DNG"), {"blue", "yellow", "red"}, 300, 200));
   const QString copied = QDir(source.path()).filePath("copied.dng");
   const QString moved = QDir(source.path()).filePath("moved.dng");
-  ASSERT_TRUE(writeBars(copied, {"cyan", "magenta", "yellow"}, 420, 260));
-  ASSERT_TRUE(writeBars(moved, {"green", "red", "cyan"}, 360, 240));
+  ASSERT_TRUE(writeBarsFile(copied, {"cyan", "magenta", "yellow"}, 420, 260));
+  ASSERT_TRUE(writeBarsFile(moved, {"green", "red", "cyan"}, 360, 240));
 
   ProgramRun run;
   // The folder opens at its first image rather than in the thumbnail grid.
