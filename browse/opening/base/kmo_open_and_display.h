@@ -7,7 +7,10 @@
 // be shown puts the view into its unsupported-image state and still
 // prefetches around it. Every end, also running out of memory and the
 // caches stopping meanwhile, hands each entry back once and releases the
-// lock once; the program keeps running.
+// lock once; the program keeps running. A box about the file comes once the
+// file is shown; an opening that a newer one overtook while its box was up
+// (or whose answer a newer hand-over followed) hands its entries back and
+// ends there, leaving the lock to the newer one.
 #include <QString>
 
 #include <optional>
