@@ -82,10 +82,12 @@ TEST(ReplacedFileRun, AShownFileReplacedByAnotherProgramIsShownAnew) {
     EXPECT_TRUE(showsBars(run, window, step.bars, step.keep));
     EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Files changed on disk:"), kWaitMs));
     EXPECT_TRUE(run.waitForLogLine(QStringLiteral("The shown file changed on disk, reading it again:"), kWaitMs));
-    // The file's metadata and thumbnail are read again, and the list is
-    // delivered with it.
+    // The list is delivered with it, and the file's metadata, thumbnail and
+    // EXIF panel follow.
     EXPECT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending filelist for"), kWaitMs));
     EXPECT_TRUE(run.waitForLastOpened(shown, 1, kWaitMs));
+    EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Decoding the thumbnail of \"%1\"").arg(shown), kWaitMs));
+    EXPECT_TRUE(run.waitForLogLine(QStringLiteral("EXIF panel shows"), kWaitMs));
   }
   EXPECT_TRUE(run.closePolitely());
 }
