@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSettings>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -66,28 +67,49 @@ void applyInterfaceScaling(QSettings& prefs) {
   }
 }
 
-// A launch naming files or folders while the program runs on this desktop
-// hands them to that program. True when it took them and this launch ends;
-// otherwise `note` says why this launch starts a program of its own, for
+// How long a launch keeps asking while the program it found is closing:
+// the socket is free once that program has ended.
+constexpr int kClosingProgramWaitMs = 10000;
+constexpr int kClosingProgramPollMs = 100;
+
+// Every launch asks for this desktop's socket before the program starts:
+// the one that gets it is the program of the desktop. A launch naming
+// files or folders that finds a program there hands them over and ends
+// (true). Otherwise `claimed` holds the socket when this launch got it, and
+// `note` says why this launch starts a program of its own without it, for
 // the debug log once it is open.
-bool handedToRunningProgram(int argc, char* argv[], QString& note) {
+bool handedToRunningProgram(int argc, char* argv[], launch_handover::claimed_socket_t& claimed, QString& note) {
+  const QString socket = launch_handover::socketPath();
   const QStringList paths = launch_handover::launchPaths(argc, argv);
-  if (paths.isEmpty()) return false;
-  switch (launch_handover::handOver(launch_handover::socketPath(), paths)) {
-    case launch_handover::outcome_t::delivered:
-      std::fprintf(stderr, "Kelmora: opened in the program already running on this desktop\n");
-      return true;
-    case launch_handover::outcome_t::busy:
-      note = QStringLiteral("The program running on this desktop is closing: starting on its own");
-      break;
-    case launch_handover::outcome_t::no_answer:
-      note = QStringLiteral("The program running on this desktop did not answer within %1 ms: starting on its own")
-                 .arg(launch_handover::kAnswerWaitMs);
-      break;
-    case launch_handover::outcome_t::none_running:
-      break;
+  const qint64 closingDeadline = QDateTime::currentMSecsSinceEpoch() + kClosingProgramWaitMs;
+  for (;;) {
+    claimed = launch_handover::claimSocket(socket);
+    if (!claimed.heldElsewhere) return false;
+    // A launch without a path starts a program of its own.
+    if (paths.isEmpty()) return false;
+    switch (launch_handover::handOver(socket, paths)) {
+      case launch_handover::outcome_t::delivered:
+        std::fprintf(stderr, "Kelmora: opened in the program already running on this desktop\n");
+        return true;
+      case launch_handover::outcome_t::busy:
+        // It is closing: once it has ended the socket is this launch's.
+        if (QDateTime::currentMSecsSinceEpoch() < closingDeadline) {
+          QThread::msleep(kClosingProgramPollMs);
+          continue;
+        }
+        note = QStringLiteral("The program running on this desktop is closing: starting on its own");
+        return false;
+      case launch_handover::outcome_t::no_answer:
+        note = QStringLiteral("The program running on this desktop did not answer within %1 ms: starting on its own")
+                   .arg(launch_handover::kAnswerWaitMs);
+        return false;
+      case launch_handover::outcome_t::none_running:
+        // It ended between the two looks: ask for the socket again.
+        if (QDateTime::currentMSecsSinceEpoch() < closingDeadline) continue;
+        note = QStringLiteral("The program running on this desktop could not be reached: starting on its own");
+        return false;
+    }
   }
-  return false;
 }
 
 }  // namespace
@@ -96,7 +118,8 @@ int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
   prepareQtCalendars();
   QString handOverNote;
-  if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
+  launch_handover::claimed_socket_t launchSocket;
+  if (handedToRunningProgram(argc, argv, launchSocket, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
   // Under test control the tests read the log on standard error.
@@ -136,7 +159,7 @@ int kelmoraMain(int argc, char* argv[]) {
     initBaselineExpTable();
     if (startupLogging) qDebug() << "STARTUP: SXMP and CoreApp initialized";
 
-    KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime);
+    KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime, launchSocket);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     exitCode = app.exec();
     // Before the application object closes the display, which unloads the

@@ -151,6 +151,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   if (!shown.xmpEnabledForType) fileFlags |= 2;
   if (shown.requestFlags & open_flags::IndexStepRequest) fileFlags |= 4;
   window_.setCurrentFile(shown.file, fileFlags);
+  const QString shownNow = state_.currentFile;
   if (!state_.currentFile.isEmpty()) window_.rememberCurrentFile(state_.currentFile);
   window_.setCurrentFileInFilmstrip();
   log_.debug(KMO_LogLine() << "Opened" << shown.file);
@@ -183,6 +184,12 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   window_.updateExif(shown.file);
   log_.debug("Exif updated");
   if (refresh) window_.processEventsBriefly();
+  // A newer opening shown during the pass has set the interface up for its
+  // own file: nothing more of this one is shown over it.
+  if (state_.currentFile != shownNow) {
+    log_.debug(KMO_LogLine() << "Interface of" << shown.file << "left to the file shown since:" << state_.currentFile);
+    return;
+  }
   if (!shown.gridRawOff && !refresh) {
     view_.updatePrimaryViewport();
     log_.debug("Main window forced update");

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
@@ -208,3 +209,27 @@ int KMO_FileListReceiver::setting(const char* key, int fallback) const {
 }
 
 void KMO_FileListReceiver::log(const QString& line) { ports_.log.debug(line); }
+
+void KMO_FileListReceiver::filesChangedOnDisk(const QStringList& paths) {
+  if (opening_.closing || paths.isEmpty()) return;
+  log(KMO_LogLine() << "Files changed on disk:" << paths.join(QLatin1Char(' ')));
+  const QString shownFile = opening_.currentFile;
+  bool shownChanged = false;
+  DualFileInfoList reread;
+  QSet<QString> entries;
+  for (const QString& path : paths) {
+    if (!QFileInfo::exists(path)) continue;
+    const DualFileInfo entry = ports_.model.fileDataForPath(path);
+    const QString main = entry.mainFile.filePath();
+    if (main.isEmpty()) continue;
+    if (!shownFile.isEmpty() && main.compare(shownFile, Qt::CaseInsensitive) == 0) shownChanged = true;
+    if (entries.contains(main.toLower())) continue;
+    entries.insert(main.toLower());
+    reread << entry;
+  }
+  ports_.metadata.rereadChangedFiles(reread);
+  if (shownChanged) {
+    log(KMO_LogLine() << "The shown file changed on disk, reading it again:" << shownFile);
+    ports_.noFile.reloadCurrentFile();
+  }
+}

@@ -51,6 +51,11 @@ class KMO_FileListReceiver {
   // The undo variant of a folder delivery: shows the list, frees the lock
   // and performs the pending undo.
   void getFileListForUndo(const DualFileInfoList& list, const QString& folder);
+  // Listed files another program changed on disk (or removed): the metadata
+  // and thumbnails of those still there are read again, and the shown file
+  // is read again when it is one of them. The image caches have forgotten
+  // them already.
+  void filesChangedOnDisk(const QStringList& paths);
 
  private:
   // One delivery and what its first half found out for the second.

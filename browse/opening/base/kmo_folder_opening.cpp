@@ -45,6 +45,8 @@ void KMO_FolderOpening::openDroppedFolder(const QString& f, int opts) {
     ports_.prompt.exec(box);
     return;
   }
+  // Any opening still under way is overtaken by this one.
+  ++opening_.openingSerial;
   ports_.folders.installFolderMonitor(f);
   ports_.model.clearFiles();
   opening_rules::pauseThumbnailFetcher(ports_.settings, ports_.window, ports_.caches, ports_.log);

@@ -3,6 +3,9 @@
 // for metadata.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
@@ -424,6 +427,36 @@ TEST_F(FileListReceiver, FolderDeliveriesTellWhichFolderTheCacheLists) {
   deliver({"/q/A.CR2"}, "/q", 0x20 | 0x80000);
   receiver.getFileList({}, QString(), 0, QString(), rename_result_t(), QStringList());
   EXPECT_TRUE(list.listedFolder.isEmpty());
+}
+
+// Files another program changed: those still on disk, the pair of a
+// changed JPEG once, are read again, hidden ones too; the shown file is
+// read again only when it is one of them; a removed file asks nothing.
+TEST_F(FileListReceiver, FilesChangedOnDiskAreReadAgainAndTheShownOneReopened) {
+  QTemporaryDir dir;
+  const QString raw = dir.filePath("A.CR2"), jpeg = dir.filePath("A.JPG"), hidden = dir.filePath("B.CR2"),
+                other = dir.filePath("C.CR2");
+  for (const QString& path : {raw, jpeg, hidden, other}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  model.show(raw, jpeg);
+  model.hide(hidden);
+  model.show(other);
+  opening.currentFile = other;
+
+  receiver.filesChangedOnDisk({jpeg, raw, hidden, dir.filePath("gone.CR2")});
+  ASSERT_EQ(metadata.rereads.size(), 1);
+  QStringList reread;
+  for (const DualFileInfo& e : metadata.rereads[0]) reread << e.mainFile.filePath();
+  EXPECT_EQ(reread, (QStringList{raw, hidden}));
+  EXPECT_FALSE(noFiles.calls.contains("reloadCurrentFile"));
+
+  receiver.filesChangedOnDisk({other});
+  EXPECT_TRUE(noFiles.calls.contains("reloadCurrentFile"));
+  opening.closing = true;
+  receiver.filesChangedOnDisk({raw});
+  EXPECT_EQ(metadata.rereads.size(), 2);
 }
 
 }  // namespace

@@ -364,4 +364,72 @@ TEST(OpenAndDisplay, HandBackGuardGivesEachEntryBackOnceWhateverIsLeft) {
   EXPECT_EQ(kit.log.count("Unlocking verbose mutex"), 1);
 }
 
+// Every box about the file comes once the file is shown and the interface
+// follows it; a newer opening that starts while a box is up overtakes the
+// one behind the box, which then hands its entries back and ends without
+// touching the lock, the prefetch or the paging queue the newer one owns.
+TEST(OpenAndDisplay, AnOpeningOvertakenWhileItsBoxIsUpIsDroppedNotFinished) {
+  struct Case {
+    const char* what;
+    int support;
+    bool rawBuilt;
+    bool withImage;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"broken raw data, preview shown", 3, false, true, "Cannot decode RAW data from file"},
+      {"file without images", 3, false, false, "Cannot decode file"},
+      {"out of memory while processing", 0, true, true, "Insufficient memory: cannot process RAW data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool newerOpening : {false, true}) {
+      SCOPED_TRACE(newerOpening ? "overtaken" : "alone");
+      DisplayRig rig;
+      rig.settings.values[pref_key::WarnBrokenRaws] = 1;
+      rig.state.fetchedFile = rig.raw;
+      if (c.withImage) rig.rawDecoded();
+      rig.wrapper.supportLevel = c.support;
+      rig.steps.builds[0] = c.rawBuilt;
+      if (QString(c.box).startsWith("Insufficient")) rig.steps.processResult = 2;
+      QStringList stepsAtBox;
+      rig.prompt.whileUp = [&](const KMO_MessageBox&) {
+        stepsAtBox = rig.steps.steps;
+        if (newerOpening) ++rig.state.openingSerial;
+      };
+
+      rig.open(&rig.wrapper, nullptr, 1);
+
+      ASSERT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
+      if (c.withImage && c.rawBuilt == false) EXPECT_TRUE(stepsAtBox.contains("updateInterface"));
+      if (!c.withImage) EXPECT_TRUE(rig.ui.called("setCurrentFile " + rig.raw + " 3"));
+      EXPECT_EQ(rig.wrapperBack(), 1);
+      EXPECT_EQ(rig.kit.lock.isHeld(), newerOpening) << "the newer opening keeps the lock";
+      EXPECT_EQ(rig.releases(), newerOpening ? 0 : 1);
+      if (newerOpening) {
+        EXPECT_TRUE(rig.end.prefetches.isEmpty());
+        EXPECT_TRUE(rig.end.replayed.isEmpty());
+        EXPECT_EQ(rig.pager(), (PagingOpsList{paging_ops::NextFile, paging_ops::PrevFile}));
+        EXPECT_TRUE(rig.kit.log.contains("overtaken by a newer opening: dropped"));
+      }
+    }
+  }
+}
+
+// The answer for a file that a newer hand-over followed belongs to an
+// overtaken opening: it goes back unshown and the lock stays with the newer.
+TEST(OpenAndDisplay, AnAnswerForAnOvertakenHandOverIsDroppedUnshown) {
+  DisplayRig rig;
+  rig.rawDecoded();
+  rig.state.fetchedFile = rig.dir.filePath("newer.cr2");
+  rig.open(&rig.wrapper, &rig.item, 1);
+  EXPECT_TRUE(rig.steps.steps.isEmpty());
+  EXPECT_EQ(rig.wrapperBack(), 1);
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_TRUE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.releases(), 0);
+  EXPECT_TRUE(rig.end.replayed.isEmpty());
+  EXPECT_TRUE(rig.kit.log.contains("overtaken by the opening of"));
+}
+
 }  // namespace
