@@ -184,6 +184,9 @@ class Corvid {
   void free_omp_buffers(void** buffers, int count);
   // Number of live tracked allocations (for tests and diagnostics).
   int tracked_allocation_count() const;
+  // Bytes of every live tracked allocation, the buffers kept idle for the
+  // next image included: what the object holds.
+  size_t tracked_allocation_bytes() const;
 
   // ---- data errors ----
   void derror();

@@ -287,6 +287,16 @@ int Corvid::tracked_allocation_count() const {
   return n;
 }
 
+size_t Corvid::tracked_allocation_bytes() const {
+  std::lock_guard<std::mutex> hold(table_lock());
+  size_t bytes = 0;
+#if defined(__linux__)
+  for (int i = 0; i < CORVID_MSIZE; i++)
+    if (mems[i]) bytes += malloc_usable_size(mems[i]);
+#endif
+  return bytes;
+}
+
 void* Corvid::malloc(size_t size) {
   void* p = new_block(padded_size(size, extra_bytes), false);
   if (!p) out_of_memory(size);
