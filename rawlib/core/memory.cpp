@@ -48,7 +48,7 @@ constexpr size_t kLargeBlock = size_t(8) << 20;
 // time than decoding it. Blocks of kLargeBlock and up are aligned to the 2 MB
 // huge-page size and marked for huge pages, which cuts the faults five
 // hundredfold where the system grants them; elsewhere they behave as before.
-// A kept block that covers the request is handed out first (the smallest
+// A kept block that fits the request is handed out first (the smallest
 // such), so that its pages are not faulted in again.
 namespace {
 
@@ -76,13 +76,13 @@ kept_blocks_t& kept_blocks() {
   return *kept;
 }
 
-// The smallest block of `blocks` not yet `taken` that covers `bytes`, or
+// The smallest block of `blocks` not yet `taken` that fits `bytes`, or
 // blocks.size() when none does.
 size_t best_fit(const std::vector<kept_block_t>& blocks, size_t bytes,
                 const std::vector<bool>* taken = nullptr) {
   size_t best = blocks.size();
   for (size_t i = 0; i < blocks.size(); i++)
-    if (!(taken && (*taken)[i]) && blocks[i].bytes >= bytes &&
+    if (!(taken && (*taken)[i]) && corvid_block_fits(blocks[i].bytes, bytes) &&
         (best == blocks.size() || blocks[i].bytes < blocks[best].bytes))
       best = i;
   return best;
@@ -166,9 +166,9 @@ size_t corvid_kept_large_blocks(size_t* bytes) {
 size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (!corvid_keeps_large_blocks) return 0;
-  // The latest sizes asked for that no kept block covers, the largest
+  // The latest sizes asked for that no kept block fits, the largest
   // first, as many as the keeping limits leave room for. Each kept block
-  // covers one size, the largest sizes taking theirs first.
+  // serves one size, the largest sizes taking theirs first.
   std::vector<size_t> wanted;
   {
     kept_blocks_t& k = kept_blocks();
