@@ -45,9 +45,10 @@ raw_cache_memory_t KMO_CorvidMultiCache::memoryHeld() {
     if (holdsFile(slot)) ++held.holding;
     if (slot.state == RAW_SLOT_BUSY) ++held.busy;
     held.bytes += qint64(slot.decoder->tracked_allocation_bytes());
-    // A worker may be growing the preview of a busy slot.
-    if (slot.state != RAW_SLOT_BUSY && slot.decoder->previewBitmap.memory)
-      held.bytes += slot.decoder->previewBitmap.capacity;
+    // A worker may be replacing the preview and the DNG image of a busy slot.
+    if (slot.state == RAW_SLOT_BUSY) continue;
+    if (slot.decoder->previewBitmap.memory) held.bytes += slot.decoder->previewBitmap.capacity;
+    held.bytes += qint64(slot.decoder->dng_image_bytes());
   }
   return held;
 }

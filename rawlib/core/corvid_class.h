@@ -187,6 +187,9 @@ class Corvid {
   // Bytes of every live tracked allocation, the buffers kept idle for the
   // next image included: what the object holds.
   size_t tracked_allocation_bytes() const;
+  // Bytes of the image the DNG host decoded and the object keeps for the
+  // raw data it hands out in place (not among the tracked allocations).
+  size_t dng_image_bytes() const;
 
   // ---- data errors ----
   void derror();

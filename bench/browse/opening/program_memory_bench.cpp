@@ -41,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "bench/support/paging_files.h"
@@ -165,20 +166,15 @@ void BM_ProgramMemory(benchmark::State& state, int pages) {
   const double image = v("image_pixel_mb") + v("image_file_mb") + v("image_warm_mb");
   const double listed = v("raw_mb") + v("kept_mb") + image + v("thumb_mb") + v("slices_mb") + v("textures_mb") +
                         v("malloc_free_mb");
-  state.counters["rss_MB"] = v("rss_mb");
-  state.counters["raw_MB"] = v("raw_mb");
-  state.counters["raw_holding"] = v("raw_holding");
-  state.counters["raw_slots"] = v("raw_slots");
-  state.counters["kept_MB"] = v("kept_mb");
-  state.counters["kept_limit_MB"] = v("kept_limit_mb");
+  // Counters straight from the answer's fields.
+  static const std::pair<const char*, const char*> kCounters[] = {
+      {"rss_MB", "rss_mb"},           {"raw_MB", "raw_mb"},           {"raw_holding", "raw_holding"},
+      {"raw_slots", "raw_slots"},     {"kept_MB", "kept_mb"},         {"kept_limit_MB", "kept_limit_mb"},
+      {"image_holding", "image_holding"}, {"image_slots", "image_slots"}, {"thumbs_MB", "thumb_mb"},
+      {"thumb_budget_MB", "thumb_budget_mb"}, {"slices_MB", "slices_mb"}, {"textures_MB", "textures_mb"},
+      {"heap_free_MB", "malloc_free_mb"}};
+  for (const auto& [counter, field] : kCounters) state.counters[counter] = v(field);
   state.counters["image_MB"] = image;
-  state.counters["image_holding"] = v("image_holding");
-  state.counters["image_slots"] = v("image_slots");
-  state.counters["thumbs_MB"] = v("thumb_mb");
-  state.counters["thumb_budget_MB"] = v("thumb_budget_mb");
-  state.counters["slices_MB"] = v("slices_mb");
-  state.counters["textures_MB"] = v("textures_mb");
-  state.counters["heap_free_MB"] = v("malloc_free_mb");
   state.counters["other_MB"] = v("rss_mb") - listed;
 }
 
