@@ -1,4 +1,3 @@
-#include "app/launch/allocator_threshold.h"
 #include "app/launch/huge_page_start.h"
 #include "app/kmo_main.h"
 #include "window/entry_metatypes.h"
@@ -12,7 +11,6 @@ namespace {
 
 int main(int argc, char* argv[]) {
   kmo_startWithHugePages(argv);
-  kmo_fixAllocatorThreshold();
   // Started through the launcher, this image runs under the program's name.
   kmo_nameProgramProcess();
   return kelmoraMain(argc, argv);

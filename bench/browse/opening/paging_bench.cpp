@@ -57,7 +57,6 @@
 #include <mutex>
 #include <vector>
 
-#include "app/launch/allocator_threshold.h"
 #include "app/launch/huge_page_start.h"
 #include "app/base/raw_processor_settings.h"
 #include "app/base/startup_decisions.h"
@@ -444,7 +443,6 @@ void registerPages() {
 
 int main(int argc, char** argv) {
   kmo_startWithHugePages(argv);
-  kmo_fixAllocatorThreshold();
   registerPrefetchItemList();
   registerMetadataMetaTypes();
   registerThumbModelMetaTypes();
