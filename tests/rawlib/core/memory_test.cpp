@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 int kindOf(const std::function<void()>& f) {
@@ -179,6 +183,40 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   corvid_release_block(b);
   corvid_free_kept_large_blocks();
   EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+}
+
+TEST(CorvidMemory, LargeBlocksStayOutOfTheCLibraryHeapsWhateverItsThresholdBecame) {
+#if defined(__GLIBC__)
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "a sanitised build takes large blocks from its allocator";
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  // A 30 MB buffer of the C library comes and goes: its mapping threshold
+  // follows it up to 30 MB. A 12 MB frame after it is still a mapping of
+  // its own, not a piece of the heaps, and given back whole when the keep
+  // lets it go.
+  void* passing = std::malloc(30 * mb);
+  ASSERT_NE(passing, nullptr);
+  std::memset(passing, 1, 30 * mb);
+  std::free(passing);
+  const size_t heapInUse = mallinfo2().uordblks;
+  void* frame = corvid_large_block(12 * mb);
+  ASSERT_NE(frame, nullptr);
+  std::memset(frame, 2, 12 * mb);
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  EXPECT_EQ(corvid_block_bytes(frame), 12 * mb);
+  Corvid c;
+  void* tracked = c.malloc(12 * mb);
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  auto* moved = static_cast<unsigned char*>(c.realloc(tracked, 20 * mb));
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  EXPECT_GE(c.tracked_allocation_bytes(), 20 * mb);
+  c.free(moved);
+  corvid_release_block(frame);
+  corvid_free_kept_large_blocks();
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+#else
+  GTEST_SKIP() << "not the GNU C library";
+#endif
 }
 
 TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
