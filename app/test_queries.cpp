@@ -80,8 +80,8 @@ QString itemTexts(const QWidget* item, const QStatusBar* bar) {
 }  // namespace
 
 KMO_TestQueries::KMO_TestQueries(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                 QObject* parent)
-    : QObject(parent), busy_(std::move(busy)), actions_(actions) {
+                                 std::function<QString()> memory, QObject* parent)
+    : QObject(parent), busy_(std::move(busy)), actions_(actions), memory_(std::move(memory)) {
   QCoreApplication::instance()->installNativeEventFilter(this);
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KMO_TestQueries::answerIfIdle);
@@ -92,8 +92,9 @@ KMO_TestQueries::~KMO_TestQueries() {
 }
 
 void KMO_TestQueries::installIfAsked(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                     QObject* parent) {
-  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES")) new KMO_TestQueries(std::move(busy), actions, parent);
+                                     std::function<QString()> memory, QObject* parent) {
+  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES"))
+    new KMO_TestQueries(std::move(busy), actions, std::move(memory), parent);
 }
 
 bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* message, long*) {
@@ -106,6 +107,10 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
   const QList<QByteArray> words = QByteArray(data, int(qstrnlen(data, kMessageBytes))).split(' ');
   if (words.size() == 2 && words[0] == "kmo-idle") {
     pendingIdle_.push_back(words[1]);
+    return true;
+  }
+  if (words.size() == 2 && words[0] == "kmo-memory") {
+    qDebug().noquote() << "Memory" << words[1] + ":" << memory_();
     return true;
   }
   if (words.size() == 3 && words[0] == "kmo-at") {

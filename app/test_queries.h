@@ -27,6 +27,8 @@
 //                   of its visible buttons, labels and lists joined by ",";
 //                   a button's text that is wider than the part of the
 //                   button the bar shows ends with "(cut)".
+//   "kmo-memory N"  what does memory hold? Answered at once with "Memory
+//                   N: " and the fields of kmo_memoryReport.
 // Installed only when the environment variable KMO_TEST_QUERIES is set; the
 // program never looks at such messages otherwise.
 #include <QAbstractNativeEventFilter>
@@ -42,12 +44,14 @@ class QAction;
 class KMO_TestQueries : public QObject, public QAbstractNativeEventFilter {
  public:
   // `busy` tells whether a display or paging is in progress; `actions` are
-  // the commands by id.
-  KMO_TestQueries(std::function<bool()> busy, const QMap<QString, QAction*>& actions, QObject* parent);
+  // the commands by id; `memory` tells what memory holds.
+  KMO_TestQueries(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
+                  std::function<QString()> memory, QObject* parent);
   ~KMO_TestQueries() override;
 
   // Makes one for the program when the environment asks for it.
-  static void installIfAsked(std::function<bool()> busy, const QMap<QString, QAction*>& actions, QObject* parent);
+  static void installIfAsked(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
+                             std::function<QString()> memory, QObject* parent);
 
   bool nativeEventFilter(const QByteArray& eventType, void* message, long* result) override;
 
@@ -59,5 +63,6 @@ class KMO_TestQueries : public QObject, public QAbstractNativeEventFilter {
 
   std::function<bool()> busy_;
   const QMap<QString, QAction*>& actions_;
+  std::function<QString()> memory_;
   std::vector<QByteArray> pendingIdle_;
 };

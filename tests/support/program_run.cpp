@@ -912,6 +912,10 @@ bool ProgramRun::waitUntilIdle(int timeoutMs) const {
   return !ask("kmo-idle", QStringLiteral("Idle query answered:"), timeoutMs).isEmpty() && running();
 }
 
+QString ProgramRun::memoryReport(int timeoutMs) const {
+  return ask("kmo-memory", QStringLiteral("Memory"), timeoutMs);
+}
+
 QString ProgramRun::menuPlace(int row, QPoint* centre) const {
   const QStringList words = ask("kmo-at " + QByteArray::number(row), QStringLiteral("Menu place"), kFocusMs)
                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts);

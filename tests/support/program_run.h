@@ -208,6 +208,10 @@ class ProgramRun {
   // its way (a modal one that opened is shown and waits). False when it did
   // not settle within the time or has no window to ask through.
   bool waitUntilIdle(int timeoutMs = 60000) const;
+  // What the program's memory holds, as it answers the memory query
+  // ("rss_mb=... raw_slots=... ...", app/memory_report.h); empty when no
+  // answer came.
+  QString memoryReport(int timeoutMs = 60000) const;
   // Where to click in the open menus for the command of `row` of the action
   // table: "item" (its entry), "submenu" (the entry opening the submenu
   // that holds it), each with the entry's centre in `centre`, or "none".
