@@ -43,7 +43,11 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
 
 bool jpeg_segment_is_xmp(const jpeg_segment_t& segment) {
   if (segment.marker != 0xE1) return false;
-  const QByteArray payload = segment.bytes.mid(4);
+  // The segment's bytes keep the fill bytes before its marker: the payload
+  // follows the marker and the length.
+  int marker = 0;
+  while (marker + 1 < segment.bytes.size() && byteAt(segment.bytes, marker + 1) == 0xFF) ++marker;
+  const QByteArray payload = segment.bytes.mid(marker + 4);
   return payload.startsWith(kXmpId) || payload.startsWith(kExtendedXmpId);
 }
 
