@@ -10,6 +10,14 @@ int byteAt(const QByteArray& data, int i) { return static_cast<unsigned char>(da
 // Markers that stand alone, without a length.
 bool standalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9); }
 
+// The payload of an application segment: it follows the marker and the
+// length, and the segment's bytes keep the fill bytes before its marker.
+QByteArray payloadOf(const jpeg_segment_t& segment) {
+  int marker = 0;
+  while (marker + 1 < segment.bytes.size() && byteAt(segment.bytes, marker + 1) == 0xFF) ++marker;
+  return segment.bytes.mid(marker + 4);
+}
+
 }  // namespace
 
 bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
@@ -43,12 +51,14 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
 
 bool jpeg_segment_is_xmp(const jpeg_segment_t& segment) {
   if (segment.marker != 0xE1) return false;
-  // The segment's bytes keep the fill bytes before its marker: the payload
-  // follows the marker and the length.
-  int marker = 0;
-  while (marker + 1 < segment.bytes.size() && byteAt(segment.bytes, marker + 1) == 0xFF) ++marker;
-  const QByteArray payload = segment.bytes.mid(marker + 4);
+  const QByteArray payload = payloadOf(segment);
   return payload.startsWith(kXmpId) || payload.startsWith(kExtendedXmpId);
+}
+
+QByteArray jpeg_segment_xmp_packet(const jpeg_segment_t& segment) {
+  if (segment.marker != 0xE1) return QByteArray();
+  const QByteArray payload = payloadOf(segment);
+  return payload.startsWith(kXmpId) ? payload.mid(kXmpId.size()) : QByteArray();
 }
 
 QByteArray jpeg_xmp_segment(const QByteArray& packet) {

@@ -17,6 +17,10 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments);
 // An APP1 segment holding an XMP packet or a part of extended XMP.
 bool jpeg_segment_is_xmp(const jpeg_segment_t& segment);
 
+// The packet of an APP1 segment of standard XMP; empty for any other
+// segment (extended XMP included).
+QByteArray jpeg_segment_xmp_packet(const jpeg_segment_t& segment);
+
 // The APP1 segment that carries `packet`; empty when the packet is too
 // large for one segment.
 QByteArray jpeg_xmp_segment(const QByteArray& packet);
