@@ -33,7 +33,11 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
     if (standalone(marker)) {
       segments.append({marker, data.mid(start, p + 2 - start)});
       p += 2;
-      if (marker == 0xD9) return true;
+      if (marker == 0xD9) {
+        // An end of image before any scan: what follows is kept whole.
+        if (p < data.size()) segments.append({0, data.mid(p)});
+        return true;
+      }
       continue;
     }
     if (p + 3 >= data.size()) return false;

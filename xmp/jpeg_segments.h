@@ -5,13 +5,13 @@
 #include <QList>
 
 struct jpeg_segment_t {
-  int marker = 0;    // 0xD8 start of image, 0xE0.. application, 0 the scan data after the scan header
+  int marker = 0;    // 0xD8 start of image, 0xE0.. application, 0 what follows the scan header or an early end of image
   QByteArray bytes;  // the whole segment, marker included
 };
 
-// The segments up to and including the scan header, then everything after it
-// as one piece; false when the data is not a JPEG file or a segment runs
-// past its end.
+// The segments up to and including the scan header (or an end of image
+// that comes first), then everything after it as one piece; false when the
+// data is not a JPEG file or a segment runs past its end.
 bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments);
 
 // An APP1 segment holding an XMP packet or a part of extended XMP.

@@ -90,6 +90,24 @@ TEST(JpegSegments, AnXmpSegmentBehindFillBytesIsReplacedByTheWrite) {
   }
 }
 
+// An end-of-image marker before any scan ends the segments the write may
+// touch; everything from it on (here the whole image) stays byte for byte.
+TEST(JpegSegments, WhatFollowsAnEarlyEndOfImageStaysByteForByte) {
+  const QByteArray image = jpegWith(QByteArray());
+  const QByteArray file = QByteArray("\xFF\xD8\xFF\xFE\x00\x06note\xFF\xD9", 12) + image.mid(2);
+  QList<jpeg_segment_t> segments;
+  ASSERT_TRUE(jpeg_segments(file, segments));
+  QByteArray joined;
+  for (const jpeg_segment_t& s : segments) joined += s.bytes;
+  EXPECT_EQ(joined, file);
+
+  const QByteArray segment = jpeg_xmp_segment(xmpPacket({{"xmp:Rating", "3"}}));
+  const QByteArray written = jpeg_with_xmp_segment(segments, segment);
+  const int at = written.indexOf(segment);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(written.left(at) + written.mid(at + segment.size()), file);
+}
+
 }  // namespace
 
 }  // namespace xmp_jpeg_segments_test
