@@ -34,6 +34,10 @@ int storeInSidecar(const QString& imagePath, const KMO_XmpTree& tree, const KMO_
     qDebug() << "XMP Write, unknown error caught, most likely serialization error";
     return XMPR_FAILED;
   }
+  if (!xmpTextReadsBack(text)) {
+    qDebug() << "XMP Write, the serialised XMP does not read back; nothing is stored in" << name;
+    return XMPR_FAILED;
+  }
   if (!keepDamagedSidecar(name, writeError)) return XMPR_FAILED;
   const bool ok = (config.flags & XMPW_ALTERNATE_WRITE) ? alternatewrite(name, imagePath, text, writeError)
                                                          : writeSidecarText(name, imagePath, text, writeError);
