@@ -159,6 +159,11 @@ bool KMO_MD_ThumbCacheSQLWriter::setAsideDamaged() {
 bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   bool ok = true;
   for (const char* pragma : kPragmas) ok = run(QString::fromLatin1(pragma)) && ok;
+  // The tables and the version row are made in one transaction, which is
+  // only committed when the whole set-up succeeded: a file the writer cannot
+  // use, or whose damage shows half-way, is left as it was (and set aside
+  // byte for byte when it is damaged).
+  const bool transaction = beginTransaction();
   ok = run(QStringLiteral("CREATE TABLE IF NOT EXISTS dbversion (version integer)")) && ok;
   QSqlQuery version(database);
   if (version.exec(QStringLiteral("select version from dbversion limit 1")) && version.next()) {
@@ -174,7 +179,7 @@ bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   ok = prepared(updateLastAccess, "UPDATE lastaccess set filela=:filela where ID=:ID") && ok;
   ok = prepared(selectByKey, "SELECT ID, filesize, created, lastmod from metadata WHERE filekey=:filekey") && ok;
   ok = prepared(updateKey, "UPDATE metadata set filekey=:filekey where ID=:ID") && ok;
-  return ok;
+  return transaction ? endTransaction(ok) : ok;
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb,
