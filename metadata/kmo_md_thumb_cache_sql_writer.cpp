@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <limits>
 #include <vector>
 
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
@@ -287,13 +288,17 @@ bool KMO_MD_ThumbCacheSQLWriter::deleteID(qint64 id) {
 bool KMO_MD_ThumbCacheSQLWriter::cacheCleanup(int sizeMiB, int toFreeMiB, bool mayCompact) {
   const float pages = float(thumbDbNumber(database, QStringLiteral("pragma page_count"), 64));
   const float freePages = float(thumbDbNumber(database, QStringLiteral("pragma freelist_count"), -1));
+  // A free-page count the file cannot have comes from a damaged header: it
+  // tells nothing about the room inside, and nothing is deleted for it.
+  if (freePages < -1 || freePages > pages) return true;
   const float rows = float(thumbDbNumber(database, QStringLiteral("select count(*) from metadata"), -1));
   const float usedMiB = (pages - freePages) / pages * float(sizeMiB);
   const float spareMiB = float(sizeMiB) - usedMiB;
   if (spareMiB > float(toFreeMiB)) return true;
   const float perRow = qMax(usedMiB / rows, 0.001f);
-  const int count = int((float(toFreeMiB) - spareMiB) / perRow);
-  if (count < kLeastCleanupRows) return true;
+  const float wanted = (float(toFreeMiB) - spareMiB) / perRow;
+  if (!(wanted >= float(kLeastCleanupRows))) return true;  // also when the numbers make none
+  const int count = wanted < float(std::numeric_limits<int>::max()) ? int(wanted) : std::numeric_limits<int>::max();
   qDebug() << "Thumbs db cleanup, rcount=" << rows << "To free=" << count;
 
   QSqlQuery oldest(database);

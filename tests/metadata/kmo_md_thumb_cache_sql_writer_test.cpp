@@ -328,6 +328,29 @@ TEST(ThumbsDatabase, AFileTheWriterCannotUseIsLeftAsItWasAndSetAsideWhenDamaged)
   }
 }
 
+// A free-page count in the file's header that the file cannot have (a
+// damaged header, read by SQLite as a negative number) tells nothing about
+// the room inside: the cleanup deletes nothing for it, and its arithmetic
+// stays within its numbers (the sanitizer build checks the conversions).
+TEST(ThumbsDatabase, CleanupDeletesNothingForAFreePageCountTheFileCannotHave) {
+  ThumbDbFolder folder;
+  const QStringList files = folder.addFiles(40);
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+    for (const QString& file : files) ASSERT_TRUE(writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+  }
+  QByteArray file = fileBytes(folder.dbFile());
+  file.replace(36, 4, QByteArray("\xB3\x0E\x22\x70", 4));  // 3004039280 free pages
+  ASSERT_TRUE(putBytes(folder.dbFile(), file));
+  ASSERT_LT(folder.number(QStringLiteral("pragma freelist_count")), 0);
+
+  KMO_MD_ThumbCacheSQLWriter writer(2);
+  ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  EXPECT_TRUE(writer.cacheCleanup(1, 1, true));
+  EXPECT_EQ(folder.rows("metadata"), 40);
+}
+
 // The database holds thumbnails of the user's photos: it and the journal
 // SQLite makes beside it are the user's alone, also where an earlier
 // version left them open to others.
