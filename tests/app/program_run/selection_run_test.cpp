@@ -2,7 +2,7 @@
 // settings (the single-file keys act on the checked files): Ctrl+A checks
 // every file, the Select menu then offers "Unselect all files" and "Save
 // Selection to file", and Ctrl+D clears the marks again; reloading the
-// folder keeps the marks of the files still listed.
+// folder, also with its thumbnails database cleared, keeps the marks.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -117,6 +117,22 @@ std::vector<bool> selectMenuEntriesEnabled(ProgramRun& run, const std::vector<co
   return enabled;
 }
 
+// Clicks the command's menu in the menu bar, the submenus on the way and
+// its own entry; whether the entry was reached.
+bool chooseFromMenu(ProgramRun& run, const char* id) {
+  QPoint last;
+  for (int depth = 0; depth < 5; ++depth) {
+    if (!run.waitUntilIdle(kWaitMs)) return false;
+    QPoint centre;
+    const QString place = run.menuPlace(rowOf(id), &centre);
+    if (place == QLatin1String("none") || centre == last) return false;
+    last = centre;
+    run.clickAtPoint(centre);
+    if (place == QLatin1String("item")) return run.waitUntilIdle(kWaitMs);
+  }
+  return false;
+}
+
 class SelectionRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,6 +177,35 @@ TEST_F(SelectionRun, CtrlDUnchecksWhatCtrlAChecked) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+d")));
   EXPECT_TRUE(waitForMarks(0)) << marksNow();
   EXPECT_EQ(selectMenuEntriesEnabled(run, ids), std::vector<bool>({false, false}));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.crashReport());
+}
+
+// A culling selection survives reading the folder again: Reload current
+// folder (Ctrl+Shift+F4) and File > Reload > Clear thumbnails database.
+TEST_F(SelectionRun, ReloadingTheFolderKeepsTheCheckMarks) {
+  ASSERT_NO_FATAL_FAILURE(startInFilmstrip());
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(waitForMarks(kFiles)) << marksNow();
+  const QString delivered = QStringLiteral("getFileList: Received thumbnails filelist %1").arg(kFiles);
+
+  run.clearLog();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+F4")));
+  ASSERT_TRUE(run.waitForLogLine(delivered, kWaitMs)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+  EXPECT_EQ(marksNow(), kFiles);
+
+  // Each way on its own: every file checked again.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
+  ASSERT_TRUE(waitForMarks(kFiles)) << marksNow();
+  run.clearLog();
+  ASSERT_TRUE(chooseFromMenu(run, "ClearThumbsDB"));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Disk thumbnail cache cleanup"), kWaitMs);
+  ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(", "));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
+  ASSERT_TRUE(run.waitForLogLine(delivered, kWaitMs)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+  EXPECT_EQ(marksNow(), kFiles);
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.crashReport());
 }
