@@ -4,12 +4,14 @@
 // build folder as folder-panel.png. Refreshing the subfolder tree of a file
 // opened again in a second run keeps the program alive, and keeps the
 // current folder marked and in view in a tree taller than its panel. A
-// Ctrl-click on a folder starts the tree at it.
+// Ctrl-click on a folder starts the tree at it. A click on the current
+// file's folder leaves a fixed file list for that folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -198,4 +200,44 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
+
+// Browsing a fixed file list that names one file of a folder of two, a
+// click on that file's folder in the tree, answered OK to the question
+// about leaving the list, shows the folder's own list.
+TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
+  ProgramRun run;
+  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  writeImages(day);
+  const QString list = QDir(run.root()).filePath(QStringLiteral("picks.txt"));
+  QFile picks(list);
+  ASSERT_TRUE(picks.open(QIODevice::WriteOnly));
+  picks.write((day + QStringLiteral("/a.png\n")).toUtf8());
+  picks.close();
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableFixedFileListWarning"), true);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({list}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending fixed filelist size= 1"), kDisplayMs));
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  const QRect window = run.mainWindowRect();
+  const int bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+  ASSERT_FALSE(row.isNull());
+
+  run.clearLog();
+  ASSERT_TRUE(run.clickAtPoint(row));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Subfolder browse mode cancellation"), kDisplayMs);
+  ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(QStringLiteral(", ")));
+  // Cancel is the box's default button: the focus goes over to OK.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab space"), box));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Indirect transition to normal mode confirmed by user"), kDisplayMs));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 2"), kDisplayMs))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
 }  // namespace program_run_folder_panel_run_test
