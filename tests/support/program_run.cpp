@@ -24,6 +24,7 @@
 #include <signal.h>
 
 #include "app/base/crash_report.h"
+#include "shortcuts/base/menu_action_defaults.h"
 
 namespace kmo::test {
 
@@ -909,6 +910,33 @@ QString ProgramRun::menuPlace(int row, QPoint* centre) const {
   if (words.size() != 3) return QStringLiteral("none");
   if (centre) *centre = QPoint(words[1].toInt(), words[2].toInt());
   return words[0];
+}
+
+int ProgramRun::actionRow(const char* id) {
+  for (int row = 0; row < actionTableSize; ++row)
+    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;
+  return -1;
+}
+
+QPoint ProgramRun::openMenuFor(const char* id) {
+  const int row = actionRow(id);
+  QPoint last;
+  for (int depth = 0; depth < 5; ++depth) {
+    if (!waitUntilIdle(kFocusMs)) return QPoint();
+    QPoint centre;
+    const QString place = menuPlace(row, &centre);
+    if (place == QLatin1String("item")) return centre;
+    // A submenu entry that did not open its menu is disabled.
+    if (place != QLatin1String("submenu") || centre == last) return QPoint();
+    last = centre;
+    clickAtPoint(centre);
+  }
+  return QPoint();
+}
+
+bool ProgramRun::chooseMenuCommand(const char* id) {
+  const QPoint entry = openMenuFor(id);
+  return !entry.isNull() && clickAtPoint(entry);
 }
 
 bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks, const QString& held) const {

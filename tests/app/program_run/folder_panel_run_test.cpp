@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/program_run.h"
 #include "vocab/pref_keys.h"
 
@@ -118,34 +117,16 @@ int folderIconPixels(const QImage& screen, const QRect& area) {
   return pixels;
 }
 
-// Eighty day folders, each with a subfolder "raw"; the images in "day 75",
-// far down the tree.
-QString writeLongTree(const ProgramRun& run) {
+// Eighty day folders, each with a subfolder "raw", the images in "day 75"
+// far down the tree; the program started there as startWithTreeRowMarked
+// does, and settled.
+void startOnALongTree(ProgramRun& run, QRect& window, int& bottom) {
   const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
   for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
   const QString day = pictures + QStringLiteral("/day 75");
   writeImages(day);
-  return day;
-}
-
-int actionRow(const char* id) {
-  for (int row = 0; row < actionTableSize; ++row)
-    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;
-  return -1;
-}
-
-// Clicks through the menu bar and the submenus until the command's own
-// entry shows; its centre, or a null point.
-QPoint openMenuAt(ProgramRun& run, const char* id) {
-  for (int depth = 0; depth < 5; ++depth) {
-    if (!run.waitUntilIdle(kDisplayMs)) return QPoint();
-    QPoint centre;
-    const QString place = run.menuPlace(actionRow(id), &centre);
-    if (place == QLatin1String("item")) return centre;
-    if (place != QLatin1String("submenu")) return QPoint();
-    run.clickAtPoint(centre);
-  }
-  return QPoint();
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
 }
 
 }  // namespace
@@ -232,10 +213,9 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgram
 // root; the current folder stays marked and scrolled into view.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView) {
   ProgramRun run;
-  const QString day = writeLongTree(run);
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
@@ -294,11 +274,9 @@ TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
 // (Ctrl+Shift+F5) keeps the tree started there, as the bar still says.
 TEST(FolderPanelRun, ATreeStartedAtAFolderFarDownShowsItsSubfoldersAndKeepsThemThroughARefresh) {
   ProgramRun run;
-  const QString day = writeLongTree(run);
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
-  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
   ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
@@ -320,11 +298,9 @@ TEST(FolderPanelRun, ATreeStartedAtAFolderFarDownShowsItsSubfoldersAndKeepsThemT
 // File > Open Folder > Recent folders is marked in the tree and in view.
 TEST(FolderPanelRun, TheFolderOpenedAgainAfterCloseFileIsMarkedInTheTree) {
   ProgramRun run;
-  const QString day = writeLongTree(run);
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
-  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
   ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
   ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return !markedRowInFolderPanel(s, window, bottom); },
@@ -332,11 +308,11 @@ TEST(FolderPanelRun, TheFolderOpenedAgainAfterCloseFileIsMarkedInTheTree) {
 
   // The recent folders follow their title in the submenu; the entries of
   // one submenu stand at equal steps. The pointer ends over the image view.
-  const QPoint title = openMenuAt(run, "RecentFoldersTitle");
+  const QPoint title = run.openMenuFor("RecentFoldersTitle");
   ASSERT_FALSE(title.isNull());
   QPoint hot, slides;
-  ASSERT_EQ(run.menuPlace(actionRow("HotfolderMode"), &hot), QLatin1String("item"));
-  ASSERT_EQ(run.menuPlace(actionRow("SlideShowMode"), &slides), QLatin1String("item"));
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("HotfolderMode"), &hot), QLatin1String("item"));
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("SlideShowMode"), &slides), QLatin1String("item"));
   const int displays = run.displaysEnded();
   ASSERT_TRUE(run.clickAtPoint(title + QPoint(0, slides.y() - hot.y())));
   ASSERT_TRUE(run.waitForDisplays(displays + 1, kDisplayMs)) << qPrintable(run.logLines().join(QLatin1Char('\n')));

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/program_run.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -80,18 +79,12 @@ int checkMarks(const QImage& screen, const QRect& window) {
   return marks;
 }
 
-int rowOf(const char* id) {
-  for (int row = 0; row < actionTableSize; ++row)
-    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;
-  return -1;
-}
-
 // The darkest grey of the text of the open menu's entry for the command,
 // 255 when its entry is not found. A disabled entry is drawn in a lighter
 // grey than an enabled one.
 int entryDarkness(const ProgramRun& run, const QImage& screen, const char* id) {
   QPoint centre;
-  if (run.menuPlace(rowOf(id), &centre) != QLatin1String("item")) return 255;
+  if (run.menuPlace(ProgramRun::actionRow(id), &centre) != QLatin1String("item")) return 255;
   int darkest = 255;
   for (int y = centre.y() - 6; y <= centre.y() + 6; ++y)
     for (int x = centre.x() - 150; x <= centre.x() + 150; ++x)
@@ -104,10 +97,7 @@ int entryDarkness(const ProgramRun& run, const QImage& screen, const char* id) {
 // which a listed folder always enables. Closes the menu again.
 std::vector<bool> selectMenuEntriesEnabled(ProgramRun& run, const std::vector<const char*>& ids) {
   std::vector<bool> enabled;
-  QPoint bar;
-  if (run.menuPlace(rowOf("SelectAll"), &bar) != QLatin1String("submenu")) return enabled;
-  run.clickAtPoint(bar);
-  if (!run.waitUntilIdle(kWaitMs)) return enabled;
+  if (run.openMenuFor("SelectAll").isNull() || !run.waitUntilIdle(kWaitMs)) return enabled;
   const QImage screen = run.steadyScreen(kWaitMs);
   const int reference = entryDarkness(run, screen, "SelectAll");
   if (reference < 255)
@@ -115,22 +105,6 @@ std::vector<bool> selectMenuEntriesEnabled(ProgramRun& run, const std::vector<co
   run.sendKeysToFocus(QStringLiteral("Escape"));
   run.waitUntilIdle(kWaitMs);
   return enabled;
-}
-
-// Clicks the command's menu in the menu bar, the submenus on the way and
-// its own entry; whether the entry was reached.
-bool chooseFromMenu(ProgramRun& run, const char* id) {
-  QPoint last;
-  for (int depth = 0; depth < 5; ++depth) {
-    if (!run.waitUntilIdle(kWaitMs)) return false;
-    QPoint centre;
-    const QString place = run.menuPlace(rowOf(id), &centre);
-    if (place == QLatin1String("none") || centre == last) return false;
-    last = centre;
-    run.clickAtPoint(centre);
-    if (place == QLatin1String("item")) return run.waitUntilIdle(kWaitMs);
-  }
-  return false;
 }
 
 class SelectionRun : public ::testing::Test {
@@ -199,7 +173,7 @@ TEST_F(SelectionRun, ReloadingTheFolderKeepsTheCheckMarks) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
   ASSERT_TRUE(waitForMarks(kFiles)) << marksNow();
   run.clearLog();
-  ASSERT_TRUE(chooseFromMenu(run, "ClearThumbsDB"));
+  ASSERT_TRUE(run.chooseMenuCommand("ClearThumbsDB"));
   const unsigned long box = run.waitForWindow(QStringLiteral("Disk thumbnail cache cleanup"), kWaitMs);
   ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(", "));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
@@ -67,22 +66,6 @@ class FilteredPagingRun : public ::testing::Test {
   }
 
   QString log() const { return run.logLines().join(QLatin1Char('\n')); }
-
-  // Clicks through the menu bar and the submenus to the command's entry and
-  // clicks it; whether it was reached.
-  bool chooseFromMenu(const char* id) {
-    int row = 0;
-    while (row < actionTableSize && qstrcmp(menuActionDefaults[row].actionId, id) != 0) ++row;
-    for (int depth = 0; depth < 5; ++depth) {
-      if (!run.waitUntilIdle(kWaitMs)) return false;
-      QPoint centre;
-      const QString place = run.menuPlace(row, &centre);
-      if (place != QLatin1String("item") && place != QLatin1String("submenu")) return false;
-      run.clickAtPoint(centre);
-      if (place == QLatin1String("item")) return true;
-    }
-    return false;
-  }
 
   // Ctrl+V; `passing` files pass the filter.
   void recallTheFilter(int passing) {
@@ -146,7 +129,7 @@ TEST_F(FilteredPagingRun, InTheGridWithNoFileOpenPagingStartsAtTheFirstListedFil
   ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
   ASSERT_NO_FATAL_FAILURE(rateTheOnlyFileOut());
   ASSERT_NO_FATAL_FAILURE(liftTheFilter());
-  EXPECT_TRUE(chooseFromMenu("NextFile"));
+  EXPECT_TRUE(run.chooseMenuCommand("NextFile"));
   EXPECT_TRUE(run.waitForLogLine(first, kWaitMs)) << qPrintable(log());
 
   // The filter again hides every file (the rated one has four stars now).
