@@ -4,12 +4,16 @@
 // build folder as folder-panel.png. Refreshing the subfolder tree of a file
 // opened again in a second run keeps the program alive, and keeps the
 // current folder marked and in view in a tree taller than its panel. A
-// Ctrl-click on a folder starts the tree at it.
+// Ctrl-click on a folder starts the tree at it. A click on the current
+// file's folder leaves a fixed file list for that folder. A tree started
+// at a folder far down shows that folder's subfolders and keeps them
+// through a full refresh; a folder opened again after Close File is marked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -92,6 +96,37 @@ void startWithTreeRowMarked(ProgramRun& run, const QString& folder, QRect& windo
   bottom = window.top() + window.height() * 3 / 10;
   ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
                                 kDisplayMs));
+}
+
+// The folder tree's part of the panel column: from below the menu bar down
+// to `bottom`, over the tree's width.
+QRect treeArea(const QRect& window, int bottom) {
+  return QRect(QPoint(window.left(), window.top() + 30), QPoint(window.left() + window.width() / 5, bottom - 10));
+}
+
+// How many pixels of the folder icons' blue the tree shows: none while
+// it shows no row.
+int folderIconPixels(const QImage& screen, const QRect& area) {
+  int pixels = 0;
+  const QRect r = area.intersected(screen.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      if (c.blue() > 170 && c.blue() > c.red() + 60 && c.green() > c.red()) ++pixels;
+    }
+  return pixels;
+}
+
+// Eighty day folders, each with a subfolder "raw", the images in "day 75"
+// far down the tree; the program started there as startWithTreeRowMarked
+// does, and settled.
+void startOnALongTree(ProgramRun& run, QRect& window, int& bottom) {
+  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
+  const QString day = pictures + QStringLiteral("/day 75");
+  writeImages(day);
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
 }
 
 }  // namespace
@@ -178,13 +213,9 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgram
 // root; the current folder stays marked and scrolled into view.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
-  for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
-  const QString day = pictures + QStringLiteral("/day 75");
-  writeImages(day);
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
@@ -198,4 +229,98 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
+
+// Browsing a fixed file list that names one file of a folder of two, a
+// click on that file's folder in the tree, answered OK to the question
+// about leaving the list, shows the folder's own list.
+TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
+  ProgramRun run;
+  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  writeImages(day);
+  const QString list = QDir(run.root()).filePath(QStringLiteral("picks.txt"));
+  QFile picks(list);
+  ASSERT_TRUE(picks.open(QIODevice::WriteOnly));
+  picks.write((day + QStringLiteral("/a.png\n")).toUtf8());
+  picks.close();
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableFixedFileListWarning"), true);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({list}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending fixed filelist size= 1"), kDisplayMs));
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  const QRect window = run.mainWindowRect();
+  const int bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+  ASSERT_FALSE(row.isNull());
+
+  run.clearLog();
+  ASSERT_TRUE(run.clickAtPoint(row));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Subfolder browse mode cancellation"), kDisplayMs);
+  ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(QStringLiteral(", ")));
+  // Cancel is the box's default button: the focus goes over to OK.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab space"), box));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Indirect transition to normal mode confirmed by user"), kDisplayMs));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 2"), kDisplayMs))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// Start Folder tree at current folder (Ctrl+T) on a tree scrolled far down
+// shows the folder's subfolders from the top; Refresh full folder tree
+// (Ctrl+Shift+F5) keeps the tree started there, as the bar still says.
+TEST(FolderPanelRun, ATreeStartedAtAFolderFarDownShowsItsSubfoldersAndKeepsThemThroughARefresh) {
+  ProgramRun run;
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  QImage limited = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(limited.isNull());
+  EXPECT_GT(folderIconPixels(limited, treeArea(window, bottom)), 50) << "the limited tree shows no folder";
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+F5")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QImage refreshed = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(refreshed.isNull());
+  EXPECT_EQ(refreshed.copy(treeArea(window, bottom)), limited.copy(treeArea(window, bottom)))
+      << "the refreshed tree no longer starts at the folder";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// Close File (Ctrl+U) folds the tree; the same folder opened again from
+// File > Open Folder > Recent folders is marked in the tree and in view.
+TEST(FolderPanelRun, TheFolderOpenedAgainAfterCloseFileIsMarkedInTheTree) {
+  ProgramRun run;
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return !markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+
+  // The recent folders follow their title in the submenu; the entries of
+  // one submenu stand at equal steps. The pointer ends over the image view.
+  const QPoint title = run.openMenuFor("RecentFoldersTitle");
+  ASSERT_FALSE(title.isNull());
+  QPoint hot, slides;
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("HotfolderMode"), &hot), QLatin1String("item"));
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("SlideShowMode"), &slides), QLatin1String("item"));
+  const int displays = run.displaysEnded();
+  ASSERT_TRUE(run.clickAtPoint(title + QPoint(0, slides.y() - hot.y())));
+  ASSERT_TRUE(run.waitForDisplays(displays + 1, kDisplayMs)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs))
+      << "the folder opened again is not marked in view";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
 }  // namespace program_run_folder_panel_run_test
