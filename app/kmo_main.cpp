@@ -21,6 +21,7 @@
 #include "render/base/surface_format.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/local_file_names.h"
 #include "vocab/qt_calendars.h"
 #include "widgets/debug_log_path.h"
 #include "window/kmo_logger.h"
@@ -94,6 +95,8 @@ bool handedToRunningProgram(int argc, char* argv[], QString& note) {
 int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
   prepareQtCalendars();
+  // Before any path of the command line is read or any folder listed.
+  kmo_install_local_file_names();
   QString handOverNote;
   if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
