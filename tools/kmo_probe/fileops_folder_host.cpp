@@ -10,6 +10,7 @@
 #include "fileops/base/file_op_summary_rules.h"
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/overwrite_question_rules.h"
 #include "vocab/file_attributes.h"
 #include "vocab/kmo_undo_record.h"
 
@@ -76,8 +77,9 @@ bool KMO_FolderCopyMoveHost::ask(kmo_cm_box, const QString& title, const QString
 unsigned KMO_FolderCopyMoveHost::askOverwrite(const QString& fileName, const QString& folder, int conflicts,
                                               unsigned flags) {
   const QString answer = nextAnswer(QStringLiteral("skip"));
-  questions << question_t{QStringLiteral("overwrite"), fileName, QStringLiteral("%1 %2").arg(folder).arg(conflicts),
-                          flags, answer};
+  // The question as the box words it.
+  questions << question_t{QStringLiteral("overwrite"), fileName,
+                          overwriteQuestionForm(fileName, folder, conflicts, flags).text, flags, answer};
   unsigned word = scriptedOverwriteAnswer(answer);
   // The box offers no disabled button and no "Apply to all?" on the last file.
   if ((word & 4) && (flags & (0x40 | 0x400))) word = (word & 1) | 8;
