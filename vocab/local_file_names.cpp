@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr char16_t kEscapeBase = 0xDC00;  // a kept byte b is U+DC00 + b (b >= 0x80)
+constexpr char16_t kEscapeBase = 0xEF00;  // a kept byte b is U+EF00 + b (b >= 0x80)
+
+bool isEscape(char32_t cp) { return cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF; }
 
 bool isContinuation(uchar b) { return (b & 0xC0) == 0x80; }
 
@@ -60,7 +62,13 @@ QString decode(const QByteArray& bytes, QByteArray* pending) {
     if (valid == length && length > 0) {
       char32_t cp = lead & (0x7F >> length);
       for (int k = 1; k < length; ++k) cp = (cp << 6) | (data[i + k] & 0x3F);
-      appendCodePoint(out, cp);
+      if (!isEscape(cp)) {
+        appendCodePoint(out, cp);
+        i += length;
+        continue;
+      }
+      // One of the escape characters itself: its bytes are kept one by one.
+      for (int k = 0; k < length; ++k) out += QChar(char16_t(kEscapeBase + data[i + k]));
       i += length;
       continue;
     }
@@ -94,8 +102,7 @@ void appendUtf8(QByteArray& out, char32_t cp) {
 
 // Encodes `length` units; a high surrogate at the end is handed back in
 // `pendingHigh` when the caller goes on with more text. A surrogate that
-// is neither half of a pair nor a kept byte becomes "?", as with the UTF-8
-// codec.
+// is not half of a pair becomes "?", as with the UTF-8 codec.
 QByteArray encode(const QChar* in, int length, char16_t* pendingHigh) {
   QByteArray out;
   out.reserve(length);
@@ -114,7 +121,7 @@ QByteArray encode(const QChar* in, int length, char16_t* pendingHigh) {
     }
     if (QChar::isHighSurrogate(u)) {
       high = u;
-    } else if (u >= kEscapeBase + 0x80 && u <= kEscapeBase + 0xFF) {
+    } else if (isEscape(u)) {
       out += char(u - kEscapeBase);
     } else if (QChar::isLowSurrogate(u)) {
       out += '?';
@@ -131,9 +138,11 @@ QByteArray encode(const QChar* in, int length, char16_t* pendingHigh) {
   return out;
 }
 
-bool hasSurrogate(const QChar* in, int length) {
+// Whether the text needs more than the UTF-8 encoder: surrogates, which
+// it writes its own way, or kept bytes.
+bool needsOwnEncoding(const QChar* in, int length) {
   for (int i = 0; i < length; ++i)
-    if (in[i].isSurrogate()) return true;
+    if (in[i].isSurrogate() || isEscape(in[i].unicode())) return true;
   return false;
 }
 
@@ -160,8 +169,12 @@ class FileNameCodec : public QTextCodec {
       for (int k = 0; k < state->remainingChars; ++k) bytes += char((state->state_data[1] >> (8 * k)) & 0xFF);
     }
     bytes.append(in, length);
+    // A stream of text carries a sequence cut at the end of one piece to
+    // the next. A state that skips the header is the check Qt's folder
+    // listing makes of one whole name: nothing follows it.
+    const bool streaming = state && !(state->flags & IgnoreHeader);
     QByteArray pending;
-    const QString out = decode(bytes, state ? &pending : nullptr);
+    const QString out = decode(bytes, streaming ? &pending : nullptr);
     if (state) {
       state->remainingChars = pending.size();
       state->state_data[1] = 0;
@@ -172,7 +185,7 @@ class FileNameCodec : public QTextCodec {
 
   QByteArray convertFromUnicode(const QChar* in, int length, ConverterState* state) const override {
     const bool carried = state && state->remainingChars > 0;
-    if (!carried && !hasSurrogate(in, length)) return QString::fromRawData(in, length).toUtf8();
+    if (!carried && !needsOwnEncoding(in, length)) return QString::fromRawData(in, length).toUtf8();
     char16_t high = carried ? char16_t(state->state_data[0]) : 0;
     const QByteArray out = encode(in, length, state ? &high : nullptr);
     if (state) {
@@ -191,7 +204,7 @@ QString kmo_decode_file_name(const QByteArray& bytes) {
 }
 
 QByteArray kmo_encode_file_name(const QString& name) {
-  if (!hasSurrogate(name.constData(), name.size())) return name.toUtf8();
+  if (!needsOwnEncoding(name.constData(), name.size())) return name.toUtf8();
   return encode(name.constData(), name.size(), nullptr);
 }
 

@@ -3,10 +3,12 @@
 // names that are not valid UTF-8. Qt turns names into text and back with
 // the local 8-bit codec, and its folder listings leave out every name that
 // codec cannot decode. The codec installed here reads UTF-8 and keeps each
-// byte that is not part of a valid sequence as a lone surrogate (U+DC80 to
-// U+DCFF), which it writes back as that byte: every name is listed, and
-// every path made of a listed name reaches the same file. Valid UTF-8
-// converts exactly as with the UTF-8 codec.
+// byte that is not part of a valid sequence as a character of the private
+// range U+EF80 to U+EFFF, which it writes back as that byte: every name is
+// listed, matched and sorted as text, and every path made of a listed name
+// reaches the same file. (The few names that hold those private characters
+// themselves keep them as escaped bytes, so that the way back stays exact.)
+// Other valid UTF-8 converts exactly as with the UTF-8 codec.
 #include <QByteArray>
 #include <QString>
 

@@ -217,7 +217,9 @@ kmo_clear_removal kmo_remove_listed_file(int dirFd, const QString& folder, const
   if (!S_ISREG(st.st_mode) || identityOf(st) != file.identity) return kmo_clear_removal::Changed;
   const QString path = folder + QLatin1Char('/') + QFile::decodeName(name);
   file_attrs_t attrs;
-  getFileAttrs(attrs, path);
+  // A path whose name the process's codec cannot spell back still has the
+  // mode it was listed with.
+  if (!getFileAttrs(attrs, path)) attrs.mode = st.st_mode;
   if (attrs.locked() && !readOnlyToo) return kmo_clear_removal::ReadOnly;
   if (readOnlyToo) {
     unlockFile(path);

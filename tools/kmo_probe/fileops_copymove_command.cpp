@@ -72,8 +72,9 @@ bool parse(const Args& args, CopyMoveArgs& a, bool undo) {
 // The program's hidden transfer files, with the process token and group
 // name cut to "*": ".kmo-replaced.*.IMG_1.CR2".
 QString shownName(const QString& relative) {
-  static const QRegularExpression transferFile(QStringLiteral("^(\\.kmo-[a-z]+)\\.[0-9]+-[0-9a-f]+\\.[0-9a-zA-Z]{8}"));
-  return QString(relative).replace(transferFile, QStringLiteral("\\1.*"));
+  static const QRegularExpression transferFile(
+      QStringLiteral("(^|/)(\\.kmo-[a-z]+)\\.[0-9]+-[0-9a-f]+\\.[0-9a-zA-Z]{8}"));
+  return QString(relative).replace(transferFile, QStringLiteral("\\1\\2.*"));
 }
 
 // Name -> sha256 of every file of a folder, hidden ones included.

@@ -11,6 +11,7 @@
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/overwrite_question_rules.h"
+#include "fileops/base/transfer_debris.h"
 #include "vocab/file_attributes.h"
 #include "vocab/kmo_undo_record.h"
 
@@ -129,6 +130,9 @@ QList<KMO_Undo_filePair> KMO_FolderCopyMoveHost::transferGroup(const QList<KMO_U
 
 void KMO_FolderCopyMoveHost::storeUndo(const KMO_Undo_record& record) {
   (undoStack ? *undoStack : stored) << record;
+  // Without an undo the replaced files go at once, as the program's stack
+  // would push the record out.
+  if (!undoKept()) kmo_discard_replaced_files(record);
 }
 
 void KMO_FolderCopyMoveHost::summary(const KMO_Undo_record& record, bool progressShown) {
