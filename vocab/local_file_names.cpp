@@ -30,27 +30,32 @@ bool validSecond(uchar lead, uchar b) {
   }
 }
 
-void appendCodePoint(QString& out, char32_t cp) {
+// Writes a code point at `out` and answers the position after it.
+QChar* putCodePoint(QChar* out, char32_t cp) {
   if (cp >= 0x10000) {
-    out += QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
-    out += QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    *out++ = QChar(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+    *out++ = QChar(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
   } else {
-    out += QChar(char16_t(cp));
+    *out++ = QChar(char16_t(cp));
   }
+  return out;
 }
 
 // Decodes `bytes`; a sequence cut off at the end is handed back in
 // `pending` when the caller goes on with more bytes, else kept byte by byte.
+// Every byte gives at most one unit, so the text is written into room of
+// the bytes' length.
 QString decode(const QByteArray& bytes, QByteArray* pending) {
-  QString out;
-  out.reserve(bytes.size());
   const int n = bytes.size();
+  QString text(n, Qt::Uninitialized);
+  QChar* const begin = text.data();
+  QChar* out = begin;
   const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
   int i = 0;
   while (i < n) {
     const uchar lead = data[i];
     if (lead < 0x80) {
-      out += QChar(char16_t(lead));
+      *out++ = QChar(char16_t(lead));
       ++i;
       continue;
     }
@@ -63,23 +68,23 @@ QString decode(const QByteArray& bytes, QByteArray* pending) {
       char32_t cp = lead & (0x7F >> length);
       for (int k = 1; k < length; ++k) cp = (cp << 6) | (data[i + k] & 0x3F);
       if (!isEscape(cp)) {
-        appendCodePoint(out, cp);
-        i += length;
-        continue;
+        out = putCodePoint(out, cp);
+      } else {
+        // One of the escape characters itself: its bytes are kept one by one.
+        for (int k = 0; k < length; ++k) *out++ = QChar(char16_t(kEscapeBase + data[i + k]));
       }
-      // One of the escape characters itself: its bytes are kept one by one.
-      for (int k = 0; k < length; ++k) out += QChar(char16_t(kEscapeBase + data[i + k]));
       i += length;
       continue;
     }
     if (pending && length > 0 && i + valid == n) {
       *pending = bytes.mid(i);
-      return out;
+      break;
     }
-    out += QChar(char16_t(kEscapeBase + lead));
+    *out++ = QChar(char16_t(kEscapeBase + lead));
     ++i;
   }
-  return out;
+  text.truncate(int(out - begin));
+  return text;
 }
 
 void appendUtf8(QByteArray& out, char32_t cp) {
