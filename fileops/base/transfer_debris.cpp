@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "fileops/base/kmo_transfer_io.h"
 #include "vocab/kmo_undo_record.h"
 
 namespace {
@@ -141,19 +142,6 @@ bool readJournalRaw(const QByteArray& path, QList<raw_entry_t>& entries) {
     entries.append(e);
   }
   return false;  // no end line: cut off while it was written
-}
-
-bool writeAllTo(int fd, const QByteArray& data) {
-  const char* p = data.constData();
-  qint64 left = data.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    left -= n;
-  }
-  return true;
 }
 
 QString shown(const QByteArray& path) { return QFile::decodeName(path); }
@@ -341,7 +329,7 @@ bool kmo_write_transfer_journal(const QString& path, const QList<kmo_transfer_en
   const QByteArray fresh = target + ".new";
   const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = writeAllTo(fd, text);
+  bool ok = kmo_write_all(fd, text.constData(), text.size());
   int saved = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

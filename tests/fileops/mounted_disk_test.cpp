@@ -17,10 +17,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/system_program.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -53,16 +53,6 @@ void writeFile(const QString& path, qint64 size, char seed) {
   }
 }
 
-QString run(const QString& program, const QStringList& args) {
-  const QString exe = QStandardPaths::findExecutable(program, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
-  if (exe.isEmpty()) return program + " is not installed";
-  QProcess p;
-  p.start(exe, args);
-  if (!p.waitForFinished(30000)) return program + " did not finish";
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-}
-
 // A tmpfs mounted for the test, with the mount options given; unmounted
 // with it. `why` says why none could be mounted.
 struct MountedDisk {
@@ -71,10 +61,10 @@ struct MountedDisk {
   QString why;
   explicit MountedDisk(const QString& options) {
     QDir().mkpath(path);
-    why = run("mount", {"-t", "tmpfs", "-o", options, "tmpfs", path});
+    why = kmo::test::runSystemProgram("mount", {"-t", "tmpfs", "-o", options, "tmpfs", path});
   }
   ~MountedDisk() {
-    if (why.isEmpty()) run("umount", {"-l", path});
+    if (why.isEmpty()) kmo::test::runSystemProgram("umount", {"-l", path});
   }
 };
 
