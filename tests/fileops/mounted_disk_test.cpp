@@ -79,32 +79,32 @@ QJsonObject probe(const QStringList& arguments) {
   return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
 }
 
-// The size of the first of the transfer's temporary files in `folder`; -1
-// when there is none.
-qint64 partSize(const QByteArray& folder) {
+// The size of the biggest file in `folder`, whatever its name: the copy in
+// progress; -1 when there is none.
+qint64 biggestFile(const QByteArray& folder) {
   DIR* d = ::opendir(folder.constData());
   if (!d) return -1;
   qint64 size = -1;
   while (const dirent* e = ::readdir(d)) {
-    if (::strncmp(e->d_name, ".kmo-part.", 10) != 0) continue;
     struct stat st;
-    if (::stat((folder + '/' + e->d_name).constData(), &st) == 0) size = st.st_size;
-    break;
+    if (::lstat((folder + '/' + e->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode))
+      size = qMax<qint64>(size, st.st_size);
   }
   ::closedir(d);
   return size;
 }
 
-// Starts the probe's copy or move and kills it once the big file's
-// temporary copy is partly written; false when the run ended first.
+// Starts the probe's copy or move and kills it once the big file's copy is
+// partly written; false when the run ended first.
 bool killedMidCopy(const QString& mode, const QString& src, const QString& dst, qint64 bigSize) {
   QProcess p;
   p.start(QStringLiteral(KMO_PROBE_PATH), {"fileops", "copymove", mode, src, dst});
   if (!p.waitForStarted()) return false;
   const QByteArray folder = QFile::encodeName(dst);
   for (;;) {
-    const qint64 size = partSize(folder);
-    if (size > 0 && size < bigSize) {
+    // More than the small files of the folder: the big file's copy.
+    const qint64 size = biggestFile(folder);
+    if (size > (1 << 20) && size < bigSize) {
       ::kill(pid_t(p.processId()), SIGKILL);
       p.waitForFinished();
       return true;
