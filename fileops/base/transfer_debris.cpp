@@ -326,8 +326,12 @@ bool kmo_write_transfer_journal(const QString& path, const QList<kmo_transfer_en
   }
   text += kJournalEnd + '\n';
   const QByteArray target = native(path);
-  const QByteArray fresh = target + ".new";
-  const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A first journal is written in place: cut off, it says that nothing has
+  // moved yet, which is true. One that replaces another goes through a new
+  // file, so the old one stays whole until the new one is.
+  const bool replacing = existsRaw(target);
+  const QByteArray written = replacing ? target + ".new" : target;
+  const int fd = ::open(written.constData(), O_WRONLY | O_CREAT | (replacing ? O_TRUNC : O_EXCL) | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = kmo_write_all(fd, text.constData(), text.size());
   int saved = errno;
@@ -335,12 +339,12 @@ bool kmo_write_transfer_journal(const QString& path, const QList<kmo_transfer_en
     ok = false;
     saved = errno;
   }
-  if (ok && ::rename(fresh.constData(), target.constData()) != 0) {
+  if (ok && replacing && ::rename(written.constData(), target.constData()) != 0) {
     ok = false;
     saved = errno;
   }
   if (!ok) {
-    ::unlink(fresh.constData());
+    ::unlink(written.constData());
     errno = saved;
   }
   return ok;

@@ -45,8 +45,9 @@ struct kmo_transfer_entry_t {
   QString aside;  // where the file it replaces is set aside; empty when none
 };
 
-// Writes the journal `path` anew (through a new file that takes its name,
-// so a reader sees the old or the new one whole); false with errno set.
+// Writes the journal `path`; one that replaces an earlier journal goes
+// through a new file that takes its name, so a reader sees the old or the
+// new one whole. False with errno set.
 bool kmo_write_transfer_journal(const QString& path, const QList<kmo_transfer_entry_t>& entries);
 // Reads a journal; false when it is missing or incomplete.
 bool kmo_read_transfer_journal(const QString& path, QList<kmo_transfer_entry_t>& entries);
