@@ -36,12 +36,42 @@ bool encodingStartsWith(const QByteArray& bytes, const char* mark, int length) {
   return bytes.size() >= length && memcmp(bytes.constData(), mark, size_t(length)) == 0;
 }
 
+// UTF-32 is converted here: Qt's encoder writes a stray zero character
+// after each character beyond the 16-bit range. Code units that are no
+// character become U+FFFD, so that they do not read back the same.
+bool isUtf32(QTextCodec* codec, bool& big) {
+  const QByteArray name = codec->name();
+  big = name == "UTF-32BE";
+  return big || name == "UTF-32LE";
+}
+
 QString encodingDecode(QTextCodec* codec, const char* data, int length) {
+  bool big = false;
+  if (isUtf32(codec, big)) {
+    QVector<uint> points;
+    points.reserve(length / 4);
+    for (int i = 0; i + 3 < length; i += 4) {
+      const auto byte = [&](int k) { return uint(uchar(data[i + (big ? 3 - k : k)])); };
+      const uint point = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+      points << (point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF) ? uint(QChar::ReplacementCharacter) : point);
+    }
+    if (length % 4) points << uint(QChar::ReplacementCharacter);
+    return QString::fromUcs4(points.constData(), points.size());
+  }
   QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
   return codec->toUnicode(data, length, &state);
 }
 
 QByteArray encodingEncode(QTextCodec* codec, const QString& text) {
+  bool big = false;
+  if (isUtf32(codec, big)) {
+    QByteArray out;
+    const QVector<uint> points = text.toUcs4();
+    out.reserve(points.size() * 4);
+    for (const uint point : points)
+      for (int k = 0; k < 4; ++k) out += char(point >> (8 * (big ? 3 - k : k)));
+    return out;
+  }
   QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
   return codec->fromUnicode(text.constData(), text.size(), &state);
 }
@@ -114,13 +144,19 @@ bool kmo_xmp_encode_like(const kmo_xmp_text_t& like, const QByteArray& utf8, QBy
   const QString text = QString::fromUtf8(utf8);
   QString written = like.declaration.isEmpty() ? QString() : like.declaration + QLatin1Char('\n');
   written.reserve(written.size() + text.size());
-  const QVector<uint> points = text.toUcs4();
-  for (const uint point : points) {
-    const QString character = QString::fromUcs4(&point, 1);
-    if (point < 0x80 || like.codec->canEncode(character))
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.unicode() < 0x80) {
+      written += c;
+      continue;
+    }
+    const int length = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+    const QString character = text.mid(i, length);
+    if (like.codec->canEncode(character))
       written += character;
     else
-      written += QStringLiteral("&#%1;").arg(point);
+      written += QStringLiteral("&#%1;").arg(character.toUcs4().value(0));
+    i += length - 1;
   }
   const QByteArray body = encodingEncode(like.codec, written);
   if (encodingDecode(like.codec, body.constData(), body.size()) != written) {

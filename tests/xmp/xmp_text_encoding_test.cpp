@@ -80,7 +80,7 @@ TEST(XmpTextEncoding, AWriteKeepsTheEncodingOfTheSidecarAndTheBytesOfEveryForeig
       {"UTF-8, declared", "UTF-8", "", 0, R"(<?xml version="1.0" encoding="UTF-8"?>)", "café 写真"},
   };
   // A title with characters that no 8-bit encoding above holds all of.
-  const QString title = QStringLiteral("Ünïcødé € 写 ✓");
+  const QString title = QStringLiteral("Ünïcødé € 写 ✓ 𝄞");
   for (const encoding_case_t& c : cases) {
     SCOPED_TRACE(c.name);
     QTemporaryDir dir;
