@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "tests/support/program_run.h"
 #include "vocab/pref_keys.h"
@@ -78,6 +81,17 @@ bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int botto
   return !markedRowPoint(screen, window, bottom).isNull();
 }
 
+// A folder of the test's own at a depth of its own: the tree indents each
+// row by its depth from the file system's root, and the narrow panel shows
+// rows only a few levels deep, so the photos must not lie as deep as the
+// temporary folder (TMPDIR) may. Under /tmp where it can be written, else
+// in the temporary folder.
+std::unique_ptr<QTemporaryDir> shallowFolder() {
+  auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kmo-panel-XXXXXX"));
+  if (!dir->isValid()) dir = std::make_unique<QTemporaryDir>();
+  return dir;
+}
+
 // Starts the program at `folder`, opened at its first image, and waits
 // until the folder tree shows the folder's row marked. The tree fills the
 // top of the panel column: `bottom` receives where to stop looking, above
@@ -98,7 +112,8 @@ void startWithTreeRowMarked(ProgramRun& run, const QString& folder, QRect& windo
 
 TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
   const QString day = pictures + QStringLiteral("/trip 2024/day 1");
   writeImages(day);
   QDir().mkpath(pictures + QStringLiteral("/trip 2024/day 2"));
@@ -126,7 +141,8 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
 TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
   ProgramRun run;
   // Not deep, so that the row is wide enough to find beside its name.
-  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2"));
   QRect window;
@@ -178,7 +194,8 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgram
 // root; the current folder stays marked and scrolled into view.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
   for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
   const QString day = pictures + QStringLiteral("/day 75");
   writeImages(day);
