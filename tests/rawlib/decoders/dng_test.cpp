@@ -97,6 +97,27 @@ std::vector<std::vector<uint8_t>> lossless_tiles(const std::vector<uint16_t>& im
   return tiles;
 }
 
+// Lossless frames in square tiles of `tile` on a width x height image,
+// decoded on `threads`: the image, and the values the row decoder made.
+struct tiles_run_t {
+  std::vector<uint16_t> image;
+  unsigned long long values = 0;
+};
+tiles_run_t run_square_tiles(int width, int height, int tile, const std::vector<std::vector<uint8_t>>& tiles,
+                             unsigned threads) {
+  LoaderFixture fx;
+  dng_setup(fx, width, height, tile, tile, 1, 12);
+  fx.corvid().imgdata.options.dng_tile_threads = threads;
+  fx.corvid().unpacker_data.ifd_count = 1;
+  fx.corvid().ifds[0].offset = 0;
+  fx.file(tile_file(tiles, true));
+  tiles_run_t r;
+  EXPECT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  if (fx.kind() == CORVID_EXC_NONE) r.image = fx.raw_rows(height, width);
+  r.values = fx.corvid().decoder_scratch->ljpeg_values;
+  return r;
+}
+
 // Tile frames of one row far wider than their 8 x 8 tiles: the row wraps
 // down its tile's columns to the image's bottom, the tiles after it write
 // over it in order, and nothing of it beyond the image is decoded, on one
@@ -124,15 +145,9 @@ TEST(LosslessDng, FramesWiderThanTheirTilesCostWhatLandsOnTheImage) {
   }
   for (unsigned threads : {1u, 4u}) {
     SCOPED_TRACE(threads);
-    LoaderFixture fx;
-    dng_setup(fx, W, H, T, T, 1, 12);
-    fx.corvid().imgdata.options.dng_tile_threads = threads;
-    fx.corvid().unpacker_data.ifd_count = 1;
-    fx.corvid().ifds[0].offset = 0;
-    fx.file(tile_file(tiles, true));
-    ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-    EXPECT_EQ(fx.raw_rows(H, W), want);
-    EXPECT_LE(fx.corvid().decoder_scratch->ljpeg_values, landing);
+    const tiles_run_t r = run_square_tiles(W, H, T, tiles, threads);
+    EXPECT_EQ(r.image, want);
+    EXPECT_LE(r.values, landing);
   }
 }
 
@@ -161,15 +176,9 @@ TEST(LosslessDng, FramesTallerThanTheirRectanglesStopAtTheNextFrameBelow) {
       for (int c = 0; c < W; c++) want[(size_t)r * W + c] = v[(r / T) * 3 + c / T][(r % T) * T + c % T];
     for (unsigned threads : {1u, 4u}) {
       SCOPED_TRACE(threads);
-      LoaderFixture fx;
-      dng_setup(fx, W, H, T, T, 1, 12);
-      fx.corvid().imgdata.options.dng_tile_threads = threads;
-      fx.corvid().unpacker_data.ifd_count = 1;
-      fx.corvid().ifds[0].offset = 0;
-      fx.file(tile_file(tiles, true));
-      ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-      EXPECT_EQ(fx.raw_rows(H, W), want);
-      EXPECT_EQ(fx.corvid().decoder_scratch->ljpeg_values, 9u * T * T);
+      const tiles_run_t r = run_square_tiles(W, H, T, tiles, threads);
+      EXPECT_EQ(r.image, want);
+      EXPECT_EQ(r.values, 9u * T * T);
     }
   }
   {  // strips of 8 rows, the middle one without a frame

@@ -359,16 +359,21 @@ LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little, int
   return t;
 }
 
+// Runs the loader over the tiles of a 20 x 12 image in 8 x 8 tiles; its result.
+int run_ljpeg_tiles(LoaderFixture& fx, const LjpegTiles& t, bool little) {
+  fx.geometry(20, 12);
+  fx.little_endian(little);
+  fx.corvid().unpacker_data.tile_width = 8;
+  fx.corvid().unpacker_data.tile_length = 8;
+  fx.file(t.file);
+  return fx.run(&Corvid::sony_ljpeg_load_raw);
+}
+
 TEST(SonyLjpegLoadRaw, TilesWithEdgeTilesWriteOnlyInsideTheImage) {
   for (bool little : {true, false}) {
     const LjpegTiles t = ljpeg_tiles(20, 12, 8, little);
     LoaderFixture fx;
-    fx.geometry(20, 12);
-    fx.little_endian(little);
-    fx.corvid().unpacker_data.tile_width = 8;
-    fx.corvid().unpacker_data.tile_length = 8;
-    fx.file(t.file);
-    ASSERT_EQ(fx.run(&Corvid::sony_ljpeg_load_raw), CORVID_SUCCESS);
+    ASSERT_EQ(run_ljpeg_tiles(fx, t, little), CORVID_SUCCESS);
     EXPECT_EQ(fx.raw_rows(12, 20), t.expected);
     EXPECT_EQ(fx.data_errors(), 0);
   }
@@ -397,12 +402,7 @@ TEST(SonyLjpegLoadRaw, AFrameLargerThanItsTileEndsTheImageThere) {
     SCOPED_TRACE(wide);
     const LjpegTiles t = ljpeg_tiles(20, 12, 8, true, wide);
     LoaderFixture fx;
-    fx.geometry(20, 12);
-    fx.little_endian(true);
-    fx.corvid().unpacker_data.tile_width = 8;
-    fx.corvid().unpacker_data.tile_length = 8;
-    fx.file(t.file);
-    const int result = fx.run(&Corvid::sony_ljpeg_load_raw);
+    const int result = run_ljpeg_tiles(fx, t, true);
     if (wide == 0) {
       EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
       continue;
