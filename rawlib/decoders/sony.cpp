@@ -351,13 +351,13 @@ void Corvid::sony_ljpeg_load_raw() {
                 tile_length);
   const bool tiled = tile_length < INT_MAX;
   const long long raw_width = S.raw_width, raw_height = S.raw_height;
-  // A frame fills its tile from the tile's corner in blocks of 2 x 2, and
-  // no tile reaches past the image by more than the image's own size: a
-  // frame larger than that describes no tile of the image, and decoding
-  // what it claims would cost what its header says, not what the image
-  // holds.
+  // A frame fills its tile from the tile's corner in blocks of 2 x 2. One
+  // larger than its tile, or wider than the image, describes no tile of the
+  // image: its rows below the image would be left out, but every column of
+  // the rows above them decoded, so that it would cost what its header
+  // claims rather than what the image holds.
   const long long frame_columns = std::min(tile_width, raw_width + (raw_width & 1));
-  const long long frame_rows = std::min(tile_length, raw_height + (raw_height & 1));
+  const long long frame_rows = tile_length;
   // A tile that cannot be read leaves the rest of the image cleared.
   zero_raw_rows(0);
   unsigned short* raw = imgdata.raw.raw_image;
