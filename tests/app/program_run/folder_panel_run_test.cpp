@@ -16,6 +16,9 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "tests/support/program_run.h"
 #include "vocab/pref_keys.h"
@@ -82,6 +85,17 @@ bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int botto
   return !markedRowPoint(screen, window, bottom).isNull();
 }
 
+// A folder of the test's own at a depth of its own: the tree indents each
+// row by its depth from the file system's root, and the narrow panel shows
+// rows only a few levels deep, so the photos must not lie as deep as the
+// temporary folder (TMPDIR) may. Under /tmp where it can be written, else
+// in the temporary folder.
+std::unique_ptr<QTemporaryDir> shallowFolder() {
+  auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kmo-panel-XXXXXX"));
+  if (!dir->isValid()) dir = std::make_unique<QTemporaryDir>();
+  return dir;
+}
+
 // Starts the program at `folder`, opened at its first image, and waits
 // until the folder tree shows the folder's row marked. The tree fills the
 // top of the panel column: `bottom` receives where to stop looking, above
@@ -117,11 +131,12 @@ int folderIconPixels(const QImage& screen, const QRect& area) {
   return pixels;
 }
 
-// Eighty day folders, each with a subfolder "raw", the images in "day 75"
-// far down the tree; the program started there as startWithTreeRowMarked
-// does, and settled.
-void startOnALongTree(ProgramRun& run, QRect& window, int& bottom) {
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+// Eighty day folders, each with a subfolder "raw", in a shallow folder of
+// `photos`' own, the images in "day 75" far down the tree; the program
+// started there as startWithTreeRowMarked does, and settled.
+void startOnALongTree(ProgramRun& run, std::unique_ptr<QTemporaryDir>& photos, QRect& window, int& bottom) {
+  photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
   for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
   const QString day = pictures + QStringLiteral("/day 75");
   writeImages(day);
@@ -133,7 +148,8 @@ void startOnALongTree(ProgramRun& run, QRect& window, int& bottom) {
 
 TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
   const QString day = pictures + QStringLiteral("/trip 2024/day 1");
   writeImages(day);
   QDir().mkpath(pictures + QStringLiteral("/trip 2024/day 2"));
@@ -161,7 +177,8 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
 TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
   ProgramRun run;
   // Not deep, so that the row is wide enough to find beside its name.
-  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2"));
   QRect window;
@@ -215,7 +232,8 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   ProgramRun run;
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
@@ -276,7 +294,8 @@ TEST(FolderPanelRun, ATreeStartedAtAFolderFarDownShowsItsSubfoldersAndKeepsThemT
   ProgramRun run;
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
   ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
@@ -300,7 +319,8 @@ TEST(FolderPanelRun, TheFolderOpenedAgainAfterCloseFileIsMarkedInTheTree) {
   ProgramRun run;
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, window, bottom));
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
   ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
   ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return !markedRowInFolderPanel(s, window, bottom); },
