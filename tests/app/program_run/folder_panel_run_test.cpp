@@ -201,7 +201,8 @@ TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
 // the tree's indexes across the re-read folders.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgramAlive) {
   ProgramRun run;
-  const QString day = QDir(run.root()).filePath(QStringLiteral("home/Pictures/trip 2024/day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("Pictures/trip 2024/day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2/inner"));
   const QString file = day + QStringLiteral("/a.png");
@@ -253,9 +254,10 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
 // about leaving the list, shows the folder's own list.
 TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
   ProgramRun run;
-  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
-  const QString list = QDir(run.root()).filePath(QStringLiteral("picks.txt"));
+  const QString list = QDir(photos->path()).filePath(QStringLiteral("picks.txt"));
   QFile picks(list);
   ASSERT_TRUE(picks.open(QIODevice::WriteOnly));
   picks.write((day + QStringLiteral("/a.png\n")).toUtf8());
