@@ -177,7 +177,7 @@ TEST_F(FolderPanelTest, ARebuiltTreeKeepsItsLimitOrLiftsItWhenTheFolderIsGone) {
 
 // The limit kept from the last run holds once the tree can find its folder:
 // a tree not started yet (the panel not shown) waits, through a rebuild for
-// a volume arriving, and starts at the folder; one gone by then is lifted
+// the volume list, and starts at the folder; one gone by then is lifted
 // as during a run. A folder already gone gives no limit.
 TEST_F(FolderPanelTest, TheLimitKeptFromTheLastRunHoldsOnceTheTreeStarts) {
   fx.mkdir("a/b");
@@ -185,8 +185,8 @@ TEST_F(FolderPanelTest, TheLimitKeptFromTheLastRunHoldsOnceTheTreeStarts) {
   QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
   EXPECT_FALSE(folders.restoreFoldersTreeLimit(fx.path("gone")));
   ASSERT_TRUE(folders.restoreFoldersTreeLimit(fx.path("a")));
-  fake.addMount(FakeVolumes::mount("/media/kmo/CARD", "vfat", "/dev/sdb1"));
-  folders.tree->driveMonitor().checkDrives();
+  // A change of the volume list rebuilds the tree even before its start.
+  folders.tree->driveListChanged();
   EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
   folders.tree->start();
   EXPECT_EQ(folders.tree->filePath(folders.view->rootIndex()), fx.path("a"));
