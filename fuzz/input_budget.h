@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -83,6 +84,22 @@ class InputBudget {
   std::atomic<double> budgetMs_{0}, startWallMs_{0}, startCpuMs_{0};
   pthread_t worker_{};
 };
+
+// The rates of a budget, for a sanitizer build on a loaded machine: a fixed
+// part for setting up, a part per megabyte of the input and a part per
+// megapixel of each image an input fills (each decode of it counted).
+constexpr double kBudgetFixedMs = 2000;
+constexpr double kBudgetMsPerMegabyte = 250;
+constexpr double kBudgetMsPerMegapixel = 1000;
+
+// The budget of an input of `bytes` that fills images of `pixels` in all.
+inline double budget_ms(size_t bytes, double pixels = 0) {
+  return kBudgetFixedMs + kBudgetMsPerMegabyte * double(bytes) / 1e6 + kBudgetMsPerMegapixel * pixels / 1e6;
+}
+
+// Widens the running input's budget by the images of `pixels` in all it
+// fills, once the driver knows their size.
+inline void budget_pixels(double pixels) { InputBudget::extend(kBudgetMsPerMegapixel * pixels / 1e6); }
 
 // One input's budget for the scope of a driver's call.
 class BudgetScope {
