@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_root = QStringLiteral("/dev/shm/kmo_fuzz_settings_%1").arg(getpid());
   if (!QFileInfo(QStringLiteral("/dev/shm")).isDir()) g_root = QDir::tempPath() + g_root.mid(8);
   QDir(g_root).removeRecursively();
+  std::atexit([] { QDir(g_root).removeRecursively(); });  // the scratch folders go with the run
   return 0;
 }
 

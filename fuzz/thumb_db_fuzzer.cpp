@@ -169,6 +169,7 @@ QString scratchRoot() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   kmo::fuzz::startQtCore("kmo_fuzz_thumb_db");
+  std::atexit([] { QDir(scratchRoot()).removeRecursively(); });  // the scratch folder goes with the run
   return 0;
 }
 

@@ -32,9 +32,13 @@ namespace kmo::fuzz {
 // xmp:Rating; a rating keeps it in step.
 inline const char* const kPercentRatingUri = "http://ns.microsoft.com/photo/1.0/";
 
-// A folder of the process's own, emptied.
+// A folder of the process's own, emptied; it goes with the run.
 inline QString emptyScratchFolder(const char* name) {
-  const QString dir = QStringLiteral("/tmp/kmo_fuzz_%1_%2").arg(QLatin1String(name)).arg(getpid());
+  static QString dir;
+  if (dir.isEmpty()) {
+    dir = QStringLiteral("/tmp/kmo_fuzz_%1_%2").arg(QLatin1String(name)).arg(getpid());
+    std::atexit([] { QDir(dir).removeRecursively(); });
+  }
   QDir(dir).removeRecursively();
   QDir().mkpath(dir);
   return dir;
