@@ -59,6 +59,24 @@ bool jpeg_segment_is_xmp(const jpeg_segment_t& segment) {
   return payload.startsWith(kXmpId) || payload.startsWith(kExtendedXmpId);
 }
 
+bool jpeg_extended_xmp_fits(const QByteArray& data, qint64 fileSize, bool atEnd) {
+  const auto be32 = [&data](int at) {
+    return (qint64(byteAt(data, at)) << 24) | (byteAt(data, at + 1) << 16) | (byteAt(data, at + 2) << 8) |
+           byteAt(data, at + 3);
+  };
+  for (int at = data.indexOf(kExtendedXmpId); at >= 0; at = data.indexOf(kExtendedXmpId, at + 1)) {
+    if (at + kJpegExtendedXmpHeaderBytes > data.size()) {
+      if (atEnd) return false;
+      continue;
+    }
+    // After the signature: the packet's GUID, the whole's length, this
+    // part's offset in it.
+    const qint64 whole = be32(at + kExtendedXmpId.size() + 32), offset = be32(at + kExtendedXmpId.size() + 36);
+    if (whole > fileSize || offset > whole) return false;
+  }
+  return true;
+}
+
 QByteArray jpeg_segment_xmp_packet(const jpeg_segment_t& segment) {
   if (segment.marker != 0xE1) return QByteArray();
   const QByteArray payload = payloadOf(segment);

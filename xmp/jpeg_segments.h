@@ -21,6 +21,17 @@ bool jpeg_segment_is_xmp(const jpeg_segment_t& segment);
 // segment (extended XMP included).
 QByteArray jpeg_segment_xmp_packet(const jpeg_segment_t& segment);
 
+// Whether every part of extended XMP in `data` declares a whole of at most
+// `fileSize` bytes with its own place inside it. The parts are looked for
+// wherever their signature stands, as a lenient reader may find them.
+// `data` may be a stretch of the file: a part whose header runs past its
+// end is judged with the next stretch, or, at the end of the file
+// (`atEnd`), found not to fit.
+bool jpeg_extended_xmp_fits(const QByteArray& data, qint64 fileSize, bool atEnd);
+// The bytes a stretch of a file keeps for the next one, so that every
+// header of extended XMP is seen whole in one of them.
+constexpr int kJpegExtendedXmpHeaderBytes = 35 + 32 + 8;
+
 // The APP1 segment that carries `packet`; empty when the packet is too
 // large for one segment.
 QByteArray jpeg_xmp_segment(const QByteArray& packet);

@@ -108,6 +108,41 @@ TEST(JpegSegments, WhatFollowsAnEarlyEndOfImageStaysByteForByte) {
   EXPECT_EQ(written.left(at) + written.mid(at + segment.size()), file);
 }
 
+// The header of a part of extended XMP: signature, GUID, the whole's length
+// and this part's offset in it.
+QByteArray extendedXmpHeader(quint32 whole, quint32 offset) {
+  QByteArray h("http://ns.adobe.com/xmp/extension/\0", 35);
+  h += "04B9E48040A30A6308713BD1E4223B41";
+  for (quint32 v : {whole, offset})
+    for (int shift = 24; shift >= 0; shift -= 8) h += char((v >> shift) & 0xFF);
+  return h;
+}
+
+// A part of extended XMP fits when its header declares a whole the file can
+// hold and a place inside that whole; a header cut by the end of a stretch
+// is judged with the next one, and at the end of the file does not fit.
+TEST(JpegSegments, ExtendedXmpFitsOnlyWhereItsHeaderDeclaresWhatTheFileHolds) {
+  const QByteArray around(40, 'x');
+  const struct {
+    const char* what;
+    QByteArray data;
+    qint64 fileSize;
+    bool atEnd, fits;
+  } cases[] = {
+      {"no extended XMP", around, 1000, true, true},
+      {"a whole inside the file", around + extendedXmpHeader(900, 0) + around, 1000, true, true},
+      {"its last part", around + extendedXmpHeader(1000, 1000) + around, 1000, true, true},
+      {"a whole beyond the file", around + extendedXmpHeader(1001, 0) + around, 1000, true, false},
+      {"a whole of nearly 4 GB", around + extendedXmpHeader(0xA5A5A5A5, 0) + around, 1000, true, false},
+      {"an offset beyond the whole", around + extendedXmpHeader(500, 501) + around, 1000, true, false},
+      {"a sound part, then one beyond the file",
+       extendedXmpHeader(10, 0) + around + extendedXmpHeader(0xFFFFFFFF, 0), 1000, true, false},
+      {"a header cut by the end of a stretch", around + extendedXmpHeader(1001, 0).left(50), 1000, false, true},
+      {"a header cut by the end of the file", around + extendedXmpHeader(100, 0).left(50), 1000, true, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jpeg_extended_xmp_fits(c.data, c.fileSize, c.atEnd), c.fits) << c.what;
+}
+
 }  // namespace
 
 }  // namespace xmp_jpeg_segments_test
