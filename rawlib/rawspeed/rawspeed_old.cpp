@@ -55,7 +55,15 @@ const char* message_of(xmlParserCtxtPtr ctxt) {
   return ctxt->lastError.message ? ctxt->lastError.message : "unknown error";
 }
 
-constexpr int kNoDtdError = 94;  // the document names no DTD
+// The document names no DTD: the parser's code, and the validator's, which
+// is the one libxml2 2.9 reports.
+constexpr int kNoDtdError = 94;
+constexpr int kNoDtdValidity = 522;
+
+// libxml2 prints every error to the standard error stream unless the
+// context has a handler of its own: the errors are reported by the texts
+// raised here instead.
+void ignore_error(void*, xmlErrorPtr) {}
 
 }  // namespace
 
@@ -63,12 +71,15 @@ CameraMetaDataCVD::CameraMetaDataCVD(const char* text, size_t length) {
   init_libxml();
   ctxt = xmlNewParserCtxt();
   if (!ctxt) ThrowCME("CameraMetaData:Could not initialize context.");
+  ctxt->sax->serror = ignore_error;
+  ctxt->vctxt.error = nullptr;
+  ctxt->vctxt.warning = nullptr;
   xmlResetLastError();
   // A failure from here on leaves doc and ctxt to the base's destructor.
   doc = xmlCtxtReadMemory(ctxt, text, (int)length, "", nullptr, XML_PARSE_DTDVALID);
   if (!doc)
     ThrowCME("CameraMetaData: XML Document could not be parsed successfully. Error was: %s", message_of(ctxt));
-  if (!ctxt->valid && ctxt->lastError.code != kNoDtdError)
+  if (!ctxt->valid && ctxt->lastError.code != kNoDtdError && ctxt->lastError.code != kNoDtdValidity)
     ThrowCME("CameraMetaData: XML file does not validate. DTD Error was: %s", message_of(ctxt));
   xmlNodePtr root = xmlDocGetRootElement(doc);
   if (!root || xmlStrcmp(root->name, (const xmlChar*)"Cameras"))
