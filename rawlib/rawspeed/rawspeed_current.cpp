@@ -93,6 +93,45 @@ class CameraMetaDataFromMem final : public CameraMetaData {
 
 }  // namespace rawspeed
 
+namespace {
+
+// The colour of a filter in the library's filter word: red 0, green 1,
+// blue 2 and a fourth 3 (the complementary colours of a CMY sensor take the
+// places of the primaries).
+uint32_t colour_index(rawspeed::CFAColor c) {
+  switch (c) {
+    case rawspeed::CFAColor::RED:
+    case rawspeed::CFAColor::FUJI_GREEN:
+      return 0;
+    case rawspeed::CFAColor::GREEN:
+    case rawspeed::CFAColor::MAGENTA:
+      return 1;
+    case rawspeed::CFAColor::BLUE:
+    case rawspeed::CFAColor::CYAN:
+      return 2;
+    case rawspeed::CFAColor::YELLOW:
+    case rawspeed::CFAColor::WHITE:
+      return 3;
+    default:
+      throw std::out_of_range("colour filter without a colour");
+  }
+}
+
+// The colour-filter pattern in the library's coding: 9 for a 6 x 6 pattern,
+// 1 for none or one the word cannot hold, else 2 bits of colour for each
+// of 8 rows (repeating the pattern down) by 2 columns.
+uint32_t filter_word(const rawspeed::ColorFilterArray& cfa) {
+  const rawspeed::iPoint2D size = cfa.getSize();
+  if (size.x == 6 && size.y == 6) return 9;
+  if (size.x <= 0 || size.y <= 0 || size.x > 2 || size.y > 8 || (size.y & (size.y - 1))) return 1;
+  uint32_t word = 0;
+  for (int x = 0; x < 2; x++)
+    for (int y = 0; y < 8; y++) word |= colour_index(cfa.getColorAt(x, y)) << (x * 2 + y * 4);
+  return word;
+}
+
+}  // namespace
+
 struct rawspeed3_handle_data {
   rawspeed3_handle_data(const char* text, bool is_path);
   ~rawspeed3_handle_data() { release(); }
@@ -163,7 +202,7 @@ int rawspeed3_handle_data::decodefile(rawspeed3_ret_t* result, const void* data,
     if (dim.x <= 0 || dim.y <= 0 || dim.x > 65535 || dim.y > 65535) return finish(rawspeed3_failed);
     result->width = (uint16_t)dim.x;
     result->height = (uint16_t)dim.y;
-    result->filters = raw.cfa.getDcrawFilter();
+    result->filters = filter_word(raw.cfa);
     result->cpp = (uint16_t)raw.getCpp();
     result->bpp = (uint16_t)raw.getBpp();
     result->pitch = (uint32_t)raw.pitch;

@@ -332,15 +332,19 @@ void check_row(const std::string& path, const Row& row) {
   }
 }
 
+const Row* row_of(const std::string& file) {
+  for (const Row& r : kTable)
+    if (file == r.file) return &r;
+  return nullptr;
+}
+
 TEST(RawspeedOracle, EveryRebuiltContainerAgreesWithItsRow) {
   KMO_NEED_GENERATORS();
   const std::vector<std::string> recipes = completeRawRecipes();
   ASSERT_FALSE(recipes.empty());
   for (const std::string& recipe : recipes) {
     SCOPED_TRACE(recipe);
-    const Row* row = nullptr;
-    for (const Row& r : kTable)
-      if (recipe == r.file) row = &r;
+    const Row* row = row_of(recipe);
     ASSERT_NE(row, nullptr) << "no row for recipe " << recipe;
     const std::string path = completeRaw(recipe, row->extension);
     ASSERT_FALSE(path.empty());
@@ -373,9 +377,7 @@ TEST(RawspeedOracle, EveryRawSampleAgreesWithItsRow) {
   ASSERT_FALSE(files.empty());
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
-    const Row* row = nullptr;
-    for (const Row& r : kTable)
-      if (file == r.file) row = &r;
+    const Row* row = row_of(file);
     ASSERT_NE(row, nullptr) << "no row for sample " << file;
     check_row(samplePath(file), *row);
   }

@@ -217,16 +217,6 @@ TEST(RawspeedRoads, EveryRuleThatSkipsTheOldGenerationSkipsIt) {
          c.imgdata.identity.maker_index = (unsigned)corvid_maker::Olympus;
          c.imgdata.sizes.raw_width = 6001;
        }},
-      {"an Olympus SH- model",
-       [](Corvid& c) {
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Olympus;
-         set_model(c, "SH-2");
-       }},
-      {"an Olympus TG- model",
-       [](Corvid& c) {
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Olympus;
-         set_model(c, "TG-6");
-       }},
       {"an 8-bit DNG without a colour pattern",
        [](Corvid& c) {
          c.imgdata.identity.dng_version = 0x1040000;
@@ -243,60 +233,6 @@ TEST(RawspeedRoads, EveryRuleThatSkipsTheOldGenerationSkipsIt) {
          c.load_raw = &Corvid::canon_sraw_load_raw;
          c.imgdata.options.specials = 0x40;
        }},
-      {"Nikon packed data of an E model",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::packed_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "E5700");
-       }},
-      {"Nikon packed data of a COOLPIX B",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::packed_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "COOLPIX B700");
-       }},
-      {"Nikon packed data of a COOLPIX P950",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::packed_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "COOLPIX P950");
-       }},
-      {"Nikon packed data of a COOLPIX P1000",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::packed_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "COOLPIX P1000");
-       }},
-      {"Nikon compressed data of a Z model",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::nikon_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "Z 6_2");
-       }},
-      {"Nikon compressed data of a D780",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::nikon_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "D780");
-       }},
-      {"Nikon compressed data of the D6",
-       [](Corvid& c) {
-         c.load_raw = &Corvid::nikon_load_raw;
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Nikon;
-         set_model(c, "D6");
-       }},
-      {"Kodak JPEG data of an EOS D2000 with a Canon record mode",
-       [](Corvid& c) {
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Kodak;
-         c.imgdata.makernotes.canon.record_mode = 1;
-         set_model(c, "EOS D2000C");
-       }},
-      {"Kodak JPEG data of an EOS D6000 with a Canon record mode",
-       [](Corvid& c) {
-         c.imgdata.identity.maker_index = (unsigned)corvid_maker::Kodak;
-         c.imgdata.makernotes.canon.record_mode = 1;
-         set_model(c, "EOS D6000");
-       }},
       {"options without the old generation", [](Corvid& c) { c.imgdata.options.rawspeed_flags = 0x100; }},
       {"no camera descriptions",
        [](Corvid& c) {
@@ -304,6 +240,34 @@ TEST(RawspeedRoads, EveryRuleThatSkipsTheOldGenerationSkipsIt) {
          c._rawspeed_camerameta = nullptr;
        }},
   };
+  // The bodies some loaders' data are kept from it for, by maker and model
+  // (the Kodak ones with a Canon record mode).
+  const struct {
+    Corvid::loader_fn loader;
+    corvid_maker maker;
+    const char* model;
+  } bodies[] = {
+      {&Corvid::packed_load_raw, corvid_maker::Nikon, "E5700"},
+      {&Corvid::packed_load_raw, corvid_maker::Nikon, "COOLPIX B700"},
+      {&Corvid::packed_load_raw, corvid_maker::Nikon, "COOLPIX P950"},
+      {&Corvid::packed_load_raw, corvid_maker::Nikon, "COOLPIX P1000"},
+      {&Corvid::nikon_load_raw, corvid_maker::Nikon, "Z 6_2"},
+      {&Corvid::nikon_load_raw, corvid_maker::Nikon, "D780"},
+      {&Corvid::nikon_load_raw, corvid_maker::Nikon, "D6"},
+      {&Corvid::lossless_jpeg_load_raw, corvid_maker::Kodak, "EOS D2000C"},
+      {&Corvid::lossless_jpeg_load_raw, corvid_maker::Kodak, "EOS D6000"},
+      {&Corvid::lossless_jpeg_load_raw, corvid_maker::Olympus, "SH-2"},
+      {&Corvid::lossless_jpeg_load_raw, corvid_maker::Olympus, "TG-6"},
+  };
+  for (const auto& body : bodies) {
+    SCOPED_TRACE(body.model);
+    KMO_OPEN_REBUILT(c, 0x1);
+    c.load_raw = body.loader;
+    c.imgdata.identity.maker_index = (unsigned)body.maker;
+    c.imgdata.makernotes.canon.record_mode = 1;
+    set_model(c, body.model);
+    EXPECT_FALSE(c.old_rawspeed_allowed(CORVID_DECODER_TRYRAWSPEED));
+  }
   {
     KMO_OPEN_REBUILT(c, 0x1);
     EXPECT_TRUE(c.old_rawspeed_allowed(CORVID_DECODER_TRYRAWSPEED)) << "as opened";
@@ -315,6 +279,11 @@ TEST(RawspeedRoads, EveryRuleThatSkipsTheOldGenerationSkipsIt) {
       set_model(c, near);
       EXPECT_TRUE(c.old_rawspeed_allowed(CORVID_DECODER_TRYRAWSPEED)) << near;
     }
+    c.load_raw = &Corvid::lossless_jpeg_load_raw;
+    c.imgdata.identity.maker_index = (unsigned)corvid_maker::Kodak;
+    c.imgdata.makernotes.canon.record_mode = 0;
+    set_model(c, "EOS D2000C");
+    EXPECT_TRUE(c.old_rawspeed_allowed(CORVID_DECODER_TRYRAWSPEED)) << "a Kodak body without a Canon record mode";
   }
   for (const Rule& rule : rules) {
     SCOPED_TRACE(rule.what);
