@@ -304,40 +304,58 @@ TEST(RawspeedRoads, AFileARuleKeepsFromTheOldGenerationDecodesThroughTheLoader) 
   EXPECT_EQ(differing(c, file.frame), 0u);
 }
 
-// A three-colour DNG whose old-generation image carries decoder errors (one
-// of its tiles damaged) is kept from that generation only when the file was
-// written by "Adobe Photoshop Lightroom 6.1.1 (Windows)" (whatever the
-// case); otherwise the library's loader decodes it.
-TEST(RawspeedRoads, AnImageWithDecoderErrorsIsKeptOnlyFromTheLightroomWriter) {
-  KMO_NEED_GENERATORS();
+// The rebuilt three-colour iPhone DNG with the JPEG header of one of its
+// tiles overwritten: the old generation decodes the other tiles and
+// reports the damage as a decoder error.
+std::string damaged_tile_dng() {
   const std::string whole = completeRaw("iphone12pro", "dng");
-  ASSERT_FALSE(whole.empty());
+  if (whole.empty()) return {};
   std::vector<uint8_t> bytes = readFile(whole);
   long long table = 0;
   {
     Corvid probe(2);
-    ASSERT_EQ(probe.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
-    ASSERT_EQ(probe.imgdata.identity.colors, 3);
+    if (probe.open_buffer(bytes.data(), bytes.size()) != CORVID_SUCCESS || probe.imgdata.identity.colors != 3)
+      return {};
     table = probe.unpacker_data.data_offset;  // the tile-offset table, big-endian
   }
   const uint8_t* entry = bytes.data() + table + 4 * 5;
   const size_t tile = (size_t)entry[0] << 24 | (size_t)entry[1] << 16 | (size_t)entry[2] << 8 | entry[3];
-  ASSERT_LT(tile + 64, bytes.size());
-  std::memset(bytes.data() + tile, 0xFF, 64);  // tile 5's JPEG header
+  if (tile + 64 > bytes.size()) return {};
+  std::memset(bytes.data() + tile, 0xFF, 64);
   const std::string damaged = generatedDir() + "/iphone12pro.damaged_tile.dng";
-  std::ofstream(damaged, std::ios::binary | std::ios::trunc).write((const char*)bytes.data(), (std::streamsize)bytes.size());
-  for (const char* software : {"Adobe Photoshop Lightroom 6.1.1 (Windows)", "adobe photoshop lightroom 6.1.1 (windows)",
-                               "Adobe Photoshop Lightroom 6.1 (Windows)"}) {
-    SCOPED_TRACE(software);
-    const bool kept = std::strcmp(software, "Adobe Photoshop Lightroom 6.1 (Windows)") != 0;
+  std::ofstream(damaged, std::ios::binary | std::ios::trunc)
+      .write((const char*)bytes.data(), (std::streamsize)bytes.size());
+  return damaged;
+}
+
+// The old generation's image with decoder errors is kept only from a file
+// written by "Adobe Photoshop Lightroom 6.1.1 (Windows)" (whatever the case)
+// or when the options ask to keep such images; else the library's loader
+// decodes the file.
+TEST(RawspeedRoads, AnOldImageWithDecoderErrorsIsKeptOnlyFromTheLightroomWriterOrWhenAsked) {
+  KMO_NEED_GENERATORS();
+  const std::string damaged = damaged_tile_dng();
+  ASSERT_FALSE(damaged.empty());
+  const struct {
+    const char* software;
+    unsigned flags;
+    bool kept;
+  } cases[] = {
+      {"Adobe Photoshop Lightroom 6.1.1 (Windows)", 0x1, true},
+      {"adobe photoshop lightroom 6.1.1 (windows)", 0x1, true},
+      {"Adobe Photoshop Lightroom 6.1 (Windows)", 0x1, false},
+      {"Adobe Photoshop Lightroom 6.1 (Windows)", 0x1 | 0x4, true},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.software << " with options " << k.flags);
     Corvid c(2);
-    c.imgdata.options.rawspeed_flags = 0x1;
+    c.imgdata.options.rawspeed_flags = k.flags;
     ASSERT_EQ(c.open_file(damaged.c_str()), CORVID_SUCCESS);
-    std::strcpy(c.imgdata.identity.software, software);
+    std::strcpy(c.imgdata.identity.software, k.software);
     ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
     const unsigned w = c.imgdata.process_warnings;
-    EXPECT_EQ(w & (kOldProcessed | kOldFailed), kept ? kOldProcessed : kOldFailed) << std::hex << w;
-    EXPECT_EQ(c.imgdata.raw.color3_image != nullptr, kept);
+    EXPECT_EQ(w & (kOldProcessed | kOldFailed), k.kept ? kOldProcessed : kOldFailed) << std::hex << w;
+    EXPECT_EQ(c.imgdata.raw.color3_image != nullptr, k.kept);
   }
 }
 
