@@ -10,6 +10,7 @@
 // current generation 0x2000 (a non-zero status), 0x1000000 (status 5, camera
 // not supported), 0x200000 (an exception or a size mismatch) and 0x800000
 // (it produced the raw data).
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -136,6 +137,29 @@ void Corvid::try_rawspeed3() {
   }
 }
 
+// Whether the raw directory's uncompressed strips lie inside the file
+// (every strip of a strip table, else the one strip); data of other kinds,
+// and files without a directory of their raw data, count as inside. The old
+// generation decodes an uncompressed strip cut short by the end of the file
+// as if it were whole and leaves the rows it could not read as whatever its
+// memory held. (Compressed strips declare byte counts of their own kind,
+// and the decoders of tiles and compressed data check what they read.)
+bool Corvid::raw_strips_inside_file() {
+  const int k = find_ifd_by_offset(unpacker_data.data_offset);
+  if (k < 0 || k >= 10) return true;
+  const tiff_ifd_t& d = ifds[k];
+  if (d.compression != 1 || (d.tile_width > 0 && d.tile_length > 0)) return true;
+  const long long size = internal_data.input->size();
+  if (d.strip_offsets && d.strip_byte_counts) {
+    const int n = std::min(d.strip_offsets_count, d.strip_byte_counts_count);
+    for (int i = 0; i < n; i++)
+      if (d.strip_offsets[i] < 0 || d.strip_byte_counts[i] < 0 || d.strip_offsets[i] + d.strip_byte_counts[i] > size)
+        return false;
+    return true;
+  }
+  return d.bytes <= 0 || d.offset + d.bytes <= size;
+}
+
 int Corvid::try_rawspeed() {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -156,7 +180,7 @@ int Corvid::try_rawspeed() {
     return -1;
   };
   const long long size = input.size();
-  if (size <= 0 || size > kOldLargestFile) return fail(kOldFailed);
+  if (size <= 0 || size > kOldLargestFile || !raw_strips_inside_file()) return fail(kOldFailed);
   size_t got = 0;
   try {
     file = whole_file(*this, input, size, 32, &got);

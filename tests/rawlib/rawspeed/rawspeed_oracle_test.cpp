@@ -22,6 +22,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/rawspeed/rawspeed_bridges.h"
 #include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/rawlib/rawspeed_dither.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -33,7 +34,7 @@ enum class Gen { current, old };
 // What a generation gives for a file, against the library's loader.
 enum class Outcome {
   equal,        // the same visible frame (and, on unpack's road, black levels)
-  dithered,     // values spread within the steps of a table (see dithered())
+  dithered,     // values spread within the steps of a table (rawspeed_dither.h)
   other_frame,  // an image that does not hold the library's frame at its margins
   not_ours,     // it decodes a file the library's loader does not
   not_decoded,  // it does not decode the file
@@ -262,26 +263,8 @@ long differing(const Frame& ours, const Frame& theirs, bool (*same)(unsigned sho
 
 bool identical(unsigned short a, unsigned short b, const void*) { return a == b; }
 
-// Whether `b` is what rawspeed may make of the value `a` the library gives
-// when rawspeed spreads the entries of a table (a tone curve, a
-// linearisation table, the scaling of 8-bit samples to 16 bits) by a random
-// part of the step to their neighbours, where the library takes the entry
-// itself. The table's entries are the values the library's loader gave the
-// frame (sorted, without repeats). A table lookup with dither gives from a
-// quarter of the span between the neighbours below the entry (never below
-// 0) over half that span; a scaling with dither before a lookup gives up to
-// half a step either way (one sample of rounding allowed).
-bool dithered(unsigned short a, unsigned short b, const void* data) {
-  const auto& steps = *static_cast<const std::vector<unsigned short>*>(data);
-  const auto at = std::lower_bound(steps.begin(), steps.end(), a);
-  if (at == steps.end() || *at != a) return a == b;
-  const int lower = at == steps.begin() ? a : *(at - 1);
-  const int upper = at + 1 == steps.end() ? a : *(at + 1);
-  const int span = upper - lower;
-  const int base = std::max(0, a - (span + 2) / 4);
-  const bool looked_up = b >= base && b <= base + ((span * 2047 + 1024) >> 12);
-  const bool scaled = b >= a - (a - lower + 1) / 2 - 1 && b <= a + (upper - a + 1) / 2 + 1;
-  return looked_up || scaled;
+bool dithered(unsigned short a, unsigned short b, const void* steps) {
+  return rawspeedDithered(a, b, *static_cast<const std::vector<unsigned short>*>(steps));
 }
 
 // The outcome the generation gives for the file, and a description of it.
@@ -311,9 +294,7 @@ Outcome outcome_of(Gen gen, const std::string& path, const Unpacked& own, bool* 
   *seen = o.str();
   if (exact == 0 && (!theirs.has_black || std::equal(own.frame.black, own.frame.black + 4, theirs.black)))
     return Outcome::equal;
-  std::vector<unsigned short> steps = own.frame.samples;
-  std::sort(steps.begin(), steps.end());
-  steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+  const std::vector<unsigned short> steps = tableSteps(own.frame.samples);
   if (exact > 0 && differing(own.frame, theirs, dithered, &steps) == 0) return Outcome::dithered;
   return Outcome::unexplained;
 }

@@ -12,6 +12,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/rawspeed/rawspeed_bridges.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 
@@ -356,6 +357,36 @@ TEST(RawspeedRoads, AnOldImageWithDecoderErrorsIsKeptOnlyFromTheLightroomWriterO
     const unsigned w = c.imgdata.process_warnings;
     EXPECT_EQ(w & (kOldProcessed | kOldFailed), k.kept ? kOldProcessed : kOldFailed) << std::hex << w;
     EXPECT_EQ(c.imgdata.raw.color3_image != nullptr, k.kept);
+  }
+}
+
+// The old generation decodes strips cut short by the end of the file as if
+// they were whole, leaving the rows it cannot read as whatever its memory
+// held: a file whose raw strips run past its end is not handed to it, and
+// ends as the library's loader alone ends it.
+TEST(RawspeedRoads, AFileWhoseStripsRunPastItsEndIsNotHandedToTheOldGeneration) {
+  KMO_NEED_GENERATORS();
+  std::vector<uint8_t> bars = colourBarDng({});
+  bars.resize(bars.size() / 3);
+  std::vector<uint8_t> d1 = readFile(completeRaw("nikon_d1", "nef"));
+  ASSERT_GT(d1.size(), 1000000u);
+  d1.resize(d1.size() * 9 / 10);
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& bytes;
+  } cases[] = {{"a colour-bar DNG cut to a third", bars}, {"an uncompressed NEF cut to nine tenths", d1}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Corvid alone(2);
+    alone.imgdata.options.rawspeed_flags = 0;
+    ASSERT_EQ(alone.open_buffer(k.bytes.data(), k.bytes.size()), CORVID_SUCCESS);
+    const int want = alone.unpack();
+    Corvid c(2);
+    c.imgdata.options.rawspeed_flags = 0x1;
+    ASSERT_EQ(c.open_buffer(k.bytes.data(), k.bytes.size()), CORVID_SUCCESS);
+    EXPECT_EQ(c.unpack(), want);
+    EXPECT_EQ(c.imgdata.process_warnings & (kOldFailed | kOldProcessed), kOldFailed)
+        << std::hex << c.imgdata.process_warnings;
   }
 }
 
