@@ -319,18 +319,24 @@ const Row* row_of(const std::string& file) {
   return nullptr;
 }
 
-TEST(RawspeedOracle, EveryRebuiltContainerAgreesWithItsRow) {
-  KMO_NEED_GENERATORS();
-  const std::vector<std::string> recipes = completeRawRecipes();
-  ASSERT_FALSE(recipes.empty());
-  for (const std::string& recipe : recipes) {
-    SCOPED_TRACE(recipe);
-    const Row* row = row_of(recipe);
-    ASSERT_NE(row, nullptr) << "no row for recipe " << recipe;
-    const std::string path = completeRaw(recipe, row->extension);
+// Every file of `files` has a row and agrees with it; `path_of` finds the
+// file of a row.
+template <class PathOf>
+void check_every(const std::vector<std::string>& files, PathOf path_of) {
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const Row* row = row_of(file);
+    ASSERT_NE(row, nullptr) << "no row for " << file;
+    const std::string path = path_of(*row);
     ASSERT_FALSE(path.empty());
     check_row(path, *row);
   }
+}
+
+TEST(RawspeedOracle, EveryRebuiltContainerAgreesWithItsRow) {
+  KMO_NEED_GENERATORS();
+  check_every(completeRawRecipes(), [](const Row& row) { return completeRaw(row.file, row.extension); });
 }
 
 // The raw files of the samples folder, by the manifest's file types.
@@ -354,14 +360,7 @@ std::vector<std::string> raw_samples() {
 
 TEST(RawspeedOracle, EveryRawSampleAgreesWithItsRow) {
   KMO_NEED_SAMPLES();
-  const std::vector<std::string> files = raw_samples();
-  ASSERT_FALSE(files.empty());
-  for (const std::string& file : files) {
-    SCOPED_TRACE(file);
-    const Row* row = row_of(file);
-    ASSERT_NE(row, nullptr) << "no row for sample " << file;
-    check_row(samplePath(file), *row);
-  }
+  check_every(raw_samples(), [](const Row& row) { return samplePath(row.file); });
 }
 
 }  // namespace
