@@ -8,6 +8,7 @@
 
 #include "app/base/documents_folder.h"
 #include "app/composition_root.h"
+#include "app/memory_report.h"
 #include "app/test_queries.h"
 #include "app/kmo_app.h"
 #include "browse/filelist/control/browse_modes_controller.h"
@@ -63,7 +64,7 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
         KMO_OpeningRoad* road = c.openingController->road();
         return road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
       },
-      state.keyact.action_map, &w);
+      state.keyact.action_map, [&w] { return kmo_memoryReport(w); }, &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, c.openingController},

@@ -13,22 +13,27 @@
 
 #include "app/base/documents_folder.h"
 #include "app/base/launch_handover.h"
+#include "browse/opening/base/kmo_message_box.h"
+#include "window/kmo_window_services.h"
 #include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 
 KMO_App* KMO_App::_instance = nullptr;
 
-KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime, int flags)
+KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime,
+                 const launch_handover::claimed_socket_t& launchSocket, int flags)
     : QApplication(argc, argv, flags),
-      listening_(launches_.listen(launch_handover::socketPath())),
+      listening_(launches_.serve(launchSocket)),
       window_(argc < 2, graphicsMode, startupLogging, argc, argv, nullptr, Qt::WindowFlags()) {
   _appleDropped = 0;
   // A window that could not be built is neither shown nor started.
   if (window_.constructionFailed()) return;
   if (startupLogging) qDebug() << "STARTUP: starting KMO_App";
   qDebug() << "Launches on this desktop" << (listening_ ? "are handed to this program" : "start programs of their own");
-  // A closing window takes no more paths: the launch starts on its own.
-  launches_.setAccepting([this] { return window_.initialised() >= 0; });
+  // A closing window takes no more paths: the launch waits for this program
+  // to end and starts on its own.
+  window_.installEventFilter(this);
+  connect(this, &QCoreApplication::aboutToQuit, this, [this] { launches_.setAccepting(false); });
   connect(&launches_, &KMO_LaunchReceiver::openRequested, this, &KMO_App::openLaunchedPath);
   setProgramIcon();
   command_line_t paths = readCommandLine(argc, argv);
@@ -110,10 +115,27 @@ void KMO_App::setProgramIcon() {
 }
 
 void KMO_App::openLaunchedPath(const QString& path) {
-  openDocument(path, QDateTime::currentMSecsSinceEpoch());
   window_.setWindowState((window_.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
   window_.raise();
   window_.activateWindow();
+  if (!QFileInfo::exists(path)) {
+    qDebug() << "Launch hand-over: no such file or folder" << path;
+    // A closing window shows no more boxes.
+    if (window_.initialised() < 0) return;
+    KMO_MessageBox box;
+    box.icon = KMO_MessageBox::Warning;
+    box.title = QStringLiteral("File or folder not found");
+    box.text = QStringLiteral("Cannot open <b>%1</b>: there is no such file or folder.")
+                   .arg(QDir::toNativeSeparators(path).toHtmlEscaped());
+    window_.windowServices().prompts.exec(box);
+    return;
+  }
+  openDocument(path, QDateTime::currentMSecsSinceEpoch());
+}
+
+bool KMO_App::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == &window_ && e->type() == QEvent::Close) launches_.setAccepting(false);
+  return QApplication::eventFilter(watched, e);
 }
 
 void KMO_App::hideSplash() {

@@ -18,12 +18,17 @@ class KMO_App : public QApplication {
   // Open-document events of one kind closer than this to the last are ignored.
   static constexpr qint64 openEventQuietMs = 2000;
 
+  // `launchSocket`: this desktop's socket, when this launch got it
+  // (launch_handover::claimSocket); the program then serves it.
   KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime,
-          int flags = ApplicationFlags);
+          const launch_handover::claimed_socket_t& launchSocket = {}, int flags = ApplicationFlags);
   ~KMO_App() override;
 
   int exec();
   bool event(QEvent* e) override;
+  // Sees the main window's close: from then on launches are told that this
+  // program is closing.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   // Handles one open-document event for `path` at `nowMs` (ms since epoch).
   void openDocument(const QString& path, qint64 nowMs);
@@ -57,13 +62,14 @@ class KMO_App : public QApplication {
   void chooseStartupTarget(command_line_t& paths);
   void hideSplash();
   // A path a later launch on this desktop handed over: an open-document
-  // event, and the window comes to the front.
+  // event, and the window comes to the front. A path that does not exist
+  // is named in a box.
   void openLaunchedPath(const QString& path);
   void setProgramIcon();
 
   open_event_times_t eventTimes_;
-  // Listens before the window is made, so that a launch during the start
-  // finds this program.
+  // Serves the socket from before the window is made, so that a launch
+  // during the start finds this program.
   KMO_LaunchReceiver launches_;
   bool listening_;
   // Made before the window is built (its GL contexts share with it from

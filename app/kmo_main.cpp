@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSettings>
 #include <QSurfaceFormat>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -18,9 +19,11 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/baseline_exposure.h"
+#include "render/base/local_data_folder.h"
 #include "render/base/surface_format.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/local_file_names.h"
 #include "vocab/qt_calendars.h"
 #include "widgets/debug_log_path.h"
 #include "window/kmo_logger.h"
@@ -65,28 +68,49 @@ void applyInterfaceScaling(QSettings& prefs) {
   }
 }
 
-// A launch naming files or folders while the program runs on this desktop
-// hands them to that program. True when it took them and this launch ends;
-// otherwise `note` says why this launch starts a program of its own, for
+// How long a launch keeps asking while the program it found is closing:
+// the socket is free once that program has ended.
+constexpr int kClosingProgramWaitMs = 10000;
+constexpr int kClosingProgramPollMs = 100;
+
+// Every launch asks for this desktop's socket before the program starts:
+// the one that gets it is the program of the desktop. A launch naming
+// files or folders that finds a program there hands them over and ends
+// (true). Otherwise `claimed` holds the socket when this launch got it, and
+// `note` says why this launch starts a program of its own without it, for
 // the debug log once it is open.
-bool handedToRunningProgram(int argc, char* argv[], QString& note) {
+bool handedToRunningProgram(int argc, char* argv[], launch_handover::claimed_socket_t& claimed, QString& note) {
+  const QString socket = launch_handover::socketPath();
   const QStringList paths = launch_handover::launchPaths(argc, argv);
-  if (paths.isEmpty()) return false;
-  switch (launch_handover::handOver(launch_handover::socketPath(), paths)) {
-    case launch_handover::outcome_t::delivered:
-      std::fprintf(stderr, "Kelmora: opened in the program already running on this desktop\n");
-      return true;
-    case launch_handover::outcome_t::busy:
-      note = QStringLiteral("The program running on this desktop is closing: starting on its own");
-      break;
-    case launch_handover::outcome_t::no_answer:
-      note = QStringLiteral("The program running on this desktop did not answer within %1 ms: starting on its own")
-                 .arg(launch_handover::kAnswerWaitMs);
-      break;
-    case launch_handover::outcome_t::none_running:
-      break;
+  const qint64 closingDeadline = QDateTime::currentMSecsSinceEpoch() + kClosingProgramWaitMs;
+  for (;;) {
+    claimed = launch_handover::claimSocket(socket);
+    if (!claimed.heldElsewhere) return false;
+    // A launch without a path starts a program of its own.
+    if (paths.isEmpty()) return false;
+    switch (launch_handover::handOver(socket, paths)) {
+      case launch_handover::outcome_t::delivered:
+        std::fprintf(stderr, "Kelmora: opened in the program already running on this desktop\n");
+        return true;
+      case launch_handover::outcome_t::busy:
+        // It is closing: once it has ended the socket is this launch's.
+        if (QDateTime::currentMSecsSinceEpoch() < closingDeadline) {
+          QThread::msleep(kClosingProgramPollMs);
+          continue;
+        }
+        note = QStringLiteral("The program running on this desktop is closing: starting on its own");
+        return false;
+      case launch_handover::outcome_t::no_answer:
+        note = QStringLiteral("The program running on this desktop did not answer within %1 ms: starting on its own")
+                   .arg(launch_handover::kAnswerWaitMs);
+        return false;
+      case launch_handover::outcome_t::none_running:
+        // It ended between the two looks: ask for the socket again.
+        if (QDateTime::currentMSecsSinceEpoch() < closingDeadline) continue;
+        note = QStringLiteral("The program running on this desktop could not be reached: starting on its own");
+        return false;
+    }
   }
-  return false;
 }
 
 }  // namespace
@@ -94,8 +118,11 @@ bool handedToRunningProgram(int argc, char* argv[], QString& note) {
 int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
   prepareQtCalendars();
+  // Before any path of the command line is read or any folder listed.
+  kmo_install_local_file_names();
   QString handOverNote;
-  if (handedToRunningProgram(argc, argv, handOverNote)) return 0;
+  launch_handover::claimed_socket_t launchSocket;
+  if (handedToRunningProgram(argc, argv, launchSocket, handOverNote)) return 0;
   QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
   QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
   // Under test control the tests read the log on standard error.
@@ -105,6 +132,11 @@ int kelmoraMain(int argc, char* argv[]) {
 
   int exitCode = 0;
   {
+    // Before anything reads the store: a damaged file is set aside, the
+    // store and the data folder (debug log, thumbnail database, caches)
+    // are made the user's alone.
+    KMO_Settings::prepareStore();
+    kmo_makeLocalDataFolder();
     KMO_Settings prefs("Prefs");
     startLogging(prefs);
     if (!handOverNote.isEmpty()) qDebug() << handOverNote;
@@ -130,7 +162,7 @@ int kelmoraMain(int argc, char* argv[]) {
     initBaselineExpTable();
     if (startupLogging) qDebug() << "STARTUP: SXMP and CoreApp initialized";
 
-    KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime);
+    KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime, launchSocket);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     exitCode = app.exec();
     // Before the application object closes the display, which unloads the

@@ -1,18 +1,25 @@
 #include "app/test_queries.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDebug>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 
 #include <xcb/xcb.h>
 
+#include "panels/kmo_dnd_label.h"
 #include "shortcuts/base/menu_action_defaults.h"
+#include "views/kmo_view_grid.h"
 
 namespace {
 
@@ -39,11 +46,42 @@ bool entryToward(QAction* action, int depth, QWidget*& menu, QAction*& entry, in
   return false;
 }
 
+// The width of `widget` that its ancestors up to `top` leave on the screen.
+int shownWidth(const QWidget* widget, const QWidget* top) {
+  QRect shown = widget->rect();
+  for (const QWidget* w = widget; w != top && w->parentWidget(); w = w->parentWidget()) {
+    shown.translate(w->pos());
+    shown &= w->parentWidget()->rect();
+  }
+  return std::max(0, shown.width());
+}
+
+// The texts a bottom-bar item shows, in the order of its children.
+QString itemTexts(const QWidget* item, const QStatusBar* bar) {
+  QStringList texts;
+  QList<const QWidget*> parts{item};
+  for (const QWidget* child : item->findChildren<QWidget*>()) parts << child;
+  for (const QWidget* part : parts) {
+    if (!part->isVisible()) continue;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(part)) {
+      const QString text = button->text();
+      const bool cut =
+          !text.isEmpty() && button->fontMetrics().horizontalAdvance(text) > shownWidth(button, bar);
+      texts << text + (cut ? QStringLiteral("(cut)") : QString());
+    } else if (const auto* label = qobject_cast<const QLabel*>(part)) {
+      texts << label->text();
+    } else if (const auto* list = qobject_cast<const QComboBox*>(part)) {
+      texts << list->currentText();
+    }
+  }
+  return texts.join(QLatin1Char(','));
+}
+
 }  // namespace
 
 KMO_TestQueries::KMO_TestQueries(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                 QObject* parent)
-    : QObject(parent), busy_(std::move(busy)), actions_(actions) {
+                                 std::function<QString()> memory, QObject* parent)
+    : QObject(parent), busy_(std::move(busy)), actions_(actions), memory_(std::move(memory)) {
   QCoreApplication::instance()->installNativeEventFilter(this);
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KMO_TestQueries::answerIfIdle);
@@ -54,8 +92,9 @@ KMO_TestQueries::~KMO_TestQueries() {
 }
 
 void KMO_TestQueries::installIfAsked(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                     QObject* parent) {
-  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES")) new KMO_TestQueries(std::move(busy), actions, parent);
+                                     std::function<QString()> memory, QObject* parent) {
+  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES"))
+    new KMO_TestQueries(std::move(busy), actions, std::move(memory), parent);
 }
 
 bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* message, long*) {
@@ -70,8 +109,20 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
     pendingIdle_.push_back(words[1]);
     return true;
   }
+  if (words.size() == 2 && words[0] == "kmo-memory") {
+    qDebug().noquote() << "Memory" << words[1] + ":" << memory_();
+    return true;
+  }
   if (words.size() == 3 && words[0] == "kmo-at") {
     answerMenuPlace(words[1].toInt(), words[2]);
+    return true;
+  }
+  if (words.size() == 3 && words[0] == "kmo-act") {
+    answerActionState(words[1].toInt(), words[2]);
+    return true;
+  }
+  if (words.size() == 2 && words[0] == "kmo-text") {
+    answerShownTexts(words[1]);
     return true;
   }
   return false;
@@ -107,4 +158,30 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
                 .arg(centre.y());
   }
   qDebug().noquote() << "Menu place" << token + ":" << place;
+}
+
+void KMO_TestQueries::answerActionState(int row, const QByteArray& token) const {
+  const QAction* action = row >= 0 && row < actionTableSize
+                              ? actions_.value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
+                              : nullptr;
+  const QString state = action ? QStringLiteral("enabled=%1 checked=%2 visible=%3")
+                                     .arg(int(action->isEnabled()))
+                                     .arg(int(action->isChecked()))
+                                     .arg(int(action->isVisible()))
+                               : QStringLiteral("none");
+  qDebug().noquote() << "Action state" << token + ":" << state;
+}
+
+void KMO_TestQueries::answerShownTexts(const QByteArray& token) const {
+  const auto* window = qobject_cast<const QWidget*>(parent());
+  QStringList fields;
+  fields << QStringLiteral("title=") + (window ? window->windowTitle() : QString());
+  const KMO_ViewGrid* grid = window ? window->findChild<KMO_ViewGrid*>() : nullptr;
+  const QLabel* message = grid ? grid->messageLabel : nullptr;
+  fields << QStringLiteral("message=") + (message && message->isVisible() ? message->text() : QString());
+  if (const QStatusBar* bar = window ? window->findChild<QStatusBar*>() : nullptr)
+    for (const QWidget* item : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (item->isVisible() && item->objectName().startsWith(QLatin1String("sb_")))
+        fields << item->objectName() + QLatin1Char('=') + itemTexts(item, bar);
+  qDebug().noquote() << "Shown texts" << token + ":" << fields.join(QStringLiteral(" | "));
 }

@@ -142,6 +142,16 @@ void CorvidData_wrapper::finishDecode(const QString& path, bool previewUnpacked)
       processState = 8;
       imageSources.append({IMAGE_SOURCE_RAW, path});
       break;
+    case CORVID_FILE_UNSUPPORTED:
+      // The raw data is in a coding no decoder of this build reads: the
+      // file is not broken. Its metadata and preview still show, so the
+      // file is opened once more for them (the failed unpack emptied the
+      // library's object).
+      qDebug() << "Corvid: raw data coding not supported in" << path;
+      supportLevel = 2;
+      imageSources.append({IMAGE_SOURCE_PREVIEW, path});
+      restorePreview(path);
+      break;
     default:
       qDebug() << "Corvid: Broken raw detected in" << path;
       supportLevel = 3;

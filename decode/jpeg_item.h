@@ -35,6 +35,15 @@ struct JpegItem {
   void release(qint32 newState);
 };
 
+// What the non-RAW cache holds, against its budget of usable slots.
+struct jpeg_cache_memory_t {
+  qint32 usableSlots = 0;  // slots not released: the budget
+  qint32 holding = 0;      // slots holding a file (decoding ones included)
+  qint64 pixelBytes = 0;   // pixel blocks of the slots
+  qint64 fileBytes = 0;    // file buffers of the slots
+  qint64 warmBytes = 0;    // the block made ahead for the next decode
+};
+
 Q_DECLARE_METATYPE(JpegItem*)
 
 // Registers JpegItem* for queued calls under the name "JpegItemPtr".

@@ -48,6 +48,8 @@ class KMO_CorvidMultiCache : public QObject {
   // Lower-cased names of the slots that hold a file (busy ones included);
   // `busy`, when given, receives how many of them are decoding.
   QSet<QString> cacheContents(int* busy);
+  // The slots in use and the memory their decoder objects hold.
+  raw_cache_memory_t memoryHeld();
   // Starts the worker thread at `index`; false when it exists or is out of range.
   bool makeThread(int index);
   // Sizes the worker pool from the prefetch thread count and the usable slots.

@@ -35,6 +35,24 @@ bool holdsFile(const raw_cache_slot_t& slot) {
 
 }  // namespace
 
+raw_cache_memory_t KMO_CorvidMultiCache::memoryHeld() {
+  QMutexLocker locker(&lock);
+  raw_cache_memory_t held;
+  for (const raw_cache_slot_t& slot : cacheSlots) {
+    if (slot.state != RAW_SLOT_OFF) ++held.usableSlots;
+    if (!slot.decoder) continue;
+    ++held.decoders;
+    if (holdsFile(slot)) ++held.holding;
+    if (slot.state == RAW_SLOT_BUSY) ++held.busy;
+    held.bytes += qint64(slot.decoder->tracked_allocation_bytes());
+    // A worker may be replacing the preview and the DNG image of a busy slot.
+    if (slot.state == RAW_SLOT_BUSY) continue;
+    if (slot.decoder->previewBitmap.memory) held.bytes += slot.decoder->previewBitmap.capacity;
+    held.bytes += qint64(slot.decoder->dng_image_bytes());
+  }
+  return held;
+}
+
 int KMO_CorvidMultiCache::slotCap(qint64 memoryMiB) { return rawCacheSlotCap(memoryMiB); }
 
 void KMO_CorvidMultiCache::setCacheSize(int n) {

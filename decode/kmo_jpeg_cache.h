@@ -77,6 +77,8 @@ class KMO_JpegCache : public QObject {
   void renameCacheItems(const rename_result_t& result);
   void refreshLA(const QHash<QString, int>& table);
   QSet<QString> cacheContents(int* decoding);
+  // The slots in use and the memory they hold.
+  jpeg_cache_memory_t memoryHeld();
 
  signals:
   void processedJpegFile(QString file, CorvidData_wrapper* wrapper, JpegItem* item, int direction, uint oflags);

@@ -112,6 +112,19 @@ void KMO_JpegCache::refreshLA(const QHash<QString, int>& table) {
   }
 }
 
+jpeg_cache_memory_t KMO_JpegCache::memoryHeld() {
+  QMutexLocker locker(&lock);
+  jpeg_cache_memory_t held;
+  for (const JpegItem& slot : cacheSlots) {
+    if (slot.state >= SLOT_IDLE) ++held.usableSlots;
+    if (slot.state >= SLOT_IDLE && !slot.fileName.isEmpty()) ++held.holding;
+    if (slot.image.bitmap.memory) held.pixelBytes += slot.image.bitmap.capacity;
+    if (slot.fileBuffer) held.fileBytes += slot.fileBufferSize;
+  }
+  held.warmBytes = warmBlock.heldCapacity();
+  return held;
+}
+
 QSet<QString> KMO_JpegCache::cacheContents(int* decoding) {
   QMutexLocker locker(&lock);
   QSet<QString> names;

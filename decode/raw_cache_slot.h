@@ -23,6 +23,15 @@ struct raw_cache_slot_t {
   CorvidData_wrapper* decoder = nullptr;  // owned; null while free or off
 };
 
+// What the cache holds, against its budget of usable slots.
+struct raw_cache_memory_t {
+  qint32 usableSlots = 0;  // slots not switched off: the budget
+  qint32 decoders = 0;     // slots with a decoder object
+  qint32 holding = 0;      // slots holding a file (busy ones included)
+  qint32 busy = 0;         // slots decoding
+  qint64 bytes = 0;        // held by the decoder objects: frames, previews, kept buffers
+};
+
 struct raw_cache_request_t {
   QString second;  // paired JPEG path, may be empty
   qint32 direction = 0;

@@ -37,11 +37,11 @@ KMO_Launcher* installed = nullptr;
 
 }  // namespace
 
-void KMO_Launcher::reveal(const QString& path) {
-  if (path.isEmpty()) return;
+bool KMO_Launcher::reveal(const QString& path) {
+  if (path.isEmpty()) return true;
   const kmo_reveal_plan_t plan = revealPlan(path, QFileInfo(path).isDir());
-  if (!plan.busMethod.isEmpty() && callFileManager(plan.busMethod, QStringList{plan.uri})) return;
-  startDetached(plan.fallbackProgram, plan.fallbackArguments);
+  if (!plan.busMethod.isEmpty() && callFileManager(plan.busMethod, QStringList{plan.uri})) return true;
+  return startDetached(plan.fallbackProgram, plan.fallbackArguments);
 }
 
 KMO_Launcher& KMO_Launcher::instance() {

@@ -15,9 +15,10 @@ class KMO_Launcher {
   // false when no file manager answered.
   virtual bool callFileManager(const QString& method, const QStringList& uris) = 0;
 
-  // Shows a folder, or a file selected in its folder; an empty path does
-  // nothing.
-  void reveal(const QString& path);
+  // Shows a folder, or a file selected in its folder; false when no file
+  // manager took it (none answered on the bus and the program that opens
+  // folders could not be started). An empty path does nothing.
+  bool reveal(const QString& path);
 
   // The launcher the program uses; tests put their own in place (null
   // restores the system's) and get the previous one back.

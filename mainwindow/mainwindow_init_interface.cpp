@@ -150,6 +150,7 @@ bool KMO_WindowConstruction::initSubWindows() {
 
 bool KMO_WindowConstruction::patchLabels() {
   main_actions::patchGridOverlayMenus(d->keyact, overlayGridMenu(d->prefs));
+  d->controllers.displayController->displayControls().reapplyOverlayGrid();
   q->actions().patchXMPLabels();
   q->actions().updateLabels();
   q->actions().patchExposureLabels();

@@ -15,6 +15,7 @@
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/thumb_db_connection.h"
+#include "vocab/private_files.h"
 
 namespace {
 
@@ -48,12 +49,28 @@ const char* const kTables[] = {
     "pitch INT4, nativeorientation INT2, compression INT2, thumbnail BLOB)",
 };
 
-bool prepared(QSqlQuery& query, const QSqlDatabase& db, const char* statement) {
-  query = QSqlQuery(db);
-  return query.prepare(QString::fromLatin1(statement));
+// The files SQLite keeps beside a database: its journals and shared memory.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+// Whether the file is empty (a database still to be made) or starts as
+// every SQLite database does. Anything else is set aside before SQLite
+// opens it, which would remove a journal beside it that it cannot read.
+bool startsAsADatabase(const QString& path) {
+  static const QByteArray kMagic("SQLite format 3\0", 16);
+  QFile file(path);
+  if (!file.exists()) return true;
+  if (!file.open(QIODevice::ReadOnly)) return true;  // SQLite says why
+  return file.size() == 0 || file.read(kMagic.size()) == kMagic;
 }
 
 }  // namespace
+
+bool KMO_MD_ThumbCacheSQLWriter::prepared(QSqlQuery& query, const char* statement) {
+  query = QSqlQuery(database);
+  if (query.prepare(QString::fromLatin1(statement))) return true;
+  noteError(query.lastError());
+  return false;
+}
 
 KMO_MD_ThumbCacheSQLWriter::KMO_MD_ThumbCacheSQLWriter(int connection)
     : connectionName(QStringLiteral("ThumbCacheSQLWriter%1").arg(connection)) {}
@@ -71,8 +88,13 @@ void KMO_MD_ThumbCacheSQLWriter::closeConnection() {
 bool KMO_MD_ThumbCacheSQLWriter::run(const QString& statement) {
   QSqlQuery query(database);
   const bool ok = query.exec(statement);
+  if (!ok) noteError(query.lastError());
   query.finish();
   return ok;
+}
+
+void KMO_MD_ThumbCacheSQLWriter::noteError(const QSqlError& error) {
+  if (thumbDbDamageError(error)) damaged = true;
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::beginTransaction() {
@@ -95,12 +117,43 @@ QString KMO_MD_ThumbCacheSQLWriter::reopenDB(const QString& folder) {
   const QFileInfo dir(folder);
   if (folder.isEmpty() || !dir.exists() || !dir.isDir() || !dir.isWritable()) return QString();
   path = QDir(folder).filePath(QString::fromLatin1(kThumbDbFileName));
-  database = openThumbDb(connectionName, path, QStringLiteral("cache=shared"));
-  if (!database.isOpen()) return QString();
   bool emptyData = false;
-  open = setUp(emptyData);
+  open = openAndSetUp(emptyData);
+  if (!open && damaged && setAsideDamaged()) open = openAndSetUp(emptyData);
   if (open && emptyData) purge(true);
   return open ? path : QString();
+}
+
+bool KMO_MD_ThumbCacheSQLWriter::openAndSetUp(bool& emptyData) {
+  damaged = !startsAsADatabase(path);
+  if (damaged) return false;
+  // Made before SQLite opens it, so that the journals SQLite makes beside
+  // it take its mode.
+  kmo_make_private_file(path);
+  for (const char* suffix : kCompanionSuffixes)
+    if (QFileInfo::exists(path + QLatin1String(suffix))) kmo_make_private_file(path + QLatin1String(suffix));
+  database = openThumbDb(connectionName, path, QStringLiteral("cache=shared"));
+  if (!database.isOpen()) {
+    noteError(database.lastError());
+    return false;
+  }
+  return setUp(emptyData);
+}
+
+bool KMO_MD_ThumbCacheSQLWriter::setAsideDamaged() {
+  closeConnection();
+  const QString aside = kmo_set_aside_damaged_file(path);
+  if (aside.isEmpty()) {
+    qWarning().noquote() << QStringLiteral("Thumbnail database %1 is damaged and cannot be set aside").arg(path);
+    return false;
+  }
+  // A journal belongs to the file it was written for: it goes with it.
+  for (const char* suffix : kCompanionSuffixes)
+    if (QFileInfo::exists(path + QLatin1String(suffix)))
+      QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+  qWarning().noquote() << QStringLiteral("Thumbnail database %1 is damaged: kept as %2, a new one is made")
+                              .arg(path, aside);
+  return true;
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
@@ -118,10 +171,9 @@ bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   }
   version.finish();
   for (const char* table : kTables) ok = run(QString::fromLatin1(table)) && ok;
-  ok = prepared(updateLastAccess, database, "UPDATE lastaccess set filela=:filela where ID=:ID") && ok;
-  ok = prepared(selectByKey, database, "SELECT ID, filesize, created, lastmod from metadata WHERE filekey=:filekey") &&
-       ok;
-  ok = prepared(updateKey, database, "UPDATE metadata set filekey=:filekey where ID=:ID") && ok;
+  ok = prepared(updateLastAccess, "UPDATE lastaccess set filela=:filela where ID=:ID") && ok;
+  ok = prepared(selectByKey, "SELECT ID, filesize, created, lastmod from metadata WHERE filekey=:filekey") && ok;
+  ok = prepared(updateKey, "UPDATE metadata set filekey=:filekey where ID=:ID") && ok;
   return ok;
 }
 

@@ -30,7 +30,10 @@ class KMO_MD_ThumbCacheSQLWriter {
 
   // Opens (creating when needed) the database in the folder; the full path
   // of its file, or an empty text when the folder is missing, not a
-  // writable directory, or the file cannot be opened or set up.
+  // writable directory, or the file cannot be opened or set up. The file
+  // and its journal are the user's alone (0600). A file that SQLite finds
+  // damaged or no database at all is set aside under another name, with
+  // its journal, and a new one is made; one line in the log says so.
   QString reopenDB(const QString& folder);
   // Stores the thumbnail for the job's file, replacing an entry for the
   // same key; makingMs is what it cost to make, now the time in seconds.
@@ -70,7 +73,16 @@ class KMO_MD_ThumbCacheSQLWriter {
   // The steps of reopenDB after the connection is open; true when all
   // succeeded. `emptyData` is set when the stored version asks for it.
   bool setUp(bool& emptyData);
+  // Opens the connection on `path` and sets it up; true when open.
+  bool openAndSetUp(bool& emptyData);
+  // Closes the connection and moves the damaged file and its journals
+  // aside; true when the database's name is free again.
+  bool setAsideDamaged();
   bool run(const QString& statement);
+  // Prepares a statement on the connection; false when it failed.
+  bool prepared(QSqlQuery& query, const char* statement);
+  // Notes an error that says the file is damaged.
+  void noteError(const QSqlError& error);
   bool beginTransaction();
   // Commits when `ok` (trying again while other connections hold the
   // tables), else or when the commit fails rolls back; true when committed.
@@ -79,6 +91,8 @@ class KMO_MD_ThumbCacheSQLWriter {
   QString path;
   QSqlDatabase database;
   bool open = false;
+  // Set when a statement since the last open found the file damaged.
+  bool damaged = false;
   QSqlQuery updateLastAccess;
   QSqlQuery selectByKey;
   QSqlQuery updateKey;

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <algorithm>
 
@@ -34,6 +35,30 @@ KMO_MetadataCache::KMO_MetadataCache(QSize thumbSize, QSize secondSize, int budg
 
 qint64 KMO_MetadataCache::bytesPerThumbnail() const {
   return (qint64(thumbSize.width()) * thumbSize.height() + qint64(secondSize.width()) * secondSize.height()) * 4;
+}
+
+namespace {
+
+qint64 pixmapBytes(const SharedPixmap& pixmap) {
+  return pixmap.isNull() ? 0 : qint64(pixmap->width()) * pixmap->height() * pixmap->depth() / 8;
+}
+
+}  // namespace
+
+qint64 KMO_MetadataCache::thumbnailBytesHeld(int* items) {
+  QMutexLocker hold(&lock);
+  qint64 bytes = 0;
+  int holding = 0;
+  for (EntryMap::const_iterator it = entries.begin(); it != entries.end(); ++it) {
+    const SharedMetadataCacheItem& item = it->second.item;
+    if (!item) continue;
+    const qint64 held = pixmapBytes(item->thumbnail) + pixmapBytes(item->secondThumbnail) +
+                        item->thumbnailImage.sizeInBytes() + item->secondThumbnailImage.sizeInBytes();
+    bytes += held;
+    holding += held > 0;
+  }
+  if (items) *items = holding;
+  return bytes;
 }
 
 bool KMO_MetadataCache::holdsThumbnail(const QString& key) const {

@@ -62,6 +62,9 @@ class KMO_MetadataCache : public QObject {
 
   // The estimated bytes of one thumbnail pair: both sizes × 4.
   qint64 bytesPerThumbnail() const;
+  // The pixels of every thumbnail the entries hold, pixmaps and images not
+  // yet adopted; `items`, when given, receives how many entries hold one.
+  qint64 thumbnailBytesHeld(int* items);
 
   QMutex lock;
   EntryMap entries;

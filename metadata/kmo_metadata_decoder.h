@@ -116,15 +116,17 @@ class KMO_MetadataDecoder : public QObject {
   // forced re-read for everything else, for a failed write and for
   // furtherPath (another listed file whose sidecar the write also changes).
   // Returns the writer's result (1 written); pairedResultOut receives the
-  // result of the write into the paired JPEG (0 when none was tried).
+  // result of the write into the paired JPEG (0 when none was tried),
+  // writeErrorOut the errno of the file write that failed (0 when none).
   int writeXMP(const QString& path, const QString& pairedPath, QString furtherPath, XMPData& data, quint32 flags,
-               const KMO_XMPWConfig& config, int* pairedResultOut = nullptr);
+               const KMO_XMPWConfig& config, int* pairedResultOut = nullptr, int* writeErrorOut = nullptr);
 
   // The XMP writer writeXMP uses: arguments as writeXMPData's.
   using xmp_writer_t =
       std::function<int(const QString& path, const QString& paired, const QByteArray& packet, XMPData& data,
                         unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut,
-                        QString* removedSidecarOut, QString* packetTextOut, int* pairedResultOut)>;
+                        QString* removedSidecarOut, QString* packetTextOut, int* pairedResultOut,
+                        int* writeErrorOut)>;
   // Replaces the writer (tests record the calls instead of writing).
   void setXMPWriter(xmp_writer_t writer) { xmpWriter = std::move(writer); }
 

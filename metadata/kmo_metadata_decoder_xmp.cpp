@@ -42,7 +42,8 @@ int patchRecord(MetadataCacheItem& item, const XMPData& data, quint32 flags) {
 }  // namespace
 
 int KMO_MetadataDecoder::writeXMP(const QString& path, const QString& pairedPath, QString furtherPath, XMPData& data,
-                                  quint32 flags, const KMO_XMPWConfig& config, int* pairedResultOut) {
+                                  quint32 flags, const KMO_XMPWConfig& config, int* pairedResultOut,
+                                  int* writeErrorOut) {
   SharedMetadataCacheItem item = cache.getNoLock(path, 0);
   unsigned rereadMask = kRereadNoRatingChange;
   if (!item || !item->exif) {
@@ -62,7 +63,7 @@ int KMO_MetadataDecoder::writeXMP(const QString& path, const QString& pairedPath
 
   QString sidecar, removedSidecar, packetText;
   const int result = xmpWriter(path, pairedPath, packet, data, flags, config, &sidecar, &removedSidecar, &packetText,
-                               pairedResultOut);
+                               pairedResultOut, writeErrorOut);
   if (flags & (WF_RATING | WF_LABEL)) rereadMask = kReread;
 
   const DualFileInfo self(QFileInfo(path), pairedPath.isEmpty() ? QFileInfo() : QFileInfo(pairedPath));

@@ -116,7 +116,10 @@ int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, f
   if (run.load() == 0) return MDT_RETRY;
   const StillDecode d(job, devicePixelRatio);
   heif_metadata_t heif;
-  if (!heif.parse_metadata(job.file.filePath(), HEIF_META_ALL) || !heif.isHeicBrand) return MDT_NO_THUMB;
+  // Any brand: a file whose primary image the reader takes (an HEVC image
+  // or a grid of them) gets a thumbnail, made from that image when the
+  // file carries no thumbnail item, as the display shows it.
+  if (!heif.parse_metadata(job.file.filePath(), HEIF_META_ALL)) return MDT_NO_THUMB;
   const unsigned options = metadataOptions();
   const int thumb =
       heif.find_thumb(quint32(qMax(0, d.sizes.thumbSize.width())), options & MDO_HEIC_PREFER_THUMBS);

@@ -19,6 +19,13 @@ bool thumbDbLockError(const QSqlError& error) {
 
 }  // namespace
 
+bool thumbDbDamageError(const QSqlError& error) {
+  bool ok = false;
+  const int code = error.nativeErrorCode().toInt(&ok);
+  // The primary code is the low byte of an extended one.
+  return ok && ((code & 0xff) == 11 || (code & 0xff) == 26);
+}
+
 QString thumbDbUri(const QString& path, const QString& query) {
   QUrl url = QUrl::fromLocalFile(path);
   url.setQuery(query);

@@ -41,6 +41,10 @@ bool thumbDbExecWaiting(QSqlQuery& query, int waits = 5);
 bool thumbDbWaiting(const std::function<bool()>& attempt, const std::function<QSqlError()>& lastError,
                     const std::function<void()>& beforeAgain, int waits);
 
+// Whether an error says that the file is damaged or is no database at all
+// (SQLite's "corrupt" and "not a database" answers).
+bool thumbDbDamageError(const QSqlError& error);
+
 // Column 0 of the first row of a statement run as it is, or `fallback` when
 // it fails or yields no row; the statement is finished.
 qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback);

@@ -145,6 +145,14 @@ int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int s
   const int resolution = kmo_prefOption(prefs, pref_key::PrintResolution);
   const int unit = kmo_prefOption(prefs, pref_key::PrintSizeUnit);
   for (JPEG_Meta_data& meta : imageMeta) meta.exif.fillPseudoTags(size, resolution, unit);
+  // A raw file whose raw data is not shown here (a coding without a decoder,
+  // a sensor the viewer does not show) and that has nothing else to show:
+  // its format is what is not supported. Raw decoding switched off by the
+  // user is not.
+  const bool nothingShown = !images[0].holdsData() && !images[1].holdsData() && !images[2].holdsData();
+  if (result == 0 && raw && raw->supportLevel == 2 && !(raw->optionBits & CORVID_FLAG_DISABLE_RAW) &&
+      nothingShown)
+    result = 5;
   return result;
 }
 
@@ -201,5 +209,8 @@ int KMO_RawProcessor::readStillImage(JpegItem* item, const QString& path, int sh
       if (isHeif) images[1].orientation = 1;
     }
   }
+  // The HEIF reader answers 2 when nothing decoded, its tiles' coded data
+  // broken say: unusable data, not the lack of memory a 2 means elsewhere.
+  if (isHeif && r == 2) r = 1;
   return mapReaderResult(r);
 }

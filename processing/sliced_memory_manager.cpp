@@ -34,6 +34,13 @@ int poolOfUnits(int units) {
   }
 }
 
+std::atomic<qint64> processSliceBytes{0};
+
+std::size_t sliceBytes(int size, qint32 type) {
+  return static_cast<std::size_t>(static_cast<quint32>(size) * static_cast<quint32>(size) *
+                                  static_cast<quint32>(kmo_bytesPerPixel(type)));
+}
+
 }  // namespace
 
 sliced_memory_manager::sliced_memory_manager(int size)
@@ -89,7 +96,7 @@ QVector<data_slice_t> sliced_memory_manager::allocate_q(int pool, int count, int
     if (r.state != SLICE_FREE) continue;
     // A record whose memory could not be allocated before gets another try,
     // so one failure does not leave the record empty for the processor's life.
-    if (!r.data) r.data = allocateBlock(bytes);
+    if (!r.data && (r.data = allocateBlock(bytes))) processSliceBytes += qint64(bytes);
     r.index = i;
     r.state = SLICE_USED;
     r.type = type;
@@ -102,6 +109,7 @@ QVector<data_slice_t> sliced_memory_manager::allocate_q(int pool, int count, int
     r.size = size;
     r.index = records.size();
     r.data = allocateBlock(bytes);
+    if (r.data) processSliceBytes += qint64(bytes);
     records.append(r);
     result.append(r);
   }
@@ -131,10 +139,8 @@ bool sliced_memory_manager::refill(data_slice_t& slice) {
   const int pool = poolFor(slice.size, slice.type);
   if (pool < 0 || slice.index < 0 || slice.index >= pools[pool].size()) return false;
   data_slice_t& record = pools[pool][slice.index];
-  if (!record.data)
-    record.data = allocateBlock(
-        static_cast<std::size_t>(static_cast<quint32>(slice.size) * static_cast<quint32>(slice.size) *
-                                 static_cast<quint32>(kmo_bytesPerPixel(slice.type))));
+  if (!record.data && (record.data = allocateBlock(sliceBytes(slice.size, slice.type))))
+    processSliceBytes += qint64(sliceBytes(slice.size, slice.type));
   slice.data = record.data;
   return slice.data != nullptr;
 }
@@ -142,6 +148,25 @@ bool sliced_memory_manager::refill(data_slice_t& slice) {
 void sliced_memory_manager::clear_q(int pool) {
   if (pool < 0 || pool >= poolCount) return;
   for (const data_slice_t& r : pools[pool])
-    if (r.state != SLICE_EMPTY && r.data) scalable_aligned_free(r.data);
+    if (r.state != SLICE_EMPTY && r.data) {
+      scalable_aligned_free(r.data);
+      processSliceBytes -= poolSliceBytes(pool);
+    }
   pools[pool].clear();
 }
+
+// Every slice of a pool has the pool's byte size, S²/2 times a power of
+// two, whichever of its sides and types the record last served.
+qint64 sliced_memory_manager::poolSliceBytes(int pool) const {
+  return (qint64(sliceSize) * sliceSize / 2) << pool;
+}
+
+qint64 sliced_memory_manager::bytesHeld() const {
+  qint64 bytes = 0;
+  for (const QVector<data_slice_t>& pool : pools)
+    for (const data_slice_t& r : pool)
+      if (r.state != SLICE_EMPTY && r.data) bytes += poolSliceBytes(int(&pool - pools));
+  return bytes;
+}
+
+qint64 sliced_memory_manager::processBytesHeld() { return processSliceBytes.load(); }

@@ -5,6 +5,7 @@
 // to the system only when a pool is cleared (at the latest when the manager
 // ends). Used from one thread at a time; no locks.
 #include <QVector>
+#include <atomic>
 #include <cstddef>
 
 #include "processing/data_slice.h"
@@ -48,4 +49,12 @@ class sliced_memory_manager {
 
   // The scalable allocator's aligned allocation (the default allocator).
   static void* scalableBlock(std::size_t bytes);
+
+  // The slice memory this manager holds, in use or free in its pools.
+  qint64 bytesHeld() const;
+  // The slice memory every manager of the process holds.
+  static qint64 processBytesHeld();
+
+ private:
+  qint64 poolSliceBytes(int pool) const;
 };

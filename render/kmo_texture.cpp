@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,11 +21,33 @@ namespace {
 
 QOpenGLFunctions* gl() { return QOpenGLContext::currentContext()->functions(); }
 
+// The bytes of every texture the pools of the process hold.
+std::atomic<qint64> processTextureBytes{0};
+
+// Bytes a texel of an internal format takes.
+int texelBytes(unsigned internalFormat) {
+  switch (internalFormat) {
+    case GL_RGBA32F:
+      return 16;
+    case GL_RGBA16F:
+      return 8;
+    case GL_R16F:
+      return 2;
+    case GL_LUMINANCE:
+      return 1;
+    default:
+      return 4;
+  }
+}
+
 void deleteAll(QVector<kmo_texture_entry_t>& pool) {
   if (!pool.isEmpty()) {
     QVector<GLuint> names;
     names.reserve(pool.size());
-    for (const kmo_texture_entry_t& entry : pool) names << entry.name;
+    for (const kmo_texture_entry_t& entry : pool) {
+      names << entry.name;
+      processTextureBytes -= entry.bytes;
+    }
     gl()->glDeleteTextures(names.size(), names.constData());
   }
   pool.clear();
@@ -49,6 +72,8 @@ bool rgba8(unsigned format, unsigned type) {
 }
 
 }  // namespace
+
+qint64 KMO_Texture::processBytes() { return processTextureBytes.load(); }
 
 quint32 KMO_Texture::formatKey(unsigned internalFormat, unsigned format, unsigned type) {
   return static_cast<quint32>(internalFormat) * 544u + static_cast<quint32>(format) * 11u + static_cast<quint32>(type);
@@ -100,11 +125,14 @@ void KMO_Texture::addToPool(QVector<kmo_texture_entry_t>& pool, int missing, int
     f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // A mipmapped texture gets all its levels now; their content is built
     // from level 0 after every upload or drawing.
+    qint64 bytes = 0;
     for (int level = 0, e = edge;; ++level, e /= 2) {
       f->glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internalFormat), e, e, 0, format, type, nullptr);
+      bytes += qint64(e) * e * texelBytes(internalFormat);
       if (!(flags & Mipmapped) || e <= 1) break;
     }
-    pool.append({name, edge, key});
+    pool.append({name, edge, key, bytes});
+    processTextureBytes += bytes;
   }
   f->glBindTexture(GL_TEXTURE_2D, 0);
 }

@@ -21,6 +21,7 @@ struct kmo_texture_entry_t {
   quint32 name = 0;
   qint32 edge = 0;
   quint32 key = 0;
+  qint64 bytes = 0;  // of every level made
 };
 
 class KMO_Texture {
@@ -42,6 +43,8 @@ class KMO_Texture {
   explicit KMO_Texture(int tileSize) : tileSize(tileSize) {}
 
   static quint32 formatKey(unsigned internalFormat, unsigned format, unsigned type);
+  // The bytes of the textures every texture pool of the process holds.
+  static qint64 processBytes();
   // The pool textures of `edge` come from: of the tile size when `edge`
   // equals it, of half the tile size otherwise.
   QVector<kmo_texture_entry_t>& poolFor(int edge) { return edge == tileSize ? fullPool : halfPool; }

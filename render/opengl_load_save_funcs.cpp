@@ -168,6 +168,9 @@ bool opengl_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpen
     errors << QStringLiteral("Error opening file for shader store") << path;
     return false;
   }
+  // A cache of the program's own: the user's alone, whatever mode an older
+  // file had.
+  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   // The stored length covers the binary the driver returned and the digest;
   // a driver that returned fewer bytes than it announced leaves a file
   // whose size does not match, which loading ignores.

@@ -9,15 +9,16 @@
 #include "views/kmo_copy_settings_mask_dialog.h"
 
 namespace {
-// The arrows of the title-bar buttons. Bit 0 of the window order puts the
-// primary window on the right, and the arrows turn with it.
-const QChar kArrowRight(0x2B62), kArrowLeft(0x2B60);
+// The arrows of the title-bar buttons, glyphs the interface font has. Bit 0
+// of the window order puts the primary window on the right, and the arrows
+// turn with it.
+const QChar kArrowRight(0x2192), kArrowLeft(0x2190);
 const QChar kDoubleRight(0x21D2), kDoubleLeft(0x21D0);
 const QChar kSwap(0x21C4), kUpLeft(0x21B0), kUpRight(0x21B1), kCross(0x2715);
 
 bool mirrored(unsigned windowOrder) { return (windowOrder & 1u) != 0; }
 
-// "⭢1" towards a window on the right, "1⭠" towards one on the left.
+// "→1" towards a window on the right, "1←" towards one on the left.
 QString towards(QChar arrow, int number, bool arrowFirst) {
   return arrowFirst ? QString(arrow) + QString::number(number) : QString::number(number) + arrow;
 }

@@ -20,6 +20,18 @@ int KMO_FileIO::open(const QByteArray& path, int flags, mode_t mode) {
 
 ssize_t KMO_FileIO::write(int fd, const char* data, size_t size) { return ::write(fd, data, size); }
 
+int KMO_FileIO::allocate(int fd, off_t length) {
+  // posix_fallocate answers the error instead of setting errno.
+  const int error = ::posix_fallocate(fd, 0, length);
+  if (error == 0) return 0;
+  errno = error;
+  return -1;
+}
+
+int KMO_FileIO::truncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+
+off_t KMO_FileIO::seek(int fd, off_t offset) { return ::lseek(fd, offset, SEEK_SET); }
+
 int KMO_FileIO::sync(int fd) { return ::fsync(fd); }
 
 int KMO_FileIO::close(int fd) { return ::close(fd); }
@@ -66,6 +78,14 @@ ssize_t KMO_FaultyFileIO::write(int fd, const char* data, size_t size) {
     return n;
   }
   return fails(Write) ? -1 : KMO_FileIO::write(fd, data, size);
+}
+
+int KMO_FaultyFileIO::allocate(int fd, off_t length) {
+  return fails(Allocate) ? -1 : KMO_FileIO::allocate(fd, length);
+}
+
+int KMO_FaultyFileIO::truncate(int fd, off_t length) {
+  return fails(Truncate) ? -1 : KMO_FileIO::truncate(fd, length);
 }
 
 int KMO_FaultyFileIO::sync(int fd) { return fails(Sync) ? -1 : KMO_FileIO::sync(fd); }

@@ -1,6 +1,7 @@
 #pragma once
 // The file calls that writes of metadata files go through: open, write,
-// sync, close, rename, status, mode, times and removal. The process uses the
+// room, length, position, sync, close, rename, status, mode, times and
+// removal. The process uses the
 // system's calls; tests and the probe put an instance of their own in place
 // to make any one step fail, so "disk full" and "not writable" never depend
 // on permission bits (which do not stop the administrator).
@@ -19,6 +20,13 @@ class KMO_FileIO {
   // the one asked for) with errno set on failure.
   virtual int open(const QByteArray& path, int flags, mode_t mode);
   virtual ssize_t write(int fd, const char* data, size_t size);
+  // Makes sure the first `length` bytes of the file have room on the disk
+  // (posix_fallocate), so that writing them cannot run out of space; the
+  // bytes already there are not changed.
+  virtual int allocate(int fd, off_t length);
+  virtual int truncate(int fd, off_t length);
+  // Moves the file position to `offset` from the start; the new position.
+  virtual off_t seek(int fd, off_t offset);
   virtual int sync(int fd);
   virtual int close(int fd);
   virtual int rename(const QByteArray& from, const QByteArray& to);
@@ -42,7 +50,7 @@ KMO_FileIO* set_kmo_file_io(KMO_FileIO* io);
 // as a disk that fills up does.
 class KMO_FaultyFileIO : public KMO_FileIO {
  public:
-  enum step_t { None, Open, Write, Sync, Close, Rename, Stat, Chmod, Access, SetTimes, Unlink };
+  enum step_t { None, Open, Write, Sync, Close, Rename, Stat, Chmod, Access, SetTimes, Unlink, Allocate, Truncate };
 
   // At most `maxFailures` calls fail (negative: every call of the step).
   KMO_FaultyFileIO(step_t failing, int error, qint64 bytesBeforeFailure = 0, int maxFailures = -1)
@@ -50,6 +58,8 @@ class KMO_FaultyFileIO : public KMO_FileIO {
 
   int open(const QByteArray& path, int flags, mode_t mode) override;
   ssize_t write(int fd, const char* data, size_t size) override;
+  int allocate(int fd, off_t length) override;
+  int truncate(int fd, off_t length) override;
   int sync(int fd) override;
   int close(int fd) override;
   int rename(const QByteArray& from, const QByteArray& to) override;

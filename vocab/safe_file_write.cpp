@@ -70,8 +70,8 @@ safe_write_result_t fillAndClose(KMO_FileIO& io, int fd, const QByteArray& data,
   return r;
 }
 
-// A new file beside target, named so that listings hide it; -1 when the
-// folder takes none.
+// A new file beside target, named so that listings hide it; -1 (errno set)
+// when the folder takes none.
 int openTemporary(KMO_FileIO& io, const QString& target, mode_t mode, QByteArray& tempPath) {
   const QFileInfo info(target);
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -85,7 +85,72 @@ int openTemporary(KMO_FileIO& io, const QString& target, mode_t mode, QByteArray
   return -1;
 }
 
+// The answers of a folder that refuses a new file while a file in it may
+// still be written: no write permission on the folder, a read-only mount,
+// or a temporary name longer than the folder takes. A full disk, a used-up
+// quota or a lack of descriptors is none of these.
+bool folderRefusesNewFiles(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+}
+
+// Writes data at the start of the open file and cuts the file to its
+// length; false (errno in `error`) when that failed.
+bool overwriteFromStart(KMO_FileIO& io, int fd, const QByteArray& data, qint64& written, int& error) {
+  if (io.seek(fd, 0) != 0) {
+    error = errno;
+    return false;
+  }
+  if (!writeAll(io, fd, data, written, error)) return false;
+  if (io.truncate(fd, data.size()) != 0) {
+    error = errno;
+    return false;
+  }
+  return true;
+}
+
+// The road of a folder that takes no new file: the file itself is
+// rewritten. Room for the whole new content is made first, so that a full
+// disk refuses the write before any old byte is touched; should the new
+// bytes still not go in, the old ones are written back.
+safe_write_result_t rewriteInPlace(KMO_FileIO& io, const QByteArray& native, const QByteArray& data) {
+  QByteArray old;
+  {
+    QFile reader(QFile::decodeName(native));
+    if (!reader.open(QIODevice::ReadOnly)) return failed(stage_t::Open, EACCES);
+    old = reader.readAll();
+  }
+  const int fd = io.open(native, O_RDWR, 0);
+  if (fd < 0) return failed(stage_t::Open, errno);
+  if (data.size() > old.size() && io.allocate(fd, data.size()) != 0) {
+    const int error = errno;
+    // Room that was found before the disk ran out is given back.
+    io.truncate(fd, old.size());
+    io.close(fd);
+    safe_write_result_t r = failed(stage_t::Write, error);
+    r.inPlace = true;
+    return r;
+  }
+  qint64 written = 0;
+  int error = 0;
+  if (!overwriteFromStart(io, fd, data, written, error)) {
+    qint64 restored = 0;
+    int ignored = 0;
+    overwriteFromStart(io, fd, old, restored, ignored);
+    io.sync(fd);
+    io.close(fd);
+    safe_write_result_t r = failed(stage_t::Write, error, written);
+    r.inPlace = true;
+    return r;
+  }
+  safe_write_result_t r = fillAndClose(io, fd, QByteArray(), 0);
+  r.written = written;
+  r.inPlace = true;
+  return r;
+}
+
 }  // namespace
+
+bool kmo_disk_full_error(int error) { return error == ENOSPC || error == EDQUOT; }
 
 safe_write_result_t kmo_safe_write_file(const QString& path, const QByteArray& data, mode_t newMode) {
   KMO_FileIO& io = kmo_file_io();
@@ -106,12 +171,12 @@ safe_write_result_t kmo_safe_write_file(const QString& path, const QByteArray& d
   QByteArray tempPath;
   const int fd = openTemporary(io, target, exists ? mode_t(0600) : newMode, tempPath);
   if (fd < 0) {
-    // The folder takes no new file: the old way, rewriting in place.
-    const int direct = io.open(native, O_WRONLY | O_CREAT | O_TRUNC, newMode);
-    if (direct < 0) return failed(stage_t::Open, errno);
-    safe_write_result_t r = fillAndClose(io, direct, data, 0);
-    r.inPlace = true;
-    return r;
+    const int error = errno;
+    // Nothing was touched: a full disk or any other refusal leaves the old
+    // file as it is. Only an existing file in a folder that takes no new
+    // one is rewritten where it stands.
+    if (!exists || !folderRefusesNewFiles(error)) return failed(stage_t::Open, error);
+    return rewriteInPlace(io, native, data);
   }
   // The replacement keeps the old file's owner and group where the process
   // may give them (the administrator always, a member of the group its

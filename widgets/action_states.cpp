@@ -121,7 +121,7 @@ void selectionActionStates(kmo_keyact_t& keyact, const batch_action_inputs_t& in
   setActionEnabled(keyact, QStringLiteral("BatchRenameFiles"), any && in.movesAllowed);
   setText(keyact, "BatchRenameFiles", any ? QStringLiteral("Rename %1 files").arg(n) : QStringLiteral("Rename files"));
   setActionEnabled(keyact, QStringLiteral("BatchDeleteFiles"),
-                   any && !in.trashFolderName.isEmpty() && in.movesAllowed);
+                   any && !in.trashFolderName.isEmpty() && in.movesAllowed && !in.undeleteEnabled);
   setText(keyact, "BatchDeleteFiles",
           any ? QStringLiteral("Move %1 files to %2").arg(n).arg(name) : QStringLiteral("Move files to %1").arg(name));
   setActionEnabled(keyact, QStringLiteral("BatchUnDeleteFiles"), any && in.undeleteEnabled);

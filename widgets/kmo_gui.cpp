@@ -128,7 +128,11 @@ void kmo_gui_t::showMessage(const QString& text, int area, int pointSize, bool f
                        .arg(text));
   const int width = int(document.idealWidth());
   const int centralWidth = centralStack ? centralStack->geometry().width() : 0;
-  if (!force && width >= 8 * centralWidth / 9) return;
+  if (!force && width >= 8 * centralWidth / 9) {
+    // Too wide to show: nothing is shown, not the message of a file before.
+    label->clear();
+    return;
+  }
   label->setText(text);
   if (stack) stack->setCurrentIndex(1);
 }

@@ -1,13 +1,14 @@
 #include "window/kmo_loggingthread.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QTextCodec>
 
 #include <cerrno>
 
 #include <unistd.h>
+
+#include "vocab/private_files.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -156,11 +157,13 @@ void KMO_LoggingThread::openFile(const QString& path) {
   // A file opened earlier is closed, never deleted: it may hold an earlier
   // run's log.
   if (file_) closeFile(false);
+  // The log names the user's folders and files: it is the user's alone.
   const QString folder = QFileInfo(path).absolutePath();
-  if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+  if (!kmo_make_private_folder(folder)) {
     qWarning().noquote() << "Cannot create program Data folder " + folder;
     return;
   }
+  kmo_make_private_file(path);
   auto f = std::make_unique<QFile>(path);
   if (!f->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) return;
   file_ = std::move(f);

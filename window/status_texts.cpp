@@ -224,6 +224,13 @@ void KMO_StatusTexts::updateStatusBarFilename(bool clear, const QString& name) {
   KMO_RawProcessor* p = d->rawProcessor.get();
   const bool anyReady =
       p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+  // A file that opened but has no image to show is still the shown file:
+  // the title and the bar name it as they name every other file.
+  const QString current = d->context.currentFile();
+  if (name.isEmpty() && !clear && !anyReady && !current.isEmpty()) {
+    updateStatusBarFilename(false, QFileInfo(current).fileName());
+    return;
+  }
   if (!name.isEmpty()) {
     d->window->widget().setWindowTitle(name);
     if (title) title->setFilename0(name);

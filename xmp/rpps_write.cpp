@@ -1,11 +1,13 @@
 #include "xmp/rpps_write.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstring>
 
 #include "vocab/safe_file_write.h"
 
@@ -71,7 +73,7 @@ double _c2log(float a, float b) {
   return std::log2(double(a) / double(b));
 }
 
-void writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
+bool writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
                    bool suppressGreen2) {
   const QString sidecar = QStringLiteral("%1.rpps").arg(QFileInfo(imagePath).absoluteFilePath());
   const bool fromTemplate = !templatePath.isEmpty() && !readable(sidecar);
@@ -89,5 +91,9 @@ void writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const
     if (value == lines.values.constEnd()) continue;
     text += key.toLatin1() + ' ' + value->toLatin1() + '\n';
   }
-  kmo_safe_write_file(sidecar, text);
+  const safe_write_result_t r = kmo_safe_write_file(sidecar, text);
+  if (r.ok()) return true;
+  qDebug() << "RPPS Write problem, file" << sidecar << "left as it was:"
+           << (r.diskFull() ? "the disk is full" : qPrintable(QString::fromLocal8Bit(strerror(r.error))));
+  return false;
 }

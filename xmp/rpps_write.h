@@ -18,6 +18,6 @@ double _c2log(float a, float b);
 // no readable one) with the exposure (XMPF_PROCESSING) and white balance
 // (XMPF_WB) of data. suppressGreen2 makes the second green follow the
 // first. The sidecar is replaced safely; one that cannot be written stays
-// as it was. Nothing is reported.
-void writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
+// as it was, and the failure is logged. True when the sidecar was written.
+bool writeRPPSData(const QString& imagePath, XMPData& data, unsigned mask, const QString& templatePath,
                    bool suppressGreen2);

@@ -49,7 +49,9 @@ bool isJpegPath(const QString& path) {
          path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& written, KMO_XmpTree& xmpTree) {
+int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& written, KMO_XmpTree& xmpTree,
+                   int* error) {
+  if (error) *error = 0;
   const int usable = writableRegularFile(jpegPath);
   if (usable != XMPR_WRITTEN) return usable;
   const bool keepTimes = config.flags & XMPW_KEEP_JPEG_TIMES;
@@ -68,7 +70,9 @@ int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& 
   }
   const safe_write_result_t r = kmo_safe_write_file(jpegPath, jpeg_with_xmp_segment(segments, segment));
   if (!r.ok()) {
-    qDebug() << "XMP JPEG block Write problem, step" << int(r.stage) << "errno" << r.error;
+    qDebug() << "XMP JPEG block Write problem, step" << int(r.stage) << "errno" << r.error
+             << (r.diskFull() ? "(the disk is full)" : "");
+    if (error) *error = r.error;
     return r.stage == safe_write_result_t::NotWritable ? XMPR_JPEG_READONLY : XMPR_JPEG_NOT_PUT;
   }
   written = true;

@@ -13,8 +13,10 @@ class KMO_XmpTree;
 // (16). `written` becomes true when the XMP went into the file (the caller
 // sets it false first); 1 with `written` false means that the file is not a
 // JPEG file inside. With XMPW_KEEP_JPEG_TIMES the file keeps its access
-// and modification times.
-int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& written, KMO_XmpTree& xmpTree);
+// and modification times. `error` (when given) receives the errno of a
+// failed file write (ENOSPC for a full disk), else 0.
+int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& written, KMO_XmpTree& xmpTree,
+                   int* error = nullptr);
 
 // Whether a path ends in ".jpg" or ".jpeg", without regard to case.
 bool isJpegPath(const QString& path);

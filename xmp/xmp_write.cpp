@@ -10,6 +10,7 @@
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_sidecar_write.h"
 #include "xmp/xmp_source.h"
+#include "xmp/xmp_text_encoding.h"
 #include "xmp/xmp_tree.h"
 #include "xmp/xmp_write_fields.h"
 
@@ -21,21 +22,33 @@ struct store_outputs_t {
   QString* removedSidecarOut;
   QString* packetTextOut;
   int* pairedResultOut;
+  int* writeErrorOut;
 };
 
 bool serialise(const KMO_XmpTree& tree, QByteArray& text) { return tree.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0); }
 
 int storeInSidecar(const QString& imagePath, const KMO_XmpTree& tree, const KMO_XMPWConfig& config,
-                   QString* sidecarOut) {
+                   QString* sidecarOut, int* writeError) {
   const QString name = file2xmp(imagePath, true, config.flags);
   QByteArray text;
   if (!serialise(tree, text)) {
     qDebug() << "XMP Write, unknown error caught, most likely serialization error";
     return XMPR_FAILED;
   }
-  if (!keepDamagedSidecar(name)) return XMPR_FAILED;
-  const bool ok = (config.flags & XMPW_ALTERNATE_WRITE) ? alternatewrite(name, imagePath, text)
-                                                         : writeSidecarText(name, imagePath, text);
+  // The sidecar keeps the text encoding another program wrote it in; one
+  // that cannot be written again exactly is not overwritten.
+  QByteArray old;
+  readWholeSidecar(name, old);
+  const kmo_xmp_text_t encoding = kmo_xmp_text_of(old);
+  QByteArray bytes;
+  QString why = encoding.refusal;
+  if (!encoding.keepable() || !kmo_xmp_encode_like(encoding, text, bytes, why)) {
+    qDebug() << "XMP Write refused, the sidecar" << name << "for" << imagePath << "is left as it was:" << qPrintable(why);
+    return XMPR_ENCODING_REFUSED;
+  }
+  if (!keepDamagedSidecar(name, writeError)) return XMPR_FAILED;
+  const bool ok = (config.flags & XMPW_ALTERNATE_WRITE) ? alternatewrite(name, imagePath, bytes, writeError)
+                                                         : writeSidecarText(name, imagePath, bytes, writeError);
   if (!ok) return XMPR_FAILED;
   if (sidecarOut) *sidecarOut = name;
   return XMPR_WRITTEN;
@@ -60,7 +73,7 @@ int store(const QString& imagePath, const QString& pairedJpeg, KMO_XmpTree& tree
           const QString& baseSidecar, const store_outputs_t& out) {
   if ((config.flags & XMPW_WRITE_JPEG) && isJpegPath(imagePath)) {
     bool written = false;
-    const int result = writeXMPToJpeg(imagePath, config, written, tree);
+    const int result = writeXMPToJpeg(imagePath, config, written, tree, out.writeErrorOut);
     if (result != XMPR_WRITTEN) return result;
     if (written) {
       // Only a sidecar the write started from is now inside the file; one
@@ -73,7 +86,7 @@ int store(const QString& imagePath, const QString& pairedJpeg, KMO_XmpTree& tree
       return XMPR_WRITTEN;
     }
   }
-  const int result = storeInSidecar(imagePath, tree, config, out.sidecarOut);
+  const int result = storeInSidecar(imagePath, tree, config, out.sidecarOut, out.writeErrorOut);
   if (result == XMPR_WRITTEN) storeInPairedJpeg(pairedJpeg, tree, config, out.pairedResultOut);
   return result;
 }
@@ -82,8 +95,9 @@ int store(const QString& imagePath, const QString& pairedJpeg, KMO_XmpTree& tree
 
 int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
                  unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut, QString* removedSidecarOut,
-                 QString* packetTextOut, int* pairedResultOut) {
+                 QString* packetTextOut, int* pairedResultOut, int* writeErrorOut) {
   if (pairedResultOut) *pairedResultOut = 0;
+  if (writeErrorOut) *writeErrorOut = 0;
   QMutexLocker lock(&_metaSerializer);
 
   KMO_XmpTree tree;
@@ -101,7 +115,7 @@ int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByt
   writeXMPFields(tree, data, mask, config, tone);
 
   const int result = store(imagePath, pairedJpeg, tree, config, found ? chosenSidecar : QString(),
-                           {sidecarOut, removedSidecarOut, packetTextOut, pairedResultOut});
+                           {sidecarOut, removedSidecarOut, packetTextOut, pairedResultOut, writeErrorOut});
   if (result != XMPR_WRITTEN) return result;
   data.metadataDate = QDateTime::currentDateTime();
   return XMPR_WRITTEN;

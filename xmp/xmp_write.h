@@ -16,6 +16,9 @@ enum : int {
   XMPR_JPEG_NOT_PUT = 4,    // the toolkit did not put the XMP into the JPEG file
   XMPR_JPEG_READONLY = 8,   // the JPEG file is not writable
   XMPR_JPEG_NOT_FILE = 16,  // the JPEG path is not an existing regular file
+  // The sidecar is in a text encoding that cannot be written again exactly;
+  // it was left as it was (the reason is in the debug log).
+  XMPR_ENCODING_REFUSED = 32,
 };
 
 // Writes the fields of data that mask selects for imagePath, starting from
@@ -26,7 +29,9 @@ enum : int {
 // file, packetTextOut the XMP put into the JPEG file. pairedResultOut
 // receives the result of the write into pairedJpeg (0 when none was tried):
 // a paired JPEG that could not be written leaves the main result at 1, and
-// callers warn from this value.
+// callers warn from this value. writeErrorOut receives the errno of the
+// file write that made the result a failure (ENOSPC for a full disk), 0
+// when there was none; the file it failed on is left as it was.
 int writeXMPData(const QString& imagePath, const QString& pairedJpeg, const QByteArray& packet, XMPData& data,
                  unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut, QString* removedSidecarOut,
-                 QString* packetTextOut, int* pairedResultOut = nullptr);
+                 QString* packetTextOut, int* pairedResultOut = nullptr, int* writeErrorOut = nullptr);

@@ -47,9 +47,25 @@ bool writeOrientation(KMO_XmpTree& tree, const XMPData& data) {
   return tree.setInt(tiff_xmp_namespace_uri, "Orientation", data.orientation);
 }
 
+// The rating on the percent scale that some programs write beside
+// xmp:Rating and some readers prefer: stars 1 to 5 as 1, 25, 50, 75 and
+// 99, as those programs map them; none and rejected as 0.
+const char* const kPercentRatingNamespace = "http://ns.microsoft.com/photo/1.0/";
+
+int32_t percentRating(int stars) {
+  static const int32_t percent[] = {0, 1, 25, 50, 75, 99};
+  return stars >= 1 && stars <= 5 ? percent[stars] : 0;
+}
+
 bool writeRating(KMO_XmpTree& tree, const XMPData& data) {
-  if (data.rating < -1) return tree.deleteProperty(XMP, "Rating");
-  return tree.setInt(XMP, "Rating", data.rating);
+  // A packet that carries the percent rating (the JPEG's own XMP a sidecar
+  // started from, say) keeps it the same rating, so no reader sees another.
+  const bool percent = tree.has(kPercentRatingNamespace, "Rating");
+  if (data.rating < -1)
+    return tree.deleteProperty(XMP, "Rating") &&
+           (!percent || tree.deleteProperty(kPercentRatingNamespace, "Rating"));
+  return tree.setInt(XMP, "Rating", data.rating) &&
+         (!percent || tree.setInt(kPercentRatingNamespace, "Rating", percentRating(data.rating)));
 }
 
 bool writeUrgency(KMO_XmpTree& tree, int u) {

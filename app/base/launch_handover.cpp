@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -36,6 +38,11 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
  private:
   int fd_;
@@ -52,6 +59,51 @@ bool waitFor(int fd, short events, qint64 deadline) {
     if (n == 0) return false;
     if (errno != EINTR) return false;
   }
+}
+
+sockaddr_un socketAddress(const QString& socket) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = socket.toLocal8Bit();
+  std::memcpy(address.sun_path, name.constData(), size_t(std::min<int>(name.size(), kSocketPathLimit)));
+  return address;
+}
+
+// Holds the lock file beside the socket while it lives: the launches of
+// one desktop look at and bind the socket one at a time.
+class SocketLock {
+ public:
+  SocketLock(const QString& socket, int waitMs)
+      : fd_(::open((socket + QStringLiteral(".lock")).toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                   0600)) {
+    if (fd_.get() < 0) return;
+    const qint64 deadline = QDateTime::currentMSecsSinceEpoch() + waitMs;
+    // A launch holds the lock for a few system calls only; one stopped
+    // while holding it is not waited for beyond the launch's wait.
+    while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || remainingMs(deadline) == 0) return;
+      ::usleep(10000);
+    }
+    held_ = true;
+  }
+  ~SocketLock() {
+    if (held_) ::flock(fd_.get(), LOCK_UN);
+  }
+  bool held() const { return held_; }
+
+ private:
+  Descriptor fd_;
+  bool held_ = false;
+};
+
+// Whether a program listens on the socket now.
+bool answersThere(const QString& socket) {
+  Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (fd.get() < 0) return false;
+  const sockaddr_un address = socketAddress(socket);
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) return true;
+  // A full queue of waiting connections is a program that listens too.
+  return errno == EAGAIN || errno == EINPROGRESS;
 }
 
 // The display a program of this launch would show on, as a file-name part.
@@ -88,11 +140,50 @@ QStringList launchPaths(int argc, char** argv) {
   QStringList paths;
   for (int i = 1; i < argc && argv; ++i) {
     const QString arg = QString::fromUtf8(argv[i]);
-    if (isOption(arg)) continue;
-    const QString path = QDir::fromNativeSeparators(arg);
-    if (classify(path) != path_kind::unreadable) paths << QFileInfo(path).absoluteFilePath();
+    if (isOption(arg) || arg.isEmpty()) continue;
+    paths << QFileInfo(QDir::fromNativeSeparators(arg)).absoluteFilePath();
   }
   return paths;
+}
+
+claimed_socket_t claimSocket(const QString& socket, int waitMs) {
+  claimed_socket_t claimed;
+  claimed.path = socket;
+  if (socket.isEmpty()) return claimed;
+  const SocketLock lock(socket, waitMs);
+  if (!lock.held()) return claimed;
+  if (answersThere(socket)) {
+    claimed.heldElsewhere = true;
+    return claimed;
+  }
+  // Nobody answers: no socket yet, or one left by a program that ended.
+  const QByteArray name = socket.toLocal8Bit();
+  ::unlink(name.constData());
+  Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (fd.get() < 0) return claimed;
+  const sockaddr_un address = socketAddress(socket);
+  struct stat bound {};
+  if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(fd.get(), SOMAXCONN) != 0 || ::stat(name.constData(), &bound) != 0)
+    return claimed;
+  claimed.device = quint64(bound.st_dev);
+  claimed.inode = quint64(bound.st_ino);
+  claimed.fd = fd.release();
+  return claimed;
+}
+
+void releaseSocket(claimed_socket_t& socket) {
+  if (socket.fd < 0) return;
+  {
+    const SocketLock lock(socket.path, kAnswerWaitMs);
+    const QByteArray name = socket.path.toLocal8Bit();
+    struct stat now {};
+    if (lock.held() && ::stat(name.constData(), &now) == 0 && quint64(now.st_dev) == socket.device &&
+        quint64(now.st_ino) == socket.inode)
+      ::unlink(name.constData());
+    ::close(socket.fd);
+  }
+  socket.fd = -1;
 }
 
 QString socketPath(const QProcessEnvironment& env) {
@@ -154,10 +245,7 @@ outcome_t handOver(const QString& socket, const QStringList& paths, int waitMs) 
   const qint64 deadline = sent + waitMs;
   Descriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (fd.get() < 0) return outcome_t::none_running;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray name = socket.toLocal8Bit();
-  std::memcpy(address.sun_path, name.constData(), size_t(std::min<int>(name.size(), kSocketPathLimit)));
+  const sockaddr_un address = socketAddress(socket);
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
     // No socket, or one left by a program that ended: nobody to hand to.
     if (errno != EINPROGRESS && errno != EAGAIN) return outcome_t::none_running;

@@ -6,6 +6,13 @@
 // two desktops of one user (two X servers, a remote session) each keep
 // their own program.
 //
+// Every launch asks for the socket first, before anything else of the
+// program starts: of launches made at the same moment exactly one gets it
+// and becomes the program, whichever started first, and the others find it
+// listening and hand their paths over. The asking is serialised by a lock
+// file beside the socket, so a socket left by a program that ended is
+// taken over by one launch only.
+//
 // The launch's message: the marker line, the time it was sent (ms since
 // the epoch) and each path, every item ended by a zero byte, and an empty
 // item at the end. The program answers "OK\n" once it took the paths, or
@@ -32,8 +39,9 @@ bool isOption(const QString& arg);
 enum class path_kind { folder, file, unreadable };
 path_kind classify(const QString& path);
 
-// The readable folders and files of the command line, made absolute from
-// the launch's working folder, in the order given; options are skipped.
+// The paths of the command line, made absolute from the launch's working
+// folder, in the order given; options are skipped. A path that does not
+// exist is kept: the running program says that it is missing.
 QStringList launchPaths(int argc, char** argv);
 
 // The socket of the program running for this user on this display: the
@@ -50,6 +58,26 @@ QByteArray answerBusy();
 // The message's paths and time; false while `bytes` holds no whole message
 // (more may follow), and `bad` set when they can never make one.
 bool decode(const QByteArray& bytes, QStringList* paths, qint64* sentMs, bool* bad);
+
+// The socket of this launch's program, once asked for.
+struct claimed_socket_t {
+  QString path;
+  int fd = -1;              // listening; -1 when this launch did not get it
+  bool heldElsewhere = false;  // a running program listens there
+  // The socket file this launch bound, to remove it only while it is still
+  // this one.
+  quint64 device = 0;
+  quint64 inode = 0;
+};
+
+// Asks for the socket: binds it and listens when no program answers there
+// (taking over a socket file left by a program that ended), or reports the
+// program that holds it. Waits at most `waitMs` for another launch asking
+// at the same moment.
+claimed_socket_t claimSocket(const QString& socket, int waitMs = kAnswerWaitMs);
+// Closes the claimed socket and removes its file unless another program
+// has bound the path since.
+void releaseSocket(claimed_socket_t& socket);
 
 enum class outcome_t {
   none_running,   // nothing listens on the socket (or no socket for this display)

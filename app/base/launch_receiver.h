@@ -2,14 +2,21 @@
 // The running program's side of the hand-over (launch_handover.h): listens
 // on the socket of its user and display and announces each path a later
 // launch sends, in the order sent.
-#include <QLocalServer>
+//
+// The socket is served by a thread of its own, so that a launch is answered
+// at once also while the program is still starting or busy with a long
+// task: its paths wait in the interface thread's queue and are announced
+// there when it comes to them. Only a program that answers nothing at all
+// (stopped, or ended without removing its socket) makes a launch start a
+// program of its own; one that is closing answers "busy".
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <atomic>
+#include <thread>
 
-class QLocalSocket;
+#include "app/base/launch_handover.h"
 
 class KMO_LaunchReceiver : public QObject {
   Q_OBJECT
@@ -18,25 +25,35 @@ class KMO_LaunchReceiver : public QObject {
   explicit KMO_LaunchReceiver(QObject* parent = nullptr);
   ~KMO_LaunchReceiver() override;
 
-  // Listens on `socket`, taking it over from a program that ended without
-  // removing it; false when the path is empty or another program answers
-  // there.
+  // Asks for `socket` (launch_handover::claimSocket) and serves it; false
+  // when the path is empty or another program answers there.
   bool listen(const QString& socket);
-  bool listening() const { return server_.isListening(); }
-  // Asked for each message: false makes the answer "busy" (the program is
-  // closing); the paths are then not announced.
-  void setAccepting(std::function<bool()> accepting) { accepting_ = std::move(accepting); }
-  // How long a launch waits for an answer; older messages are dropped.
+  // Serves a socket this launch has claimed already; false when it holds
+  // none. The receiver closes it and removes its file when it ends.
+  bool serve(const launch_handover::claimed_socket_t& socket);
+  bool listening() const { return socket_.fd >= 0; }
+  // While false the answer is "busy" (the program is closing) and the paths
+  // are not announced. May be set from the interface thread at any time.
+  void setAccepting(bool accepting) { accepting_ = accepting; }
+  // How long a launch waits for an answer; older messages are dropped. Set
+  // before serving.
   void setAnswerWaitMs(int ms) { answerWaitMs_ = ms; }
 
  signals:
   void openRequested(const QString& path);
 
  private:
-  void takeConnection();
-  void read(QLocalSocket* socket);
+  // The serving thread's loop, until `stop_` is written.
+  void run();
+  // Answers one whole message on `fd`; the paths go to the interface
+  // thread.
+  void answer(int fd, const QStringList& paths, qint64 sentMs);
+  void announce(const QStringList& paths);
 
-  QLocalServer server_;
-  std::function<bool()> accepting_;
+  launch_handover::claimed_socket_t socket_;
+  std::atomic<bool> accepting_{true};
   int answerWaitMs_;
+  // Written to end the serving thread.
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
 };

@@ -82,3 +82,9 @@ void KMO_ImageCachesAdapter::unlockRaw(CorvidData_wrapper* wrapper, const QStrin
 void KMO_ImageCachesAdapter::unlockJpeg(JpegItem* item) {
   if (item) jpeg_.unlockCacheEntry(item);
 }
+
+void KMO_ImageCachesAdapter::forgetFiles(const QStringList& paths) {
+  if (paths.isEmpty()) return;
+  raw_.clearCacheList(paths);
+  jpeg_.clearJpegCacheList(paths);
+}

@@ -4,6 +4,7 @@
 // hand-back of entries, and the caches' answers routed to the road's
 // receivers on the GUI thread.
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 #include "browse/opening/base/kmo_image_caches_port.h"
@@ -30,6 +31,9 @@ class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
   void prefetchImageFile(const QString& file, int limit) override;
   void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override;
   void unlockJpeg(JpegItem* item) override;
+  // Both caches drop what they hold of these files (changed or gone on
+  // disk), so that their next open decodes them again.
+  void forgetFiles(const QStringList& paths);
 
   // Run before every lookup: a lookup lends a slot to the display, so
   // processing ahead on a worker, which gives its slot back when done,

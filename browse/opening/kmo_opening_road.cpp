@@ -190,6 +190,16 @@ void KMO_OpeningRoad::connectFileNameCache() {
         p.receiver.getFileListForUndo(list, folder);
       },
       queued);
+  // Sent before the list that follows them: the caches forget the old
+  // files before anything asks for them again.
+  QObject::connect(
+      cache, &KMO_FileNameCache::filesChanged, &p.context,
+      [&p](QStringList paths) {
+        p.caches.forgetFiles(paths);
+        p.neighbour.drop();
+        p.receiver.filesChangedOnDisk(paths);
+      },
+      queued);
   QObject::connect(
       cache, &KMO_FileNameCache::noRawFiles, &p.context,
       [&p](QString folder, int mode) { p.dispatch.noRawFilesFound(folder, mode); }, queued);

@@ -48,8 +48,10 @@ class KMO_CullingHost {
   virtual void log(const QString& line) = 0;
 
   // --- the writer (the metadata decoder's writeXMP) ---
+  // writeError receives the errno of the file write that failed (0 when
+  // none), so the warning can name a full disk.
   virtual int writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data,
-                       unsigned mask, const KMO_XMPWConfig& config, int* pairedResult) = 0;
+                       unsigned mask, const KMO_XMPWConfig& config, int* pairedResult, int* writeError) = 0;
   // The XMP read of a file with the window's configuration.
   virtual bool readXMP(const QString& path, XMPData& data, unsigned mask) = 0;
   virtual void suppressFolderRefresh() = 0;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "vocab/kmo_undo_record.h"
 #include "xmp/xmp_sidecar_naming.h"
@@ -18,21 +19,40 @@ int clampPref(int value) { return std::clamp(value, 0, 999999); }
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
-QString jpegFailureText(const QString& target, int result) {
-  QString why;
-  if (result & XMPR_JPEG_READONLY)
+// The words of a write that failed on a full disk; empty for any other
+// failure.
+QString diskFullText(int writeError) {
+  if (writeError == ENOSPC) return QStringLiteral(": the disk is full.<p>The file was left as it was.");
+  if (writeError == EDQUOT) return QStringLiteral(": the disk quota is used up.<p>The file was left as it was.");
+  return QString();
+}
+
+QString jpegFailureText(const QString& target, int result, int writeError) {
+  // A full disk is the reason, whatever else the result says.
+  QString why = diskFullText(writeError);
+  if (why.isEmpty() && (result & XMPR_JPEG_READONLY))
     why = QStringLiteral(": file is read-only");
-  else if (result & XMPR_JPEG_NOT_FILE)
+  else if (why.isEmpty() && (result & XMPR_JPEG_NOT_FILE))
     why = QStringLiteral(": file is not exists or not regular file");
-  else
+  else if (why.isEmpty())
     why = QStringLiteral(".<p>Check card write lock switch, available disk space, or folder/file access rights.");
   return QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated%2").arg(native(target), why);
 }
 
-QString sidecarFailureText(const QString& target) {
+QString sidecarFailureText(const QString& target, int writeError) {
+  const QString full = diskFullText(writeError);
+  if (!full.isEmpty())
+    return QStringLiteral("XMP file for <b>%1</b> cannot be created or updated%2").arg(native(target), full);
   return QStringLiteral(
              "XMP file for <b>%1</b> cannot be created or updated.<p>Check card write lock switch, available disk "
              "space, and folder access rights.")
+      .arg(native(target));
+}
+
+QString sidecarEncodingText(const QString& target) {
+  return QStringLiteral(
+             "XMP file for <b>%1</b> was left unchanged: it is written in a text encoding that cannot be written "
+             "again without changing what other programs stored in it.")
       .arg(native(target));
 }
 
@@ -122,27 +142,27 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
   if (!other.isEmpty() && !host_.listHolds(other)) other.clear();
 
   int pairedResult = 0;
-  int r = host_.writeXMP(target, paired, other, data, mask, config, &pairedResult);
+  int r = host_.writeXMP(target, paired, other, data, mask, config, &pairedResult, &lastWriteError_);
   const bool dialogs = host_.pref("DisplayXMPErrors") > 0 && !(mask & XMPF_QUIET);
   if ((r & kJpegFailureBits) && dialogs) {
     host_.box(kmo_culling_box::JpegWriteFailed, QStringLiteral("Cannot write XMP block into file"),
-              jpegFailureText(target, r));
+              jpegFailureText(target, r, lastWriteError_));
     if (host_.pref("WriteXMPToJPEGFallbackToSidecar") > 0) {
       if (!checkXMPBeforeWrite(target, other, false)) return CFX_REFUSED;
       KMO_XMPWConfig sidecarOnly = config;
       sidecarOnly.flags &= ~unsigned(XMPW_WRITE_JPEG);
       pairedResult = 0;
-      r = host_.writeXMP(target, paired, other, data, mask, sidecarOnly, &pairedResult);
+      r = host_.writeXMP(target, paired, other, data, mask, sidecarOnly, &pairedResult, &lastWriteError_);
     }
   }
-  if (r == XMPR_FAILED && dialogs)
+  if ((r == XMPR_FAILED || r == XMPR_ENCODING_REFUSED) && dialogs)
     host_.box(kmo_culling_box::SidecarWriteFailed, QStringLiteral("Cannot write to XMP file"),
-              sidecarFailureText(target));
+              r == XMPR_ENCODING_REFUSED ? sidecarEncodingText(target) : sidecarFailureText(target, lastWriteError_));
   // The XMP went into the sidecar, but the JPEG of the pair kept its old
   // values: say so the same way.
   if (r == XMPR_WRITTEN && (pairedResult & kJpegFailureBits) && dialogs)
     host_.box(kmo_culling_box::JpegWriteFailed, QStringLiteral("Cannot write XMP block into file"),
-              jpegFailureText(paired, pairedResult));
+              jpegFailureText(paired, pairedResult, 0));
   return r == XMPR_WRITTEN ? CFX_WRITTEN : CFX_FAILED;
 }
 
@@ -176,7 +196,7 @@ bool KMO_Culling::checkExistentFile(const QString& path, bool& warnAgain) {
 
 void KMO_Culling::warnXMPWrite(const QString& path, bool& warnAgain) {
   warnAgain = !host_.box(kmo_culling_box::XMPWarning, QStringLiteral("Cannot write to XMP file"),
-                         sidecarFailureText(path));
+                         sidecarFailureText(path, lastWriteError_));
 }
 
 // ---- rating and label of the current file ----

@@ -61,6 +61,7 @@ class KMO_Culling {
   // True when the file exists; otherwise warns while warnAgain holds
   // (warnAgain becomes the negation of "Do not warn again").
   bool checkExistentFile(const QString& path, bool& warnAgain);
+  // Warns of the last write's failure; a full disk is named.
   void warnXMPWrite(const QString& path, bool& warnAgain);
 
   bool xmpWritable();
@@ -134,4 +135,7 @@ class KMO_Culling {
   QList<int> batchRows(const kmo_filelist_t& files, const QString& path, int currentRow, int& flags);
 
   KMO_CullingHost& host_;
+  // The errno of the file write that failed in the last setCFXMPData (0
+  // when none), for the warning after it.
+  int lastWriteError_ = 0;
 };

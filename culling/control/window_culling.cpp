@@ -77,6 +77,8 @@ KMO_WindowCulling::KMO_WindowCulling(const kmo_culling_parts_t& parts, KMO_Culli
 KMO_WindowCulling::~KMO_WindowCulling() { delete progress_.data(); }
 
 bool KMO_WindowCulling::defaultBox(kmo_culling_box kind, const QString& title, const QString& text) {
+  // What the user is told of a write that did not happen goes to the log too.
+  if (kind != kmo_culling_box::OverwriteOtherSidecar) qWarning().noquote() << QStringLiteral("%1: %2").arg(title, text);
   switch (kind) {
     case kmo_culling_box::OverwriteOtherSidecar: {
       QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok | QMessageBox::Cancel, &w_.window);
@@ -134,9 +136,11 @@ float KMO_WindowCulling::fullBLE() {
 void KMO_WindowCulling::log(const QString& line) { qDebug().noquote() << line; }
 
 int KMO_WindowCulling::writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data,
-                                unsigned mask, const KMO_XMPWConfig& config, int* pairedResult) {
+                                unsigned mask, const KMO_XMPWConfig& config, int* pairedResult,
+                                int* writeError) {
   if (!w_.late.thumbnailData() || !w_.late.thumbnailData()->decoder) return 2;
-  return w_.late.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult);
+  return w_.late.thumbnailData()->decoder->writeXMP(path, paired, other, data, mask, config, pairedResult,
+                                                    writeError);
 }
 
 bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mask) {

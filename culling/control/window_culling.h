@@ -33,7 +33,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   float fullBLE() override;
   void log(const QString& line) override;
   int writeXMP(const QString& path, const QString& paired, const QString& other, XMPData& data, unsigned mask,
-               const KMO_XMPWConfig& config, int* pairedResult) override;
+               const KMO_XMPWConfig& config, int* pairedResult, int* writeError) override;
   bool readXMP(const QString& path, XMPData& data, unsigned mask) override;
   void suppressFolderRefresh() override;
   QString currentFile() override;

@@ -45,6 +45,7 @@ struct conditions_t {
   bool folder;
   bool trash;
   bool clearRejected;
+  bool reject;
   bool selected;
   bool subfolderTree;
 };
@@ -55,6 +56,8 @@ conditions_t conditionsOf(const file_op_inputs_t& in) {
   c.folder = !in.currentFolder.isEmpty();
   c.trash = !in.trashFolderName.isEmpty();
   c.clearRejected = !in.useGlobalTrashFolder && c.folder && c.trash && c.plain;
+  // Inside the reject folder files go out of it, not into one of its own.
+  c.reject = c.trash && c.plain && !in.undeleteEnabled;
   c.selected = in.selectedSubfolderName.size() >= 2 && c.plain;
   c.subfolderTree = c.folder && in.simpleFoldersHandling < 1;
   return c;
@@ -105,8 +108,7 @@ QList<file_op_entry_t> oneFileEntries(const file_op_inputs_t& in) {
       submenu(kCopySubmenu, true, QStringLiteral("Copy %1 to").arg(name)),
       submenu(kMoveSubmenu, c.plain, QStringLiteral("Move %1 to").arg(name)),
       submenu(kRunSubmenu, true, QStringLiteral("Pass %1 to").arg(name)),
-      entry("DeleteFiles", c.trash && c.plain,
-            QStringLiteral("Move %1 to %2").arg(name, in.rejectedFolderName)),
+      entry("DeleteFiles", c.reject, QStringLiteral("Move %1 to %2").arg(name, in.rejectedFolderName)),
       shownWhen(entry("UnDeleteFiles", in.undeleteEnabled,
                       QStringLiteral("Move %1 from %2").arg(name, in.rejectedFolderName)),
                 in.undeleteEnabled),
@@ -140,8 +142,7 @@ QList<file_op_entry_t> countEntries(const file_op_inputs_t& in) {
       entry("RefreshSubfolderTree", in.simpleFoldersHandling < 1),
       entry("BuildThumbs", true),
       entry("RenameFile", c.plain, QStringLiteral("Rename %1 files").arg(n)),
-      entry("DeleteFiles", c.trash && c.plain,
-            QStringLiteral("Move %1 files to %2").arg(n, in.rejectedFolderName)),
+      entry("DeleteFiles", c.reject, QStringLiteral("Move %1 files to %2").arg(n, in.rejectedFolderName)),
       shownWhen(entry("UnDeleteFiles", in.undeleteEnabled,
                       QStringLiteral("Move %1 files from %2").arg(n, in.rejectedFolderName)),
                 in.undeleteEnabled),

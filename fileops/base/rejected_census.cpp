@@ -27,12 +27,14 @@ QMap<QString, int> classifyRejectedFiles(const QStringList& names, const extFile
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
     const QString base = dot < 0 ? name : name.left(dot);
-    if (tables.rawExt.contains(suffix))
-      raw.insert(base.toLower());
-    else if (tables.pairingJpegExt.contains(suffix))
+    // The listing's RAW patterns take the JPEG files too: the image sets
+    // are asked first, so that a JPEG counts as a JPEG.
+    if (tables.pairingJpegExt.contains(suffix))
       joined.insert(base.toLower());
     else if (tables.standaloneExt.contains(suffix))
       image.insert(base.toLower());
+    else if (tables.rawExt.contains(suffix))
+      raw.insert(base.toLower());
     else if (suffix.endsWith(QLatin1String("XMP")))
       xmp.insert(base.toLower());
     else

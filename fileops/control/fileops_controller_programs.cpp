@@ -132,7 +132,9 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
 
 void KMO_FileOpsController::forceRefreshCurrentFolder() { w_.late.softRefresh(); }
 
-void KMO_FileOpsController::openFileInFileManager(const QString& path) { KMO_Launcher::instance().reveal(path); }
+void KMO_FileOpsController::openFileInFileManager(const QString& path) {
+  if (!KMO_Launcher::instance().reveal(path)) externalProgramParts()->warnNotRevealed(path);
+}
 
 void KMO_FileOpsController::openInFileManager() { openFileInFileManager(fileOpsSingleTarget()); }
 

@@ -8,7 +8,6 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_folder_ops.h"
 #include "fileops/control/window_rename.h"
-#include "fileops/kmo_launcher.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "vocab/kmo_undo_record.h"
@@ -66,7 +65,7 @@ void KMO_FileOpsController::wantRevealFolder(const QModelIndex& index) {
   KMO_FileSystemTree* tree = w_.foldersData ? w_.foldersData->tree : nullptr;
   if (!tree || index.row() < 0 || index.column() < 0 || !index.model()) return;
   const QString path = tree->filePath(index);
-  if (!path.isEmpty() && QFileInfo::exists(path)) KMO_Launcher::instance().reveal(path);
+  if (!path.isEmpty() && QFileInfo::exists(path)) openFileInFileManager(path);
 }
 
 void KMO_FileOpsController::wantRefreshFolder(const QModelIndex& index) {

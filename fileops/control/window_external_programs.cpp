@@ -1,6 +1,7 @@
 #include "fileops/control/window_external_programs.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QMessageBox>
 
 #include "fileops/control/fileops_boxes.h"
@@ -29,6 +30,14 @@ KMO_WindowExternalPrograms::KMO_WindowExternalPrograms(const kmo_fileops_parts_t
         QStringLiteral("Not all files are passed to external program due to OS limits.<br/> Try to "
                        "narrow your selection"),
         QMessageBox::Ok, &window_.window);
+    styleFileOpsBox(window_, &box);
+    box.exec();
+  };
+  warnNotRevealed = [this](const QString& path) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Cannot show in file manager"),
+                    QStringLiteral("No file manager answered: <b>%1</b> cannot be shown.")
+                        .arg(QDir::toNativeSeparators(path).toHtmlEscaped()),
+                    QMessageBox::Ok, &window_.window);
     styleFileOpsBox(window_, &box);
     box.exec();
   };

@@ -15,6 +15,8 @@ class KMO_WindowExternalPrograms {
   std::function<bool(int slot)> askEditMissingProgram;
   // The warning that not every file could be passed.
   std::function<void()> warnNotAllFilesPassed;
+  // The box saying that no file manager showed `path`.
+  std::function<void(const QString& path)> warnNotRevealed;
   // Runs a table dialog modally; its result.
   std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
 

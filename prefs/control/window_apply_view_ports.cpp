@@ -152,6 +152,7 @@ void KMO_WindowApplyViewPorts::setupSelectionMode() {
 
 void KMO_WindowApplyViewPorts::patchGridOverlayMenus() {
   main_actions::patchGridOverlayMenus(p.keyact, overlayGridMenu(p.prefs));
+  p.services.display->displayControls().reapplyOverlayGrid();
 }
 
 // ---- Style ----

@@ -5,6 +5,7 @@
 // (loaders) and rawlib/makernotes/ (maker-note parsers). Their declarations
 // are pulled into the class body from per-family .inc files.
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
@@ -184,6 +185,12 @@ class Corvid {
   void free_omp_buffers(void** buffers, int count);
   // Number of live tracked allocations (for tests and diagnostics).
   int tracked_allocation_count() const;
+  // Bytes of every live tracked allocation, the buffers kept idle for the
+  // next image included: what the object holds.
+  size_t tracked_allocation_bytes() const;
+  // Bytes of the image the DNG host decoded and the object keeps for the
+  // raw data it hands out in place (not among the tracked allocations).
+  size_t dng_image_bytes() const;
 
   // ---- data errors ----
   void derror();

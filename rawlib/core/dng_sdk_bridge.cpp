@@ -234,6 +234,10 @@ dng_image* Corvid::choose_dng_image(dng_host& host, dng_negative& negative, dng_
   return negative.Stage2Image();
 }
 
+size_t Corvid::dng_image_bytes() const {
+  return dngimage ? static_cast<const dng_image*>(dngimage)->pixels.capacity() : 0;
+}
+
 void Corvid::release_dng_objects() {
   delete static_cast<dng_image*>(dngimage);
   delete static_cast<dng_negative*>(dngnegative);

@@ -6,22 +6,36 @@
 // are first touched; on a virtual machine that costs several times what the
 // decode that fills them does. Large blocks the library releases are
 // therefore kept, a few of the latest, and handed out again to the next large
-// request they cover, their pages already there. Every release of a block
-// that may be a large one goes through corvid_release_block.
+// request they fit (corvid_block_fits), their pages already there. Every
+// release of a block that may be a large one goes through
+// corvid_release_block.
 #include <atomic>
 #include <cstddef>
 
 // The huge-page size the library aligns large blocks to and marks them for.
 constexpr size_t corvid_huge_page = size_t(2) << 20;
 
-// `bytes` of unset memory, released with corvid_release_block (or free(),
-// which does not keep it); null when there is none.
+// `bytes` of unset memory, released with corvid_release_block (never with
+// free(): a large block is a mapping of its own); null when there is none.
 void* corvid_large_block(size_t bytes);
 
 // Frees a block of malloc or corvid_large_block, or keeps it for the next
 // large block when it is a large one (the oldest kept blocks are freed past
 // the keeping limits). Null does nothing.
 void corvid_release_block(void* block);
+
+// Whether a kept block of `block_bytes` serves a request of `bytes`: it
+// covers the request and is not much larger (by a quarter, and the huge
+// page a large block is rounded to). A block far larger than the request
+// is left for one it fits, so that the memory a decoder holds follows the
+// image it holds, not the largest it ever held.
+constexpr bool corvid_block_fits(size_t block_bytes, size_t bytes) {
+  return block_bytes >= bytes && block_bytes - bytes <= bytes / 4 + corvid_huge_page;
+}
+
+// The bytes a block of malloc or corvid_large_block holds: a large block's
+// whole mapping. 0 for null.
+size_t corvid_block_bytes(void* block);
 
 // corvid_release_block as the deleter of a std::unique_ptr.
 struct corvid_block_release {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #if defined(__linux__)
@@ -48,8 +49,15 @@ constexpr size_t kLargeBlock = size_t(8) << 20;
 // time than decoding it. Blocks of kLargeBlock and up are aligned to the 2 MB
 // huge-page size and marked for huge pages, which cuts the faults five
 // hundredfold where the system grants them; elsewhere they behave as before.
-// A kept block that covers the request is handed out first (the smallest
+// A kept block that fits the request is handed out first (the smallest
 // such), so that its pages are not faulted in again.
+//
+// Each large block is a mapping of its own, never a piece of the C
+// library's heaps: frames of many sizes come and go while a folder is paged,
+// and once the C library's mapping threshold has followed a freed frame up
+// (to 32 MB), the smaller frames after it would be cut from its heaps, whose
+// freed room it keeps and which then grow page after page. A mapping
+// released goes back to the system (or to the keep below).
 namespace {
 
 struct kept_block_t {
@@ -57,8 +65,9 @@ struct kept_block_t {
   size_t bytes;
 };
 
-// The blocks kept, the latest last. Made once and never destroyed: objects
-// released during the program's exit may still give blocks back.
+// The blocks kept, the latest last, and every large block mapped with its
+// length. Made once and never destroyed: objects released during the
+// program's exit may still give blocks back.
 struct kept_blocks_t {
   std::mutex lock;
   std::vector<kept_block_t> blocks;
@@ -66,6 +75,7 @@ struct kept_blocks_t {
   // The sizes of the latest large requests, each once, the latest last:
   // what the next decode will most likely ask for again.
   std::vector<size_t> asked;
+  std::unordered_map<void*, size_t> mapped;
 };
 
 constexpr size_t kAskedSizes = 8;
@@ -76,13 +86,13 @@ kept_blocks_t& kept_blocks() {
   return *kept;
 }
 
-// The smallest block of `blocks` not yet `taken` that covers `bytes`, or
+// The smallest block of `blocks` not yet `taken` that fits `bytes`, or
 // blocks.size() when none does.
 size_t best_fit(const std::vector<kept_block_t>& blocks, size_t bytes,
                 const std::vector<bool>* taken = nullptr) {
   size_t best = blocks.size();
   for (size_t i = 0; i < blocks.size(); i++)
-    if (!(taken && (*taken)[i]) && blocks[i].bytes >= bytes &&
+    if (!(taken && (*taken)[i]) && corvid_block_fits(blocks[i].bytes, bytes) &&
         (best == blocks.size() || blocks[i].bytes < blocks[best].bytes))
       best = i;
   return best;
@@ -105,15 +115,65 @@ void* take_kept_block(size_t bytes) {
 }
 
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-// A new block of `bytes`, whole huge pages, aligned and marked for them.
+// A new block of `bytes`, whole huge pages, aligned and marked for them: a
+// mapping of its own where large blocks are kept (a sanitised build takes
+// it from the C library, whose checks then see its ends).
 void* new_large_block(size_t bytes) {
   const size_t whole = (bytes + corvid_huge_page - 1) & ~(corvid_huge_page - 1);
-  void* p = nullptr;
-  if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
+  if (!corvid_keeps_large_blocks) {
+    void* p = nullptr;
+    if (posix_memalign(&p, corvid_huge_page, whole) != 0) return nullptr;
+    madvise(p, whole, MADV_HUGEPAGE);
+    return p;
+  }
+  if (whole > SIZE_MAX - corvid_huge_page) return nullptr;
+  void* area = mmap(nullptr, whole + corvid_huge_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (area == MAP_FAILED) return nullptr;
+  // The mapping cut down to the aligned whole huge pages inside it.
+  const uintptr_t start = reinterpret_cast<uintptr_t>(area);
+  const uintptr_t aligned = (start + corvid_huge_page - 1) & ~uintptr_t(corvid_huge_page - 1);
+  if (aligned > start) munmap(area, aligned - start);
+  const size_t after = corvid_huge_page - (aligned - start);
+  if (after) munmap(reinterpret_cast<void*>(aligned + whole), after);
+  void* p = reinterpret_cast<void*>(aligned);
   madvise(p, whole, MADV_HUGEPAGE);
+  kept_blocks_t& k = kept_blocks();
+  std::lock_guard<std::mutex> hold(k.lock);
+  k.mapped.emplace(p, whole);
   return p;
 }
+
+// The length of a large block's mapping; 0 for any other block. The lock
+// is held.
+size_t mapped_bytes_locked(kept_blocks_t& k, void* block) {
+  if (reinterpret_cast<uintptr_t>(block) % corvid_huge_page != 0) return 0;
+  const auto found = k.mapped.find(block);
+  return found == k.mapped.end() ? 0 : found->second;
+}
+
+// Gives a large block's mapping back to the system. The lock is held.
+void unmap_locked(kept_blocks_t& k, void* block) {
+  const auto found = k.mapped.find(block);
+  if (found == k.mapped.end()) return;
+  munmap(block, found->second);
+  k.mapped.erase(found);
+}
 #endif
+
+// The length of a large block's mapping; 0 for any other block.
+size_t mapped_block_bytes(void* block) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (block && reinterpret_cast<uintptr_t>(block) % corvid_huge_page == 0) {
+    kept_blocks_t& k = kept_blocks();
+    std::lock_guard<std::mutex> hold(k.lock);
+    return mapped_bytes_locked(k, block);
+  }
+#else
+  (void)block;
+#endif
+  return 0;
+}
+
 
 }  // namespace
 
@@ -130,30 +190,41 @@ void* corvid_large_block(size_t bytes) {
 void corvid_release_block(void* block) {
   if (!block) return;
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Only blocks laid out as corvid_large_block lays them out are kept: a
-  // large block handed out again must be aligned as a new one is.
-  const size_t bytes = malloc_usable_size(block);
-  if (corvid_keeps_large_blocks && bytes >= kLargeBlock && bytes <= corvid_kept_bytes_limit &&
-      reinterpret_cast<uintptr_t>(block) % corvid_huge_page == 0) {
-    std::vector<void*> dropped;
-    {
-      kept_blocks_t& k = kept_blocks();
-      std::lock_guard<std::mutex> hold(k.lock);
+  // Only large blocks are kept, each a mapping laid out as
+  // corvid_large_block lays them out.
+  if (reinterpret_cast<uintptr_t>(block) % corvid_huge_page == 0) {
+    kept_blocks_t& k = kept_blocks();
+    std::lock_guard<std::mutex> hold(k.lock);
+    const size_t bytes = mapped_bytes_locked(k, block);
+    if (bytes > corvid_kept_bytes_limit) {
+      unmap_locked(k, block);
+      return;
+    }
+    if (bytes) {
       k.blocks.push_back({block, bytes});
       k.bytes += bytes;
       size_t oldest = 0;
       while (k.blocks.size() - oldest > corvid_kept_blocks_limit || k.bytes > corvid_kept_bytes_limit) {
-        dropped.push_back(k.blocks[oldest].block);
         k.bytes -= k.blocks[oldest].bytes;
+        unmap_locked(k, k.blocks[oldest].block);
         oldest++;
       }
       k.blocks.erase(k.blocks.begin(), k.blocks.begin() + (std::ptrdiff_t)oldest);
+      return;
     }
-    for (void* p : dropped) ::free(p);
-    return;
   }
 #endif
   ::free(block);
+}
+
+size_t corvid_block_bytes(void* block) {
+  if (!block) return 0;
+  if (const size_t bytes = mapped_block_bytes(block)) return bytes;
+#if defined(__linux__)
+  return malloc_usable_size(block);
+#else
+  return 0;
+#endif
 }
 
 size_t corvid_kept_large_blocks(size_t* bytes) {
@@ -166,9 +237,9 @@ size_t corvid_kept_large_blocks(size_t* bytes) {
 size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   if (!corvid_keeps_large_blocks) return 0;
-  // The latest sizes asked for that no kept block covers, the largest
+  // The latest sizes asked for that no kept block fits, the largest
   // first, as many as the keeping limits leave room for. Each kept block
-  // covers one size, the largest sizes taking theirs first.
+  // serves one size, the largest sizes taking theirs first.
   std::vector<size_t> wanted;
   {
     kept_blocks_t& k = kept_blocks();
@@ -201,13 +272,12 @@ size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
     size_t at = 0;
     for (; at < size && !(at % corvid_huge_page == 0 && stopped()); at += kPage) block[at] = 0;
     // Kept beside the blocks there, never in place of them: a block's
-    // usable size may pass the size planned for it.
-    const size_t bytes = malloc_usable_size(block);
+    // mapping may pass the size planned for it.
     kept_blocks_t& k = kept_blocks();
-    std::unique_lock<std::mutex> hold(k.lock);
+    std::lock_guard<std::mutex> hold(k.lock);
+    const size_t bytes = mapped_bytes_locked(k, block);
     if (k.blocks.size() + 1 > corvid_kept_blocks_limit || k.bytes + bytes > corvid_kept_bytes_limit) {
-      hold.unlock();
-      ::free(block);
+      unmap_locked(k, block);
       break;
     }
     k.blocks.push_back({block, bytes});
@@ -222,15 +292,14 @@ size_t corvid_warm_large_blocks(const std::atomic<bool>* stop) {
 }
 
 void corvid_free_kept_large_blocks() {
-  std::vector<kept_block_t> blocks;
-  {
-    kept_blocks_t& k = kept_blocks();
-    std::lock_guard<std::mutex> hold(k.lock);
-    blocks.swap(k.blocks);
-    k.bytes = 0;
-    k.asked.clear();
-  }
-  for (const kept_block_t& b : blocks) ::free(b.block);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  kept_blocks_t& k = kept_blocks();
+  std::lock_guard<std::mutex> hold(k.lock);
+  for (const kept_block_t& b : k.blocks) unmap_locked(k, b.block);
+  k.blocks.clear();
+  k.bytes = 0;
+  k.asked.clear();
+#endif
 }
 
 namespace {
@@ -261,7 +330,7 @@ void Corvid::track(void* ptr) {
   if (!mems[CORVID_MSIZE - 1])
     mems[CORVID_MSIZE - 1] = ptr;
   else
-    ::free(ptr);
+    corvid_release_block(ptr);
   corvid_fail(CORVID_EXC_POOL_FULL, -1, "more than %d blocks allocated at once", (int)CORVID_MSIZE - 1);
 }
 
@@ -287,6 +356,14 @@ int Corvid::tracked_allocation_count() const {
   return n;
 }
 
+size_t Corvid::tracked_allocation_bytes() const {
+  std::lock_guard<std::mutex> hold(table_lock());
+  size_t bytes = 0;
+  for (int i = 0; i < CORVID_MSIZE; i++)
+    if (mems[i]) bytes += corvid_block_bytes(mems[i]);
+  return bytes;
+}
+
 void* Corvid::malloc(size_t size) {
   void* p = new_block(padded_size(size, extra_bytes), false);
   if (!p) out_of_memory(size);
@@ -310,7 +387,17 @@ void* Corvid::realloc(void* ptr, size_t size) {
   forget_kept_raw(ptr);
   size_t want = padded_size(size, extra_bytes);
   untrack(ptr);  // its slot is free again; a failure puts it back
-  void* p = ::realloc(ptr, want);
+  void* p = nullptr;
+  if (const size_t mapped = mapped_block_bytes(ptr)) {
+    // A large block is a mapping of its own: moved into a new block.
+    p = new_block(want, false);
+    if (p) {
+      std::memcpy(p, ptr, std::min(mapped, want));
+      corvid_release_block(ptr);
+    }
+  } else {
+    p = ::realloc(ptr, want);
+  }
   if (!p) {
     // The old block stays valid and stays tracked, so recycle still frees
     // it instead of leaking it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/large_block.h"
 #include "rawlib/core/tracked_block.h"
 #include "rawlib/core/entry.h"
 #include "rawlib/decoders/jpeg_session.h"
@@ -185,11 +186,11 @@ int Corvid::thumb_read_exact(long long length) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   release_thumb_data();
   const size_t bytes = (size_t)length;
-  if (kept_thumb.block && kept_thumb.bytes >= bytes) {
+  if (kept_thumb.block && corvid_block_fits(kept_thumb.bytes, bytes)) {
     kept_thumb.in_use = true;
     T.data = static_cast<char*>(kept_thumb.block);
   } else {
-    if (kept_thumb.block) corvid_drop(*this, kept_thumb.block);  // too small; forgets it
+    if (kept_thumb.block) corvid_drop(*this, kept_thumb.block);  // too small or far too large; forgets it
     corvid_replace(*this, T.data, corvid_block<char>(*this, bytes, corvid_uncleared));
     if (bytes <= kKeptThumbMax) kept_thumb = {T.data, bytes, true};
   }

@@ -9,6 +9,7 @@
 
 #include "rawlib/core/camera_makers.h"
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/large_block.h"
 #include "rawlib/core/tracked_block.h"
 #include "rawlib/core/entry.h"
 
@@ -263,11 +264,13 @@ void Corvid::release_raw_alloc() {
 }
 
 void* Corvid::kept_or_new_raw_block(size_t bytes) {
-  if (kept_raw.block && !kept_raw.in_use && kept_raw.bytes >= bytes) {
+  if (kept_raw.block && !kept_raw.in_use && corvid_block_fits(kept_raw.bytes, bytes)) {
     kept_raw.in_use = true;
     return kept_raw.block;
   }
-  if (kept_raw.block && !kept_raw.in_use) corvid_drop(*this, kept_raw.block);  // too small
+  // Too small, or far larger than this frame: given back, where the
+  // library's keep of large blocks may hand it to a frame it fits.
+  if (kept_raw.block && !kept_raw.in_use) corvid_drop(*this, kept_raw.block);
   // Not cleared: most loaders write every sample, and a new frame's pages
   // are then touched once, by the loader.
   void* block = corvid_block<unsigned char>(*this, bytes, corvid_uncleared).release();

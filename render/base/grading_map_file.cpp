@@ -1,11 +1,16 @@
 #include "render/base/grading_map_file.h"
 
+#include <sys/stat.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
 #include <memory>
 
 #include "render/base/transform_buf.h"
+#include "vocab/private_files.h"
+#include "vocab/safe_file_write.h"
 
 namespace {
 
@@ -32,5 +37,10 @@ transform_buf_t* kmo_loadGradingMapFile(const QString& path) {
 
 bool kmo_saveGradingMapFile(const transform_buf_t& map, const QString& path) {
   const QImage pixels(map.data, map.width, map.height, map.width * 4, QImage::Format_ARGB32);
-  return pixels.save(path, "png");
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  if (!buffer.open(QIODevice::WriteOnly) || !pixels.save(&buffer, "png")) return false;
+  // A cache of the program's own: the user's alone.
+  if (!kmo_safe_write_file(path, encoded, S_IRUSR | S_IWUSR).ok()) return false;
+  return kmo_make_private_file(path);
 }

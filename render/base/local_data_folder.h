@@ -7,5 +7,6 @@
 // The folder's path (it may not exist yet).
 QString kmo_localDataFolder();
 // Makes the folder with every missing parent, each new one owner-only
-// (0700). True when the folder exists afterwards.
+// (0700); the folder and the organisation's folder above it are made
+// owner-only when they exist. True when the folder exists afterwards.
 bool kmo_makeLocalDataFolder();

@@ -1,8 +1,12 @@
 #include "window/kmo_loggingthread.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "tests/support/decode/file_bytes.h"
 
 namespace {
 
@@ -160,4 +164,32 @@ TEST_F(LoggingThreadTest, ClearingEmptiesTheBuffer) {
   line(QStringLiteral("b"));
   finish();
   EXPECT_EQ(thread_.getLog(QStringLiteral("<br/>")), QStringLiteral("b"));
+}
+
+// The log names the user's folders and files: the file and a folder made
+// for it are the user's alone, also where an earlier run left the file
+// open to others.
+TEST_F(LoggingThreadTest, TheLogAndItsFolderAreTheUsersAlone) {
+  const mode_t mask = ::umask(022);
+  const QString fresh = path("data/Kelmora/KMO_DebugLog.txt");
+  const QString older = path("older.txt");
+  {
+    QFile f(older);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("an earlier run\n");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(older).constData(), 0644), 0);
+  post(log_message_t::OpenFile, false, fresh);
+  line(QStringLiteral("first"));
+  post(log_message_t::CloseFile, false);
+  post(log_message_t::OpenFile, false, older);
+  finish();
+  ::umask(mask);
+  using kmo::test::modeOf;
+  EXPECT_EQ(modeOf(fresh), mode_t(0600));
+  EXPECT_EQ(modeOf(path("data/Kelmora")), mode_t(0700));
+  EXPECT_EQ(modeOf(path("data")), mode_t(0700));
+  EXPECT_EQ(modeOf(older), mode_t(0600));
+  EXPECT_TRUE(lines(fresh).contains(QStringLiteral("first")));
+  EXPECT_EQ(lines(older).first(), QStringLiteral("an earlier run"));
 }

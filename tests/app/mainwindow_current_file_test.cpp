@@ -206,6 +206,22 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedF
   EXPECT_FALSE(window.keyact().action_map.value("OverExposure")->isEnabled());
 }
 
+// A file that opened with no image to show (one the program cannot
+// process) is still the shown file: the title and the bar name it.
+TEST_F(CurrentFileWindow, AFileWithNoImageToShowIsNamedInTheTitleAndTheBar) {
+  window.setStartupState(1);
+  const QString a1 = makeFile(folderA, "a1.x3f");
+  state().currentFolder = folderA;
+  state().currentFile = a1;
+  window.statusTexts().updateStatusBarFilename(false, QString());
+  EXPECT_EQ(window.windowTitle(), "a1.x3f");
+  ASSERT_TRUE(window.gui().bottomBar.fileName);
+  EXPECT_EQ(window.gui().bottomBar.fileName->text(), "a1.x3f");
+  // Clearing still clears.
+  window.statusTexts().updateStatusBarFilename(true, QString());
+  EXPECT_EQ(window.windowTitle(), "Kelmora");
+}
+
 TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden) {
   QAction* oe = window.keyact().action_map.value("OverExposure");
   QAction* peak = window.keyact().action_map.value("FocusPeak");

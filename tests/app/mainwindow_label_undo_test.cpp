@@ -34,8 +34,8 @@ class DecoderHost : public kmo::test::FakeCullingHost {
       : FakeCullingHost(folder), decoder_(decoder) {}
 
   int writeXMP(const QString& p, const QString& paired, const QString& other, XMPData& data, unsigned mask,
-               const KMO_XMPWConfig& cfg, int* pairedResult) override {
-    return decoder_.writeXMP(p, paired, other, data, mask, cfg, pairedResult);
+               const KMO_XMPWConfig& cfg, int* pairedResult, int* writeError) override {
+    return decoder_.writeXMP(p, paired, other, data, mask, cfg, pairedResult, writeError);
   }
   kmo_cached_xmp_t rowXMP(int row) override {
     kmo_cached_xmp_t values;

@@ -168,6 +168,9 @@ TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {
     EXPECT_EQ(stack->currentIndex(), 0);
     gui.showMessage(QStringLiteral("No files"), area, 12, false);
     EXPECT_EQ(label->text(), QStringLiteral("No files"));
+    // A message too wide to show leaves none of the one before.
+    gui.showMessage(longText, area, 12, false);
+    EXPECT_TRUE(label->text().isEmpty());
     gui.hideMessage(area);
   }
 }

@@ -297,6 +297,21 @@ TEST(CorvidDataWrapperSamples, ACompleteDngDecodesWithItsPreview) {
   EXPECT_EQ(w->previewBitmap.bytesPerPixel, 1);
 }
 
+// A GoPro file's raw data is VC-5 coded, which no decoder of this build
+// reads: the file is not broken, and its metadata stays for the display.
+TEST(CorvidDataWrapperSamples, ARawCodingWithoutADecoderKeepsTheFilesMetadata) {
+  KMO_NEED_SAMPLES();
+  const QString path = QString::fromStdString(kmo::test::samplePath("gopro/Hero8.GPR"));
+  auto w = makeWrapper();
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->resultCode, CORVID_FILE_UNSUPPORTED);
+  EXPECT_EQ(w->supportLevel, 2);
+  EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
+  EXPECT_STREQ(w->imgdata.identity.make, "GoPro");
+  EXPECT_STREQ(w->imgdata.identity.model, "HERO8 Black");
+  EXPECT_EQ(w->imgdata.sizes.raw_width, 4000);
+}
+
 TEST(CorvidDataWrapperSamples, PreviewOnlyAndBrokenFilesKeepTheirPreview) {
   KMO_NEED_SAMPLES();
   const struct {

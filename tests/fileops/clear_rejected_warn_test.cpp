@@ -18,11 +18,12 @@ namespace {
 class RecordingLauncher : public KMO_Launcher {
  public:
   bool fileManagerAnswers = false;
+  bool programStarts = true;
   QStringList calls;
 
   bool startDetached(const QString& program, const QStringList& arguments) override {
     calls << program + QLatin1Char('|') + arguments.join(QLatin1Char('|'));
-    return true;
+    return programStarts;
   }
   bool callFileManager(const QString& method, const QStringList& uris) override {
     calls << method + QLatin1Char('|') + uris.join(QLatin1Char('|'));
@@ -88,28 +89,44 @@ TEST(Launcher, RevealAsksTheFileManagerForFilesAndOpensFolders) {
   struct Case {
     const char* what;
     QString path;
-    bool answers;
+    bool answers, starts;
     QStringList calls;
+    bool shown;
   } cases[] = {
       {"a file, the file manager answers",
        "/shots/a b/IMG_1.NEF",
        true,
-       {"ShowItems|file:///shots/a%20b/IMG_1.NEF"}},
+       true,
+       {"ShowItems|file:///shots/a%20b/IMG_1.NEF"},
+       true},
       {"a file without a file manager",
        "/shots/$(rm -rf x);'q'/IMG_1.NEF",
        false,
+       true,
        {"ShowItems|" + QUrl::fromLocalFile("/shots/$(rm -rf x);'q'/IMG_1.NEF").toString(QUrl::FullyEncoded),
-        "xdg-open|/shots/$(rm -rf x);'q'"}},
-      {"a name that would end a quoted script string", hostile, false,
-       {"ShowItems|" + QUrl::fromLocalFile(hostile).toString(QUrl::FullyEncoded), "xdg-open|/shots"}},
-      {"a folder is opened", QDir::tempPath(), true, {"xdg-open|" + QDir::tempPath()}},
-      {"an empty path", "", false, {}},
+        "xdg-open|/shots/$(rm -rf x);'q'"},
+       true},
+      {"a name that would end a quoted script string",
+       hostile,
+       false,
+       true,
+       {"ShowItems|" + QUrl::fromLocalFile(hostile).toString(QUrl::FullyEncoded), "xdg-open|/shots"},
+       true},
+      {"a folder is opened", QDir::tempPath(), true, true, {"xdg-open|" + QDir::tempPath()}, true},
+      {"no file manager and no program to open folders with",
+       "/shots/IMG_2.NEF",
+       false,
+       false,
+       {"ShowItems|file:///shots/IMG_2.NEF", "xdg-open|/shots"},
+       false},
+      {"an empty path", "", false, false, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingLauncher launcher;
     launcher.fileManagerAnswers = c.answers;
-    launcher.reveal(c.path);
+    launcher.programStarts = c.starts;
+    EXPECT_EQ(launcher.reveal(c.path), c.shown);
     EXPECT_EQ(launcher.calls, c.calls);
   }
   const kmo_reveal_plan_t folder = revealPlan("/shots/day1", true);

@@ -114,6 +114,21 @@ TEST(FileOpActions, GlobalRejectFolderAndSelectedFolderRules) {
   EXPECT_EQ(undelete->visible, 1);
 }
 
+// Inside the reject folder (undelete offered) the entries move files out of
+// it, one or many, and none into a reject folder of its own.
+TEST(FileOpActions, InsideTheRejectFolderFilesAreNotRejectedAgain) {
+  file_op_inputs_t in = inputs("/photos/_Rejected/IMG_0001.CR2");
+  in.currentFolder = QStringLiteral("/photos/_Rejected");
+  in.undeleteEnabled = true;
+  for (const auto& entries : {file_op_rules::oneFileEntries(in), file_op_rules::countEntries(in)}) {
+    EXPECT_FALSE(find(entries, "DeleteFiles")->enabled);
+    EXPECT_TRUE(find(entries, "UnDeleteFiles")->enabled);
+  }
+  in.undeleteEnabled = false;
+  for (const auto& entries : {file_op_rules::oneFileEntries(in), file_op_rules::countEntries(in)})
+    EXPECT_TRUE(find(entries, "DeleteFiles")->enabled);
+}
+
 TEST(FileOpActions, CountTextsAndTheCommandLineBoundary) {
   file_op_inputs_t in = inputs();
   auto entries = file_op_rules::countEntries(in);

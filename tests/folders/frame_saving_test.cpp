@@ -7,9 +7,11 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/full_volume.h"
 #include "vocab/kmo_file_io.h"
 
 namespace {
@@ -81,6 +83,18 @@ TEST(FrameSaving, AFailedSaveReportsAndKeepsTheFileItWasToReplace) {
   EXPECT_FALSE(saveFrameImage(QImage(), path).isEmpty());
   EXPECT_FALSE(saveFrameImage(frame(), dir.filePath("frame.nosuchformat")).isEmpty());
   EXPECT_EQ(contentOf(path), QByteArray("old frame"));
+
+  // The same on a real disk full to its last block and inode.
+  kmo::test::FullVolume volume;
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QString onFull = volume.filePath("frame.png");
+  QFile kept(onFull);
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write("old frame");
+  kept.close();
+  volume.fill();
+  EXPECT_EQ(saveFrameImage(frame(), onFull), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(contentOf(onFull), QByteArray("old frame"));
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/metadata/thumb_db_fixture.h"
 
@@ -224,6 +227,99 @@ TEST(ThumbsDatabase, FolderNamesWithSpecialCharactersWork) {
     EXPECT_TRUE(row);
     EXPECT_EQ(QDir(QFileInfo(folder.dbFolder()).path()).entryList(QDir::Files).size(), 0);
   }
+}
+
+using kmo::test::modeOf;
+using kmo::test::randomBytes;
+const auto fileBytes = kmo::test::readBytes;
+
+bool putBytes(const QString& path, const QByteArray& bytes) { return !kmo::test::writeBytes(path, bytes).isEmpty(); }
+
+// A file SQLite cannot use (no database at all, or one whose schema page is
+// broken) is set aside byte for byte, and a working one takes its place;
+// the log says so once. A journal beside a file that is no database goes
+// with it (SQLite itself removes one it cannot read beside a database).
+TEST(ThumbsDatabase, ADamagedFileIsSetAsideAndANewOneIsMade) {
+  enum kind_t { Noise, Zeros, BrokenSchema };
+  for (const kind_t kind : {Noise, Zeros, BrokenSchema}) {
+    SCOPED_TRACE(kind);
+    ThumbDbFolder folder;
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    QByteArray damaged;
+    if (kind == BrokenSchema) {
+      {
+        KMO_MD_ThumbCacheSQLWriter writer(2);
+        ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+        writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+      }
+      damaged = fileBytes(folder.dbFile());
+      damaged.replace(100, 16284, randomBytes(16284, 7));
+    } else {
+      damaged = kind == Noise ? randomBytes(65536, 122) : QByteArray(65536, '\0');
+    }
+    ASSERT_TRUE(putBytes(folder.dbFile(), damaged));
+    const QByteArray journal = randomBytes(512, 9);
+    const bool withJournal = kind != BrokenSchema;
+    if (withJournal) ASSERT_TRUE(putBytes(folder.dbFile() + "-journal", journal));
+
+    LogCapture log;
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_EQ(writer.reopenDB(folder.dbFolder()), folder.dbFile());
+    EXPECT_EQ(log.count(QStringLiteral("is damaged: kept as")), 1);
+    const QStringList aside = QDir(folder.dbFolder()).entryList({"KMOThumbs.db.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), withJournal ? 2 : 1) << qPrintable(aside.join(", "));
+    const QString kept = QDir(folder.dbFolder()).filePath(aside.first());
+    EXPECT_EQ(fileBytes(kept), damaged);
+    if (withJournal) EXPECT_EQ(fileBytes(kept + "-journal"), journal);
+    EXPECT_TRUE(log.contains(kept));
+
+    EXPECT_TRUE(writer.put(thumbDbJob(file), rowsThumb(3, 'b'), 1, 1));
+    KMO_MD_ThumbCacheSQLReader reader(3);
+    reader.reopenDB(1, folder.dbFile());
+    qint64 staleId = 0;
+    std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(file), staleId));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->thumbnail, QByteArray(24, 'b'));
+
+    // A database that opens is never set aside.
+    writer.closeConnection();
+    EXPECT_EQ(writer.reopenDB(folder.dbFolder()), folder.dbFile());
+    EXPECT_EQ(QDir(folder.dbFolder()).entryList({"KMOThumbs.db.damaged-*"}, QDir::Files), aside);
+  }
+}
+
+// The database holds thumbnails of the user's photos: it and the journal
+// SQLite makes beside it are the user's alone, also where an earlier
+// version left them open to others.
+TEST(ThumbsDatabase, TheFileAndItsJournalAreTheUsersAlone) {
+  const mode_t mask = ::umask(022);
+  ThumbDbFolder folder;
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+    EXPECT_EQ(modeOf(folder.dbFile()), mode_t(0600));
+  }
+  // A journal kept after its transaction shows the mode SQLite gives it.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("JournalLook"));
+    db.setDatabaseName(folder.dbFile());
+    ASSERT_TRUE(db.open());
+    QSqlQuery query(db);
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode=PERSIST")));
+    ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO dbversion (version) values (7)")));
+    query.finish();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("JournalLook"));
+  ASSERT_TRUE(QFileInfo::exists(folder.dbFile() + "-journal"));
+  EXPECT_EQ(modeOf(folder.dbFile() + "-journal"), mode_t(0600));
+  ASSERT_EQ(::chmod(QFile::encodeName(folder.dbFile()).constData(), 0644), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(folder.dbFile() + "-journal").constData(), 0644), 0);
+  KMO_MD_ThumbCacheSQLWriter writer(2);
+  ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  EXPECT_EQ(modeOf(folder.dbFile()), mode_t(0600));
+  EXPECT_EQ(modeOf(folder.dbFile() + "-journal"), mode_t(0600));
+  ::umask(mask);
 }
 
 TEST(ThumbsDatabase, UnusableFoldersAndReadersGiveNoDatabase) {

@@ -23,7 +23,7 @@ struct recording_writer_t {
 
   KMO_MetadataDecoder::xmp_writer_t fn() {
     return [this](const QString& p, const QString& pj, const QByteArray& pk, XMPData&, unsigned m,
-                  const KMO_XMPWConfig&, QString* s, QString* r, QString* t, int*) {
+                  const KMO_XMPWConfig&, QString* s, QString* r, QString* t, int*, int*) {
       ++calls;
       path = p, paired = pj, packet = pk, mask = m;
       *s = sidecar, *r = removed, *t = packetText;

@@ -413,7 +413,8 @@ TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithin
       {"thumbnail item", heifFile(true), 100, MDI_THUMB},
       {"primary image", heifFile(false), 100, MDI_THUMB},
       {"primary over the limit", heifFile(false), 0, MDI_THUMB_TOOBIG},
-      {"another brand", heifFile(true, "mif1"), 100, MDI_THUMB_NOFILE},
+      {"the general brand, from its thumbnail item", heifFile(true, "mif1"), 100, MDI_THUMB},
+      {"the general brand, from its primary image", heifFile(false, "mif1"), 100, MDI_THUMB},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -424,6 +425,20 @@ TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithin
       EXPECT_EQ(pixmapSize(item->thumbnail), QSize(48, 48));
     }
   }
+}
+
+// A camera-less HEIF of the general brand without a thumbnail item, as the
+// display shows it: its thumbnail is made from its 1280 x 854 image.
+TEST_F(MetadataThumbs, AGeneralBrandHeifWithoutThumbnailItemGetsOneFromItsImage) {
+  KMO_NEED_SAMPLES();
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  set_image_size_limits(100, 100, 100, 100, 1, 100, 100, 10);
+  const auto item =
+      decode(thumbJob(QString::fromStdString(samplePath("heif/example.heic")), QSize(160, 160)));
+  EXPECT_EQ(item->flags, MDI_THUMB);
+  const QSize shown = pixmapSize(item->thumbnail);
+  EXPECT_GT(shown.width(), shown.height()) << shown.width() << "x" << shown.height();
 }
 
 TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) {

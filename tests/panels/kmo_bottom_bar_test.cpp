@@ -1,14 +1,15 @@
 #include "panels/kmo_bottom_bar.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
 #include <QStatusBar>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
@@ -471,6 +472,23 @@ TEST(BottomBarIcons, EachStatesPictureIsInTheResources) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(QFile::exists(QString::fromLatin1(path)));
     EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull());
+  }
+}
+
+// The stars of a rating not set are outlines on every panel scheme: the
+// middle of the star is empty, its edge drawn.
+TEST(BottomBarIcons, TheUnsetRatingStarsAreOutlines) {
+  for (const char* path : {":/svg/star-contour.svg", ":/svg/star-contour-disabled.svg",
+                           ":/svg/star-contour-white.svg", ":/svg/star-contour-white-disabled.svg"}) {
+    SCOPED_TRACE(path);
+    const QImage star = QIcon(QString::fromLatin1(path)).pixmap(64, 64).toImage();
+    ASSERT_FALSE(star.isNull());
+    EXPECT_EQ(qAlpha(star.pixel(star.width() / 2, star.height() / 2)), 0);
+    int drawn = 0;
+    for (int y = 0; y < star.height(); ++y)
+      for (int x = 0; x < star.width(); ++x) drawn += qAlpha(star.pixel(x, y)) > 128 ? 1 : 0;
+    EXPECT_GT(drawn, 60);
+    EXPECT_LT(drawn, star.width() * star.height() / 6);
   }
 }
 

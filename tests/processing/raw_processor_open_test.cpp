@@ -3,10 +3,12 @@
 #include <QFile>
 #include <cstring>
 
+#include "decode/kmo_h265_engine.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -122,4 +124,58 @@ TEST_F(OpenFileTest, RebuiltCanonFilesGoThroughTheBayerRoad) {
 }
 
 }  // namespace
+// A raw file whose raw data no decoder here reads opens with its metadata
+// and answers that its format is not supported.
+TEST_F(OpenFileTest, ARawCodingWithoutADecoderGivesItsMetadataAndNotSupported) {
+  KMO_NEED_SAMPLES();
+  EXPECT_EQ(open(kmo::test::samplePath("gopro/Hero8.GPR")), 5);
+  EXPECT_FALSE(p.images[0].holdsData());
+  EXPECT_TRUE(p.images[0].flags & SUBIMAGE_METADATA);
+  EXPECT_EQ(p.identity.maker_index, 23u);  // GoPro
+
+  // Raw decoding switched off by the user is not a format not supported.
+  CorvidData_wrapper off{0, nullptr, CORVID_FLAG_DISABLE_RAW, nullptr, 2.2f, nullptr};
+  off.corvidProcessFile(QString::fromStdString(kmo::test::samplePath("gopro/Hero8.GPR")), 64);
+  EXPECT_EQ(p.processFile(&off, nullptr, 0, wb, false), 0);
+}
+
+// A HEIF whose tile data was stubbed out (as a metadata tool ships camera
+// files) does not decode: that is unusable data, not a lack of memory. The
+// four tiles of a real camera HEIF are replaced by a few bytes each, every
+// item extent still inside the file.
+TEST_F(OpenFileTest, AHeifWhoseTilesDoNotDecodeIsUnusableDataNotALackOfMemory) {
+  KMO_NEED_SAMPLES();
+  QFile real(QString::fromStdString(kmo::test::samplePath("heif/Canon.HIF")));
+  ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+  QByteArray bytes = real.readAll();
+  // The item location box's tile entries: offsets and lengths as stored.
+  const struct {
+    quint32 offset, length;
+  } tiles[] = {{46080, 344284}, {390364, 340989}, {731353, 257177}, {988530, 264862}};
+  const int iloc = bytes.indexOf("iloc");
+  ASSERT_GT(iloc, 0);
+  for (const auto& t : tiles) {
+    const QByteArray length = QByteArray::number(t.length, 16).rightJustified(8, '0');
+    const QByteArray stored = QByteArray::fromHex(length);
+    const int at = bytes.indexOf(stored, iloc);
+    ASSERT_GT(at, iloc);
+    const QByteArray stub = QByteArray::fromHex("000000080000000000000000");
+    bytes.replace(at, 4, QByteArray::fromHex("0000000c"));
+    bytes.replace(int(t.offset), stub.size(), stub);
+  }
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic hif"));
+  JpegItem item;
+  item.fileName = QStringLiteral("/x/stubbed.HIF");
+  std::atomic<int> run{1};
+  rgb_color_info_t colour;
+  QByteArray xmp;
+  // The image cache's reader leaves its result in the item.
+  item.image.decodeResult = heicmem2bitmap(K265_PRIO_DISPLAY, bytes.constData(), bytes.size(), run,
+                                           item.image.bitmap, 7, colour, xmp, 0, 2);
+  ASSERT_NE(item.image.decodeResult, 0) << "the stubbed tiles decoded";
+  EXPECT_EQ(p.processFile(nullptr, &item, 0, wb, false), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(p.images[i].holdsData()) << i;
+}
+
 }  // namespace processing_raw_processor_open_test

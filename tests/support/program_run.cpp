@@ -24,6 +24,7 @@
 #include <signal.h>
 
 #include "app/base/crash_report.h"
+#include "shortcuts/base/menu_action_defaults.h"
 
 namespace kmo::test {
 
@@ -320,6 +321,14 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
     return false;
   }
   return true;
+}
+
+bool ProgramRun::startShowing(const QString& file, const QStringList& env) {
+  constexpr int kStartMs = 120000;
+  constexpr int kShownMs = 60000;
+  setPref(QStringLiteral("GridFolderBrowse"), 0);
+  return start({file}, env) && waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs) &&
+         waitForLastOpened(file, 1, kShownMs) && waitUntilIdle(kShownMs);
 }
 
 QProcess* ProgramRun::launchAgain(const QStringList& args, const QStringList& env) {
@@ -883,7 +892,7 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
         for (const QString& line : logLines()) {
           const int at = line.indexOf(mark);
           if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
-            answer = line.mid(at + mark.size()).remove(QLatin1Char(':')).trimmed();
+            answer = line.mid(at + mark.size() + 1).trimmed();
             if (answer.isEmpty()) answer = QStringLiteral("yes");
             return true;
           }
@@ -903,12 +912,62 @@ bool ProgramRun::waitUntilIdle(int timeoutMs) const {
   return !ask("kmo-idle", QStringLiteral("Idle query answered:"), timeoutMs).isEmpty() && running();
 }
 
+QString ProgramRun::memoryReport(int timeoutMs) const {
+  return ask("kmo-memory", QStringLiteral("Memory"), timeoutMs);
+}
+
 QString ProgramRun::menuPlace(int row, QPoint* centre) const {
   const QStringList words = ask("kmo-at " + QByteArray::number(row), QStringLiteral("Menu place"), kFocusMs)
                                 .split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (words.size() != 3) return QStringLiteral("none");
   if (centre) *centre = QPoint(words[1].toInt(), words[2].toInt());
   return words[0];
+}
+
+QString ProgramRun::actionState(int row) const {
+  return ask("kmo-act " + QByteArray::number(row), QStringLiteral("Action state"), kFocusMs);
+}
+
+QString ProgramRun::actionState(const char* id) const {
+  const int row = actionRow(id);
+  return row < 0 ? QStringLiteral("none") : actionState(row);
+}
+
+QMap<QString, QString> ProgramRun::shownTexts() const {
+  QMap<QString, QString> fields;
+  const QString answer = ask("kmo-text", QStringLiteral("Shown texts"), kFocusMs);
+  for (const QString& field : answer.split(QStringLiteral(" | "))) {
+    const int eq = field.indexOf(QLatin1Char('='));
+    if (eq > 0) fields.insert(field.left(eq), field.mid(eq + 1));
+  }
+  return fields;
+}
+
+int ProgramRun::actionRow(const char* id) {
+  for (int row = 0; row < actionTableSize; ++row)
+    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;
+  return -1;
+}
+
+QPoint ProgramRun::openMenuFor(const char* id) {
+  const int row = actionRow(id);
+  QPoint last;
+  for (int depth = 0; depth < 5; ++depth) {
+    if (!waitUntilIdle(kFocusMs)) return QPoint();
+    QPoint centre;
+    const QString place = menuPlace(row, &centre);
+    if (place == QLatin1String("item")) return centre;
+    // A submenu entry that did not open its menu is disabled.
+    if (place != QLatin1String("submenu") || centre == last) return QPoint();
+    last = centre;
+    clickAtPoint(centre);
+  }
+  return QPoint();
+}
+
+bool ProgramRun::chooseMenuCommand(const char* id) {
+  const QPoint entry = openMenuFor(id);
+  return !entry.isNull() && clickAtPoint(entry);
 }
 
 bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks, const QString& held) const {

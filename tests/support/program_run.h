@@ -16,6 +16,7 @@
 // Use from a test program linked with `kmo_program_run_testkit` (see
 // tests/support/CMakeLists.txt); it needs no X server of its own.
 #include <QImage>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -73,6 +74,10 @@ class ProgramRun {
   // "DebugLogFileSyncWrite" 1) unless the settings already name them, and
   // the update check and the check for installed external programs are off.
   bool start(const QStringList& args = {}, const QStringList& env = {});
+  // Starts the program on `file` in the single-image view (a folder's grid
+  // is not opened at start) and waits until the file shows and the program
+  // has settled; false when it did not within generous times.
+  bool startShowing(const QString& file, const QStringList& env = {});
   // A command the program is started through: the launcher's words come
   // first, then the program and its arguments. The launcher must end by
   // executing the program in its own process (so that pid() is the
@@ -203,10 +208,36 @@ class ProgramRun {
   // its way (a modal one that opened is shown and waits). False when it did
   // not settle within the time or has no window to ask through.
   bool waitUntilIdle(int timeoutMs = 60000) const;
+  // What the program's memory holds, as it answers the memory query
+  // ("rss_mb=... raw_slots=... ...", app/memory_report.h); empty when no
+  // answer came.
+  QString memoryReport(int timeoutMs = 60000) const;
   // Where to click in the open menus for the command of `row` of the action
   // table: "item" (its entry), "submenu" (the entry opening the submenu
   // that holds it), each with the entry's centre in `centre`, or "none".
   QString menuPlace(int row, QPoint* centre) const;
+  // The state of the command of `row` of the action table: "enabled=E
+  // checked=C visible=V" (each 0 or 1), "none" when the window has no such
+  // command, or empty when no answer came.
+  QString actionState(int row) const;
+  // The same for the command `id`; "none" for an id the table does not hold.
+  QString actionState(const char* id) const;
+  // What the window shows as text, by field: "title" (the window title),
+  // "message" (the message over the image, empty while none shows) and one
+  // field per bottom-bar item that shows ("sb_WBPresets", ...), its texts
+  // joined by "," and a button's text it cuts ending with "(cut)". Empty
+  // when no answer came.
+  QMap<QString, QString> shownTexts() const;
+  // The row of the command `id` in the action table; -1 when none.
+  static int actionRow(const char* id);
+  // Clicks the menu bar's entry and the entries of the submenus on the way
+  // to the command `id` until its own entry shows; that entry's centre, or
+  // a null point when it is not reached (hidden, or behind a disabled
+  // submenu). The menus stay open.
+  QPoint openMenuFor(const char* id);
+  // Opens the menus to the command `id` and clicks its entry; whether the
+  // entry was reached.
+  bool chooseMenuCommand(const char* id);
   // Moves the pointer to `screenPoint` and clicks `button` there `clicks`
   // times (2: a double click), without moving the keyboard focus first.
   // `held` names modifier keys held down through the clicks, as the input

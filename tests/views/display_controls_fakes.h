@@ -49,7 +49,7 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   QMap<KMO_BarControl, bool> barChecks, barVisible, bold;
   QMap<KMO_BarControl, bool> barEnabled;
   QMap<KMO_BarControl, QString> texts, tips;
-  int refits = 0, widthCalls = 0, behaviour = 0;
+  int refits = 0, widthCalls = 0, widthValues = 0, behaviour = 0;
   QStringList presets;
   QMap<int, int> flags;
   int preset = 0;
@@ -64,7 +64,10 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   void setToolTip(KMO_BarControl c, const QString& t) override { tips[c] = t; }
   void setBold(KMO_BarControl c, bool b) override { bold[c] = b; }
   void refitContrastGroup() override { ++refits; }
-  void setWBButtonWidth(int, int) override { ++widthCalls; }
+  void setWBButtonWidth(int, int values) override {
+    ++widthCalls;
+    widthValues = values;
+  }
   int textBehaviour() const override { return behaviour; }
   int presetCount() const override { return presets.size(); }
   QString presetText(int i) const override { return presets.value(i); }

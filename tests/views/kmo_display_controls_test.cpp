@@ -351,16 +351,38 @@ TEST_F(DisplayControlsTest, TuneButtonIsEmptyWhileTheViewShowsNoImage) {
   controls->setWBSB(false);
   ASSERT_EQ(fake.texts[KMO_BarControl::WBTune], QStringLiteral("5000K/10"));
 
+  fake.preset = 1;
+  fake.texts[KMO_BarControl::ContrastValue] = QStringLiteral("+1");
   fake.imageShownFlag = false;
   controls->setWBSB(true);
   EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QString());
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBPresets]);
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
+  // Neither the last raw file's preset nor its contrast is shown.
+  EXPECT_EQ(fake.preset, -1);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ContrastValue], QString());
+  controls->contrastChange(0);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ContrastValue], QString());
 
   fake.grid = true;
   controls->setWBSB(true);
   EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], QStringLiteral("5000K/10"));
+}
+
+// An RGB image shows all its multipliers, a fourth one too: the field is
+// made as wide as the values it holds.
+TEST_F(DisplayControlsTest, TheTuneFieldIsAsWideAsTheMultipliersItShows) {
+  fake.description = QStringLiteral("RGBG");
+  fake.cct = 52000;
+  setPref("WBShowMode", 2);
+  for (const auto& m :
+       {std::array<float, 4>{4.2f, 2.0f, 2.8f, 0.0f}, std::array<float, 4>{4.2f, 2.0f, 2.8f, 2.0f}}) {
+    fake.current = m;
+    controls->setWBSB(false);
+    const QString text = fake.texts[KMO_BarControl::WBTune];
+    EXPECT_EQ(fake.widthValues, text.count(QLatin1Char(' ')) + 1) << qPrintable(text);
+  }
 }
 
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {

@@ -1,13 +1,14 @@
 #include "views/kmo_view_title.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
 #include "views/kmo_copy_settings_mask_dialog.h"
@@ -40,9 +41,9 @@ TEST(ViewTitle, ArrowsPointTowardsTheOtherWindowForBothOrders) {
     const char* copyBack;
     const char* copySettings;
   } cases[] = {
-      {0, {"\u2B621", "\u2B622", "\u2B623"}, {"\u21D21", "\u21D22", "\u21D23"}, " \u2B60 ", " \u21B0 "},
-      {1, {"1\u2B60", "2\u2B60", "3\u2B60"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2B62 ", " \u21B1 "},
-      {3, {"1\u2B60", "2\u2B60", "3\u2B60"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2B62 ", " \u21B1 "},
+      {0, {"\u21921", "\u21922", "\u21923"}, {"\u21D21", "\u21D22", "\u21D23"}, " \u2190 ", " \u21B0 "},
+      {1, {"1\u2190", "2\u2190", "3\u2190"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2192 ", " \u21B1 "},
+      {3, {"1\u2190", "2\u2190", "3\u2190"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2192 ", " \u21B1 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.order);
@@ -57,6 +58,22 @@ TEST(ViewTitle, ArrowsPointTowardsTheOtherWindowForBothOrders) {
     EXPECT_EQ(secondary.bar.copySettingsButton->text(), QString::fromUtf8(c.copySettings));
     EXPECT_EQ(secondary.bar.swapButton->text(), QString::fromUtf8(" \u21C4 "));
     EXPECT_EQ(secondary.bar.windowNumberLabel->text(), "#1");
+  }
+}
+
+// Every glyph on the title bars' buttons is one the interface font has, so
+// none shows as an empty box.
+TEST(ViewTitle, ButtonGlyphsAreInTheInterfaceFont) {
+  const QFontMetrics metrics(kmo_interface_font(12));
+  for (unsigned order : {0u, 1u}) {
+    SCOPED_TRACE(order);
+    PrimaryBar primary(order);
+    SecondaryBar secondary(0, order);
+    for (const QPushButton* button :
+         primary.bar.findChildren<QPushButton*>() + secondary.bar.findChildren<QPushButton*>())
+      for (const QChar c : button->text())
+        EXPECT_TRUE(c.isSpace() || metrics.inFont(c))
+            << "U+" << QString::number(c.unicode(), 16).toStdString();
   }
 }
 

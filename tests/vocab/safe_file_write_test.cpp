@@ -1,6 +1,7 @@
 #include "vocab/safe_file_write.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 
+#include "tests/support/full_volume.h"
 #include "vocab/kmo_file_io.h"
 
 namespace {
@@ -79,6 +81,115 @@ TEST(SafeFileWrite, FailureAtAnyStepLeavesTheOldFileWhole) {
     EXPECT_EQ(contents(path), "the other program's content");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.xmp"});
   }
+}
+
+TEST(SafeFileWrite, TemporaryFileRefusedForAnyOtherReasonLeavesTheOldFileWhole) {
+  // Only the temporary file is refused; the file itself would still open.
+  const int errors[] = {ENOSPC, EDQUOT, EMFILE, ENFILE, ENOMEM, EIO};
+  for (const int error : errors) {
+    SCOPED_TRACE(testing::Message() << "errno " << error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xmp");
+    put(path, "the other program's content", kOwnerRW);
+    for (const QByteArray& data : {QByteArray("short"), QByteArray(100, 'x')}) {
+      KMO_FaultyFileIO faulty(KMO_FaultyFileIO::Open, error, 0, 1);
+      KMO_ScopedFileIO scoped(&faulty);
+      const safe_write_result_t r = kmo_safe_write_file(path, data);
+      EXPECT_EQ(r.stage, safe_write_result_t::Open);
+      EXPECT_EQ(r.error, error);
+      EXPECT_FALSE(r.inPlace);
+      EXPECT_EQ(r.diskFull(), error == ENOSPC || error == EDQUOT);
+      EXPECT_EQ(contents(path), "the other program's content");
+    }
+  }
+}
+
+// The temporary file is refused as by a folder without write permission;
+// every other call goes to the faulty calls beneath.
+class FolderRefusingNewFiles : public KMO_FaultyFileIO {
+ public:
+  using KMO_FaultyFileIO::KMO_FaultyFileIO;
+  int open(const QByteArray& path, int flags, mode_t mode) override {
+    if (flags & O_CREAT) {
+      errno = EACCES;
+      return -1;
+    }
+    return KMO_FaultyFileIO::open(path, flags, mode);
+  }
+};
+
+TEST(SafeFileWrite, RewriteInPlaceThatDoesNotFitKeepsTheOldBytes) {
+  struct row_t {
+    KMO_FaultyFileIO::step_t step;
+    qint64 bytesThrough;
+  };
+  // No room for the new length; room, but the disk still refuses a write
+  // midway (a file system that allocates on write); the file cannot be cut.
+  const row_t rows[] = {{KMO_FaultyFileIO::Allocate, 0}, {KMO_FaultyFileIO::Write, 10},
+                        {KMO_FaultyFileIO::Truncate, 0}};
+  for (const row_t& row : rows) {
+    SCOPED_TRACE(testing::Message() << "step " << row.step);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xmp");
+    const QByteArray old = "the other program's content, which is longer than a few bytes";
+    put(path, old, kOwnerRW);
+    FolderRefusingNewFiles io(row.step, ENOSPC, row.bytesThrough, 1);
+    KMO_ScopedFileIO scoped(&io);
+    const QByteArray data = row.step == KMO_FaultyFileIO::Truncate ? QByteArray("short") : QByteArray(200, 'x');
+    const safe_write_result_t r = kmo_safe_write_file(path, data);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.inPlace);
+    EXPECT_TRUE(r.diskFull());
+    EXPECT_EQ(io.failures(), 1);
+    EXPECT_EQ(contents(path), old);
+  }
+}
+
+// A tmpfs of 1 MiB and 16 inodes with a 4-KB sidecar of another program,
+// then filled up.
+TEST(SafeFileWrite, FullDiskLeavesTheOldFileByteForByte) {
+  struct row_t {
+    bool blocks, inodes;
+  };
+  const row_t rows[] = {{true, true}, {false, true}, {true, false}};
+  for (const row_t& row : rows) {
+    SCOPED_TRACE(testing::Message() << "blocks full " << row.blocks << ", inodes full " << row.inodes);
+    kmo::test::FullVolume volume;
+    if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+    const QString path = volume.filePath("A.xmp");
+    const QByteArray old(4096, 'o');
+    put(path, old, kOwnerRW | QFile::ReadGroup | QFile::ReadOther);
+    volume.fill(row.blocks, row.inodes);
+    const QStringList before = QDir(volume.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const QByteArray& data : {QByteArray(8192, 'n'), QByteArray(100, 'n')}) {
+      const safe_write_result_t r = kmo_safe_write_file(path, data);
+      EXPECT_FALSE(r.ok()) << data.size() << " bytes";
+      EXPECT_TRUE(r.diskFull()) << r.error;
+      EXPECT_EQ(contents(path), old);
+      EXPECT_EQ(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+  }
+}
+
+// A name so long that no temporary name fits beside it sends the write to
+// the file itself; on a full disk the old bytes stay.
+TEST(SafeFileWrite, InPlaceRewriteOnAFullDiskKeepsTheOldBytes) {
+  kmo::test::FullVolume volume;
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QString path = volume.filePath(QString(245, QLatin1Char('a')) + ".xmp");
+  const QByteArray old(4096, 'o');
+  put(path, old, kOwnerRW);
+  volume.fill();
+  const safe_write_result_t grown = kmo_safe_write_file(path, QByteArray(8192, 'n'));
+  EXPECT_FALSE(grown.ok());
+  EXPECT_TRUE(grown.inPlace) << grown.stage << " " << grown.error;
+  EXPECT_TRUE(grown.diskFull()) << grown.error;
+  EXPECT_EQ(contents(path), old);
+  // What fits in the file's own room is written.
+  const safe_write_result_t shrunk = kmo_safe_write_file(path, QByteArray(100, 'n'));
+  EXPECT_TRUE(shrunk.ok());
+  EXPECT_TRUE(shrunk.inPlace);
+  EXPECT_EQ(contents(path), QByteArray(100, 'n'));
 }
 
 TEST(SafeFileWrite, ReadOnlyFileIsLeftAloneEvenForTheAdministrator) {

@@ -11,6 +11,7 @@
 
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -100,6 +101,56 @@ TEST(XmpWriteProbe, FailedWritesLeaveSidecarsAsTheyWere) {
   EXPECT_EQ(writeResult({"--rating", "4", t.filePath("y.CR2")}), 1);
   EXPECT_EQ(kmo::test::readBytes(t.filePath("y.xmp.bak")), "<x:xmpmeta>broken");
   EXPECT_TRUE(exivProperties(t.filePath("y.xmp")).value("Xmp.xmp.Rating").endsWith(" 4"));
+}
+
+// The photographer's case: a card full to the last block and inode holding
+// a raw file and its 4-KB sidecar of another program.
+TEST(XmpWriteProbe, RatingOnAFullDiskKeepsTheSidecarAndNamesTheFullDisk) {
+  kmo::test::FullVolume volume;
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QByteArray sidecar = kmo::test::foreignSidecarOfSize(4096);
+  put(volume.filePath("A.CR2"), "raw");
+  put(volume.filePath("A.xmp"), sidecar);
+  volume.fill();
+  const run_t r = probe({"write", "--rating", "4", volume.filePath("A.CR2")});
+  EXPECT_TRUE(r.out.contains(" result=2 ")) << r.out.constData();
+  EXPECT_TRUE(r.out.contains(" write-error=\"the disk is full\"")) << r.out.constData();
+  EXPECT_EQ(kmo::test::readBytes(volume.filePath("A.xmp")), sidecar);
+  EXPECT_EQ(run("xmllint", {"--noout", volume.filePath("A.xmp")}).exitCode, 0);
+}
+
+// A sidecar another program wrote in ISO-8859-1: the probe's rating write
+// keeps its declaration and the caption's Latin-1 bytes, and an independent
+// reader still reads the caption; one in an encoding that cannot be kept is
+// left as it was.
+TEST(XmpWriteProbe, ARatingWriteKeepsTheTextEncodingOfTheSidecar) {
+  QTemporaryDir t;
+  const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const QByteArray caption = "caf\xE9 \xE0 la cr\xE8me";
+  put(t.filePath("a.xmp"), declaration + R"(
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">
+   <dc:description><rdf:Alt><rdf:li xml:lang="x-default">)" + caption + R"(</rdf:li></rdf:Alt></dc:description>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)");
+  EXPECT_EQ(writeResult({"--rating", "4", t.filePath("a.CR2")}), 1);
+  const QByteArray after = kmo::test::readBytes(t.filePath("a.xmp"));
+  EXPECT_TRUE(after.startsWith(declaration)) << after.constData();
+  EXPECT_TRUE(after.contains(">" + caption + "<")) << after.constData();
+  const run_t read = run("xmllint", {"--xpath", "string(//*[local-name()='description']//*[local-name()='li'])",
+                                     t.filePath("a.xmp")});
+  EXPECT_EQ(read.exitCode, 0);
+  EXPECT_EQ(QString::fromUtf8(read.out).trimmed(), QStringLiteral("caf\u00E9 \u00E0 la cr\u00E8me"));
+  EXPECT_TRUE(exivProperties(t.filePath("a.xmp")).value("Xmp.xmp.Rating").endsWith(" 4"));
+
+  const QByteArray unknown = "<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n" + kOtherProgramSidecar;
+  put(t.filePath("u.xmp"), unknown);
+  EXPECT_EQ(writeResult({"--rating", "4", t.filePath("u.CR2")}), 32);
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("u.xmp")), unknown);
+  EXPECT_FALSE(QFile::exists(t.filePath("u.xmp.bak")));
 }
 
 qint64 mtimeOf(const QString& path) {

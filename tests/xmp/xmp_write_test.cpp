@@ -14,8 +14,10 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_file_io.h"
 #include "tests/support/decode/file_bytes.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
+#include "xmp/rpps_write.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_file.h"
 #include "vocab/file_times.h"
@@ -35,6 +37,9 @@ const char* const PS = photoshop_xmp_namespace_uri;
 const char* const OWN = kmo_xmp_namespace_uri;
 const char* const MM = "http://ns.adobe.com/xap/1.0/mm/";
 const char* const OTHER = kmo::test::foreign_xmp_namespace_uri;
+// The percent-scale rating some programs keep beside xmp:Rating.
+const char* const PERCENT_NS = "http://ns.microsoft.com/photo/1.0/";
+#define PERCENT "xmlns:MicrosoftPhoto=\"http://ns.microsoft.com/photo/1.0/\" "
 using kmo::test::foreignSidecar;
 
 void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
@@ -101,79 +106,161 @@ TEST(XMPWrite, FieldsTable) {
     std::vector<check_t> checks;
   };
   const row_t rows[] = {
-      {"rating -2 removes", "xmp:Rating=\"3\"", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = -2; },
+      {"rating -2 removes",
+       "xmp:Rating=\"3\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = -2; },
        {{XMP, "Rating", "-"}}},
-      {"rating -1 rejects", "", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = -1; },
+      {"rating -1 rejects",
+       "",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = -1; },
        {{XMP, "Rating", "-1"}}},
-      {"rating 0", "xmp:Rating=\"3\"", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = 0; },
+      {"rating 0",
+       "xmp:Rating=\"3\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 0; },
        {{XMP, "Rating", "0"}}},
-      {"label 0 with the custom no-label text", "xmp:Label=\"Red\"", XMPF_LABEL,
+      {"rating 5 on the percent scale too",
+       PERCENT "MicrosoftPhoto:Rating=\"0\" xmp:Rating=\"0\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 5; },
+       {{XMP, "Rating", "5"}, {PERCENT_NS, "Rating", "99"}}},
+      {"rating 1 on the percent scale too",
+       PERCENT "MicrosoftPhoto:Rating=\"75\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 1; },
+       {{XMP, "Rating", "1"}, {PERCENT_NS, "Rating", "1"}}},
+      {"rating 3 on the percent scale too",
+       PERCENT "MicrosoftPhoto:Rating=\"1\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 3; },
+       {{XMP, "Rating", "3"}, {PERCENT_NS, "Rating", "50"}}},
+      {"a reject has no stars on the percent scale",
+       PERCENT "MicrosoftPhoto:Rating=\"50\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = -1; },
+       {{XMP, "Rating", "-1"}, {PERCENT_NS, "Rating", "0"}}},
+      {"no rating removes both",
+       PERCENT "MicrosoftPhoto:Rating=\"50\" xmp:Rating=\"3\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = -2; },
+       {{XMP, "Rating", "-"}, {PERCENT_NS, "Rating", "-"}}},
+      {"a packet without the percent scale gets none",
+       "",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 4; },
+       {{XMP, "Rating", "4"}, {PERCENT_NS, "Rating", "-"}}},
+      {"label 0 with the custom no-label text",
+       "xmp:Label=\"Red\"",
+       XMPF_LABEL,
        [](XMPData& d, KMO_XMPWConfig& c) {
          d.label = 0;
          c.flags |= XMPW_CUSTOM_NO_LABEL;
          c.labelSets[c.labelStyle][0] = "None";
        },
        {{XMP, "Label", "None"}}},
-      {"label 0 removes", "xmp:Label=\"Red\"", XMPF_LABEL, [](XMPData& d, KMO_XMPWConfig&) { d.label = 0; },
+      {"label 0 removes",
+       "xmp:Label=\"Red\"",
+       XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig&) { d.label = 0; },
        {{XMP, "Label", "-"}}},
-      {"negative label leaves label and urgency", "xmp:Label=\"Red\" photoshop:Urgency=\"4\"", XMPF_LABEL,
+      {"negative label leaves label and urgency",
+       "xmp:Label=\"Red\" photoshop:Urgency=\"4\"",
+       XMPF_LABEL,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.label = -1;
          d.urgencyLabel = 0;
        },
        {{XMP, "Label", "Red"}, {PS, "Urgency", "4"}}},
-      {"label 3, urgency 3", "", XMPF_LABEL,
+      {"label 3, urgency 3",
+       "",
+       XMPF_LABEL,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.label = 3;
          d.urgencyLabel = 3;
        },
        {{XMP, "Label", "Green"}, {PS, "Urgency", "2"}}},
-      {"urgency 6 leaves", "photoshop:Urgency=\"4\"", XMPF_LABEL,
+      {"urgency 6 leaves",
+       "photoshop:Urgency=\"4\"",
+       XMPF_LABEL,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.label = 3;
          d.urgencyLabel = 6;
        },
        {{PS, "Urgency", "4"}}},
-      {"urgency 0 removes", "photoshop:Urgency=\"4\"", XMPF_LABEL,
+      {"urgency 0 removes",
+       "photoshop:Urgency=\"4\"",
+       XMPF_LABEL,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.label = 3;
          d.urgencyLabel = 0;
        },
        {{PS, "Urgency", "-"}}},
-      {"label text", "", XMPF_LABEL_TEXT, [](XMPData& d, KMO_XMPWConfig&) { d.labelText = "Client pick"; },
+      {"label text",
+       "",
+       XMPF_LABEL_TEXT,
+       [](XMPData& d, KMO_XMPWConfig&) { d.labelText = "Client pick"; },
        {{XMP, "Label", "Client pick"}}},
-      {"orientation 0 leaves", "tiff:Orientation=\"6\"", XMPF_ORIENTATION,
-       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 0; }, {{tiff_xmp_namespace_uri, "Orientation", "6"}}},
-      {"orientation 8", "tiff:Orientation=\"6\"", XMPF_ORIENTATION,
-       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 8; }, {{tiff_xmp_namespace_uri, "Orientation", "8"}}},
-      {"crs exposure cut to 0.56", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
-       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 0.567f; }, {{CRS, "Exposure2012", "~0.56"}}},
-      {"crs exposure cut to -0.56", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
-       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -0.567f; }, {{CRS, "Exposure2012", "~-0.56"}}},
-      {"crs exposure -13 writes none", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
+      {"orientation 0 leaves",
+       "tiff:Orientation=\"6\"",
+       XMPF_ORIENTATION,
+       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 0; },
+       {{tiff_xmp_namespace_uri, "Orientation", "6"}}},
+      {"orientation 8",
+       "tiff:Orientation=\"6\"",
+       XMPF_ORIENTATION,
+       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 8; },
+       {{tiff_xmp_namespace_uri, "Orientation", "8"}}},
+      {"crs exposure cut to 0.56",
+       "crs:ProcessVersion=\"11.0\"",
+       XMPF_CRS | XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 0.567f; },
+       {{CRS, "Exposure2012", "~0.56"}}},
+      {"crs exposure cut to -0.56",
+       "crs:ProcessVersion=\"11.0\"",
+       XMPF_CRS | XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -0.567f; },
+       {{CRS, "Exposure2012", "~-0.56"}}},
+      {"crs exposure -13 writes none",
+       "crs:ProcessVersion=\"11.0\"",
+       XMPF_CRS | XMPF_PROCESSING,
        [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -13.0f; },
        {{CRS, "Exposure2012", "-"}, {CRS, "Exposure", "-"}}},
-      {"process version 6.7 takes the 2012 controls", "crs:ProcessVersion=\"6.7\" crs:Exposure=\"1.5\"",
-       XMPF_CRS, [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 1.0f; },
+      {"process version 6.7 takes the 2012 controls",
+       "crs:ProcessVersion=\"6.7\" crs:Exposure=\"1.5\"",
+       XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 1.0f; },
        {{CRS, "Exposure2012", "~1"}, {CRS, "Exposure", "-"}, {CRS, "ProcessVersion", "6.7"}}},
-      {"old process version keeps the old controls", "crs:ProcessVersion=\"5.7\" crs:Contrast=\"25\"", XMPF_CRS,
+      {"old process version keeps the old controls",
+       "crs:ProcessVersion=\"5.7\" crs:Contrast=\"25\"",
+       XMPF_CRS,
        [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 1.0f; },
        {{CRS, "Exposure", "~1"}, {CRS, "Contrast", "25"}, {CRS, "Exposure2012", "-"}}},
-      {"no process version gets the record's", "", XMPF_CRS,
-       [](XMPData& d, KMO_XMPWConfig&) { d.processVersion = 3; }, {{CRS, "ProcessVersion", "~10"}}},
-      {"temperature 1666 not written", "", XMPF_WB | XMPF_CRS,
+      {"no process version gets the record's",
+       "",
+       XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) { d.processVersion = 3; },
+       {{CRS, "ProcessVersion", "~10"}}},
+      {"temperature 1666 not written",
+       "",
+       XMPF_WB | XMPF_CRS,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.temperature = 1666;
          d.tint = 5;
        },
        {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
-      {"temperature 25001 not written", "", XMPF_WB | XMPF_CRS,
+      {"temperature 25001 not written",
+       "",
+       XMPF_WB | XMPF_CRS,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.temperature = 25001;
          d.tint = 5;
        },
        {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
-      {"white balance with temperature", "", XMPF_WB | XMPF_CRS,
+      {"white balance with temperature",
+       "",
+       XMPF_WB | XMPF_CRS,
        [](XMPData& d, KMO_XMPWConfig&) {
          d.wbCoeffs = {2.0f, 1.0f, 1.5f};
          d.temperature = 5200;
@@ -184,10 +271,14 @@ TEST(XMPWrite, FieldsTable) {
         {OWN, "WBCoeffs[1]", "2.00000"},
         {OWN, "WBCoeffs[3]", "1.50000"},
         {OWN, "WBCoeffs[4]", "-"}}},
-      {"empty settings text removes KMOS", "corvid:KMOS=\"old\"", XMPF_CONTRAST,
+      {"empty settings text removes KMOS",
+       "corvid:KMOS=\"old\"",
+       XMPF_CONTRAST,
        [](XMPData& d, KMO_XMPWConfig&) { d.contrast = 2; },
        {{OWN, "KMOS", "-"}, {OWN, "Version", "20009"}, {OWN, "Contrast", "2"}}},
-      {"settings text", "", XMPF_PROCESSING,
+      {"settings text",
+       "",
+       XMPF_PROCESSING,
        [](XMPData& d, KMO_XMPWConfig& c) {
          d.exposure = 0.25f;
          c.settingsString = "BLE:1";
@@ -349,6 +440,25 @@ TEST(XMPWrite, IntoJpegKeepsTimesModeAndDeletesTheSidecarItStartedFrom) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
 }
 
+// A JPEG's sidecar starts from the JPEG's own XMP: a rating written there
+// leaves no other rating in the packet behind.
+TEST(XMPWrite, ASidecarFromAJpegsOwnXmpKeepsItsPercentRatingTheSame) {
+  QTemporaryDir dir;
+  const QString jpeg = dir.filePath("c.jpg");
+  ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp(foreignSidecar(
+                                               PERCENT "MicrosoftPhoto:Rating=\"0\" xmp:Rating=\"0\"")))
+                   .isEmpty());
+  QString sidecar;
+  XMPData data;
+  data.rating = 5;
+  ASSERT_EQ(writeXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, defaultConfig(), &sidecar, nullptr,
+                         nullptr),
+            1);
+  ASSERT_FALSE(sidecar.isEmpty());
+  expectProperties(treeOf(kmo::test::readBytes(sidecar)),
+                   {{XMP, "Rating", "5"}, {PERCENT_NS, "Rating", "99"}, {OTHER, "Keep", "kept value"}});
+}
+
 TEST(XMPWrite, SidecarThatLostToTheEmbeddedXMPStays) {
   QTemporaryDir dir;
   const QString jpeg = dir.filePath("b.jpg");
@@ -394,6 +504,57 @@ TEST(XMPWrite, JpegThatCannotTakeTheXMP) {
   }
 }
 
+// A real full disk (a tmpfs filled to its last block and inode) under every
+// writer of a sidecar or of a file's own XMP: each answers the failure and
+// its cause, and the other program's 4-KB file stays byte for byte.
+TEST(XMPWrite, FullDiskLeavesEveryFileByteForByteAndSaysWhy) {
+  enum kind_t { Sidecar, AlternateSidecar, IntoJpeg, ProcessingSidecar };
+  struct row_t {
+    const char* what;
+    kind_t kind;
+    const char* image;
+    const char* kept;  // the file that must not change
+  };
+  const row_t rows[] = {{"sidecar", Sidecar, "A.CR2", "A.xmp"},
+                        {"sidecar, plain POSIX way", AlternateSidecar, "A.CR2", "A.xmp"},
+                        {"XMP inside the JPEG", IntoJpeg, "A.jpg", "A.jpg"},
+                        {"processing settings", ProcessingSidecar, "A.CR2", "A.CR2.rpps"}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    kmo::test::FullVolume volume;
+    if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+    const QString image = volume.filePath(r.image);
+    const QString kept = volume.filePath(r.kept);
+    if (r.kind == IntoJpeg) {
+      putJpeg(image);
+    } else {
+      put(image, "raw");
+      put(kept, r.kind == ProcessingSidecar ? QByteArray("exposure 0.5\nother key\n").repeated(200).left(4096)
+                                            : kmo::test::foreignSidecarOfSize(4096));
+    }
+    const QByteArray before = kmo::test::readBytes(kept);
+    volume.fill();
+    const QStringList listed = QDir(volume.path()).entryList(QDir::Files | QDir::Hidden);
+
+    XMPData data;
+    data.rating = 4;
+    data.exposure = 1.5;
+    if (r.kind == ProcessingSidecar) {
+      EXPECT_FALSE(writeRPPSData(image, data, XMPF_PROCESSING, QString(), false));
+    } else {
+      KMO_XMPWConfig config = r.kind == IntoJpeg ? jpegConfig() : defaultConfig();
+      if (r.kind == AlternateSidecar) config.flags |= XMPW_ALTERNATE_WRITE;
+      int writeError = 0;
+      EXPECT_EQ(writeXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr,
+                             nullptr, &writeError),
+                r.kind == IntoJpeg ? XMPR_JPEG_NOT_PUT : XMPR_FAILED);
+      EXPECT_EQ(writeError, ENOSPC);
+    }
+    EXPECT_EQ(kmo::test::readBytes(kept), before);
+    EXPECT_EQ(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden), listed);
+  }
+}
+
 TEST(XMPWrite, PairedJpegGetsTheXMPAndItsFailureIsReportedApart) {
   struct row_t {
     const char* paired;
@@ -434,3 +595,4 @@ TEST(XMPWrite, FileTimesAreRestoredOnlyFromAValidRecord) {
 
 }  // namespace
 }  // namespace xmp_xmp_write_test
+#undef PERCENT

@@ -154,6 +154,7 @@ class KMO_ThumbnailsController : public QObject,
   void setListFolders(const QSet<QString>& folders) override;
   void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
   void clearListQueue() override;
+  void rereadChangedFiles(const DualFileInfoList& list) override;
 
   // The window's side of a delivered list: the folder caption, the message
   // over the grid, the selection commands, the place in the list kept across

@@ -9,6 +9,9 @@
 
 namespace {
 
+// The queue of a reload's reads (ahead of the list's own requests).
+constexpr unsigned kChangedFilesQueueFlags = 2;
+
 KMO_MetadataDecoder* listDecoder(const thumbnail_data_t* thumbnails) {
   return thumbnails ? thumbnails->decoder : nullptr;
 }
@@ -36,4 +39,19 @@ void KMO_ThumbnailsController::decodeFiles(const DualFileInfoList& list, unsigne
 
 void KMO_ThumbnailsController::clearListQueue() {
   if (KMO_MetadataDecoder* decoder = listDecoder(thumbnailData)) decoder->clearMDQ();
+}
+
+// The cached records go first, so that nothing shows the old file's values
+// (the EXIF panel waits for the new ones); the forced read replaces what is
+// still in flight, and the thumbnail database finds its record stale by
+// the file's size and times.
+void KMO_ThumbnailsController::rereadChangedFiles(const DualFileInfoList& list) {
+  KMO_MetadataDecoder* decoder = listDecoder(thumbnailData);
+  if (!decoder || list.isEmpty()) return;
+  KMO_MetadataCache& cache = decoder->metadataCache();
+  for (const DualFileInfo& entry : list) {
+    cache.removeEntry(entry.mainFile.filePath());
+    if (entry.hasPair()) cache.removeEntry(entry.pairedFile.filePath());
+  }
+  decoder->decodeFiles(list, MDQ_FORCE | MDQ_MASK_METADATA | MDQ_THUMB, kChangedFilesQueueFlags);
 }

@@ -296,6 +296,9 @@ class ProbeMetadata : public KMO_FileListMetadataPort {
     thumbs.decoder->decodeFiles(list, mask, queueFlags);
   }
   void clearListQueue() override {}
+  void rereadChangedFiles(const DualFileInfoList& list) override {
+    thumbs.decoder->decodeFiles(list, MDQ_FORCE | MDQ_MASK_METADATA | MDQ_THUMB, 2);
+  }
 
  private:
   thumbnail_data_t& thumbs;

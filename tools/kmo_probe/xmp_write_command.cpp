@@ -5,8 +5,11 @@
 //             [--into-jpeg] [--keep-jpeg-times] [--paired JPEG]
 //             [--fail-after N] [--mask N] [--set KEY=N] [--scheme N] FILE
 //     prints FILE result=R sidecar="…" removed="…" paired-result=P, where R
-//     is the writer's result (1 written, 2 failed, 4, 8, 16 for a JPEG file)
-//     and P the paired JPEG's (0 when none was tried). The mask is made of
+//     is the writer's result (1 written, 2 failed, 4, 8, 16 for a JPEG file,
+//     32 a sidecar whose text encoding cannot be kept, left as it was) and P
+//     the paired JPEG's (0 when none was tried); after a failed file write,
+//     write-error="…" names its cause ("the disk is full" for a full disk or
+//     quota). The mask is made of
 //     the fields given unless --mask says otherwise. --fail-after N makes
 //     the disk full after N bytes of file writes.
 //   xmp segments-equal A B [--except xmp]
@@ -17,8 +20,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "vocab/kmo_file_io.h"
+#include "vocab/safe_file_write.h"
 #include "xmp/jpeg_segments.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/xmp_probe_options.h"
@@ -120,11 +125,17 @@ int runXmpWrite(const Args& args) {
   KMO_ScopedFileIO scoped(w.failAfter >= 0 ? &full : nullptr);
   QString sidecar, removed;
   int pairedResult = 0;
+  int writeError = 0;
   const int result =
       writeXMPData(o.files.first(), w.paired, QByteArray(), w.data, w.mask, config, &sidecar, &removed, nullptr,
-                   &pairedResult);
-  printf("%s result=%d sidecar=%s removed=%s paired-result=%d\n", qPrintable(o.files.first()), result,
+                   &pairedResult, &writeError);
+  printf("%s result=%d sidecar=%s removed=%s paired-result=%d", qPrintable(o.files.first()), result,
          qPrintable(quotedText(sidecar)), qPrintable(quotedText(removed)), pairedResult);
+  if (writeError)
+    printf(" write-error=%s", qPrintable(quotedText(kmo_disk_full_error(writeError)
+                                                        ? QStringLiteral("the disk is full")
+                                                        : QString::fromLocal8Bit(strerror(writeError)))));
+  printf("\n");
   return 0;
 }
 

@@ -286,6 +286,10 @@ void KMO_DisplayControls::setOverlayGridByIndex(int index) {
   if (scenes_.hasPrimary()) scenes_.setOverlayParams(p.index, p.flag, p.divX, p.divY);
 }
 
+void KMO_DisplayControls::reapplyOverlayGrid() {
+  setOverlayGridByIndex(scenes_.hasPrimary() ? scenes_.overlayIndex() : -1);
+}
+
 void KMO_DisplayControls::switchOverlayGrid(const KMO_DisplaySender& sender) {
   if (sender.action == QLatin1String("OverlayOff")) {
     setOverlayGridByIndex(-1);

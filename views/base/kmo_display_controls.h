@@ -73,6 +73,9 @@ class KMO_DisplayControls {
   void switchRGBRotate();
   void setChannelMask(int mask, bool setActions);
   void setOverlayGridByIndex(int index);
+  // The overlay grid of the primary window shown again, its menu entries
+  // checked after it: after the grid menu was rewritten.
+  void reapplyOverlayGrid();
   void switchOverlayGrid(const KMO_DisplaySender& sender);
   void rotateJPEG(const KMO_DisplaySender& sender);
   void panelVisibilityChanged();
@@ -122,6 +125,9 @@ class KMO_DisplayControls {
   void setPresetUsable(int index, bool usable);
   QString wbText(const QVector<float>& m, bool ev) const;
   bool isRGBImage() const;
+  // Whether the processor's raw data is the shown file's: it holds raw
+  // data, and the view shows an image or the grid stands in for the view.
+  bool shownFileHasRawData() const;
 
   const KMO_Prefs& prefs_;
   KMO_DisplayActionsPort& actions_;

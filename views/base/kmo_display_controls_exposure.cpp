@@ -184,7 +184,8 @@ void KMO_DisplayControls::contrastChange(int delta) {
   const int i = std::clamp(processor_.toneCurve(), 0, 20);
   const bool steps = i > 3 && processor_.holdsImage() && window_.shownIndex() == 0 && !window_.gridMode();
   if (steps) processor_.setToneCurve(contrastRow(i, delta));
-  bar_.setText(KMO_BarControl::ContrastValue, processor_.toneCurveName());
+  // A file without raw data has no tone curve of its own to name.
+  bar_.setText(KMO_BarControl::ContrastValue, shownFileHasRawData() ? processor_.toneCurveName() : QString());
   if (!steps || delta == 0) return;
   processor_.reprocessFile();
   window_.displayImage(false);

@@ -24,6 +24,12 @@ QVector<float> KMO_DisplayControls::normalizedWbCoeffs() const {
                                            processor_.imagePresent(0));
 }
 
+bool KMO_DisplayControls::shownFileHasRawData() const {
+  // After a file that cannot be shown the processor still holds the file
+  // before, whose raw data is not this file's.
+  return processor_.imagePresent(0) && (scenes_.primaryImageShown() || window_.gridMode());
+}
+
 bool KMO_DisplayControls::isRGBImage() const {
   return processor_.colours() == 3 && processor_.colourDescription().startsWith(QLatin1String("RGB"));
 }
@@ -189,13 +195,15 @@ void KMO_DisplayControls::setWBSB(bool keepPanel) {
     QMutexLocker lock(&preview_.mutex);
     preview_.pending = false;
   }
-  // The processor's raw data belongs to the shown file only while the view
-  // shows an image, or the grid stands in for the view: after a file that
-  // cannot be shown it still holds the file before, whose white balance is
-  // not this file's.
-  const bool raw = processor_.imagePresent(0) && (scenes_.primaryImageShown() || window_.gridMode());
+  const bool raw = shownFileHasRawData();
   if (window_.shownIndex() != 0 || !raw) {
-    if (!raw) bar_.setText(KMO_BarControl::WBTune, QString());
+    // Without raw data (a JPEG, no file) the raw-only texts of the bar say
+    // nothing: neither the last raw file's white balance nor its contrast.
+    if (!raw) {
+      bar_.setText(KMO_BarControl::WBTune, QString());
+      bar_.setPresetIndex(-1);
+      bar_.setText(KMO_BarControl::ContrastValue, QString());
+    }
     if (bar_.enabled(KMO_BarControl::WBTune)) bar_.setEnabled(KMO_BarControl::WBTune, false);
     bar_.setToolTip(KMO_BarControl::WBTune, QStringLiteral("White balance tune disabled: not a RAW image"));
     bar_.setEnabled(KMO_BarControl::WBPresets, false);
@@ -257,7 +265,10 @@ void KMO_DisplayControls::setWBSB(bool keepPanel) {
   }
   bar_.setText(KMO_BarControl::WBTune, text);
   const int behaviour = bar_.textBehaviour();
-  if (behaviour == 0 || (behaviour == 2 && shownMode != showMode)) bar_.setWBButtonWidth(shownMode, colours);
+  // The multipliers of an RGB image are all shown, a fourth one too: the
+  // field is as wide as the values it holds.
+  const int values = isRGBImage() ? std::max(colours, int(m.size())) : colours;
+  if (behaviour == 0 || (behaviour == 2 && shownMode != showMode)) bar_.setWBButtonWidth(shownMode, values);
   bar_.setToolTip(KMO_BarControl::WBTune, tooltip);
   const bool enabled = editMode > 0 ? usable && colours > 2 : inRange && isRGBImage();
   if (bar_.enabled(KMO_BarControl::WBTune) != enabled) bar_.setEnabled(KMO_BarControl::WBTune, enabled);

@@ -249,7 +249,8 @@ kmo_context_menu_t build(const kmo_context_request_t& r) {
                  << item(QStringLiteral("Move to %1").arg(r.selectedSubfolderName),
                          batch ? QStringLiteral("BatchMoveToSelected") : QStringLiteral("MoveToSelected"));
 
-  const bool canReject = !r.trashFolderName.isEmpty() && moves;
+  // Inside the reject folder files go out of it, not into one of its own.
+  const bool canReject = !r.trashFolderName.isEmpty() && moves && !r.undeleteEnabled;
   if (canReject || r.undeleteEnabled) {
     menu.entries << separator();
     if (canReject)

@@ -81,6 +81,24 @@ bool KMO_FileNameCache::listingUnchanged(const QString& folder, unsigned flags, 
   return count == exactIndex.size();
 }
 
+// A listed file is a changed file when its size, modification time or
+// identity differs from the last listing of the same folder; a file being
+// written over settles first for the arrival delay, as an arriving one does.
+QStringList KMO_FileNameCache::followStamps(const QString& folder, qint64 now, const QStringList& names,
+                                            const QMap<QString, QFileInfo>& localMap) {
+  if (folder.isEmpty() || folder.compare(currentFolder, Qt::CaseInsensitive) != 0) stamps.clear();
+  QStringList paths;
+  paths.reserve(names.size());
+  for (const QString& name : names) {
+    const auto it = localMap.constFind(name);
+    if (it != localMap.constEnd()) paths << it->filePath();
+  }
+  bool settling = false;
+  const QStringList changed = stamps.follow(paths, arrivalDelay >= 1 ? now : 0, arrivalDelay, settling);
+  if (settling) refreshPending = 1;
+  return changed;
+}
+
 void KMO_FileNameCache::askForWatcher(const QString& folder, unsigned flags) {
   if (!currentFolder.isEmpty() &&
       QFileInfo(currentFolder).absoluteFilePath() == QFileInfo(folder).absoluteFilePath()) {
@@ -116,7 +134,8 @@ void KMO_FileNameCache::fillDirectoryCache(const QString& folder, qint64 now, bo
     refreshPending = 1;
   }
 
-  const bool unchanged = listingUnchanged(folder, flags, names, localMap);
+  const QStringList changedFiles = followStamps(folder, now, names, localMap);
+  const bool unchanged = changedFiles.isEmpty() && listingUnchanged(folder, flags, names, localMap);
   if (unchanged) qDebug() << "Filelist not changed, suppressing refresh signal";
   forceDelivery = false;
 
@@ -126,6 +145,10 @@ void KMO_FileNameCache::fillDirectoryCache(const QString& folder, qint64 now, bo
   rebuildIndex();
   askForWatcher(folder, flags);
 
+  if (!changedFiles.isEmpty()) {
+    qDebug() << "Files changed on disk:" << changedFiles;
+    emit filesChanged(changedFiles);
+  }
   if (unchanged || silent) {
     qDebug() << "dircache not changed, so no signal";
     return;

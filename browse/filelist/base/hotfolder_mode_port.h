@@ -50,6 +50,8 @@ class KMO_HotfolderModePort {
   virtual void clearThumbnailRequests() = 0;
   virtual bool gridShown() = 0;
   virtual void pauseThumbnailFetcher() = 0;
+  // The start of the batch's opening: its time, and any opening still
+  // under way is overtaken by it.
   virtual void markOpenStart() = 0;
   // Hands the batch to the file-name cache, which delivers its last entry.
   virtual void openInCache(const DualFileInfoList& files) = 0;

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "browse/filelist/base/kmo_filesizearrival.h"
+#include "browse/filelist/base/listed_file_stamps.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/ext_file_list_info.h"
 #include "vocab/file_attr.h"
@@ -86,6 +87,10 @@ class KMO_FileNameCache : public QObject {
                              QString requestedfile, rename_result_t rename, QStringList selected);
   void signalFileListChangedForUndo(DualFileInfoList list, QString folder);
   void askMonitorInstall(QString folder);
+  // Listed files that another program changed since the last listing of
+  // the folder (another size, modification time or file under the name) or
+  // that left it; sent before the list that follows them.
+  void filesChanged(QStringList paths);
   // A listing that holds no file to show.
   void noRawFiles(QString folder, int mode);
 
@@ -123,6 +128,9 @@ class KMO_FileNameCache : public QObject {
                      const QString& keepMain, const QString& keepPaired);
   bool listingUnchanged(const QString& folder, unsigned flags, const QStringList& names,
                         const QMap<QString, QFileInfo>& localMap) const;
+  // The listed files changed on disk since the last listing of `folder`.
+  QStringList followStamps(const QString& folder, qint64 now, const QStringList& names,
+                           const QMap<QString, QFileInfo>& localMap);
   void askForWatcher(const QString& folder, unsigned flags);
   void rebuildIndex();
   void clearList();
@@ -136,6 +144,7 @@ class KMO_FileNameCache : public QObject {
   QHash<QString, int> pathIndex;   // lower-cased path -> row
   QHash<QString, int> exactIndex;  // exact path -> row
   QHash<QString, KMO_FileSizeArrival> arrivals;  // by exact path
+  KMO_ListedFileStamps stamps;  // the listed files of currentFolder on disk
   DualFileInfoList fileList;
   // Lives on the owner's thread; deleted there.
   std::unique_ptr<QTimeLine, void (*)(QTimeLine*)> refreshTimeline;

@@ -29,5 +29,10 @@ class KMO_SlideshowPort {
   virtual void turnHotfolderOff(bool onlyIfActive) = 0;
   // Connects (or disconnects) the timeline's frames to the stepping.
   virtual void attachTimeline(bool on) = 0;
+  // Whether an opening (a display, or a box about the file it shows) holds
+  // the image-processing lock.
+  virtual bool processingBusy() = 0;
+  // Takes the lock and opens the row; the opening road passes the lock on
+  // or releases it.
   virtual void goToFileByIndex(int row, int direction) = 0;
 };

@@ -79,6 +79,12 @@ void KMO_SlideshowRunner::nextFrame() {
   if (!s_.active) return;
   const qint64 now = nowMs_();
   if (quint64(now - s_.lastStepMs) < quint64(s_.delayMs)) return;
+  // A step waits while an opening is under way (also behind a box about the
+  // file it shows); the file then stays for the delay from its end.
+  if (port_.processingBusy()) {
+    s_.lastStepMs = now;
+    return;
+  }
   if (s_.fileLimit == 0) return turnOff(false);
   const QModelIndex index = currentIndex();
   if (!usable(index) || index != s_.lastIndex) return turnOff(false);

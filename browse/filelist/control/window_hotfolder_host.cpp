@@ -13,6 +13,7 @@
 #include "browse/filelist/control/kmo_slideshow_runner.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -183,8 +184,12 @@ void KMO_WindowHotfolderHost::pauseThumbnailFetcher() {
 }
 
 void KMO_WindowHotfolderHost::markOpenStart() {
-  if (c.images().road())
-    c.images().road()->state().openStartTime = QDateTime::currentMSecsSinceEpoch() * 1000;
+  KMO_OpeningRoad* road = c.images().road();
+  if (!road) return;
+  road->state().openStartTime = QDateTime::currentMSecsSinceEpoch() * 1000;
+  // Any opening still under way (one waiting behind a box, say) is
+  // overtaken by the batch's.
+  ++road->state().openingSerial;
 }
 
 void KMO_WindowHotfolderHost::openInCache(const DualFileInfoList& files) {
@@ -232,6 +237,12 @@ void KMO_WindowHotfolderHost::attachTimeline(bool on) {
     QObject::disconnect(timeline, &QTimeLine::frameChanged, &c, &KMO_BrowseModesController::slideshowNextFileSlot);
 }
 
+bool KMO_WindowHotfolderHost::processingBusy() {
+  KMO_OpeningRoad* road = c.images().road();
+  return road && road->lock().isHeld();
+}
+
 void KMO_WindowHotfolderHost::goToFileByIndex(int row, int direction) {
+  if (!w.caches.waitForProcessing(1, 0, QString(), false, false)) return;
   c.images().goToFileByIndex(row, direction);
 }

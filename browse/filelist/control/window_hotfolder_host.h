@@ -55,6 +55,7 @@ class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_Slidesh
   bool askParams(int& direction, int& fileLimit, int& delayMs) override;
   void turnHotfolderOff(bool onlyIfActive) override;
   void attachTimeline(bool on) override;
+  bool processingBusy() override;
   void goToFileByIndex(int row, int direction) override;
 
  private:

@@ -17,4 +17,7 @@ class KMO_FileListMetadataPort {
   virtual void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) = 0;
   // Empties the queue of list requests (queue flag 0x1).
   virtual void clearListQueue() = 0;
+  // Files that changed on disk: their cached records are forgotten and
+  // their metadata and thumbnails read again.
+  virtual void rereadChangedFiles(const DualFileInfoList& list) = 0;
 };

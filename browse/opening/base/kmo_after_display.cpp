@@ -1,10 +1,10 @@
 #include "browse/opening/base/kmo_after_display.h"
 
-#include <QDir>
-#include "browse/opening/base/kmo_log_line.h"
-#include "vocab/pref_keys.h"
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include "browse/opening/base/kmo_log_line.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -87,8 +87,10 @@ void KMO_AfterDisplay::testWarnSubimage(int result) {
     extra = "<p>Additional sub-images are exists, press J key to show";
   if (result == 5) extra += "<p>File format/encoding is not supported by Kelmora";
   if (result == 4) extra += "<p>Image size exceeds configured limits. You may change it in Preferences - Performance tab";
+  // The file is named by its name, as the messages of every other file
+  // that cannot be shown name it.
   window_.unsupportedImage(
-      QString("<b>%1</b>: cannot process file.%2").arg(QDir::toNativeSeparators(state_.currentFile), extra));
+      QString("<b>%1</b>: cannot process file.%2").arg(QFileInfo(state_.currentFile).fileName(), extra));
 }
 
 void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, const XMPData& xmp) {
@@ -149,6 +151,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   if (!shown.xmpEnabledForType) fileFlags |= 2;
   if (shown.requestFlags & open_flags::IndexStepRequest) fileFlags |= 4;
   window_.setCurrentFile(shown.file, fileFlags);
+  const QString shownNow = state_.currentFile;
   if (!state_.currentFile.isEmpty()) window_.rememberCurrentFile(state_.currentFile);
   window_.setCurrentFileInFilmstrip();
   log_.debug(KMO_LogLine() << "Opened" << shown.file);
@@ -181,6 +184,12 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   window_.updateExif(shown.file);
   log_.debug("Exif updated");
   if (refresh) window_.processEventsBriefly();
+  // A newer opening shown during the pass has set the interface up for its
+  // own file: nothing more of this one is shown over it.
+  if (state_.currentFile != shownNow) {
+    log_.debug(KMO_LogLine() << "Interface of" << shown.file << "left to the file shown since:" << state_.currentFile);
+    return;
+  }
   if (!shown.gridRawOff && !refresh) {
     view_.updatePrimaryViewport();
     log_.debug("Main window forced update");

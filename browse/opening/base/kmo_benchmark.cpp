@@ -66,12 +66,6 @@ void KMO_Benchmark::benchmarkResults() {
   logEnd(elapsed, QString::number(double(perFile)));
 }
 
-void KMO_Benchmark::displayFailed() {
-  if (active_)
-    log_.debug(QStringLiteral("Benchmark: the display failed; the run waits for the next file shown (%1 to go)")
-                   .arg(remaining_));
-}
-
 void KMO_Benchmark::logEnd(qint64 elapsedMs, const QString& perFile) {
   log_.debug(QStringLiteral("Benchmark ended %1 files processed in %2 milleseconds %3  msec per file")
                  .arg(processed_)

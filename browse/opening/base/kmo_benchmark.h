@@ -2,8 +2,9 @@
 // Benchmark runs: starting at the current file, page forward through up to
 // a chosen number of files, each page-turn starting only once the previous
 // display has completely finished, and report the elapsed time, the time
-// per file and the files per second. The end of every successful display
-// counts one file and turns the next page. GUI thread only.
+// per file and the files per second. The end of every display, also of a
+// file that cannot be shown, counts one file and turns the next page. GUI
+// thread only.
 #include <QString>
 #include <QtGlobal>
 
@@ -24,12 +25,10 @@ class KMO_Benchmark {
       : settings_(settings), port_(port), clock_(clock), log_(log) {}
 
   void runBenchmark();
-  // After every successful display: true when the next page-turn started.
+  // After every display, also one of a file that cannot be shown: true
+  // when the next page-turn started.
   bool nextBenchmarkStep();
   void benchmarkResults();
-  // After a display that failed: a running run waits for the next file
-  // that shows, which counts and carries the run on.
-  void displayFailed();
 
   // The summary box's text.
   static QString summaryText(int processed, qint64 elapsedMs);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
@@ -49,6 +50,7 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
     if (flags & kAwaited) lock_.clearProcessingLocks_ex(false, false, false);
     return;
   }
+  const bool reread = rereadsShownList(flags);
   browsing_.setupFixedListBrowsing(flags);
   noteListedFolder(folder, flags);
 
@@ -72,6 +74,8 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
   QStringList checkedBefore;
   if (flags & fc_flags::RenameDelivery) {
     ports_.panels.rewriteForRename(rename);
+    checkedBefore = ports_.list.checkedFilesList();
+  } else if (reread) {
     checkedBefore = ports_.list.checkedFilesList();
   }
   if (!d.bf.isEmpty()) ports_.metadata.cleanupMissingFiles(d.bf, list);
@@ -97,6 +101,21 @@ void KMO_FileListReceiver::getFileListForUndo(const DualFileInfoList& list, cons
   lock_.clearProcessingLocks_ex(true, false, false);
   ports_.panels.undoLastOp();
   if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
+}
+
+// A reload of the folder, the clearing of its thumbnails database or a
+// subfolder or fixed list read again replaces the shown list as a whole,
+// which drops the check marks: the files still listed keep theirs. A plain
+// folder's re-read is no new list; a subfolder or fixed list always is, and
+// is read again when it comes while the same kind of list is shown (opening
+// another one empties the shown list first, so no marks are carried over).
+bool KMO_FileListReceiver::rereadsShownList(unsigned flags) const {
+  if (!(flags & kFullReset) || (flags & fc_flags::RenameDelivery)) return false;
+  if (!(flags & fc_flags::NewList)) return true;
+  const browsingMode_t delivered = (flags & fc_flags::SubfolderList) ? BrowseSubfolders
+                                   : (flags & fc_flags::FixedList)   ? BrowseFixedList
+                                                                     : BrowseFolder;
+  return delivered != BrowseFolder && delivered == browsing_.browsingMode;
 }
 
 // Follows the folder the file-name cache holds, so that a folder query can
@@ -194,6 +213,8 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
     } else if (!checkedBefore.isEmpty()) {
       ports_.panels.rewriteRenamedSelection(checkedBefore, rename);
     }
+  } else if (!checkedBefore.isEmpty()) {
+    ports_.list.setSelectionByPaths(checkedBefore);
   }
   ports_.list.unlockSelectionSignals();
   ports_.panels.enableFilesSelectionActions(ports_.list.rowCount() > 0);
@@ -208,3 +229,27 @@ int KMO_FileListReceiver::setting(const char* key, int fallback) const {
 }
 
 void KMO_FileListReceiver::log(const QString& line) { ports_.log.debug(line); }
+
+void KMO_FileListReceiver::filesChangedOnDisk(const QStringList& paths) {
+  if (opening_.closing || paths.isEmpty()) return;
+  log(KMO_LogLine() << "Files changed on disk:" << paths.join(QLatin1Char(' ')));
+  const QString shownFile = opening_.currentFile;
+  bool shownChanged = false;
+  DualFileInfoList reread;
+  QSet<QString> entries;
+  for (const QString& path : paths) {
+    if (!QFileInfo::exists(path)) continue;
+    const DualFileInfo entry = ports_.model.fileDataForPath(path);
+    const QString main = entry.mainFile.filePath();
+    if (main.isEmpty()) continue;
+    if (!shownFile.isEmpty() && main.compare(shownFile, Qt::CaseInsensitive) == 0) shownChanged = true;
+    if (entries.contains(main.toLower())) continue;
+    entries.insert(main.toLower());
+    reread << entry;
+  }
+  ports_.metadata.rereadChangedFiles(reread);
+  if (shownChanged) {
+    log(KMO_LogLine() << "The shown file changed on disk, reading it again:" << shownFile);
+    ports_.noFile.reloadCurrentFile();
+  }
+}

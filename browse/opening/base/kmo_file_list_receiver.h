@@ -51,6 +51,11 @@ class KMO_FileListReceiver {
   // The undo variant of a folder delivery: shows the list, frees the lock
   // and performs the pending undo.
   void getFileListForUndo(const DualFileInfoList& list, const QString& folder);
+  // Listed files another program changed on disk (or removed): the metadata
+  // and thumbnails of those still there are read again, and the shown file
+  // is read again when it is one of them. The image caches have forgotten
+  // them already.
+  void filesChangedOnDisk(const QStringList& paths);
 
  private:
   // One delivery and what its first half found out for the second.
@@ -73,6 +78,9 @@ class KMO_FileListReceiver {
   };
 
   // First half: early exits, caption and message, bookkeeping, the model.
+  // Whether the delivery reads the shown list again as a whole, so that
+  // the files still listed keep their check marks.
+  bool rereadsShownList(unsigned flags) const;
   void noteListedFolder(const QString& folder, unsigned flags);
   bool takeFastPath(const Delivery& d);
   bool dropDuringBatch(const Delivery& d);

@@ -16,6 +16,11 @@ namespace {
 constexpr qint32 kDecodeOutOfMemory = -100007;
 // The processor's result for running out of memory.
 constexpr int kProcessingOutOfMemory = 2;
+// The processor's result for data that does not decode.
+constexpr int kProcessingUnusableData = 3;
+// The decoder's support level of a file whose raw data is not shown, only
+// its metadata and preview.
+constexpr qint32 kRawNotShown = 2;
 
 const QString kBrokenFileText =
     QStringLiteral("<b>%1</b>: broken file, or access denied, or unsupported image format.");
@@ -54,11 +59,41 @@ void KMO_OpenAndDisplay::openFileAndDisplay(const QString& file, CorvidData_wrap
     ports_.ui.scheduleFilmstripViewTimer(100);
     return;
   }
+  // The answer to a hand-over that a newer one followed: its opening was
+  // overtaken, and the newer one holds the lock.
+  if (!state_.fetchedFile.isEmpty() && file.compare(state_.fetchedFile, Qt::CaseInsensitive) != 0) {
+    log(QStringLiteral("Opening of %1 overtaken by the opening of %2: dropped").arg(file, state_.fetchedFile));
+    hold.handBackAll(QStringLiteral("openFilePart2: overtaken by a newer opening"));
+    hold.leaveLock();
+    return;
+  }
   display(file, wrapper, item, direction, flags, hold);
 }
 
+bool KMO_OpenAndDisplay::overtaken(quint64 serial, const QString& file, KMO_RoadHandBack& hold) {
+  if (state_.openingSerial == serial) return false;
+  log(QStringLiteral("Opening of %1 overtaken by a newer opening: dropped").arg(file));
+  hold.handBackAll(QStringLiteral("openFilePart2: overtaken by a newer opening"));
+  hold.leaveLock();
+  return true;
+}
+
+bool KMO_OpenAndDisplay::showBox(const std::optional<KMO_MessageBox>& box, quint64 serial, const QString& file,
+                                 KMO_RoadHandBack& hold) {
+  if (!box) return true;
+  ports_.prompt.exec(*box);
+  return !overtaken(serial, file, hold);
+}
+
+// Whatever a box reports about the file is shown once the file is on
+// screen and the interface follows it, with the lock still held: a box
+// runs the event loop, and an opening started meanwhile (a file arriving
+// in the hot folder, a launch from outside) then finds a whole display to
+// follow, never one half done. The opening that comes back from a box
+// overtaken ends there.
 void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                  int direction, unsigned flags, KMO_RoadHandBack& hold) {
+  const quint64 serial = state_.openingSerial;
   KMO_DisplayStepsPort& steps = ports_.steps;
   const int previousColours = steps.shownColourCount();
   state_.corvidRetryCount = 0;
@@ -69,15 +104,26 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   log(QStringLiteral("openFilePart2: received file %1 J= %2")
           .arg(file, item ? item->fileName : QStringLiteral("none")));
   if (steps.processorHoldsImage()) steps.storeZoomInfo();
-  if (nothingToShow(wrapper, item)) {
+  // A raw file whose raw data is not shown here opened all the same: its
+  // metadata shows, and the display says that its format is not supported.
+  const bool metadataOnly =
+      wrapper && wrapper->supportLevel == kRawNotShown && wrapper->resultCode != kDecodeOutOfMemory;
+  if (nothingToShow(wrapper, item) && !metadataOnly) {
     failed(file, wrapper, item, direction, hold);
     return;
   }
   steps.prepareParameters(file, wrapper, item, flags, xmpEnabled);
   const int requested = steps.requestedImageIndex(wrapper, item, flags);
   log(QStringLiteral("Primary window processing for file ") + file);
-  if (steps.processFile(wrapper, item, requested, gridRawOff) == kProcessingOutOfMemory) {
-    processingOutOfMemory(file, hold);
+  const int processed = steps.processFile(wrapper, item, requested, gridRawOff);
+  if (processed == kProcessingOutOfMemory) {
+    processingOutOfMemory(file, serial, hold);
+    return;
+  }
+  // A lone image whose data does not decode (a HEIF whose tiles do not,
+  // say) is a broken file, reported as a raw file is.
+  if (processed == kProcessingUnusableData && !wrapper && presentImageCount() == 0) {
+    failed(file, wrapper, item, direction, hold);
     return;
   }
   steps.takeLoneImageXmp(file, item, xmpEnabled);
@@ -87,9 +133,11 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   if (pref("WindowRefreshMode") < 1) ports_.ui.setStatusBarUpdatesEnabled(false);
   steps.noteWhiteBalanceState();
   ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), presentImageCount() > 1);
-  warnAboutRawData(file, wrapper);
+  const std::optional<KMO_MessageBox> warning = rawDataWarning(file, wrapper);
   steps.chooseAndDisplay(file, wrapper, direction, flags, gridRawOff);
   steps.updateInterface(file, wrapper, direction, flags, zoomBefore, previousColours, gridRawOff);
+  // The interface's short event pass may have let a newer opening through.
+  if (overtaken(serial, file, hold) || !showBox(warning, serial, file, hold)) return;
   finish(direction, hold);
 }
 
@@ -111,17 +159,17 @@ int KMO_OpenAndDisplay::presentImageCount() const {
   return count;
 }
 
-void KMO_OpenAndDisplay::warnAboutRawData(const QString& file, const CorvidData_wrapper* wrapper) {
-  if (!wrapper) return;
+std::optional<KMO_MessageBox> KMO_OpenAndDisplay::rawDataWarning(const QString& file,
+                                                                 const CorvidData_wrapper* wrapper) {
+  if (!wrapper) return std::nullopt;
   const QString name = QFileInfo(file).fileName();
-  if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref("WarnBrokenRaws") > 0) {
-    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information,
-                                   QStringLiteral("Cannot decode RAW data from file"),
-                                   QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name)));
-  } else if (pref("WarnBrokenRaws") >= 1 && wrapper->unpacker_data.data_error_count > 0) {
-    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Errors detected in RAW file"),
-                                   QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name)));
-  }
+  if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref("WarnBrokenRaws") > 0)
+    return kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode RAW data from file"),
+                       QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name));
+  if (pref("WarnBrokenRaws") >= 1 && wrapper->unpacker_data.data_error_count > 0)
+    return kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Errors detected in RAW file"),
+                       QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name));
+  return std::nullopt;
 }
 
 void KMO_OpenAndDisplay::finish(int direction, KMO_RoadHandBack& hold) {
@@ -152,20 +200,26 @@ QString kmo_decodeFailureLine(const CorvidData_wrapper& wrapper) {
 
 void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                 int direction, KMO_RoadHandBack& hold) {
-  ports_.end.displayFailed();
+  const quint64 serial = state_.openingSerial;
+  std::optional<KMO_MessageBox> box;
   if (wrapper) {
     log(kmo_decodeFailureLine(*wrapper));
     if (wrapper->resultCode == kDecodeOutOfMemory) {
-      decodeOutOfMemory(file, hold);
+      decodeOutOfMemory(file, serial, hold);
       return;
     }
     const int support = wrapper->supportLevel;
-    if (support == 0 || support == 2 || support == 3) showUnsupportedFile(file);
+    if (support == 0 || support == 2 || support == 3) box = showUnsupportedFile(file);
   } else if (!item) {
     log(QStringLiteral("No files received to OpenFileAndDisplay"));
     ports_.ui.unsupportedImage(kBrokenFileText.arg(QFileInfo(file).fileName()), QFileInfo(file).fileName());
     ports_.ui.clearExifDisplay();
+  } else {
+    box = showUnsupportedFile(file);
   }
+  ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), false);
+  keepFileActive(file);
+  if (!showBox(box, serial, file, hold)) return;
   // A broken file still prefetches around it, so paging on stays fast.
   const int d = direction == -3 ? 0 : direction;
   if (d < -1) {
@@ -178,25 +232,26 @@ void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper
   ports_.thumbs.blockThumbSignals(false);
   // Paging goes on past a file that cannot be shown: the operations queued
   // meanwhile are replayed as after any display, so a held key or a last
-  // press of End is not lost on a broken file.
+  // press of End is not lost on a broken file. A benchmark run counts the
+  // file and turns the next page itself.
   const int op = ports_.end.computeNextOp();
   hold.releaseLock(false, true);
-  ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), false);
   log(QStringLiteral("OpenFileAndDisplay: end1"));
-  keepFileActive(file);
-  ports_.end.invokeNextOp(op);
+  if (!ports_.end.nextBenchmarkStep()) ports_.end.invokeNextOp(op);
 }
 
-void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
+// The view, the title and the bottom bar name the file before its box
+// comes up.
+std::optional<KMO_MessageBox> KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
   const QFileInfo info(file);
   const QString name = info.fileName();
+  std::optional<KMO_MessageBox> box;
   if (info.isReadable()) {
     if (pref("WarnBrokenRaws") > 0)
-      ports_.prompt.exec(
-          kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
-                      QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
-                                     "denied, or unsupported format")
-                          .arg(name)));
+      box = kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
+                        QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
+                                       "denied, or unsupported format")
+                            .arg(name));
     ports_.ui.unsupportedImage(kBrokenFileText.arg(name), name);
   } else {
     ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file, permissions denied.").arg(name),
@@ -207,36 +262,42 @@ void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
   ports_.ui.updateStatusBarSelectionStatus(ports_.ui.fileSelected(file));
   ports_.ui.updateStatusBarFilename(true, name);
   ports_.ui.setWBSB(true);
+  return box;
 }
 
-void KMO_OpenAndDisplay::decodeOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
-  ports_.prompt.exec(
+void KMO_OpenAndDisplay::decodeOutOfMemory(const QString& file, quint64 serial, KMO_RoadHandBack& hold) {
+  endAfterOutOfMemory(
+      file, serial,
       kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot decode file"),
                   QStringLiteral("Insufficient memory, unable to decode file. <p>Consider decreasing "
                                  "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
-                                 "tab")));
+                                 "tab")),
+      hold);
   log(QStringLiteral("Corvid returns OOM error"));
-  endAfterOutOfMemory(file, hold);
 }
 
-void KMO_OpenAndDisplay::processingOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::processingOutOfMemory(const QString& file, quint64 serial, KMO_RoadHandBack& hold) {
   log(QStringLiteral("OpenFileAndDisplay: no memory error"));
-  ports_.prompt.exec(
+  endAfterOutOfMemory(
+      file, serial,
       kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot process RAW data"),
                   QStringLiteral("Insufficient memory for RAW processing<p>Consider decreasing "
                                  "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
-                                 "tab if the problem persists")));
-  endAfterOutOfMemory(file, hold);
+                                 "tab if the problem persists")),
+      hold);
 }
 
 // Running out of memory ends this open only: the memory the entries hold
-// goes back to the caches, the lock is free and paging stops, without a
-// prefetch that would ask for more memory.
-void KMO_OpenAndDisplay::endAfterOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
+// goes back to the caches before the box, the lock is free once the box is
+// answered and paging stops, without a prefetch that would ask for more
+// memory.
+void KMO_OpenAndDisplay::endAfterOutOfMemory(const QString& file, quint64 serial, const KMO_MessageBox& box,
+                                             KMO_RoadHandBack& hold) {
   hold.handBackAll(QStringLiteral("openFilePart2: out of memory"));
+  keepFileActive(file);
+  if (!showBox(box, serial, file, hold)) return;
   ports_.thumbs.blockThumbSignals(false);
   hold.releaseLock(true, true);
-  keepFileActive(file);
 }
 
 // A file that could not be shown stays the active row of the list: paging

@@ -7,11 +7,17 @@
 // be shown puts the view into its unsupported-image state and still
 // prefetches around it. Every end, also running out of memory and the
 // caches stopping meanwhile, hands each entry back once and releases the
-// lock once; the program keeps running.
+// lock once; the program keeps running. A box about the file comes once the
+// file is shown; an opening that a newer one overtook while its box was up
+// (or whose answer a newer hand-over followed) hands its entries back and
+// ends there, leaving the lock to the newer one.
 #include <QString>
+
+#include <optional>
 
 #include "browse/opening/base/kmo_display_steps_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_prompt_port.h"
@@ -61,17 +67,26 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
  private:
   void display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
                unsigned flags, KMO_RoadHandBack& hold);
+  // Whether a newer opening overtook the one that took `serial`; an
+  // overtaken one hands its entries back and leaves the lock to the newer.
+  bool overtaken(quint64 serial, const QString& file, KMO_RoadHandBack& hold);
+  // Shows the box when there is one; false when the opening was overtaken
+  // while it was up.
+  bool showBox(const std::optional<KMO_MessageBox>& box, quint64 serial, const QString& file,
+               KMO_RoadHandBack& hold);
   // Zoom in image pixels of the image shown before this display.
   double previousZoom() const;
   int presentImageCount() const;
-  void warnAboutRawData(const QString& file, const CorvidData_wrapper* wrapper);
+  // The box about the raw data of the file just processed, if any.
+  std::optional<KMO_MessageBox> rawDataWarning(const QString& file, const CorvidData_wrapper* wrapper);
   void finish(int direction, KMO_RoadHandBack& hold);
   void failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
               KMO_RoadHandBack& hold);
-  void showUnsupportedFile(const QString& file);
-  void decodeOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
-  void processingOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
-  void endAfterOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
+  // The unsupported-image state for the file; the box to show after it.
+  std::optional<KMO_MessageBox> showUnsupportedFile(const QString& file);
+  void decodeOutOfMemory(const QString& file, quint64 serial, KMO_RoadHandBack& hold);
+  void processingOutOfMemory(const QString& file, quint64 serial, KMO_RoadHandBack& hold);
+  void endAfterOutOfMemory(const QString& file, quint64 serial, const KMO_MessageBox& box, KMO_RoadHandBack& hold);
   void keepFileActive(const QString& file);
   int pref(const char* key) const;
   void log(const QString& line) { ports_.log.debug(line); }

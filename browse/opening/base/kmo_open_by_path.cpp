@@ -165,6 +165,9 @@ void KMO_OpenByPath::openDroppedFile(const QString& f, int dir, unsigned flags) 
   }
   prepareWindow(f, flags);
   takeLockAndPauseFetcher(flags);
+  // Any opening still under way (one waiting behind a box, say) is
+  // overtaken by this one.
+  ++p_.state.openingSerial;
   p_.state.openStartTime = p_.clock.nowUs();
   p_.log.debug(KMO_LogLine() << "Invoking open" << f);
   followFolder(f);

@@ -54,6 +54,9 @@ void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pa
     return;
   }
   if (!file.isEmpty()) {
+    // The opening every answer of the caches is measured against from now.
+    ++state_.openingSerial;
+    state_.fetchedFile = file;
     ports_.thumbs.setFileActivationState(file, 2, false);
     if (startOpeningFile(file, pairedFile, direction, flags) == 1) pagingBeep();
     return;
@@ -201,10 +204,15 @@ void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {
     ports_.lock.clearProcessingLocks_ex(false, false, false);
     return;
   }
-  if (mode & 0x81)
+  if (mode & 0x81) {
+    const quint64 serial = state_.openingSerial;
     ports_.prompt.exec(
         kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Folder open error"),
                     QStringLiteral("Cannot find RAW/JPEG files in folder <b>%1</b>").arg(folder)));
+    // An opening started while the box was up holds the lock and decides
+    // the folder shown.
+    if (state_.openingSerial != serial) return;
+  }
   ports_.lock.clearProcessingLocks_ex(false, false, false);
   if (mode & 0x102) {
     showFoldersPanelIfWanted();

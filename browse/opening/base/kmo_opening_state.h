@@ -50,6 +50,18 @@ struct KMO_OpeningState {
   // Consecutive "busy" answers of the raw cache for one open; 0 again at
   // the start of every display.
   int corvidRetryCount = 0;
+  // Counts the openings of the main view: every file or folder request
+  // that goes on to open (also one that passed a holder of the processing
+  // lock by force, as a request made while a box is up does) and every
+  // hand-over of a file to the image caches takes the next number. An
+  // opening that comes back from a box or an event pass and finds the
+  // number moved on was overtaken by a newer one: it is dropped, not
+  // finished, and leaves the lock to the newer one.
+  quint64 openingSerial = 0;
+  // The file the latest hand-over to the image caches asked for: an answer
+  // of the caches for another file belongs to an opening that a newer one
+  // overtook.
+  QString fetchedFile;
   // Set when the window starts closing: an answer of the image caches or
   // the file-name cache that arrives afterwards hands back what it holds
   // and releases the processing lock; nothing more is shown or asked.

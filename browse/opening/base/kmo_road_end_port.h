@@ -8,8 +8,7 @@ class KMO_RoadEndPort {
   // The paging operation to replay, taken from the queue (0 none).
   virtual int computeNextOp() = 0;
   virtual void invokeNextOp(int op) = 0;
-  // True when the benchmark has started the next page-turn itself.
+  // After a display, also one that failed: true when the benchmark has
+  // started the next page-turn itself.
   virtual bool nextBenchmarkStep() = 0;
-  // A display that failed: the benchmark does not count it.
-  virtual void displayFailed() {}
 };

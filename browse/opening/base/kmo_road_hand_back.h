@@ -23,6 +23,9 @@ class KMO_RoadHandBack {
   void handBackAll(const QString& reason);
   // Releases the lock unless it was released already.
   void releaseLock(bool clearPager, bool restartFilmstripTimer);
+  // Gives up the lock without releasing it: a newer opening holds it now
+  // and releases it at its own end.
+  void leaveLock() { lockHeld_ = false; }
 
   bool lockHeld() const { return lockHeld_; }
 

@@ -196,7 +196,6 @@ class KMO_OpeningController : public QObject,
   void invokeNextOp(int op) override;
   // True when the benchmark has started the next page-turn itself.
   bool nextBenchmarkStep() override;
-  void displayFailed() override;
   // A listed file goes on to the dispatch stage on the next event pass,
   // with the image-processing lock the hand-over holds; the secondary
   // road's listed file likewise to its window.

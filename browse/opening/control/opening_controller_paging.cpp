@@ -141,10 +141,6 @@ bool KMO_OpeningController::nextBenchmarkStep() {
   return parts && parts->benchmark().nextBenchmarkStep();
 }
 
-void KMO_OpeningController::displayFailed() {
-  if (KMO_WindowPaging* parts = pagingParts()) parts->benchmark().displayFailed();
-}
-
 void KMO_OpeningController::benchmarkResults() {
   if (KMO_WindowPaging* parts = pagingParts()) parts->benchmark().benchmarkResults();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +66,9 @@ TEST(LaunchHandover, OneSocketPerUserAndDisplay) {
   EXPECT_TRUE(lh::socketPath(environment(deep, ":0")).isEmpty());
 }
 
-TEST(LaunchHandover, LaunchPathsAreTheReadableOnesMadeAbsoluteInOrder) {
+// A path that does not exist goes to the running program too, which says
+// that it is missing.
+TEST(LaunchHandover, LaunchPathsAreEveryPathMadeAbsoluteInOrder) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shoot")));
   QFile file(dir.filePath(QStringLiteral("a b.cr2")));
@@ -78,7 +81,8 @@ TEST(LaunchHandover, LaunchPathsAreTheReadableOnesMadeAbsoluteInOrder) {
   for (QByteArray& a : args) argv.push_back(a.data());
   const QStringList paths = lh::launchPaths(int(argv.size()), argv.data());
   QDir::setCurrent(before);
-  EXPECT_EQ(paths, (QStringList{dir.filePath(QStringLiteral("a b.cr2")), dir.filePath(QStringLiteral("shoot"))}));
+  EXPECT_EQ(paths, (QStringList{dir.filePath(QStringLiteral("a b.cr2")), dir.filePath(QStringLiteral("missing.nef")),
+                                dir.filePath(QStringLiteral("shoot"))}));
   EXPECT_TRUE(lh::launchPaths(2, std::vector<char*>{args[0].data(), args[2].data()}.data()).isEmpty());
 }
 
@@ -112,6 +116,21 @@ class LaunchReceiverTest : public ::testing::Test {
     return future.result();
   }
 
+  sockaddr_un address() const {
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const QByteArray name = socket.toLocal8Bit();
+    std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
+    return a;
+  }
+  // A program that ended without removing its socket: bound, never answering.
+  void leaveSocketBehind() const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un a = address();
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+    ::close(fd);
+  }
+
   QTemporaryDir runtime;
   const QString socket = runtime.filePath(QStringLiteral("kelmora-x11--0"));
 };
@@ -123,13 +142,15 @@ TEST_F(LaunchReceiverTest, TakenPathsAreAnnouncedInOrderAndAClosingProgramSaysBu
   QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
   EXPECT_EQ(launch({QStringLiteral("/x/a.cr2"), QStringLiteral("relative.cr2"), QStringLiteral("/x/shoot")}, 30000),
             lh::outcome_t::delivered);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return opened.size() >= 2; }));
+  kmo::test::settle();
   ASSERT_EQ(opened.size(), 2);
   EXPECT_EQ(opened[0][0].toString(), QStringLiteral("/x/a.cr2"));
   EXPECT_EQ(opened[1][0].toString(), QStringLiteral("/x/shoot"));
 
-  bool closing = true;
-  receiver.setAccepting([&] { return !closing; });
+  receiver.setAccepting(false);
   EXPECT_EQ(launch({QStringLiteral("/x/b.cr2")}, 30000), lh::outcome_t::busy);
+  kmo::test::settle();
   EXPECT_EQ(opened.size(), 2);
 
   // A second program on the same socket does not take it from the first.
@@ -137,34 +158,82 @@ TEST_F(LaunchReceiverTest, TakenPathsAreAnnouncedInOrderAndAClosingProgramSaysBu
   EXPECT_FALSE(second.listen(socket));
 }
 
-TEST_F(LaunchReceiverTest, AHungProgramIsWaitedForBoundedlyAndItsLateRequestDropped) {
+// The answer does not wait for the interface thread: this thread serves
+// nothing while the launch waits, as a program still starting or busy with
+// a long task; the paths are announced once it comes to its events.
+TEST_F(LaunchReceiverTest, ABusyProgramAnswersAtOnceAndAnnouncesThePathsLater) {
+  KMO_LaunchReceiver receiver;
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/busy.cr2")}, 5000), lh::outcome_t::delivered);
+  EXPECT_EQ(opened.size(), 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return opened.size() == 1; }));
+  EXPECT_EQ(opened[0][0].toString(), QStringLiteral("/x/busy.cr2"));
+}
+
+// A program that answers nothing at all (stopped) is waited for only so
+// long; the request it finds when it goes on is dropped unanswered, since
+// its launch has started a program of its own.
+TEST_F(LaunchReceiverTest, ARequestOlderThanItsLaunchsWaitIsDroppedUnanswered) {
   KMO_LaunchReceiver receiver;
   receiver.setAnswerWaitMs(300);
   ASSERT_TRUE(receiver.listen(socket));
   QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
-  // This thread serves nothing while the launch waits: the program hangs.
-  EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/late.cr2")}, 300), lh::outcome_t::no_answer);
-  QThread::msleep(400);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  const sockaddr_un a = address();
+  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+  const QByteArray late = lh::encode({QStringLiteral("/x/late.cr2")}, QDateTime::currentMSecsSinceEpoch() - 1000);
+  ASSERT_EQ(::write(fd, late.constData(), size_t(late.size())), late.size());
+  char answer[16];
+  EXPECT_EQ(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
+  ::close(fd);
   kmo::test::settle(300);
   EXPECT_EQ(opened.size(), 0) << "the launch started a program of its own";
 }
 
 TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
-  {
-    // A program that ended without removing its socket: bound, never answering.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = socket.toLocal8Bit();
-    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-  }
+  ASSERT_NO_FATAL_FAILURE(leaveSocketBehind());
   ASSERT_TRUE(QFileInfo::exists(socket));
   EXPECT_EQ(lh::handOver(socket, {QStringLiteral("/x/a.cr2")}, 2000), lh::outcome_t::none_running);
   KMO_LaunchReceiver receiver;
   ASSERT_TRUE(receiver.listen(socket));
   EXPECT_EQ(launch({QStringLiteral("/x/a.cr2")}, 30000), lh::outcome_t::delivered);
+}
+
+// Launches asking for the socket at the same moment, also over a socket
+// left by an ended program: exactly one gets it, every other finds it held.
+// An ending program removes the socket file only while it is its own.
+TEST_F(LaunchReceiverTest, OfLaunchesAskingAtOnceExactlyOneGetsTheSocket) {
+  for (const bool leftOver : {false, true}) {
+    SCOPED_TRACE(leftOver ? "over a socket left behind" : "no socket yet");
+    if (leftOver) ASSERT_NO_FATAL_FAILURE(leaveSocketBehind());
+    constexpr int kLaunches = 8;
+    std::vector<QFuture<lh::claimed_socket_t>> claims;
+    for (int i = 0; i < kLaunches; ++i) claims.push_back(QtConcurrent::run([this] { return lh::claimSocket(socket); }));
+    int got = 0, held = 0;
+    std::vector<lh::claimed_socket_t> results;
+    for (auto& claim : claims) {
+      results.push_back(claim.result());
+      got += results.back().fd >= 0 ? 1 : 0;
+      held += results.back().heldElsewhere ? 1 : 0;
+    }
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(held, kLaunches - 1);
+    EXPECT_EQ(lh::handOver(socket, {}, 300), lh::outcome_t::no_answer) << "listening, nobody serving";
+    for (auto& r : results) lh::releaseSocket(r);
+    EXPECT_FALSE(QFileInfo::exists(socket));
+  }
+  // A program whose socket file another program has bound since leaves it.
+  lh::claimed_socket_t first = lh::claimSocket(socket);
+  ASSERT_GE(first.fd, 0);
+  ASSERT_TRUE(QFile::remove(socket));
+  lh::claimed_socket_t second = lh::claimSocket(socket);
+  ASSERT_GE(second.fd, 0);
+  lh::releaseSocket(first);
+  EXPECT_TRUE(QFileInfo::exists(socket));
+  lh::releaseSocket(second);
+  EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 }  // namespace app_launch_handover_test

@@ -66,6 +66,7 @@ class FakeHotfolderWindow : public KMO_HotfolderModePort, public KMO_SlideshowPo
   }
   void turnHotfolderOff(bool onlyIfActive) override { note(QStringLiteral("hotfolder off %1").arg(onlyIfActive)); }
   void attachTimeline(bool on) override { note(QStringLiteral("timeline %1").arg(on)); }
+  bool processingBusy() override { return busy; }
   void goToFileByIndex(int row, int direction) override {
     note(QStringLiteral("go %1 %2").arg(row).arg(direction));
     shownRows << row;
@@ -99,6 +100,8 @@ class FakeHotfolderWindow : public KMO_HotfolderModePort, public KMO_SlideshowPo
   bool grid = false;
   QStandardItemModel model;
   int currentRow = -1;
+  // An opening holds the processing lock (a box about its file is up).
+  bool busy = false;
   QList<int> shownRows;
   bool answer = true;
   int answerDirection = 1, answerLimit = -1, answerDelay = 2000;

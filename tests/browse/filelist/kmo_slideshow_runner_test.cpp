@@ -116,4 +116,25 @@ TEST(Slideshow, AChangedFileOnTheCurrentRowStopsIt) {
   EXPECT_FALSE(t.state.active);
 }
 
+// While an opening holds the processing lock (its display, or a box about
+// its file) the slideshow does not step; once it ends the file stays for
+// the delay before the next one.
+TEST(Slideshow, ItWaitsWhileAnOpeningIsUnderWayAndThenForTheDelay) {
+  SlideshowUnderTest t;
+  t.window.currentRow = 10;
+  t.window.answerDelay = 1000;
+  t.runner.turnOn();
+  t.run(1000);
+  EXPECT_EQ(t.window.shownRows, QList<int>({11}));
+  t.window.busy = true;
+  t.run(5000);
+  EXPECT_EQ(t.window.shownRows, QList<int>({11}));
+  EXPECT_TRUE(t.state.active);
+  t.window.busy = false;
+  t.run(950);
+  EXPECT_EQ(t.window.shownRows, QList<int>({11}));
+  t.run(100);
+  EXPECT_EQ(t.window.shownRows, QList<int>({11, 12}));
+}
+
 }  // namespace

@@ -113,7 +113,7 @@ TEST(AfterDisplay, MissingImageMessageNamesWhatElseThereIs) {
     road.processor.present[1] = c.others;
     road.after.testWarnSubimage(c.result);
     EXPECT_EQ(road.window.callsOf("unsupportedImage"),
-              QStringList{"unsupportedImage <b>/p/a.dng</b>: cannot process file." + c.tail});
+              QStringList{"unsupportedImage <b>a.dng</b>: cannot process file." + c.tail});
   }
   Road shown;
   shown.after.testWarnSubimage(5);

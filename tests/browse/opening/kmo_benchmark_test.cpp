@@ -136,21 +136,4 @@ TEST(Benchmark, SummarySaysFileOrFiles) {
   EXPECT_TRUE(rig.log.contains(QStringLiteral("Benchmark ended 1 files processed in 40 milleseconds 40  msec per file")));
 }
 
-TEST(Benchmark, FailedDisplayKeepsTheRunWaiting) {
-  BenchmarkRig rig(10, 0);
-  rig.count = 2;
-  rig.benchmark.runBenchmark();
-  rig.benchmark.displayFailed();
-  EXPECT_TRUE(rig.benchmark.active());
-  EXPECT_EQ(rig.benchmark.remaining(), 2);
-  EXPECT_TRUE(rig.log.contains(QStringLiteral("Benchmark: the display failed")));
-  // The next display that succeeds carries the run on.
-  EXPECT_TRUE(rig.benchmark.nextBenchmarkStep());
-  EXPECT_FALSE(rig.benchmark.nextBenchmarkStep());
-
-  BenchmarkRig idle(10, 0);
-  idle.benchmark.displayFailed();
-  EXPECT_TRUE(idle.log.lines.isEmpty());
-}
-
 }  // namespace

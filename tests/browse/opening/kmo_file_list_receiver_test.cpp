@@ -3,6 +3,9 @@
 // for metadata.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
@@ -399,6 +402,35 @@ TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheChecked
   EXPECT_TRUE(panels.calls.contains("rewriteSelection:/p/A.CR2"));
 }
 
+// Reading the shown list again as a whole (a reload, the thumbnails
+// database cleared, the panel's refresh, a fixed or subfolder list read
+// again) puts back the check marks of the files still listed; a new list
+// and a merge, whose model keeps its marks itself, do not.
+TEST_F(FileListReceiver, ReReadOfTheShownListKeepsTheCheckMarks) {
+  const struct {
+    const char* what;
+    browsingMode_t shown;
+    unsigned flags;
+    bool kept;
+  } cases[] = {
+      {"folder reloaded", BrowseFolder, 0x2002, true},
+      {"panel refresh re-reading metadata", BrowseFolder, 0x2008, true},
+      {"fixed list read again", BrowseFixedList, 0xA0020, true},
+      {"subfolder list read again", BrowseSubfolders, 0x90020, true},
+      {"another folder", BrowseFolder, 0x80040, false},
+      {"a fixed list opened from a folder", BrowseFolder, 0xA0020, false},
+      {"periodic refresh merged", BrowseFolder, 0x4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    browsing.browsingMode = c.shown;
+    thumbs.checked = QStringList{"/p/A.CR2", "/p/C.CR2"};
+    thumbs.calls.clear();
+    deliver({"/p/A.CR2", "/p/B.CR2", "/p/C.CR2"}, "/p", c.flags);
+    EXPECT_EQ(thumbs.calls.contains("select:/p/A.CR2,/p/C.CR2"), c.kept) << qPrintable(thumbs.calls.join(' '));
+  }
+}
+
 // Under their old names the renamed files are missing from the new list:
 // the caches must follow the rename before the clean-up of missing files,
 // or the renamed files' metadata and thumbnails are dropped and read again.
@@ -424,6 +456,36 @@ TEST_F(FileListReceiver, FolderDeliveriesTellWhichFolderTheCacheLists) {
   deliver({"/q/A.CR2"}, "/q", 0x20 | 0x80000);
   receiver.getFileList({}, QString(), 0, QString(), rename_result_t(), QStringList());
   EXPECT_TRUE(list.listedFolder.isEmpty());
+}
+
+// Files another program changed: those still on disk, the pair of a
+// changed JPEG once, are read again, hidden ones too; the shown file is
+// read again only when it is one of them; a removed file asks nothing.
+TEST_F(FileListReceiver, FilesChangedOnDiskAreReadAgainAndTheShownOneReopened) {
+  QTemporaryDir dir;
+  const QString raw = dir.filePath("A.CR2"), jpeg = dir.filePath("A.JPG"), hidden = dir.filePath("B.CR2"),
+                other = dir.filePath("C.CR2");
+  for (const QString& path : {raw, jpeg, hidden, other}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  model.show(raw, jpeg);
+  model.hide(hidden);
+  model.show(other);
+  opening.currentFile = other;
+
+  receiver.filesChangedOnDisk({jpeg, raw, hidden, dir.filePath("gone.CR2")});
+  ASSERT_EQ(metadata.rereads.size(), 1);
+  QStringList reread;
+  for (const DualFileInfo& e : metadata.rereads[0]) reread << e.mainFile.filePath();
+  EXPECT_EQ(reread, (QStringList{raw, hidden}));
+  EXPECT_FALSE(noFiles.calls.contains("reloadCurrentFile"));
+
+  receiver.filesChangedOnDisk({other});
+  EXPECT_TRUE(noFiles.calls.contains("reloadCurrentFile"));
+  opening.closing = true;
+  receiver.filesChangedOnDisk({raw});
+  EXPECT_EQ(metadata.rereads.size(), 2);
 }
 
 }  // namespace

@@ -193,6 +193,50 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
   }
 }
 
+// A benchmark run counts a file that cannot be shown as it counts any
+// other, and turns the next page itself: nothing queued is replayed.
+TEST(OpenAndDisplay, ABenchmarkRunGoesOnPastAFileThatCannotBeShown) {
+  DisplayRig rig;
+  rig.wrapper.supportLevel = 3;
+  rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+  rig.end.benchmarkPages = true;
+  rig.open(&rig.wrapper, nullptr, 1);
+  EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
+  EXPECT_EQ(rig.end.benchmarkSteps, 1);
+  EXPECT_TRUE(rig.end.replayed.isEmpty());
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+}
+
+// A raw file whose raw data this build does not show, without a preview:
+// its metadata still shows, so it is processed and displayed, not reported
+// as broken.
+TEST(OpenAndDisplay, ARawFileShownByItsMetadataOnlyIsProcessedNotReportedBroken) {
+  DisplayRig rig;
+  rig.wrapper.supportLevel = 2;
+  rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+  rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.open(&rig.wrapper, nullptr, 1);
+  EXPECT_TRUE(rig.prompt.boxes.isEmpty()) << qPrintable(rig.lastTitle());
+  EXPECT_TRUE(rig.steps.steps.contains("updateInterface"));
+  EXPECT_EQ(rig.wrapperBack(), 1);
+}
+
+// A lone image whose data does not decode is reported as a broken raw file
+// is: the box, the broken-file message, and the file stays the active row.
+TEST(OpenAndDisplay, ALoneImageThatDoesNotDecodeIsReportedAsABrokenFile) {
+  DisplayRig rig;
+  rig.steps.processResult = 3;
+  rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.open(nullptr, &rig.item, 1);
+  EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
+  EXPECT_TRUE(rig.ui.called(
+      "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."));
+  EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(rig.raw, 3));
+}
+
 TEST(OpenAndDisplay, CachesStoppedMeanwhileTakeTheirEntriesBack) {
   DisplayRig rig;
   rig.rawDecoded();
@@ -318,6 +362,74 @@ TEST(OpenAndDisplay, HandBackGuardGivesEachEntryBackOnceWhateverIsLeft) {
   EXPECT_EQ(caches.unlockReasons, QStringList{"openFilePart2: file not processed"});
   EXPECT_FALSE(kit.lock.isHeld());
   EXPECT_EQ(kit.log.count("Unlocking verbose mutex"), 1);
+}
+
+// Every box about the file comes once the file is shown and the interface
+// follows it; a newer opening that starts while a box is up overtakes the
+// one behind the box, which then hands its entries back and ends without
+// touching the lock, the prefetch or the paging queue the newer one owns.
+TEST(OpenAndDisplay, AnOpeningOvertakenWhileItsBoxIsUpIsDroppedNotFinished) {
+  struct Case {
+    const char* what;
+    int support;
+    bool rawBuilt;
+    bool withImage;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"broken raw data, preview shown", 3, false, true, "Cannot decode RAW data from file"},
+      {"file without images", 3, false, false, "Cannot decode file"},
+      {"out of memory while processing", 0, true, true, "Insufficient memory: cannot process RAW data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool newerOpening : {false, true}) {
+      SCOPED_TRACE(newerOpening ? "overtaken" : "alone");
+      DisplayRig rig;
+      rig.settings.values[pref_key::WarnBrokenRaws] = 1;
+      rig.state.fetchedFile = rig.raw;
+      if (c.withImage) rig.rawDecoded();
+      rig.wrapper.supportLevel = c.support;
+      rig.steps.builds[0] = c.rawBuilt;
+      if (QString(c.box).startsWith("Insufficient")) rig.steps.processResult = 2;
+      QStringList stepsAtBox;
+      rig.prompt.whileUp = [&](const KMO_MessageBox&) {
+        stepsAtBox = rig.steps.steps;
+        if (newerOpening) ++rig.state.openingSerial;
+      };
+
+      rig.open(&rig.wrapper, nullptr, 1);
+
+      ASSERT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
+      if (c.withImage && c.rawBuilt == false) EXPECT_TRUE(stepsAtBox.contains("updateInterface"));
+      if (!c.withImage) EXPECT_TRUE(rig.ui.called("setCurrentFile " + rig.raw + " 3"));
+      EXPECT_EQ(rig.wrapperBack(), 1);
+      EXPECT_EQ(rig.kit.lock.isHeld(), newerOpening) << "the newer opening keeps the lock";
+      EXPECT_EQ(rig.releases(), newerOpening ? 0 : 1);
+      if (newerOpening) {
+        EXPECT_TRUE(rig.end.prefetches.isEmpty());
+        EXPECT_TRUE(rig.end.replayed.isEmpty());
+        EXPECT_EQ(rig.pager(), (PagingOpsList{paging_ops::NextFile, paging_ops::PrevFile}));
+        EXPECT_TRUE(rig.kit.log.contains("overtaken by a newer opening: dropped"));
+      }
+    }
+  }
+}
+
+// The answer for a file that a newer hand-over followed belongs to an
+// overtaken opening: it goes back unshown and the lock stays with the newer.
+TEST(OpenAndDisplay, AnAnswerForAnOvertakenHandOverIsDroppedUnshown) {
+  DisplayRig rig;
+  rig.rawDecoded();
+  rig.state.fetchedFile = rig.dir.filePath("newer.cr2");
+  rig.open(&rig.wrapper, &rig.item, 1);
+  EXPECT_TRUE(rig.steps.steps.isEmpty());
+  EXPECT_EQ(rig.wrapperBack(), 1);
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_TRUE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.releases(), 0);
+  EXPECT_TRUE(rig.end.replayed.isEmpty());
+  EXPECT_TRUE(rig.kit.log.contains("overtaken by the opening of"));
 }
 
 }  // namespace

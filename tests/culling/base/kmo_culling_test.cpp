@@ -18,6 +18,7 @@
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/kmo_file_io.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "xmp/xmp_config_from_settings.h"
@@ -311,6 +312,52 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_FALSE(culling.writeRatingLabel(1, -2, 0));
   EXPECT_EQ(host.boxes.last().title, "File does not exists");
   EXPECT_FALSE(QFile::exists(host.path("gone.xmp")));
+
+  // A sidecar in a text encoding that cannot be written again stays as it
+  // was, and the box says why.
+  addImage(host, "e.CR2");
+  const QByteArray foreign = "<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+  put(host.path("e.xmp"), foreign);
+  host.current = host.path("e.CR2");
+  EXPECT_FALSE(culling.writeRatingLabel(3, -2, 0));
+  EXPECT_EQ(kmo::test::readBytes(host.path("e.xmp")), foreign);
+  EXPECT_EQ(host.boxes.last().kind, kmo_culling_box::SidecarWriteFailed);
+  EXPECT_TRUE(host.boxes.last().text.contains("text encoding")) << qPrintable(host.boxes.last().text);
+}
+
+// A write the disk refuses for lack of space says so in the box of a single
+// write and in the warning of a batch; any other failure keeps the general
+// advice.
+TEST(CullingCurrentFile, FailureBoxesNameAFullDisk) {
+  struct row_t {
+    int error;
+    const char* says;
+  };
+  const row_t rows[] = {{ENOSPC, ": the disk is full."},
+                        {EDQUOT, ": the disk quota is used up."},
+                        {EIO, "Check card write lock switch, available disk space"}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.error);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "a.CR2", 2);
+    addImage(host, "b.CR2", 2);
+    host.current = host.rows[0];
+    host.checked << host.rows[0] << host.rows[1];
+    KMO_Culling culling(host);
+    KMO_FaultyFileIO full(KMO_FaultyFileIO::Write, r.error);
+    KMO_ScopedFileIO scoped(&full);
+    EXPECT_FALSE(culling.writeRatingLabel(5, -2, 0));
+    culling.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+    ASSERT_EQ(host.boxes.size(), 3);
+    EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
+    EXPECT_EQ(host.boxes[1].kind, kmo_culling_box::XMPWarning);
+    for (const auto& box : host.boxes) {
+      EXPECT_EQ(box.title, "Cannot write to XMP file");
+      EXPECT_TRUE(box.text.contains(r.says)) << qPrintable(box.text);
+    }
+    EXPECT_TRUE(host.boxes[2].text.contains("<b>" + QDir::toNativeSeparators(host.rows[1]) + "</b>"));
+  }
 }
 
 // ---- batches and their undo ----

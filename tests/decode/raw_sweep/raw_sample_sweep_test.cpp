@@ -65,8 +65,9 @@ const Expected kSamples[] = {
     {"dng/IMG_1361.dng", kIoError, 2, 3, kPreview, 0, 0},
     // The raw strip is cut; the small preview lies inside the file.
     {"leica/fixture-Leica-M10.dng", kIoError, 2, 3, kPreview, 160, 120},
-    // VC-5 raw data is not decodable here.
-    {"gopro/Hero8.GPR", kUnsupported, 2, 3, kPreview, 0, 0},
+    // VC-5 raw data is not decodable here: the file is not broken, its
+    // metadata and preview are what shows.
+    {"gopro/Hero8.GPR", kUnsupported, 2, 2, kPreview, 0, 0},
     // Foveon: preview only.
     {"sigma/Sigma.x3f", 0, 1, 2, kPreview, 0, 0},
     // The RW2 pattern comes from the file's CFA tag: the cut raw data is broken.

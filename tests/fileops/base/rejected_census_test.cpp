@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include "fileops/base/rejected_census.h"
@@ -54,6 +55,27 @@ TEST(RejectedCensus, CountsBaseNamesByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(censusText(classifyRejectedFiles(c.names, tables())), QString::fromLatin1(c.expected));
+  }
+}
+
+// The program's tables list JPEG among the RAW patterns, as the listing
+// takes them: a JPEG still counts as a JPEG, alone or beside its RAW file.
+TEST(RejectedCensus, JpegFilesAmongTheRawPatternsCountAsJpegFiles) {
+  extFileListInfo_t t = tables();
+  t.rawExt += QSet<QString>{"JPG", "JPEG"};
+  struct Case {
+    const char* what;
+    QStringList names;
+    const char* expected;
+  } cases[] = {
+      {"a lone JPEG", {"A.jpg"}, "1 JPEG/TIFF/PNG file"},
+      {"a lone JPEG of the other extension", {"A.jpeg"}, "1 JPEG/TIFF/PNG file"},
+      {"a RAW file with its JPEG", {"B.NEF", "B.JPG"}, "1 RAW+JPEG pair"},
+      {"a JPEG with its sidecar", {"C.jpg", "C.xmp"}, "1 JPEG/TIFF/PNG+XMP pair"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(censusText(classifyRejectedFiles(c.names, t)), QString::fromLatin1(c.expected));
   }
 }
 

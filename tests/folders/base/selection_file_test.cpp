@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/full_volume.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_file_io.h"
 
@@ -108,6 +109,21 @@ TEST(SelectionFile, AFailedWriteKeepsTheOldFileAndIsReported) {
   EXPECT_EQ(contentOf(path), QByteArray("/a/old.CR2\n"));
   EXPECT_TRUE(w.calls.contains("Cannot create file"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"picks.txt"}));
+
+  // The same on a real disk full to its last block and inode.
+  kmo::test::FullVolume volume;
+  if (!volume.ok()) GTEST_SKIP() << qPrintable(volume.why());
+  const QString onFull = volume.filePath("picks.txt");
+  writeFile(onFull, "/a/old.CR2\n");
+  volume.fill();
+  w.calls.clear();
+  w.saveName = onFull;
+  for (const auto answer : {KMO_SelectionFilesPort::Overwrite, KMO_SelectionFilesPort::Append}) {
+    w.existing = answer;
+    KMO_SelectionFiles(w).save();
+    EXPECT_EQ(contentOf(onFull), QByteArray("/a/old.CR2\n"));
+  }
+  EXPECT_EQ(w.calls.count("Cannot create file"), 2);
 }
 
 TEST(SelectionFile, NamesGetTxtPairsFollowTheirFileAndNothingMarkedAsksNothing) {

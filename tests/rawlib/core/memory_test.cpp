@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 int kindOf(const std::function<void()>& f) {
@@ -129,9 +133,10 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
   corvid_free_kept_large_blocks();
   const size_t mb = size_t(1) << 20;
-  // A released frame is handed to the next large request it covers, the
+  // A released frame is handed to the next large request it fits, the
   // smallest that does; a request larger than every kept block gets a new
-  // one, aligned as every large block is.
+  // one, aligned as every large block is, and so does one far smaller than
+  // every kept block, which stays kept.
   void* small = corvid_large_block(10 * mb);
   void* large = corvid_large_block(40 * mb);
   corvid_release_block(large);
@@ -143,9 +148,12 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   void* larger = corvid_large_block(60 * mb);
   ASSERT_NE(larger, large);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(larger) % corvid_huge_page, 0u);
-  ASSERT_EQ(corvid_large_block(20 * mb), large);
+  void* apart = corvid_large_block(20 * mb);
+  ASSERT_NE(apart, large);
+  EXPECT_EQ(corvid_kept_large_blocks(), 1u);
+  ASSERT_EQ(corvid_large_block(34 * mb), large);
   EXPECT_EQ(corvid_kept_large_blocks(), 0u);
-  for (void* p : {small, large, larger}) corvid_release_block(p);
+  for (void* p : {small, large, larger, apart}) corvid_release_block(p);
 
   // Small blocks, and blocks past the byte limit, are freed, not kept; past
   // the count or byte limit the oldest go first.
@@ -171,10 +179,44 @@ TEST(CorvidMemory, ReleasedLargeBlocksAreHandedOutAgainWithinTheKeepingLimits) {
   corvid_release_block(b);
   EXPECT_EQ(corvid_kept_large_blocks(&bytes), 1u);
   EXPECT_LE(bytes, corvid_kept_bytes_limit);
-  ASSERT_EQ(corvid_large_block(mb * 8), b);
+  ASSERT_EQ(corvid_large_block(corvid_kept_bytes_limit / 2), b);
   corvid_release_block(b);
   corvid_free_kept_large_blocks();
   EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+}
+
+TEST(CorvidMemory, LargeBlocksStayOutOfTheCLibraryHeapsWhateverItsThresholdBecame) {
+#if defined(__GLIBC__)
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "a sanitised build takes large blocks from its allocator";
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  // A 30 MB buffer of the C library comes and goes: its mapping threshold
+  // follows it up to 30 MB. A 12 MB frame after it is still a mapping of
+  // its own, not a piece of the heaps, and given back whole when the keep
+  // lets it go.
+  void* passing = std::malloc(30 * mb);
+  ASSERT_NE(passing, nullptr);
+  std::memset(passing, 1, 30 * mb);
+  std::free(passing);
+  const size_t heapInUse = mallinfo2().uordblks;
+  void* frame = corvid_large_block(12 * mb);
+  ASSERT_NE(frame, nullptr);
+  std::memset(frame, 2, 12 * mb);
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  EXPECT_EQ(corvid_block_bytes(frame), 12 * mb);
+  Corvid c;
+  void* tracked = c.malloc(12 * mb);
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  auto* moved = static_cast<unsigned char*>(c.realloc(tracked, 20 * mb));
+  EXPECT_LT(mallinfo2().uordblks, heapInUse + mb);
+  EXPECT_GE(c.tracked_allocation_bytes(), 20 * mb);
+  c.free(moved);
+  corvid_release_block(frame);
+  corvid_free_kept_large_blocks();
+  EXPECT_EQ(corvid_kept_large_blocks(), 0u);
+#else
+  GTEST_SKIP() << "not the GNU C library";
+#endif
 }
 
 TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {

@@ -167,6 +167,37 @@ TEST(Unpack, AnObjectKeepsItsRawBufferForTheNextImageAndShowsOnlyThatImage) {
   }
 }
 
+// Headerless 16-bit mosaic files of two cameras, large and small, each
+// frame a large block of the library.
+struct TwoCustomCameras {
+  char large[80] = "34560000,4800,3600,0,0,0,0,0,148,0,0,Maker,Large16,0";
+  char small[80] = "8640000,2400,1800,0,0,0,0,0,148,0,0,Maker,Small16,0";
+  char* list[3] = {large, small, nullptr};
+};
+
+TEST(Unpack, TheMemoryAnObjectKeepsFollowsTheImageItHoldsNotTheLargestBefore) {
+  // A decoder of the raw image cache holds one file at a time: once a
+  // small frame follows a large one, it holds about the small frame, not
+  // the large block beside it; the large block goes back to the library's
+  // keep, and a large frame after it gets a block that holds it.
+  TwoCustomCameras cams;
+  const std::vector<uint8_t> large(34560000, 0x21), small(8640000, 0x43);
+  const size_t mb = size_t(1) << 20;
+  Corvid c;
+  c.imgdata.options.custom_camera_strings = cams.list;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(c.open_buffer(large.data(), large.size()), 0);
+    ASSERT_EQ(c.unpack(), 0);
+    EXPECT_GE(c.tracked_allocation_bytes(), large.size());
+    EXPECT_EQ(c.imgdata.raw.raw_image[4800 * 3600 - 1], 0x2121);
+    ASSERT_EQ(c.open_buffer(small.data(), small.size()), 0);
+    ASSERT_EQ(c.unpack(), 0);
+    EXPECT_EQ(c.imgdata.raw.raw_image[2400 * 1800 - 1], 0x4343);
+    EXPECT_LE(c.tracked_allocation_bytes(), small.size() + small.size() / 4 + 4 * mb);
+  }
+}
+
 const kmo::test::DngLayoutFile& layout(const std::vector<kmo::test::DngLayoutFile>& files, const std::string& name) {
   for (const kmo::test::DngLayoutFile& f : files)
     if (f.name == name) return f;

@@ -89,6 +89,10 @@ TEST_F(ProfilesItem, StoredMapLoadsBackByteForByte) {
   const profiles_item_t item = builtItem(&map);
   item.storeIfNeeded();
   ASSERT_TRUE(QFileInfo::exists(item.pngPath()));
+  // A cache of the program's own: the user's alone.
+  EXPECT_EQ(QFileInfo(item.pngPath()).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                         QFile::WriteUser),
+            QFile::Permissions());
 
   std::unique_ptr<transform_buf_t> loaded(kmo_loadGradingMapFile(item.pngPath()));
   ASSERT_NE(loaded, nullptr);

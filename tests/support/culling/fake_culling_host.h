@@ -93,10 +93,11 @@ class FakeCullingHost : public KMO_CullingHost {
   float fullBLE() override { return 0.0f; }
   void log(const QString&) override {}
   int writeXMP(const QString& p, const QString& paired, const QString& other, XMPData& data, unsigned mask,
-               const KMO_XMPWConfig& cfg, int* pairedResult) override {
+               const KMO_XMPWConfig& cfg, int* pairedResult, int* writeError) override {
     writes << write_call_t{p, paired, other};
     clock += writeCostMs;
-    return writeXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult);
+    return writeXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult,
+                        writeError);
   }
   bool readXMP(const QString& p, XMPData& data, unsigned mask) override {
     return __getXMPData(p, QByteArray(), data, mask, config, nullptr, nullptr);

@@ -29,6 +29,7 @@ class FakeFileListMetadata : public KMO_FileListMetadataPort {
     requests.append({list, mask, queueFlags});
   }
   void clearListQueue() override { ++queueClears; }
+  void rereadChangedFiles(const DualFileInfoList& list) override { rereads.append(list); }
 
   QStringList cleanedFolders;
   // A journal shared with other fakes (see FakeCalls) that also notes the
@@ -38,6 +39,7 @@ class FakeFileListMetadata : public KMO_FileListMetadataPort {
   int folderChanges = 0;
   QList<Request> requests;
   int queueClears = 0;
+  QList<DualFileInfoList> rereads;
 };
 
 }  // namespace kmo::test

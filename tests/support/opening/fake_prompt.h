@@ -3,6 +3,8 @@
 // shown and answers with what the test set.
 #include <QList>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "tests/support/opening/fake_calls.h"
 
@@ -13,6 +15,7 @@ class FakePrompt : public KMO_PromptPort, public FakeCalls {
   bool exec(const KMO_MessageBox& box) override {
     boxes << box;
     note("exec " + box.title);
+    if (whileUp) whileUp(box);
     return answerOk;
   }
   QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override {
@@ -25,6 +28,8 @@ class FakePrompt : public KMO_PromptPort, public FakeCalls {
   }
 
   QList<KMO_MessageBox> boxes;
+  // Runs while a box is up, as the events a modal box lets through do.
+  std::function<void(const KMO_MessageBox&)> whileUp;
   bool answerOk = true;
   QString chosenFile;
   QString chosenFolder;

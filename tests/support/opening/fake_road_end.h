@@ -18,11 +18,15 @@ class FakeRoadEnd : public KMO_RoadEndPort {
     return lock_.withPagerQueue([](PagingOpsList& queue) { return queue.isEmpty() ? 0 : queue.takeFirst(); });
   }
   void invokeNextOp(int op) override { replayed << op; }
-  bool nextBenchmarkStep() override { return benchmarkPages; }
+  bool nextBenchmarkStep() override {
+    ++benchmarkSteps;
+    return benchmarkPages;
+  }
 
   QList<int> prefetches;
   QList<int> replayed;
   bool benchmarkPages = false;
+  int benchmarkSteps = 0;
 
  private:
   KMO_ProcessingLock& lock_;

@@ -36,4 +36,12 @@ inline QByteArray foreignSidecar(const char* attributes = "") {
 )";
 }
 
+// The same sidecar grown to exactly `size` bytes by a long property of the
+// other program ("other:Note"), so that a rewrite is at least as long.
+inline QByteArray foreignSidecarOfSize(int size) {
+  const QByteArray bare = foreignSidecar("other:Note=\"\"");
+  QByteArray note = "other:Note=\"" + QByteArray(qMax(0, size - bare.size()), 'n') + "\"";
+  return foreignSidecar(note.constData());
+}
+
 }  // namespace kmo::test

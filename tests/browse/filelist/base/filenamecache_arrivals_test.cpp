@@ -2,6 +2,8 @@
 // unchanged for the arrival delay; the clock is the test's.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "tests/browse/filelist/base/filelist_test_support.h"
 
 namespace {
@@ -86,6 +88,33 @@ TEST_F(Arrivals, ExplicitRefreshAndOpeningListEverythingAtOnce) {
   cache->fc_openFolder(folder.path(), 0);
   EXPECT_TRUE(listed("IMG_3.CR2"));
   EXPECT_TRUE(cache->arrivalRecords().isEmpty());
+}
+
+// A listed file being written over stays listed and is announced as
+// changed only once it has stayed the same for the arrival delay, so that a
+// half-written file is not read; the folder is read again meanwhile.
+TEST_F(Arrivals, AListedFileWrittenOverIsAnnouncedOnceItHasSettled) {
+  QSignalSpy changed(cache.cache.get(), &KMO_FileNameCache::filesChanged);
+  folder.add("IMG_1.CR2", "rewr");
+  tickAt(0);
+  folder.grow("IMG_1.CR2", "itten");
+  tickAt(1500);
+  EXPECT_TRUE(listed("IMG_1.CR2"));
+  EXPECT_TRUE(cache->refreshIsPending());
+  tickAt(3400);  // not longer than the delay after the last growth
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(cache.count(), 0);
+  tickAt(3501);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toStringList(), QStringList{folder.path("IMG_1.CR2")});
+  ASSERT_EQ(cache.count(), 1);
+  EXPECT_EQ(cache.lastNames(), QStringList({"IMG_1.CR2"}));
+  tickAt(6000);
+  EXPECT_EQ(changed.count(), 1);
+  // An explicit refresh announces a change at once.
+  folder.add("IMG_1.CR2", "again");
+  cache->fc_refreshCurrentDir(QString(), 0);
+  EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(FATCleanup, KeepsRecordsOfListedFilesOnly) {

@@ -1,5 +1,9 @@
 // Refreshing, renaming and stopping the file-name cache.
 #include <QDir>
+#include <QSignalSpy>
+
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "tests/browse/filelist/base/filelist_test_support.h"
@@ -145,6 +149,92 @@ TEST_F(Refresh, StopDeliversAnEmptyListAndLaterNoticesDoNothing) {
   tick();
   EXPECT_EQ(cache.count(), 1);
   EXPECT_EQ(cache->fastLookup(folder.path("IMG_1.CR2"), 0, 0), 0u);
+}
+
+// A listed file that another program replaced keeps its name, so only its
+// size, time or identity tell: each way of replacing it makes the refresh
+// deliver the list and name the file, whatever the arrival delay.
+TEST_F(Refresh, AFileReplacedOnDiskIsAChangedFile) {
+  const QString shown = folder.path("IMG_1.CR2");
+  struct Case {
+    const char* how;
+    std::function<void()> replace;
+  };
+  const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+  const Case cases[] = {
+      {"written over in place, other size", [&] { folder.add("IMG_1.CR2", "a longer picture"); }},
+      {"copied over with the old file removed", [&] {
+         QFile::remove(shown);
+         folder.add("IMG_1.CR2", "other");
+       }},
+      {"renamed over it", [&] {
+         folder.add("new.tmp", "renamed picture");
+         ::rename(QFile::encodeName(folder.path("new.tmp")).constData(), QFile::encodeName(shown).constData());
+       }},
+      // The same size and time: only the file under the name is another.
+      {"another file of the same size and time", [&] {
+         folder.add("IMG_1.CR2", "same");
+         folder.setModified("IMG_1.CR2", earlier);
+         folder.add("new.tmp", "same");
+         folder.setModified("new.tmp", earlier);
+         ::rename(QFile::encodeName(folder.path("new.tmp")).constData(), QFile::encodeName(shown).constData());
+       }},
+  };
+  QSignalSpy changed(cache.cache.get(), &KMO_FileNameCache::filesChanged);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    // Each case starts from the file as the last listing saw it.
+    cache->fc_dirChanged();
+    tick();
+    cache.clearRecords();
+    changed.clear();
+    c.replace();
+    cache->fc_dirChanged();
+    tick();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toStringList(), QStringList{shown});
+    ASSERT_EQ(cache.count(), 1);
+    EXPECT_EQ(cache.lastNames(), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
+    // Read again unchanged: no news.
+    cache->fc_dirChanged();
+    tick();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(cache.count(), 1);
+  }
+  // A file that leaves the folder is not named: it may have been renamed,
+  // and its rename carries what was decoded of it to its new name.
+  folder.remove("IMG_2.CR2");
+  cache->fc_dirChanged();
+  tick();
+  EXPECT_EQ(changed.count(), 1);
+  // Back under its name as the same file it was: nothing changed.
+  folder.add("moved.tmp", "kept");
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
+           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("IMG_3.CR2")).constData(),
+           QFile::encodeName(folder.path("moved.tmp")).constData());
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
+           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
+  cache->fc_dirChanged();
+  tick();
+  EXPECT_EQ(changed.count(), 1);
+  // Back as another file: what was decoded under the name is stale.
+  folder.add("IMG_2.CR2", "another picture");
+  cache->fc_dirChanged();
+  tick();
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.at(1).at(0).toStringList(), QStringList{folder.path("IMG_2.CR2")});
+  // Another folder starts afresh: nothing of it counts as changed.
+  TempImageFolder other;
+  other.add("IMG_1.CR2", "elsewhere");
+  cache->fc_openFolder(other.path(), 0);
+  EXPECT_EQ(changed.count(), 2);
 }
 
 TEST_F(Refresh, ForcedClearDeliversTheUnchangedList) {

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <functional>
 
+#include "tests/browse/opening/program_run/bar_files.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/generated_raw.h"
@@ -31,19 +32,12 @@
 namespace program_run_broken_files_run_test {
 
 using kmo::test::ProgramRun;
+using kmo::test::writeBarsFile;
 
 namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 90000;
-
-bool writeBars(const QString& path, std::vector<std::string> bars) {
-  kmo::test::ColourBarLayout layout;
-  layout.bars = std::move(bars);
-  layout.width = 300;
-  layout.height = 200;
-  return kmo::test::writeColourBarDng(path.toStdString(), layout);
-}
 
 // The first `bytes` of a whole file of `data`.
 bool writeCut(const QString& path, const QByteArray& data, int bytes) {
@@ -56,7 +50,7 @@ bool writeCut(const QString& path, const QByteArray& data, int bytes) {
 QStringList writeFolder(const QString& folder) {
   const QDir dir(folder);
   QStringList names;
-  if (!writeBars(dir.filePath("01.dng"), {"red", "green", "blue"})) return {};
+  if (!writeBarsFile(dir.filePath("01.dng"), {"red", "green", "blue"})) return {};
   names << "01.dng";
   {
     const std::vector<uint8_t> whole = kmo::test::colourBarDng({});
@@ -64,7 +58,7 @@ QStringList writeFolder(const QString& folder) {
     if (!writeCut(dir.filePath("02.dng"), bytes, bytes.size() / 3)) return {};
     names << "02.dng";
   }
-  if (!writeBars(dir.filePath("03.dng"), {"blue", "yellow", "red"})) return {};
+  if (!writeBarsFile(dir.filePath("03.dng"), {"blue", "yellow", "red"})) return {};
   names << "03.dng";
   const std::string cr3 = kmo::test::samplesDir().empty() ? std::string()
                                                           : kmo::test::samplePath("canon/CanonRaw.cr3");
@@ -84,7 +78,7 @@ QStringList writeFolder(const QString& folder) {
     if (!writeCut(dir.filePath("05.jpg"), bytes, 700)) return {};
     names << "05.jpg";
   }
-  if (!writeBars(dir.filePath("06.dng"), {"cyan", "magenta", "yellow"})) return {};
+  if (!writeBarsFile(dir.filePath("06.dng"), {"cyan", "magenta", "yellow"})) return {};
   names << "06.dng";
   return names;
 }
@@ -326,7 +320,7 @@ TEST(BrokenFilesMetadataRun, AFileThatAlwaysFailsIsNotRetriedOverAndOver) {
   KMO_NEED_SAMPLES();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  ASSERT_TRUE(writeBars(QDir(dir.path()).filePath("01.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBarsFile(QDir(dir.path()).filePath("01.dng"), {"red", "green", "blue"}));
   ASSERT_TRUE(copySamples(dir.path(), {{"sony/testARW.arw", "02.arw"}, {"canon/sample.cr2", "03.cr2"}}));
   const QStringList broken = {QDir(dir.path()).filePath("02.arw"), QDir(dir.path()).filePath("03.cr2")};
   const QString settledLine = QStringLiteral("no more retries for");
@@ -363,9 +357,9 @@ TEST(BrokenFileAtClose, ACloseRequestedWhileABrokenFilesAnswerIsOnItsWayShowsNoB
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QDir folder(dir.path());
-  ASSERT_TRUE(writeBars(folder.filePath("01.dng"), {"red", "green", "blue"}));
-  ASSERT_TRUE(writeBars(folder.filePath("02.dng"), {"blue", "yellow", "red"}));
-  ASSERT_TRUE(writeBars(folder.filePath("03.dng"), {"cyan", "magenta", "yellow"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("01.dng"), {"red", "green", "blue"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("02.dng"), {"blue", "yellow", "red"}));
+  ASSERT_TRUE(writeBarsFile(folder.filePath("03.dng"), {"cyan", "magenta", "yellow"}));
   const std::vector<uint8_t> whole = kmo::test::colourBarDng({});
   const QByteArray bytes(reinterpret_cast<const char*>(whole.data()), int(whole.size()));
   ASSERT_TRUE(writeCut(folder.filePath("04.dng"), bytes, bytes.size() / 3));
