@@ -184,7 +184,13 @@ Unpacked unpack_with(const std::string& path, unsigned rawspeed_flags) {
   Frame& f = u.frame;
   if (R.raw_image) {
     f.components = 1;
-    f.samples = window(R.raw_image, S.raw_pitch, 1, u.geometry);
+    // A diagonal sensor's frame (its width and height those of the turned
+    // image) does not lie inside the image as stored: the stored image is
+    // taken whole.
+    const Geometry& g = u.geometry;
+    const bool inside = g.top + g.height <= g.raw_height && g.left + g.width <= g.raw_width;
+    f.samples = window(R.raw_image, S.raw_pitch, 1,
+                       inside ? g : Geometry{g.raw_width, g.raw_height, g.raw_width, g.raw_height, 0, 0});
   } else if (R.color4_image || R.color3_image) {
     // Full-colour frames keep no margins.
     f.components = R.color4_image ? 4 : 3;
