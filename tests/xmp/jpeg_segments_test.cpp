@@ -108,15 +108,7 @@ TEST(JpegSegments, WhatFollowsAnEarlyEndOfImageStaysByteForByte) {
   EXPECT_EQ(written.left(at) + written.mid(at + segment.size()), file);
 }
 
-// The header of a part of extended XMP: signature, GUID, the whole's length
-// and this part's offset in it.
-QByteArray extendedXmpHeader(quint32 whole, quint32 offset) {
-  QByteArray h("http://ns.adobe.com/xmp/extension/\0", 35);
-  h += "04B9E48040A30A6308713BD1E4223B41";
-  for (quint32 v : {whole, offset})
-    for (int shift = 24; shift >= 0; shift -= 8) h += char((v >> shift) & 0xFF);
-  return h;
-}
+using kmo::test::extendedXmpHeader;
 
 // A part of extended XMP fits when its header declares a whole the file can
 // hold and a place inside that whole; a header cut by the end of a stretch

@@ -78,21 +78,16 @@ TEST(XmpSource, AJpegsXmpIsReadAndKeptBesideExifTheToolkitCannotRead) {
 // Extended XMP whose parts declare what the file holds is still read by
 // the toolkit's JPEG handler, which joins it to the file's packet.
 TEST(XmpSource, AJpegsSoundExtendedXmpIsRead) {
-  const char guid[] = "04B9E48040A30A6308713BD1E4223B41";
   const QByteArray extended = QByteArray(R"(<x:xmpmeta xmlns:x="adobe:ns:meta/">
  <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
   <rdf:Description rdf:about="" xmlns:other="http://example.com/other/1.0/" other:Extended="joined value"/>
  </rdf:RDF>
 </x:xmpmeta>)");
   kmo::test::JpegRecipe recipe;
-  recipe.segments.push_back({0xE1, kmo::test::xmpApp1(kmo::test::foreignSidecar(
-                                       "xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
-                                       "xmpNote:HasExtendedXMP=\"04B9E48040A30A6308713BD1E4223B41\" xmp:Rating=\"2\""))});
-  QByteArray part("http://ns.adobe.com/xmp/extension/\0", 35);
-  part += guid;
-  for (quint32 v : {quint32(extended.size()), 0u})
-    for (int shift = 24; shift >= 0; shift -= 8) part += char((v >> shift) & 0xFF);
-  part += extended;
+  const QByteArray attributes = QByteArray("xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" xmpNote:HasExtendedXMP=\"") +
+                                kmo::test::kExtendedXmpGuid + "\" xmp:Rating=\"2\"";
+  recipe.segments.push_back({0xE1, kmo::test::xmpApp1(kmo::test::foreignSidecar(attributes.constData()))});
+  const QByteArray part = kmo::test::extendedXmpHeader(quint32(extended.size()), 0) + extended;
   recipe.segments.push_back({0xE1, std::vector<uint8_t>(part.begin(), part.end())});
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("a.jpg"));
