@@ -29,17 +29,21 @@ QString kmo_undo_action_text(int count, const KMO_Undo_record& newest) {
 
 void KMO_UndoStack::push(const KMO_Undo_record& record, int undoDepth) {
   records.append(record);
+  ++pushes;
   const int limit = kmo_undo_depth_limit(undoDepth);
   while (records.size() > limit) records.removeFirst();
 }
 
 void KMO_UndoStack::popNewest() {
-  if (!records.isEmpty()) records.removeLast();
+  if (records.isEmpty()) return;
+  records.removeLast();
+  ++pops;
 }
 
 void KMO_UndoStack::clear() {
   records.clear();
   undoneRecord = KMO_Undo_record();
+  ++clears;
 }
 
 KMO_Undo_record KMO_UndoStack::newest() const { return records.isEmpty() ? KMO_Undo_record() : records.last(); }
