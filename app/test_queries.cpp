@@ -218,12 +218,11 @@ void KMO_TestQueries::answerXmpWrites(const QByteArray& token) const {
   QStringList words;
   if (sources_.culling)
     for (const kmo_xmp_write_note_t& note : sources_.culling->takeWriteNotes())
-      words << QStringLiteral("%1,%2,%3,%4,%5,%6")
-                   .arg(encodedPath(note.file), encodedPath(note.paired))
-                   .arg(note.mask, 0, 16)
-                   .arg(note.rating)
-                   .arg(note.label)
-                   .arg(int(note.written));
+      // Joined, not filled in: an encoded path holds '%' and digits.
+      words << QStringList{encodedPath(note.file), encodedPath(note.paired), QString::number(note.mask, 16),
+                           QString::number(note.rating), QString::number(note.label),
+                           QString::number(int(note.written))}
+                   .join(QLatin1Char(','));
   qDebug().noquote() << "XMP writes" << token + ":" << words.join(QLatin1Char(' '));
 }
 

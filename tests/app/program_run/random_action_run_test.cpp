@@ -316,9 +316,19 @@ class RandomRun {
       confined_ = true;
       // A memory card's volume, mounted inside the program's mount
       // namespace (where it alone sees it) and taken away again.
+      // A card's own file system where the kernel has it, else ext2.
       const QString image = QDir(run_.root()).filePath(QStringLiteral("card.img"));
+      QFile filesystems(QStringLiteral("/proc/filesystems"));
+      const bool fat = filesystems.open(QIODevice::ReadOnly) && filesystems.readAll().contains("\tvfat\n");
+      QFile file(image);
       QProcess mkfs;
-      mkfs.start(QStringLiteral("mkfs.vfat"), {QStringLiteral("-C"), image, QStringLiteral("8192")});
+      if (file.open(QIODevice::WriteOnly) && file.resize(8 << 20)) {
+        file.close();
+        if (fat)
+          mkfs.start(QStringLiteral("mkfs.vfat"), {image});
+        else
+          mkfs.start(QStringLiteral("mkfs.ext2"), {QStringLiteral("-q"), QStringLiteral("-F"), image});
+      }
       volumeImage_ = mkfs.waitForFinished(60000) && mkfs.exitCode() == 0 ? image : QString();
     }
     tree_ = reader_.read(folder_);
