@@ -652,10 +652,10 @@ class RandomRun {
 
   // The tree as the program sees it: through its own mount namespace when
   // it runs in one (a volume mounted there is seen by it alone).
-  rr::tree_t readTree() {
-    const QString through = confined_ && run_.running() ? QStringLiteral("/proc/%1/root").arg(run_.pid()) : QString();
-    return reader_.read(folder_, through);
+  QString through() const {
+    return confined_ && run_.running() ? QStringLiteral("/proc/%1/root").arg(run_.pid()) : QString();
   }
+  rr::tree_t readTree() { return reader_.read(folder_, through()); }
 
   // Before a step: what the disk check compares with.
   void noteBefore() {
@@ -688,6 +688,7 @@ class RandomRun {
             return true;
           }
           facts.writes.insert(facts.writes.end(), writes.begin(), writes.end());
+          facts.through = through();
           facts.after = readTree();
           facts.log = run_.logLines().mid(stepLogStart_);
           facts.outside = outsideChanged_;

@@ -168,7 +168,7 @@ QStringList DiskChecker::checkWrites(const step_facts_t& facts, QSet<QString>& e
     bool holds = false;
     for (const QString& h : xmpHolders(w.file)) {
       if (!facts.after.contains(h)) continue;
-      const int rating = ratingIn(h);
+      const int rating = ratingIn(facts.through + h);
       seen << QStringLiteral("%1: %2").arg(shortName(h)).arg(rating);
       holds = holds || rating == w.rating || (w.rating < -1 && rating == -99);
     }
@@ -250,8 +250,9 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   for (const QString& path : removed) {
     QString dir = QFileInfo(path).path();
     // The highest folder that went whole.
-    for (QString up = dir; up.size() > 1 && !QFileInfo::exists(up); up = QFileInfo(up).path()) dir = up;
-    if (!QFileInfo::exists(dir)) goneFolders << dir;
+    const auto exists = [&](const QString& p) { return QFileInfo::exists(facts.through + p); };
+    for (QString up = dir; up.size() > 1 && !exists(up); up = QFileInfo(up).path()) dir = up;
+    if (!exists(dir)) goneFolders << dir;
   }
   const auto underGone = [&](const QString& p) {
     for (const QString& d : goneFolders)

@@ -66,6 +66,8 @@ struct step_facts_t {
   // whole content it did (a volume that came or went).
   QStringList outside;
   QStringList outsidePrefixes;
+  // The prefix the files are read through (TreeReader::read).
+  QString through;
 };
 
 // Follows the program's undo stack with the trees its records left, and
