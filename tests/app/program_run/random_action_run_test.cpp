@@ -305,6 +305,17 @@ class RandomRun {
     menuCommands_ = menuCommands();
     for (auto it = assigned.cbegin(); it != assigned.cend(); ++it)
       run_.setSetting(QStringLiteral("Shortcuts"), it.key(), QStringList{it.value()});
+    // The copy and move commands "to the same destination" have targets
+    // inside the photo folder, as after a user's earlier copies and moves.
+    QDir(folder_).mkpath(QStringLiteral("copies"));
+    QDir(folder_).mkpath(QStringLiteral("moved"));
+    const auto inside = [&](const QStringList& names) {
+      QStringList paths;
+      for (const QString& name : names) paths << QDir(folder_).filePath(name);
+      return paths;
+    };
+    run_.setSetting(QString(), QStringLiteral("recentCopyFolders"), inside({"copies", "sub", "sub/deeper"}));
+    run_.setSetting(QString(), QStringLiteral("recentMoveFolders"), inside({"moved", "sub", "copies"}));
     // The run's own folders are the only place it may write to, and the
     // only thing it sees of the temporary folder they lie in: a fresh
     // empty folder is laid over that one, with the run's folder and the X

@@ -210,12 +210,15 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   }
   faults << checkWrites(facts, explained);
 
-  // A rating or label record names the files the step's XMP writes wrote.
+  // A rating or label record names the files the XMP writes wrote since
+  // the last record: a batch with a progress dialog may be seen settled
+  // (its dialog open) between its writes and its record.
+  for (const auto& w : facts.writes)
+    if (w.written) writtenSinceRecord_ << w.file;
+  const QSet<QString> written = writtenSinceRecord_;
+  if (u1.pushes != u0.pushes || u1.pops != u0.pops) writtenSinceRecord_.clear();
   for (const ProgramRun::undo_top_t& record : valueRecords) {
     if (record.type != KMO_UNDO_RATING && record.type != KMO_UNDO_LABEL) continue;
-    QSet<QString> written;
-    for (const auto& w : facts.writes)
-      if (w.written) written << w.file;
     for (const auto& item : record.items)
       if (!written.contains(item.path))
         faults << QStringLiteral("the undo record of a rating or label names %1, but the XMP went to %2")

@@ -99,6 +99,8 @@ class DiskChecker {
   QStringList checkWrites(const step_facts_t& facts, QSet<QString>& explained);
 
   QList<shadow_t> shadow_;
+  // The files XMP writes went to since the last record was pushed or undone.
+  QSet<QString> writtenSinceRecord_;
   int recordsChecked_ = 0;
   int undosChecked_ = 0;
   int ratingsChecked_ = 0;

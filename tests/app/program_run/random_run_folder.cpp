@@ -246,7 +246,10 @@ bool writePhotos(const QString& folder, bool full, QString* why) {
 QStringList damagedNames() {
   // The sample files are mostly cut, and the malformed ones are broken on
   // purpose; the other process cuts and replaces its files.
-  QStringList names{"08.dng", "09.dng", "10.jpg", "notes.txt", "/samples/"};
+  // The rebuilt containers keep the cut files' bytes up to their raw data:
+  // what the camera stored after it (a preview, XMP) is gone; the encoders'
+  // containers carry raw data alone.
+  QStringList names{"08.dng", "09.dng", "10.jpg", "notes.txt", "/samples/", "/rebuilt/", "/encoded/"};
   for (const QString& name : outsideFiles()) names << QFileInfo(name).fileName();
   names << QStringLiteral("/%1/").arg(volumeFolder());
   return names;
