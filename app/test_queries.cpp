@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <xcb/xcb.h>
 
@@ -126,26 +127,19 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
     answerActionState(words[1].toInt(), words[2]);
     return true;
   }
-  if (words.size() == 2 && words[0] == "kmo-text") {
-    answerShownTexts(words[1]);
-    return true;
-  }
-  if (words.size() == 2 && words[0] == "kmo-shown") {
-    answerShownFile(words[1]);
-    return true;
-  }
-  if (words.size() == 2 && words[0] == "kmo-xmp") {
-    answerXmpWrites(words[1]);
-    return true;
-  }
-  if (words.size() == 2 && words[0] == "kmo-undo") {
-    answerUndoTop(words[1]);
-    return true;
-  }
-  if (words.size() == 2 && words[0] == "kmo-geom") {
-    answerGeometry(words[1]);
-    return true;
-  }
+  // The questions of a word and a token, answered at once.
+  using answer_t = void (KMO_TestQueries::*)(const QByteArray&) const;
+  static const std::pair<const char*, answer_t> kAnswers[] = {
+      {"kmo-text", &KMO_TestQueries::answerShownTexts}, {"kmo-shown", &KMO_TestQueries::answerShownFile},
+      {"kmo-xmp", &KMO_TestQueries::answerXmpWrites},   {"kmo-undo", &KMO_TestQueries::answerUndoTop},
+      {"kmo-geom", &KMO_TestQueries::answerGeometry},
+  };
+  if (words.size() != 2) return false;
+  for (const auto& [word, answer] : kAnswers)
+    if (words[0] == word) {
+      (this->*answer)(words[1]);
+      return true;
+    }
   return false;
 }
 

@@ -670,9 +670,7 @@ class RandomRun {
 
   // Before a step: what the disk check compares with.
   void noteBefore() {
-    stepLogStart_ = int(run_.logLines().size());
-    shownBefore_.clear();
-    if (!humanPace() && run_.running()) run_.shownFile(&shownBefore_);
+    if (!humanPace()) stepLogStart_ = int(run_.logLines().size());
   }
 
   // After a settled step: the program reported what it did, and the disk
@@ -683,7 +681,6 @@ class RandomRun {
     rr::step_facts_t facts;
     facts.before = tree_;
     facts.undoBefore = undo_;
-    facts.shownBefore = shownBefore_;
     QStringList faults;
     rr::DiskChecker trial;
     const bool others = !outsideChanged_.isEmpty() || step.startsWith(QLatin1String("volume:"));
@@ -905,7 +902,6 @@ class RandomRun {
   rr::tree_t tree_;
   ProgramRun::undo_top_t undo_;
   rr::DiskChecker disk_;
-  QString shownBefore_;
   int stepLogStart_ = 0;
   // What another process changed in this step.
   QStringList outsideChanged_;

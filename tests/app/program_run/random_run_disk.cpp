@@ -115,15 +115,23 @@ QStringList DiskChecker::checkRecord(const shadow_t& pushed, const step_facts_t&
   ++recordsChecked_;
   for (const auto& item : r.items)
     for (const auto& [from, to] : item.pairs) {
+      // A file the step's XMP writes changed too may have gone as it was
+      // before or after them.
+      const bool written = explained.contains(from);
       explained << from << to;
       const auto source = facts.before.constFind(from);
+      const auto made = facts.after.constFind(to);
+      if (written) {
+        if (made == facts.after.constEnd())
+          faults << QStringLiteral("%1 should have gone to %2, which is absent").arg(from, to);
+        continue;
+      }
       if (source == facts.before.constEnd()) {
         faults << QStringLiteral("the record of type %1 names %2, which was not there before")
                       .arg(r.type)
                       .arg(from);
         continue;
       }
-      const auto made = facts.after.constFind(to);
       if (made == facts.after.constEnd() || made->hash != source->hash)
         faults << QStringLiteral("%1 should hold what %2 held (%3) but is %4")
                       .arg(to, from, described(facts.before, from), described(facts.after, to));
@@ -184,6 +192,8 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   QStringList faults;
   QSet<QString> explained;
   for (const QString& path : facts.outside) explained << path;
+  // The XMP writes first: a record's files may be among what they changed.
+  faults << checkWrites(facts, explained);
   const ProgramRun::undo_top_t& u0 = facts.undoBefore;
   const ProgramRun::undo_top_t& u1 = facts.undoAfter;
   QList<ProgramRun::undo_top_t> valueRecords;
@@ -208,7 +218,6 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
     // Undoing a rating or label writes the old values back to its files.
     if (undone.known) valueRecords << undone.record;
   }
-  faults << checkWrites(facts, explained);
 
   // A rating or label record names the files the XMP writes wrote since
   // the last record: a batch with a progress dialog may be seen settled

@@ -60,8 +60,6 @@ struct step_facts_t {
   std::vector<ProgramRun::xmp_write_t> writes;
   // The log lines the step wrote.
   QStringList log;
-  // The file shown before the step.
-  QString shownBefore;
   // Paths another process changed during the step, and folders whose
   // whole content it did (a volume that came or went).
   QStringList outside;
