@@ -83,6 +83,7 @@
 #include <QImageWriter>
 #include <QKeySequence>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -698,6 +699,13 @@ class RandomRun {
           facts.writes.insert(facts.writes.end(), writes.begin(), writes.end());
           facts.through = through();
           facts.after = readTree();
+          // A record's files outside the photo folder (a drop onto another
+          // folder of the tree) are read where the program put them.
+          for (const ProgramRun::undo_top_t* record : {&facts.undoBefore, &facts.undoAfter})
+            for (const auto& item : record->items)
+              for (const auto& pair : item.pairs)
+                for (const QString& path : {pair.first, pair.second})
+                  if (!path.startsWith(folder_ + QLatin1Char('/'))) reader_.add(facts.after, path, facts.through);
           facts.log = run_.logLines().mid(stepLogStart_);
           facts.outside = outsideChanged_;
           if (step.startsWith(QLatin1String("volume:")))
@@ -711,6 +719,8 @@ class RandomRun {
     if (faults.isEmpty()) {
       disk_ = trial;
       tree_ = facts.after;
+      for (auto it = tree_.begin(); it != tree_.end();)
+        it = it.key().startsWith(folder_ + QLatin1Char('/')) ? std::next(it) : tree_.erase(it);
       undo_ = facts.undoAfter;
       if (others) disk_.taint(outsideChanged_);
     }
@@ -811,6 +821,9 @@ class RandomRun {
       return QStringLiteral("answer:") + QLatin1String(answers[pickOf(int(std::size(answers)))]);
     }
     const QStringList places = rr::places(usersFolder());
+    // A user often takes back what the last command did.
+    static const QRegularExpression undoable(QStringLiteral("Copy|Move|Rename|Delete|Rating|Label|Rotate|Flip"));
+    if (roll < 25 && !dialog && last.contains(undoable)) return QStringLiteral("action:UndoFileOp");
     // A quick user quits right after starting a copy or a move.
     if (humanPace() && (last.contains(QLatin1String("Copy")) || last.contains(QLatin1String("Move"))) && roll < 30)
       return QStringLiteral("folder:") + places.at(pickOf(int(places.size())));

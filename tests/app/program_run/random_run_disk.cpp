@@ -80,6 +80,12 @@ tree_t TreeReader::read(const QString& folder, const QString& through) {
   return tree;
 }
 
+void TreeReader::add(tree_t& tree, const QString& path, const QString& through) {
+  const QFileInfo info(through + path);
+  if (!info.isFile() || info.isSymLink()) return;
+  tree.insert(path, {info.size(), info.lastModified().toMSecsSinceEpoch() * 1000000, contentHash(through + path)});
+}
+
 QStringList xmpHolders(const QString& image) {
   const QFileInfo info(image);
   const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();

@@ -37,6 +37,9 @@ class TreeReader {
   // "/proc/PID/root" that reaches another mount namespace; empty: this
   // one's), keyed by the paths under `folder` itself.
   tree_t read(const QString& folder, const QString& through = QString());
+  // Adds to `tree` the state of `path` (read through `through`) when it is
+  // a file: for the files of a record that lie outside the folder read.
+  void add(tree_t& tree, const QString& path, const QString& through = QString());
 
  private:
   QHash<QString, file_state_t> known_;
