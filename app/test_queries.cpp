@@ -229,7 +229,8 @@ void KMO_TestQueries::answerUndoTop(const QByteArray& token) const {
         << QStringLiteral("pops=%1").arg(sources_.undo ? sources_.undo->pops : 0)
         << QStringLiteral("clears=%1").arg(sources_.undo ? sources_.undo->clears : 0);
   for (const KMO_Undo_item& item : newest.items) {
-    words << QStringLiteral("item=") + encodedPath(item.path);
+    words << QStringLiteral("item=") + encodedPath(item.path)
+          << QStringLiteral("old=%1,%2").arg(item.rating).arg(item.label);
     for (const KMO_Undo_filePair& pair : item.files)
       words << QStringLiteral("pair=%1>%2").arg(encodedPath(pair.from), encodedPath(pair.to));
   }

@@ -42,9 +42,10 @@
 //                   top N: count=C type=T pushes=P pops=U clears=E" (T 0
 //                   when empty; P, U and E how many records were pushed
 //                   and undone and how often the stack was emptied since
-//                   the start), then for each
-//                   item of the newest record "item=F" and, for each of its
-//                   files, "pair=FROM>TO".
+//                   the start), then for each item of the newest
+//                   record "item=F", "old=R,L" (the rating and label it
+//                   held before the operation) and, for each of its files,
+//                   "pair=FROM>TO".
 //   "kmo-geom N"    where is the main window? Answered at once with
 //                   "Window geometry N: id=I x=X y=Y w=W h=H minw=A
 //                   minh=B state=S visible=V", its X window, its frame's

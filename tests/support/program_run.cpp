@@ -1022,6 +1022,9 @@ bool ProgramRun::undoTop(undo_top_t* top) const {
       top->clears = word.mid(7).toInt();
     } else if (word.startsWith(QLatin1String("item="))) {
       top->items.append({decodedPath(word.mid(5)), {}});
+    } else if (word.startsWith(QLatin1String("old=")) && !top->items.isEmpty()) {
+      top->items.last().rating = word.mid(4).section(QLatin1Char(','), 0, 0).toInt();
+      top->items.last().label = word.mid(4).section(QLatin1Char(','), 1, 1).toInt();
     } else if (word.startsWith(QLatin1String("pair=")) && !top->items.isEmpty()) {
       const int arrow = word.indexOf(QLatin1Char('>'));
       if (arrow > 0)

@@ -256,6 +256,9 @@ class ProgramRun {
     struct item_t {
       QString path;
       QList<QPair<QString, QString>> pairs;  // from, to
+      // The rating and label the file held before the operation.
+      int rating = -2;
+      int label = -2;
     };
     QList<item_t> items;
     // The answer as it came, to tell two records apart.

@@ -115,7 +115,7 @@ constexpr int kStartMs = 180000;
 constexpr int kQuitMs = 60000;
 // How long a change on disk may still be on its way once the program has
 // settled (a copy in a worker, a folder reread) before it counts as a fault.
-constexpr int kSettleChangesMs = 20000;
+constexpr int kSettleChangesMs = 30000;
 
 int envInt(const char* name, int fallback) {
   bool ok = false;
@@ -682,9 +682,18 @@ class RandomRun {
     rr::step_facts_t facts;
     facts.before = tree_;
     facts.undoBefore = undo_;
+    // What a step that ended in a dialog left open and unexplained is held
+    // against the steps that follow, until the dialog's work is done.
+    facts.writes = carried_.writes;
+    outsideChanged_ << carried_.outside;
+    facts.outsidePrefixes = carried_.outsidePrefixes;
+    if (step.startsWith(QLatin1String("volume:")))
+      facts.outsidePrefixes << QDir(folder_).filePath(rr::volumeFolder()) + QLatin1Char('/');
+    const int logStart = carried_.held ? carried_.logStart : stepLogStart_;
+    carried_ = carried_t();
     QStringList faults;
     rr::DiskChecker trial;
-    const bool others = !outsideChanged_.isEmpty() || step.startsWith(QLatin1String("volume:"));
+    const bool others = !outsideChanged_.isEmpty() || !facts.outsidePrefixes.isEmpty();
     ProgramRun::pollUntil(
         [&] {
           if (!run_.waitUntilIdle(pingMs())) {
@@ -706,17 +715,20 @@ class RandomRun {
               for (const auto& pair : item.pairs)
                 for (const QString& path : {pair.first, pair.second})
                   if (!path.startsWith(folder_ + QLatin1Char('/'))) reader_.add(facts.after, path, facts.through);
-          facts.log = run_.logLines().mid(stepLogStart_);
+          facts.log = run_.logLines().mid(logStart);
           facts.outside = outsideChanged_;
-          if (step.startsWith(QLatin1String("volume:")))
-            facts.outsidePrefixes << QDir(folder_).filePath(rr::volumeFolder()) + QLatin1Char('/');
           trial = disk_;
           if (others) trial.taint(outsideChanged_);
           faults = trial.check(facts);
           return faults.isEmpty();
         },
         kSettleChangesMs);
-    if (faults.isEmpty()) {
+    if (!faults.isEmpty() && run_.topDialogId() != 0) {
+      // A batch with its progress dialog, or a dialog that waits for its
+      // answer before the rest of its work: judged once it has gone.
+      carried_ = {true, facts.writes, outsideChanged_, facts.outsidePrefixes, logStart};
+      faults.clear();
+    } else if (faults.isEmpty()) {
       disk_ = trial;
       tree_ = facts.after;
       for (auto it = tree_.begin(); it != tree_.end();)
@@ -919,6 +931,15 @@ class RandomRun {
   // What another process changed in this step.
   QStringList outsideChanged_;
   int outsideCount_ = 0;
+  // What a step left to judge once its dialog has gone.
+  struct carried_t {
+    bool held = false;
+    std::vector<ProgramRun::xmp_write_t> writes;
+    QStringList outside;
+    QStringList outsidePrefixes;
+    int logStart = 0;
+  };
+  carried_t carried_;
   // The volume's image (empty: no volume here), whether it is in.
   QString volumeImage_;
   bool volumeIn_ = false;

@@ -154,6 +154,28 @@ QStringList DiskChecker::checkUndo(const shadow_t& undone, const step_facts_t& f
                                    QSet<QString>& explained) {
   QStringList faults;
   const ProgramRun::undo_top_t& r = undone.record;
+  if (r.type == KMO_UNDO_RATING) {
+    // Each file's XMP holds the rating it had before the operation.
+    ++undosChecked_;
+    for (const auto& item : r.items) {
+      QStringList seen;
+      bool holds = false;
+      for (const QString& h : xmpHolders(item.path)) {
+        if (!facts.after.contains(h)) continue;
+        const int rating = ratingIn(facts.through + h);
+        seen << QStringLiteral("%1: %2").arg(shortName(h)).arg(rating);
+        // A rating that was never read comes back as none.
+        const int expected = item.rating <= -2 ? 0 : item.rating;
+        holds = holds || rating == expected || (expected == 0 && rating == -99);
+      }
+      if (!holds && undone.known)
+        faults << QStringLiteral("the undo of a rating should give %1 back the rating %2, but its XMP holds %3")
+                      .arg(item.path)
+                      .arg(item.rating)
+                      .arg(seen.isEmpty() ? QStringLiteral("nothing (no sidecar)") : seen.join(", "));
+    }
+    return faults;
+  }
   if (r.type != KMO_UNDO_COPY && !isFileMove(r.type)) return faults;
   ++undosChecked_;
   for (const auto& item : r.items)
@@ -221,8 +243,6 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   } else if (u1.pops == u0.pops + 1 && !shadow_.isEmpty()) {
     const shadow_t undone = shadow_.takeLast();
     faults << checkUndo(undone, facts, explained);
-    // Undoing a rating or label writes the old values back to its files.
-    if (undone.known) valueRecords << undone.record;
   }
 
   // A rating or label record names the files the XMP writes wrote since
@@ -257,6 +277,12 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
     else
       changed << path;
   }
+  // Selection files are text files the program writes where the user's
+  // answer to its save dialog says, with no record.
+  for (QStringList* list : {&added, &changed})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [](const QString& p) { return p.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive); }),
+                list->end());
   // Clearing a reject folder removes its files for good, with no record.
   if (facts.log.filter(QStringLiteral("clearRejected: removing")).size() > 0)
     removed.erase(std::remove_if(removed.begin(), removed.end(),
