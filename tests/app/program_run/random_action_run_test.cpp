@@ -736,10 +736,23 @@ class RandomRun {
       undo_ = facts.undoAfter;
       if (others) disk_.taint(outsideChanged_);
     }
-    faults << windowFaults();
+    faults << settledWindowFaults();
     if (faults.isEmpty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the step did not do what the program reports:\n"
                                          << qPrintable(faults.join('\n'));
+  }
+
+  // The window's faults that stay: a title or a geometry that the program
+  // corrects once a timer of its own has run is not one.
+  QStringList settledWindowFaults() const {
+    QStringList faults;
+    ProgramRun::pollUntil(
+        [&] {
+          faults = windowFaults();
+          return faults.isEmpty() || !run_.waitUntilIdle(pingMs());
+        },
+        kSettleChangesMs);
+    return faults;
   }
 
   // The window title names the shown file, and the main window is not
@@ -1034,7 +1047,7 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
     // Once the inputs stop, the program settles, and its window is right.
     const ::testing::AssertionResult settled = random.settled();
     ASSERT_TRUE(settled) << qPrintable(random.report(QStringLiteral("the settling after the last step"), seed, steps));
-    const QStringList faults = random.windowFaults();
+    const QStringList faults = random.settledWindowFaults();
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(random.report(faults.join('\n'), seed, steps));
   }
   const QStringList windows = random.program().windowTitles();
