@@ -439,6 +439,9 @@ class RandomRun {
     for (const char* declined : {"reprocessFile_internal: no slices passed", "calcAutoWB: no slices passed",
                                  "setCustomWB: no slices passed"})
       if (line.contains(QLatin1String(declined))) return true;
+    // A thumbnail's opening that waited its time for a display still in
+    // progress (a slow decode, a sanitizer build) is given up with a warning.
+    if (line.contains(QLatin1String("openFileQueuedByThumbView: cannot lock mutex, skipping file"))) return true;
     return false;
   }
 
