@@ -710,6 +710,7 @@ class RandomRun {
           }
           facts.writes.insert(facts.writes.end(), writes.begin(), writes.end());
           facts.through = through();
+          facts.root = folder_;
           facts.after = readTree();
           // A record's files outside the photo folder (a drop onto another
           // folder of the tree) are read where the program put them.

@@ -267,6 +267,7 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   QStringList removed, added, changed;
   for (const QString& path : paths) {
     if (explained.contains(path) || sameFile(facts.before, facts.after, path)) continue;
+    if (!facts.root.isEmpty() && !path.startsWith(facts.root + QLatin1Char('/'))) continue;
     if (std::any_of(facts.outsidePrefixes.cbegin(), facts.outsidePrefixes.cend(),
                     [&](const QString& prefix) { return path.startsWith(prefix); }))
       continue;

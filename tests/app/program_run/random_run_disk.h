@@ -69,6 +69,9 @@ struct step_facts_t {
   QStringList outsidePrefixes;
   // The prefix the files are read through (TreeReader::read).
   QString through;
+  // The folder the trees were read from: files outside it (a record's
+  // files elsewhere) count only for the records that name them.
+  QString root;
 };
 
 // Follows the program's undo stack with the trees its records left, and
