@@ -23,6 +23,7 @@
 #include "render/base/surface_format.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
+#include "vocab/local_file_names.h"
 #include "vocab/qt_calendars.h"
 #include "widgets/debug_log_path.h"
 #include "window/kmo_logger.h"
@@ -117,6 +118,8 @@ bool handedToRunningProgram(int argc, char* argv[], launch_handover::claimed_soc
 int kelmoraMain(int argc, char* argv[]) {
   const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
   prepareQtCalendars();
+  // Before any path of the command line is read or any folder listed.
+  kmo_install_local_file_names();
   QString handOverNote;
   launch_handover::claimed_socket_t launchSocket;
   if (handedToRunningProgram(argc, argv, launchSocket, handOverNote)) return 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QDebug>
+#include <QFile>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -66,7 +67,7 @@ int CorvidData_wrapper::openStream(std::unique_ptr<Corvid_limited_file_datastrea
 int CorvidData_wrapper::open_mqfile(const QString& path) { return open_qfile(path); }
 
 int CorvidData_wrapper::open_qfile(const QString& path) {
-  const QByteArray name = path.toUtf8();
+  const QByteArray name = QFile::encodeName(path);
   int code = 0;
   std::unique_ptr<Corvid_limited_file_datastream> stream = createStream(name, &code);
   if (code) return code;
@@ -86,7 +87,7 @@ int CorvidData_wrapper::open_qfile(const QString& path) {
 
 int CorvidData_wrapper::open_ldatastream(const QString& path, qint64 offset, qint64 length) {
   int code = 0;
-  std::unique_ptr<Corvid_limited_file_datastream> stream = createStream(path.toUtf8(), &code);
+  std::unique_ptr<Corvid_limited_file_datastream> stream = createStream(QFile::encodeName(path), &code);
   if (code) return code;
   try {
     stream->setWindow(offset, length);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QFile>
+
 namespace {
 
 constexpr quint64 kMaxMetadataItem = 10000000;
@@ -50,7 +52,7 @@ void heif_metadata_t::closefile() { reader->close(); }
 
 bool heif_metadata_t::parse_metadata(const QString& path, int flags) {
   clear();
-  if (reader->initialize(path.toUtf8().constData()) != HEIF::OK) return false;
+  if (reader->initialize(QFile::encodeName(path).constData()) != HEIF::OK) return false;
   return parseOpened(flags);
 }
 

@@ -9,6 +9,8 @@
 
 #include <png.h>
 
+#include <QFile>
+
 #include "decode/decode_options.h"
 #include "decode/png_direct.h"
 #include "decode/rgb_color_info.h"
@@ -183,7 +185,7 @@ int decodePng(const QString& path, std::atomic<int>& run, unaligned_data_t& bitm
   s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, limitedMalloc,
                                    libpngFree);
   if (!s.png) return 2;
-  s.file = std::fopen(path.toUtf8().constData(), "r");
+  s.file = std::fopen(QFile::encodeName(path).constData(), "r");
   if (!s.file) return 1;
   if (!signatureMatches(s.file)) return 1;
   png_init_io(s.png, s.file);

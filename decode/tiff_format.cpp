@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QFile>
+
 #include "decode/decode_options.h"
 #include "decode/preview_jpeg.h"
 #include "decode/unaligned_data.h"
@@ -47,7 +49,7 @@ bool tiffReadsRawData(TIFF* tif) {
 void tiffData_t::openTiff(const QString& path) {
   tif = nullptr;
   if (path.isEmpty()) return;
-  tif = TIFFOpen(path.toUtf8().constData(), "rm");
+  tif = TIFFOpen(QFile::encodeName(path).constData(), "rm");
   // libtiff ends the process when a read buffer is asked for a directory
   // whose codec reads the file itself; such a directory is refused by the
   // format check, so the file opens without the buffer.

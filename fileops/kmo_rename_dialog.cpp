@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 
+#include "fileops/base/rename_run.h"
 #include "metadata/metadata_cache_item.h"
 
 namespace {
@@ -142,6 +144,9 @@ KMO_RenameDialog::KMO_RenameDialog(QWidget* parent) : QDialog(parent, Qt::Framel
   errorLabel->setVisible(false);
   layout->addWidget(errorLabel, 10, 0, 1, 8, Qt::AlignCenter);
 
+  showPatternProblem = [this](const QString& title, const QString& text) {
+    QMessageBox::warning(this, title, text, QMessageBox::Ok);
+  };
   buildTokenPicker();
   connectControls();
   patternEdit->setValidator(validator);
@@ -180,6 +185,9 @@ void KMO_RenameDialog::connectControls() {
   connect(addTokenButton, &QPushButton::pressed, this, [this] { addToken(false); });
   connect(replaceTokenButton, &QPushButton::pressed, this, [this] { addToken(true); });
   connect(patternEdit, &QLineEdit::textChanged, this, &KMO_RenameDialog::tokensChanged);
+  connect(patternEdit, &QLineEdit::returnPressed, this, &KMO_RenameDialog::patternReturned);
+  if (historyBox->lineEdit())
+    connect(historyBox->lineEdit(), &QLineEdit::returnPressed, this, &KMO_RenameDialog::patternReturned);
   connect(historyBox, &QComboBox::currentTextChanged, this, &KMO_RenameDialog::tokensChanged);
   connect(okButton(), &QPushButton::pressed, this, &KMO_RenameDialog::accept);
   connect(buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::pressed, this, &QDialog::reject);
@@ -307,6 +315,12 @@ void KMO_RenameDialog::tokensChanged() {
   adjustSize();
 }
 
+void KMO_RenameDialog::patternReturned() {
+  bool ok = false;
+  parseRenameLine(activeInput()->text(), ok);
+  if (!ok) showPatternProblem(QString::fromLatin1(kRenamePatternProblemTitle), renamePatternProblem(activeInput()->text()));
+}
+
 void KMO_RenameDialog::addToken(bool replace) {
   const QString token = QStringLiteral("/%1/").arg(tokenBox->currentData(kTitleRole).toString());
   setActiveText(replace ? token : activeInput()->text() + token);
@@ -339,8 +353,9 @@ void KMO_RenameDialog::accept() {
 
 rename_ruleset_t KMO_RenameDialog::renameRules() const {
   rename_ruleset_t rules;
+  rules.pattern = activeInput()->text();
   bool ok = false;
-  const QList<rename_token_t> tokens = parseRenameLine(activeInput()->text(), ok);
+  const QList<rename_token_t> tokens = parseRenameLine(rules.pattern, ok);
   if (!ok) return rules;
   rules.tokens = tokens;
   rules.policy = qBound(0, conflictBox->currentIndex(), 3);

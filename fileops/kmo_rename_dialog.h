@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QValidator>
 
+#include <functional>
+
 #include "vocab/rename_records.h"
 
 class QCheckBox;
@@ -92,6 +94,9 @@ class KMO_RenameDialog : public QDialog {
   int shotTime = 0;
   int shotMilliseconds = -1;
   int fileCount = 0;
+  // Shows why a pattern gives no name: a warning box over the dialog
+  // unless a test puts another in place.
+  std::function<void(const QString& title, const QString& text)> showPatternProblem;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -106,6 +111,9 @@ class KMO_RenameDialog : public QDialog {
   void useLastUsedChanged(bool on);
   void useLastUsedSingleChanged(bool on);
   void extendedParamsChanged();
+  // Return in the pattern: a pattern that does not parse, which GO does not
+  // take, is answered with the box that says why.
+  void patternReturned();
 
  private:
   void buildTokenPicker();

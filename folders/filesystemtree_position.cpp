@@ -33,9 +33,25 @@ QStringList KMO_FileSystemTree::savePos() {
   return position;
 }
 
+// A rebuilt model resets the view's root, which the limit folder set: the
+// limited tree comes back, or, when the folder has gone with its volume or
+// from the disk, the whole tree shows and the limit is lifted. True then.
+bool KMO_FileSystemTree::restoreLimitRoot() {
+  if (limitFolder.isEmpty() || !started || !sourceFsModel) return false;
+  const QModelIndex root = fileIndex(limitFolder);
+  if (root.isValid()) {
+    if (view->rootIndex() != root) view->setRootIndex(root);
+    return false;
+  }
+  view->setRootIndex(QModelIndex());
+  limitFolder.clear();
+  return true;
+}
+
 void KMO_FileSystemTree::restorePos(const QStringList& position) {
   if (!view) return;
   view->blockSignals(true);
+  const bool limitLost = restoreLimitRoot();
   if (sourceFsModel && !position.isEmpty()) {
     const QString selected = position.first();
     if (position.size() >= 2) {
@@ -58,6 +74,7 @@ void KMO_FileSystemTree::restorePos(const QStringList& position) {
     }
   }
   view->blockSignals(false);
+  if (limitLost) emit limitFolderLost();
 }
 
 bool KMO_FileSystemTree::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "folders/base/folder_marking.h"
@@ -10,6 +12,21 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_filesystemunfiltered.h"
 #include "folders/kmo_folders_item_delegate.h"
+
+namespace {
+
+// Whether the row shows in the view: every folder above it, up to the
+// view's root, is expanded. The root itself counts as shown: the limited
+// tree is its content.
+bool rowShownInTree(const QTreeView& view, const QModelIndex& row) {
+  if (!row.isValid()) return false;
+  if (row == view.rootIndex()) return true;
+  for (QModelIndex up = row.parent(); up != view.rootIndex(); up = up.parent())
+    if (!up.isValid() || !view.isExpanded(up)) return false;
+  return true;
+}
+
+}  // namespace
 
 folders_data_t::folders_data_t(bool simple, int driveQueryThreads, bool noAutoRefresh, bool extraDebug,
                                QWidget* parent)
@@ -42,6 +59,8 @@ folders_data_t::folders_data_t(bool simple, int driveQueryThreads, bool noAutoRe
     connect(tree, &KMO_FileSystemTree::drivesUnMounted, this, &folders_data_t::drivesUnmounted);
     connect(tree, &KMO_FileSystemTree::drivesMounted, this, &folders_data_t::drivesMounted);
     connect(tree, &KMO_FileSystemTree::unmountError, this, &folders_data_t::unmountError);
+    connect(tree, &KMO_FileSystemTree::limitFolderLost, this,
+            [this] { emit foldersFilteringChanged(false, QString()); });
   }
 }
 
@@ -62,8 +81,15 @@ QModelIndex folders_data_t::indexOf(const QString& path) const {
 
 void folders_data_t::setRootFolder(bool collapse) {
   QAbstractItemModel* model = view->model();
-  if (collapse && model)
+  if (collapse && model) {
     for (int row = 0; row < model->rowCount(); ++row) view->collapse(model->index(row, 0));
+    // The folded tree marks no folder: the folder opened next, the same one
+    // again too, is opened down to, marked and scrolled into view.
+    view->clearSelection();
+    const bool blocked = view->blockSignals(true);
+    if (view->selectionModel()) view->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    view->blockSignals(blocked);
+  }
   for (const QString& top : {QStringLiteral("/"), homeRoot()}) {
     const QModelIndex index = indexOf(top);
     if (index.isValid() || !tree) view->expand(index);
@@ -140,7 +166,27 @@ void folders_data_t::restrictFoldersTree(QString path) {
   }
   view->setRootIndex(index);
   tree->limitFolder = path;
+  // The limited tree shows from its top left, whatever the whole tree's
+  // scroll position was; the marked folder, when it lies inside, stays in
+  // view.
+  view->scrollToTop();
+  view->horizontalScrollBar()->setValue(0);
+  const QModelIndex current = view->currentIndex();
+  if (rowShownInTree(*view, current)) view->scrollTo(current, QAbstractItemView::EnsureVisible);
   emit foldersFilteringChanged(true, path);
+}
+
+bool folders_data_t::restoreFoldersTreeLimit(const QString& path) {
+  if (!tree || path.isEmpty()) return false;
+  if (!tree->started) {
+    // The tree reads no row before it starts (when the panel first
+    // shows): the start puts the view's root at the limit folder.
+    if (!QFileInfo(path).isDir()) return false;
+    tree->limitFolder = path;
+    return true;
+  }
+  restrictFoldersTree(path);
+  return tree->limitFolder == path;
 }
 
 void folders_data_t::setCutFolderNames(bool b) {

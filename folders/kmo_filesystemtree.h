@@ -95,6 +95,7 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   static constexpr int kBusyRetryMs = 250;
 
   // The view's place: selected folder, scroll position, expanded folders.
+  // The restore also puts back the view's root at the limit folder.
   QStringList savePos();
   void restorePos(const QStringList& position);
   // Removes an empty folder.
@@ -126,6 +127,9 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   void foldersChangeSignal(QString path);
   void folderRenamed(QString oldPath, QString newPath);
   void wantRenameFolder(QModelIndex index, QVariant value, int role, QString path);
+  // The limit folder was not found again after a rebuild: the limit is
+  // lifted and the whole tree shows.
+  void limitFolderLost();
 
  public slots:
   void driveListChanged();
@@ -140,6 +144,10 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
  private:
   void installSourceModel();
   void rebuild();
+  // Sets the view's root back at the limit folder; true when the folder is
+  // gone and the limit was lifted. Before the start no folder can be found:
+  // the limit waits for it.
+  bool restoreLimitRoot();
   // One attempt to eject; `retries` more while the volume is busy.
   void tryUnmount(const QString& volume, const QString& context, int retries);
   void startDriveMonitor();

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the loader fuzz driver: every synthetic loader
 // input of the test kit, plus lossless-JPEG streams of every predictor,
-// sampled components and restarts.
+// sampled components and restarts, and the inputs whose headers claim far
+// more than their image holds.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/slow_loader_inputs.h"
 #include "tests/support/rawlib/x3f_writer.h"
 #include "tests/support/rawlib/smal_writers.h"
 
@@ -78,6 +80,13 @@ int main(int argc, char** argv) {
     s.raw_height = 20;
     s.options = 1;
     if (!emit("smal_v9_255", s, smal_v9_file(segments, 0x11, data))) return 1;
+  }
+  for (const slow_loader_input_t& input : slow_loader_inputs()) {
+    if (!kmo::fuzz::write_file(dir + "/" + input.name, input.bytes)) {
+      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), input.name.c_str());
+      return 1;
+    }
+    written++;
   }
   std::printf("%d seed inputs in %s\n", written, dir.c_str());
   return 0;

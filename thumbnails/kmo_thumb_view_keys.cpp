@@ -89,6 +89,16 @@ void KMO_ThumbView::ownModeKeyPress(QKeyEvent* event) {
     }
   }
 
+  // No current file (the list was filtered down to nothing meanwhile): the
+  // file keys start again at the first listed file.
+  if ((match.next || match.prev || leftRight) && model() && !current.isValid() && model()->rowCount() > 0) {
+    const QModelIndex first = model()->index(0, 0);
+    setCurrentIndex(first);
+    emit itemCLK(first, true);
+    event->accept();
+    return;
+  }
+
   if (match.anyAction)
     return;
 

@@ -15,6 +15,9 @@ struct KMO_Undo_filePair {
   // For a copy: the file the copy made at `to`, as it was made. Undoing the
   // copy removes `to` only while it is still that file.
   kmo_file_identity_t made;
+  // For a copy or move that replaced a file at `to`: where that file is kept
+  // aside until the undo can no longer run. Empty when nothing was replaced.
+  QString replaced;
 
   bool operator==(const KMO_Undo_filePair& o) const { return from == o.from && to == o.to && kind == o.kind; }
 };

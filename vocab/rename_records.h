@@ -27,6 +27,10 @@ struct rename_assoc_t {
 struct rename_source_t {
   KMO_FileInfoEx file;
   QList<rename_assoc_t> associated;  // in the order they are renamed
+  // The suffixes of companions the file does not have but would take over
+  // under a new name: its sidecar's, when it has none. A file of such a name
+  // beside the new name belongs to another image: a name conflict.
+  QStringList adoptedSuffixes;
 };
 
 // Outcomes of renaming one source.
@@ -53,6 +57,7 @@ enum : int {
 };
 
 struct rename_ruleset_t {
+  QString pattern;  // the text the tokens were parsed from
   QList<rename_token_t> tokens;
   int policy = RENAME_POLICY_GO_ON;
   int sequence = 1;  // read and advanced for every file

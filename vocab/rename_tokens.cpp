@@ -103,11 +103,14 @@ int lookup_token(const QString& name, QString& param, int& number) {
   return -1;
 }
 
-QList<rename_token_t> parseRenameLine(const QString& line, bool& ok) {
+QList<rename_token_t> parseRenameLine(const QString& line, bool& ok, rename_parse_error_t* firstError) {
   QList<rename_token_t> tokens;
   QString buffer;
   int errors = 0;
   bool inToken = false;
+  const auto error = [&](rename_parse_error_t::kind_t kind, const QString& text) {
+    if (errors++ == 0 && firstError) *firstError = {kind, text};
+  };
   for (const QChar c : line) {
     if (c != QLatin1Char('/')) {
       buffer += c;
@@ -116,7 +119,7 @@ QList<rename_token_t> parseRenameLine(const QString& line, bool& ok) {
     if (!inToken) {
       if (!buffer.isEmpty()) tokens << literal(buffer);
     } else if (buffer.isEmpty()) {
-      ++errors;
+      error(rename_parse_error_t::EmptyToken, QString());
     } else {
       QString param;
       int number = 0;
@@ -127,7 +130,7 @@ QList<rename_token_t> parseRenameLine(const QString& line, bool& ok) {
         t.number = number;
         tokens << t;
       } else if (id <= 0) {
-        ++errors;
+        error(rename_parse_error_t::UnknownToken, buffer);
       } else {
         rename_token_t t;
         t.type = id;
@@ -139,7 +142,7 @@ QList<rename_token_t> parseRenameLine(const QString& line, bool& ok) {
     buffer.clear();
   }
   if (inToken)
-    ++errors;
+    error(rename_parse_error_t::Unclosed, buffer);
   else if (!buffer.isEmpty())
     tokens << literal(buffer);
   ok = errors == 0;

@@ -41,9 +41,17 @@ inline bool isShotTimeToken(int type) {
   return type >= kRenameFirstTime && type <= kRenameLocaleFormat;
 }
 
+// The first error of a pattern that does not parse.
+struct rename_parse_error_t {
+  enum kind_t { None, EmptyToken, UnknownToken, Unclosed };
+  kind_t kind = None;
+  QString text;  // the name that is no token, or the text after the unclosed "/"
+};
+
 // Parses a pattern; `ok` is true when it had no error. The list holds
-// every element that did parse, even when `ok` is false.
-QList<rename_token_t> parseRenameLine(const QString& line, bool& ok);
+// every element that did parse, even when `ok` is false. `firstError`,
+// when given, receives the first error.
+QList<rename_token_t> parseRenameLine(const QString& line, bool& ok, rename_parse_error_t* firstError = nullptr);
 // The id of a token name (the text between two "/"), -1 when it is none;
 // sets `param` for ids 22 and 23 and `number` for the "NFF" form (0 otherwise).
 int lookup_token(const QString& name, QString& param, int& number);

@@ -126,6 +126,10 @@ void KMO_WindowFilterHost::clearActiveFile() {
   d.thumbnailData->setFileActivationState(QString(), 0, false);
 }
 
+void KMO_WindowFilterHost::markActiveFile(const QString& path) {
+  d.thumbnailData->setFileActivationState(path, 3, false);  // 3: shown
+}
+
 QString KMO_WindowFilterHost::currentFile() const {
   return d.context.currentFile();
 }
@@ -176,10 +180,6 @@ void KMO_WindowFilterHost::setMessageText(const QString& text) {
 
 void KMO_WindowFilterHost::disableMessage() {
   d.shownFile->disableMessage();
-}
-
-void KMO_WindowFilterHost::noFile() {
-  d.shownFile->noFile(0, false);
 }
 
 void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags,

@@ -32,6 +32,7 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   bool isStandardSelectionMode() const override;
   int activeRow() const override;
   void clearActiveFile() override;
+  void markActiveFile(const QString& path) override;
   QString currentFile() const override;
   bool gridVisible() const override;
   bool gridWithoutRawRead() const override;
@@ -43,7 +44,6 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   void dropUndoSelection() override;
   void setMessageText(const QString& text) override;
   void disableMessage() override;
-  void noFile() override;
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
                              const QSet<QString>& removed) override;
   void recalculateStats() override;

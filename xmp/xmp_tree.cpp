@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 
+#include <climits>
 #include <utility>
 
 #include "xmp/xmp_complaints.h"
+#include "xmp/xmp_text_encoding.h"
 #include "xmp/xmp_toolkit.h"
 
 namespace {
@@ -76,6 +78,23 @@ bool KMO_XmpTree::parse(const char* data, size_t length) {
   if (!data || !length) {
     parseError_ = QStringLiteral("empty packet");
     return false;
+  }
+  // XMP in another encoding than UTF-8 is parsed from its text in UTF-8.
+  // (Bytes beyond what a byte array holds go to the toolkit as they are.)
+  const kmo_xmp_text_t text = length <= size_t(INT_MAX)
+                                  ? kmo_xmp_text_of(QByteArray::fromRawData(data, int(length)))
+                                  : kmo_xmp_text_t();
+  if (!text.keepable()) {
+    parseError_ = text.refusal;
+    return false;
+  }
+  if (text.converted()) {
+    if (text.utf8.isEmpty()) {
+      parseError_ = QStringLiteral("empty packet");
+      return false;
+    }
+    data = text.utf8.constData();
+    length = size_t(text.utf8.size());
   }
   bool parsed;
   QString complaint;

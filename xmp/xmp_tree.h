@@ -34,6 +34,9 @@ class KMO_XmpTree {
   // Replaces the tree by the parsed packet (no parse options). On a parse
   // error the tree is left empty, the answer is false and parseError()
   // tells why; the toolkit's own complaint is kept off the error stream.
+  // A packet in another text encoding than UTF-8 is parsed from its text
+  // converted to UTF-8 (xmp_text_encoding.h); one whose encoding cannot be
+  // converted does not parse.
   bool parse(const char* data, size_t length);
   bool parse(const QByteArray& packet) { return parse(packet.constData(), size_t(packet.size())); }
   // Why the last parse failed, in the toolkit's words; empty after a

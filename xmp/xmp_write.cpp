@@ -10,6 +10,7 @@
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_sidecar_write.h"
 #include "xmp/xmp_source.h"
+#include "xmp/xmp_text_encoding.h"
 #include "xmp/xmp_tree.h"
 #include "xmp/xmp_write_fields.h"
 
@@ -34,9 +35,20 @@ int storeInSidecar(const QString& imagePath, const KMO_XmpTree& tree, const KMO_
     qDebug() << "XMP Write, unknown error caught, most likely serialization error";
     return XMPR_FAILED;
   }
+  // The sidecar keeps the text encoding another program wrote it in; one
+  // that cannot be written again exactly is not overwritten.
+  QByteArray old;
+  readWholeSidecar(name, old);
+  const kmo_xmp_text_t encoding = kmo_xmp_text_of(old);
+  QByteArray bytes;
+  QString why = encoding.refusal;
+  if (!encoding.keepable() || !kmo_xmp_encode_like(encoding, text, bytes, why)) {
+    qDebug() << "XMP Write refused, the sidecar" << name << "for" << imagePath << "is left as it was:" << qPrintable(why);
+    return XMPR_ENCODING_REFUSED;
+  }
   if (!keepDamagedSidecar(name, writeError)) return XMPR_FAILED;
-  const bool ok = (config.flags & XMPW_ALTERNATE_WRITE) ? alternatewrite(name, imagePath, text, writeError)
-                                                         : writeSidecarText(name, imagePath, text, writeError);
+  const bool ok = (config.flags & XMPW_ALTERNATE_WRITE) ? alternatewrite(name, imagePath, bytes, writeError)
+                                                         : writeSidecarText(name, imagePath, bytes, writeError);
   if (!ok) return XMPR_FAILED;
   if (sidecarOut) *sidecarOut = name;
   return XMPR_WRITTEN;

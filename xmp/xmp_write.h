@@ -16,6 +16,9 @@ enum : int {
   XMPR_JPEG_NOT_PUT = 4,    // the toolkit did not put the XMP into the JPEG file
   XMPR_JPEG_READONLY = 8,   // the JPEG file is not writable
   XMPR_JPEG_NOT_FILE = 16,  // the JPEG path is not an existing regular file
+  // The sidecar is in a text encoding that cannot be written again exactly;
+  // it was left as it was (the reason is in the debug log).
+  XMPR_ENCODING_REFUSED = 32,
 };
 
 // Writes the fields of data that mask selects for imagePath, starting from

@@ -49,6 +49,13 @@ QString sidecarFailureText(const QString& target, int writeError) {
       .arg(native(target));
 }
 
+QString sidecarEncodingText(const QString& target) {
+  return QStringLiteral(
+             "XMP file for <b>%1</b> was left unchanged: it is written in a text encoding that cannot be written "
+             "again without changing what other programs stored in it.")
+      .arg(native(target));
+}
+
 QString valueKind(bool isLabel) { return isLabel ? QStringLiteral("label") : QStringLiteral("rating"); }
 
 bool isJpegName(const QString& path) {
@@ -154,9 +161,9 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
       r = host_.writeXMP(target, paired, other, data, mask, sidecarOnly, &pairedResult, &lastWriteError_);
     }
   }
-  if (r == XMPR_FAILED && dialogs)
+  if ((r == XMPR_FAILED || r == XMPR_ENCODING_REFUSED) && dialogs)
     host_.box(kmo_culling_box::SidecarWriteFailed, QStringLiteral("Cannot write to XMP file"),
-              sidecarFailureText(target, lastWriteError_));
+              r == XMPR_ENCODING_REFUSED ? sidecarEncodingText(target) : sidecarFailureText(target, lastWriteError_));
   // The XMP went into the sidecar, but the JPEG of the pair kept its old
   // values: say so the same way.
   if (r == XMPR_WRITTEN && (pairedResult & kJpegFailureBits) && dialogs)

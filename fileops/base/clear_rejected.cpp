@@ -200,7 +200,7 @@ QVector<kmo_listed_file_t> kmo_list_plain_files(int dirFd) {
     if (e->d_name[0] == '.') continue;
     struct stat st;
     if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-    files.append({QFile::decodeName(e->d_name), identityOf(st)});
+    files.append({QFile::decodeName(e->d_name), identityOf(st), QByteArray(e->d_name)});
   }
   ::closedir(d);
   std::sort(files.begin(), files.end(),
@@ -210,14 +210,16 @@ QVector<kmo_listed_file_t> kmo_list_plain_files(int dirFd) {
 
 kmo_clear_removal kmo_remove_listed_file(int dirFd, const QString& folder, const kmo_listed_file_t& file,
                                          bool readOnlyToo) {
-  const QByteArray name = QFile::encodeName(file.name);
+  const QByteArray name = file.native.isEmpty() ? QFile::encodeName(file.name) : file.native;
   struct stat st;
   if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? kmo_clear_removal::Gone : kmo_clear_removal::Failed;
   if (!S_ISREG(st.st_mode) || identityOf(st) != file.identity) return kmo_clear_removal::Changed;
-  const QString path = folder + QLatin1Char('/') + file.name;
+  const QString path = folder + QLatin1Char('/') + QFile::decodeName(name);
   file_attrs_t attrs;
-  getFileAttrs(attrs, path);
+  // A path whose name the process's codec cannot spell back still has the
+  // mode it was listed with.
+  if (!getFileAttrs(attrs, path)) attrs.mode = st.st_mode;
   if (attrs.locked() && !readOnlyToo) return kmo_clear_removal::ReadOnly;
   if (readOnlyToo) {
     unlockFile(path);

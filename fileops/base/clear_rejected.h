@@ -16,6 +16,9 @@
 struct kmo_listed_file_t {
   QString name;
   kmo_file_identity_t identity;
+  // The name's bytes on disk, which every call on the file uses: a name
+  // that is not valid text is still the file's name.
+  QByteArray native;
 };
 
 // What became of one listed file.

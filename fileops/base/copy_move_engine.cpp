@@ -6,6 +6,8 @@
 #include "fileops/base/copy_move_group.h"
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/copy_move_rules.h"
+#include "fileops/base/overwrite_question_rules.h"
+#include "fileops/base/transfer_debris.h"
 #include "vocab/kmo_undo_record.h"
 
 namespace {
@@ -81,6 +83,9 @@ void CopyMoveRun::run() {
 
   record.type = reject ? 6 : move ? 5 : 4;
   record.flags = selectionFlag;
+  // The destination is written: what a killed run left there is put right
+  // first.
+  kmo_sweep_transfer_debris(destination);
   startMs = lastEventsMs = host.nowMs();
   host.batchRunning(true);
   host.folderMonitorPaused(true);
@@ -179,7 +184,8 @@ void CopyMoveRun::loop() {
 }
 
 unsigned CopyMoveRun::decideConflicts(copy_move_group_t& group, bool moreFollow, int conflicts, bool anyReadOnly) {
-  const unsigned flags = conflictQuestionFlags(moreFollow, previousAnswer, baseFlags, anyReadOnly);
+  const unsigned flags = conflictQuestionFlags(moreFollow, previousAnswer, baseFlags, anyReadOnly) |
+                         (host.undoKept() ? 0u : unsigned(kmo_oq_no_undo));
   unsigned answer = conflictAnswerWithoutQuestion(conflicts, previousAnswer, flags);
   if (answer != 0) return answer;
   QString firstConflict;
@@ -205,7 +211,8 @@ unsigned CopyMoveRun::decideConflicts(copy_move_group_t& group, bool moreFollow,
     return answer;
   }
   if (progressMade) host.progressVisible(false);
-  answer = host.askOverwrite(firstConflict, folder, conflicts, (moreFollow ? 0x20u : 0u) | answer | 0x200u);
+  answer = host.askOverwrite(firstConflict, folder, conflicts, (moreFollow ? 0x20u : 0u) | answer | 0x200u |
+                                                                    (flags & kmo_oq_no_undo));
   if (progressMade) host.progressVisible(true);
   // Auto resolve is disabled in that question; an answer without a choice
   // leaves the group alone.

@@ -55,6 +55,9 @@ class KMO_CopyMoveHost : public virtual KMO_FileOpRunPort {
   virtual bool ask(kmo_cm_box kind, const QString& title, const QString& text) = 0;
   // The name-conflict question; answers its answer word.
   virtual unsigned askOverwrite(const QString& fileName, const QString& folder, int conflicts, unsigned flags) = 0;
+  // Whether the operation's undo record is kept, so that the files a
+  // Replace takes the place of can be brought back.
+  virtual bool undoKept() = 0;
 
   // --- the files ---
   // Whether this process may write the existing file (asked of the file

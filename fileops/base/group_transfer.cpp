@@ -1,6 +1,8 @@
 #include "fileops/base/group_transfer.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +13,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "vocab/file_attributes.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/transfer_debris.h"
+#include "vocab/file_attributes.h"
 #include "vocab/file_times.h"
 
 namespace {
@@ -24,10 +27,11 @@ struct member_t {
   KMO_Undo_filePair pair;  // from, final to
   QString suffix;
   QString temp;       // its temporary path in the destination
-  QString aside;      // where the destination file it replaces was set aside
+  QString aside;      // where the destination file it replaces is set aside
   filedate_t times;
   file_attrs_t attrs;
   QString sourceSum;
+  bool copyKind = true;   // the journal says its temporary file is a copy
   bool inTemp = false;    // reached its temporary name
   bool copied = false;    // the temporary file is a copy: the source is still in place
   bool unlocked = false;  // the source's lock was cleared for the move
@@ -41,9 +45,13 @@ QString suffixOf(const QString& path) {
   return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
-QString nameWithSuffix(const QString& base, const QString& suffix) {
-  return suffix.isEmpty() ? base : base + QLatin1Char('.') + suffix;
+bool sameDeviceAs(const QString& file, const QString& folder) {
+  struct stat a, b;
+  return ::lstat(QFile::encodeName(file).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(folder).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
+
+bool diskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
 class GroupTransfer {
  public:
@@ -69,6 +77,9 @@ class GroupTransfer {
 
  private:
   void chooseNames();
+  bool writeJournal();
+  bool commitJournal();
+  void removeJournal();
   bool phase1();
   bool toTemp(member_t& m, int k);
   bool verifyCopies();
@@ -77,62 +88,96 @@ class GroupTransfer {
   bool removeSources();
   void rollBack();
   void putAsideBack(member_t& m);
-  void dropAside(member_t& m);
-  QList<KMO_Undo_filePair> donePairs() const;
+  void dropTemp(member_t& m);
   QList<KMO_Undo_filePair> finalPairs() const;
+  int failedWith(int error) const;
 
   KMO_TransferIO& io_;
   const QString folder_;
   const bool move_, replace_, verify_, allowLocked_;
   QList<member_t> members_;
+  QString journal_;   // the journal's path while it is written, then the commit's
+  QString base_;
   bool verifyFailed_ = false;
+  int failErrno_ = 0;  // errno of the call that failed the first phase
 };
 
 void GroupTransfer::chooseNames() {
-  QStringList suffixes;
-  for (const member_t& m : members_) suffixes.append(m.suffix);
-  const QString temp = kmo_transfer_temp_name(folder_, suffixes, kmo_transfer_temp_start(QCoreApplication::applicationPid()));
-  for (member_t& m : members_) m.temp = QDir(folder_).absoluteFilePath(nameWithSuffix(temp, m.suffix));
-
-  bool replaces = false;
-  QStringList finalSuffixes = suffixes;
+  QStringList suffixes, replacedNames;
   for (const member_t& m : members_) {
-    finalSuffixes.append(suffixOf(m.pair.to));
-    replaces = replaces || (replace_ && io_.exists(m.pair.to));
+    suffixes.append(m.suffix);
+    if (replace_ && io_.exists(m.pair.to)) replacedNames.append(QFileInfo(m.pair.to).fileName());
   }
-  if (replaces) {
-    // The replaced files wait under a name of their own until the group is
-    // complete, so a failure can put them back.
-    const QString aside = kmo_transfer_temp_name(folder_, finalSuffixes, kmo_transfer_temp_next(temp));
-    for (member_t& m : members_)
-      if (io_.exists(m.pair.to)) m.aside = QDir(folder_).absoluteFilePath(nameWithSuffix(aside, suffixOf(m.pair.to)));
+  base_ = kmo_transfer_temp_name(folder_, suffixes, replacedNames,
+                                 kmo_transfer_temp_start(QCoreApplication::applicationPid()));
+  const QDir dir(folder_);
+  journal_ = dir.absoluteFilePath(kmo_transfer_journal_name(base_, false));
+  for (member_t& m : members_) {
+    m.temp = dir.absoluteFilePath(kmo_transfer_part_name(base_, m.suffix));
+    // A move within one file system renames its members; elsewhere they
+    // are copied, and the sources go only once the copies are in place.
+    m.copyKind = !move_ || !sameDeviceAs(m.pair.from, folder_);
+    // The replaced files wait under names of their own until the group is
+    // complete, so a failure can put them back, and after that until the
+    // undo can no longer run.
+    if (replace_ && io_.exists(m.pair.to))
+      m.aside = dir.absoluteFilePath(kmo_transfer_replaced_name(base_, QFileInfo(m.pair.to).fileName()));
   }
   // Written before anything moves, so that the files of a run that was
-  // killed half-way can be recognised and put right by hand.
+  // killed half-way can be recognised; the journal says the same.
   for (const member_t& m : members_) {
     qInfo().noquote() << "Group transfer:" << m.pair.from << "temporary" << m.temp << "final" << m.pair.to
                       << (m.aside.isEmpty() ? QString() : QStringLiteral("replaced file aside ") + m.aside);
   }
 }
 
+bool GroupTransfer::writeJournal() {
+  QList<kmo_transfer_entry_t> entries;
+  for (const member_t& m : members_) entries.append({m.copyKind, m.pair.from, m.temp, m.pair.to, m.aside});
+  if (kmo_write_transfer_journal(journal_, entries)) return true;
+  failErrno_ = errno;
+  qWarning().noquote() << "Group transfer: the journal" << journal_ << "could not be written:" << strerror(failErrno_);
+  return false;
+}
+
+// Every member is in place and verified: from here on a killed run is
+// completed rather than taken back.
+bool GroupTransfer::commitJournal() {
+  const QString committed = QDir(folder_).absoluteFilePath(kmo_transfer_journal_name(base_, true));
+  if (!io_.renameNoReplace(journal_, committed)) return false;
+  journal_ = committed;
+  return true;
+}
+
+void GroupTransfer::removeJournal() {
+  if (!io_.removeFile(journal_)) qWarning().noquote() << "Group transfer: journal left behind:" << journal_;
+}
+
 bool GroupTransfer::toTemp(member_t& m, int k) {
   if (verify_) m.sourceSum = io_.checksum(m.pair.from);
   io_.enterStep(kmo_transfer_step_t::Phase1, k);
-  if (move_) {
+  if (move_ && !m.copyKind) {
     if (allowLocked_) m.unlocked = unlockFile(m.pair.from) || true;
     if (io_.renameNoReplace(m.pair.from, m.temp)) return m.inTemp = true;
-    // Across file systems the source stays where it is until its copy is
-    // synced, verified and named.
-    const bool crossDevice = errno == EXDEV;
+    failErrno_ = errno;
+    const bool crossDevice = failErrno_ == EXDEV;
     if (m.unlocked) {
       restoreFileAttrs(m.attrs, m.pair.from);
       m.unlocked = false;
     }
-    if (!crossDevice || !io_.copyFile(m.pair.from, m.temp)) return false;
-    return m.inTemp = m.copied = true;
+    if (!crossDevice) return false;
+    // One file system under two mounts: the member is copied after all,
+    // and the journal says so before the copy starts.
+    m.copyKind = true;
+    if (!writeJournal()) return false;
   }
-  // A copy reads its source and never changes it, locked or not.
-  if (!io_.copyFile(m.pair.from, m.temp)) return false;
+  // A copy reads its source and never changes it, locked or not. Across
+  // file systems the source stays where it is until its copy is synced,
+  // verified and named.
+  if (!io_.copyFile(m.pair.from, m.temp)) {
+    failErrno_ = errno;
+    return false;
+  }
   return m.inTemp = m.copied = true;
 }
 
@@ -240,34 +285,30 @@ void GroupTransfer::putAsideBack(member_t& m) {
     qWarning().noquote() << "Group transfer: replaced file left as" << m.aside << "for" << m.pair.to;
 }
 
-void GroupTransfer::dropAside(member_t& m) {
-  if (!m.setAside) return;
-  if (io_.removeFile(m.aside))
-    m.setAside = false;
-  else
-    qWarning().noquote() << "Group transfer: replaced file could not be removed:" << m.aside;
+// A copy that did not take its final name goes again; its source is in
+// place.
+void GroupTransfer::dropTemp(member_t& m) {
+  if (!m.inTemp || m.final) return;
+  io_.removeFile(m.temp);
+  m.inTemp = false;
+  putAsideBack(m);
 }
 
-// The members that reached the destination, under the name each has now.
-QList<KMO_Undo_filePair> GroupTransfer::donePairs() const {
+// The members under their final names; a member that replaced a file names
+// where that file is kept.
+QList<KMO_Undo_filePair> GroupTransfer::finalPairs() const {
   QList<KMO_Undo_filePair> pairs;
   for (const member_t& m : members_) {
-    if (!m.inTemp) continue;
+    if (!m.final) continue;
     KMO_Undo_filePair pair = m.pair;
-    if (!m.final) {
-      pair.to = m.temp;
-      pair.made = kmo_read_file_identity(m.temp);
-    }
+    pair.replaced = m.setAside ? m.aside : QString();
     pairs.append(pair);
   }
   return pairs;
 }
 
-QList<KMO_Undo_filePair> GroupTransfer::finalPairs() const {
-  QList<KMO_Undo_filePair> pairs;
-  for (const member_t& m : members_)
-    if (m.final) pairs.append(m.pair);
-  return pairs;
+int GroupTransfer::failedWith(int error) const {
+  return error | (diskFull(failErrno_) ? KMO_TRANSFER_DISK_FULL : 0);
 }
 
 QList<KMO_Undo_filePair> GroupTransfer::run(int& error) {
@@ -277,34 +318,44 @@ QList<KMO_Undo_filePair> GroupTransfer::run(int& error) {
     return {};
   }
   chooseNames();
+  if (!writeJournal()) {
+    error = failedWith(KMO_TRANSFER_TEMP_FAILED);
+    return {};
+  }
   if (!phase1() || !verifyCopies()) {
     rollBack();
-    error = KMO_TRANSFER_TEMP_FAILED | (verifyFailed_ ? KMO_TRANSFER_VERIFY_FAILED : 0);
+    removeJournal();
+    error = failedWith(KMO_TRANSFER_TEMP_FAILED | (verifyFailed_ ? KMO_TRANSFER_VERIFY_FAILED : 0));
     return {};
   }
   if (!setAsideReplaced()) {
+    // Nothing is replaced: the copies go again, moved files go back.
+    rollBack();
+    removeJournal();
     error = KMO_TRANSFER_REPLACE_FAILED;
-    for (member_t& m : members_) putAsideBack(m);
-    if (move_) {
-      rollBack();
-      return {};
-    }
-    // The copies stay under their temporary names, listed so that undoing
-    // the copy removes them.
-    return donePairs();
+    return {};
+  }
+  if (!commitJournal()) {
+    rollBack();
+    removeJournal();
+    error = KMO_TRANSFER_TEMP_FAILED;
+    return {};
   }
   io_.betweenPhases();
   if (phase2() > 0) {
     error = KMO_TRANSFER_FINAL_FAILED;
     if (move_) {
       rollBack();
+      removeJournal();
       return {};
     }
-    for (member_t& m : members_) m.final ? dropAside(m) : putAsideBack(m);
-    return donePairs();
+    // The copies that took their names stay; the others go again.
+    for (member_t& m : members_) dropTemp(m);
+    removeJournal();
+    return finalPairs();
   }
   const bool sourcesGone = !move_ || removeSources();
-  for (member_t& m : members_) m.final ? dropAside(m) : putAsideBack(m);
+  removeJournal();
   error = sourcesGone ? KMO_TRANSFER_DONE : (KMO_TRANSFER_TEMP_FAILED | KMO_TRANSFER_SOURCE_KEPT);
   return finalPairs();
 }
@@ -313,6 +364,7 @@ QList<KMO_Undo_filePair> GroupTransfer::run(int& error) {
 
 QString kmo_transfer_error_text(int error) {
   if (error & KMO_TRANSFER_VERIFY_FAILED) return QStringLiteral("data verification error, destination file removed");
+  if (error & KMO_TRANSFER_DISK_FULL) return QStringLiteral("the destination disk is full, nothing was written there");
   if (error & KMO_TRANSFER_TEMP_FAILED && !(error & KMO_TRANSFER_SOURCE_KEPT))
     return QStringLiteral("unable to create temporary files");
   if (error & KMO_TRANSFER_REPLACE_FAILED) return QStringLiteral("unable to overwrite old files");
@@ -387,18 +439,20 @@ QString kmo_transfer_temp_next(const QString& name) {
   return next;
 }
 
-QString kmo_transfer_temp_name(const QString& folder, const QStringList& suffixes, const QString& start) {
+QString kmo_transfer_temp_name(const QString& folder, const QStringList& suffixes, const QStringList& replacedNames,
+                               const QString& start) {
   const QDir dir(folder);
+  const auto taken = [&dir](const QString& name) {
+    struct stat st;
+    return ::lstat(QFile::encodeName(dir.absoluteFilePath(name)).constData(), &st) == 0;
+  };
   QString candidate = start;
   // The sequence has far more names than any folder has files.
   for (int attempt = 0; attempt < 1000000; ++attempt, candidate = kmo_transfer_temp_next(candidate)) {
-    bool taken = false;
-    for (const QString& suffix : suffixes) {
-      struct stat st;
-      taken = ::lstat(QFile::encodeName(dir.absoluteFilePath(nameWithSuffix(candidate, suffix))).constData(), &st) == 0;
-      if (taken) break;
-    }
-    if (!taken) return candidate;
+    bool free = !taken(kmo_transfer_journal_name(candidate, false)) && !taken(kmo_transfer_journal_name(candidate, true));
+    for (const QString& suffix : suffixes) free = free && !taken(kmo_transfer_part_name(candidate, suffix));
+    for (const QString& name : replacedNames) free = free && !taken(kmo_transfer_replaced_name(candidate, name));
+    if (free) return candidate;
   }
   return candidate;
 }

@@ -20,8 +20,24 @@ bool sameDevice(const QByteArray& from, const QByteArray& toFolder) {
   return ::lstat(from.constData(), &a) == 0 && ::stat(toFolder.constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
-// Writes all of data, going on after short writes and interruptions.
-bool writeAll(int fd, const char* data, ssize_t size) {
+bool copyContent(int in, int out) {
+  static constexpr ssize_t blockSize = 1 << 20;
+  QByteArray block(int(blockSize), Qt::Uninitialized);
+  for (;;) {
+    const ssize_t n = ::read(in, block.data(), size_t(blockSize));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    if (!kmo_write_all(out, block.constData(), n)) return false;
+  }
+}
+
+KMO_TransferIO systemTransferIO;
+KMO_TransferIO* currentTransferIO = &systemTransferIO;
+
+}  // namespace
+
+bool kmo_write_all(int fd, const char* data, qint64 size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size_t(size));
     if (n < 0 && errno == EINTR) continue;
@@ -31,23 +47,6 @@ bool writeAll(int fd, const char* data, ssize_t size) {
   }
   return true;
 }
-
-bool copyContent(int in, int out) {
-  static constexpr ssize_t blockSize = 1 << 20;
-  QByteArray block(int(blockSize), Qt::Uninitialized);
-  for (;;) {
-    const ssize_t n = ::read(in, block.data(), size_t(blockSize));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (!writeAll(out, block.constData(), n)) return false;
-  }
-}
-
-KMO_TransferIO systemTransferIO;
-KMO_TransferIO* currentTransferIO = &systemTransferIO;
-
-}  // namespace
 
 bool KMO_TransferIO::renameNoReplace(const QString& from, const QString& to) {
   const QByteArray a = native(from), b = native(to);

@@ -42,6 +42,10 @@ class KMO_TransferIO {
   virtual void betweenPhases();
 };
 
+// Writes all of data to the open file, going on after short writes and
+// interruptions; false with errno set when a write fails.
+bool kmo_write_all(int fd, const char* data, qint64 size);
+
 // The instance in use; the system's calls unless replaced.
 KMO_TransferIO& kmo_transfer_io();
 // Puts `io` in place (null restores the system's calls) and answers the one

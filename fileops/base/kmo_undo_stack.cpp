@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "fileops/base/transfer_debris.h"
+
 // The reject title keeps its two blanks before "for".
 const char* const _undoTitles[11] = {
     "Undo last file operation",
@@ -27,11 +29,13 @@ QString kmo_undo_action_text(int count, const KMO_Undo_record& newest) {
   return QString::fromLatin1(_undoTitles[newest.type]).arg(newest.items.size());
 }
 
+KMO_UndoStack::~KMO_UndoStack() { clear(); }
+
 void KMO_UndoStack::push(const KMO_Undo_record& record, int undoDepth) {
   records.append(record);
   ++pushes;
   const int limit = kmo_undo_depth_limit(undoDepth);
-  while (records.size() > limit) records.removeFirst();
+  while (records.size() > limit) kmo_discard_replaced_files(records.takeFirst());
 }
 
 void KMO_UndoStack::popNewest() {
@@ -41,6 +45,7 @@ void KMO_UndoStack::popNewest() {
 }
 
 void KMO_UndoStack::clear() {
+  for (const KMO_Undo_record& record : records) kmo_discard_replaced_files(record);
   records.clear();
   undoneRecord = KMO_Undo_record();
   ++clears;

@@ -1,7 +1,10 @@
 #pragma once
 // The undo stack of the main window: the undoable operations, oldest first,
 // at most "UndoDepth" of them, and the record an undo of a copy or move keeps
-// until the re-read folder list has come back. It lives in memory only.
+// until the re-read folder list has come back. It lives in memory only. The
+// files that copies and moves replaced are kept aside while their records
+// are on the stack; a record that leaves it without being undone (pushed
+// out, the stack cleared or ended) takes them with it.
 #include <QList>
 #include <QString>
 
@@ -29,12 +32,19 @@ class KMO_UndoStack {
   int pops = 0;
   int clears = 0;
 
+  KMO_UndoStack() = default;
+  ~KMO_UndoStack();
+  KMO_UndoStack(const KMO_UndoStack&) = delete;
+  KMO_UndoStack& operator=(const KMO_UndoStack&) = delete;
+
   // Appends a copy of the record, then drops the oldest records until at
   // most the limit of `undoDepth` remain.
   void push(const KMO_Undo_record& record, int undoDepth);
-  // Drops the newest record; nothing when empty.
+  // Drops the newest record once it was undone (its undo dealt with its
+  // files); nothing when empty.
   void popNewest();
-  // Empties the stack and the kept record.
+  // Empties the stack and the kept record; the replaced files the records
+  // keep are deleted.
   void clear();
   int size() const { return records.size(); }
   bool isEmpty() const { return records.isEmpty(); }

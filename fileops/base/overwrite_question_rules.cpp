@@ -22,13 +22,19 @@ overwrite_question_form_t overwriteQuestionForm(const QString& fileName, const Q
                     : QString();
   const QString sameFolderNote =
       sameFolder && !readOnly ? QStringLiteral("<br/><i>Replace is disabled: copying to current folder</i>") : QString();
+  form.replaceEnabled = !readOnly && !sameFolder;
+  // Otherwise the files a Replace takes the place of are kept until the
+  // undo can no longer run.
+  const QString noUndoNote = (flags & kmo_oq_no_undo) && form.replaceEnabled
+                                 ? QStringLiteral("<br/><i>Replace can not be undone: the replaced files are "
+                                                  "deleted for good</i>")
+                                 : QString();
   // One pass over the placeholders, so a "%" in a name is never taken for one.
-  const QString text = QStringLiteral("A file <b>%1</b> %3 already exists in<br><b> %2</b>%4%5%6")
+  const QString text = QStringLiteral("A file <b>%1</b> %3 already exists in<br><b> %2</b>%4%5%6%7")
                            .arg(QDir::toNativeSeparators(fileName), QDir::toNativeSeparators(folder), others,
-                                readOnlyNote, resolveNote, sameFolderNote);
+                                readOnlyNote, resolveNote, sameFolderNote, noUndoNote);
   form.text = text;
   form.autoResolveEnabled = !resolveFailed;
-  form.replaceEnabled = !readOnly && !sameFolder;
   form.stopShown = flags & kmo_oq_more_files;
   form.applyToAllShown = form.stopShown;
   form.labelWidthChars = std::max(45, int(folder.size()));

@@ -10,6 +10,7 @@ enum kmo_overwrite_question_bits : unsigned {
   kmo_oq_read_only = 0x40,      // an existing destination is not writable
   kmo_oq_resolve_failed = 0x200,  // automatic renaming failed 20 times
   kmo_oq_same_folder = 0x400,   // a copy into the folder the file comes from
+  kmo_oq_no_undo = 0x800,       // no undo is kept: a replaced file is gone for good
 };
 
 // Bits of the answer word.

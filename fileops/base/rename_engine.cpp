@@ -27,9 +27,10 @@ bool sameInode(const QString& a, const QString& b) {
          sa.st_ino == sb.st_ino;
 }
 
-// A name that would hide the file, or no name at all.
+// A name that would hide the file, leave its folder, or no name at all.
 bool unusableBaseName(const QString& base) {
-  return base.isEmpty() || base.startsWith(QLatin1Char('.'));
+  return base.isEmpty() || base.startsWith(QLatin1Char('.')) || base.contains(QLatin1Char('/')) ||
+         base.contains(QChar(0));
 }
 
 void addName(QSet<QString>& names, const QString& name) {
@@ -109,6 +110,10 @@ QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset
   const QString suffix = source.file.suffix();
   QString newBase = applyRenameLine(oldBase, rules.tokens, shotTime, milliseconds, rules.sequence);
   const QStringList suffixes = QStringList{suffix} + associatedSuffixes(source);
+  // A name the file would share with another image's sidecar conflicts too.
+  QStringList checked = suffixes;
+  for (const QString& adopted : source.adoptedSuffixes)
+    if (!adopted.isEmpty() && !checked.contains(adopted)) checked << adopted;
 
   if (newBase == oldBase) {
     error.code = RENAME_SAME_NAME;
@@ -122,12 +127,12 @@ QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset
   }
   if (newBase.compare(oldBase, Qt::CaseInsensitive) != 0) {
     QString takenName, takenSuffix;
-    if (hasConflict(newBase, folder, suffixes, names, takenName, takenSuffix)) {
+    if (hasConflict(newBase, folder, checked, names, takenName, takenSuffix)) {
       bool found = false;
       if (rules.policy & RENAME_POLICY_NUMBERED) {
         for (int n = 1; n <= kMaxNumberedSuffix && !found; ++n) {
           const QString candidate = QStringLiteral("%1-(%2)").arg(newBase).arg(n);
-          if (!hasConflict(candidate, folder, suffixes, names, takenName, takenSuffix)) {
+          if (!hasConflict(candidate, folder, checked, names, takenName, takenSuffix)) {
             newBase = candidate;
             found = true;
           }
@@ -136,7 +141,9 @@ QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset
       if (!found) {
         error.code = RENAME_CONFLICT;
         error.target = takenName;
-        error.source = dir.absoluteFilePath(nameOf(oldBase, takenSuffix));
+        // A sidecar name the file would take over: the file itself is what conflicts.
+        error.source = suffixes.contains(takenSuffix) ? dir.absoluteFilePath(nameOf(oldBase, takenSuffix))
+                                                      : source.file.absoluteFilePath();
         return {};
       }
     }
@@ -151,7 +158,7 @@ QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset
     error.target = mainNew;
     return {};
   }
-  pairs << KMO_Undo_filePair{mainOld, mainNew, 0, {}};
+  pairs << KMO_Undo_filePair{mainOld, mainNew, 0, {}, {}};
   for (const rename_assoc_t& a : source.associated) {
     const QString oldPath = a.file.absoluteFilePath();
     const QString newPath = dir.absoluteFilePath(nameOf(newBase, a.suffix));
@@ -162,7 +169,7 @@ QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset
       error.target = newPath;
       return {};
     }
-    pairs << KMO_Undo_filePair{oldPath, newPath, a.kind, {}};
+    pairs << KMO_Undo_filePair{oldPath, newPath, a.kind, {}, {}};
   }
   error.code = RENAME_DONE;
   for (const KMO_Undo_filePair& p : pairs) {

@@ -44,6 +44,9 @@ class KMO_RenameHost : public virtual KMO_FileOpRunPort {
   // The image's XMP sidecar and its name suffix after the base name; empty
   // when it has none.
   virtual QString xmpSidecar(const QString& path, QString& suffix) = 0;
+  // The name suffix after the base name that a sidecar of the image would
+  // have under the naming scheme ("xmp", or the image's suffix and ".xmp").
+  virtual QString sidecarSuffixFor(const QString& path) = 0;
   // The configured additional suffixes of a file.
   virtual QStringList additionalSuffixes(const QString& path) = 0;
 

@@ -128,7 +128,10 @@ rename_source_t sourceForRow(KMO_RenameHost& host, int row) {
   QString suffix;
   if (useXmp) {
     const QString sidecar = host.xmpSidecar(path, suffix);
-    if (!sidecar.isEmpty()) addCompanion(source, QFileInfo(sidecar), suffix, RENAME_XMP_SIDECAR);
+    if (!sidecar.isEmpty())
+      addCompanion(source, QFileInfo(sidecar), suffix, RENAME_XMP_SIDECAR);
+    else
+      source.adoptedSuffixes << host.sidecarSuffixFor(path);
   }
   const QDir dir = source.file.absoluteDir();
   for (const QString& extra : host.additionalSuffixes(path)) {
@@ -282,7 +285,7 @@ bool runUndoRename(KMO_RenameHost& host, const KMO_Undo_record& record) {
     if (failed.isEmpty()) {
       ++undone;
       for (const KMO_Undo_filePair& pair : item.files)
-        result.files << KMO_Undo_filePair{pair.to, pair.from, pair.kind, {}};
+        result.files << KMO_Undo_filePair{pair.to, pair.from, pair.kind, {}, {}};
       if (!item.files.isEmpty() && (item.bits & FUF_CURRENT)) {
         newCurrent = item.files.first().from;
         renamedCurrent = item.files.first().to;
@@ -355,6 +358,31 @@ QString formatErrorMessage(const QList<rename_source_t>& sources, const QList<re
   return QStringLiteral("%1: %2 %3").arg(title, name, tail);
 }
 
+const char* const kRenamePatternProblemTitle = "Rename pattern error";
+
+QString renamePatternProblem(const QString& pattern) {
+  bool ok = false;
+  rename_parse_error_t error;
+  parseRenameLine(pattern, ok, &error);
+  const QString shown = pattern.toHtmlEscaped();
+  const QString tokens = QStringLiteral(
+      "<p><i>Tokens are written between two \"/\", as in /Filename/; a file name can not hold \"/\"</i>");
+  if (ok) return pattern.isEmpty() ? QStringLiteral("No new name was given: nothing is renamed") : QString();
+  switch (error.kind) {
+    case rename_parse_error_t::EmptyToken:
+      return QStringLiteral("The pattern <b>%1</b> holds \"//\", a token without a name: nothing is renamed%2")
+          .arg(shown, tokens);
+    case rename_parse_error_t::UnknownToken:
+      return QStringLiteral("In the pattern <b>%1</b>, <b>%2</b> between \"/\" is not a token: nothing is renamed%3")
+          .arg(shown, error.text.toHtmlEscaped(), tokens);
+    case rename_parse_error_t::Unclosed:
+    case rename_parse_error_t::None:
+      break;
+  }
+  return QStringLiteral("In the pattern <b>%1</b> a \"/\" opens a token that is not closed: nothing is renamed%2")
+      .arg(shown, tokens);
+}
+
 QStringList renameReportLines(const rename_result_t& result) {
   QStringList lines;
   if (!result.failed.isEmpty())
@@ -407,8 +435,15 @@ void runBatchRename(KMO_RenameHost& host, const kmo_filelist_t& files, const QSt
   rename_ruleset_t rules;
   rename_result_t result;
   bool success = false;
-  if (host.runRenameDialog(sources.first(), sources.size(), associatedCount(sources), storedStart, rules) &&
-      !rules.tokens.isEmpty()) {
+  const bool accepted =
+      host.runRenameDialog(sources.first(), sources.size(), associatedCount(sources), storedStart, rules);
+  // A pattern that gives no name renames nothing, and the user is told why.
+  const QString problem = accepted && rules.tokens.isEmpty() ? renamePatternProblem(rules.pattern) : QString();
+  if (!problem.isEmpty()) {
+    host.log(QStringLiteral("renameFiles: pattern %1 gives no name").arg(rules.pattern));
+    host.reportBox(false, QString::fromLatin1(kRenamePatternProblemTitle), problem, 45);
+  }
+  if (accepted && !rules.tokens.isEmpty()) {
     const int before = rules.sequence;
     result = runRenameFiles(host, sources, rules, folder, undoFlags);
     const bool sequenceUsed = rules.usesSequence();

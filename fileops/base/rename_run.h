@@ -34,6 +34,12 @@ bool resolveRenameSource(KMO_RenameHost& host, const QList<int>& rows, QString& 
 QString formatErrorMessage(const QList<rename_source_t>& sources, const QList<rename_error_t>& errors,
                            const QString& title);
 
+// Why a pattern gives no new name (it does not parse, or is empty); empty
+// for a pattern that does.
+QString renamePatternProblem(const QString& pattern);
+// The title of the box that says so.
+extern const char* const kRenamePatternProblemTitle;
+
 // The lines of the report of a run, with its closing line; empty when
 // everything was renamed.
 QStringList renameReportLines(const rename_result_t& result);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "fileops/base/transfer_debris.h"
 #include "vocab/file_attributes.h"
 #include "vocab/file_identity.h"
 #include "vocab/kmo_undo_record.h"
@@ -26,6 +27,7 @@ class UndoRun {
   // False when the loop is to stop.
   bool progressStep(int i);
   void undoPair(const KMO_Undo_filePair& pair, QStringList& failed);
+  void restoreReplaced(const KMO_Undo_filePair& pair, QStringList& failed);
   // False when the user chose to stop.
   bool reportFailures(const QStringList& failed);
   void passEvents();
@@ -57,7 +59,14 @@ bool UndoRun::run() {
     if (!progressStep(i)) break;
     QStringList failed;
     for (const KMO_Undo_filePair& pair : record.items.at(i).files) undoPair(pair, failed);
-    if (!reportFailures(failed)) break;
+    if (!reportFailures(failed)) {
+      // The record leaves the stack: the replaces of the items not undone
+      // are final.
+      KMO_Undo_record rest;
+      rest.items = record.items.mid(i + 1);
+      kmo_discard_replaced_files(rest);
+      break;
+    }
     passEvents();
   }
   finish();
@@ -103,22 +112,42 @@ bool UndoRun::progressStep(int i) {
 void UndoRun::undoPair(const KMO_Undo_filePair& pair, QStringList& failed) {
   const QString name = QFileInfo(pair.to).fileName();
   if (!move) {
-    if (!host.exists(pair.to)) return;
-    // Only the file the copy made is removed: one edited or replaced since
-    // is the user's and stays.
-    const bool unchanged = pair.made.isRecorded() && kmo_read_file_identity(pair.to) == pair.made;
-    if (!unchanged || !host.remove(pair.to)) failed << name;
+    if (host.exists(pair.to)) {
+      // Only the file the copy made is removed: one edited or replaced since
+      // is the user's and stays.
+      const bool unchanged = pair.made.isRecorded() && kmo_read_file_identity(pair.to) == pair.made;
+      if (!unchanged || !host.remove(pair.to)) failed << name;
+    }
+    restoreReplaced(pair, failed);
     return;
   }
   file_attrs_t attrs;
   host.readAttrs(attrs, pair.to);
   if (host.pref("AllowMoveLockedFiles") > 0) host.unlock(pair.to);
-  if (!host.exists(pair.to)) return;
-  if (host.renameNoReplace(pair.to, pair.from)) {
-    host.restoreAttrs(attrs, pair.from);
+  if (host.exists(pair.to)) {
+    if (host.renameNoReplace(pair.to, pair.from)) {
+      host.restoreAttrs(attrs, pair.from);
+    } else {
+      host.restoreAttrs(attrs, pair.to);
+      failed << name;
+    }
+  }
+  restoreReplaced(pair, failed);
+}
+
+// The file the copy or move replaced takes its name back; when that name
+// is still taken (the copy was kept), it comes back beside it under a
+// numbered name rather than being lost.
+void UndoRun::restoreReplaced(const KMO_Undo_filePair& pair, QStringList& failed) {
+  if (pair.replaced.isEmpty() || !host.exists(pair.replaced)) return;
+  const QString took = kmo_restore_replaced_file(pair.replaced, pair.to);
+  if (took.isEmpty()) {
+    host.log(QStringLiteral("Undo: the replaced file %1 could not take its name %2 back").arg(pair.replaced, pair.to));
+    failed << QFileInfo(pair.to).fileName();
+  } else if (took != pair.to) {
+    host.log(QStringLiteral("Undo: the replaced file of %1 is back as %2").arg(pair.to, took));
   } else {
-    host.restoreAttrs(attrs, pair.to);
-    failed << name;
+    host.log(QStringLiteral("Undo: the replaced file %1 is back").arg(pair.to));
   }
 }
 

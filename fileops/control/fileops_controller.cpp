@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QStackedWidget>
+#include <QThreadPool>
 
 #include "app/base/action_features.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -16,6 +17,7 @@
 #include "fileops/base/batch_rule.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/base/transfer_debris.h"
 #include "fileops/control/window_copy_move.h"
 #include "fileops/control/window_external_programs.h"
 #include "fileops/control/window_folder_ops.h"
@@ -54,9 +56,12 @@ KMO_FileOpsController::KMO_FileOpsController(const kmo_fileops_parts_t& parts, k
             fileMenuSetupOps(MMO_CurrentFileChanged, target, listEmpty, -1, flags);
           });
   // A new shown folder may end the undo history, unless the list spans
-  // several folders.
+  // several folders. What a killed run left in it is put right, off the
+  // interface thread: the files of this process are never touched there.
   connect(&w_.context, &KMO_Context::currentFolderChanged, this, [this](const QString& folder) {
-    if (folder.isEmpty() || !images_.road()) return;
+    if (folder.isEmpty()) return;
+    QThreadPool::globalInstance()->start([folder] { kmo_sweep_transfer_debris(folder); });
+    if (!images_.road()) return;
     const browsingMode_t mode = images_.road()->browsing().browsingMode;
     if (mode != BrowseSubfolders && mode != BrowseFixedList) clearUndoIfNeeded(folder);
   });

@@ -30,6 +30,7 @@
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/base/overwrite_question_rules.h"
 #include "fileops/control/fileops_boxes.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_model_rows.h"
@@ -222,8 +223,13 @@ bool KMO_WindowCopyMove::ask(kmo_cm_box kind, const QString& title, const QStrin
 
 unsigned KMO_WindowCopyMove::askOverwrite(const QString& fileName, const QString& folder, int conflicts,
                                           unsigned flags) {
-  return askOverwriteBox(fileName, folder, conflicts, flags);
+  log(QStringLiteral("File name conflict asked: %1").arg(overwriteQuestionForm(fileName, folder, conflicts, flags).text));
+  const unsigned answer = askOverwriteBox(fileName, folder, conflicts, flags);
+  log(QStringLiteral("File name conflict answered with %1").arg(answer));
+  return answer;
 }
+
+bool KMO_WindowCopyMove::undoKept() { return kmo_undo_depth_limit(pref("UndoDepth")) > 0; }
 
 void KMO_WindowCopyMove::progressOpen(const QString& label, int maximum) {
   delete progress_.data();

@@ -60,6 +60,7 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
   bool useGlobalTrashFolder() override;
   bool ask(kmo_cm_box kind, const QString& title, const QString& text) override;
   unsigned askOverwrite(const QString& fileName, const QString& folder, int conflicts, unsigned flags) override;
+  bool undoKept() override;
   void progressOpen(const QString& label, int maximum) override;
   void progressValue(int value) override;
   bool progressCancelled() override;

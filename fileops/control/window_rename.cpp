@@ -198,6 +198,12 @@ QString KMO_WindowRename::xmpSidecar(const QString& path, QString& suffix) {
   return _getXMPFileForRaw(path, window_.xmpConfig.flags, &suffix);
 }
 
+QString KMO_WindowRename::sidecarSuffixFor(const QString& path) {
+  QString suffix;
+  file2xmp(path, true, window_.xmpConfig.flags, &suffix);
+  return suffix;
+}
+
 QStringList KMO_WindowRename::additionalSuffixes(const QString& path) {
   return file2additionalSuff(path, controller_.copyMoveExtensions());
 }

@@ -53,6 +53,7 @@ class KMO_WindowRename : public KMO_RenameHost {
   bool isChecked(const QString& path) override;
   QString currentPath() override;
   QString xmpSidecar(const QString& path, QString& suffix) override;
+  QString sidecarSuffixFor(const QString& path) override;
   QStringList additionalSuffixes(const QString& path) override;
   bool shotTime(const QString& path, unsigned int& seconds, int& milliseconds) override;
   bool runRenameDialog(const rename_source_t& first, int count, int associated, int sequenceStart,

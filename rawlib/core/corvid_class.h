@@ -5,6 +5,7 @@
 // (loaders) and rawlib/makernotes/ (maker-note parsers). Their declarations
 // are pulled into the class body from per-family .inc files.
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <memory>

@@ -485,10 +485,11 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const uint8_t* data, size_t size, 
     } sink{out, row, count};
     const size_t rows = row ? (count + row - 1) / row : 0;
     const int lines = (int)std::min<size_t>((size_t)std::max(jh.lines, 0), rows);
-    if (!row || !c.ljpeg_rows_in_memory(jh, lines, LLONG_MAX, &sink_t::place, &sink)) {
+    // Rows wider than what is left of the tile stop where it is full.
+    if (!row || !c.ljpeg_rows_in_memory(jh, lines, LLONG_MAX, &sink_t::place, &sink, 1, (long long)count)) {
       out.clear();
       for (int r = 0; r < jh.lines && out.size() < count; r++) {
-        const unsigned short* p = c.ljpeg_row(r, &jh);
+        const unsigned short* p = c.ljpeg_row_part(r, &jh, (long long)(count - out.size()));
         out.insert(out.end(), p, p + std::min(row, count - out.size()));
       }
     }
@@ -637,7 +638,7 @@ class tile_read_task : public dng_area_task {
       }
     } sink{cell, row};
     try {
-      if (ljpeg_decode_rows(scan, data + at, size - at, &sink_t::place, &sink, &w.codec)) return false;
+      if (ljpeg_decode_rows(scan, data + at, size - at, &sink_t::place, &sink, &w.codec, count)) return false;
     } catch (...) {
       return false;
     }

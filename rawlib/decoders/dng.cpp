@@ -198,21 +198,25 @@ struct dng_row_placer_t {
   long long trow, tcol, n, wrap;
   long long row = 0, col = 0;
   bool identity = false;  // the tone curve maps every value to itself
+  long long bottom;       // the first row not placed: the image's bottom, or above it
 
   dng_row_placer_t(const Corvid& c, const jhead& jh, long long trow_, long long tcol_)
       : trow(trow_),
         tcol(tcol_),
         n(dng_row_values(c, jh)),
-        wrap(std::min<long long>(c.unpacker_data.tile_width, c.imgdata.sizes.raw_width)) {}
-  // Rows below the image are dropped.
-  bool below(const Corvid& c) const { return trow + row >= c.imgdata.sizes.raw_height; }
+        wrap(std::min<long long>(c.unpacker_data.tile_width, c.imgdata.sizes.raw_width)),
+        bottom(c.imgdata.sizes.raw_height) {}
+  // Rows below the image (or the bottom set) are dropped.
+  bool below(const Corvid&) const { return trow + row >= bottom; }
   // The tile rows that `lines` decoded rows reach.
   long long rows_reached(long long lines) const {
     const long long values = n * lines;
     return values <= 0 ? 0 : wrap > 0 ? (values - 1) / wrap + 1 : values;
   }
+  // The pixels still to place before the bottom.
+  long long pixels_left() const { return std::max(0LL, (bottom - trow - row) * wrap - col); }
   void place(Corvid& c, unsigned short* rp) {
-    for (long long k = 0; k < n;) {
+    for (long long k = 0; k < n && !below(c);) {
       const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
       rp = dng_copy_run(c, trow + row, tcol + col, rp, len, identity);
       k += len;
@@ -236,7 +240,58 @@ bool dng_frame_fills(const Corvid& c, const jhead& jh, long long trow, long long
   return placer.rows_reached(jh.lines) <= rect_rows && whole_rows >= on_image;
 }
 
+// Whether a 0xFFC3 frame at trow, tcol writes every pixel of its rectangle
+// (and maybe more).
+bool dng_frame_covers(const Corvid& c, const jhead& jh, long long trow, long long tcol, long long rect_rows) {
+  const dng_row_placer_t placer(c, jh, trow, tcol);
+  if (placer.n <= 0 || placer.wrap <= 0 || jh.lines <= 0) return false;
+  const long long on_image = std::min<long long>(rect_rows, c.imgdata.sizes.raw_height - trow);
+  return placer.n * jh.lines / placer.wrap >= on_image;
+}
+
 }  // namespace
+
+// A frame taller than its own rectangle goes on down its rectangle's
+// columns into the rectangles below, where their own frames write over it
+// in order. It decodes down to the top of the first rectangle below whose
+// own frame covers it, or to the image's bottom: the rows a later frame
+// writes over are not decoded (which many tall frames would cost many
+// times over), and rectangles without a frame of their own still show it.
+struct dng_frames_below_t {
+  Corvid& c;
+  long long rect_rows;                 // rows of each rectangle
+  long long table = -1;                // tiles: the offset table's position
+  const tiff_ifd_t* strips = nullptr;  // strips: their table
+
+  // Where the frame of the rectangle at row, col starts; -1 for none.
+  long long start_of(long long row, long long col) const {
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    if (strips) {
+      const long long k = row / rect_rows;
+      return k < strips->strip_offsets_count ? strips->strip_offsets[k] : -1;
+    }
+    const long long tw = c.unpacker_data.tile_width;
+    const long long across = (S.raw_width + tw - 1) / tw;
+    c.internal_data.input->seek(table + 4 * ((row / rect_rows) * across + col / tw), SEEK_SET);
+    return c.get4();
+  }
+  long long bottom(long long trow, long long tcol) const {
+    Corvid_abstract_datastream* in = c.internal_data.input;
+    const long long at = in->tell();
+    long long stop = c.imgdata.sizes.raw_height;
+    for (long long r = trow + rect_rows; r < stop; r += rect_rows) {
+      const long long start = start_of(r, tcol);
+      if (start < 0) continue;
+      in->seek(start, SEEK_SET);
+      jhead below;
+      if (c.ljpeg_start(&below, 1) && below.sof_type == corvid_jpeg::kLosslessFrame &&
+          dng_frame_covers(c, below, r, tcol, rect_rows))
+        stop = r;
+    }
+    in->seek(at, SEEK_SET);
+    return stop;
+  }
+};
 
 // The image is not cleared before the lossless frames: a frame that fills
 // its own rectangle exactly is left to write it, and the rectangle of a
@@ -310,17 +365,23 @@ long long dng_strip_end(Corvid& c, long long at) {
 
 }  // namespace
 
-void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool identity_curve) {
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool identity_curve, long long bottom) {
   dng_row_placer_t placer(*this, jh, trow, tcol);
   placer.identity = identity_curve;
+  if (bottom >= 0) placer.bottom = std::min(placer.bottom, bottom);
   // The rows decode from memory where they can (a strip read whole from a
   // file stream), else in order from the stream; either way the decode
-  // stops at the first row that would land below the image.
+  // stops at the first row that would land below the image, and the last
+  // row decoded stops where the image ends: a frame whose rows are wider
+  // than its tile costs what lands on the image, not what it claims.
   const long long width = (long long)jh.line_width * jh.components;
+  const long long samples = std::max(1, unpacker_data.raw_samples);
   if (width && width != 3984 && placer.n > 0 && placer.wrap > 0) {
-    const long long rows_left = std::max<long long>(0, imgdata.sizes.raw_height - trow);
+    const long long rows_left = std::max<long long>(0, placer.bottom - trow);
     const long long lines =
         std::min<long long>(jh.lines, (rows_left * placer.wrap + placer.n - 1) / placer.n);
+    const long long last = lines > 0 ? std::min(placer.n, rows_left * placer.wrap - (lines - 1) * placer.n) : 0;
+    const long long values = lines > 0 ? (lines - 1) * width + std::min(width, last * samples) : 0;
     struct sink_t {
       Corvid& c;
       dng_row_placer_t& placer;
@@ -331,22 +392,23 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool i
       }
     } sink{*this, placer};
     if (ljpeg_rows_in_memory(jh, (int)lines, dng_strip_end(*this, internal_data.input->tell()),
-                             &sink_t::place, &sink))
+                             &sink_t::place, &sink, 1, values))
       return;
-    placer = dng_row_placer_t(*this, jh, trow, tcol);
-    placer.identity = identity_curve;
+    placer.row = placer.col = 0;
   }
   for (int jrow = 0; jrow < jh.lines; jrow++) {
     // Rows below the image are dropped; the next tile seeks to its own start.
     if (placer.below(*this)) break;
     checkCancel();
-    placer.place(*this, ljpeg_row(jrow, &jh));
+    const long long left = placer.pixels_left();
+    placer.place(*this, left < placer.n ? ljpeg_row_part(jrow, &jh, left * samples) : ljpeg_row(jrow, &jh));
   }
 }
 
 // One lossless frame at the stream's position, placed at trow, tcol. False
 // when no frame starts there.
-bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_t* cover) {
+bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_t* cover,
+                                const dng_frames_below_t* below) {
   jhead jh;
   if (!ljpeg_start(&jh, 0)) {
     if (cover) cover->nothing_at(trow, tcol);
@@ -354,10 +416,12 @@ bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_
   }
   corvid_jhead_guard_t end{this, &jh};
   if (cover) cover->frame_at(jh, trow, tcol);
-  if (jh.sof_type == corvid_jpeg::kExtendedFrame)
+  if (jh.sof_type == corvid_jpeg::kExtendedFrame) {
     dng_lossless_blocks(jh, trow, tcol);
-  else if (jh.sof_type == corvid_jpeg::kLosslessFrame)
-    dng_lossless_rows(jh, trow, tcol, cover && cover->identity);
+  } else if (jh.sof_type == corvid_jpeg::kLosslessFrame) {
+    const bool tall = below && dng_row_placer_t(*this, jh, trow, tcol).rows_reached(jh.lines) > below->rect_rows;
+    dng_lossless_rows(jh, trow, tcol, cover && cover->identity, tall ? below->bottom(trow, tcol) : -1);
+  }
   return true;
 }
 
@@ -366,11 +430,12 @@ bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_
 void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd, dng_frame_cover_t& cover) {
   Corvid_abstract_datastream* in = internal_data.input;
   const long long rows = ifd.rows_per_strip, height = imgdata.sizes.raw_height;
+  const dng_frames_below_t below{*this, rows, -1, &ifd};
   int k = 0;
   for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
     checkCancel();
     in->seek(ifd.strip_offsets[k], SEEK_SET);
-    if (!dng_lossless_frame(k * rows, 0, &cover))
+    if (!dng_lossless_frame(k * rows, 0, &cover, &below))
       derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
   }
   // A strip table too short for the image leaves its last rows cleared.
@@ -405,13 +470,14 @@ void Corvid::dng_lossless_tiles_from(long long table, int first, dng_frame_cover
   dng_tile_cursor_t tile;
   while (tile.index < first) tile.next(*this);
   in->seek(table + 4LL * first, SEEK_SET);
+  const dng_frames_below_t below{*this, unpacker_data.tile_length, table};
   while (tile.row < imgdata.sizes.raw_height) {
     checkCancel();
     const long long save = in->tell();
     long long start = save;  // untiled data start where the stream stands
     if (dng_tiled(unpacker_data)) in->seek(start = get4(), SEEK_SET);
     // A frame that does not start counts a data error; the other tiles decode.
-    if (!dng_lossless_frame(tile.row, tile.col, cover))
+    if (!dng_lossless_frame(tile.row, tile.col, cover, dng_tiled(unpacker_data) ? &below : nullptr))
       derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);

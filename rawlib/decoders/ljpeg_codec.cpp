@@ -193,6 +193,15 @@ void ljpeg_codec::share(const ljpeg_scan& scan, const ljpeg_codec& prepared) {
   shared_ = prepared.shared_ ? prepared.shared_ : &prepared;
 }
 
+const ljpeg_codec& ljpeg_codec::first_values(long long values, ljpeg_codec& cut) const {
+  const int comps = scan_.components;
+  if (comps <= 0 || values >= (long long)scan_.row_values()) return *this;
+  ljpeg_scan narrow = scan_;
+  narrow.line_width = (int)std::max(1LL, (values + comps - 1) / comps);
+  cut.share(narrow, *this);
+  return cut;
+}
+
 bool ljpeg_codec::fits(const ljpeg_scan& scan) const {
   if (scan.components != scan_.components || scan.dng16 != scan_.dng16) return false;
   for (int c = 0; c < scan.components && c < 6; c++)
@@ -407,7 +416,7 @@ void restart(memory_diffs& src, const uint8_t* data, size_t size) {
 }  // namespace
 
 int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink, void* ctx,
-                      const ljpeg_codec* prepared) {
+                      const ljpeg_codec* prepared, unsigned long long most_values) {
   ljpeg_codec codec;
   if (prepared && prepared->fits(scan))
     codec.share(scan, *prepared);
@@ -415,15 +424,23 @@ int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, 
     codec.start(scan);
   memory_diffs src(codec, scan_bits(corvid_bits::byte_span(data, size)));
   const size_t n = scan.row_values();
-  std::vector<uint16_t> rows(2 * n);
+  // A scan cut within its first row needs room for what it decodes of it
+  // only (whole groups), and no row before it.
+  const bool first_only = most_values < n;
+  const size_t half = first_only ? 0 : n;
+  std::vector<uint16_t> rows(first_only ? (size_t)most_values + (size_t)scan.components : 2 * n);
   int first_pred[6] = {};
-  for (int jrow = 0; jrow < scan.lines; jrow++) {
+  unsigned long long left = most_values;
+  for (int jrow = 0; jrow < scan.lines && left; jrow++) {
     if (scan.restarts_at(jrow)) {
       for (int& p : first_pred) p = 1 << (scan.precision - 1);
       if (jrow) restart(src, data, size);
     }
-    uint16_t* row = rows.data() + n * (jrow & 1);
-    src = codec.decode_row(jrow, first_pred, row, rows.data() + n * ((jrow + 1) & 1), src);
+    uint16_t* row = rows.data() + half * (jrow & 1);
+    ljpeg_codec cut;
+    const ljpeg_codec& c = left < n ? codec.first_values((long long)left, cut) : codec;
+    src = c.decode_row(jrow, first_pred, row, rows.data() + half * ((jrow + 1) & 1), src);
+    left -= std::min<unsigned long long>(left, n);
     sink(ctx, jrow, row);
   }
   return src.total();

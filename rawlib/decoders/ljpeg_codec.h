@@ -114,6 +114,11 @@ class ljpeg_codec {
   // Takes a scan that `prepared` fits, using prepared's difference tables
   // (prepared must outlive this codec) instead of deriving them again.
   void share(const ljpeg_scan& scan, const ljpeg_codec& prepared);
+  // This codec, or `cut` made to decode only the first `values` values of
+  // a row (whole groups, at least one): for the last row a caller needs,
+  // when nothing beyond them lands anywhere. The cut shares this codec's
+  // tables and decodes row positions as they lie in a whole row.
+  const ljpeg_codec& first_values(long long values, ljpeg_codec& cut) const;
   const ljpeg_scan& scan() const { return scan_; }
   // The difference table of component c; null when it has no look-up table.
   const corvid_diff_table* diff_table(int c) const {
@@ -195,9 +200,11 @@ int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const 
 
 // The same decoding, each row (row_values() values) handed to
 // sink(ctx, jrow, row) as soon as it is decoded, while it is still in cache.
+// No more than `most_values` values are decoded: the rows up to where they
+// end, the last of them cut there (its other values are not decoded).
 using ljpeg_row_sink = void (*)(void* ctx, int jrow, const uint16_t* row);
 int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink, void* ctx,
-                      const ljpeg_codec* prepared = nullptr);
+                      const ljpeg_codec* prepared = nullptr, unsigned long long most_values = ~0ULL);
 
 // The same decoding on `threads` threads, for a scan whose predictors
 // restart at its first row only, with left prediction (predictor 1, or a

@@ -201,33 +201,38 @@ struct session_diffs {
   void range_error() { b = loop->error(b, kRangeReason); }
 };
 
-}  // namespace
-
-unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
-  if (!jh->extra_luma) return ljpeg_row_unrolled(jrow, jh);
-  const ljpeg_codec& codec = ljpeg_codec_of(*this, jh);
-  ljpeg_restart(this, jrow, jh, codec.scan());
-  const size_t n = codec.scan().row_values();
-  unsigned short* row = jh->rows + n * (jrow & 1);
-  codec.decode_row(jrow, jh->first_pred, row, jh->rows + n * ((jrow + 1) & 1), careful_diffs{this, jh});
-  return row;
-}
-
-unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
-  const ljpeg_codec& codec = ljpeg_codec_of(*this, jh);
-  ljpeg_restart(this, jrow, jh, codec.scan());
-  const size_t n = codec.scan().row_values();
+// Row jrow from the stream, its first `values` values decoded (all of
+// them when the row holds no more), in the fast form or the careful one.
+unsigned short* ljpeg_stream_row(Corvid& c, int jrow, jhead* jh, long long values, bool fast) {
+  const ljpeg_codec& whole = ljpeg_codec_of(c, jh);
+  ljpeg_restart(&c, jrow, jh, whole.scan());
+  const size_t n = whole.scan().row_values();
+  ljpeg_codec cut;
+  const ljpeg_codec& codec = whole.first_values(values, cut);
+  c.decoder_scratch->ljpeg_values += codec.scan().row_values();
   unsigned short* row = jh->rows + n * (jrow & 1);
   const unsigned short* prev = jh->rows + n * ((jrow + 1) & 1);
-  if (!codec.has_tables()) {
-    codec.decode_row(jrow, jh->first_pred, row, prev, careful_diffs{this, jh});
+  if (!fast || !codec.has_tables()) {
+    codec.decode_row(jrow, jh->first_pred, row, prev, careful_diffs{&c, jh});
     return row;
   }
-  corvid_session_loop loop(*this);
+  corvid_session_loop loop(c);
   session_diffs src(codec, loop);
   src = codec.decode_row(jrow, jh->first_pred, row, prev, src);
   loop.finish(src.b);
   return row;
+}
+
+}  // namespace
+
+unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) { return ljpeg_row_part(jrow, jh, LLONG_MAX); }
+
+unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
+  return ljpeg_stream_row(*this, jrow, jh, LLONG_MAX, true);
+}
+
+unsigned short* Corvid::ljpeg_row_part(int jrow, jhead* jh, long long values) {
+  return ljpeg_stream_row(*this, jrow, jh, values, !jh->extra_luma);
 }
 
 // ---- the loader ----
@@ -252,7 +257,8 @@ struct ljpeg_release_t {
 }  // namespace
 
 bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
-                                  void (*sink)(void*, int, const uint16_t*), void* ctx, int threads) {
+                                  void (*sink)(void*, int, const uint16_t*), void* ctx, int threads,
+                                  long long most_values) {
   const ljpeg_codec& codec = decoder_scratch->ljpeg;
   ljpeg_scan scan = ljpeg_scan::of(jh, imgdata.identity.dng_version, unpacker_data.load_flags);
   if (jh.extra_luma || !codec.fits(scan) || !codec.has_tables()) return false;
@@ -278,10 +284,14 @@ bool Corvid::ljpeg_rows_in_memory(const jhead& jh, int lines, long long end,
   // known, so that the data's own end marker ends them; a small scan is
   // decoded sooner than threads start.
   const long long scan_bytes = std::min(available, std::max(0LL, end - start));
-  if (threads > 1 && scan.lines == jh.lines && scan_bytes >= 64 * 1024 &&
+  const long long whole = (long long)scan.lines * (long long)scan.row_values();
+  const long long values = std::max(0LL, std::min(whole, most_values));
+  decoder_scratch->ljpeg_values += (unsigned long long)values;
+  if (threads > 1 && scan.lines == jh.lines && values == whole && scan_bytes >= 64 * 1024 &&
       ljpeg_decode_rows_parallel(scan, data, (size_t)scan_bytes, sink, ctx, &codec, threads, 4 * threads))
     return true;
-  if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec) == 0) return true;
+  if (ljpeg_decode_rows(scan, data, (size_t)available, sink, ctx, &codec, (unsigned long long)values) == 0)
+    return true;
   in->seek(start, SEEK_SET);
   return false;
 }

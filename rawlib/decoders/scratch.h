@@ -54,6 +54,9 @@ struct corvid_decoder_scratch_t {
   // Why each Panasonic C8 strip failed (empty for a strip that did not);
   // each strip writes only its own, so strips may run on threads.
   corvid_error_reason_t pana8_strip_failure[5];
+  // Values the stream's lossless-JPEG row decoder has made for this file:
+  // the work its loaders did, whatever their headers claimed.
+  unsigned long long ljpeg_values;
 
   corvid_decoder_scratch_t() { reset(); }
   void reset() {
@@ -69,5 +72,6 @@ struct corvid_decoder_scratch_t {
     for (unsigned& w : sony_pad) w = 0;
     sony_pad_pos = 0;
     for (corvid_error_reason_t& r : pana8_strip_failure) r = corvid_error_reason_t();
+    ljpeg_values = 0;
   }
 };

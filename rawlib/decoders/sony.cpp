@@ -351,6 +351,13 @@ void Corvid::sony_ljpeg_load_raw() {
                 tile_length);
   const bool tiled = tile_length < INT_MAX;
   const long long raw_width = S.raw_width, raw_height = S.raw_height;
+  // A frame fills its tile from the tile's corner in blocks of 2 x 2. One
+  // larger than its tile, or wider than the image, describes no tile of the
+  // image: its rows below the image would be left out, but every column of
+  // the rows above them decoded, so that it would cost what its header
+  // claims rather than what the image holds.
+  const long long frame_columns = std::min(tile_width, raw_width + (raw_width & 1));
+  const long long frame_rows = tile_length;
   // A tile that cannot be read leaves the rest of the image cleared.
   zero_raw_rows(0);
   unsigned short* raw = imgdata.raw.raw_image;
@@ -371,14 +378,22 @@ void Corvid::sony_ljpeg_load_raw() {
       return;
     }
     corvid_jhead_guard_t end{this, &jh};
-    first = false;
     if (jh.components != 4)
       corvid_fail(CORVID_EXC_CORRUPT_DATA, at, "Sony lossless JPEG: tile of %d components, not 4",
                   jh.components);
+    if (2LL * jh.line_width > frame_columns || 2LL * jh.lines > frame_rows) {
+      const char* why = "Sony lossless JPEG: frame of %dx%d blocks larger than its tile";
+      if (first) corvid_fail(CORVID_EXC_CORRUPT_DATA, at, why, jh.line_width, jh.lines);
+      derrorf(at, why, jh.line_width, jh.lines);  // the remaining tiles stay cleared
+      return;
+    }
+    first = false;
     for (int jrow = 0; jrow < jh.lines; jrow++) {
+      const long long r = row + 2LL * jrow;
+      // Rows below the image are dropped; the next tile seeks to its own start.
+      if (r >= raw_height) break;
       checkCancel();
       const unsigned short* rp = ljpeg_row(jrow, &jh);
-      const long long r = row + 2LL * jrow;
       for (int j = 0; j < jh.line_width; j++, rp += 4) {
         const long long c = col + 2LL * j;
         for (int k = 0; k < 4; k++) {

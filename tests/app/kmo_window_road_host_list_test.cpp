@@ -102,6 +102,18 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   EXPECT_EQ(shown(), (QStringList{"bz.dng", "b.dng"}));
 }
 
+// The folder reloaded (its list read again as a whole): the checked files
+// still listed stay checked; a file gone takes its mark along.
+TEST_F(RoadHostList, AReloadedFolderKeepsTheCheckMarksOfTheFilesStillListed) {
+  deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
+  thumbs->model->setSelectionByPaths({path("a.dng"), path("c.dng")}, true, false);
+  ASSERT_EQ(thumbs->model->checkedCount(), 2);
+  QFile::remove(path("c.dng"));
+  deliver({"a.dng", "b.dng"}, 0x2 | fc_flags::DropLockStates);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path("a.dng")});
+  EXPECT_TRUE(action("DeSelectAll")->isEnabled());
+}
+
 TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBringsItBack) {
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   filterSettings rejected;

@@ -167,6 +167,28 @@ TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
   EXPECT_FALSE(action("DeSelectAll")->isEnabled());
 }
 
+// The default feature set, where the single-file keys act on the checked
+// files: deselecting and saving the selection follow the check marks too.
+TEST_F(MainWindowFileCommands, BatchKeysModeKeepsTheSelectionEntriesWithTheCheckMarks) {
+  window.setFeatureSet(0x1E);
+  // The list is emptied and filled again, as opening a folder does.
+  QList<DualFileInfo> files;
+  for (int row = 0; row < model()->rowCount(); ++row) files << model()->itemAt(row).dualFileInfo();
+  QList<DualFileInfo> sortMissing, filterMissing;
+  for (const QList<DualFileInfo>& list : {QList<DualFileInfo>(), files}) {
+    model()->setDataList(list, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, dateRangeFilter(),
+                         false, true);
+    window.fileOpsController()->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, 0, 0);
+    EXPECT_EQ(action("SelectAll")->isEnabled(), !list.isEmpty());
+    for (const char* id : {"DeSelectAll", "SaveSelectionToFile"}) EXPECT_FALSE(action(id)->isEnabled()) << id;
+  }
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  for (const char* id : {"SelectAll", "DeSelectAll", "SaveSelectionToFile"}) EXPECT_TRUE(action(id)->isEnabled()) << id;
+  model()->setSelectionByPaths({}, true, false);
+  for (const char* id : {"DeSelectAll", "SaveSelectionToFile"}) EXPECT_FALSE(action(id)->isEnabled()) << id;
+  EXPECT_TRUE(action("SelectAll")->isEnabled());
+}
+
 TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles) {
   const QString first = dir.filePath("IMG_0001.CR2");
   model()->setSelectionByPaths({first, dir.filePath("IMG_0002.CR2")}, true, false);

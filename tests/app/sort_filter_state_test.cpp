@@ -33,6 +33,7 @@ class IdleWindow : public KMO_FilesFilterPort {
   bool isStandardSelectionMode() const override { return false; }
   int activeRow() const override { return -1; }
   void clearActiveFile() override {}
+  void markActiveFile(const QString&) override {}
   QString currentFile() const override { return QString(); }
   bool gridVisible() const override { return false; }
   bool gridWithoutRawRead() const override { return false; }
@@ -44,7 +45,6 @@ class IdleWindow : public KMO_FilesFilterPort {
   void dropUndoSelection() override {}
   void setMessageText(const QString&) override {}
   void disableMessage() override {}
-  void noFile() override {}
   void selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, const QSet<QString>&, const QSet<QString>&) override {}
   void recalculateStats() override {}
   void checkMultiwindowFiles() override {}

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 
 #include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/transfer_debris.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "vocab/kmo_undo_record.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -25,15 +27,18 @@ using Step = kmo_transfer_step_t;
 const QStringList groupNames{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"};
 
 // Name -> content of every file of a folder, hidden ones included. A
-// temporary name shows as "*" and its suffix.
+// temporary name shows as "*" and its suffix, a set-aside replaced file as
+// "replaced:" and its name.
 QMap<QString, QString> contents(const QString& folder) {
   QMap<QString, QString> table;
-  static const QRegularExpression temp(QStringLiteral("^[0-9a-zA-Z]{7}7\\."));
+  static const QRegularExpression temp(QStringLiteral("^\\.kmo-part\\.[^.]+\\.[0-9a-zA-Z]{8}"));
+  static const QRegularExpression aside(QStringLiteral("^\\.kmo-replaced\\.[^.]+\\.[0-9a-zA-Z]{8}\\."));
   for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
     QFile f(info.filePath());
     f.open(QIODevice::ReadOnly);
     QString name = info.fileName();
-    if (temp.match(name).hasMatch()) name = QStringLiteral("*") + name.mid(8);
+    name.replace(temp, QStringLiteral("*"));
+    name.replace(aside, QStringLiteral("replaced:"));
     table.insert(name, QString::fromLatin1(f.readAll()));
   }
   return table;
@@ -97,8 +102,9 @@ TEST(GroupTransfer, GroupWithoutMembersIsDone) {
 }
 
 // Every step made to fail for one member, for copies and moves, with and
-// without a destination file being replaced: nothing is lost, and only the
-// copy cases keep temporary copies (listed for undo).
+// without a destination file being replaced: nothing is lost, no temporary
+// file or journal stays, and a copy keeps only the members that took their
+// final names.
 TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
   const auto none = QMap<QString, QString>();
   struct Case {
@@ -117,15 +123,14 @@ TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
       {"copy verify", false, false, Step::Verify, 0, 0x12, sourceTable(), none, 0},
       {"move verify", true, false, Step::Verify, 2, 0x12, sourceTable(), none, 0},
       {"copy phase2:2", false, false, Step::Phase2, 1, 8, sourceTable(),
-       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"*.JPG", "IMG_1.JPG"}, {"IMG_1.xmp", "IMG_1.xmp"}}), 3},
+       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.xmp", "IMG_1.xmp"}}), 2},
       {"move phase2:2", true, false, Step::Phase2, 1, 8, sourceTable(), none, 0},
-      {"copy replace-remove", false, true, Step::ReplaceRemove, 1, 4, sourceTable(),
-       table({{"IMG_1.JPG", "old"}, {"*.CR2", "IMG_1.CR2"}, {"*.JPG", "IMG_1.JPG"}, {"*.xmp", "IMG_1.xmp"}}), 3},
+      {"copy replace-remove", false, true, Step::ReplaceRemove, 1, 4, sourceTable(), table({{"IMG_1.JPG", "old"}}),
+       0},
       {"move replace-remove", true, true, Step::ReplaceRemove, 1, 4, sourceTable(), table({{"IMG_1.JPG", "old"}}),
        0},
       {"copy replace, phase2:2", false, true, Step::Phase2, 1, 8, sourceTable(),
-       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.JPG", "old"}, {"*.JPG", "IMG_1.JPG"}, {"IMG_1.xmp", "IMG_1.xmp"}}),
-       3},
+       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.JPG", "old"}, {"IMG_1.xmp", "IMG_1.xmp"}}), 2},
       {"move replace, phase2:3", true, true, Step::Phase2, 2, 8, sourceTable(), table({{"IMG_1.JPG", "old"}}), 0},
       {"move replace, phase2:1", true, true, Step::Phase2, 0, 8, sourceTable(), table({{"IMG_1.JPG", "old"}}), 0},
   };
@@ -149,16 +154,31 @@ TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
   }
 }
 
-TEST(GroupTransfer, ReplacedFileGoesOnlyOnceTheGroupIsComplete) {
-  GroupRig rig;
-  QFile old(rig.pairs[0].to);
-  old.open(QIODevice::WriteOnly);
-  old.write("old");
-  old.close();
-  int error = 0;
-  rig.run(true, kmo_answer_replace, false, &error);
-  EXPECT_EQ(error, KMO_TRANSFER_DONE);
-  EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+// The file a Replace takes the place of is kept aside under a hidden name
+// the pair names, for the undo; discarding the record's kept files deletes it.
+TEST(GroupTransfer, ReplacedFileIsKeptAsideUntilItsUndoEnds) {
+  for (bool move : {true, false}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    GroupRig rig;
+    QFile old(rig.pairs[0].to);
+    old.open(QIODevice::WriteOnly);
+    old.write("old");
+    old.close();
+    int error = 0;
+    const QList<KMO_Undo_filePair> done = rig.run(move, kmo_answer_replace, false, &error);
+    EXPECT_EQ(error, KMO_TRANSFER_DONE);
+    QMap<QString, QString> expected = sourceTable();
+    expected.insert("replaced:IMG_1.CR2", "old");
+    EXPECT_EQ(contents(rig.dst.path()), expected);
+    ASSERT_EQ(done.size(), 3);
+    EXPECT_TRUE(QFileInfo(done[0].replaced).fileName().startsWith(".kmo-replaced."));
+    EXPECT_TRUE(done[1].replaced.isEmpty());
+    KMO_Undo_record record;
+    record.items.append(KMO_Undo_item());
+    record.items[0].files = done;
+    kmo_discard_replaced_files(record);
+    EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+  }
 }
 
 // A copy reads its source and never touches it: the source's status change
@@ -191,9 +211,14 @@ TEST(GroupTransfer, TemporaryNamesFollowTheProcessIdAndStepOverTakenNames) {
   EXPECT_EQ(kmo_transfer_temp_next("ZZ243217"), "aaa43217");
 
   TempImageFolder folder;
-  folder.add("01243217.xmp");  // a leftover of an earlier run
-  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "JPG"}, "01243217"), "01243217");
-  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "xmp"}, "01243217"), "a1243217");
+  // A file replaced by an earlier group, still kept for its undo.
+  folder.add(kmo_transfer_replaced_name("01243217", "IMG_1.JPG"));
+  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "JPG"}, {}, "01243217"), "01243217");
+  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "JPG"}, {"IMG_1.JPG"}, "01243217"), "a1243217");
+  folder.add(kmo_transfer_part_name("a1243217", "xmp"));
+  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"xmp"}, {"IMG_1.JPG"}, "01243217"), "b1243217");
+  // The temporary names are hidden.
+  EXPECT_TRUE(kmo_transfer_part_name("01243217", "CR2").startsWith(QLatin1Char('.')));
 }
 
 TEST(GroupTransfer, ChecksumIsBase64OfMd5) {
@@ -333,9 +358,16 @@ TEST(GroupTransferCrossDevice, KilledBetweenThePhasesLosesNothingAndTheLogNamesT
     const QString suffix = name.mid(name.lastIndexOf('.'));
     EXPECT_TRUE(src.value(name) == name || dst.value("*" + suffix) == name);
     // Every temporary file in the destination is named in the log.
-    for (const QFileInfo& info : QDir(rig.dst.path()).entryInfoList(QDir::Files))
+    for (const QFileInfo& info : QDir(rig.dst.path()).entryInfoList(QDir::Files | QDir::Hidden))
       if (info.fileName().endsWith(suffix)) EXPECT_TRUE(log.contains(info.filePath())) << info.filePath().toStdString();
   }
+  // Killed once every copy was in place: the next sweep gives them their
+  // names, and the sources, never removed, stay.
+  kmo_sweep_transfer_debris(rig.dst.path());
+  EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+  QMap<QString, QString> sources = sourceTable();
+  sources.insert("transfer.log", contents(rig.src.path()).value("transfer.log"));
+  EXPECT_EQ(contents(rig.src.path()), sources);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(AskFileOverwrite, FlagTableDecidesButtonsNotesAndCheckBox) {
   const QString ro = "<br/><i>Replace is disabled because at least one destination file is read-only</i>";
   const QString rf = "<br/><i>Resolve is is disabled: unable to resolve in 20 attempts</i>";
   const QString sf = "<br/><i>Replace is disabled: copying to current folder</i>";
+  const QString nu = "<br/><i>Replace can not be undone: the replaced files are deleted for good</i>";
   const struct {
     unsigned flags;
     bool autoEnabled, replaceEnabled, stopShown;
@@ -29,6 +30,8 @@ TEST(AskFileOverwrite, FlagTableDecidesButtonsNotesAndCheckBox) {
       {0x40, true, false, false, ro},     {0x400, true, false, false, sf},
       {0x440, true, false, false, ro},    {0x240, false, false, false, ro + rf},
       {0x260, false, false, true, ro + rf}, {0x200, false, true, false, rf},
+      // Without an undo kept, a Replace that can be pressed says it is final.
+      {0x800, true, true, false, nu},     {0x840, true, false, false, ro},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.flags);

@@ -74,6 +74,27 @@ TEST(RenameDialog, TheSampleFollowsThePatternAndRefusesErrors) {
   EXPECT_FALSE(dialog.conflictBox->isHidden());
 }
 
+// Return in a pattern that GO does not take answers with the box that says
+// why; in a pattern that parses it shows no box (GO takes it).
+TEST(RenameDialog, ReturnInAPatternThatGivesNoNameSaysWhy) {
+  for (const bool history : {false, true}) {
+    SCOPED_TRACE(history ? "history" : "plain");
+    KMO_RenameDialog dialog(nullptr);
+    QStringList shown;
+    dialog.showPatternProblem = [&](const QString& title, const QString& text) { shown << title + "|" + text; };
+    dialog.setupParams({}, history, false, false, false, QString());
+    dialog.setupData(sourceOf("/p/A.jpg"), {}, 1, 0, -1);
+    for (const char* pattern : {"../up", "x//y", "/", "B"}) {
+      dialog.activeInput()->setText(QString::fromLatin1(pattern));
+      emit dialog.activeInput()->returnPressed();
+    }
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].startsWith("Rename pattern error|In the pattern <b>../up</b> a \"/\" opens a token"));
+    EXPECT_TRUE(shown[1].contains("a token without a name"));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
+}
+
 TEST(RenameDialog, SeveralFilesNeedAToken) {
   KMO_RenameDialog dialog(nullptr);
   dialog.setupData(sourceOf("/p/a.NEF"), {}, 2, 0, -1);

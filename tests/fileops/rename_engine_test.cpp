@@ -186,7 +186,10 @@ TEST_F(RenameFolder, EmptyOrHiddenNamesAreRefused) {
     runBatchRename(host, kmo_filelist_t(), path("IMG_1.CR2"));
     EXPECT_EQ(files(), QStringList{"IMG_1.CR2"}) << pattern;
     if (QString::fromLatin1(pattern) == "/Fn3/") {
-      EXPECT_TRUE(host.boxes.isEmpty());  // not a token: no rules, no run
+      // Not a token: no rules, no run, and a box that says so.
+      ASSERT_EQ(host.boxes.size(), 1);
+      EXPECT_EQ(host.boxes.at(0).title, "Rename pattern error");
+      EXPECT_TRUE(host.boxes.at(0).text.contains("<b>Fn3</b> between \"/\" is not a token"));
       continue;
     }
     ASSERT_EQ(host.boxes.size(), 1) << pattern;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -70,6 +71,54 @@ TEST(RenameProbe, PoliciesDecideAGroupConflictAndTheUndoTakesItBack) {
     EXPECT_TRUE(undo.value("done").toBool());
     EXPECT_EQ(QStringList(undo.value("files").toObject().keys()),
               (QStringList{"IMG_1.CR2", "IMG_1.xmp", "NEW.xmp"}));
+  }
+}
+
+// A sidecar-less JPEG renamed to the name of a DNG with its sidecar would
+// take that sidecar over: a name conflict, reported like the others, and
+// nothing renamed. With numbered suffixes it gets a name of its own.
+TEST(RenameProbe, ANameWhoseSidecarBelongsToAnotherImageConflicts) {
+  for (const char* policy : {"stop", "number"}) {
+    SCOPED_TRACE(policy);
+    QTemporaryDir dir;
+    write(dir.filePath("A.jpg"), "jpeg");
+    write(dir.filePath("B.dng"), "dng");
+    write(dir.filePath("B.xmp"), "the DNG's sidecar");
+    const QJsonObject result = probe({"rename", "--pattern", "B", "--policy", policy, "--current", "A.jpg", dir.path()});
+    const QJsonArray boxes = result.value("boxes").toArray();
+    if (QLatin1String(policy) == QLatin1String("stop")) {
+      EXPECT_EQ(QStringList(result.value("files").toObject().keys()), (QStringList{"A.jpg", "B.dng", "B.xmp"}));
+      ASSERT_EQ(boxes.size(), 1);
+      EXPECT_TRUE(boxes.at(0).toObject().value("text").toString().contains("Name conflict: A.jpg -> B.xmp"))
+          << boxes.at(0).toObject().value("text").toString().toStdString();
+    } else {
+      EXPECT_EQ(QStringList(result.value("files").toObject().keys()), (QStringList{"B-(1).jpg", "B.dng", "B.xmp"}));
+      EXPECT_TRUE(boxes.isEmpty());
+    }
+  }
+}
+
+// Patterns that give no file name rename nothing, and a box says why.
+TEST(RenameProbe, APatternThatGivesNoNameIsRefusedWithABoxThatSaysWhy) {
+  const struct {
+    const char* pattern;
+    const char* why;
+  } cases[] = {{"../up", "opens a token that is not closed"},
+               {"x//y", "a token without a name"},
+               {"/", "opens a token that is not closed"},
+               {"/up/", "<b>up</b> between \"/\" is not a token"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    QTemporaryDir dir;
+    write(dir.filePath("A.jpg"), "jpeg");
+    const QJsonObject result = probe({"rename", "--pattern", c.pattern, "--current", "A.jpg", dir.path()});
+    EXPECT_EQ(QStringList(result.value("files").toObject().keys()), QStringList{"A.jpg"});
+    const QJsonArray boxes = result.value("boxes").toArray();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.at(0).toObject().value("title").toString(), "Rename pattern error");
+    EXPECT_TRUE(boxes.at(0).toObject().value("text").toString().contains(QString::fromLatin1(c.why)))
+        << boxes.at(0).toObject().value("text").toString().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(dir.path()).absolutePath() + "/up.jpg"));
   }
 }
 

@@ -1,6 +1,7 @@
 // kmo_probe fileops transfer run as a program over the whole fault matrix:
 // every step made to fail, for copies and moves, must leave the tables of
-// both folders as --expect says, modes included.
+// both folders as --expect says, modes included, and no file of the
+// transfer's own behind.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -51,11 +52,10 @@ TEST(TransferProbe, FaultMatrixLeavesTheExpectedTables) {
       const QJsonObject result = probe(arguments);
       EXPECT_EQ(result.value("src"), expected.value("src"));
       EXPECT_EQ(result.value("dst"), expected.value("dst"));
-      // Temporary names stay only where a copy keeps them for its undo.
-      const bool keepsTemporaries = mode == "--copy" && (step.startsWith("phase2") || step.startsWith("replace"));
-      bool temporaries = false;
-      for (const QString& name : result.value("dst").toObject().keys()) temporaries |= name.startsWith("*.");
-      EXPECT_EQ(temporaries, keepsTemporaries);
+      // No temporary file, journal or set-aside file stays in either folder.
+      for (const char* folder : {"src", "dst"})
+        for (const QString& name : result.value(folder).toObject().keys())
+          EXPECT_FALSE(name.startsWith("*.") || name.startsWith('.')) << folder << " " << name.toStdString();
       EXPECT_NE(result.value("groups").toArray().at(0).toObject().value("error").toString(), "0x1");
     }
   }

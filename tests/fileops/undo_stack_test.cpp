@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include <QFile>
+
+#include "tests/support/filelist/temp_image_folder.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -15,6 +20,38 @@ KMO_Undo_record record(int type, int items, const QString& folder = QStringLiter
     r.items.append(item);
   }
   return r;
+}
+
+// A copy record that keeps the file it replaced at `aside`.
+KMO_Undo_record keeping(const QString& aside) {
+  KMO_Undo_record r = record(4, 1);
+  r.items[0].files.append({r.items[0].path, r.items[0].path + ".copy", -1, {}, aside});
+  return r;
+}
+
+// The replaced files live as long as their records can be undone: pushed
+// out of the stack, cleared with it or ended with it, they go; popped after
+// their undo (which dealt with them), they are left alone.
+TEST(UndoStack, RecordsLeavingWithoutUndoTakeTheirReplacedFilesWithThem) {
+  TempImageFolder folder;
+  const auto aside = [&](const char* name) { return folder.add(QStringLiteral(".kmo-replaced.1-1.01234567.") + name, "old"); };
+  {
+    KMO_UndoStack stack;
+    const QString pushedOut = aside("A.CR2"), popped = aside("B.CR2"), cleared = aside("C.CR2");
+    stack.push(keeping(pushedOut), 1);
+    stack.push(keeping(popped), 1);
+    EXPECT_FALSE(QFile::exists(pushedOut));
+    EXPECT_TRUE(QFile::exists(popped));
+    stack.popNewest();
+    EXPECT_TRUE(QFile::exists(popped));
+    stack.push(keeping(cleared), 5);
+    stack.clear();
+    EXPECT_FALSE(QFile::exists(cleared));
+    const QString ended = aside("D.CR2");
+    stack.push(keeping(ended), 5);
+    EXPECT_TRUE(QFile::exists(ended));
+  }
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{".kmo-replaced.1-1.01234567.B.CR2"});
 }
 
 TEST(UndoStack, DepthLimitKeepsTheNewestRecords) {

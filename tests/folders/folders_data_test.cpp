@@ -1,10 +1,14 @@
 #include "folders/folders_data.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
@@ -133,6 +137,115 @@ TEST_F(FolderPanelTest, TheFullBackEndLimitsTheTreeAndTakesTheRestoredSwitches) 
   // Editing off makes the directory model read-only at once.
   folders.tree->setEditEnabled(false);
   EXPECT_TRUE(folders.tree->fileSystemModel()->isReadOnly());
+}
+
+// A limited tree stays limited while the bar names its folder: a rebuild
+// of the whole tree (Refresh full folder tree, a volume arriving or
+// leaving) brings the root back, a folder gone meanwhile lifts the limit.
+TEST_F(FolderPanelTest, ARebuiltTreeKeepsItsLimitOrLiftsItWhenTheFolderIsGone) {
+  fx.mkdir("a/b/c");
+  folders_data_t folders(false, 2, false, false, &window);
+  folders.tree->start();
+  folders.setUnsetCurrentFolder(fx.path("a/b"), true, false);
+  folders.restrictFoldersTree(fx.path("a"));
+  QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
+
+  // Refresh full folder tree, then a volume arriving: both rebuild the tree.
+  QSignalSpy mounted(folders.tree, &KMO_FileSystemTree::drivesMounted);
+  const std::function<void()> rebuilds[] = {
+      [&] { folders.refreshFolders(); },
+      [&] {
+        fake.addMount(FakeVolumes::mount("/media/kmo/CARD", "vfat", "/dev/sdb1"));
+        folders.tree->driveMonitor().checkDrives();
+      }};
+  for (const auto& rebuild : rebuilds) {
+    rebuild();
+    EXPECT_EQ(folders.tree->filePath(folders.view->rootIndex()), fx.path("a"));
+    EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
+    EXPECT_EQ(folders.tree->filePath(folders.view->currentIndex()), fx.path("a/b"));
+  }
+  EXPECT_EQ(mounted.count(), 1);
+  EXPECT_EQ(filtering.count(), 0);
+
+  ASSERT_TRUE(QDir(fx.path("a")).removeRecursively());
+  folders.refreshFolders();
+  EXPECT_FALSE(folders.view->rootIndex().isValid());
+  EXPECT_TRUE(folders.tree->limitFolder.isEmpty());
+  ASSERT_EQ(filtering.count(), 1);
+  EXPECT_EQ(filtering.first(), (QVariantList{false, QString()}));
+}
+
+// The limit kept from the last run holds once the tree can find its folder:
+// a tree not started yet (the panel not shown) waits, through a rebuild for
+// the volume list, and starts at the folder; one gone by then is lifted
+// as during a run. A folder already gone gives no limit.
+TEST_F(FolderPanelTest, TheLimitKeptFromTheLastRunHoldsOnceTheTreeStarts) {
+  fx.mkdir("a/b");
+  folders_data_t folders(false, 2, false, false, &window);
+  QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
+  EXPECT_FALSE(folders.restoreFoldersTreeLimit(fx.path("gone")));
+  ASSERT_TRUE(folders.restoreFoldersTreeLimit(fx.path("a")));
+  // A change of the volume list rebuilds the tree even before its start.
+  folders.tree->driveListChanged();
+  EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
+  folders.tree->start();
+  EXPECT_EQ(folders.tree->filePath(folders.view->rootIndex()), fx.path("a"));
+  EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
+  EXPECT_EQ(filtering.count(), 0);
+
+  folders_data_t later(false, 2, false, false, &window);
+  QSignalSpy laterFiltering(&later, &folders_data_t::foldersFilteringChanged);
+  ASSERT_TRUE(later.restoreFoldersTreeLimit(fx.path("a/b")));
+  ASSERT_TRUE(QDir(fx.path("a/b")).removeRecursively());
+  later.tree->start();
+  EXPECT_FALSE(later.view->rootIndex().isValid());
+  EXPECT_TRUE(later.tree->limitFolder.isEmpty());
+  ASSERT_EQ(laterFiltering.count(), 1);
+  EXPECT_EQ(laterFiltering.first(), (QVariantList{false, QString()}));
+
+  // A started tree takes the limit at once, or none for a folder gone.
+  EXPECT_FALSE(later.restoreFoldersTreeLimit(fx.path("a/b")));
+  EXPECT_FALSE(later.view->rootIndex().isValid());
+  EXPECT_TRUE(later.restoreFoldersTreeLimit(fx.path("a")));
+  EXPECT_EQ(later.tree->filePath(later.view->rootIndex()), fx.path("a"));
+}
+
+// Limiting a tree scrolled far down shows the limited tree from its top;
+// after the tree was folded (Close File), the same folder marked again is
+// opened down to and scrolled into view.
+TEST_F(FolderPanelTest, TheLimitedTreeStartsAtItsTopAndAFoldedMarkIsOpenedAgain) {
+  for (int i = 0; i < 60; ++i) fx.mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+  for (int i = 0; i < 40; ++i) fx.mkdir(QStringLiteral("f03/g%1").arg(i, 2, 10, QLatin1Char('0')));
+  folders_data_t folders(false, 2, false, false, &window);
+  folders.tree->start();
+  folders.view->resize(300, 150);
+  folders.view->show();
+  folders.setUnsetCurrentFolder(fx.path("f03/g00"), true, false);
+  QScrollBar* scroll = folders.view->verticalScrollBar();
+  folders.view->expand(folders.tree->fileIndex(fx.root()));
+  folders.view->doItemsLayout();
+  // Far down the whole tree, at a place the limited tree also reaches.
+  scroll->setValue(20);
+  ASSERT_EQ(scroll->value(), 20);
+
+  folders.restrictFoldersTree(fx.path("f03"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(scroll->value(), 0);
+  const auto inView = [&](const QString& folder) {
+    const QRect row = folders.view->visualRect(folders.tree->fileIndex(folder));
+    return row.isValid() && row.top() >= 0 && row.bottom() < folders.view->viewport()->height();
+  };
+  EXPECT_TRUE(inView(fx.path("f03/g00")));
+
+  folders.restrictFoldersTree(QString());
+  folders.setRootFolder(true);
+  EXPECT_FALSE(folders.view->currentIndex().isValid());
+  folders.setUnsetCurrentFolder(fx.path("f03/g00"), true, false);
+  const QModelIndex marked = folders.tree->fileIndex(fx.path("f03/g00"));
+  EXPECT_EQ(folders.view->currentIndex(), marked);
+  EXPECT_TRUE(folders.view->selectionModel()->isSelected(marked));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(inView(fx.path("f03/g00")));
 }
 
 TEST_F(FolderPanelTest, OptionEntriesEmitTheirCheckMarksAndRestoringEmitsNothing) {

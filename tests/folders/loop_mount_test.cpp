@@ -5,27 +5,16 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "folders/kmo_filesystemtree.h"
+#include "tests/support/system_program.h"
 
 namespace {
 
-const QStringList systemDirs = {"/usr/sbin", "/sbin", "/usr/bin", "/bin"};
-
-// Runs a system program; the answer is empty on success, else its words.
-QString run(const QString& program, const QStringList& args) {
-  const QString exe = QStandardPaths::findExecutable(program, systemDirs);
-  if (exe.isEmpty()) return program + " is not installed";
-  QProcess p;
-  p.start(exe, args);
-  if (!p.waitForFinished(30000)) return program + " did not finish";
-  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-  return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-}
+using kmo::test::runSystemProgram;
 
 // Makes an image of the first file system the kernel can mount and mounts
 // it; answers why none could be mounted, or nothing.
@@ -42,8 +31,8 @@ QString mountImage(const QString& image, const QString& mountPoint, QString& typ
     QFile img(image);
     if (!img.open(QIODevice::WriteOnly | QIODevice::Truncate) || !img.resize(8 << 20)) return "no image file";
     img.close();
-    QString error = run(f.program, f.args + QStringList{image});
-    if (error.isEmpty()) error = run("mount", {"-o", "loop", image, mountPoint});
+    QString error = runSystemProgram(f.program, f.args + QStringList{image});
+    if (error.isEmpty()) error = runSystemProgram("mount", {"-o", "loop", image, mountPoint});
     if (error.isEmpty()) {
       type = f.type;
       return QString();
@@ -90,7 +79,7 @@ struct MountedCard {
     why = mountImage(QDir(dir.path()).canonicalPath() + "/card.img", mountPoint, type);
   }
   ~MountedCard() {
-    if (why.isEmpty()) run("umount", {mountPoint});
+    if (why.isEmpty()) runSystemProgram("umount", {mountPoint});
   }
 };
 

@@ -952,9 +952,8 @@ QString ProgramRun::actionState(int row) const {
 }
 
 QString ProgramRun::actionState(const char* id) const {
-  for (int row = 0; row < actionTableSize; ++row)
-    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return actionState(row);
-  return QStringLiteral("none");
+  const int row = actionRow(id);
+  return row < 0 ? QStringLiteral("none") : actionState(row);
 }
 
 QMap<QString, QString> ProgramRun::shownTexts() const {
@@ -1074,6 +1073,33 @@ bool ProgramRun::holdKey(const QString& key, int repeats) const {
   if (!running()) return false;
   return runInputTool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(repeats),
                        QStringLiteral("--delay"), QStringLiteral("30"), key});
+}
+
+int ProgramRun::actionRow(const char* id) {
+  for (int row = 0; row < actionTableSize; ++row)
+    if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;
+  return -1;
+}
+
+QPoint ProgramRun::openMenuFor(const char* id) {
+  const int row = actionRow(id);
+  QPoint last;
+  for (int depth = 0; depth < 5; ++depth) {
+    if (!waitUntilIdle(kFocusMs)) return QPoint();
+    QPoint centre;
+    const QString place = menuPlace(row, &centre);
+    if (place == QLatin1String("item")) return centre;
+    // A submenu entry that did not open its menu is disabled.
+    if (place != QLatin1String("submenu") || centre == last) return QPoint();
+    last = centre;
+    clickAtPoint(centre);
+  }
+  return QPoint();
+}
+
+bool ProgramRun::chooseMenuCommand(const char* id) {
+  const QPoint entry = openMenuFor(id);
+  return !entry.isNull() && clickAtPoint(entry);
 }
 
 bool ProgramRun::clickAtPoint(const QPoint& screenPoint, int button, int clicks, const QString& held) const {

@@ -280,6 +280,16 @@ class ProgramRun {
   // Presses `key` `repeats` times as fast as a held key repeats (30 ms
   // apart), into whatever holds the keyboard focus.
   bool holdKey(const QString& key, int repeats) const;
+  // The row of the command `id` in the action table; -1 when none.
+  static int actionRow(const char* id);
+  // Clicks the menu bar's entry and the entries of the submenus on the way
+  // to the command `id` until its own entry shows; that entry's centre, or
+  // a null point when it is not reached (hidden, or behind a disabled
+  // submenu). The menus stay open.
+  QPoint openMenuFor(const char* id);
+  // Opens the menus to the command `id` and clicks its entry; whether the
+  // entry was reached.
+  bool chooseMenuCommand(const char* id);
   // Moves the pointer to `screenPoint` and clicks `button` there `clicks`
   // times (2: a double click), without moving the keyboard focus first.
   // `held` names modifier keys held down through the clicks, as the input

@@ -5,6 +5,7 @@
 #include "thumbnails/base/files_filter_pass.h"
 
 #include <QAbstractItemModelTester>
+#include <QPoint>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -35,8 +36,15 @@ class FakeWindow : public KMO_FilesFilterPort {
   void unlockSelectionSignals() override { calls << "unlock"; }
   void setControllerSignalsBlocked(bool b) override { calls << (b ? "ctl-block" : "ctl-unblock"); }
   bool isStandardSelectionMode() const override { return false; }
-  int activeRow() const override { return -1; }
-  void clearActiveFile() override { calls << "clear-active"; }
+  int activeRow() const override { return active; }
+  void clearActiveFile() override {
+    calls << "clear-active";
+    active = -1;
+  }
+  void markActiveFile(const QString& path) override {
+    calls << "mark-active:" + path;
+    active = 0;
+  }
   QString currentFile() const override { return current; }
   bool gridVisible() const override { return false; }
   bool gridWithoutRawRead() const override { return false; }
@@ -47,11 +55,10 @@ class FakeWindow : public KMO_FilesFilterPort {
   }
   unsigned rememberPositionAround(int, const QString&, const QString&) override { return 0x1; }
   void restorePosition(bool move) override { calls << (move ? "restore-move" : "restore"); }
-  void positionChanged(int, int) override {}
+  void positionChanged(int row, int count) override { positions << QPoint(row, count); }
   void dropUndoSelection() override {}
   void setMessageText(const QString& text) override { message = text; }
   void disableMessage() override { message.clear(); }
-  void noFile() override { calls << "no-file"; }
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>&,
                              const QSet<QString>&) override {
     reported << count;
@@ -75,7 +82,9 @@ class FakeWindow : public KMO_FilesFilterPort {
   bool rememberEnabled = false, toggleEnabled = false, recallEnabled = false;
   QString toggleText, message, current, feedback;
   int feedbackMs = 0;
+  int active = -1;
   QStringList calls;
+  QList<QPoint> positions;  // (row, count)
   QList<int> reported;
   QList<QStringList> requested;
 };
@@ -178,30 +187,50 @@ TEST_F(FilesFilterPassTest, APassWithNothingToChangeLeavesTheModelAlone) {
   EXPECT_EQ(window.toggleText, QStringLiteral("Enable file filtering"));
 }
 
+// The shown file stays shown while the filter hides every file, and is
+// the list's current file again once the filter lets it back; a list
+// without a shown file reports no row, so that paging starts at its top.
 TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheckMarks) {
   load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
   model.checkSet = {QStringLiteral("/p/a.cr2")};
+  window.current = QStringLiteral("/p/b.cr2");
+  window.active = 1;
   pass.filterByNameSet(QStringLiteral("zzz"), false);
   pass.doFilesFilter(0);
   EXPECT_EQ(window.message, QStringLiteral("All files are filtered out. Consider less strict filtering rules."));
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_TRUE(model.checkSet.isEmpty());
-  EXPECT_TRUE(window.calls.contains("no-file"));
+  EXPECT_TRUE(window.calls.contains("clear-active"));
+  EXPECT_EQ(window.positions, QList<QPoint>{QPoint(-1, 0)});
+  EXPECT_EQ(window.current, QStringLiteral("/p/b.cr2"));
   EXPECT_EQ(window.reported, QList<int>{0});
   EXPECT_TRUE(window.rememberEnabled);
   EXPECT_EQ(window.toggleText, QStringLiteral("Disable file filtering"));
   EXPECT_EQ(pass.currentFilter.pattern, QStringLiteral("zzz"));
 
   // Clearing the name filter brings the whole list back, in its order,
-  // and takes the message away.
+  // and takes the message away; the shown file is its current file.
   window.calls.clear();
+  window.positions.clear();
   pass.filterByNameCleared();
   pass.doFilesFilter(5);
   EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
   EXPECT_TRUE(window.message.isEmpty());
-  EXPECT_EQ(window.calls, (QStringList{"block", "remember", "ctl-block", "restore-move", "clear-active",
+  EXPECT_EQ(window.calls, (QStringList{"block", "remember", "ctl-block", "restore-move", "mark-active:/p/b.cr2",
                                        "ctl-unblock", "stats", "unlock", "view-refresh"}));
+  EXPECT_EQ(window.positions, QList<QPoint>{QPoint(0, 2)});
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
+
+  // Without a shown file the list reports no current row.
+  window.current.clear();
+  window.calls.clear();
+  window.positions.clear();
+  pass.filterByNameSet(QStringLiteral("zzz"), false);
+  pass.doFilesFilter(5);
+  pass.filterByNameCleared();
+  pass.doFilesFilter(5);
+  EXPECT_TRUE(window.calls.contains("clear-active"));
+  EXPECT_EQ(window.positions.last(), QPoint(-1, 2));
 }
 
 TEST_F(FilesFilterPassTest, MetadataArrivingOverRepeatedPassesLetsRejectedFilesAppear) {

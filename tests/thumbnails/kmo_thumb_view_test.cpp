@@ -202,6 +202,25 @@ TEST_F(ThumbViewTest, FileKeysStepOneFile) {
   }
 }
 
+// Without a current file (the list was filtered down to nothing and back)
+// the file keys and the left and right keys start at the first file.
+TEST_F(ThumbViewTest, FileKeysWithoutACurrentFileStartAtTheFirstFile) {
+  QAction next, prev;
+  next.setShortcuts({QKeySequence(Qt::Key_N), QKeySequence(Qt::Key_Right)});
+  prev.setShortcut(QKeySequence(Qt::Key_P));
+  QMap<QString, QAction*> actions{{"NextFile", &next}, {"PrevFile", &prev}};
+  view->setSpecialKeys(actions);
+  for (const int k : {int(Qt::Key_N), int(Qt::Key_P), int(Qt::Key_Right), int(Qt::Key_Left)}) {
+    SCOPED_TRACE(k);
+    view->setCurrentIndex(QModelIndex());
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    key(k);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(0));
+    EXPECT_EQ(view->currentIndex(), row(0));
+  }
+}
+
 // The key sets are rebuilt on every call: a key taken off an action in the
 // shortcut editor is the view's own again.
 TEST_F(ThumbViewTest, KeyRemovedFromAnActionReachesTheViewAgain) {

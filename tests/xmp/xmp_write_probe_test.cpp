@@ -119,6 +119,40 @@ TEST(XmpWriteProbe, RatingOnAFullDiskKeepsTheSidecarAndNamesTheFullDisk) {
   EXPECT_EQ(run("xmllint", {"--noout", volume.filePath("A.xmp")}).exitCode, 0);
 }
 
+// A sidecar another program wrote in ISO-8859-1: the probe's rating write
+// keeps its declaration and the caption's Latin-1 bytes, and an independent
+// reader still reads the caption; one in an encoding that cannot be kept is
+// left as it was.
+TEST(XmpWriteProbe, ARatingWriteKeepsTheTextEncodingOfTheSidecar) {
+  QTemporaryDir t;
+  const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const QByteArray caption = "caf\xE9 \xE0 la cr\xE8me";
+  put(t.filePath("a.xmp"), declaration + R"(
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">
+   <dc:description><rdf:Alt><rdf:li xml:lang="x-default">)" + caption + R"(</rdf:li></rdf:Alt></dc:description>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)");
+  EXPECT_EQ(writeResult({"--rating", "4", t.filePath("a.CR2")}), 1);
+  const QByteArray after = kmo::test::readBytes(t.filePath("a.xmp"));
+  EXPECT_TRUE(after.startsWith(declaration)) << after.constData();
+  EXPECT_TRUE(after.contains(">" + caption + "<")) << after.constData();
+  const run_t read = run("xmllint", {"--xpath", "string(//*[local-name()='description']//*[local-name()='li'])",
+                                     t.filePath("a.xmp")});
+  EXPECT_EQ(read.exitCode, 0);
+  EXPECT_EQ(QString::fromUtf8(read.out).trimmed(), QStringLiteral("caf\u00E9 \u00E0 la cr\u00E8me"));
+  EXPECT_TRUE(exivProperties(t.filePath("a.xmp")).value("Xmp.xmp.Rating").endsWith(" 4"));
+
+  const QByteArray unknown = "<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n" + kOtherProgramSidecar;
+  put(t.filePath("u.xmp"), unknown);
+  EXPECT_EQ(writeResult({"--rating", "4", t.filePath("u.CR2")}), 32);
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("u.xmp")), unknown);
+  EXPECT_FALSE(QFile::exists(t.filePath("u.xmp.bak")));
+}
+
 qint64 mtimeOf(const QString& path) {
   struct stat st;
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_mtime) : -1;

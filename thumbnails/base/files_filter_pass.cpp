@@ -120,10 +120,15 @@ void KMO_FilesFilterPass::doFilesFilter(int frame) {
   if (changed != 0) port.scheduleViewRefresh();
 }
 
+// The shown file stays shown with its panels while the filter hides it
+// (a rating that took it out of the filter shows on it): only the list is
+// empty, with nothing to page to. Once the filter lets it back, it is the
+// list's current file again.
 void KMO_FilesFilterPass::showAllFilteredOut(const QSet<QString>& passing) {
   port.setMessageText(QString::fromLatin1(kAllFilteredOut));
   model.applyFiltering(passing, true, true);
-  port.noFile();
+  port.clearActiveFile();
+  port.positionChanged(-1, 0);
   reportCheckMarks();
 }
 
@@ -167,11 +172,16 @@ void KMO_FilesFilterPass::redisplay(const filterSettings& fs, const QSet<QString
 
   QString cur = port.currentFile();
   if (cur.isEmpty() && port.gridWithoutRawRead()) cur = port.gridSelectedFile();
-  if (cur.isEmpty()) port.clearActiveFile();
+  if (cur.isEmpty())
+    port.clearActiveFile();
+  else if (port.activeRow() < 0 && model.indexOfPath(cur).isValid())
+    // Shown while the filter hid it, and listed again.
+    port.markActiveFile(cur);
 
   port.setControllerSignalsBlocked(false);
-  const int row = port.activeRow();
-  if (row >= 0) port.positionChanged(row, model.rowCount());
+  // Also without a current row: the list's paging starts from its first
+  // file then.
+  port.positionChanged(port.activeRow(), model.rowCount());
   port.dropUndoSelection();
   statsDirty.storeRelease(1);
   port.recalculateStats();

@@ -42,6 +42,8 @@ class KMO_FilesFilterPort {
   virtual int activeRow() const = 0;
   // Marks no file active in the views.
   virtual void clearActiveFile() = 0;
+  // Marks the listed file active in the views, without opening it again.
+  virtual void markActiveFile(const QString& path) = 0;
 
   // The file the main window shows, empty when none.
   virtual QString currentFile() const = 0;
@@ -61,8 +63,6 @@ class KMO_FilesFilterPort {
 
   virtual void setMessageText(const QString& text) = 0;
   virtual void disableMessage() = 0;
-  // Unloads the shown file.
-  virtual void noFile() = 0;
   // Reports the check marks to the selection statistics and the menus.
   virtual void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
                                      const QSet<QString>& removed) = 0;

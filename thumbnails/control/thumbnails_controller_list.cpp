@@ -62,12 +62,16 @@ void KMO_ThumbnailsController::disableMessage() {
 }
 
 // The selection commands act on the listed files: none while the list is
-// empty. Deselect All comes back with the first checked file, not with the
-// list, so it is only switched off here.
+// empty. Deselecting and saving the selection act on the checked files, so
+// they follow the check marks as well, whichever files the single-file keys
+// act on.
 void KMO_ThumbnailsController::enableFilesSelectionActions(bool on) {
   for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"})
     enableListAction(keyact, QString::fromLatin1(name), on);
-  if (!on) enableListAction(keyact, QStringLiteral("DeSelectAll"), false);
+  const KMO_ThumbModel* model = context.listModel();
+  const bool anyChecked = on && model && model->checkedCount() > 0;
+  for (const char* name : {"DeSelectAll", "SaveSelectionToFile"})
+    enableListAction(keyact, QString::fromLatin1(name), anyChecked);
 }
 
 void KMO_ThumbnailsController::noFile(int count, bool keepActivation) {

@@ -10,7 +10,10 @@
 // replace-remove take :N too, default 1). Prints JSON: the result of each
 // group and the tables of SRC and DST (name -> sha256 and mode), temporary
 // names written "*.SUFFIX". --expect prints, without changing anything, the
-// tables the run is to leave.
+// tables the run is to leave. The transfer keeps no undo: the files a group
+// replaced go once it is complete.
+//
+//   kmo_probe fileops sweep FOLDER
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
@@ -27,9 +30,11 @@
 
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/transfer_debris.h"
 #include "tools/kmo_probe/fileops_copymove_command.h"
 #include "tools/kmo_probe/fileops_reject_command.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace kmo_probe {
 namespace {
@@ -93,9 +98,10 @@ bool parseArgs(const Args& args, TransferArgs& a) {
 
 QString suffixOf(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1); }
 
-// A group transfer's temporary names: seven letters or digits, then "7".
+// A group transfer's temporary names: hidden, with the process's token and
+// eight letters or digits before the suffix.
 QString shownName(const QString& name) {
-  static const QRegularExpression temp(QStringLiteral("^[0-9a-zA-Z]{7}7\\.[^.]+$"));
+  static const QRegularExpression temp(QStringLiteral("^\\.kmo-part\\.[^.]+\\.[0-9a-zA-Z]{8}\\.[^.]+$"));
   return temp.match(name).hasMatch() ? QStringLiteral("*.") + suffixOf(name) : name;
 }
 
@@ -148,13 +154,13 @@ void expectGroup(const TransferArgs& a, const QStringList& names, table_t& src, 
   const bool copies = !a.move || crossDevice;
   const int failing = f.active && f.member < names.size() ? f.member : -1;
   const bool replaces = failing >= 0 && dst.contains(names[failing]);
-  enum { Done, Back, Temps, Partial, SourceKept } outcome = Done;
+  enum { Done, Back, Partial, SourceKept } outcome = Done;
   if (a.corrupt && copies && a.verify) outcome = Back;
   if (failing >= 0) {
     switch (f.step) {
       case Step::Phase1: outcome = Back; break;
       case Step::Verify: if (a.verify) outcome = Back; break;
-      case Step::ReplaceRemove: if (replaces) outcome = a.move ? Back : Temps; break;
+      case Step::ReplaceRemove: if (replaces) outcome = Back; break;
       case Step::Phase2: outcome = a.move ? Back : Partial; break;
       case Step::SourceRemove: if (crossDevice) outcome = SourceKept; break;
     }
@@ -162,13 +168,8 @@ void expectGroup(const TransferArgs& a, const QStringList& names, table_t& src, 
   if (outcome == Back) return;
   for (int k = 0; k < names.size(); ++k) {
     const entry_t e = src.value(names[k]);
-    const bool intoTemp = outcome == Temps || (outcome == Partial && k == failing);
-    if (intoTemp) {
-      // A copy kept under its temporary name is private to its owner.
-      dst.insert(QStringLiteral("*.") + suffixOf(names[k]), {e.sha256, QStringLiteral("0600")});
-      continue;
-    }
-    if (outcome == SourceKept && k == failing) continue;
+    // A copy that could not take its name is not kept under its temporary one.
+    if ((outcome == Partial || outcome == SourceKept) && k == failing) continue;
     dst.insert(names[k], e);
     if (a.move) src.remove(names[k]);
   }
@@ -197,6 +198,10 @@ int transfer(const TransferArgs& a) {
     int error = 0;
     const QList<KMO_Undo_filePair> done =
         copyOrMoveFileGroup(pairs, a.dst, a.move, kmo_answer_replace, a.verify, a.allowLocked, &error);
+    KMO_Undo_record kept;
+    kept.items.append(KMO_Undo_item());
+    kept.items.first().files = done;
+    kmo_discard_replaced_files(kept);
     QJsonArray donePairs;
     for (const KMO_Undo_filePair& p : done)
       donePairs.append(QJsonObject{{"from", QFileInfo(p.from).fileName()}, {"to", shownName(QFileInfo(p.to).fileName())}});
@@ -224,6 +229,24 @@ int runTransfer(const Args& args) {
   return transfer(a);
 }
 
+// sweep: what the program does to a folder it opens or writes: puts right
+// what a killed run left there. Prints the counts and the folder's table.
+int runSweep(const Args& args) {
+  if (args.size() != 1 || !QFileInfo(QString::fromStdString(args[0])).isDir()) {
+    fprintf(stderr, "usage: kmo_probe fileops sweep FOLDER\n");
+    return 2;
+  }
+  const QString folder = QDir(QString::fromStdString(args[0])).absolutePath();
+  const kmo_sweep_report_t r = kmo_sweep_transfer_debris(folder);
+  const QJsonObject out{{"restored", r.restored},
+                        {"completed", r.completed},
+                        {"removed", r.removed},
+                        {"kept", r.kept},
+                        {"files", tableJson(folderTable(folder))}};
+  printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Indented).constData());
+  return 0;
+}
+
 struct Subcommand {
   const char* name;
   int (*run)(const Args& args);
@@ -238,6 +261,7 @@ const Subcommand subcommands[] = {
     {"drop", runFileopsDrop},
     {"rename", runFileopsRename},
     {"rename-undo", runFileopsRenameUndo},
+    {"sweep", runSweep},
 };
 
 }  // namespace
@@ -246,7 +270,8 @@ int runFileops(const Args& args) {
   if (!args.empty())
     for (const Subcommand& s : subcommands)
       if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo|reject|clear-rejected|drop|rename|rename-undo ...\n");
+  fprintf(stderr,
+          "usage: kmo_probe fileops transfer|copymove|undo|reject|clear-rejected|drop|rename|rename-undo|sweep ...\n");
   return 2;
 }
 

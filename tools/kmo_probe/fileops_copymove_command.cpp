@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -68,7 +69,15 @@ bool parse(const Args& args, CopyMoveArgs& a, bool undo) {
   return undo ? !a.state.isEmpty() : !a.src.isEmpty() && !a.dst.isEmpty();
 }
 
-// Name -> sha256 of every file of a folder.
+// The program's hidden transfer files, with the process token and group
+// name cut to "*": ".kmo-replaced.*.IMG_1.CR2".
+QString shownName(const QString& relative) {
+  static const QRegularExpression transferFile(
+      QStringLiteral("(^|/)(\\.kmo-[a-z]+)\\.[0-9]+-[0-9a-f]+\\.[0-9a-zA-Z]{8}"));
+  return QString(relative).replace(transferFile, QStringLiteral("\\1\\2.*"));
+}
+
+// Name -> sha256 of every file of a folder, hidden ones included.
 QJsonObject shaTable(const QString& folder) {
   QJsonObject table;
   if (folder.isEmpty()) return table;
@@ -78,7 +87,7 @@ QJsonObject shaTable(const QString& folder) {
     QFile f(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (f.open(QIODevice::ReadOnly)) hash.addData(&f);
-    table.insert(QDir(folder).relativeFilePath(path), QString::fromLatin1(hash.result().toHex()));
+    table.insert(shownName(QDir(folder).relativeFilePath(path)), QString::fromLatin1(hash.result().toHex()));
   }
   return table;
 }
@@ -98,7 +107,8 @@ QJsonObject recordJson(const KMO_Undo_record& record) {
                                {"size", double(p.made.size)},
                                {"mtimeNs", QString::number(p.made.mtimeNs)},
                                {"inode", QString::number(p.made.inode)},
-                               {"device", QString::number(p.made.device)}});
+                               {"device", QString::number(p.made.device)},
+                               {"replaced", p.replaced}});
     }
     items.append(QJsonObject{{"path", item.path}, {"bits", int(item.bits)}, {"files", pairs}});
   }
@@ -123,6 +133,7 @@ KMO_Undo_record recordFromJson(const QJsonObject& o) {
       pair.made.mtimeNs = p.value("mtimeNs").toString().toLongLong();
       pair.made.inode = p.value("inode").toString().toULongLong();
       pair.made.device = p.value("device").toString().toULongLong();
+      pair.replaced = p.value("replaced").toString();
       item.files << pair;
     }
     record.items << item;

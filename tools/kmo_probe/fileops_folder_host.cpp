@@ -10,6 +10,8 @@
 #include "fileops/base/file_op_summary_rules.h"
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/overwrite_question_rules.h"
+#include "fileops/base/transfer_debris.h"
 #include "vocab/file_attributes.h"
 #include "vocab/kmo_undo_record.h"
 
@@ -76,8 +78,9 @@ bool KMO_FolderCopyMoveHost::ask(kmo_cm_box, const QString& title, const QString
 unsigned KMO_FolderCopyMoveHost::askOverwrite(const QString& fileName, const QString& folder, int conflicts,
                                               unsigned flags) {
   const QString answer = nextAnswer(QStringLiteral("skip"));
-  questions << question_t{QStringLiteral("overwrite"), fileName, QStringLiteral("%1 %2").arg(folder).arg(conflicts),
-                          flags, answer};
+  // The question as the box words it.
+  questions << question_t{QStringLiteral("overwrite"), fileName,
+                          overwriteQuestionForm(fileName, folder, conflicts, flags).text, flags, answer};
   unsigned word = scriptedOverwriteAnswer(answer);
   // The box offers no disabled button and no "Apply to all?" on the last file.
   if ((word & 4) && (flags & (0x40 | 0x400))) word = (word & 1) | 8;
@@ -127,6 +130,9 @@ QList<KMO_Undo_filePair> KMO_FolderCopyMoveHost::transferGroup(const QList<KMO_U
 
 void KMO_FolderCopyMoveHost::storeUndo(const KMO_Undo_record& record) {
   (undoStack ? *undoStack : stored) << record;
+  // Without an undo the replaced files go at once, as the program's stack
+  // would push the record out.
+  if (!undoKept()) kmo_discard_replaced_files(record);
 }
 
 void KMO_FolderCopyMoveHost::summary(const KMO_Undo_record& record, bool progressShown) {

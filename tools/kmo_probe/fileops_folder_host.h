@@ -85,6 +85,8 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   bool useGlobalTrashFolder() override { return false; }
   bool ask(kmo_cm_box kind, const QString& title, const QString& text) override;
   unsigned askOverwrite(const QString& fileName, const QString& folder, int conflicts, unsigned flags) override;
+  // The probe keeps the record in its state file, for the undo command.
+  bool undoKept() override { return prefs.value(QStringLiteral("UndoDepth"), 1) > 0; }
   void progressOpen(const QString& label, int maximum) override;
   void progressValue(int) override {}
   bool progressCancelled() override;

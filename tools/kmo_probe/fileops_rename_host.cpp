@@ -95,6 +95,7 @@ bool KMO_FolderRenameHost::runRenameDialog(const rename_source_t& first, int cou
   if (!accept) return false;
   bool ok = false;
   const QList<rename_token_t> tokens = parseRenameLine(pattern, ok);
+  rules.pattern = pattern;
   if (!ok) return true;  // an unparsable pattern yields no rules
   rules.tokens = tokens;
   rules.policy = policy;

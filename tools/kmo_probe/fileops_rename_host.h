@@ -102,6 +102,7 @@ class KMO_FolderRenameHost : public KMO_RenameHost {
   bool isChecked(const QString& path) override { return checked.contains(path); }
   QString currentPath() override { return current; }
   QString xmpSidecar(const QString& path, QString& suffix) override;
+  QString sidecarSuffixFor(const QString&) override { return QStringLiteral("xmp"); }
   QStringList additionalSuffixes(const QString&) override { return companions; }
   bool shotTime(const QString& path, unsigned int& seconds, int& milliseconds) override;
   bool runRenameDialog(const rename_source_t& first, int count, int associated, int sequenceStart,

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "tools/kmo_probe/probe_commands.h"
+#include "vocab/local_file_names.h"
 #include "vocab/qt_calendars.h"
 
 int main(int argc, char** argv) {
   prepareQtCalendars();
+  kmo_install_local_file_names();
   if (argc >= 2) {
     const std::string name = argv[1];
     for (const kmo_probe::Command& c : kmo_probe::commands())

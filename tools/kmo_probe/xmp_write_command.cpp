@@ -5,10 +5,11 @@
 //             [--into-jpeg] [--keep-jpeg-times] [--paired JPEG]
 //             [--fail-after N] [--mask N] [--set KEY=N] [--scheme N] FILE
 //     prints FILE result=R sidecar="…" removed="…" paired-result=P, where R
-//     is the writer's result (1 written, 2 failed, 4, 8, 16 for a JPEG file)
-//     and P the paired JPEG's (0 when none was tried); after a failed file
-//     write, write-error="…" names its cause ("the disk is full" for a full
-//     disk or quota). The mask is made of
+//     is the writer's result (1 written, 2 failed, 4, 8, 16 for a JPEG file,
+//     32 a sidecar whose text encoding cannot be kept, left as it was) and P
+//     the paired JPEG's (0 when none was tried); after a failed file write,
+//     write-error="…" names its cause ("the disk is full" for a full disk or
+//     quota). The mask is made of
 //     the fields given unless --mask says otherwise. --fail-after N makes
 //     the disk full after N bytes of file writes.
 //   xmp segments-equal A B [--except xmp]

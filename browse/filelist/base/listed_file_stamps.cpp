@@ -19,6 +19,7 @@ listed_file_stamp_t listed_file_stamp_t::of(const QString& path) {
 void KMO_ListedFileStamps::clear() {
   known_.clear();
   pending_.clear();
+  left_.clear();
 }
 
 QStringList KMO_ListedFileStamps::follow(const QStringList& paths, qint64 now, int settleMs, bool& settling) {
@@ -30,10 +31,19 @@ QStringList KMO_ListedFileStamps::follow(const QStringList& paths, qint64 now, i
   for (const QString& path : paths) {
     listed.insert(path);
     const listed_file_stamp_t stamp = listed_file_stamp_t::of(path);
-    const auto known = known_.find(path);
+    auto known = known_.find(path);
     if (known == known_.end()) {
-      known_.insert(path, stamp);
-      continue;
+      // A name back from an earlier listing as another file is followed
+      // from what it was, as a file changed in place; back as the same
+      // file, or new, it is taken as it is.
+      const auto left = left_.constFind(path);
+      if (left == left_.constEnd() || *left == stamp) {
+        left_.remove(path);
+        known_.insert(path, stamp);
+        continue;
+      }
+      known = known_.insert(path, *left);
+      left_.remove(path);
     }
     if (*known == stamp) {
       pending_.remove(path);
@@ -55,12 +65,15 @@ QStringList KMO_ListedFileStamps::follow(const QStringList& paths, qint64 now, i
     *known = stamp;
     changed << path;
   }
+  // A file that left the listing is not announced: it may have been
+  // renamed, and the rename moves what the caches hold of it to its new
+  // name. What it was is kept, for the name coming back as another file.
   for (auto it = known_.begin(); it != known_.end();) {
     if (listed.contains(it.key())) {
       ++it;
       continue;
     }
-    changed << it.key();
+    left_.insert(it.key(), it.value());
     pending_.remove(it.key());
     it = known_.erase(it);
   }

@@ -32,7 +32,8 @@ class KMO_ListedFileStamps {
   // Forgets every file: the next listing is a new folder's.
   void clear();
   // Takes the files of a listing of the same folder (exact paths) and
-  // returns those that changed since the last one, or left it. With
+  // returns those that changed since the last one, also those whose name
+  // left a listing and came back as another file. With
   // `settleMs` ≥ 1 and `now` ≥ 1 a changed file is returned once its new
   // stamp has lasted longer than `settleMs`; meanwhile `settling` is set,
   // for the folder to be read again. A new file is taken as it is.
@@ -46,4 +47,5 @@ class KMO_ListedFileStamps {
   };
   QHash<QString, listed_file_stamp_t> known_;
   QHash<QString, pending_t> pending_;
+  QHash<QString, listed_file_stamp_t> left_;  // names gone from the listing, as they were
 };

@@ -50,6 +50,7 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
     if (flags & kAwaited) lock_.clearProcessingLocks_ex(false, false, false);
     return;
   }
+  const bool reread = rereadsShownList(flags);
   browsing_.setupFixedListBrowsing(flags);
   noteListedFolder(folder, flags);
 
@@ -73,6 +74,8 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
   QStringList checkedBefore;
   if (flags & fc_flags::RenameDelivery) {
     ports_.panels.rewriteForRename(rename);
+    checkedBefore = ports_.list.checkedFilesList();
+  } else if (reread) {
     checkedBefore = ports_.list.checkedFilesList();
   }
   if (!d.bf.isEmpty()) ports_.metadata.cleanupMissingFiles(d.bf, list);
@@ -98,6 +101,21 @@ void KMO_FileListReceiver::getFileListForUndo(const DualFileInfoList& list, cons
   lock_.clearProcessingLocks_ex(true, false, false);
   ports_.panels.undoLastOp();
   if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
+}
+
+// A reload of the folder, the clearing of its thumbnails database or a
+// subfolder or fixed list read again replaces the shown list as a whole,
+// which drops the check marks: the files still listed keep theirs. A plain
+// folder's re-read is no new list; a subfolder or fixed list always is, and
+// is read again when it comes while the same kind of list is shown (opening
+// another one empties the shown list first, so no marks are carried over).
+bool KMO_FileListReceiver::rereadsShownList(unsigned flags) const {
+  if (!(flags & kFullReset) || (flags & fc_flags::RenameDelivery)) return false;
+  if (!(flags & fc_flags::NewList)) return true;
+  const browsingMode_t delivered = (flags & fc_flags::SubfolderList) ? BrowseSubfolders
+                                   : (flags & fc_flags::FixedList)   ? BrowseFixedList
+                                                                     : BrowseFolder;
+  return delivered != BrowseFolder && delivered == browsing_.browsingMode;
 }
 
 // Follows the folder the file-name cache holds, so that a folder query can
@@ -195,6 +213,8 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
     } else if (!checkedBefore.isEmpty()) {
       ports_.panels.rewriteRenamedSelection(checkedBefore, rename);
     }
+  } else if (!checkedBefore.isEmpty()) {
+    ports_.list.setSelectionByPaths(checkedBefore);
   }
   ports_.list.unlockSelectionSignals();
   ports_.panels.enableFilesSelectionActions(ports_.list.rowCount() > 0);

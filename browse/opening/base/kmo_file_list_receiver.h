@@ -78,6 +78,9 @@ class KMO_FileListReceiver {
   };
 
   // First half: early exits, caption and message, bookkeeping, the model.
+  // Whether the delivery reads the shown list again as a whole, so that
+  // the files still listed keep their check marks.
+  bool rereadsShownList(unsigned flags) const;
   void noteListedFolder(const QString& folder, unsigned flags);
   bool takeFastPath(const Delivery& d);
   bool dropDuringBatch(const Delivery& d);

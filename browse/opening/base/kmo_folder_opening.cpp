@@ -87,8 +87,13 @@ void KMO_FolderOpening::openThumbnailFolder_nowarn(const QString& path, KMO_Fold
 void KMO_FolderOpening::openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo) {
   if (!ports_.folders.initialised() || !QFileInfo(path).isDir()) return;
   if (setting("GridFolderBrowse", 1) > 0) ports_.window.switchGrid(true, false);
-  if (path.compare(opening_.currentFolder, Qt::CaseInsensitive) == 0 ||
-      path.compare(opening_.openedFolder, Qt::CaseInsensitive) == 0)
+  // The folder already shown is not asked for again. A subfolder or fixed
+  // list shows files of many folders: its current file's folder is asked
+  // for, and the folder's own list replaces the spanning one.
+  const browsingMode_t mode = ports_.browse.browsingMode();
+  const bool spanningList = mode == BrowseSubfolders || mode == BrowseFixedList;
+  if (!spanningList && (path.compare(opening_.currentFolder, Qt::CaseInsensitive) == 0 ||
+                        path.compare(opening_.openedFolder, Qt::CaseInsensitive) == 0))
     return;
 
   // Judged before the shown list is emptied, which names no folder.

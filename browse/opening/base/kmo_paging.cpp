@@ -36,15 +36,25 @@ KMO_PagingPosition pagingPosition(int pos, int total) {
     p.text = QStringLiteral("%1/%2").arg(pos + 1).arg(total);
     p.positionEnabled = true;
   }
-  p.hasNext = pos >= 0 && pos < total - 1;
-  p.hasPrevious = pos > 0;
+  // A list without a current file (everything was filtered out meanwhile,
+  // or nothing is open yet) pages from its first file, whichever way.
+  const bool unplaced = pos < 0 && total > 0;
+  p.hasNext = unplaced || (pos >= 0 && pos < total - 1);
+  p.hasPrevious = unplaced || pos > 0;
   return p;
 }
 
 int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2, int step3) {
   // Wide arithmetic: a step size may be as large as 999999.
   long long n = row;
-  for (PagingOps op : ops) {
+  int from = 0;
+  if (row < 0 && !ops.isEmpty()) {
+    // No current row: the first operation lands on the first listed file,
+    // or on the last one for "last".
+    n = ops.first() == paging_ops::LastFile ? rowCount - 1 : 0;
+    from = 1;
+  }
+  for (PagingOps op : ops.mid(from)) {
     switch (op) {
       case paging_ops::NextFile: n += 1; break;
       case paging_ops::PrevFile: n -= 1; break;
@@ -101,12 +111,17 @@ bool KMO_Paging::checkAndQueueIfBusy(PagingOps op, const char* name) {
 void KMO_Paging::nextPrevFile(int step) {
   log(QStringLiteral("NextPrevFile run. Current file %1 step= %2").arg(list_.pagingFile()).arg(step));
   const int row = list_.activeRow();
+  const int rows = list_.rowCount();
+  if (row < 0 && rows > 0) {
+    log(QStringLiteral("NextPrevFile: no current file, starting at the first listed file"));
+    rows_.goToFileByIndex(0, 1);
+    return;
+  }
   if (row < 0) {
     lock_.clearProcessingLocks_ex(true, false, false);
     log(QStringLiteral("NextPrevFile could not find current file index"));
     return;
   }
-  const int rows = list_.rowCount();
   long long target = static_cast<long long>(row) + step;
   if (target > rows - 1) target = rows - 1;
   if (target < 0) target = 0;
@@ -149,14 +164,14 @@ void KMO_Paging::computeNextFile() {
     return;
   }
   const int row = list_.activeRow();
-  if (row < 0) {
+  const int rows = list_.rowCount();
+  if (row < 0 && rows <= 0) {
     lock_.clearProcessingLocks_ex(true, false, false);
     log(QStringLiteral("computeNextFile could not find current file index"));
     return;
   }
   const int s2 = step2();
   const int s3 = step3();
-  const int rows = list_.rowCount();
   const int n = lock_.withPagerQueue([&](PagingOpsList& queue) {
     log(QStringLiteral("Combining  %1 keypresses into one").arg(queue.size()));
     const int target = combinedPagingRow(queue, row, rows, s2, s3);

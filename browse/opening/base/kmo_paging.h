@@ -34,7 +34,8 @@ KMO_PagingPosition pagingPosition(int pos, int total);
 
 // The row a combined move of the queued operations ends on, starting at
 // `row` of `rowCount` rows with the two large-jump step sizes; every step
-// is clamped to the list.
+// is clamped to the list. Without a current row (-1) the first operation
+// lands on the first listed file (the last one for "last").
 int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2, int step3);
 
 class KMO_Paging {

@@ -4,14 +4,21 @@
 // build folder as folder-panel.png. Refreshing the subfolder tree of a file
 // opened again in a second run keeps the program alive, and keeps the
 // current folder marked and in view in a tree taller than its panel. A
-// Ctrl-click on a folder starts the tree at it.
+// Ctrl-click on a folder starts the tree at it. A click on the current
+// file's folder leaves a fixed file list for that folder. A tree started
+// at a folder far down shows that folder's subfolders and keeps them
+// through a full refresh; a folder opened again after Close File is marked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include "tests/support/program_run.h"
 #include "vocab/pref_keys.h"
@@ -78,6 +85,17 @@ bool markedRowInFolderPanel(const QImage& screen, const QRect& window, int botto
   return !markedRowPoint(screen, window, bottom).isNull();
 }
 
+// A folder of the test's own at a depth of its own: the tree indents each
+// row by its depth from the file system's root, and the narrow panel shows
+// rows only a few levels deep, so the photos must not lie as deep as the
+// temporary folder (TMPDIR) may. Under /tmp where it can be written, else
+// in the temporary folder.
+std::unique_ptr<QTemporaryDir> shallowFolder() {
+  auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kmo-panel-XXXXXX"));
+  if (!dir->isValid()) dir = std::make_unique<QTemporaryDir>();
+  return dir;
+}
+
 // Starts the program at `folder`, opened at its first image, and waits
 // until the folder tree shows the folder's row marked. The tree fills the
 // top of the panel column: `bottom` receives where to stop looking, above
@@ -94,11 +112,44 @@ void startWithTreeRowMarked(ProgramRun& run, const QString& folder, QRect& windo
                                 kDisplayMs));
 }
 
+// The folder tree's part of the panel column: from below the menu bar down
+// to `bottom`, over the tree's width.
+QRect treeArea(const QRect& window, int bottom) {
+  return QRect(QPoint(window.left(), window.top() + 30), QPoint(window.left() + window.width() / 5, bottom - 10));
+}
+
+// How many pixels of the folder icons' blue the tree shows: none while
+// it shows no row.
+int folderIconPixels(const QImage& screen, const QRect& area) {
+  int pixels = 0;
+  const QRect r = area.intersected(screen.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      if (c.blue() > 170 && c.blue() > c.red() + 60 && c.green() > c.red()) ++pixels;
+    }
+  return pixels;
+}
+
+// Eighty day folders, each with a subfolder "raw", in a shallow folder of
+// `photos`' own, the images in "day 75" far down the tree; the program
+// started there as startWithTreeRowMarked does, and settled.
+void startOnALongTree(ProgramRun& run, std::unique_ptr<QTemporaryDir>& photos, QRect& window, int& bottom) {
+  photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
+  for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
+  const QString day = pictures + QStringLiteral("/day 75");
+  writeImages(day);
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+}
+
 }  // namespace
 
 TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString pictures = QDir(photos->path()).filePath(QStringLiteral("Pictures"));
   const QString day = pictures + QStringLiteral("/trip 2024/day 1");
   writeImages(day);
   QDir().mkpath(pictures + QStringLiteral("/trip 2024/day 2"));
@@ -126,7 +177,8 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
 TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
   ProgramRun run;
   // Not deep, so that the row is wide enough to find beside its name.
-  const QString day = QDir(run.root()).filePath(QStringLiteral("day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2"));
   QRect window;
@@ -144,12 +196,62 @@ TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
             QDir(day).absolutePath());
 }
 
+// With the limit kept at start (Reset folder tree filtering on start
+// off), a tree started at the open folder (Ctrl+T) starts there again at
+// the next start, as the filter bar says, and the limit is kept once more;
+// once that folder is gone, the next start shows no limit and drops it.
+TEST(FolderPanelRun, TheTreeStartsAgainAtTheFolderItWasLimitedToWhileThatFolderLasts) {
+  ProgramRun run;
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
+  const QString other = QDir(photos->path()).filePath(QStringLiteral("day 2"));
+  writeImages(day);
+  writeImages(other);
+  QDir().mkpath(day + QStringLiteral("/raw"));
+  run.setPref(pref_key::ResetFoldersFiltering, 0);
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QImage limited = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(limited.isNull());
+  ASSERT_TRUE(run.closePolitely());
+  const QString limitKey = QStringLiteral("FoldersPathFilter");
+  ASSERT_EQ(run.setting(QStringLiteral("LastUsed"), limitKey).toString(), day);
+
+  const auto startAgain = [&](const QString& folder) {
+    run.clearLog();
+    ASSERT_TRUE(run.start({folder}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  };
+  ASSERT_NO_FATAL_FAILURE(startAgain(day));
+  const QImage again = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(again.isNull());
+  EXPECT_EQ(again.copy(treeArea(window, bottom)), limited.copy(treeArea(window, bottom)))
+      << "the tree does not start at the folder it was limited to";
+  EXPECT_TRUE(run.actionState("FilterCancel").startsWith(QStringLiteral("enabled=1")));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), limitKey).toString(), day);
+
+  ASSERT_TRUE(QDir(day).removeRecursively());
+  ASSERT_NO_FATAL_FAILURE(startAgain(other));
+  EXPECT_TRUE(run.actionState("FilterCancel").startsWith(QStringLiteral("enabled=0")))
+      << "the filter bar names a folder that is gone";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_FALSE(run.hasSetting(QStringLiteral("LastUsed"), limitKey));
+}
+
 // The second run opens the tree down to the remembered folder, whose rows
 // the tree reads after its parent: the refresh (Alt+Shift+F4) then carries
 // the tree's indexes across the re-read folders.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgramAlive) {
   ProgramRun run;
-  const QString day = QDir(run.root()).filePath(QStringLiteral("home/Pictures/trip 2024/day 1"));
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("Pictures/trip 2024/day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2/inner"));
   const QString file = day + QStringLiteral("/a.png");
@@ -178,13 +280,10 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgram
 // root; the current folder stays marked and scrolled into view.
 TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView) {
   ProgramRun run;
-  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
-  for (int i = 0; i < 80; ++i) QDir().mkpath(pictures + QStringLiteral("/day %1/raw").arg(i, 2, 10, QLatin1Char('0')));
-  const QString day = pictures + QStringLiteral("/day 75");
-  writeImages(day);
   QRect window;
   int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
 
   for (int press = 0; press < 2; ++press) {
     SCOPED_TRACE(press);
@@ -198,4 +297,101 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
+
+// Browsing a fixed file list that names one file of a folder of two, a
+// click on that file's folder in the tree, answered OK to the question
+// about leaving the list, shows the folder's own list.
+TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
+  ProgramRun run;
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
+  writeImages(day);
+  const QString list = QDir(photos->path()).filePath(QStringLiteral("picks.txt"));
+  QFile picks(list);
+  ASSERT_TRUE(picks.open(QIODevice::WriteOnly));
+  picks.write((day + QStringLiteral("/a.png\n")).toUtf8());
+  picks.close();
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableFixedFileListWarning"), true);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({list}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending fixed filelist size= 1"), kDisplayMs));
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  const QRect window = run.mainWindowRect();
+  const int bottom = window.top() + window.height() * 3 / 10;
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+  ASSERT_FALSE(row.isNull());
+
+  run.clearLog();
+  ASSERT_TRUE(run.clickAtPoint(row));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Subfolder browse mode cancellation"), kDisplayMs);
+  ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(QStringLiteral(", ")));
+  // Cancel is the box's default button: the focus goes over to OK.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab space"), box));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Indirect transition to normal mode confirmed by user"), kDisplayMs));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 2"), kDisplayMs))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// Start Folder tree at current folder (Ctrl+T) on a tree scrolled far down
+// shows the folder's subfolders from the top; Refresh full folder tree
+// (Ctrl+Shift+F5) keeps the tree started there, as the bar still says.
+TEST(FolderPanelRun, ATreeStartedAtAFolderFarDownShowsItsSubfoldersAndKeepsThemThroughARefresh) {
+  ProgramRun run;
+  QRect window;
+  int bottom = 0;
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  QImage limited = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(limited.isNull());
+  EXPECT_GT(folderIconPixels(limited, treeArea(window, bottom)), 50) << "the limited tree shows no folder";
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+F5")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QImage refreshed = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(refreshed.isNull());
+  EXPECT_EQ(refreshed.copy(treeArea(window, bottom)), limited.copy(treeArea(window, bottom)))
+      << "the refreshed tree no longer starts at the folder";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// Close File (Ctrl+U) folds the tree; the same folder opened again from
+// File > Open Folder > Recent folders is marked in the tree and in view.
+TEST(FolderPanelRun, TheFolderOpenedAgainAfterCloseFileIsMarkedInTheTree) {
+  ProgramRun run;
+  QRect window;
+  int bottom = 0;
+  std::unique_ptr<QTemporaryDir> photos;
+  ASSERT_NO_FATAL_FAILURE(startOnALongTree(run, photos, window, bottom));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return !markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs));
+
+  // The recent folders follow their title in the submenu; the entries of
+  // one submenu stand at equal steps. The pointer ends over the image view.
+  const QPoint title = run.openMenuFor("RecentFoldersTitle");
+  ASSERT_FALSE(title.isNull());
+  QPoint hot, slides;
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("HotfolderMode"), &hot), QLatin1String("item"));
+  ASSERT_EQ(run.menuPlace(ProgramRun::actionRow("SlideShowMode"), &slides), QLatin1String("item"));
+  const int displays = run.displaysEnded();
+  ASSERT_TRUE(run.clickAtPoint(title + QPoint(0, slides.y() - hot.y())));
+  ASSERT_TRUE(run.waitForDisplays(displays + 1, kDisplayMs)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                kDisplayMs))
+      << "the folder opened again is not marked in view";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
 }  // namespace program_run_folder_panel_run_test

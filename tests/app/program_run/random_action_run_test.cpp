@@ -71,14 +71,16 @@
 // do). Everything the program may write lives in the run's temporary
 // folder: its settings, data, cache and home folders and the photo folder.
 // Run as root, the program also sees the rest of the file system read-only
-// and nothing else of the temporary folder the run's folder lies in (a
-// private mount namespace), so no dialog answer can move or delete anything
-// else and no climb up the folder tree finds other programs' files there.
+// and nothing else of the temporary folder the run's folder lies in but,
+// read-only too, its own build when that lies there (a private mount
+// namespace), so no dialog answer can move or delete anything else and no
+// climb up the folder tree finds other programs' files there.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QKeySequence>
@@ -86,6 +88,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -272,21 +275,46 @@ const char* const kFaultWarnings[] = {"QObject::connect: No such",
                                       "ASSERT"};
 
 // The launcher's script (run by `sh -c` in a private mount namespace, the
-// run's folder as $0): the folder the run's folder lies in is covered by an
-// empty one holding only the run's folder and the X servers' sockets, then
+// run's folder as $0, the program as $1): the folder the run's folder lies
+// in is covered by an empty one holding only the run's folder, the X
+// servers' sockets and, read-only, the entry that holds the program when it
+// lies in that folder too (a build under the temporary folder); then
 // everything but the run's folder turns read-only.
 const char kConfine[] = R"(set -e
 parent=$(dirname "$0")
+keep=
+case "$1" in "$parent"/*)
+  rest=${1#"$parent"/}
+  keep="$parent/${rest%%/*}"
+  if [ "$keep" = "$0" ]; then keep=; fi ;;
+esac
 mount -t tmpfs kmo-keep /mnt
 mkdir /mnt/run /mnt/x11
 mount --bind "$0" /mnt/run
 if [ -d "$parent/.X11-unix" ]; then mount --bind "$parent/.X11-unix" /mnt/x11; fi
+if [ -d "$keep" ]; then mkdir /mnt/program; elif [ -n "$keep" ]; then touch /mnt/program; fi
+if [ -n "$keep" ]; then mount --bind "$keep" /mnt/program; fi
 mount -t tmpfs kmo-hide "$parent"
 mkdir "$0" "$parent/.X11-unix"
 mount --move /mnt/run "$0"
 if mountpoint -q /mnt/x11; then mount --move /mnt/x11 "$parent/.X11-unix"; fi
+if [ -d /mnt/program ]; then mkdir "$keep"; elif [ -n "$keep" ]; then touch "$keep"; fi
+if [ -n "$keep" ]; then mount --move /mnt/program "$keep" && mount -o remount,bind,ro "$keep"; fi
 mount -o remount,bind,ro /
 exec "$@")";
+
+// The launcher that confines a run whose folder is `root`: the run's own
+// folders are the only place it may write to, and the only thing it sees
+// of the temporary folder they lie in, besides the program's own build: a
+// fresh empty folder is laid over that one, with the run's folder, the X
+// servers' sockets and the program put back into it. Empty where the run
+// cannot be confined (not root, or no unshare).
+QStringList confinedLauncher(const QString& root) {
+  if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) return {};
+  return {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
+          QStringLiteral("private"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+          QString::fromLatin1(kConfine), root};
+}
 
 // The log line that names a folder the program lists, in quotes.
 constexpr char kFolderOpenedMark[] = "FileNameCache: refreshing directory cache for ";
@@ -317,14 +345,9 @@ class RandomRun {
     };
     run_.setSetting(QString(), QStringLiteral("recentCopyFolders"), inside({"copies", "sub", "sub/deeper"}));
     run_.setSetting(QString(), QStringLiteral("recentMoveFolders"), inside({"moved", "sub", "copies"}));
-    // The run's own folders are the only place it may write to, and the
-    // only thing it sees of the temporary folder they lie in: a fresh
-    // empty folder is laid over that one, with the run's folder and the X
-    // servers' sockets put back into it.
-    if (::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
-      run_.setLauncher({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                        QStringLiteral("private"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
-                        QString::fromLatin1(kConfine), run_.root()});
+    const QStringList launcher = confinedLauncher(run_.root());
+    if (!launcher.isEmpty()) {
+      run_.setLauncher(launcher);
       confined_ = true;
       // A memory card's volume, mounted inside the program's mount
       // namespace (where it alone sees it) and taken away again.
@@ -1001,6 +1024,26 @@ TEST(RandomActionRun, EveryCommandHasAKeyTheRunCanType) {
   for (const QString& key : assigned) assignedKeys << key;
   EXPECT_EQ(assignedKeys.size(), assigned.size());
   EXPECT_TRUE(assigned.contains("Window_ClearWindow2"));
+}
+
+// A program built in the temporary folder the run's folder lies in (a build
+// under /tmp) starts in the confined run as anywhere else.
+TEST(RandomActionRun, AProgramBuiltBesideTheRunFolderStartsConfined) {
+  ProgramRun run;
+  const QStringList launcher = confinedLauncher(run.root());
+  if (launcher.isEmpty()) GTEST_SKIP() << "the run is confined only as root, with unshare";
+  QTemporaryDir build(QDir(QFileInfo(run.root()).path()).filePath(QStringLiteral("kmo-build-XXXXXX")));
+  ASSERT_TRUE(build.isValid());
+  const QString program = QDir(build.path()).filePath(QStringLiteral("app/stand-in"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KMO_PROGRAM_RUN_STAND_IN), program));
+  run.setLauncher(launcher);
+  run.setProgram(program);
+  ASSERT_TRUE(run.start({QStringLiteral("box-after-ping")}));
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return run.mainWindowId() != 0 || !run.running(); }, kStartMs));
+  ASSERT_TRUE(run.running()) << qPrintable(run.output());
+  EXPECT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 
 TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {

@@ -402,6 +402,35 @@ TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheChecked
   EXPECT_TRUE(panels.calls.contains("rewriteSelection:/p/A.CR2"));
 }
 
+// Reading the shown list again as a whole (a reload, the thumbnails
+// database cleared, the panel's refresh, a fixed or subfolder list read
+// again) puts back the check marks of the files still listed; a new list
+// and a merge, whose model keeps its marks itself, do not.
+TEST_F(FileListReceiver, ReReadOfTheShownListKeepsTheCheckMarks) {
+  const struct {
+    const char* what;
+    browsingMode_t shown;
+    unsigned flags;
+    bool kept;
+  } cases[] = {
+      {"folder reloaded", BrowseFolder, 0x2002, true},
+      {"panel refresh re-reading metadata", BrowseFolder, 0x2008, true},
+      {"fixed list read again", BrowseFixedList, 0xA0020, true},
+      {"subfolder list read again", BrowseSubfolders, 0x90020, true},
+      {"another folder", BrowseFolder, 0x80040, false},
+      {"a fixed list opened from a folder", BrowseFolder, 0xA0020, false},
+      {"periodic refresh merged", BrowseFolder, 0x4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    browsing.browsingMode = c.shown;
+    thumbs.checked = QStringList{"/p/A.CR2", "/p/C.CR2"};
+    thumbs.calls.clear();
+    deliver({"/p/A.CR2", "/p/B.CR2", "/p/C.CR2"}, "/p", c.flags);
+    EXPECT_EQ(thumbs.calls.contains("select:/p/A.CR2,/p/C.CR2"), c.kept) << qPrintable(thumbs.calls.join(' '));
+  }
+}
+
 // Under their old names the renamed files are missing from the new list:
 // the caches must follow the rename before the clean-up of missing files,
 // or the renamed files' metadata and thumbnails are dropped and read again.

@@ -133,6 +133,25 @@ TEST_F(FolderOpening, TreeFolderThatIsAlreadyShownOrGoneChangesNothing) {
   EXPECT_FALSE(tree.calls.contains("clearImage"));
 }
 
+// Leaving a subfolder or fixed list for the folder of its current file:
+// the folder is asked for, although it is the current file's folder. A hot
+// folder shows that folder itself.
+TEST_F(FolderOpening, LeavingASpanningListForTheCurrentFilesFolderAsksForTheFolder) {
+  for (const browsingMode_t mode : {BrowseFixedList, BrowseSubfolders, BrowseHotfolder}) {
+    SCOPED_TRACE(int(mode));
+    kit.lock.clearProcessingLocks_ex(false, false, true);
+    cache.calls.clear();
+    browse.mode = mode;
+    opening.currentFolder = a;
+    opening.openedFolder = a;
+    folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
+    const bool asked = mode != BrowseHotfolder;
+    EXPECT_EQ(cache.calls, asked ? QStringList{"filecache_queryFolder " + a} : QStringList());
+    EXPECT_EQ(kit.lock.isHeld(), asked);
+    EXPECT_EQ(opening.currentFolder.isEmpty(), asked);
+  }
+}
+
 TEST_F(FolderOpening, RefusedLeavingOfABrowseModeSelectsTheCurrentFolderAgain) {
   browse.mode = BrowseFixedList;
   browse.allowLeaving = false;

@@ -180,8 +180,32 @@ TEST(Paging, CombinedMoveWaitsWhileAnotherOpeningHoldsTheLock) {
   EXPECT_EQ(rig.drain(), QStringList{});
 }
 
-TEST(Paging, NoActiveRowReleasesTheLockAndEmptiesTheQueue) {
+// A list without a current file (all of it was filtered out meanwhile)
+// pages from its first file: every operation lands there, "last" on the
+// last file, and a combined move goes on from there.
+TEST(Paging, WithoutACurrentRowPagingStartsAtTheFirstListedFile) {
+  const struct {
+    PagingOps op;
+    QString move;
+  } cases[] = {{NextFile, "0 1"}, {PrevFile, "0 1"}, {Next3File, "0 1"}, {Prev2File, "0 1"},
+               {FirstFile, "0 1"}, {LastFile, "9 -1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(pagingSlotName(c.op));
+    PagingRig rig(10, -1);
+    rig.paging.page(c.op);
+    EXPECT_EQ(rig.moves, QStringList{c.move});
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+  }
+  EXPECT_EQ(combinedPagingRow({NextFile, NextFile, Next2File}, -1, 10, 2, 3), 3);
+  EXPECT_EQ(combinedPagingRow({LastFile, PrevFile}, -1, 10, 2, 3), 8);
   PagingRig rig(10, -1);
+  rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << PrevFile << NextFile; });
+  rig.paging.computeNextFile();
+  EXPECT_EQ(rig.moves, QStringList{"1 1"});
+}
+
+TEST(Paging, NoActiveRowInAnEmptyListReleasesTheLockAndEmptiesTheQueue) {
+  PagingRig rig(0, -1);
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << PrevFile; });
   rig.paging.page(NextFile);
   EXPECT_TRUE(rig.moves.isEmpty());
@@ -221,7 +245,7 @@ TEST(Paging, PositionSetsTheButtonAndThePagingActions) {
   } cases[] = {
       {"no list", -1, -1, true, 2, "", false, false, false, {}, {}},
       {"one file shown", 0, 1, true, 2, "1/1", true, false, false, {}, {}},
-      {"list without a shown file", -1, 5, true, 2, "5", false, false, false, {}, {}},
+      {"list without a shown file", -1, 5, true, 2, "5", false, true, true, forward + backward, {}},
       {"middle of the list", 2, 5, true, 2, "3/5", true, true, true, forward + backward, {}},
       {"last row", 4, 5, true, 2, "5/5", true, true, false, backward, {}},
       {"second step 0", 2, 5, true, 0, "3/5", true, true, true,

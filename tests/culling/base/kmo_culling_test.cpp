@@ -312,6 +312,17 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_FALSE(culling.writeRatingLabel(1, -2, 0));
   EXPECT_EQ(host.boxes.last().title, "File does not exists");
   EXPECT_FALSE(QFile::exists(host.path("gone.xmp")));
+
+  // A sidecar in a text encoding that cannot be written again stays as it
+  // was, and the box says why.
+  addImage(host, "e.CR2");
+  const QByteArray foreign = "<?xml version=\"1.0\" encoding=\"x-unknown\"?>\n<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+  put(host.path("e.xmp"), foreign);
+  host.current = host.path("e.CR2");
+  EXPECT_FALSE(culling.writeRatingLabel(3, -2, 0));
+  EXPECT_EQ(kmo::test::readBytes(host.path("e.xmp")), foreign);
+  EXPECT_EQ(host.boxes.last().kind, kmo_culling_box::SidecarWriteFailed);
+  EXPECT_TRUE(host.boxes.last().text.contains("text encoding")) << qPrintable(host.boxes.last().text);
 }
 
 // A write the disk refuses for lack of space says so in the box of a single

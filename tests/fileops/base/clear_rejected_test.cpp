@@ -1,6 +1,9 @@
 // Clearing the reject folder over a scripted host: what is deleted, what
 // stays, and the boxes and progress of the run.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -86,6 +89,27 @@ TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
   EXPECT_TRUE(host.boxes.isEmpty());
   EXPECT_TRUE(host.disabled);
   EXPECT_EQ(host.monitor, QList<bool>({true, false}));
+}
+
+// A name that is not valid text (Latin-1 bytes from another system) is
+// counted, and deleted with the others, whatever the process's codec.
+TEST(ClearRejected, ANameThatIsNotValidTextIsDeletedLikeTheOthers) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  write(rejected + QStringLiteral("/A.NEF"), "rejected A");
+  const QByteArray latin1 = QFile::encodeName(rejected) + "/caf\xe9.NEF";
+  const int fd = ::open(latin1.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  ScriptedClearHost host;
+  host.folder = dir.path();
+  runClearRejected(host);
+  EXPECT_EQ(host.confirmedTotal, 2);
+  EXPECT_TRUE(host.boxes.isEmpty());
+  struct stat st;
+  EXPECT_NE(::lstat(latin1.constData(), &st), 0);
+  EXPECT_TRUE(entries(rejected).isEmpty());
 }
 
 TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {

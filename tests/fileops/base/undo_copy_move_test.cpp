@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMap>
 
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
@@ -108,6 +109,66 @@ TEST(UndoMove, CancelledUndoKeepsTheRecordAndASecondUndoFinishes) {
   EXPECT_EQ(entries(f.src.path()).size(), 4);
   EXPECT_TRUE(entries(f.dst.path()).isEmpty());
   EXPECT_TRUE(f.host.questions.isEmpty());
+}
+
+// Name -> content of every file of a folder, hidden ones included.
+QMap<QString, QByteArray> tableOf(const QString& folder) {
+  QMap<QString, QByteArray> t;
+  for (const QString& name : entries(folder)) t.insert(name, content(QDir(folder).filePath(name)));
+  return t;
+}
+
+// A copy or a move that replaced other pictures of the same names, then its
+// undo: both folders are back exactly as they were, the replaced pictures
+// byte for byte under their names, and nothing hidden stays.
+TEST(UndoCopyMove, UndoOfAReplacePutsTheReplacedFilesBack) {
+  for (const unsigned mode : {0u, unsigned(kmo_cm_move)}) {
+    SCOPED_TRACE(mode ? "move" : "copy");
+    Fixture f(3);
+    f.src.add("IMG_1.xmp", "new sidecar");
+    f.dst.add("IMG_1.CR2", "old picture 1");
+    f.dst.add("IMG_1.xmp", "old sidecar");
+    f.dst.add("IMG_3.CR2", "old picture 3");
+    const auto srcBefore = tableOf(f.src.path()), dstBefore = tableOf(f.dst.path());
+    f.host.answers = QStringList({"replace", "replace"});
+    f.host.prefs.insert("UseXMP", 1);
+    const KMO_Undo_record record = f.run(mode);
+    ASSERT_EQ(record.items.size(), 3);
+    EXPECT_EQ(content(f.dst.path("IMG_1.CR2")), "IMG_1.CR2");
+    EXPECT_EQ(content(f.dst.path("IMG_3.CR2")), "IMG_3.CR2");
+    EXPECT_FALSE(record.items[0].files[0].replaced.isEmpty());
+    EXPECT_FALSE(record.items[0].files[1].replaced.isEmpty());
+    EXPECT_TRUE(record.items[1].files[0].replaced.isEmpty());
+    EXPECT_TRUE(mode ? runUndoMove(f.host, record, false) : runUndoCopy(f.host, record));
+    EXPECT_EQ(tableOf(f.src.path()), srcBefore);
+    EXPECT_EQ(tableOf(f.dst.path()), dstBefore);
+  }
+}
+
+// A copy the user kept (edited since) cannot be removed: the picture it
+// replaced comes back beside it under a numbered name instead of being lost.
+TEST(UndoCopy, AReplacedFileWhoseNameIsStillTakenComesBackBesideIt) {
+  Fixture f(1);
+  f.dst.add("IMG_1.CR2", "old picture");
+  f.host.answers = QStringList({"replace"});
+  const KMO_Undo_record record = f.run(0);
+  f.dst.grow("IMG_1.CR2", " edited");
+  EXPECT_TRUE(runUndoCopy(f.host, record));
+  EXPECT_EQ(tableOf(f.dst.path()), (QMap<QString, QByteArray>{{"IMG_1.CR2", "IMG_1.CR2 edited"},
+                                                               {"IMG_1-(1).CR2", "old picture"}}));
+}
+
+// "Stop" pops the record: the replaces of the groups not undone are final,
+// and the pictures they replaced are not left behind hidden.
+TEST(UndoMove, StopMakesTheRemainingReplacesFinal) {
+  Fixture f(2);
+  f.dst.add("IMG_2.CR2", "old picture 2");
+  f.host.answers = QStringList({"replace"});
+  const KMO_Undo_record record = f.run(kmo_cm_move);
+  f.src.add("IMG_1.CR2", "new one");  // the first group cannot go back
+  f.host.answers = QStringList({"stop"});
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(tableOf(f.dst.path()), (QMap<QString, QByteArray>{{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_2.CR2", "IMG_2.CR2"}}));
 }
 
 TEST(UndoCopyMove, BusyLockAndEmptyRecord) {

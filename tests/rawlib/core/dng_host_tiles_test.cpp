@@ -396,6 +396,7 @@ TEST(DngHost, LosslessFramesFillTheirCellInReadingOrder) {
     uint32_t w, h;  // the image, one cell of 16 x 16
   } cases[] = {
       {"frame rows of two cell rows", 32, 8, 1, 16, 16},
+      {"a frame row far wider than the cell", 4096, 2, 2, 16, 16},
       {"cell rows of two frame rows", 4, 32, 2, 16, 16},
       {"fewer values than the cell", 16, 10, 1, 16, 16},
       {"more rows than the cell", 16, 20, 1, 16, 16},

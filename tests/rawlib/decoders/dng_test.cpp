@@ -14,6 +14,7 @@
 #include <jpeglib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/scratch.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
@@ -94,6 +95,118 @@ std::vector<std::vector<uint8_t>> lossless_tiles(const std::vector<uint16_t>& im
     tiles.push_back(encode_ljpeg(p, crop(image, 32, (t % 2) * 16, (t / 2) * 8, 16, 8)));
   }
   return tiles;
+}
+
+// Lossless frames in square tiles of `tile` on a width x height image,
+// decoded on `threads`: the image, and the values the row decoder made.
+struct tiles_run_t {
+  std::vector<uint16_t> image;
+  unsigned long long values = 0;
+};
+tiles_run_t run_square_tiles(int width, int height, int tile, const std::vector<std::vector<uint8_t>>& tiles,
+                             unsigned threads) {
+  LoaderFixture fx;
+  dng_setup(fx, width, height, tile, tile, 1, 12);
+  fx.corvid().imgdata.options.dng_tile_threads = threads;
+  fx.corvid().unpacker_data.ifd_count = 1;
+  fx.corvid().ifds[0].offset = 0;
+  fx.file(tile_file(tiles, true));
+  tiles_run_t r;
+  EXPECT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  if (fx.kind() == CORVID_EXC_NONE) r.image = fx.raw_rows(height, width);
+  r.values = fx.corvid().decoder_scratch->ljpeg_values;
+  return r;
+}
+
+// Tile frames of one row far wider than their 8 x 8 tiles: the row wraps
+// down its tile's columns to the image's bottom, the tiles after it write
+// over it in order, and nothing of it beyond the image is decoded, on one
+// thread and on four.
+TEST(LosslessDng, FramesWiderThanTheirTilesCostWhatLandsOnTheImage) {
+  const int W = 20, H = 12, T = 8, kValues = 2048;
+  std::vector<std::vector<uint16_t>> frames;
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int t = 0; t < 6; t++) {
+    LjpegParams p;
+    p.width = kValues / 2;
+    p.height = 1;
+    p.components = 2;
+    p.dng = true;
+    frames.push_back(values(kValues, 12, 20 + t));
+    tiles.push_back(encode_ljpeg(p, frames.back()));
+  }
+  std::vector<uint16_t> want((size_t)W * H);
+  unsigned long long landing = 0;
+  for (int t = 0; t < 6; t++) {
+    const int trow = (t / 3) * T, tcol = (t % 3) * T;
+    landing += (unsigned long long)(H - trow) * T;
+    for (int r = trow; r < H; r++)
+      for (int c = tcol; c < std::min(W, tcol + T); c++) want[(size_t)r * W + c] = frames[t][(r - trow) * T + c - tcol];
+  }
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    const tiles_run_t r = run_square_tiles(W, H, T, tiles, threads);
+    EXPECT_EQ(r.image, want);
+    EXPECT_LE(r.values, landing);
+  }
+}
+
+// Frames three rectangles tall in every tile, and in strips of which the
+// middle one has none: each frame goes on down into the rectangles below
+// it as far as the first that a frame of its own covers, which writes over
+// it anyway, so the image ends as if every frame had gone on to the image's
+// bottom, without decoding the rows written over.
+TEST(LosslessDng, FramesTallerThanTheirRectanglesStopAtTheNextFrameBelow) {
+  const int W = 20, H = 24, T = 8;
+  const auto tall = [&](int width, int seed, std::vector<uint16_t>& v) {
+    LjpegParams p;
+    p.width = width / 2;
+    p.height = 3 * T;
+    p.components = 2;
+    p.dng = true;
+    v = values((size_t)width * 3 * T, 12, seed);
+    return encode_ljpeg(p, v);
+  };
+  {  // 3 x 3 tiles
+    std::vector<std::vector<uint16_t>> v(9);
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int t = 0; t < 9; t++) tiles.push_back(tall(T, 30 + t, v[t]));
+    std::vector<uint16_t> want((size_t)W * H);
+    for (int r = 0; r < H; r++)
+      for (int c = 0; c < W; c++) want[(size_t)r * W + c] = v[(r / T) * 3 + c / T][(r % T) * T + c % T];
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(threads);
+      const tiles_run_t r = run_square_tiles(W, H, T, tiles, threads);
+      EXPECT_EQ(r.image, want);
+      EXPECT_EQ(r.values, 9u * T * T);
+    }
+  }
+  {  // strips of 8 rows, the middle one without a frame
+    std::vector<uint16_t> v[3];
+    std::vector<uint8_t> file(8, 0);  // bytes that start no frame
+    std::vector<long long> offsets;
+    for (int k = 0; k < 3; k++) {
+      const std::vector<uint8_t> f = tall(W, 40 + k, v[k]);
+      offsets.push_back(k == 1 ? 0 : (long long)file.size());
+      if (k != 1) file.insert(file.end(), f.begin(), f.end());
+    }
+    std::vector<uint16_t> want(v[0].begin(), v[0].begin() + 2 * T * W);
+    want.insert(want.end(), v[2].begin(), v[2].begin() + T * W);
+    LoaderFixture fx;
+    dng_setup(fx, W, H, INT_MAX, INT_MAX, 1, 12);
+    Corvid& c = fx.corvid();
+    c.unpacker_data.ifd_count = 1;
+    tiff_ifd_t& ifd = c.ifds[0];
+    ifd.offset = offsets[0];
+    ifd.rows_per_strip = T;
+    ifd.strip_offsets_count = 3;
+    ifd.strip_offsets = static_cast<long long*>(c.calloc(3, sizeof(long long)));
+    std::copy(offsets.begin(), offsets.end(), ifd.strip_offsets);
+    fx.file(file, offsets[0]);
+    ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.raw_rows(H, W), want);
+    EXPECT_EQ(fx.corvid().decoder_scratch->ljpeg_values, 3u * T * W);
+  }
 }
 
 TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {

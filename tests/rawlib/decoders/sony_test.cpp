@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/scratch.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/slow_loader_inputs.h"
 #include "tests/support/rawlib/sony_writers.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -319,8 +322,9 @@ struct LjpegTiles {
 };
 
 // raw 20 x 12 in 8 x 8 tiles: the right column and the bottom row of tiles
-// reach past the image.
-LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little) {
+// reach past the image. From tile `wide` on (none when negative), frames
+// are a block wider than their tile, and the image expected stays cleared.
+LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little, int wide = -1) {
   LjpegTiles t;
   t.expected.assign((size_t)raw_width * raw_height, 0);
   std::vector<std::vector<uint8_t>> streams;
@@ -331,6 +335,11 @@ LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little) {
       p.width = tile / 2;
       p.height = tile / 2;
       p.components = 4;
+      if (wide >= 0 && k >= wide) {
+        p.width++;
+        streams.push_back(kmo::test::encode_ljpeg(p, values((size_t)(tile + 2) * tile, 12, 40 + k)));
+        continue;
+      }
       const std::vector<uint16_t> v = values((size_t)tile * tile, 12, 40 + k);
       streams.push_back(kmo::test::encode_ljpeg(p, v));
       for (int jr = 0; jr < tile / 2; jr++)
@@ -350,16 +359,21 @@ LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little) {
   return t;
 }
 
+// Runs the loader over the tiles of a 20 x 12 image in 8 x 8 tiles; its result.
+int run_ljpeg_tiles(LoaderFixture& fx, const LjpegTiles& t, bool little) {
+  fx.geometry(20, 12);
+  fx.little_endian(little);
+  fx.corvid().unpacker_data.tile_width = 8;
+  fx.corvid().unpacker_data.tile_length = 8;
+  fx.file(t.file);
+  return fx.run(&Corvid::sony_ljpeg_load_raw);
+}
+
 TEST(SonyLjpegLoadRaw, TilesWithEdgeTilesWriteOnlyInsideTheImage) {
   for (bool little : {true, false}) {
     const LjpegTiles t = ljpeg_tiles(20, 12, 8, little);
     LoaderFixture fx;
-    fx.geometry(20, 12);
-    fx.little_endian(little);
-    fx.corvid().unpacker_data.tile_width = 8;
-    fx.corvid().unpacker_data.tile_length = 8;
-    fx.file(t.file);
-    ASSERT_EQ(fx.run(&Corvid::sony_ljpeg_load_raw), CORVID_SUCCESS);
+    ASSERT_EQ(run_ljpeg_tiles(fx, t, little), CORVID_SUCCESS);
     EXPECT_EQ(fx.raw_rows(12, 20), t.expected);
     EXPECT_EQ(fx.data_errors(), 0);
   }
@@ -376,6 +390,48 @@ TEST(SonyLjpegLoadRaw, ATileSizeOfZeroIsRefused) {
     fx.file(t.file);
     EXPECT_NE(fx.run(&Corvid::sony_ljpeg_load_raw), CORVID_SUCCESS);
     EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  }
+}
+
+// A frame larger than its tile describes none of the image: the first one
+// refuses the image, a later one ends it there (a data error; the rest
+// stays cleared). Rows of the bottom tiles that fall below the image are
+// not decoded.
+TEST(SonyLjpegLoadRaw, AFrameLargerThanItsTileEndsTheImageThere) {
+  for (int wide : {-1, 0, 4}) {
+    SCOPED_TRACE(wide);
+    const LjpegTiles t = ljpeg_tiles(20, 12, 8, true, wide);
+    LoaderFixture fx;
+    const int result = run_ljpeg_tiles(fx, t, true);
+    if (wide == 0) {
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      continue;
+    }
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    EXPECT_EQ(fx.raw_rows(12, 20), t.expected);
+    EXPECT_EQ(fx.data_errors(), wide < 0 ? 0 : 1);
+    // Three tiles of 4 x 4 blocks, then (sound) three of which 2 x 4 blocks
+    // lie on the image, four values each.
+    EXPECT_EQ(fx.corvid().decoder_scratch->ljpeg_values, wide < 0 ? 4u * (3 * 16 + 3 * 8) : 4u * (3 * 16 + 8));
+  }
+}
+
+// Inputs of the fuzz driver whose tile headers claim frames of thousands of
+// lines and columns for the 8 x 8 tiles of a 20 x 12 image: the loader
+// decodes no more values than the tiles hold, whatever the headers claim,
+// and keeps the sound tiles before the first that claims too much.
+TEST(SonyLjpegLoadRaw, FramesClaimingMoreThanTheirTilesCostNoMoreThanTheTiles) {
+  using namespace kmo::test;
+  const unsigned long long tiles_hold = 3 * 2 * 8 * 8;
+  for (const slow_loader_input_t& input : slow_loader_inputs()) {
+    SCOPED_TRACE(input.name);
+    const LoaderSetup setup = LoaderSetup::parse(input.bytes.data());
+    ASSERT_LT(setup.loader, loader_table().size());
+    ASSERT_TRUE(loader_table()[setup.loader].loader == &Corvid::sony_ljpeg_load_raw);
+    LoaderFixture fx;
+    setup.apply(fx, std::vector<uint8_t>(input.bytes.begin() + LoaderSetup::kBytes, input.bytes.end()));
+    fx.run(&Corvid::sony_ljpeg_load_raw);
+    EXPECT_LE(fx.corvid().decoder_scratch->ljpeg_values, tiles_hold);
   }
 }
 

@@ -64,4 +64,43 @@ TEST(FileopsProbe, CancelledMoveIsUndoneToTheStartingTables) {
   EXPECT_TRUE(undone.value("dst").toObject().isEmpty());
 }
 
+// The commands of the report: a picture copied (or moved) over a different
+// picture of its name with the answer Replace, then undone. The folder is
+// back exactly as it was; without an undo kept, the question says the
+// replace cannot be undone.
+TEST(FileopsProbe, UndoOfAReplaceBringsTheReplacedPictureBack) {
+  for (const QString mode : {"--copy", "--move"}) {
+    SCOPED_TRACE(mode.toStdString());
+    TempImageFolder src, dst, state;
+    src.add("A.jpg", "the new picture");
+    dst.add("A.jpg", "the old picture");
+    const QString stateFile = state.path("undo.json");
+    const QJsonObject copied =
+        probe({"copymove", mode, "--answers", "replace", "--state", stateFile, src.path(), dst.path()});
+    const QJsonArray questions = copied.value("questions").toArray();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_FALSE(questions.at(0).toObject().value("text").toString().contains("can not be undone"));
+    EXPECT_EQ(copied.value("dst").toObject().value(QDir(dst.path()).relativeFilePath(dst.path("A.jpg"))).toString(),
+              sha256("the new picture"));
+
+    const QJsonObject undone = probe({"undo", "--state", stateFile});
+    EXPECT_TRUE(undone.value("done").toBool());
+    EXPECT_EQ(undone.value("dst").toObject().keys(), QStringList({QDir(dst.path()).relativeFilePath(dst.path("A.jpg"))}));
+    QFile back(dst.path("A.jpg"));
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), "the old picture");
+    QFile source(src.path("A.jpg"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), "the new picture");
+  }
+  TempImageFolder src, dst;
+  src.add("A.jpg", "the new picture");
+  dst.add("A.jpg", "the old picture");
+  const QJsonObject out =
+      probe({"copymove", "--copy", "--answers", "replace", "--set", "UndoDepth=0", src.path(), dst.path()});
+  EXPECT_TRUE(out.value("questions").toArray().at(0).toObject().value("text").toString().contains(
+      "Replace can not be undone"));
+  EXPECT_EQ(QDir(dst.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"A.jpg"});
+}
+
 }  // namespace

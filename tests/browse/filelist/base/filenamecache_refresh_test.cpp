@@ -201,8 +201,31 @@ TEST_F(Refresh, AFileReplacedOnDiskIsAChangedFile) {
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(cache.count(), 1);
   }
-  // A file that leaves the folder is named too: what was decoded of it is stale.
+  // A file that leaves the folder is not named: it may have been renamed,
+  // and its rename carries what was decoded of it to its new name.
   folder.remove("IMG_2.CR2");
+  cache->fc_dirChanged();
+  tick();
+  EXPECT_EQ(changed.count(), 1);
+  // Back under its name as the same file it was: nothing changed.
+  folder.add("moved.tmp", "kept");
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
+           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("IMG_3.CR2")).constData(),
+           QFile::encodeName(folder.path("moved.tmp")).constData());
+  cache->fc_dirChanged();
+  tick();
+  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
+           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
+  cache->fc_dirChanged();
+  tick();
+  EXPECT_EQ(changed.count(), 1);
+  // Back as another file: what was decoded under the name is stale.
+  folder.add("IMG_2.CR2", "another picture");
   cache->fc_dirChanged();
   tick();
   ASSERT_EQ(changed.count(), 2);

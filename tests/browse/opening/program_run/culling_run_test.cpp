@@ -1,6 +1,7 @@
 // Culling in the built program: a rating key on the shown file writes its
 // sidecar, which an independent reader sees, and confirms over the image;
-// the undo key puts the earlier rating back. Colour labels set with the
+// the undo key puts the earlier rating back, and a sidecar another program
+// wrote in ISO-8859-1 keeps its encoding and its caption's bytes. Colour labels set with the
 // label keys, and one a sidecar was given by hand, are read back after a
 // restart, so that the label filter passes them; a sidecar that is not XMP
 // is named once in the log and nothing of the parser reaches the output.
@@ -103,6 +104,40 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 0); }))
       << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(run.closePolitely());
+}
+
+// A sidecar another program wrote in ISO-8859-1 keeps its declaration and
+// the Latin-1 bytes of its caption through a rating key.
+TEST(CullingRun, RatingKeyKeepsTheTextEncodingOfASidecarAnotherProgramWrote) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), {}));
+  const QString sidecar = QDir(dir.path()).filePath("01.xmp");
+  const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  const QByteArray caption = ">caf\xE9 \xE0 la cr\xE8me<";
+  ASSERT_TRUE(writeFile(sidecar, declaration + R"(
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">
+   <dc:description><rdf:Alt><rdf:li xml:lang="x-default")" + caption + R"(/rdf:li></rdf:Alt></dc:description>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)"));
+
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kWaitMs));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+4")));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(sidecar, "<xmp:Rating>4</xmp:Rating>"); })) << qPrintable(logText(run));
+  QFile file(sidecar);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray after = file.readAll();
+  EXPECT_TRUE(after.startsWith(declaration)) << after.constData();
+  EXPECT_EQ(after.count(caption), 1) << after.constData();
   EXPECT_TRUE(run.closePolitely());
 }
 

@@ -1,0 +1,97 @@
+#include "vocab/local_file_names.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+// Whether every surrogate of the text is half of a pair: text Qt's regular
+// expressions (and so its name filters) can match.
+bool validUtf16(const QString& text) {
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (text[i].isSurrogate()) return false;
+  }
+  return true;
+}
+
+// Names as cameras, archives and other systems leave them.
+const QByteArray kNames[] = {
+    "IMG_0001.CR2",
+    "caf\xc3\xa9.jpg",            // UTF-8
+    "caf\xe9.jpg",                // Latin-1
+    "\xff\xfe.NEF",               // bytes that open no sequence
+    "cut\xe2\x82.jpg",            // a sequence cut short
+    "over\xc0\xaf.jpg",           // an overlong "/"
+    "sur\xed\xa0\x80.jpg",        // an encoded surrogate
+    "cam\xf0\x9f\x93\xb7.jpg",    // beyond the 16-bit range
+    "\xef\xbb\xbf" "bom.jpg",     // a byte-order mark in front
+    "big\xf4\x90\x80\x80.jpg",    // past U+10FFFF
+    "esc\xee\xbe\x80.jpg",        // the private character that stands for byte 0x80
+    "trail\xc3",                  // a lead byte at the very end
+};
+
+TEST(LocalFileNames, EveryNameComesBackToItsBytes) {
+  for (const QByteArray& bytes : kNames) {
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    const QString name = kmo_decode_file_name(bytes);
+    EXPECT_EQ(kmo_encode_file_name(name), bytes);
+    // Valid UTF-8 reads as the UTF-8 codec reads it.
+    const QTextCodec* utf8 = QTextCodec::codecForName("UTF-8");
+    QTextCodec::ConverterState state;
+    const QString viaUtf8 = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0 && state.remainingChars == 0 && !bytes.contains("\xee\xbe") &&
+        !bytes.startsWith("\xef\xbb\xbf"))
+      EXPECT_EQ(name, viaUtf8);
+    EXPECT_TRUE(validUtf16(name));
+    EXPECT_FALSE(name.contains(QChar(0xFFFD)));
+  }
+}
+
+TEST(LocalFileNames, AStreamCutInsideACharacterReadsTheCharacter) {
+  kmo_install_local_file_names();
+  const QByteArray text = "pr\xc3\xa9sentation \xf0\x9f\x93\xb7 caf\xe9!";
+  for (int cut = 1; cut < text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    QTextDecoder decoder(QTextCodec::codecForLocale());
+    QString read = decoder.toUnicode(text.left(cut));
+    read += decoder.toUnicode(text.mid(cut));
+    EXPECT_EQ(read, kmo_decode_file_name(text));
+  }
+}
+
+// With the codec in place, a folder of ten files lists ten, and each listed
+// path opens the file it names.
+TEST(LocalFileNames, AFolderListsEveryFileAndEachPathOpensIt) {
+  kmo_install_local_file_names();
+  QTemporaryDir dir;
+  for (const QByteArray& bytes : kNames) {
+    const int fd = ::open((QFile::encodeName(dir.path()) + '/' + bytes).constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0) << bytes.toHex().toStdString();
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
+  }
+  QDir folder(dir.path());
+  folder.setNameFilters({"*"});
+  const QFileInfoList listed = folder.entryInfoList(QDir::Files);
+  EXPECT_EQ(listed.size(), int(std::size(kNames)));
+  for (const QFileInfo& info : listed) {
+    QFile f(info.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QFile::encodeName(info.fileName()).toHex().toStdString();
+    EXPECT_EQ(f.readAll(), QFile::encodeName(info.fileName()));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// Sidecars that other programs wrote in another text encoding than UTF-8,
+// through the real reader and writer: their values read as their text, a
+// write keeps the encoding, its mark and its declaration and every foreign
+// value's bytes, and a sidecar whose encoding cannot be kept is left as it
+// was.
+#include "xmp/xmp_text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include "tests/support/decode/file_bytes.h"
+#include "vocab/kmo_prefs.h"
+#include "xmp/xmp_config_from_settings.h"
+#include "xmp/xmp_read.h"
+#include "xmp/xmp_write.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_xmp_text_encoding_test {
+
+namespace {
+
+// A sidecar of another program: its caption, and a value of its own
+// namespace, around the given XML declaration.
+QString foreignText(const QString& declaration, const QString& caption) {
+  return declaration + QStringLiteral(R"(
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
+    xmlns:other="http://example.com/other/1.0/" other:Keep="%1">
+   <dc:description><rdf:Alt><rdf:li xml:lang="x-default">%1</rdf:li></rdf:Alt></dc:description>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)")
+                           .arg(caption);
+}
+
+QByteArray encoded(const char* codec, const QString& text) {
+  QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+  return QTextCodec::codecForName(codec)->fromUnicode(text.constData(), text.size(), &state);
+}
+
+QString decoded(const char* codec, const QByteArray& bytes) {
+  QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+  return QTextCodec::codecForName(codec)->toUnicode(bytes.constData(), bytes.size(), &state);
+}
+
+KMO_XMPWConfig config() { return makeXMPConfigFromSettings(KMO_Prefs(), 1); }
+
+bool readBack(const QString& image, XMPData& data) {
+  return __getXMPData(image, QByteArray(), data, XMPF_RATING | XMPF_TITLE | XMPF_DESCRIPTION, config(), nullptr,
+                      nullptr);
+}
+
+struct encoding_case_t {
+  const char* name;
+  const char* codec;        // the bytes' encoding
+  const char* bom;          // the byte-order mark they start with
+  int bomLength;
+  const char* declaration;  // the XML declaration they start with
+  const char* caption;      // a text the encoding holds
+};
+
+}  // namespace
+
+TEST(XmpTextEncoding, AWriteKeepsTheEncodingOfTheSidecarAndTheBytesOfEveryForeignValue) {
+  const encoding_case_t cases[] = {
+      {"ISO-8859-1", "ISO-8859-1", "", 0, R"(<?xml version="1.0" encoding="ISO-8859-1"?>)", "café à la crème"},
+      {"windows-1252", "windows-1252", "", 0, R"(<?xml version="1.0" encoding="windows-1252"?>)", "café “crème” €"},
+      {"ISO-8859-15", "ISO-8859-15", "", 0, R"(<?xml version='1.0' encoding='ISO-8859-15'?>)", "crème à 5 €"},
+      {"Shift_JIS", "Shift_JIS", "", 0, R"(<?xml version="1.0" encoding="Shift_JIS"?>)", "富士山の写真"},
+      {"UTF-16LE with mark", "UTF-16LE", "\xFF\xFE", 2, R"(<?xml version="1.0" encoding="UTF-16"?>)", "café 写真"},
+      {"UTF-16BE with mark", "UTF-16BE", "\xFE\xFF", 2, R"(<?xml version="1.0" encoding="UTF-16"?>)", "café 写真"},
+      {"UTF-16LE, no mark", "UTF-16LE", "", 0, R"(<?xml version="1.0" encoding="UTF-16LE"?>)", "café 写真"},
+      {"UTF-32LE with mark", "UTF-32LE", "\xFF\xFE\x00\x00", 4, "", "café 写真"},
+      {"UTF-8, declared", "UTF-8", "", 0, R"(<?xml version="1.0" encoding="UTF-8"?>)", "café 写真"},
+  };
+  // A title with characters that no 8-bit encoding above holds all of.
+  const QString title = QStringLiteral("Ünïcødé € 写 ✓ 𝄞");
+  for (const encoding_case_t& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("a.CR2"));
+    const QString sidecar = dir.filePath(QStringLiteral("a.xmp"));
+    const QString caption = QString::fromUtf8(c.caption);
+    const QByteArray bom(c.bom, c.bomLength);
+    const QByteArray before = bom + encoded(c.codec, foreignText(QString::fromLatin1(c.declaration), caption));
+    ASSERT_FALSE(kmo::test::writeBytes(image, "raw").isEmpty());
+    ASSERT_FALSE(kmo::test::writeBytes(sidecar, before).isEmpty());
+
+    XMPData read;
+    ASSERT_TRUE(readBack(image, read));
+    EXPECT_EQ(read.description, caption);
+
+    XMPData data;
+    data.rating = 4;
+    data.title = title;
+    ASSERT_EQ(writeXMPData(image, QString(), QByteArray(), data, XMPF_RATING | XMPF_TITLE, config(), nullptr,
+                           nullptr, nullptr),
+              XMPR_WRITTEN);
+    const QByteArray after = kmo::test::readBytes(sidecar);
+    const bool utf8 = QByteArray(c.codec) == "UTF-8";
+    // The mark and the declaration stay (UTF-8 is written as the toolkit
+    // serialises it), and the foreign caption keeps its bytes.
+    if (!utf8) EXPECT_TRUE(after.startsWith(bom + encoded(c.codec, QString::fromLatin1(c.declaration))));
+    EXPECT_EQ(after.count(encoded(c.codec, QStringLiteral(">%1<").arg(caption))), 2);
+    EXPECT_FALSE(decoded(c.codec, after.mid(bom.size())).contains(QChar::ReplacementCharacter));
+    EXPECT_FALSE(QDir(dir.path()).exists(QStringLiteral("a.xmp.bak")));
+
+    XMPData again;
+    ASSERT_TRUE(readBack(image, again));
+    EXPECT_EQ(again.rating, 4);
+    EXPECT_EQ(again.title, title);
+    EXPECT_EQ(again.description, caption);
+  }
+}
+
+TEST(XmpTextEncoding, ASidecarWhoseEncodingCannotBeKeptIsNeitherReadNorRewritten) {
+  const QByteArray body = foreignText(QString(), QStringLiteral("caf\u00E9")).toLatin1();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"an encoding that is not known", R"(<?xml version="1.0" encoding="x-no-such-encoding"?>)" + body},
+      {"bytes the encoding does not have", R"(<?xml version="1.0" encoding="US-ASCII"?>)" + body},
+      {"a UTF-16 text cut in a character",
+       QByteArray("\xFF\xFE", 2) + encoded("UTF-16LE", QString::fromLatin1(body)) + 'x'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("a.CR2"));
+    const QString sidecar = dir.filePath(QStringLiteral("a.xmp"));
+    ASSERT_FALSE(kmo::test::writeBytes(image, "raw").isEmpty());
+    ASSERT_FALSE(kmo::test::writeBytes(sidecar, c.bytes).isEmpty());
+    EXPECT_FALSE(kmo_xmp_text_of(c.bytes).keepable());
+
+    XMPData read;
+    EXPECT_FALSE(readBack(image, read));
+    XMPData data;
+    data.rating = 4;
+    EXPECT_EQ(writeXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config(), nullptr, nullptr, nullptr),
+              XMPR_ENCODING_REFUSED);
+    EXPECT_EQ(kmo::test::readBytes(sidecar), c.bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+  }
+}
+
+}  // namespace xmp_xmp_text_encoding_test
