@@ -316,6 +316,10 @@ QStringList confinedLauncher(const QString& root) {
           QString::fromLatin1(kConfine), root};
 }
 
+// The start of the thread sanitizer's report of a race, after which the
+// program runs on.
+constexpr char kRaceReportMark[] = "WARNING: ThreadSanitizer:";
+
 // The log line that names a folder the program lists, in quotes.
 constexpr char kFolderOpenedMark[] = "FileNameCache: refreshing directory cache for ";
 
@@ -437,11 +441,28 @@ class RandomRun {
   }
 
   // The warnings of a fault and the error lines written since the last look.
+  // A sanitizer's report that lets the program go on (a data race) is one
+  // too, given whole: it is waited for up to its summary line.
   ::testing::AssertionResult faultsLogged() {
-    const QString output = run_.output();
-    const QStringList lines = output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
+    QString output = run_.output();
+    const int from = std::min(outputSeen_, int(output.size()));
+    const int report = output.indexOf(QLatin1String(kRaceReportMark), from);
+    if (report >= 0) {
+      ProgramRun::pollUntil(
+          [&] {
+            output = run_.output();
+            return output.indexOf(QLatin1String("SUMMARY: ThreadSanitizer"), report) >= 0 || !run_.running();
+          },
+          30000);
+    }
+    const QStringList lines = output.mid(from).split(QLatin1Char('\n'));
     outputSeen_ = int(output.size());
     QStringList faults;
+    if (report >= 0) {
+      const int summary = output.indexOf(QLatin1String("SUMMARY: ThreadSanitizer"), report);
+      const int end = summary < 0 ? -1 : output.indexOf(QLatin1Char('\n'), summary);
+      faults << output.mid(report, end < 0 ? -1 : end - report);
+    }
     for (const QString& line : lines) {
       bool fault = line.startsWith(QLatin1String("CRIT: ")) || line.startsWith(QLatin1String("FATAL: ")) ||
                    line.startsWith(QLatin1String("WARN: "));
