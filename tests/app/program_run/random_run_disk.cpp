@@ -1,6 +1,7 @@
 #include "tests/app/program_run/random_run_disk.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -53,10 +54,29 @@ QStringList recordPaths(const ProgramRun::undo_top_t& record) {
   return paths;
 }
 
+// Whether an XMP of `image` on disk after the step holds `rating` (or,
+// with `orNone`, no rating at all); `seen` tells what each one holds.
+bool holdsRating(const QString& image, const step_facts_t& facts, int rating, bool orNone, QString* seen) {
+  QStringList held;
+  bool holds = false;
+  for (const QString& h : xmpHolders(image)) {
+    if (!facts.after.contains(h)) continue;
+    const int found = ratingIn(facts.through + h);
+    held << QStringLiteral("%1: %2").arg(shortName(h)).arg(found);
+    holds = holds || found == rating || (orNone && found == -99);
+  }
+  *seen = held.isEmpty() ? QStringLiteral("nothing (no sidecar)") : held.join(QStringLiteral(", "));
+  return holds;
+}
+
 }  // namespace
 
 tree_t TreeReader::read(const QString& folder, const QString& through) {
   tree_t tree;
+  // A file written within the last moments may be written again within the
+  // same tick of the file system's clock, keeping its size and time: it is
+  // hashed at every read until its time lies further back.
+  const qint64 settledNs = (QDateTime::currentMSecsSinceEpoch() - 2000) * 1000000;
   const QString base = through + folder;
   QDirIterator it(base, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -69,11 +89,12 @@ tree_t TreeReader::read(const QString& folder, const QString& through) {
     state.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
     const QString path = folder + seen.mid(base.size());
     const auto known = known_.constFind(seen);
-    if (known != known_.constEnd() && known->size == state.size && known->modifiedNs == state.modifiedNs) {
+    const bool settled = state.modifiedNs < settledNs;
+    if (settled && known != known_.constEnd() && known->size == state.size && known->modifiedNs == state.modifiedNs) {
       state.hash = known->hash;
     } else {
       state.hash = contentHash(seen);
-      known_.insert(seen, state);
+      if (settled) known_.insert(seen, state);
     }
     tree.insert(path, state);
   }
@@ -158,21 +179,14 @@ QStringList DiskChecker::checkUndo(const shadow_t& undone, const step_facts_t& f
     // Each file's XMP holds the rating it had before the operation.
     ++undosChecked_;
     for (const auto& item : r.items) {
-      QStringList seen;
-      bool holds = false;
-      for (const QString& h : xmpHolders(item.path)) {
-        if (!facts.after.contains(h)) continue;
-        const int rating = ratingIn(facts.through + h);
-        seen << QStringLiteral("%1: %2").arg(shortName(h)).arg(rating);
-        // A rating that was never read comes back as none.
-        const int expected = item.rating <= -2 ? 0 : item.rating;
-        holds = holds || rating == expected || (expected == 0 && rating == -99);
-      }
-      if (!holds && undone.known)
+      // A rating that was never read comes back as none.
+      const int expected = item.rating <= -2 ? 0 : item.rating;
+      QString seen;
+      if (!holdsRating(item.path, facts, expected, expected == 0, &seen) && undone.known)
         faults << QStringLiteral("the undo of a rating should give %1 back the rating %2, but its XMP holds %3")
                       .arg(item.path)
                       .arg(item.rating)
-                      .arg(seen.isEmpty() ? QStringLiteral("nothing (no sidecar)") : seen.join(", "));
+                      .arg(seen);
     }
     return faults;
   }
@@ -200,18 +214,11 @@ QStringList DiskChecker::checkWrites(const step_facts_t& facts, QSet<QString>& e
     for (const QString& h : holders) explained << h;
     if (!w.written || !(w.mask & kRatingMask)) continue;
     ++ratingsChecked_;
-    QStringList seen;
-    bool holds = false;
-    for (const QString& h : xmpHolders(w.file)) {
-      if (!facts.after.contains(h)) continue;
-      const int rating = ratingIn(facts.through + h);
-      seen << QStringLiteral("%1: %2").arg(shortName(h)).arg(rating);
-      holds = holds || rating == w.rating || (w.rating < -1 && rating == -99);
-    }
-    if (!holds)
+    QString seen;
+    if (!holdsRating(w.file, facts, w.rating, w.rating < -1, &seen))
       faults << QStringLiteral("the program wrote the rating %1 for %2, but its XMP holds %3")
                     .arg(w.rating)
-                    .arg(w.file, seen.isEmpty() ? QStringLiteral("nothing (no sidecar)") : seen.join(", "));
+                    .arg(w.file, seen);
   }
   return faults;
 }
