@@ -204,8 +204,10 @@ void KMO_TestQueries::answerShownTexts(const QByteArray& token) const {
 void KMO_TestQueries::answerShownFile(const QByteArray& token) const {
   const QString file = sources_.context ? sources_.context->currentFile() : QString();
   const QString folder = sources_.context ? sources_.context->currentFolder() : QString();
+  const QString target = sources_.culling ? sources_.culling->targetFile() : QString();
   qDebug().noquote() << "Shown file" << token + ":"
-                     << QStringLiteral("file=%1 folder=%2").arg(encodedPath(file), encodedPath(folder));
+                     << QStringLiteral("file=%1 folder=%2 target=%3")
+                            .arg(encodedPath(file), encodedPath(folder), encodedPath(target));
 }
 
 void KMO_TestQueries::answerXmpWrites(const QByteArray& token) const {

@@ -30,8 +30,11 @@
 //   "kmo-memory N"  what does memory hold? Answered at once with "Memory
 //                   N: " and the fields of kmo_memoryReport.
 //   "kmo-shown N"   which file is shown? Answered at once with "Shown file
-//                   N: file=F folder=D", the current file and folder
-//                   (each empty when none).
+//                   N: file=F folder=D target=T", the current file and
+//                   folder and the file the single-file commands act on
+//                   (the current file, else the grid's active file when
+//                   the grid shows without raw reading; each empty when
+//                   none).
 //   "kmo-xmp N"     which XMP writes were made since the last such
 //                   question? Answered at once with "XMP writes N:" and
 //                   one word a write, oldest first: "F,P,M,R,L,W" for the

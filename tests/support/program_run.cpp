@@ -972,12 +972,13 @@ QString decodedPath(const QString& word) { return QUrl::fromPercentEncoding(word
 
 }  // namespace
 
-bool ProgramRun::shownFile(QString* file, QString* folder) const {
+bool ProgramRun::shownFile(QString* file, QString* folder, QString* target) const {
   const QString answer = ask("kmo-shown", QStringLiteral("Shown file"), kFocusMs);
   if (!answer.startsWith(QLatin1String("file="))) return false;
   for (const QString& word : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (word.startsWith(QLatin1String("file=")) && file) *file = decodedPath(word.mid(5));
     if (word.startsWith(QLatin1String("folder=")) && folder) *folder = decodedPath(word.mid(7));
+    if (word.startsWith(QLatin1String("target=")) && target) *target = decodedPath(word.mid(7));
   }
   return true;
 }

@@ -230,9 +230,11 @@ class ProgramRun {
   // joined by "," and a button's text it cuts ending with "(cut)". Empty
   // when no answer came.
   QMap<QString, QString> shownTexts() const;
-  // The file the program reports as shown, and its folder (each empty
-  // when none); false when no answer came.
-  bool shownFile(QString* file, QString* folder = nullptr) const;
+  // The file the program reports as shown, its folder and the file its
+  // single-file commands act on (the shown file, else the grid's active
+  // file while the grid shows without raw reading; each empty when none);
+  // false when no answer came.
+  bool shownFile(QString* file, QString* folder = nullptr, QString* target = nullptr) const;
   // One XMP write the program made (app/test_queries.h, "kmo-xmp").
   struct xmp_write_t {
     QString file;    // the image whose values were written

@@ -803,12 +803,15 @@ class RandomRun {
     return faults;
   }
 
-  // The window title names the shown file, and the main window is not
+  // The window title names the shown file (the grid's active file while
+  // the grid shows without raw reading), and the main window is not
   // smaller on the screen than its minimum size.
   QStringList windowFaults() const {
     QStringList faults;
-    QString shown;
-    if (!run_.shownFile(&shown)) return {QStringLiteral("the program did not say which file it shows")};
+    QString shown, target;
+    if (!run_.shownFile(&shown, nullptr, &target))
+      return {QStringLiteral("the program did not say which file it shows")};
+    if (shown.isEmpty()) shown = target;
     const QString title = run_.shownTexts().value(QStringLiteral("title"));
     if (!shown.isEmpty() && QFileInfo(title).completeBaseName() != QFileInfo(shown).completeBaseName())
       faults << QStringLiteral("the window title is \"%1\" while the program shows %2").arg(title, shown);
