@@ -2,12 +2,15 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 
 #include "widgets/base/menu_text_rules.h"
 #include "shortcuts/base/menu_action_defaults.h"
@@ -23,6 +26,30 @@ const char* const channelActions[] = {"Show_RGBFullcolor", "Show_R_Channel", "Sh
 QAction* actionOf(const kmo_keyact_t& keyact, const char* id) {
   return keyact.action_map.value(QString::fromLatin1(id), nullptr);
 }
+
+// The window's actions answer their keys application-wide, so Esc on a
+// progress dialog shown without modality (fetching thumbnails, a batch of
+// XMP writes) would reach the action on Esc behind it. The active progress
+// dialog takes its cancel key first and is cancelled by it.
+class ProgressCancelKey : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ShortcutOverride && type != QEvent::KeyPress) || !watched->isWidgetType()) return false;
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) return false;
+    auto* dialog = qobject_cast<QProgressDialog*>(static_cast<QWidget*>(watched)->window());
+    if (!dialog || !dialog->isVisible()) return false;
+    if (type == QEvent::ShortcutOverride) {
+      event->accept();
+    } else {
+      dialog->cancel();
+    }
+    return true;
+  }
+};
 
 QAction* makeAction(const KMO_ShortcutItem& item, QWidget* window) {
   auto* action = new QAction(item.title, window);
@@ -76,6 +103,7 @@ void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits) {
     keyact.action_map.insert(id, (item.flags & NoQAction) ? nullptr : makeAction(item, window));
   }
   resetShortcuts(keyact, featureBits);
+  if (qApp) qApp->installEventFilter(new ProgressCancelKey(window));
   for (const char* id : initiallyDisabled)
     if (QAction* action = actionOf(keyact, id)) action->setEnabled(false);
   keyact.channel_group = new QActionGroup(window);

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,37 @@ TEST(MainActions, HelpEntriesFollowTheDocumentsOfTheResourcesFolder) {
   EXPECT_TRUE(built.action("SettingsScripts")->isVisible());
   EXPECT_EQ(built.action("SettingsScripts")->data().toString(),
             resources.filePath(QStringLiteral("Scripts/AlternateXMPWrite.sh")));
+}
+
+// A progress dialog without modality over the window (fetching thumbnails,
+// a batch of XMP writes) takes Esc as its cancel key; the window's
+// application-wide action on Esc does not make the key ambiguous, which
+// would leave it doing nothing at all.
+TEST(MainActions, EscCancelsAnActiveProgressDialogAndNotTheWindowsAction) {
+  BuiltMenus built;
+  QAction* back = built.action("ReturnFromSingleFullscreen");
+  ASSERT_TRUE(back);
+  ASSERT_TRUE(back->shortcuts().contains(QKeySequence(Qt::Key_Escape)));
+  QSignalSpy triggered(back, &QAction::triggered);
+  built.window.show();
+  for (const bool modal : {false, true}) {
+    SCOPED_TRACE(modal ? "window-modal" : "modeless");
+    QProgressDialog dialog(QStringLiteral("Fetching thumbnails"), QStringLiteral("Cancel"), 0, 10, &built.window);
+    if (modal) dialog.setWindowModality(Qt::WindowModal);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    LogCapture log;
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.wasCanceled());
+    EXPECT_FALSE(log.contains(QStringLiteral("Ambiguous shortcut")));
+    EXPECT_EQ(triggered.count(), 0);
+  }
+  // With no dialog up, Esc is the window's again.
+  built.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&built.window));
+  QTest::keyClick(&built.window, Qt::Key_Escape);
+  EXPECT_EQ(triggered.count(), 1);
 }
 
 }  // namespace
