@@ -147,6 +147,30 @@ TEST(UndoCopyMove, UndoOfAReplacePutsTheReplacedFilesBack) {
   }
 }
 
+// A rating written to the source's sidecar between a copy and its undo
+// belongs to the source, which the copy never changed: the undo leaves the
+// source as it is now and gives the destination back as it was before the
+// copy, the sidecar the copy replaced included.
+TEST(UndoCopy, LeavesTheSourceAsItIsNowAndTheDestinationAsItWas) {
+  Fixture f(1);
+  f.src.add("IMG_1.xmp", "sidecar at the copy");
+  f.dst.add("IMG_1.xmp", "old sidecar");
+  const auto dstBefore = tableOf(f.dst.path());
+  f.host.answers = QStringList({"replace"});
+  f.host.prefs.insert("UseXMP", 1);
+  const KMO_Undo_record record = f.run(0);
+  ASSERT_EQ(record.items.size(), 1);
+  ASSERT_EQ(record.items[0].files.size(), 2);
+  EXPECT_EQ(content(f.dst.path("IMG_1.xmp")), "sidecar at the copy");
+  f.src.add("IMG_1.xmp", "sidecar with the rating written after the copy");
+  const auto srcNow = tableOf(f.src.path());
+  const int asked = f.host.questions.size();  // the copy's Replace question
+  EXPECT_TRUE(runUndoCopy(f.host, record));
+  EXPECT_EQ(tableOf(f.src.path()), srcNow);
+  EXPECT_EQ(tableOf(f.dst.path()), dstBefore);
+  EXPECT_EQ(f.host.questions.size(), asked);  // no failure box
+}
+
 // A copy the user kept (edited since) cannot be removed: the picture it
 // replaced comes back beside it under a numbered name instead of being lost.
 TEST(UndoCopy, AReplacedFileWhoseNameIsStillTakenComesBackBesideIt) {

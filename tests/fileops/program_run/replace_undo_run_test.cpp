@@ -128,7 +128,10 @@ TEST(ReplaceUndoRun, WithoutAnUndoTheQuestionSaysTheReplaceCannotBeUndone) {
       << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == bytesOf(f.photos + "/01.dng"); },
                                     kWaitMs));
-  EXPECT_TRUE(hiddenFiles(f.picks).isEmpty()) << qPrintable(hiddenFiles(f.picks).join(", "));
+  // The picture set aside goes once the copy's record is pushed and dropped,
+  // a moment after the copy took its name.
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return hiddenFiles(f.picks).isEmpty(); }, kWaitMs))
+      << qPrintable(hiddenFiles(f.picks).join(", "));
   EXPECT_TRUE(run.closePolitely(kWaitMs));
 }
 
