@@ -1079,7 +1079,9 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   ASSERT_TRUE(random.prepare());
   if (!random.confined()) std::cout << "[ note ] not root: the program sees the whole file system writable\n";
   ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", seed, {}));
-  if (!human) ASSERT_TRUE(random.keepInside());
+  if (!human) {
+    ASSERT_TRUE(random.keepInside());
+  }
 
   std::mt19937 generator(seed);
   // A human's pace: between 60 and 300 ms from one input to the next.

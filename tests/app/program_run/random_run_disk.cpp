@@ -197,13 +197,41 @@ QStringList DiskChecker::checkUndo(const shadow_t& undone, const step_facts_t& f
       explained << from << to;
       if (!undone.known) continue;
       // The undo brings back both ends as they were before the operation.
-      for (const QString& path : {from, to})
+      // A file an XMP write changed since (the source's sidecar rated after
+      // a copy, a copy's sidecar rated and so kept) holds that write: the
+      // undo of a copy leaves it as it was just before; after a move it may
+      // have gone back with the write or stayed, and is not held.
+      for (const QString& path : {from, to}) {
+        if (undone.rewritten.contains(path)) {
+          if (r.type == KMO_UNDO_COPY && !sameFile(facts.before, facts.after, path))
+            faults << QStringLiteral("the undo of type %1 changed %2 (%3 to %4), which an XMP write changed after the operation")
+                          .arg(r.type)
+                          .arg(path, described(facts.before, path), described(facts.after, path));
+          continue;
+        }
         if (!sameFile(undone.before, facts.after, path))
           faults << QStringLiteral("the undo of type %1 left %2 %3; before the operation it was %4")
                         .arg(r.type)
                         .arg(path, described(facts.after, path), described(undone.before, path));
+      }
     }
   return faults;
+}
+
+void DiskChecker::noteRewrites(const step_facts_t& facts) {
+  QSet<QString> holders;
+  for (const ProgramRun::xmp_write_t& w : facts.writes) {
+    if (!w.written) continue;
+    for (const QString& h : xmpHolders(w.file)) holders << h;
+    if (!w.paired.isEmpty()) {
+      for (const QString& h : xmpHolders(w.paired)) holders << h;
+      holders << w.paired;
+    }
+  }
+  if (holders.isEmpty()) return;
+  for (shadow_t& s : shadow_)
+    for (const QString& path : recordPaths(s.record))
+      if (holders.contains(path)) s.rewritten << path;
 }
 
 QStringList DiskChecker::checkWrites(const step_facts_t& facts, QSet<QString>& explained) {
@@ -234,12 +262,14 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
   QList<ProgramRun::undo_top_t> valueRecords;
   // The checker's stack has one entry a record of the program's.
   while (shadow_.size() > u0.count) shadow_.removeFirst();
-  while (shadow_.size() < u0.count) shadow_.prepend({ProgramRun::undo_top_t(), tree_t(), false});
+  while (shadow_.size() < u0.count) shadow_.prepend({ProgramRun::undo_top_t(), tree_t(), false, {}});
+  // The records already on the stack, this step's undo included.
+  noteRewrites(facts);
   if (u1.clears > u0.clears || u1.pops + u1.pushes > u0.pops + u0.pushes + 1) {
     // Emptied, or more than one change in one step: nothing is known.
     shadow_.clear();
   } else if (u1.pushes == u0.pushes + 1) {
-    shadow_t s{u1, tree_t(), true};
+    shadow_t s{u1, tree_t(), true, {}};
     for (const QString& path : recordPaths(u1))
       if (facts.before.contains(path)) s.before.insert(path, facts.before.value(path));
     faults << checkRecord(s, facts, explained);

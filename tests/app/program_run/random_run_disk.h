@@ -97,10 +97,15 @@ class DiskChecker {
     // The record's files as they were before it ran (absent: not there).
     tree_t before;
     bool known = true;
+    // The record's files that XMP writes changed after it ran: the undo is
+    // held to them as they were just before it, not before the operation.
+    QSet<QString> rewritten;
   };
   QStringList checkRecord(const shadow_t& pushed, const step_facts_t& facts, QSet<QString>& explained);
   QStringList checkUndo(const shadow_t& undone, const step_facts_t& facts, QSet<QString>& explained);
   QStringList checkWrites(const step_facts_t& facts, QSet<QString>& explained);
+  // Notes in each record the files of it the step's XMP writes changed.
+  void noteRewrites(const step_facts_t& facts);
 
   QList<shadow_t> shadow_;
   // The files XMP writes went to since the last record was pushed or undone.
