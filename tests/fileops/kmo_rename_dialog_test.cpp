@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,6 +194,40 @@ TEST(RenameDialog, TheLastUsedPatternAppliesAsAsked) {
   dialog.patternEdit->setText("plain");
   dialog.tryStoreLastUsedPattern();
   EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+}
+
+// The dialog's boxes and buttons clicked as a user does: "Extended" shows
+// the extended controls, "Also for single file" puts the last used pattern
+// into a single file's field, the history box takes the place of the field
+// with its text, and the reset button starts the sequence at 1 again.
+TEST(RenameDialog, ItsBoxesAndButtonsActWhenClicked) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({"old_/Fn/"}, false, false, true, false, "trip_/3d/");
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  ASSERT_EQ(dialog.patternEdit->text(), "a");
+  EXPECT_TRUE(dialog.tokenBox->isHidden());
+
+  dialog.extendedCheck->click();
+  EXPECT_FALSE(dialog.tokenBox->isHidden());
+  EXPECT_FALSE(dialog.sequenceSpin->isHidden());
+  EXPECT_EQ(dialog.patternEdit->text(), "a");
+
+  dialog.useLastSingleCheck->click();
+  EXPECT_EQ(dialog.patternEdit->text(), "trip_/3d/");
+
+  dialog.historyCheck->click();
+  EXPECT_TRUE(dialog.patternEdit->isHidden());
+  EXPECT_FALSE(dialog.historyBox->isHidden());
+  EXPECT_EQ(dialog.historyBox->currentText(), "trip_/3d/");
+  dialog.historyCheck->click();
+  EXPECT_FALSE(dialog.patternEdit->isHidden());
+
+  dialog.sequenceSpin->setValue(7);
+  QTest::mouseClick(dialog.resetSequenceButton, Qt::LeftButton);
+  EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+
+  dialog.extendedCheck->click();
+  EXPECT_TRUE(dialog.tokenBox->isHidden());
 }
 
 }  // namespace
