@@ -125,5 +125,67 @@ TEST(ZoomRun, ActualPixelsThenFitToWindowChangeTheShownScaleAndTheBottomBarPerce
   EXPECT_TRUE(run.closePolitely());
 }
 
+// With the default "ImageZoomNextFile" (keep the zoom ratio), the next file
+// of the folder, of another size, comes at the 100 % the previous one was
+// shown at, and after Fit to window the file after it comes fitted, whole
+// on screen.
+TEST(ZoomRun, TheZoomIsKeptWhenPagingToTheNextFile) {
+  constexpr int kNarrowBar = 150;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
+  layout.width = 8 * kNarrowBar;
+  layout.height = 1600;
+  QStringList files;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    files << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    kmo::test::ColourBarLayout own = layout;
+    if (files.size() == 2) {
+      own.bars.resize(6);
+      own.width = 6 * kNarrowBar;
+      own.height = 600;
+    }
+    ASSERT_TRUE(kmo::test::writeColourBarDng(files.back().toStdString(), own));
+  }
+
+  ProgramRun run;
+  ASSERT_TRUE(run.startShowing(files[0])) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return wholeImageShown(run.grabScreen(), window); }, kWaitMs));
+  const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+1")));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return lastZoomPercent(run) == 100.0; }, kWaitMs))
+      << lastZoomPercent(run);
+  run.clearLog();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(run.waitForLastOpened(files[1], 1, kWaitMs)) << qPrintable(run.openedFiles().join(", "));
+  int actual = 0;
+  const bool onePerPixel = ProgramRun::pollUntil(
+      [&] { return std::abs((actual = longestBar(run.grabScreen(), window)) - kNarrowBar) <= kEdgePixels; },
+      kWaitMs);
+  run.saveScreen(shots + QStringLiteral("/zoom_kept_paged.png"));
+  EXPECT_TRUE(onePerPixel) << actual;
+
+  // Fitted, the next file comes fitted too: all its bars on screen.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+0")));
+  ASSERT_TRUE(ProgramRun::pollUntil(
+      [&] {
+        return kmo::test::barsOnRow(run.grabScreen(), rowThrough(window), window.left(), window.right(), 10) ==
+               QLatin1String("rgbycm");
+      },
+      kWaitMs));
+  run.clearLog();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(run.waitForLastOpened(files[2], 1, kWaitMs)) << qPrintable(run.openedFiles().join(", "));
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return wholeImageShown(run.grabScreen(), window); }, kWaitMs))
+      << longestBar(run.grabScreen(), window);
+  run.saveScreen(shots + QStringLiteral("/zoom_kept_fitted.png"));
+
+  EXPECT_TRUE(run.closePolitely());
+}
+
 }  // namespace
 }  // namespace program_run_zoom_run_test
