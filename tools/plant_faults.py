@@ -449,7 +449,23 @@ def run(args):
 
 
 def report(args):
-    rows = [json.loads(l) for l in open(args.results) if l.strip()]
+    # A site run again (or judged equivalent afterwards) keeps one row: the
+    # later record's fields win, an equivalence noted anywhere stays.
+    merged = {}
+    for line in open(args.results):
+        if line.strip():
+            r = json.loads(line)
+            keep = merged.get(r["id"], {}).get("equivalent")
+            merged.setdefault(r["id"], {}).update(r)
+            if keep and not r.get("equivalent"):
+                merged[r["id"]]["equivalent"] = keep
+    if args.marks and os.path.exists(args.marks):
+        for line in open(args.marks):
+            if line.strip():
+                m = json.loads(line)
+                if m["id"] in merged:
+                    merged[m["id"]]["equivalent"] = m["equivalent"]
+    rows = list(merged.values())
     def figures(rs):
         counted = [r for r in rs if r["outcome"] in ("caught", "survived") and not r.get("equivalent")]
         caught = sum(1 for r in counted if r["outcome"] == "caught")
@@ -463,6 +479,9 @@ def report(args):
     eq = sum(1 for r in rows if r.get("equivalent") or r["outcome"] == "equivalent")
     print("did not compile: %d, equivalent: %d" % (dnc, eq))
     if args.survivors:
+        for r in rows:
+            if r.get("equivalent"):
+                print("equivalent: %s %s:%d: %s" % (r["id"], r["file"], r["line"], r["equivalent"]))
         for r in rows:
             if r["outcome"] == "survived" and not r.get("equivalent"):
                 print("\n%s %s:%d %s\n- %s+ %s" % (r["id"], r["file"], r["line"], r["kind"],
@@ -488,6 +507,7 @@ def main():
     p = sub.add_parser("report")
     p.add_argument("--results", required=True)
     p.add_argument("--survivors", action="store_true")
+    p.add_argument("--marks", help="a file of {id, equivalent} lines: survivors judged equivalent by reading")
     args = ap.parse_args()
     {"draw": draw, "run": run, "report": report}[args.cmd](args)
 
