@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/unplaced_widgets.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ bool entryEnabled(const KMO_RenameDialog& d, int id) {
   for (int i = 0; i < d.tokenBox->count(); ++i)
     if (d.tokenBox->itemData(i, Qt::UserRole + 1).toInt() == id) return model->item(i)->isEnabled();
   return false;
+}
+
+// Every box, field and button of the dialog is laid out, the extended ones
+// too: none is a loose child drawn over the others or not at all.
+TEST(RenameDialog, EveryControlIsLaidOut) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({"a/Fn/"}, true, true, true, true, "trip_/3d/");
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 3, 1, 5);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
 }
 
 TEST(RenameDialog, TheSampleFollowsThePatternAndRefusesErrors) {
