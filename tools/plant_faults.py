@@ -63,7 +63,7 @@ def area_of(path):
 SKIP_LINE = re.compile(
     r"^\s*(#|//|/\*|\*)|qDebug|qInfo|qWarning|qCritical|qFatal|KMO_LOG|kmo_log|logLine|"
     r"Q_ASSERT|assert\s*\(|static_assert|Q_OBJECT|Q_PROPERTY|Q_DECLARE|Q_ENUM|Q_UNUSED|"
-    r"\bdebugPrint|(^|[\s.>])log\(|\blogMessage\(|fprintf\s*\(\s*stderr|tr\(\"|QStringLiteral\(\"[^\"]*\"\)\s*;\s*$")
+    r"\bdebugPrint|\bstartupLog\(|(^|[\s.>])log\(|\blogMessage\(|fprintf\s*\(\s*stderr|tr\(\"|QStringLiteral\(\"[^\"]*\"\)\s*;\s*$")
 
 # (name, regex, replacement) for the operator plants; each match in a line is
 # a separate choice.
@@ -317,13 +317,14 @@ def slow_tests(build, seconds=15.0):
 
 def run_tests(build, names, args, env, log_path=None):
     """Runs the tests, the quick ones first; the first failing test, or None.
+    A survey (--quick) leaves the slow ones out.
     A failure is taken only when the failing test fails again alone: one
     that passes then failed for the load on the machine, and the rest runs
     without it."""
     slow = slow_tests(build) & set(names)
     quick = [n for n in names if n not in slow]
     flaky = set()
-    batches = [(quick, slow), (sorted(slow), set())]
+    batches = [(quick, slow)] + ([] if args.quick else [(sorted(slow), set())])
     while batches:
         batch, exclude = batches[0]
         batch = [n for n in batch if n not in flaky]
@@ -411,6 +412,11 @@ def run(args):
             top = "/".join(parts[:2]) if parts[0] == "browse" else parts[0]
             own_dir = os.path.join(build, "tests", top) + "/"
             own = {exe for _, exe in table if exe and exe.startswith(own_dir)}
+            if args.quick:
+                # A survey: the folder's own programs and the window's, without
+                # the slow ones.
+                own |= {exe for _, exe in table if exe and exe.startswith(os.path.join(build, "tests", "app") + "/")
+                        and "program_run" not in exe and "/gl/" not in exe}
             before = executables(build)
             ran = set()
             by = None
@@ -420,7 +426,9 @@ def run(args):
                 if names:
                     ran = set(names)
                     by = run_tests(build, names, args, env, log_path)
-            if by is None:
+            if by is None and args.quick:
+                result["outcome"] = "not-caught-quickly"
+            elif by is None:
                 before2 = executables(build)
                 if not build_targets(build, args.jobs):
                     result["outcome"] = "did-not-compile"
@@ -504,6 +512,9 @@ def main():
     r.add_argument("--ctest-jobs", type=int, default=6)
     r.add_argument("--timeout", type=int, default=600)
     r.add_argument("--samples", default="/work/shared/samples")
+    r.add_argument("--quick", action="store_true",
+                   help="a survey: only the planted folder's test programs and the window's; what they do not "
+                        "catch is reported as not caught quickly (not a measurement)")
     p = sub.add_parser("report")
     p.add_argument("--results", required=True)
     p.add_argument("--survivors", action="store_true")
