@@ -37,7 +37,7 @@ QStringList KMO_FileSystemTree::savePos() {
 // limited tree comes back, or, when the folder has gone with its volume or
 // from the disk, the whole tree shows and the limit is lifted. True then.
 bool KMO_FileSystemTree::restoreLimitRoot() {
-  if (limitFolder.isEmpty() || !sourceFsModel) return false;
+  if (limitFolder.isEmpty() || !started || !sourceFsModel) return false;
   const QModelIndex root = fileIndex(limitFolder);
   if (root.isValid()) {
     if (view->rootIndex() != root) view->setRootIndex(root);

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -173,6 +174,19 @@ void folders_data_t::restrictFoldersTree(QString path) {
   const QModelIndex current = view->currentIndex();
   if (rowShownInTree(*view, current)) view->scrollTo(current, QAbstractItemView::EnsureVisible);
   emit foldersFilteringChanged(true, path);
+}
+
+bool folders_data_t::restoreFoldersTreeLimit(const QString& path) {
+  if (!tree || path.isEmpty()) return false;
+  if (!tree->started) {
+    // The tree reads no row before it starts (when the panel first
+    // shows): the start puts the view's root at the limit folder.
+    if (!QFileInfo(path).isDir()) return false;
+    tree->limitFolder = path;
+    return true;
+  }
+  restrictFoldersTree(path);
+  return tree->limitFolder == path;
 }
 
 void folders_data_t::setCutFolderNames(bool b) {

@@ -45,6 +45,12 @@ class folders_data_t : public QObject {
   void rescrollCurrent();
   // The row of a folder in the view's model; invalid when it has none.
   QModelIndex indexOf(const QString& path) const;
+  // Puts back the limit folder kept from the last run; true when the tree
+  // is limited to it. A tree not started yet holds the folder as its limit
+  // and shows the folder's subtree once it starts (lifting the limit then
+  // when the folder is gone). A missing folder, and the plain model, give
+  // no limit.
+  bool restoreFoldersTreeLimit(const QString& path);
 
   KMO_DirView* view;
   KMO_FileSystemTree* tree = nullptr;  // the full back end, or null

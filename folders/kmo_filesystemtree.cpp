@@ -76,6 +76,9 @@ void KMO_FileSystemTree::start() {
   started = 1;
   startMutex().unlock();
   qDebug() << "Started:" << started;
+  // A limit folder given before the start (the one kept from the last run)
+  // can be found now.
+  if (view && restoreLimitRoot()) emit limitFolderLost();
 }
 
 void KMO_FileSystemTree::stop() {

@@ -145,7 +145,8 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   void installSourceModel();
   void rebuild();
   // Sets the view's root back at the limit folder; true when the folder is
-  // gone and the limit was lifted.
+  // gone and the limit was lifted. Before the start no folder can be found:
+  // the limit waits for it.
   bool restoreLimitRoot();
   // One attempt to eject; `retries` more while the volume is busy.
   void tryUnmount(const QString& volume, const QString& context, int retries);

@@ -430,10 +430,10 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
   if (parts_.foldersData) {
     if (prefInt(parts_.prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
-      if (!filter.isEmpty()) {
-        parts_.foldersData->restrictFoldersTree(filter);
+      // The bar shows only a limit the tree holds: a folder gone since
+      // the last run gives none.
+      if (!filter.isEmpty() && parts_.foldersData->restoreFoldersTreeLimit(filter))
         services_.foldersFilteringChanged(true, filter);
-      }
     }
     parts_.foldersData->setRootFolder(true);
     parts_.foldersData->blockSignals(false);

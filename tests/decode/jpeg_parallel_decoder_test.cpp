@@ -358,8 +358,16 @@ TEST(JpegParallelDecoder, RowsArePublishedInOrderAndTheRunFlagStopsBetweenBands)
     // no more are published after the bands running end.
     std::atomic<int> run{1};
     const Attempt stopped = parallel(data, {threads, 0, 2}, &run, [&](int) { run = 0; });
-    EXPECT_EQ(stopped.outcome, Outcome::Cancelled);
     ASSERT_FALSE(stopped.published.empty());
+    // On threads, the bands below the first may all be done while the
+    // first is still decoding (its thread held back by a busy machine):
+    // then the first rows out are the whole image, and nothing is left
+    // to stop.
+    if (threads > 1 && stopped.published.front() == reference.height) {
+      EXPECT_EQ(stopped.outcome, Outcome::Decoded);
+      continue;
+    }
+    EXPECT_EQ(stopped.outcome, Outcome::Cancelled);
     EXPECT_LT(stopped.rowsDone, reference.height);
     EXPECT_EQ(stopped.published.back(), stopped.rowsDone);
     EXPECT_EQ(firstDifference(stopped.image, reference, stopped.rowsDone), "");

@@ -175,6 +175,41 @@ TEST_F(FolderPanelTest, ARebuiltTreeKeepsItsLimitOrLiftsItWhenTheFolderIsGone) {
   EXPECT_EQ(filtering.first(), (QVariantList{false, QString()}));
 }
 
+// The limit kept from the last run holds once the tree can find its folder:
+// a tree not started yet (the panel not shown) waits, through a rebuild for
+// the volume list, and starts at the folder; one gone by then is lifted
+// as during a run. A folder already gone gives no limit.
+TEST_F(FolderPanelTest, TheLimitKeptFromTheLastRunHoldsOnceTheTreeStarts) {
+  fx.mkdir("a/b");
+  folders_data_t folders(false, 2, false, false, &window);
+  QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
+  EXPECT_FALSE(folders.restoreFoldersTreeLimit(fx.path("gone")));
+  ASSERT_TRUE(folders.restoreFoldersTreeLimit(fx.path("a")));
+  // A change of the volume list rebuilds the tree even before its start.
+  folders.tree->driveListChanged();
+  EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
+  folders.tree->start();
+  EXPECT_EQ(folders.tree->filePath(folders.view->rootIndex()), fx.path("a"));
+  EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));
+  EXPECT_EQ(filtering.count(), 0);
+
+  folders_data_t later(false, 2, false, false, &window);
+  QSignalSpy laterFiltering(&later, &folders_data_t::foldersFilteringChanged);
+  ASSERT_TRUE(later.restoreFoldersTreeLimit(fx.path("a/b")));
+  ASSERT_TRUE(QDir(fx.path("a/b")).removeRecursively());
+  later.tree->start();
+  EXPECT_FALSE(later.view->rootIndex().isValid());
+  EXPECT_TRUE(later.tree->limitFolder.isEmpty());
+  ASSERT_EQ(laterFiltering.count(), 1);
+  EXPECT_EQ(laterFiltering.first(), (QVariantList{false, QString()}));
+
+  // A started tree takes the limit at once, or none for a folder gone.
+  EXPECT_FALSE(later.restoreFoldersTreeLimit(fx.path("a/b")));
+  EXPECT_FALSE(later.view->rootIndex().isValid());
+  EXPECT_TRUE(later.restoreFoldersTreeLimit(fx.path("a")));
+  EXPECT_EQ(later.tree->filePath(later.view->rootIndex()), fx.path("a"));
+}
+
 // Limiting a tree scrolled far down shows the limited tree from its top;
 // after the tree was folded (Close File), the same folder marked again is
 // opened down to and scrolled into view.

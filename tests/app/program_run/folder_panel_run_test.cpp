@@ -196,6 +196,55 @@ TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
             QDir(day).absolutePath());
 }
 
+// With the limit kept at start (Reset folder tree filtering on start
+// off), a tree started at the open folder (Ctrl+T) starts there again at
+// the next start, as the filter bar says, and the limit is kept once more;
+// once that folder is gone, the next start shows no limit and drops it.
+TEST(FolderPanelRun, TheTreeStartsAgainAtTheFolderItWasLimitedToWhileThatFolderLasts) {
+  ProgramRun run;
+  const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
+  const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
+  const QString other = QDir(photos->path()).filePath(QStringLiteral("day 2"));
+  writeImages(day);
+  writeImages(other);
+  QDir().mkpath(day + QStringLiteral("/raw"));
+  run.setPref(pref_key::ResetFoldersFiltering, 0);
+  QRect window;
+  int bottom = 0;
+  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+t")));
+  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  const QImage limited = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(limited.isNull());
+  ASSERT_TRUE(run.closePolitely());
+  const QString limitKey = QStringLiteral("FoldersPathFilter");
+  ASSERT_EQ(run.setting(QStringLiteral("LastUsed"), limitKey).toString(), day);
+
+  const auto startAgain = [&](const QString& folder) {
+    run.clearLog();
+    ASSERT_TRUE(run.start({folder}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+  };
+  ASSERT_NO_FATAL_FAILURE(startAgain(day));
+  const QImage again = run.steadyScreen(kDisplayMs);
+  ASSERT_FALSE(again.isNull());
+  EXPECT_EQ(again.copy(treeArea(window, bottom)), limited.copy(treeArea(window, bottom)))
+      << "the tree does not start at the folder it was limited to";
+  EXPECT_TRUE(run.actionState("FilterCancel").startsWith(QStringLiteral("enabled=1")));
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), limitKey).toString(), day);
+
+  ASSERT_TRUE(QDir(day).removeRecursively());
+  ASSERT_NO_FATAL_FAILURE(startAgain(other));
+  EXPECT_TRUE(run.actionState("FilterCancel").startsWith(QStringLiteral("enabled=0")))
+      << "the filter bar names a folder that is gone";
+  ASSERT_TRUE(run.closePolitely());
+  EXPECT_FALSE(run.hasSetting(QStringLiteral("LastUsed"), limitKey));
+}
+
 // The second run opens the tree down to the remembered folder, whose rows
 // the tree reads after its parent: the refresh (Alt+Shift+F4) then carries
 // the tree's indexes across the re-read folders.
