@@ -508,8 +508,8 @@ def main():
     r.add_argument("--build", required=True)
     r.add_argument("--sites", required=True)
     r.add_argument("--results", required=True)
-    r.add_argument("--jobs", type=int, default=4)
-    r.add_argument("--ctest-jobs", type=int, default=6)
+    r.add_argument("--jobs", type=int, default=3)
+    r.add_argument("--ctest-jobs", type=int, default=4)
     r.add_argument("--timeout", type=int, default=600)
     r.add_argument("--samples", default="/work/shared/samples")
     r.add_argument("--quick", action="store_true",
