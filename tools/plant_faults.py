@@ -248,6 +248,34 @@ def sha(path):
     return h.hexdigest()
 
 
+GTEST_CASE = "--gtest_filter="
+# Properties under which a test is left to ctest: it needs its own
+# environment, a lock or the machine to itself.
+OWN_RUN_PROPERTIES = {"ENVIRONMENT", "RESOURCE_LOCK", "RUN_SERIAL", "PASS_REGULAR_EXPRESSION",
+                      "FAIL_REGULAR_EXPRESSION", "SKIP_RETURN_CODE", "WILL_FAIL"}
+
+
+def gtest_groups(build):
+    """The GoogleTest cases ctest runs one process each, by program: test
+    name -> (command without the case, working folder, case). Cases of one
+    program run together in one process, which spares a start per case."""
+    out = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True, text=True,
+                         check=True).stdout
+    groups = {}
+    for t in json.loads(out)["tests"]:
+        cmd = t.get("command") or []
+        props = {p["name"]: p.get("value") for p in t.get("properties", [])}
+        filters = [c for c in cmd if c.startswith(GTEST_CASE)]
+        if len(filters) != 1 or OWN_RUN_PROPERTIES & set(props) or "xvfb_run" in " ".join(cmd):
+            continue
+        case = filters[0][len(GTEST_CASE):]
+        if any(ch in case for ch in "*?:-"):
+            continue
+        rest = tuple(c for c in cmd if not c.startswith(GTEST_CASE))
+        groups[t["name"]] = (rest, props.get("WORKING_DIRECTORY") or build, case)
+    return groups
+
+
 def test_table(build):
     out = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True, text=True,
                          check=True).stdout
@@ -299,6 +327,21 @@ def name_regex(names):
     return "^(" + "|".join(re.escape(p) for p in prefixes) + r")(\.|$)"
 
 
+def test_costs(build):
+    """Each test's average time in seconds from ctest's cost data."""
+    path = os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")
+    costs = {}
+    if os.path.exists(path):
+        for line in open(path):
+            f = line.split()
+            if len(f) == 3:
+                try:
+                    costs[f[0]] = float(f[2])
+                except ValueError:
+                    pass
+    return costs
+
+
 def slow_tests(build, seconds=15.0):
     """Tests whose last runs took longer than `seconds` (ctest's cost data)."""
     path = os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")
@@ -315,14 +358,105 @@ def slow_tests(build, seconds=15.0):
     return slow
 
 
-def run_tests(build, names, args, env, log_path=None):
+def run_batched(build, names, groups, args, env, log_path=None):
+    """Runs the GoogleTest cases among `names` one process per program, up
+    to --ctest-jobs at a time. Returns (a failing test confirmed by ctest
+    alone or None, the names left to ctest): a program whose failure is not
+    confirmed alone, or that stopped without naming a failed case, has its
+    cases handed back to ctest, so a case that needs a process of its own
+    is still judged as ctest runs it."""
+    by_program = {}
+    for n in names:
+        if n in groups:
+            rest, wd, case = groups[n]
+            by_program.setdefault((rest, wd), []).append((case, n))
+    left = [n for n in names if n not in groups]
+    # Many cases wait on timers and events rather than work: a program's
+    # cases are cut into pieces of a few seconds (by ctest's cost data) so
+    # that the pieces keep --ctest-jobs processes busy.
+    cost = test_costs(build)
+    jobs = []
+    for (rest, wd), cases in by_program.items():
+        chunk, size, seconds = [], 0, 0.0
+        for case, n in cases:
+            if chunk and (size + len(case) > 100000 or seconds > 6.0):
+                jobs.append((rest, wd, chunk, seconds))
+                chunk, size, seconds = [], 0, 0.0
+            chunk.append((case, n))
+            size += len(case) + 1
+            seconds += cost.get(n, 0.5)
+        if chunk:
+            jobs.append((rest, wd, chunk, seconds))
+    jobs = [j[:3] for j in sorted(jobs, key=lambda j: -j[3])]
+    running = []
+    found = None
+
+    def finish(job, proc, out_path):
+        nonlocal found
+        rest, wd, chunk = job
+        output = open(out_path, encoding="utf-8", errors="replace").read()
+        os.unlink(out_path)
+        if log_path:
+            with open(log_path, "a") as f:
+                f.write("\n--- %s (%d cases) rc %s ---\n" % (rest[-2] if len(rest) > 1 else rest[0],
+                                                           len(chunk), proc.returncode) + output[-6000:])
+        if proc.returncode == 0:
+            return
+        by_case = dict(chunk)
+        failed = [by_case[c] for c in re.findall(r"^\[  FAILED  \] (\S+) \(", output, re.M) if c in by_case]
+        for name in failed[:3]:
+            again = subprocess.run(["nice", "-n", "10", "ctest", "--timeout", str(args.timeout), "-R",
+                                    "^" + re.escape(name) + "$", "--output-on-failure"], cwd=build,
+                                   capture_output=True, text=True, env=env)
+            if log_path:
+                with open(log_path, "a") as f:
+                    f.write("\n--- alone ---\n" + again.stdout[-20000:])
+            if again.returncode != 0:
+                found = found or name
+                return
+        # Not confirmed, or the program stopped: ctest judges its cases.
+        left.extend(n for _, n in chunk)
+
+    while (jobs or running) and not found:
+        while jobs and len(running) < args.ctest_jobs:
+            rest, wd, chunk = jobs.pop(0)
+            out_path = os.path.join(build, "plant_batch_%d.out" % len(running))
+            while os.path.exists(out_path):
+                out_path += "_"
+            cmd = ["nice", "-n", "10", "timeout", "-k", "10", str(args.timeout)] + list(rest) + \
+                [GTEST_CASE + ":".join(c for c, _ in chunk)]
+            with open(out_path, "w") as out:
+                proc = subprocess.Popen(cmd, cwd=wd, stdout=out, stderr=subprocess.STDOUT, env=env)
+            running.append(((rest, wd, chunk), proc, out_path))
+        time.sleep(0.2)
+        still = []
+        for job, proc, out_path in running:
+            if proc.poll() is None:
+                still.append((job, proc, out_path))
+            else:
+                finish(job, proc, out_path)
+        running = still
+    for job, proc, out_path in running:
+        proc.kill()
+        proc.wait()
+        os.unlink(out_path)
+    return found, left
+
+
+def run_tests(build, names, args, env, log_path=None, groups=None):
     """Runs the tests, the quick ones first; the first failing test, or None.
+    With `groups` (gtest_groups), the quick GoogleTest cases run one process
+    per program first, and ctest runs the rest.
     A survey (--quick) leaves the slow ones out.
     A failure is taken only when the failing test fails again alone: one
     that passes then failed for the load on the machine, and the rest runs
     without it."""
     slow = slow_tests(build) & set(names)
     quick = [n for n in names if n not in slow]
+    if groups:
+        found, quick = run_batched(build, quick, groups, args, env, log_path)
+        if found:
+            return found
     flaky = set()
     batches = [(quick, slow)] + ([] if args.quick else [(sorted(slow), set())])
     while batches:
@@ -333,8 +467,8 @@ def run_tests(build, names, args, env, log_path=None):
             continue
         cmd = ["nice", "-n", "10", "ctest", "-j%d" % args.ctest_jobs, "--stop-on-failure",
                "--timeout", str(args.timeout), "-R",
-               name_regex(batch) if exclude else "^(" + "|".join(re.escape(n) for n in batch) + ")$"]
-        if exclude or flaky:
+               name_regex(batch) if exclude and not groups else "^(" + "|".join(re.escape(n) for n in batch) + ")$"]
+        if (exclude and not groups) or flaky:
             cmd += ["-E", "^(" + "|".join(re.escape(n) for n in sorted(exclude | flaky)) + ")$"]
         t = subprocess.run(cmd, cwd=build, capture_output=True, text=True, env=env)
         if log_path:
@@ -376,6 +510,7 @@ def run(args):
         json.dump(baseline, open(base_file, "w"))
     baseline = json.load(open(base_file))
     table = test_table(build)
+    groups = None if args.one_process_per_case else gtest_groups(build)
     runners = program_run_programs(build)
     env = dict(os.environ, KMO_SAMPLES=args.samples, KMO_REQUIRE_SAMPLES="1")
 
@@ -425,7 +560,7 @@ def run(args):
                 names = chosen_for(differs, own)
                 if names:
                     ran = set(names)
-                    by = run_tests(build, names, args, env, log_path)
+                    by = run_tests(build, names, args, env, log_path, groups)
             if by is None and args.quick:
                 result["outcome"] = "not-caught-quickly"
             elif by is None:
@@ -439,7 +574,7 @@ def run(args):
                         # The compiler made the same programs: the plant is equivalent.
                         result["outcome"] = "equivalent"
                     elif names:
-                        by = run_tests(build, names, args, env, log_path)
+                        by = run_tests(build, names, args, env, log_path, groups)
                     ran |= set(names)
             if "outcome" not in result:
                 result["outcome"] = "caught" if by else "survived"
@@ -512,6 +647,8 @@ def main():
     r.add_argument("--ctest-jobs", type=int, default=4)
     r.add_argument("--timeout", type=int, default=600)
     r.add_argument("--samples", default="/work/shared/samples")
+    r.add_argument("--one-process-per-case", action="store_true",
+                   help="run every GoogleTest case in a process of its own through ctest, as the suite does")
     r.add_argument("--quick", action="store_true",
                    help="a survey: only the planted folder's test programs and the window's; what they do not "
                         "catch is reported as not caught quickly (not a measurement)")
