@@ -344,18 +344,18 @@ def test_costs(build):
 
 def slow_tests(build, seconds=15.0):
     """Tests whose last runs took longer than `seconds` (ctest's cost data)."""
-    path = os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")
-    slow = set()
-    if os.path.exists(path):
-        for line in open(path):
-            f = line.split()
-            if len(f) == 3:
-                try:
-                    if float(f[2]) > seconds:
-                        slow.add(f[0])
-                except ValueError:
-                    pass
-    return slow
+    return {name for name, cost in test_costs(build).items() if cost > seconds}
+
+
+def fails_alone(build, name, args, env, log_path=None):
+    """Whether the test fails again run alone by ctest (not for the load)."""
+    again = subprocess.run(["nice", "-n", "10", "ctest", "--timeout", str(args.timeout), "-R",
+                            "^" + re.escape(name) + "$", "--output-on-failure"], cwd=build,
+                           capture_output=True, text=True, env=env)
+    if log_path:
+        with open(log_path, "a") as f:
+            f.write("\n--- alone ---\n" + again.stdout[-20000:])
+    return again.returncode != 0
 
 
 def run_batched(build, names, groups, args, env, log_path=None):
@@ -405,13 +405,7 @@ def run_batched(build, names, groups, args, env, log_path=None):
         by_case = dict(chunk)
         failed = [by_case[c] for c in re.findall(r"^\[  FAILED  \] (\S+) \(", output, re.M) if c in by_case]
         for name in failed[:3]:
-            again = subprocess.run(["nice", "-n", "10", "ctest", "--timeout", str(args.timeout), "-R",
-                                    "^" + re.escape(name) + "$", "--output-on-failure"], cwd=build,
-                                   capture_output=True, text=True, env=env)
-            if log_path:
-                with open(log_path, "a") as f:
-                    f.write("\n--- alone ---\n" + again.stdout[-20000:])
-            if again.returncode != 0:
+            if fails_alone(build, name, args, env, log_path):
                 found = found or name
                 return
         # Not confirmed, or the program stopped: ctest judges its cases.
@@ -482,13 +476,7 @@ def run_tests(build, names, args, env, log_path=None, groups=None):
         if not failed:
             return t.stdout[-300:] + t.stderr[-300:]
         name = failed[0][0]
-        again = subprocess.run(["nice", "-n", "10", "ctest", "--timeout", str(args.timeout), "-R",
-                                "^" + re.escape(name) + "$", "--output-on-failure"], cwd=build,
-                               capture_output=True, text=True, env=env)
-        if log_path:
-            with open(log_path, "a") as f:
-                f.write("\n--- alone ---\n" + again.stdout[-20000:])
-        if again.returncode != 0:
+        if fails_alone(build, name, args, env, log_path):
             return name
         flaky.add(name)
         print("  %s failed under load and passed alone: run without it" % name, file=sys.stderr, flush=True)
