@@ -387,13 +387,13 @@ def run_batched(build, names, groups, args, env, log_path=None):
             seconds += cost.get(n, 0.5)
         if chunk:
             jobs.append((rest, wd, chunk, seconds))
-    jobs = [j[:3] for j in sorted(jobs, key=lambda j: -j[3])]
+    jobs = sorted(jobs, key=lambda j: -j[3])
     running = []
     found = None
 
     def finish(job, proc, out_path):
         nonlocal found
-        rest, wd, chunk = job
+        rest, wd, chunk, _ = job
         output = open(out_path, encoding="utf-8", errors="replace").read()
         os.unlink(out_path)
         if log_path:
@@ -413,15 +413,19 @@ def run_batched(build, names, groups, args, env, log_path=None):
 
     while (jobs or running) and not found:
         while jobs and len(running) < args.ctest_jobs:
-            rest, wd, chunk = jobs.pop(0)
+            job = jobs.pop(0)
+            rest, wd, chunk, seconds = job
             out_path = os.path.join(build, "plant_batch_%d.out" % len(running))
             while os.path.exists(out_path):
                 out_path += "_"
-            cmd = ["nice", "-n", "10", "timeout", "-k", "10", str(args.timeout)] + list(rest) + \
+            # A piece that waits far past its cases' times hangs on something
+            # an earlier case left (a box, a timer): ctest then runs its cases.
+            limit = int(min(args.timeout, max(60, 8 * seconds)))
+            cmd = ["nice", "-n", "10", "timeout", "-k", "10", str(limit)] + list(rest) + \
                 [GTEST_CASE + ":".join(c for c, _ in chunk)]
             with open(out_path, "w") as out:
                 proc = subprocess.Popen(cmd, cwd=wd, stdout=out, stderr=subprocess.STDOUT, env=env)
-            running.append(((rest, wd, chunk), proc, out_path))
+            running.append((job, proc, out_path))
         time.sleep(0.2)
         still = []
         for job, proc, out_path in running:
