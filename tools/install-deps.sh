@@ -6,7 +6,9 @@
 set -euo pipefail
 
 # Building and running (udisks2 ejects removable volumes for the user; the
-# image-format plugins let saved frames be written as TIFF).
+# image-format plugins let saved frames be written as TIFF; pugixml and
+# libxml2 read the camera descriptions of the two rawspeed generations, whose
+# OpenMP comes with the compiler).
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev

@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKMO_BUILD_TESTS=OFF
+# The rawspeed bridges are built when the rawspeed source lies beside the
+# checkout.
+rawspeed=OFF
+if [ -d ../shared/rawspeed/current ] && [ -d ../shared/rawspeed/old ]; then rawspeed=ON; fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DKMO_BUILD_TESTS=OFF -DKMO_WITH_RAWSPEED=$rawspeed
 cmake --build build --target kelmora
 exec ./build/app/kelmora "$@"

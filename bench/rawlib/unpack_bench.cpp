@@ -21,7 +21,11 @@
 //                       as the program does.
 // Every case reports megapixels a second (MP/s) and its time as a multiple
 // of the memcpy baseline (x_memcpy).
-//   kmo_bench_unpack [benchmark flags] FILE...
+//   kmo_bench_unpack [--use-rawspeed=N] [benchmark flags] FILE...
+// The library's objects decode with its own loaders and the program's with
+// the default settings' "UseRawSpeed" (so rawspeed first where the build
+// has it); --use-rawspeed=N gives every object the rawspeed options of
+// "UseRawSpeed" N (0: the library's loaders alone).
 // One thread, one file's cases in memory, for example:
 //   taskset -c 3 kmo_bench_unpack --benchmark_filter='^serial/' FILE
 #include <benchmark/benchmark.h>
@@ -29,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -40,6 +45,7 @@
 #include "app/base/corvid_flags.h"
 #include "bench/rawlib/parallel_corvid.h"
 #include "decode/corvid_data_wrapper.h"
+#include "decode/corvid_option_bits.h"
 #include "rawlib/corvid.h"
 #include "vocab/kmo_prefs.h"
 
@@ -63,6 +69,7 @@ struct BenchFile {
 // four-colour frames. 0 when the file does not decode.
 size_t frame_bytes_of(BenchFile& f) {
   Corvid c;
+  c.imgdata.options.rawspeed_flags = 0;
   if (c.open_buffer(f.bytes.data(), f.bytes.size()) != 0 || c.unpack() != 0) return 0;
   const auto& S = c.imgdata.sizes;
   f.megapixels = (double)S.raw_width * S.raw_height / 1e6;
@@ -104,6 +111,21 @@ void copy_baseline(benchmark::State& state, std::shared_ptr<BenchFile> f) {
   state.SetBytesProcessed(state.iterations() * (int64_t)f->frame_bytes);
 }
 
+// The "UseRawSpeed" value --use-rawspeed gave, or -1.
+int use_rawspeed = -1;
+
+KMO_Prefs bench_prefs() {
+  KMO_Prefs prefs;
+  if (use_rawspeed >= 0) prefs.ints[QStringLiteral("UseRawSpeed")] = use_rawspeed;
+  return prefs;
+}
+
+// The rawspeed options of the library's own objects: none, unless
+// --use-rawspeed gave a preference value.
+unsigned library_rawspeed_word() {
+  return use_rawspeed < 0 ? 0u : corvidOptionWords(corvidFlags(bench_prefs(), true)).rawspeed;
+}
+
 // The program's decoder object with the options of the default settings:
 // DNG files go to its DNG host, which runs its area tasks on every thread
 // or, for one thread, on the calling thread alone.
@@ -114,7 +136,7 @@ class ProgramCorvid : public CorvidData_wrapper {
 
  private:
   static quint32 bits() {
-    const quint32 all = corvidFlags(KMO_Prefs(), true);
+    const quint32 all = corvidFlags(bench_prefs(), true);
     return kAllThreads ? all | CORVID_FLAG_DNGSDK_THREADS : all & ~quint32(CORVID_FLAG_DNGSDK_THREADS);
   }
 };
@@ -126,7 +148,8 @@ template <Source kSource, class C>
 int open_once(C& c, const std::shared_ptr<BenchFile>& f) {
   if constexpr (std::is_base_of<CorvidData_wrapper, C>::value)
     return c.open_qfile(QString::fromStdString(f->path));
-  else if constexpr (kSource == Source::File)
+  c.imgdata.options.rawspeed_flags = library_rawspeed_word();
+  if constexpr (kSource == Source::File)
     return c.open_file(f->path.c_str());
   else
     return c.open_shared_buffer(std::shared_ptr<const void>(f, f->bytes.data()), f->bytes.size());
@@ -181,9 +204,17 @@ void add(const std::string& name, F fn, std::shared_ptr<BenchFile> f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; i++) {
+    if (std::strncmp(argv[i], "--use-rawspeed=", 15) == 0)
+      use_rawspeed = std::atoi(argv[i] + 15);
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
   benchmark::Initialize(&argc, argv);
   if (argc < 2) {
-    fprintf(stderr, "usage: kmo_bench_unpack [benchmark flags] FILE...\n");
+    fprintf(stderr, "usage: kmo_bench_unpack [--use-rawspeed=N] [benchmark flags] FILE...\n");
     return 2;
   }
   for (int i = 1; i < argc; i++) {

@@ -27,7 +27,7 @@ Corvid::Corvid(unsigned flags) {
   shot_loader = nullptr;
   write_fun = nullptr;
   write_thumb = nullptr;
-  _rawspeed_camerameta = nullptr;  // make_camera_metadata: no rawspeed in this build
+  _rawspeed_camerameta = nullptr;
   _rawspeed_decoder = nullptr;
   _rawspeed3_handle = nullptr;
   intopix_image = nullptr;
@@ -70,6 +70,7 @@ Corvid::Corvid(unsigned flags) {
   imgdata.color.dng_levels.linear_response_limit = 1.0f;
   imgdata.parent = this;
   decoder_scratch = new corvid_decoder_scratch_t();
+  make_rawspeed_metadata();
 }
 
 Corvid::~Corvid() {
@@ -80,6 +81,7 @@ Corvid::~Corvid() {
   }
   delete decoder_scratch;
   decoder_scratch = nullptr;
+  close_rawspeed();
   for (int i = 0; i < CORVID_MSIZE; i++) {
     if (mems[i]) {
       corvid_release_block(mems[i]);
@@ -276,15 +278,15 @@ void Corvid::recycle() {
   unpacker_data.first_ifd_base = -1;
 
   _exitflag.store(0);
-  // Delegated decoders hold nothing here; the X3F parse and the JPEG XS image
-  // are released by their own release functions.
+  // The rawspeed decoders hold their decoded images until now; their handles
+  // stay for the next file.
+  release_rawspeed_results();
   x3f_clear();
   clear_intopix_image();
   release_dng_objects();
   // Frames may point into a shared file: it goes with them.
   shared_input.reset();
   shared_input_size = 0;
-  _rawspeed_decoder = nullptr;
 
   parseCR3_Free();
   cr3_reset();

@@ -277,7 +277,7 @@ class Corvid {
   unpacker_data_t unpacker_data;
   tiff_ifd_t ifds[10];
 
-  // ---- delegated decoders' handles (none built in this build) ----
+  // ---- delegated decoders' handles ----
   void* _rawspeed_camerameta;
   void* _rawspeed_decoder;
   void* _rawspeed3_handle;

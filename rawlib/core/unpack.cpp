@@ -1,10 +1,13 @@
-// Unpacking: the order checks, the buffers for the library's
-// own loaders with the raw-memory limit, the loader call and the finish.
-// The DNG SDK and the two rawspeed generations are not part of this build.
+// Unpacking: the order checks, the decoders tried before the library's own
+// loaders (the caller's DNG host, then the current and the old rawspeed
+// generation), the buffers for the loaders with the raw-memory limit, the
+// loader call and the finish.
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <strings.h>
 
+#include "rawlib/core/camera_makers.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/large_block.h"
 #include "rawlib/core/tracked_block.h"
@@ -105,9 +108,10 @@ void Corvid::release_unpacked_buffers() {
   corvid_replace(*this, internal_data.meta_data, corvid_block<char>(*this, meta, corvid_uncleared));
 }
 
-// The caller's DNG host for the DNGs it should take, then the old rawspeed
-// generation when this build carries it and its camera descriptions exist.
-// True when one of them filled a raw buffer (masked borders already cropped).
+// The caller's DNG host for the DNGs it should take, then the current and
+// the old rawspeed generation, each where the file and the options allow it
+// and no earlier one produced data. True when one of them filled a raw
+// buffer (masked borders already cropped).
 bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) {
   const unsigned comps = (imgdata.identity.filters || imgdata.identity.colors == 1)
                              ? 1
@@ -123,14 +127,71 @@ bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) 
   if (imgdata.raw.raw_image) crop_masked_pixels();
   if (any_raw_buffer()) return true;
 
-  if (rawspeed_available() && _rawspeed_camerameta && (imgdata.options.rawspeed_flags & 1) &&
-      (flags & CORVID_DECODER_TRYRAWSPEED) && internal_data.input->size() <= 2147483614LL) {
+  // rawspeed starts no check of the cancel request while it decodes: a
+  // request made meanwhile is taken up as soon as it returns.
+  if (rawspeed3_allowed(flags)) {
+    check_raw_memory(comps * maxw * maxh * 2);
+    try_rawspeed3();
+    checkCancel();
+  }
+  if (!any_raw_buffer() && old_rawspeed_allowed(flags)) {
     check_raw_memory(comps * maxw * maxh * 2);
     try_rawspeed();
+    checkCancel();
   }
   if (!any_raw_buffer()) return false;
   if (imgdata.raw.raw_image) crop_masked_pixels();
   return true;
+}
+
+// The current generation takes single-shot files (and a Canon file's first
+// of two shots) of the loaders it may stand in for, while no decoder has
+// produced three-component or floating-point data, when the options ask
+// for it. Diagonal Fujifilm sensors are left to the library.
+bool Corvid::rawspeed3_allowed(unsigned flags) const {
+  const corvid_raw_buffers_t& R = imgdata.raw;
+  const corvid_identity_t& I = imgdata.identity;
+  if (!rawspeed_available() || R.color3_image || R.float_image || R.float3_image || R.float4_image) return false;
+  const bool one_shot = I.raw_count == 1 ||
+                        (I.raw_count == 2 && I.maker_index == (unsigned)corvid_maker::Canon &&
+                         imgdata.options.shot_select == 0);
+  return internal_data.input->size() <= 2147483614LL && !internal_output_params.fuji_width && one_shot &&
+         (imgdata.options.rawspeed_flags & 0x100) && (flags & CORVID_DECODER_TRYRAWSPEED3);
+}
+
+// The old generation, when the options ask for it, takes the files of the
+// loaders it may stand in for except those it is known to decode wrongly or
+// not at all: multi-shot and two-sample DNGs, Nikon Transfer files,
+// Panasonic encoding 5 (and above 4 with the Panasonic loader), files of
+// "Magic" software, the Canon 6D Mark II, large and SH-/TG- Olympus frames,
+// 8-bit full-colour DNGs, small raws the options keep from it, Nikon's
+// packed E/COOLPIX B/P9/P1000 and Z/D780/D6 compressed files, and Kodak's
+// EOS D2000/D6000 JPEG data.
+bool Corvid::old_rawspeed_allowed(unsigned flags) {
+  using L = corvid_loader_id;
+  const corvid_identity_t& I = imgdata.identity;
+  const unpacker_data_t& U = unpacker_data;
+  const unsigned maker = I.maker_index;
+  const char* model = I.model;
+  auto begins = [model](const char* prefix) { return !strncmp(model, prefix, strlen(prefix)); };
+  const L loader = loader_id();
+  if (!rawspeed_available() || internal_data.input->size() > 2147483614LL) return false;
+  const bool refused =
+      (I.dng_version && (U.raw_samples == 2 || I.raw_count >= 2)) || U.nikon_transfer || I.raw_count > 1 ||
+      U.pana_encoding == 5 || !strncasecmp(I.software, "Magic", 5) ||
+      (maker == (unsigned)corvid_maker::Canon && U.camera_model_id == 0x80000406ULL) ||
+      (maker == (unsigned)corvid_maker::Olympus && (imgdata.sizes.raw_width > 6000 || begins("SH-") || begins("TG-"))) ||
+      (I.dng_version && I.filters == 0 && U.sample_bits == 8) || (loader == L::panasonic && U.pana_encoding > 4);
+  const bool nikon = maker == (unsigned)corvid_maker::Nikon;
+  const bool skipped =
+      (loader == L::packed && nikon &&
+       (begins("E") || begins("COOLPIX B") || begins("COOLPIX P9") || begins("COOLPIX P1000"))) ||
+      (loader == L::nikon && nikon && (begins("Z") || begins("D780") || !strcmp(model, "D6"))) ||
+      (loader == L::lossless_jpeg && maker == (unsigned)corvid_maker::Kodak &&
+       imgdata.makernotes.canon.record_mode != 0 && (begins("EOS D2000") || begins("EOS D6000")));
+  const bool small_raw_kept = is_sraw() && (imgdata.options.specials & 0xC0);
+  return !refused && !skipped && !small_raw_kept && (imgdata.options.rawspeed_flags & 0x1) &&
+         (flags & CORVID_DECODER_TRYRAWSPEED) && _rawspeed_camerameta;
 }
 
 // A frame the shared file already holds as the loader would write it

@@ -886,11 +886,14 @@ unsigned short polynomial_level(const double* coef, int degree, double x) {
 
 }  // namespace
 
+// The tone tables come from the raw directory's OpcodeList2, whose position
+// identification keeps (maker notes may use meta_offset for their own data).
 void Corvid::dng_lossy_tone_tables(unsigned short (*table)[256]) {
   // Planes the opcode list does not name map linearly onto the full range.
   for (int c = 0; c < 4; c++)
     for (int i = 0; i < 256; i++) table[c][i] = (unsigned short)(i * 65535 / 255);
-  if (!unpacker_data.meta_offset) {
+  const long long opcodes = unpacker_data.opcode2_offset;
+  if (opcodes <= 0) {
     gamma_curve(1 / 2.4, 12.92, 1, 255);
     for (int c = 0; c < 4; c++) std::memcpy(table[c], imgdata.color.curve, 256 * sizeof(unsigned short));
     return;
@@ -902,7 +905,7 @@ void Corvid::dng_lossy_tone_tables(unsigned short (*table)[256]) {
     ~order_guard_t() { order = saved; }
   } order{unpacker_data.byte_order, unpacker_data.byte_order};
   unpacker_data.byte_order = 0x4D4D;
-  in->seek(unpacker_data.meta_offset, SEEK_SET);
+  in->seek(opcodes, SEEK_SET);
   for (unsigned count = get4(); count-- && !in->eof();) {
     const unsigned id = get4();
     get4();  // version

@@ -33,7 +33,9 @@
 //   build/bench/browse/opening/kmo_bench_program_paging
 // KMO_BENCH_USERS sets the number of users (default 3); KMO_BENCH_LOG=1
 // prints the log of every run; KMO_BENCH_KINDS=cr2,rw2 runs those kinds only
-// (the folders still hold every kind).
+// (the folders still hold every kind); KMO_BENCH_USE_RAWSPEED=N gives the
+// users the preference "UseRawSpeed" N (0: the raw library's own loaders
+// alone) in place of its default.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -270,6 +272,8 @@ std::vector<KindTimes> runUser(const std::vector<PagingFile>& files, const std::
   std::vector<KindTimes> out(files.size());
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
+  if (qEnvironmentVariableIsSet("KMO_BENCH_USE_RAWSPEED"))
+    run.setPref(pref_key::UseRawSpeed, qEnvironmentVariableIntValue("KMO_BENCH_USE_RAWSPEED"));
   std::vector<QString> earlier(kEarlierStarts, folders[0].start);
   if (qEnvironmentVariableIntValue("KMO_BENCH_COLD_SHADERS") <= 0)
     for (size_t k = 0; k < files.size(); ++k)

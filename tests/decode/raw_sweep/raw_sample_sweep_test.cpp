@@ -13,10 +13,12 @@
 #include <QTextStream>
 
 #include <map>
+#include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/rawlib/nikon_writer.h"
+#include "tests/support/rawlib/rawspeed_dither.h"
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "vocab/kmo_prefs.h"
@@ -148,7 +150,10 @@ TEST(RawSampleSweep, FourByteFileFailsToOpen) {
   check(outcomes[0], {"tiny.nef", kIoError, 2, 3, kNone, 0, 0});
 }
 
-// The rebuilt camera files decode completely, to the frames their recipes hold.
+// The rebuilt camera files decode completely, to the frames their recipes
+// hold, in rows of the decoder's pitch. A frame rawspeed's current
+// generation decoded (in a build with it) may spread the values of the
+// file's tone curve by its dither.
 TEST(RawSampleSweep, RebuiltCompleteFilesDecodeToTheirFrames) {
   KMO_NEED_GENERATORS();
   const std::pair<const char*, const char*> recipes[] = {
@@ -171,8 +176,15 @@ TEST(RawSampleSweep, RebuiltCompleteFilesDecodeToTheirFrames) {
       differing[file] = want.values.size() + 1;
       return;
     }
+    const size_t width = want.shape[1], pitch = S.raw_pitch ? S.raw_pitch / 2 : width;
+    std::vector<unsigned short> expected(want.values.begin(), want.values.end());
+    const bool by_rawspeed = d.imgdata.process_warnings & 0x800000;
+    const std::vector<unsigned short> steps = kmo::test::tableSteps(expected);
     size_t differ = 0;
-    for (size_t i = 0; i < want.values.size(); i++) differ += d.imgdata.raw.raw_image[i] != want.values[i];
+    for (size_t i = 0; i < expected.size(); i++) {
+      const unsigned short got = d.imgdata.raw.raw_image[(i / width) * pitch + i % width];
+      differ += by_rawspeed ? !kmo::test::rawspeedDithered(expected[i], got, steps) : got != expected[i];
+    }
     differing[file] = differ;
   };
   const QList<RawCacheOutcome> outcomes = kmo_probe::runRawCache(files, defaults(), compare);

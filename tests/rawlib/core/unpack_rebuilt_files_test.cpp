@@ -88,6 +88,7 @@ void expectExactFrame(const Recipe& r) {
   ASSERT_TRUE(want.ok);
   ASSERT_GE(want.shape.size(), 2u);
   Corvid c;
+  c.imgdata.options.rawspeed_flags = 0;  // the library's own loader
   ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
   corvid_decoder_info_t info;
   ASSERT_EQ(c.get_decoder_info(&info), CORVID_SUCCESS);
@@ -136,6 +137,7 @@ TEST(UnpackRebuiltFiles, ADamagedScanDecodesAlikeFromAFileAndFromMemory) {
         .write(bytes.data(), (std::streamsize)bytes.size());
 
     Corvid from_file, from_memory;
+    from_file.imgdata.options.rawspeed_flags = from_memory.imgdata.options.rawspeed_flags = 0;
     ASSERT_EQ(from_file.open_file(damaged.c_str()), CORVID_SUCCESS);
     ASSERT_EQ(from_memory.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
     const int file_rc = from_file.unpack(), memory_rc = from_memory.unpack();

@@ -49,8 +49,11 @@ TEST(Unpack, HeaderlessCustomFileUnpacksOnceAndKeepsItsSamples) {
   EXPECT_EQ(c.imgdata.raw.sizes.raw_width, 64);
 }
 
-TEST(Unpack, RawspeedIsNotAvailableAndTheLoaderRuns) {
-  EXPECT_FALSE(Corvid::rawspeed_available());
+// rawspeed is there exactly in builds made with its source; either way a
+// file it cannot take (a headerless one) goes to the library's loader, with
+// no rawspeed generation marked as having produced the data.
+TEST(Unpack, RawspeedIsThereOnlyWhenBuiltAndAFileItCannotTakeGoesToTheLoader) {
+  EXPECT_EQ(Corvid::rawspeed_available(), KMO_RAWSPEED_BUILT != 0);
   CustomCamera cam;
   const std::vector<uint8_t> file = headerless16();
   Corvid c;
@@ -59,7 +62,8 @@ TEST(Unpack, RawspeedIsNotAvailableAndTheLoaderRuns) {
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
   EXPECT_EQ(c.set_rawspeed_camerafile(nullptr), -1);
   ASSERT_EQ(c.unpack(), 0);
-  EXPECT_EQ(c.imgdata.process_warnings & 0xA04000u, 0u);
+  EXPECT_EQ(c.imgdata.process_warnings & 0x804000u, 0u);
+  if (!KMO_RAWSPEED_BUILT) EXPECT_EQ(c.imgdata.process_warnings & 0x1203000u, 0u);
   EXPECT_EQ(c.imgdata.raw.raw_image[1], 7);
 }
 
@@ -240,6 +244,7 @@ TEST(Unpack, AnUncompressedFrameOfASharedFileIsHandedOutWithoutACopyAndKeepsTheF
     const kmo::test::DngLayoutFile& f = layout(files, name);
     SharedFile file(f.bytes, false);
     Corvid c;
+    c.imgdata.options.rawspeed_flags = 0;  // the library's DNG loader alone
     ASSERT_EQ(file.open(c), CORVID_SUCCESS);
     ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
     EXPECT_EQ(c.imgdata.raw.raw_alloc, nullptr);
@@ -270,11 +275,13 @@ TEST(Unpack, FramesThatAreNotStoredAsTheyDecodeAreCopiedFromASharedFile) {
     SCOPED_TRACE(std::string(k.name) + (k.odd ? " at odd addresses" : "") + (k.curve ? " with a curve" : ""));
     const kmo::test::DngLayoutFile& f = layout(files, k.name);
     Corvid plain;
+    plain.imgdata.options.rawspeed_flags = 0;
     ASSERT_EQ(plain.open_buffer(f.bytes.data(), f.bytes.size()), CORVID_SUCCESS);
     if (k.curve) plain.imgdata.color.curve[f.frame[0]] ^= 1;
     const int want = plain.unpack();
     SharedFile file(f.bytes, k.odd);
     Corvid c;
+    c.imgdata.options.rawspeed_flags = 0;
     ASSERT_EQ(file.open(c), CORVID_SUCCESS);
     if (k.curve) c.imgdata.color.curve[f.frame[0]] ^= 1;
     ASSERT_EQ(c.unpack(), want);

@@ -38,7 +38,6 @@ struct DngUnpack {
     c.imgdata.identity.colors = 3;
     c.imgdata.identity.filters = d.photometric == 32803 ? 0x94949494u : 0u;
     c.imgdata.options.options = 0;  // floats stay floats
-    c.unpacker_data.meta_offset = c.unpacker_data.opcode2_offset;
     c.load_raw = loader(d);
     c.imgdata.identity.raw_count = std::max(c.imgdata.identity.raw_count, 1u);
     c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
@@ -85,6 +84,30 @@ TEST(DngSamples, CompleteSampleUnpacksWithinItsLevels) {
   }
   EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
   EXPECT_GT(nonzero, n / 2) << path;
+}
+
+// The lossy sample's OpcodeList2 maps each plane through the polynomial
+// 0.0078125 x + 0.9921875 x^3 (x the 8-bit sample over 255): opened by path
+// like any file, every decoded sample is an entry of that table, never one
+// of the sRGB-style gamma table meant for lossy DNGs without such a list.
+TEST(DngSamples, ALossyFileOpenedByPathMapsItsSamplesThroughItsOpcodeList) {
+  KMO_NEED_SAMPLES();
+  Corvid c;
+  c.imgdata.options.rawspeed_flags = 0;
+  ASSERT_EQ(c.open_file(samplePath("dng/canon_eos_6d.dng").c_str()), CORVID_SUCCESS);
+  ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+  std::vector<bool> in_table(65536, false);
+  for (int i = 0; i < 256; i++) {
+    const double x = i / 255.0;
+    in_table[(size_t)(65535 * (0.0078125 * x + 0.9921875 * x * x * x))] = true;
+  }
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  ASSERT_NE(R.color4_image, nullptr);
+  size_t outside = 0;
+  for (size_t i = 0; i < (size_t)S.width * S.height; i++)
+    for (int k = 0; k < 3; k++) outside += !in_table[R.color4_image[i][k]];
+  EXPECT_EQ(outside, 0u);
 }
 
 TEST(DngSamples, FrameHeaderRunningPastTheEndIsReported) {
@@ -266,6 +289,7 @@ TEST(DngSamples, ATileWithoutAFrameNeverShowsTheEarlierImage) {
   for (unsigned threads : {1u, 8u}) {
     SCOPED_TRACE(threads);
     Corvid c;
+    c.imgdata.options.rawspeed_flags = 0;  // the library's DNG loader alone
     c.imgdata.options.dng_tile_threads = threads;
     ASSERT_EQ(c.open_buffer(whole.data(), whole.size()), CORVID_SUCCESS);
     ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
@@ -314,6 +338,7 @@ TEST(DngCorpus, EveryFileDecodesToItsFrame) {
       const std::string name = path.substr(path.rfind('/') + 1) + m.name;
       corvid_dng::corvid_host host;
       Corvid c;
+      c.imgdata.options.rawspeed_flags = 0;  // the library's own readers, or its DNG host
       const auto bytes = std::make_shared<const std::vector<uint8_t>>(
           m.source == Memory || m.source == Shared ? readFile(path) : std::vector<uint8_t>());
       c.imgdata.options.dng_tile_threads = m.threads;

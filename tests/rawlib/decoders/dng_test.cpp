@@ -687,7 +687,7 @@ struct LossyRun {
     if (opcodes_at) {
       file.resize((size_t)opcodes_at, 0);
       file.insert(file.end(), opcodes.begin(), opcodes.end());
-      fx.corvid().unpacker_data.meta_offset = opcodes_at;
+      fx.corvid().unpacker_data.opcode2_offset = opcodes_at;
     }
     fx.file(file);
   }

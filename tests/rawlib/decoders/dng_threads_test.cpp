@@ -49,6 +49,7 @@ TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
   for (const DngLayoutFile& f : files) {
     SCOPED_TRACE(f.name);
     Corvid c;
+    c.imgdata.options.rawspeed_flags = 0;  // the library's DNG loaders alone
     alone.push_back(decode(c, f));
     const Decoded& d = alone.back();
     ASSERT_EQ(d.opened, CORVID_SUCCESS);
@@ -66,6 +67,7 @@ TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
   // second round reads them from memory the object shares.
   for (unsigned threads : {2u, 8u}) {
     Corvid c;
+    c.imgdata.options.rawspeed_flags = 0;
     c.imgdata.options.dng_tile_threads = threads;
     for (int round = 0; round < 2; round++)
       for (size_t i = 0; i < files.size(); i++) {

@@ -30,6 +30,11 @@ bool run(const std::string& command) { return std::system((command + " >/dev/nul
 }  // namespace
 
 std::string generatedDir() {
+  // A program may share another's folder (and the lock that guards it).
+  if (const char* shared = std::getenv("KMO_GENERATED_RAW_DIR"); shared && *shared) {
+    ::mkdir(shared, 0755);
+    return shared;
+  }
   char exe[4096] = {};
   const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string dir = n > 0 ? std::string(exe, (size_t)n) : std::string("./x");

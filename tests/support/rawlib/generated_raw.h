@@ -9,7 +9,8 @@
 
 namespace kmo::test {
 
-// The folder the generated files go to (beside the test program).
+// The folder the generated files go to: beside the test program, or the
+// folder KMO_GENERATED_RAW_DIR names.
 std::string generatedDir();
 // True when the builders can run (python3 with numpy, the tools folder).
 bool generatorsAvailable();

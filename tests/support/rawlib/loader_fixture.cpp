@@ -64,6 +64,9 @@ void LoaderFixture::reset() {
   c.imgdata.identity.colors = 1;
   c.unpacker_data.byte_order = 0x4D4D;
   c.imgdata.color.maximum = 0xFFFF;
+  // The loaders themselves are under test, not the decoders unpack may try
+  // before them.
+  c.imgdata.options.rawspeed_flags = 0;
 }
 
 LoaderFixture::~LoaderFixture() { h_->corvid.internal_data.input = nullptr; }

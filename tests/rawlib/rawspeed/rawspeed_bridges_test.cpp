@@ -1,0 +1,149 @@
+// The two rawspeed bridges on their own: camera descriptions from the
+// carried texts, from files and from texts that are not descriptions, and
+// the arguments each decode refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/rawspeed/rawspeed_bridges.h"
+#include "rawlib/rawspeed/rawspeed_cameras.h"
+#include "tests/support/rawlib/sparse_stream.h"
+
+namespace {
+
+std::string write_temp(const std::string& name, const std::string& text) {
+  const char* dir = std::getenv("TMPDIR");
+  const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/" + name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+  return path;
+}
+
+TEST(RawspeedBridges, TheCarriedDescriptionsLoadForBothGenerations) {
+  void* old = make_camera_metadata();
+  EXPECT_NE(old, nullptr);
+  clear_camera_metadata(old);
+  rawspeed3_handle_t current = rawspeed3_initdefault();
+  EXPECT_NE(current, nullptr);
+  rawspeed3_close(current);
+  EXPECT_EQ(std::strlen(kmo_rawspeed_current_cameras), kmo_rawspeed_current_cameras_length);
+}
+
+// A handle's descriptions come from the text itself, or from the file it
+// names; text that is no well-formed camera list, a missing file or no text
+// at all give no handle.
+TEST(RawspeedBridges, CurrentDescriptionsComeFromTextOrFileAndBadOnesGiveNoHandle) {
+  const std::string carried = write_temp("kmo-rawspeed-cameras.xml", kmo_rawspeed_current_cameras);
+  const struct {
+    const char* what;
+    const char* text;
+    int is_path;
+    bool handle;
+  } cases[] = {
+      {"an empty camera list", "<Cameras></Cameras>", 0, true},
+      {"text cut inside an element", "<Cameras><Camera make=\"A\"", 0, false},
+      {"no text", nullptr, 0, false},
+      {"the carried list from a file", carried.c_str(), 1, true},
+      {"a missing file", "/nonexistent/kmo/cameras.xml", 1, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    rawspeed3_handle_t h = rawspeed3_init(k.text, k.is_path);
+    EXPECT_EQ(h != nullptr, k.handle);
+    rawspeed3_close(h);
+  }
+  std::remove(carried.c_str());
+}
+
+TEST(RawspeedBridges, OldDescriptionsFromAFileMustBeAValidCameraList) {
+  const struct {
+    const char* what;
+    const char* text;
+    bool loads;
+  } cases[] = {
+      {"an empty camera list", "<Cameras></Cameras>", true},
+      {"another root element", "<Lenses></Lenses>", false},
+      {"text that is not XML", "Cameras", false},
+      {"a list its own DTD refuses",
+       "<?xml version=\"1.0\"?><!DOCTYPE Cameras [<!ELEMENT Cameras (Camera*)><!ELEMENT Camera EMPTY>"
+       "<!ATTLIST Camera make CDATA #REQUIRED model CDATA #REQUIRED>]><Cameras><Camera make=\"A\"/></Cameras>",
+       false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    const std::string path = write_temp("kmo-rawspeed-old-cameras.xml", k.text);
+    void* m = make_camera_metadata_from_file(path.c_str());
+    EXPECT_EQ(m != nullptr, k.loads);
+    clear_camera_metadata(m);
+    std::remove(path.c_str());
+  }
+  EXPECT_EQ(make_camera_metadata_from_file("/nonexistent/kmo/cameras.xml"), nullptr);
+}
+
+TEST(RawspeedBridges, CurrentDecodeRefusesSizesAbove2GiBAndMissingArguments) {
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  const unsigned char byte = 0;
+  rawspeed3_ret_t r;
+  r.status = 77;
+  // The size is refused before anything is read.
+  EXPECT_EQ(rawspeed3_decodefile(h, &r, &byte, (size_t(1) << 31) + 1, 1), -1);
+  EXPECT_EQ(r.status, -1);
+  r.status = 77;
+  EXPECT_EQ(rawspeed3_decodefile(h, &r, nullptr, 16, 1), -1);
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(rawspeed3_decodefile(nullptr, &r, &byte, 1, 1), -1);
+  EXPECT_EQ(rawspeed3_decodefile(h, nullptr, &byte, 1, 1), -1);
+  // Bytes that are no raw file: no decoder, and a cleared result.
+  const std::vector<unsigned char> noise(4096, 0x5A);
+  EXPECT_EQ(rawspeed3_decodefile(h, &r, noise.data(), noise.size(), 1), rawspeed3_no_decoder);
+  EXPECT_EQ(r.status, rawspeed3_no_decoder);
+  EXPECT_EQ(r.pixels, nullptr);
+  EXPECT_EQ(r.width, 0);
+  rawspeed3_release(h);
+  rawspeed3_close(h);
+  rawspeed3_release(nullptr);
+  rawspeed3_close(nullptr);
+}
+
+// A stream that counts what is read from it.
+class CountingStream : public kmo::test::SparseDatastream {
+ public:
+  using SparseDatastream::SparseDatastream;
+  int read(void* dest, size_t size, size_t nmemb) override {
+    reads++;
+    return SparseDatastream::read(dest, size, nmemb);
+  }
+  int reads = 0;
+};
+
+// A file above 2147483615 bytes never reaches the old generation's decoder:
+// nothing is read, the attempt fails with its failure bit and the stream is
+// where it was.
+TEST(RawspeedBridges, AFileAbove2GiBNeverReachesTheOldGeneration) {
+  Corvid c;
+  ASSERT_NE(c._rawspeed_camerameta, nullptr);
+  CountingStream stream(2147483616LL);
+  stream.seek(1234, SEEK_SET);
+  c.internal_data.input = &stream;
+  EXPECT_EQ(c.try_rawspeed(), -1);
+  EXPECT_EQ(c.imgdata.process_warnings, 0x1000u);
+  EXPECT_EQ(stream.reads, 0);
+  EXPECT_EQ(stream.tell(), 1234);
+  c.internal_data.input = nullptr;
+}
+
+TEST(RawspeedBridges, AMissingDescriptionFileLeavesTheOldGenerationsOwn) {
+  Corvid c;
+  void* before = c._rawspeed_camerameta;
+  ASSERT_NE(before, nullptr);
+  char missing[] = "/nonexistent/kmo/cameras.xml";
+  EXPECT_EQ(c.set_rawspeed_camerafile(missing), -1);
+  EXPECT_EQ(c._rawspeed_camerameta, before);
+}
+
+}  // namespace
