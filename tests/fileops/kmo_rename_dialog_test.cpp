@@ -36,6 +36,7 @@ TEST(RenameDialog, StoredOptionsAreRestored) {
 #include <QPushButton>
 #include <QSpinBox>
 #include <QDialogButtonBox>
+#include <QSet>
 #include <QStandardItemModel>
 
 namespace {
@@ -107,6 +108,34 @@ TEST(RenameDialog, ReturnInAPatternThatGivesNoNameSaysWhy) {
     EXPECT_TRUE(shown[1].contains("a token without a name"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
   }
+}
+
+// The token picker lists headings that cannot be picked and, under them,
+// the tokens, each with its id; it starts at the first token.
+TEST(RenameDialog, TheTokenPickerOffersTokensUnderHeadingsThatCannotBePicked) {
+  KMO_RenameDialog dialog(nullptr);
+  auto* model = qobject_cast<QStandardItemModel*>(dialog.tokenBox->model());
+  ASSERT_TRUE(model);
+  int headings = 0, tokens = 0, firstToken = -1;
+  QSet<int> ids;
+  for (int i = 0; i < dialog.tokenBox->count(); ++i) {
+    const bool heading = dialog.tokenBox->itemText(i).startsWith(QLatin1String("--"));
+    const QVariant id = dialog.tokenBox->itemData(i, Qt::UserRole + 1);
+    EXPECT_TRUE(id.isValid()) << i;
+    EXPECT_EQ(model->item(i)->isEnabled(), !heading) << qPrintable(dialog.tokenBox->itemText(i));
+    if (heading) {
+      ++headings;
+      continue;
+    }
+    ++tokens;
+    if (firstToken < 0) firstToken = i;
+    EXPECT_FALSE(ids.contains(id.toInt())) << qPrintable(dialog.tokenBox->itemText(i));
+    ids.insert(id.toInt());
+    EXPECT_EQ(QStringLiteral("  ") + dialog.tokenBox->itemData(i).toString(), dialog.tokenBox->itemText(i));
+  }
+  EXPECT_GT(headings, 0);
+  EXPECT_GT(tokens, headings);
+  EXPECT_EQ(dialog.tokenBox->currentIndex(), firstToken);
 }
 
 TEST(RenameDialog, SeveralFilesNeedAToken) {
