@@ -56,6 +56,15 @@ bool wholeImageShown(const QImage& screen, const QRect& window) {
 }
 
 // The percentage of the last "Zoom ratio:" line, -1 when none came yet.
+// Eight colour bars of `barWidth` pixels each, 1600 rows high.
+kmo::test::ColourBarLayout eightBars(int barWidth) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
+  layout.width = 8 * barWidth;
+  layout.height = 1600;
+  return layout;
+}
+
 double lastZoomPercent(const ProgramRun& run) {
   static const QRegularExpression form(QStringLiteral("Zoom ratio: ([0-9.]+)%"));
   double percent = -1;
@@ -69,10 +78,7 @@ double lastZoomPercent(const ProgramRun& run) {
 TEST(ZoomRun, ActualPixelsThenFitToWindowChangeTheShownScaleAndTheBottomBarPercentage) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
-  layout.width = 8 * kBarWidth;
-  layout.height = 1600;
+  const kmo::test::ColourBarLayout layout = eightBars(kBarWidth);
   const QString file = QDir(dir.path()).filePath("bars.dng");
   ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
 
@@ -133,10 +139,7 @@ TEST(ZoomRun, TheZoomIsKeptWhenPagingToTheNextFile) {
   constexpr int kNarrowBar = 150;
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
-  layout.width = 8 * kNarrowBar;
-  layout.height = 1600;
+  const kmo::test::ColourBarLayout layout = eightBars(kNarrowBar);
   QStringList files;
   for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
     files << QDir(dir.path()).filePath(QString::fromLatin1(name));
