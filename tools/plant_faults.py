@@ -24,7 +24,11 @@ assertions, preprocessor lines and data tables are not drawn.
 being measured, built with tests), rebuilds it, runs every test whose program
 differs from the clean build (program-run tests also when the program
 `kelmora` differs), stops at the first failing test, then takes the plant out
-with `git checkout`. A site is caught, survived or did-not-compile; a site
+with `git checkout`. The quick GoogleTest cases of a program run together,
+in processes of a few seconds each (--one-process-per-case runs every case
+alone through ctest, as the suite does); a failure counts only when the
+case fails again alone under ctest, and a batch that fails otherwise or
+overruns has its cases run by ctest. A site is caught, survived or did-not-compile; a site
 already in the results file is not run again, so an interrupted run resumes.
 The clean build's program hashes are kept in BUILD/plant_baseline.json
 (made on the first run; delete it after the scratch tree moves to a new
