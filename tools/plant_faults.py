@@ -321,7 +321,11 @@ def build_targets(build, jobs, targets=None):
     cmd = ["nice", "-n", "10", "cmake", "--build", build, "-j%d" % jobs]
     if targets:
         cmd += ["--target"] + sorted(targets)
-    return subprocess.run(cmd, capture_output=True, text=True).returncode == 0
+    # The compiler cache takes paths below the source tree as relative, so a
+    # scratch tree shares the objects its other checkouts built.
+    tree = os.path.dirname(os.path.abspath(build))
+    env = dict(os.environ, CCACHE_BASEDIR=os.environ.get("CCACHE_BASEDIR", tree))
+    return subprocess.run(cmd, capture_output=True, text=True, env=env).returncode == 0
 
 
 def name_regex(names):
