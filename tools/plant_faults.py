@@ -499,6 +499,12 @@ def run(args):
     build = os.path.abspath(args.build)
     tree = os.path.abspath(args.tree)
     sites = json.load(open(args.sites))
+    # A plant left behind by a run that was stopped would be measured with
+    # every later site: the tree must be clean.
+    dirty = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no"], cwd=tree,
+                           capture_output=True, text=True, check=True).stdout
+    if dirty.strip():
+        sys.exit("the scratch tree has changes (a plant of a stopped run?):\n" + dirty)
     done = set()
     if os.path.exists(args.results):
         done = {json.loads(l)["id"] for l in open(args.results) if l.strip()}
