@@ -22,6 +22,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
 #include "culling/control/culling_controller.h"
+#include "culling/control/window_culling.h"
 #include "prefs/control/prefs_controller.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "views/control/display_controller.h"
@@ -59,12 +60,17 @@ bool composition::composeFeatures(KMO_MainWindow& w, const kmo_window_state_t& s
                    &KMO_FoldersController::clearThumbsDBSizeChanged);
   if (!makeLifecycleController(w, state, c)) return false;
   c.layoutController = makeLayoutController(w, state);
-  KMO_TestQueries::installIfAsked(
-      [&c] {
-        KMO_OpeningRoad* road = c.openingController->road();
-        return road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
-      },
-      state.keyact.action_map, [&w] { return kmo_memoryReport(w); }, &w);
+  kmo_test_query_sources_t queries;
+  queries.busy = [&c] {
+    KMO_OpeningRoad* road = c.openingController->road();
+    return road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
+  };
+  queries.actions = &state.keyact.action_map;
+  queries.memory = [&w] { return kmo_memoryReport(w); };
+  queries.context = &w.context();
+  queries.culling = &c.cullingController->cullingParts().culling;
+  queries.undo = &c.fileOpsController->undoStack();
+  KMO_TestQueries::installIfAsked(std::move(queries), &w);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, c.openingController},

@@ -10,13 +10,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <xcb/xcb.h>
 
+#include "context/kmo_context.h"
+#include "culling/base/kmo_culling.h"
+#include "fileops/base/kmo_undo_stack.h"
 #include "panels/kmo_dnd_label.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "views/kmo_view_grid.h"
@@ -77,11 +82,14 @@ QString itemTexts(const QWidget* item, const QStatusBar* bar) {
   return texts.join(QLatin1Char(','));
 }
 
+// A path as one word of an answer.
+QString encodedPath(const QString& path) { return QString::fromLatin1(QUrl::toPercentEncoding(path, "/")); }
+
 }  // namespace
 
-KMO_TestQueries::KMO_TestQueries(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                 std::function<QString()> memory, QObject* parent)
-    : QObject(parent), busy_(std::move(busy)), actions_(actions), memory_(std::move(memory)) {
+KMO_TestQueries::KMO_TestQueries(kmo_test_query_sources_t sources, QObject* parent)
+    : QObject(parent), sources_(std::move(sources)) {
+  if (sources_.culling) sources_.culling->keepWriteNotes();
   QCoreApplication::instance()->installNativeEventFilter(this);
   connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
           &KMO_TestQueries::answerIfIdle);
@@ -91,10 +99,8 @@ KMO_TestQueries::~KMO_TestQueries() {
   if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void KMO_TestQueries::installIfAsked(std::function<bool()> busy, const QMap<QString, QAction*>& actions,
-                                     std::function<QString()> memory, QObject* parent) {
-  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES"))
-    new KMO_TestQueries(std::move(busy), actions, std::move(memory), parent);
+void KMO_TestQueries::installIfAsked(kmo_test_query_sources_t sources, QObject* parent) {
+  if (qEnvironmentVariableIsSet("KMO_TEST_QUERIES")) new KMO_TestQueries(std::move(sources), parent);
 }
 
 bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* message, long*) {
@@ -110,7 +116,7 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
     return true;
   }
   if (words.size() == 2 && words[0] == "kmo-memory") {
-    qDebug().noquote() << "Memory" << words[1] + ":" << memory_();
+    qDebug().noquote() << "Memory" << words[1] + ":" << (sources_.memory ? sources_.memory() : QString());
     return true;
   }
   if (words.size() == 3 && words[0] == "kmo-at") {
@@ -121,10 +127,19 @@ bool KMO_TestQueries::nativeEventFilter(const QByteArray& eventType, void* messa
     answerActionState(words[1].toInt(), words[2]);
     return true;
   }
-  if (words.size() == 2 && words[0] == "kmo-text") {
-    answerShownTexts(words[1]);
-    return true;
-  }
+  // The questions of a word and a token, answered at once.
+  using answer_t = void (KMO_TestQueries::*)(const QByteArray&) const;
+  static const std::pair<const char*, answer_t> kAnswers[] = {
+      {"kmo-text", &KMO_TestQueries::answerShownTexts}, {"kmo-shown", &KMO_TestQueries::answerShownFile},
+      {"kmo-xmp", &KMO_TestQueries::answerXmpWrites},   {"kmo-undo", &KMO_TestQueries::answerUndoTop},
+      {"kmo-geom", &KMO_TestQueries::answerGeometry},
+  };
+  if (words.size() != 2) return false;
+  for (const auto& [word, answer] : kAnswers)
+    if (words[0] == word) {
+      (this->*answer)(words[1]);
+      return true;
+    }
   return false;
 }
 
@@ -134,7 +149,7 @@ void KMO_TestQueries::answerIfIdle() {
   // (a posted call, a timer due, window events) will end at once.
   if (QAbstractEventDispatcher::instance()->hasPendingEvents()) return;
   const QWidget* modal = QApplication::activeModalWidget();
-  if (!(modal && modal->isVisible()) && busy_()) return;
+  if (!(modal && modal->isVisible()) && sources_.busy && sources_.busy()) return;
   for (const QByteArray& token : pendingIdle_)
     qDebug().noquote() << "Idle query answered:" << token;
   pendingIdle_.clear();
@@ -142,8 +157,8 @@ void KMO_TestQueries::answerIfIdle() {
 
 void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
   QString place = QStringLiteral("none");
-  QAction* action = row >= 0 && row < actionTableSize
-                        ? actions_.value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
+  QAction* action = row >= 0 && row < actionTableSize && sources_.actions
+                        ? sources_.actions->value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
                         : nullptr;
   QWidget* menu = nullptr;
   QAction* entry = nullptr;
@@ -161,8 +176,8 @@ void KMO_TestQueries::answerMenuPlace(int row, const QByteArray& token) const {
 }
 
 void KMO_TestQueries::answerActionState(int row, const QByteArray& token) const {
-  const QAction* action = row >= 0 && row < actionTableSize
-                              ? actions_.value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
+  const QAction* action = row >= 0 && row < actionTableSize && sources_.actions
+                              ? sources_.actions->value(QString::fromUtf8(menuActionDefaults[row].actionId), nullptr)
                               : nullptr;
   const QString state = action ? QStringLiteral("enabled=%1 checked=%2 visible=%3")
                                      .arg(int(action->isEnabled()))
@@ -184,4 +199,64 @@ void KMO_TestQueries::answerShownTexts(const QByteArray& token) const {
       if (item->isVisible() && item->objectName().startsWith(QLatin1String("sb_")))
         fields << item->objectName() + QLatin1Char('=') + itemTexts(item, bar);
   qDebug().noquote() << "Shown texts" << token + ":" << fields.join(QStringLiteral(" | "));
+}
+
+void KMO_TestQueries::answerShownFile(const QByteArray& token) const {
+  const QString file = sources_.context ? sources_.context->currentFile() : QString();
+  const QString folder = sources_.context ? sources_.context->currentFolder() : QString();
+  const QString target = sources_.culling ? sources_.culling->targetFile() : QString();
+  qDebug().noquote() << "Shown file" << token + ":"
+                     << QStringLiteral("file=%1 folder=%2 target=%3")
+                            .arg(encodedPath(file), encodedPath(folder), encodedPath(target));
+}
+
+void KMO_TestQueries::answerXmpWrites(const QByteArray& token) const {
+  QStringList words;
+  if (sources_.culling)
+    for (const kmo_xmp_write_note_t& note : sources_.culling->takeWriteNotes())
+      // Joined, not filled in: an encoded path holds '%' and digits.
+      words << QStringList{encodedPath(note.file), encodedPath(note.paired), QString::number(note.mask, 16),
+                           QString::number(note.rating), QString::number(note.label),
+                           QString::number(int(note.written))}
+                   .join(QLatin1Char(','));
+  qDebug().noquote() << "XMP writes" << token + ":" << words.join(QLatin1Char(' '));
+}
+
+void KMO_TestQueries::answerUndoTop(const QByteArray& token) const {
+  QStringList words;
+  const KMO_Undo_record newest = sources_.undo ? sources_.undo->newest() : KMO_Undo_record();
+  words << QStringLiteral("count=%1").arg(sources_.undo ? sources_.undo->size() : 0)
+        << QStringLiteral("type=%1").arg(newest.type)
+        << QStringLiteral("pushes=%1").arg(sources_.undo ? sources_.undo->pushes : 0)
+        << QStringLiteral("pops=%1").arg(sources_.undo ? sources_.undo->pops : 0)
+        << QStringLiteral("clears=%1").arg(sources_.undo ? sources_.undo->clears : 0);
+  for (const KMO_Undo_item& item : newest.items) {
+    words << QStringLiteral("item=") + encodedPath(item.path)
+          << QStringLiteral("old=%1,%2").arg(item.rating).arg(item.label);
+    for (const KMO_Undo_filePair& pair : item.files)
+      words << QStringLiteral("pair=%1>%2").arg(encodedPath(pair.from), encodedPath(pair.to));
+  }
+  qDebug().noquote() << "Undo top" << token + ":" << words.join(QLatin1Char(' '));
+}
+
+void KMO_TestQueries::answerGeometry(const QByteArray& token) const {
+  const auto* window = qobject_cast<const QWidget*>(parent());
+  QString text = QStringLiteral("none");
+  if (window) {
+    const QRect frame = window->frameGeometry();
+    const Qt::WindowStates states = window->windowState();
+    const int state = (states & Qt::WindowMinimized ? 1 : 0) | (states & Qt::WindowMaximized ? 2 : 0) |
+                      (states & Qt::WindowFullScreen ? 4 : 0);
+    text = QStringLiteral("id=%1 x=%2 y=%3 w=%4 h=%5 minw=%6 minh=%7 state=%8 visible=%9")
+               .arg(window->internalWinId())
+               .arg(frame.x())
+               .arg(frame.y())
+               .arg(window->width())
+               .arg(window->height())
+               .arg(window->minimumWidth())
+               .arg(window->minimumHeight())
+               .arg(state)
+               .arg(int(window->isVisible()));
+  }
+  qDebug().noquote() << "Window geometry" << token + ":" << text;
 }

@@ -53,6 +53,11 @@ void KMO_View::dragEnterEvent(QDragEnterEvent* e) {
 
 void KMO_View::dragMoveEvent(QDragMoveEvent* e) { e->acceptProposedAction(); }
 
+// The view takes drags itself and never hands their entry to its scene, so
+// a drag that leaves again has nothing to end there either (the graphics
+// view's own handling would warn of a leave without an entry).
+void KMO_View::dragLeaveEvent(QDragLeaveEvent* e) { e->accept(); }
+
 void KMO_View::dropEvent(QDropEvent* e) {
   e->acceptProposedAction();
   const QMimeData* data = e->mimeData();

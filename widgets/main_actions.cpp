@@ -1,13 +1,17 @@
 #include "widgets/main_actions.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 
 #include "widgets/base/menu_text_rules.h"
 #include "shortcuts/base/menu_action_defaults.h"
@@ -19,6 +23,32 @@ const char* const initiallyDisabled[] = {"FilterGoLevelUp",    "FilterCancel",  
                                          "FolderFilterToggle", "FolderFilterRemember", "FolderFilterRecall"};
 const char* const channelActions[] = {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel",
                                       "Show_BW"};
+
+// Escape in a progress dialog that leaves the main window usable (a
+// thumbnail fetch, a batch of ratings) is its Cancel button, as the user
+// means it. The actions' keys reach every window, and the main window's
+// Escape command would otherwise meet the dialog's own Escape key, and
+// neither would act. Dialogs without a Cancel button leave the key alone.
+class ProgressEscape : public QObject {
+ public:
+  using QObject::QObject;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) return false;
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeWindow());
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (!dialog || !widget || widget->window() != dialog) return false;
+    QAbstractButton* cancel = dialog->findChild<QAbstractButton*>();
+    if (!cancel || !cancel->isVisible()) return false;
+    // Taking the override keeps the key from every shortcut; the key itself
+    // then clicks Cancel.
+    if (type == QEvent::KeyPress) cancel->click();
+    event->accept();
+    return true;
+  }
+};
 
 QAction* actionOf(const kmo_keyact_t& keyact, const char* id) {
   return keyact.action_map.value(QString::fromLatin1(id), nullptr);
@@ -71,6 +101,7 @@ void placeInSubmenu(kmo_keyact_t& keyact, QMainWindow* window, const KMO_Shortcu
 }  // namespace
 
 void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits) {
+  qApp->installEventFilter(new ProgressEscape(window));
   for (const QString& id : keyact.shortcuts.ids) {
     const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
     keyact.action_map.insert(id, (item.flags & NoQAction) ? nullptr : makeAction(item, window));

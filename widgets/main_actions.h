@@ -21,7 +21,10 @@ namespace main_actions {
 // `window`, with the row's title, tooltip, check state and first enabled
 // state and the application-wide shortcut context; rows without an action
 // map to null. Then the keys (resetShortcuts), the first states that do not
-// come from the table and the exclusive channel group.
+// come from the table and the exclusive channel group. While `window`
+// lives, Escape in a progress dialog with a Cancel button that leaves the
+// window usable cancels the dialog instead of meeting the window's own
+// Escape command.
 void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits);
 
 // The help entries that depend on the documents in `resources`: exactly one

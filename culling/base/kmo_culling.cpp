@@ -97,6 +97,12 @@ unsigned iptcEditMask(bool singleForm, unsigned boxes) {
   return (boxes & 3u) * XMPF_TITLE;
 }
 
+QList<kmo_xmp_write_note_t> KMO_Culling::takeWriteNotes() {
+  QList<kmo_xmp_write_note_t> notes;
+  notes.swap(writeNotes_);
+  return notes;
+}
+
 bool KMO_Culling::xmpWritable() { return host_.pref("UseXMP") > 0 && host_.pref("XMPReadonly") <= 0; }
 
 QString KMO_Culling::targetFile() {
@@ -163,6 +169,7 @@ int KMO_Culling::setCFXMPData(const QString& path, XMPData& data, unsigned mask)
   if (r == XMPR_WRITTEN && (pairedResult & kJpegFailureBits) && dialogs)
     host_.box(kmo_culling_box::JpegWriteFailed, QStringLiteral("Cannot write XMP block into file"),
               jpegFailureText(paired, pairedResult, 0));
+  if (keepNotes_) writeNotes_.push_back({target, paired, mask, data.rating, data.label, r == XMPR_WRITTEN});
   return r == XMPR_WRITTEN ? CFX_WRITTEN : CFX_FAILED;
 }
 

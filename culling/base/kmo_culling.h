@@ -6,6 +6,7 @@
 // and one undo record per run, and the replay of such a record. Runs in the
 // GUI thread over KMO_CullingHost.
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 
@@ -47,9 +48,27 @@ bool labelPassesFilter(const QHash<quint32, QSet<quint32>>& criteria, int label)
 // which has no boxes.
 unsigned iptcEditMask(bool singleForm, unsigned boxes);
 
+// One XMP write of setCFXMPData: the image whose values it wrote, the
+// JPEG of its pair that took them too (empty: none), the fields, the
+// rating and label written, and whether the write succeeded.
+struct kmo_xmp_write_note_t {
+  QString file;
+  QString paired;
+  unsigned mask = 0;
+  int rating = -2;
+  int label = -2;
+  bool written = false;
+};
+
 class KMO_Culling {
  public:
   explicit KMO_Culling(KMO_CullingHost& host) : host_(host) {}
+
+  // From now on every write is noted until taken (the program's test
+  // queries compare them with the files on disk); off by default.
+  void keepWriteNotes() { keepNotes_ = true; }
+  // The writes noted since the last take, oldest first.
+  QList<kmo_xmp_write_note_t> takeWriteNotes();
 
   // Writes the fields of data that mask selects for path (empty: the
   // current file); completes data with the preference-dependent fields.
@@ -138,4 +157,8 @@ class KMO_Culling {
   // The errno of the file write that failed in the last setCFXMPData (0
   // when none), for the warning after it.
   int lastWriteError_ = 0;
+
+ private:
+  bool keepNotes_ = false;
+  QList<kmo_xmp_write_note_t> writeNotes_;
 };

@@ -33,18 +33,22 @@ KMO_UndoStack::~KMO_UndoStack() { clear(); }
 
 void KMO_UndoStack::push(const KMO_Undo_record& record, int undoDepth) {
   records.append(record);
+  ++pushes;
   const int limit = kmo_undo_depth_limit(undoDepth);
   while (records.size() > limit) kmo_discard_replaced_files(records.takeFirst());
 }
 
 void KMO_UndoStack::popNewest() {
-  if (!records.isEmpty()) records.removeLast();
+  if (records.isEmpty()) return;
+  records.removeLast();
+  ++pops;
 }
 
 void KMO_UndoStack::clear() {
   for (const KMO_Undo_record& record : records) kmo_discard_replaced_files(record);
   records.clear();
   undoneRecord = KMO_Undo_record();
+  ++clears;
 }
 
 KMO_Undo_record KMO_UndoStack::newest() const { return records.isEmpty() ? KMO_Undo_record() : records.last(); }

@@ -25,6 +25,12 @@ class KMO_UndoStack {
  public:
   QList<KMO_Undo_record> records;  // oldest first
   KMO_Undo_record undoneRecord;
+  // How many records were pushed and undone (popped), and how often the
+  // stack was emptied, since it was made: what the program's test queries
+  // tell an undo from a cleared stack by.
+  int pushes = 0;
+  int pops = 0;
+  int clears = 0;
 
   KMO_UndoStack() = default;
   ~KMO_UndoStack();

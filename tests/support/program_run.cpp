@@ -10,8 +10,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include <X11/Xatom.h>
@@ -585,6 +587,12 @@ int ProgramRun::mappedWindowCount() const {
   return int(processWindows(x.get(), pid()).size());
 }
 
+int ProgramRun::popupCount() const {
+  if (!running()) return 0;
+  XConnection x(displayName_);
+  return x.get() ? int(processWindows(x.get(), pid(), true).size()) : 0;
+}
+
 unsigned long ProgramRun::topDialogId() const {
   const QList<unsigned long> dialogs = dialogIds();
   return dialogs.isEmpty() ? 0 : dialogs.first();
@@ -881,30 +889,45 @@ QString ProgramRun::ask(const QByteArray& question, const QString& answerMark, i
     XSync(x.get(), False);
     return true;
   };
+  // The answer comes after the question: only what the program writes
+  // from now on is read, at short intervals, so that a question costs
+  // little more than its answer's way back.
+  const qint64 from = QFileInfo(dir_.filePath(QStringLiteral("output.txt"))).size();
+  const auto linesSince = [&] {
+    QFile file(dir_.filePath(QStringLiteral("output.txt")));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max(from, logStart_))) return QStringList();
+    // A line still being written is read once it is whole.
+    QByteArray bytes = file.readAll();
+    bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    return unstamped(QString::fromUtf8(bytes));
+  };
   if (!send()) return {};
   const QString mark = answerMark + QLatin1Char(' ') + QString::fromLatin1(token);
   constexpr qint64 kResendMs = 15000;
-  QElapsedTimer sinceSent;
+  QElapsedTimer sinceSent, waited;
   sinceSent.start();
+  waited.start();
   QString answer;
-  pollUntil(
-      [&] {
-        for (const QString& line : logLines()) {
-          const int at = line.indexOf(mark);
-          if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
-            answer = line.mid(at + mark.size() + 1).trimmed();
-            if (answer.isEmpty()) answer = QStringLiteral("yes");
-            return true;
-          }
-        }
-        if (!running()) return true;
-        if (sinceSent.elapsed() > kResendMs) {
-          send();
-          sinceSent.restart();
-        }
-        return false;
-      },
-      timeoutMs);
+  const auto answered = [&] {
+    for (const QString& line : linesSince()) {
+      const int at = line.indexOf(mark);
+      if (at >= 0 && (line.size() == at + mark.size() || line.at(at + mark.size()) == QLatin1Char(':'))) {
+        answer = line.mid(at + mark.size() + 1).trimmed();
+        if (answer.isEmpty()) answer = QStringLiteral("yes");
+        return true;
+      }
+    }
+    if (!running()) return true;
+    if (sinceSent.elapsed() > kResendMs) {
+      send();
+      sinceSent.restart();
+    }
+    return false;
+  };
+  for (int pause = 2; !answered(); pause = std::min(pause * 2, 100)) {
+    if (waited.elapsed() > timeoutMs) break;
+    QThread::msleep(unsigned(pause));
+  }
   return answer;
 }
 
@@ -941,6 +964,116 @@ QMap<QString, QString> ProgramRun::shownTexts() const {
     if (eq > 0) fields.insert(field.left(eq), field.mid(eq + 1));
   }
   return fields;
+}
+
+namespace {
+
+QString decodedPath(const QString& word) { return QUrl::fromPercentEncoding(word.toLatin1()); }
+
+}  // namespace
+
+bool ProgramRun::shownFile(QString* file, QString* folder, QString* target) const {
+  const QString answer = ask("kmo-shown", QStringLiteral("Shown file"), kFocusMs);
+  if (!answer.startsWith(QLatin1String("file="))) return false;
+  for (const QString& word : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (word.startsWith(QLatin1String("file=")) && file) *file = decodedPath(word.mid(5));
+    if (word.startsWith(QLatin1String("folder=")) && folder) *folder = decodedPath(word.mid(7));
+    if (word.startsWith(QLatin1String("target=")) && target) *target = decodedPath(word.mid(7));
+  }
+  return true;
+}
+
+bool ProgramRun::xmpWrites(std::vector<xmp_write_t>* writes) const {
+  const QString answer = ask("kmo-xmp", QStringLiteral("XMP writes"), kFocusMs);
+  if (answer.isEmpty()) return false;
+  writes->clear();
+  // "yes" stands for an answer with no words.
+  if (answer == QLatin1String("yes")) return true;
+  for (const QString& word : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QStringList parts = word.split(QLatin1Char(','));
+    if (parts.size() != 6) continue;
+    xmp_write_t w;
+    w.file = decodedPath(parts[0]);
+    w.paired = decodedPath(parts[1]);
+    w.mask = parts[2].toUInt(nullptr, 16);
+    w.rating = parts[3].toInt();
+    w.label = parts[4].toInt();
+    w.written = parts[5] == QLatin1String("1");
+    writes->push_back(w);
+  }
+  return true;
+}
+
+bool ProgramRun::undoTop(undo_top_t* top) const {
+  const QString answer = ask("kmo-undo", QStringLiteral("Undo top"), kFocusMs);
+  if (!answer.startsWith(QLatin1String("count="))) return false;
+  *top = undo_top_t();
+  top->text = answer;
+  for (const QString& word : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (word.startsWith(QLatin1String("count="))) {
+      top->count = word.mid(6).toInt();
+    } else if (word.startsWith(QLatin1String("type="))) {
+      top->type = word.mid(5).toInt();
+    } else if (word.startsWith(QLatin1String("pushes="))) {
+      top->pushes = word.mid(7).toInt();
+    } else if (word.startsWith(QLatin1String("pops="))) {
+      top->pops = word.mid(5).toInt();
+    } else if (word.startsWith(QLatin1String("clears="))) {
+      top->clears = word.mid(7).toInt();
+    } else if (word.startsWith(QLatin1String("item="))) {
+      top->items.append({decodedPath(word.mid(5)), {}});
+    } else if (word.startsWith(QLatin1String("old=")) && !top->items.isEmpty()) {
+      top->items.last().rating = word.mid(4).section(QLatin1Char(','), 0, 0).toInt();
+      top->items.last().label = word.mid(4).section(QLatin1Char(','), 1, 1).toInt();
+    } else if (word.startsWith(QLatin1String("pair=")) && !top->items.isEmpty()) {
+      const int arrow = word.indexOf(QLatin1Char('>'));
+      if (arrow > 0)
+        top->items.last().pairs.append({decodedPath(word.mid(5, arrow - 5)), decodedPath(word.mid(arrow + 1))});
+    }
+  }
+  return true;
+}
+
+QMap<QString, QString> ProgramRun::windowGeometry() const {
+  QMap<QString, QString> fields;
+  const QString answer = ask("kmo-geom", QStringLiteral("Window geometry"), kFocusMs);
+  for (const QString& word : answer.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const int eq = word.indexOf(QLatin1Char('='));
+    if (eq > 0) fields.insert(word.left(eq), word.mid(eq + 1));
+  }
+  return fields;
+}
+
+QRect ProgramRun::windowRect(unsigned long id) const {
+  if (!running()) return {};
+  XConnection x(displayName_);
+  if (!x.get()) return {};
+  for (const top_window_t& w : processWindows(x.get(), pid()))
+    if (w.id == id) return w.rect;
+  return {};
+}
+
+bool ProgramRun::typeText(const QString& text) const {
+  if (!running()) return false;
+  return runInputTool(
+      {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), text});
+}
+
+bool ProgramRun::wheelAt(const QPoint& screenPoint, int clicks, const QString& held) const {
+  if (!running() || clicks == 0) return false;
+  QStringList args{QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y())};
+  if (!held.isEmpty()) args << QStringLiteral("keydown") << held;
+  // Buttons 4 and 5 are the wheel's notches up and down.
+  args << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(std::abs(clicks))
+       << QStringLiteral("--delay") << QStringLiteral("40") << (clicks < 0 ? QStringLiteral("4") : QStringLiteral("5"));
+  if (!held.isEmpty()) args << QStringLiteral("keyup") << held;
+  return runInputTool(args);
+}
+
+bool ProgramRun::holdKey(const QString& key, int repeats) const {
+  if (!running()) return false;
+  return runInputTool({QStringLiteral("key"), QStringLiteral("--repeat"), QString::number(repeats),
+                       QStringLiteral("--delay"), QStringLiteral("30"), key});
 }
 
 int ProgramRun::actionRow(const char* id) {

@@ -147,6 +147,8 @@ class ProgramRun {
   int mappedWindowCount() const;
   // Whether the main window carries an icon for the desktop (_NET_WM_ICON).
   bool mainWindowHasIcon() const;
+  // How many popups (menus, tool tips) of the process are mapped.
+  int popupCount() const;
   // The topmost mapped top-level window of the process other than the main
   // window (a dialog, a box, a floating panel); 0 when there is none.
   unsigned long topDialogId() const;
@@ -228,6 +230,58 @@ class ProgramRun {
   // joined by "," and a button's text it cuts ending with "(cut)". Empty
   // when no answer came.
   QMap<QString, QString> shownTexts() const;
+  // The file the program reports as shown, its folder and the file its
+  // single-file commands act on (the shown file, else the grid's active
+  // file while the grid shows without raw reading; each empty when none);
+  // false when no answer came.
+  bool shownFile(QString* file, QString* folder = nullptr, QString* target = nullptr) const;
+  // One XMP write the program made (app/test_queries.h, "kmo-xmp").
+  struct xmp_write_t {
+    QString file;    // the image whose values were written
+    QString paired;  // the JPEG of its pair that took them too; empty: none
+    unsigned mask = 0;
+    int rating = -2;
+    int label = -2;
+    bool written = false;
+  };
+  // The XMP writes made since the last call, oldest first; false when no
+  // answer came.
+  bool xmpWrites(std::vector<xmp_write_t>* writes) const;
+  // The undo stack's newest record ("kmo-undo").
+  struct undo_top_t {
+    int count = 0;  // records on the stack
+    int type = 0;   // the newest record's type (0: none)
+    // Records pushed and undone, and clears of the stack, since the start.
+    int pushes = 0;
+    int pops = 0;
+    int clears = 0;
+    struct item_t {
+      QString path;
+      QList<QPair<QString, QString>> pairs;  // from, to
+      // The rating and label the file held before the operation.
+      int rating = -2;
+      int label = -2;
+    };
+    QList<item_t> items;
+    // The answer as it came, to tell two records apart.
+    QString text;
+  };
+  bool undoTop(undo_top_t* top) const;
+  // The main window as the program sees it ("kmo-geom"): "id", "x", "y",
+  // "w", "h", "minw", "minh", "state", "visible"; empty when no answer came.
+  QMap<QString, QString> windowGeometry() const;
+  // The rectangle of the top-level window `id` on the screen; null when it
+  // is not mapped.
+  QRect windowRect(unsigned long id) const;
+  // Types `text` (any characters, as a keyboard layout switched on the fly
+  // would) into whatever holds the keyboard focus.
+  bool typeText(const QString& text) const;
+  // Turns the mouse wheel `clicks` notches at `screenPoint` (below 0 up,
+  // above 0 down), `held` modifiers held as for clickAtPoint.
+  bool wheelAt(const QPoint& screenPoint, int clicks, const QString& held = QString()) const;
+  // Presses `key` `repeats` times as fast as a held key repeats (30 ms
+  // apart), into whatever holds the keyboard focus.
+  bool holdKey(const QString& key, int repeats) const;
   // The row of the command `id` in the action table; -1 when none.
   static int actionRow(const char* id);
   // Clicks the menu bar's entry and the entries of the submenus on the way

@@ -7,11 +7,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGraphicsScene>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/support/log_capture.h"
 #include "tests/views/view_fixture.h"
 #include "views/view_window_port.h"
 #include "vocab/kmo_prefs.h"
@@ -41,6 +43,7 @@ struct DropView : KMO_View {
     windowNumber = window;
   }
   using KMO_View::dragEnterEvent;
+  using KMO_View::dragLeaveEvent;
   using KMO_View::dropEvent;
 
   void drop(const QStringList& paths) {
@@ -113,6 +116,25 @@ TEST(ViewDrop, DragsFromOutsideEnterWithUrlsOnly) {
   withText.setAccepted(false);
   f.view.dragEnterEvent(&withText);
   EXPECT_FALSE(withText.isAccepted());
+}
+
+// A drag that enters the view and leaves it again without a drop (the
+// pointer crossing the view on its way elsewhere) leaves no warning: the
+// view takes drags itself and never hands them to its scene.
+TEST(ViewDrop, ADragThatLeavesAgainLeavesNoWarning) {
+  DropFixture f(-1);
+  // The scene the window gives the view, whose items take no drops.
+  QGraphicsScene scene;
+  if (!f.view.scene()) f.view.setScene(&scene);
+  f.view.setInteractive(true);
+  QMimeData urls;
+  urls.setUrls({QUrl::fromLocalFile(QStringLiteral("/photos/a.dng"))});
+  LogCapture log;
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+  f.view.dragEnterEvent(&enter);
+  QDragLeaveEvent leave;
+  f.view.dragLeaveEvent(&leave);
+  EXPECT_TRUE(log.lines().isEmpty()) << qPrintable(log.lines().join('\n'));
 }
 
 // The main window around the view, with the file and picture it answers.

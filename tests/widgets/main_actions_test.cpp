@@ -1,10 +1,14 @@
 #include "widgets/main_actions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +162,37 @@ TEST(MainActions, HelpEntriesFollowTheDocumentsOfTheResourcesFolder) {
   EXPECT_TRUE(built.action("SettingsScripts")->isVisible());
   EXPECT_EQ(built.action("SettingsScripts")->data().toString(),
             resources.filePath(QStringLiteral("Scripts/AlternateXMPWrite.sh")));
+}
+
+// The actions' keys work in every window, and Escape is the key of one of
+// them: a progress dialog that leaves the main window usable (a thumbnail
+// fetch, a batch of ratings) still takes Escape as its Cancel button, as
+// the user means it, while the main window's Escape command keeps its key
+// everywhere else.
+TEST(MainActions, EscapeInAProgressDialogOverTheWindowCancelsIt) {
+  BuiltMenus built;
+  QAction* escape = built.action("ReturnFromSingleFullscreen");
+  ASSERT_NE(escape, nullptr);
+  ASSERT_EQ(escape->shortcut(), QKeySequence(Qt::Key_Escape));
+  QSignalSpy commands(escape, &QAction::triggered);
+  built.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&built.window));
+  QProgressDialog progress(QStringLiteral("Fetching thumbnails"), QStringLiteral("Cancel"), 1, 50, &built.window);
+  progress.setMinimumDuration(0);
+  progress.show();
+  QApplication::setActiveWindow(&progress);
+  ASSERT_EQ(QApplication::activeWindow(), &progress);
+  LogCapture log;
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &progress, Qt::Key_Escape);
+  EXPECT_TRUE(progress.wasCanceled());
+  EXPECT_EQ(commands.count(), 0);
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("Ambiguous shortcut"))) << qPrintable(LogCapture::lines().join('\n'));
+
+  // Without the dialog the key is the window's command again.
+  progress.hide();
+  QApplication::setActiveWindow(&built.window);
+  QTest::keyClick(&built.window, Qt::Key_Escape);
+  EXPECT_EQ(commands.count(), 1);
 }
 
 }  // namespace

@@ -1,30 +1,58 @@
 // A seeded random-action run of the built program: started on a folder of
 // colour-bar raw files, JPEG, PNG, TIFF and HEIF images, a raw+JPEG pair, a
-// cut and a truncated raw file, a cut JPEG and subfolders, it is given
-// commands of the action table (every one that has a key, every keyless one
-// through a key this run assigns in the settings, and every command of the
-// menu bar through its menu, opened with its Alt key and clicked), plain
-// keys, mouse clicks, double clicks and drags anywhere on the main window
-// (thumbnails, the view, the folder tree, the panels' buttons), answers to
-// dialogs (Escape, Return, or a changed field or check box then Return) and
-// folder changes (a polite quit and a new start on another folder, file or
-// subfolder).
+// cut and a truncated raw file, a cut JPEG, subfolders and names with
+// blanks, other scripts' letters and nearly the longest length
+// (random_run_folder.h), it is given commands of the action table (every
+// one that has a key, every keyless one through a key this run assigns in
+// the settings, and every command of the menu bar through its menu, opened
+// with its Alt key and clicked), plain and held keys, mouse clicks of
+// either button with Ctrl or Shift held, double clicks, the wheel and drags
+// anywhere on the main window (thumbnails, the view, the folder tree, the
+// panels' buttons, context menus), answers to dialogs (Escape, Return, a
+// changed field or check box, typed names, rename patterns with tokens and
+// captions with markup characters), folder changes (a polite quit and a new
+// start on another folder, file or subfolder, or a second launch that hands
+// a place to the running program), another process changing, replacing
+// and deleting files under the folder, and, where it may mount, a
+// loop-mounted volume coming and going inside it.
 //
 // After every step the run waits until the program has settled (every
 // input handled, no display in progress, no dialog still opening), so the
 // next step is chosen from the same state each time and a seed replays.
 // The program must then still run and answer a window manager's ping, and
-// the step must have left no Qt warning of a fault and no error line in
-// the log that the run's damaged files do not explain. Every quit must end
-// with exit code 0 (under the address sanitizer this includes the leak
-// check). A crash, a hang, a warning or a failed quit prints the seed, the
-// whole action list, which replays as it stands, and the crash's stack.
-// The program never leaves the photo folder's tree for long: when a step
-// took it out, it is started again inside.
+// the step must have left no Qt warning of a fault and no error or warning
+// line in the log that the run's damaged files and the other process do
+// not explain. Then the run checks what the step did (random_run_disk.h):
+// the folder tree (names and content hashes) changed only as the undo
+// stack's newest record and the XMP writes the program reports say (a copy,
+// move, reject or rename put its files where its record says, an undo
+// brought them back as they were, the sidecar of the file the program says
+// it rated holds that rating and no other file changed); the window title
+// names the file the program reports as shown; the main window is not
+// smaller on the screen than its minimum size. Every quit must end with
+// exit code 0 (under the address sanitizer this includes the leak check). A
+// crash, a hang, a warning, a failed check or a failed quit prints the
+// seed, the whole action list, which replays as it stands, and the crash's
+// stack. The program never leaves the photo folder's tree for long: when a
+// step took it out, it is started again inside.
+//
+// At a human's pace (KMO_RANDOM_PACE=human) the steps come as fast as a
+// quick user gives them, without waiting for the program to settle: keys
+// during decodes, held paging keys, folder changes while thumbnails are
+// made, a quit during a copy. A seed then does not replay, and only the
+// program's life, its log, a ping now and then and its end are checked
+// (the window's checks once it has settled at the end); every failure still
+// prints the steps and the stack.
 //
 // Environment:
 //   KMO_RANDOM_SEED     the seed (default 1)
 //   KMO_RANDOM_ACTIONS  how many steps (default 300)
+//   KMO_RANDOM_PACE     "human": steps at a human's fastest pace (above)
+//   KMO_RANDOM_FOLDER   "full": the users' folder: every rebuilt camera
+//                       container (generated once into the build folder),
+//                       the test encoders' containers of a camera's size,
+//                       the real sample files (KMO_SAMPLES) and a subfolder
+//                       of 1,000 entries
 //   KMO_RANDOM_REPLAY   an action list to replay instead: the steps
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
@@ -57,33 +85,40 @@
 #include <QImageWriter>
 #include <QKeySequence>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <random>
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include "shortcuts/base/menu_action_defaults.h"
-#include "tests/support/decode/heif_writer.h"
+#include "tests/app/program_run/random_run_disk.h"
+#include "tests/app/program_run/random_run_folder.h"
 #include "tests/support/program_run.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
 namespace program_run_random_action_run_test {
 
 using kmo::test::ProgramRun;
+namespace rr = kmo::test::random_run;
 
 namespace {
 
 constexpr int kStartMs = 180000;
 constexpr int kQuitMs = 60000;
+// How long a change on disk may still be on its way once the program has
+// settled (a copy in a worker, a folder reread) before it counts as a fault.
+constexpr int kSettleChangesMs = 30000;
 
 int envInt(const char* name, int fallback) {
   bool ok = false;
@@ -91,81 +126,27 @@ int envInt(const char* name, int fallback) {
   return ok ? value : fallback;
 }
 
-// ---- the photo folder ----
-
 bool writeBytes(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray dngBytes(std::vector<std::string> bars, bool mosaic) {
-  kmo::test::ColourBarLayout layout;
-  layout.bars = std::move(bars);
-  layout.width = 240;
-  layout.height = 160;
-  layout.mosaic = mosaic;
-  const std::vector<uint8_t> bytes = kmo::test::colourBarDng(layout);
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-}
+bool humanPace() { return qEnvironmentVariable("KMO_RANDOM_PACE") == QLatin1String("human"); }
+bool usersFolder() { return qEnvironmentVariable("KMO_RANDOM_FOLDER") == QLatin1String("full"); }
 
-QByteArray imageBytes(const QColor& colour, const char* format) {
-  QImage image(320, 240, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, format, 90);
-  return bytes;
-}
-
-QByteArray heifBytes() {
-  kmo::test::HeifFile file;
-  file.items.push_back(kmo::test::hvc1Item(1, "tile8_0", 64, 64));
-  const kmo::test::Bytes bytes = kmo::test::heifFileBytes(file);
-  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
-}
-
-// The folder the runs start in, with its subfolders; false when a file
-// cannot be written.
-bool writePhotos(const QString& folder) {
-  QDir dir(folder);
-  if (!dir.mkpath(QStringLiteral("sub/deeper"))) return false;
-  const QByteArray whole = dngBytes({"red", "green", "blue"}, false);
-  const QByteArray jpeg = imageBytes(Qt::magenta, "JPG");
-  struct {
-    const char* name;
-    QByteArray bytes;
-  } files[] = {
-      {"01.dng", whole},
-      {"02.dng", dngBytes({"cyan", "magenta", "yellow"}, true)},
-      {"03.dng", dngBytes({"white", "grey", "black"}, false)},
-      {"04.jpg", imageBytes(Qt::darkCyan, "JPG")},
-      {"05.png", imageBytes(Qt::yellow, "PNG")},
-      {"06.heic", heifBytes()},
-      // A raw file with its JPEG beside it.
-      {"07.dng", dngBytes({"blue", "yellow", "red"}, true)},
-      {"07.jpg", jpeg},
-      // Damaged files: a raw file cut to a third, one whose last bytes are
-      // missing, and a JPEG cut after its first segments.
-      {"08.dng", whole.left(whole.size() / 3)},
-      {"09.dng", whole.left(whole.size() - 97)},
-      {"10.jpg", jpeg.left(700)},
-      {"notes.txt", QByteArray("not an image\n")},
-      {"sub/11.dng", dngBytes({"green", "red"}, false)},
-      {"sub/12.jpg", imageBytes(Qt::darkGreen, "JPG")},
-      {"sub/deeper/13.dng", dngBytes({"yellow", "blue"}, true)},
-  };
-  for (const auto& f : files)
-    if (f.bytes.isEmpty() || !writeBytes(dir.filePath(QLatin1String(f.name)), f.bytes)) return false;
-  if (QImageWriter::supportedImageFormats().contains("tiff") &&
-      !writeBytes(dir.filePath(QStringLiteral("14.tif")), imageBytes(Qt::darkBlue, "TIFF")))
-    return false;
-  return true;
-}
-
-// Where the folder changes go, relative to the photo folder ("" the folder
-// itself; a file name opens that file in its folder).
-const char* const kPlaces[] = {"", "sub", "sub/deeper", "01.dng", "07.dng", "08.dng", "04.jpg", "sub/11.dng"};
+// Texts typed into dialog fields: names, rename patterns with tokens and
+// captions with markup characters (no ';', which separates replayed steps).
+const char* const kTypedTexts[] = {
+    "Anna & Bartholomew 2024",
+    "Zürich – été, 夜景 №5",
+    "/Fn/_/yyyyMMdd/",
+    "/yyyyMMdd/-/hhmmss/ /fn/",
+    "/FN/ copy /NFF/",
+    "<b>Bold</b> & <i>italic</i> \"quoted\" 'single' &amp; ]]> <br/>",
+    "Caption: sunset over the old mill, light rain, 1/250 s at f/8, ISO 400 - the couple's favourite",
+    "../outside",
+    "  ",
+};
 
 // ---- the commands ----
 
@@ -335,6 +316,10 @@ QStringList confinedLauncher(const QString& root) {
           QString::fromLatin1(kConfine), root};
 }
 
+// The start of the thread sanitizer's report of a race, after which the
+// program runs on.
+constexpr char kRaceReportMark[] = "WARNING: ThreadSanitizer:";
+
 // The log line that names a folder the program lists, in quotes.
 constexpr char kFolderOpenedMark[] = "FileNameCache: refreshing directory cache for ";
 
@@ -345,17 +330,47 @@ class RandomRun {
   RandomRun() : folder_(QDir(run_.root()).filePath(QStringLiteral("photos"))) {}
 
   ::testing::AssertionResult prepare() {
-    if (!writePhotos(folder_)) return ::testing::AssertionFailure() << "the photo folder could not be written";
+    QString why;
+    if (!rr::writePhotos(folder_, usersFolder(), &why))
+      return ::testing::AssertionFailure() << "the photo folder could not be written: " << qPrintable(why);
     QMap<QString, QString> assigned;
     commands_ = commandKeys(assigned);
     menuCommands_ = menuCommands();
     for (auto it = assigned.cbegin(); it != assigned.cend(); ++it)
       run_.setSetting(QStringLiteral("Shortcuts"), it.key(), QStringList{it.value()});
+    // The copy and move commands "to the same destination" have targets
+    // inside the photo folder, as after a user's earlier copies and moves.
+    QDir(folder_).mkpath(QStringLiteral("copies"));
+    QDir(folder_).mkpath(QStringLiteral("moved"));
+    const auto inside = [&](const QStringList& names) {
+      QStringList paths;
+      for (const QString& name : names) paths << QDir(folder_).filePath(name);
+      return paths;
+    };
+    run_.setSetting(QString(), QStringLiteral("recentCopyFolders"), inside({"copies", "sub", "sub/deeper"}));
+    run_.setSetting(QString(), QStringLiteral("recentMoveFolders"), inside({"moved", "sub", "copies"}));
     const QStringList launcher = confinedLauncher(run_.root());
     if (!launcher.isEmpty()) {
       run_.setLauncher(launcher);
       confined_ = true;
+      // A memory card's volume, mounted inside the program's mount
+      // namespace (where it alone sees it) and taken away again.
+      // A card's own file system where the kernel has it, else ext2.
+      const QString image = QDir(run_.root()).filePath(QStringLiteral("card.img"));
+      QFile filesystems(QStringLiteral("/proc/filesystems"));
+      const bool fat = filesystems.open(QIODevice::ReadOnly) && filesystems.readAll().contains("\tvfat\n");
+      QFile file(image);
+      QProcess mkfs;
+      if (file.open(QIODevice::WriteOnly) && file.resize(8 << 20)) {
+        file.close();
+        if (fat)
+          mkfs.start(QStringLiteral("mkfs.vfat"), {image});
+        else
+          mkfs.start(QStringLiteral("mkfs.ext2"), {QStringLiteral("-q"), QStringLiteral("-F"), image});
+      }
+      volumeImage_ = mkfs.waitForFinished(60000) && mkfs.exitCode() == 0 ? image : QString();
     }
+    tree_ = reader_.read(folder_);
     return ::testing::AssertionSuccess();
   }
 
@@ -372,12 +387,26 @@ class RandomRun {
             std::max(kStartMs, 2 * pingMs())) ||
         !run_.running())
       return ::testing::AssertionFailure() << "the start did not complete";
+    // A new program: an empty undo stack, no XMP writes yet, no volume.
+    undo_ = ProgramRun::undo_top_t();
+    disk_.forget();
+    volumeIn_ = false;
+    if (humanPace()) return ::testing::AssertionSuccess();
     return settled();
   }
 
-  // Keys to the topmost dialog, else to whatever holds the focus.
+  // Keys to the topmost dialog, else to whatever holds the focus; "text:"
+  // and a text: the focused field's text is selected and typed over, then
+  // Return.
   void answer(const QString& keys) {
     const unsigned long dialog = run_.topDialogId();
+    if (keys.startsWith(QLatin1String("text:"))) {
+      if (dialog ? run_.sendKeys(QStringLiteral("ctrl+a"), dialog) : run_.sendKeysToFocus(QStringLiteral("ctrl+a"))) {
+        run_.typeText(keys.mid(5));
+        run_.sendKeysToFocus(QStringLiteral("Return"));
+      }
+      return;
+    }
     if (dialog)
       run_.sendKeys(keys, dialog);
     else
@@ -400,14 +429,43 @@ class RandomRun {
     return faultsLogged();
   }
 
+  // At a human's pace: the program runs and logged no fault; with `ping`
+  // it also answers a window manager's ping (a modal dialog does not keep
+  // it from answering).
+  ::testing::AssertionResult alive(bool ping) {
+    if (!run_.running())
+      return ::testing::AssertionFailure() << "the program ended (exit code " << run_.exitCode() << ")";
+    if (ping && !run_.ping(pingMs()))
+      return ::testing::AssertionFailure() << (run_.running() ? "the program does not answer" : "the program ended");
+    return faultsLogged();
+  }
+
   // The warnings of a fault and the error lines written since the last look.
+  // A sanitizer's report that lets the program go on (a data race) is one
+  // too, given whole: it is waited for up to its summary line.
   ::testing::AssertionResult faultsLogged() {
-    const QString output = run_.output();
-    const QStringList lines = output.mid(std::min(outputSeen_, int(output.size()))).split(QLatin1Char('\n'));
+    QString output = run_.output();
+    const int from = std::min(outputSeen_, int(output.size()));
+    const int report = output.indexOf(QLatin1String(kRaceReportMark), from);
+    if (report >= 0) {
+      ProgramRun::pollUntil(
+          [&] {
+            output = run_.output();
+            return output.indexOf(QLatin1String("SUMMARY: ThreadSanitizer"), report) >= 0 || !run_.running();
+          },
+          30000);
+    }
+    const QStringList lines = output.mid(from).split(QLatin1Char('\n'));
     outputSeen_ = int(output.size());
     QStringList faults;
+    if (report >= 0) {
+      const int summary = output.indexOf(QLatin1String("SUMMARY: ThreadSanitizer"), report);
+      const int end = summary < 0 ? -1 : output.indexOf(QLatin1Char('\n'), summary);
+      faults << output.mid(report, end < 0 ? -1 : end - report);
+    }
     for (const QString& line : lines) {
-      bool fault = line.startsWith(QLatin1String("CRIT: ")) || line.startsWith(QLatin1String("FATAL: "));
+      bool fault = line.startsWith(QLatin1String("CRIT: ")) || line.startsWith(QLatin1String("FATAL: ")) ||
+                   line.startsWith(QLatin1String("WARN: "));
       for (const char* warning : kFaultWarnings) fault = fault || line.contains(QLatin1String(warning));
       if (fault && !explained(line)) faults << line;
     }
@@ -418,8 +476,16 @@ class RandomRun {
   // An error line the run provoked on purpose: about one of its damaged
   // files.
   static bool explained(const QString& line) {
-    for (const char* name : {"08.dng", "09.dng", "10.jpg", "notes.txt"})
-      if (line.contains(QLatin1String(name))) return true;
+    for (const QString& name : rr::damagedNames())
+      if (line.contains(name)) return true;
+    // A display control's new rendering of an image without raw data (a
+    // JPEG, a raw file shown by its preview) is declined with a warning.
+    for (const char* declined : {"reprocessFile_internal: no slices passed", "calcAutoWB: no slices passed",
+                                 "setCustomWB: no slices passed"})
+      if (line.contains(QLatin1String(declined))) return true;
+    // A thumbnail's opening that waited its time for a display still in
+    // progress (a slow decode, a sanitizer build) is given up with a warning.
+    if (line.contains(QLatin1String("openFileQueuedByThumbView: cannot lock mutex, skipping file"))) return true;
     return false;
   }
 
@@ -525,6 +591,7 @@ class RandomRun {
     const int colon = step.indexOf(QLatin1Char(':'));
     const QString kind = step.left(colon), what = step.mid(colon + 1);
     const QStringList numbers = what.split(QLatin1Char(','));
+    outsideChanged_.clear();
     if (kind == QLatin1String("action")) {
       if (!commands_.contains(what)) return ::testing::AssertionFailure() << "no key for " << qPrintable(what);
       run_.sendKeys(commands_.value(what));
@@ -532,21 +599,247 @@ class RandomRun {
       return giveThroughMenu(what);
     } else if (kind == QLatin1String("key")) {
       run_.sendKeys(what);
+    } else if (kind == QLatin1String("held") && numbers.size() == 2) {
+      // A paging key held down: it repeats as fast as the keyboard does.
+      if (run_.sendKeys(QString())) run_.holdKey(numbers[0], numbers[1].toInt());
     } else if (kind == QLatin1String("answer")) {
       answer(what);
-    } else if (kind == QLatin1String("click") && numbers.size() == 3) {
-      run_.clickAtPoint(inWindow(numbers[0].toInt(), numbers[1].toInt()), 1, numbers[2].toInt());
+    } else if (kind == QLatin1String("click") && numbers.size() >= 3) {
+      // x, y, clicks, then optionally the button and the modifiers held.
+      run_.clickAtPoint(inWindow(numbers[0].toInt(), numbers[1].toInt()), numbers.value(3, "1").toInt(),
+                        numbers[2].toInt(), numbers.value(4));
+    } else if (kind == QLatin1String("wheel") && numbers.size() >= 3) {
+      run_.wheelAt(inWindow(numbers[0].toInt(), numbers[1].toInt()), numbers[2].toInt(), numbers.value(3));
+    } else if (kind == QLatin1String("context") && numbers.size() == 3) {
+      // The right button's menu, then keys into it when one opened there.
+      const int before = run_.popupCount();
+      run_.clickAtPoint(inWindow(numbers[0].toInt(), numbers[1].toInt()), 3);
+      if (!humanPace()) run_.waitUntilIdle(pingMs());
+      if (humanPace() || run_.popupCount() > before) run_.sendKeysToFocus(numbers[2]);
     } else if (kind == QLatin1String("drag") && numbers.size() == 4) {
       run_.drag(inWindow(numbers[0].toInt(), numbers[1].toInt()), inWindow(numbers[2].toInt(), numbers[3].toInt()));
     } else if (kind == QLatin1String("folder")) {
       const ::testing::AssertionResult quitted = quit();
       if (!quitted) return quitted;
       return startAt(what);
+    } else if (kind == QLatin1String("open")) {
+      return handOver(what);
+    } else if (kind == QLatin1String("outside") && numbers.size() == 2) {
+      changeOutside(numbers[0], numbers[1]);
+    } else if (kind == QLatin1String("volume")) {
+      return volume(what == QLatin1String("in"));
     } else {
       return ::testing::AssertionFailure() << "unknown step " << qPrintable(step);
     }
     return ::testing::AssertionSuccess();
   }
+
+  // A second launch from the desktop with a place of the photo folder: the
+  // running program opens it, whatever it is doing.
+  ::testing::AssertionResult handOver(const QString& place) {
+    if (!run_.running()) return ::testing::AssertionSuccess();
+    QProcess* launch = run_.launchAgain({QDir(folder_).filePath(place)});
+    if (!launch) return ::testing::AssertionFailure() << "the second launch could not start";
+    if (!launch->waitForFinished(std::max(kQuitMs, pingMs()))) {
+      // No program took the place over: this one runs on its own.
+      launch->kill();
+      launch->waitForFinished(10000);
+      if (run_.running())
+        return ::testing::AssertionFailure() << "the second launch did not hand its place over to the running program";
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // Another process changes a file of the folder: "replace" (a new file
+  // written beside it, then renamed over it, as editors save), "cut" (its
+  // second half goes, in place), "delete" or "create".
+  void changeOutside(const QString& how, const QString& name) {
+    const QString path = QDir(folder_).filePath(name);
+    const bool raw = name.endsWith(QLatin1String(".dng"));
+    ++outsideCount_;
+    if (how == QLatin1String("replace")) {
+      const QString temporary = path + QStringLiteral(".saving");
+      writeBytes(temporary, raw ? rr::smallDng(outsideCount_) : rr::smallJpeg(outsideCount_));
+      ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
+      outsideChanged_ << temporary;
+    } else if (how == QLatin1String("cut")) {
+      QFile file(path);
+      if (file.exists()) file.resize(file.size() / 2);
+    } else if (how == QLatin1String("delete")) {
+      QFile::remove(path);
+    } else if (!QFile::exists(path)) {
+      QDir().mkpath(QFileInfo(path).path());
+      writeBytes(path, raw ? rr::smallDng(outsideCount_) : rr::smallJpeg(outsideCount_));
+    }
+    outsideChanged_ << path;
+  }
+
+  // The memory card's volume goes in (mounted on the card folder, with a
+  // few photos on it the first time) or is pulled out (detached at once,
+  // whatever the program still reads from it).
+  ::testing::AssertionResult volume(bool in) {
+    if (volumeImage_.isEmpty() || !run_.running() || in == volumeIn_) return ::testing::AssertionSuccess();
+    const QString card = QDir(folder_).filePath(rr::volumeFolder());
+    QString script;
+    if (in) {
+      script = QStringLiteral("mount -o loop '%1' '%2'").arg(volumeImage_, card);
+      if (!volumeFilled_)
+        script += QStringLiteral(
+                      " && mkdir -p '%1/DCIM/100CARD' && cp '%2/01.dng' '%1/DCIM/100CARD/CARD0001.dng' && "
+                      "cp '%2/04.jpg' '%1/DCIM/100CARD/CARD0002.jpg' && cp '%2/07.dng' '%2/07.jpg' "
+                      "'%1/DCIM/100CARD/'")
+                      .arg(card, folder_);
+    } else {
+      script = QStringLiteral("umount -l '%1'").arg(card);
+    }
+    QProcess enter;
+    enter.setProcessChannelMode(QProcess::MergedChannels);
+    enter.start(QStringLiteral("nsenter"), {QStringLiteral("-t"), QString::number(run_.pid()), QStringLiteral("-m"),
+                                            QStringLiteral("sh"), QStringLiteral("-c"), script});
+    if (!enter.waitForFinished(60000) || enter.exitCode() != 0) {
+      // Not allowed here (no loop devices): the run goes on without it.
+      std::cout << "[ note ] the volume could not be " << (in ? "mounted" : "taken away") << ": "
+                << enter.readAll().trimmed().constData() << "\n";
+      volumeImage_.clear();
+      return ::testing::AssertionSuccess();
+    }
+    volumeIn_ = in;
+    volumeFilled_ = volumeFilled_ || in;
+    ++volumeChanges_;
+    return ::testing::AssertionSuccess();
+  }
+
+  // The tree as the program sees it: through its own mount namespace when
+  // it runs in one (a volume mounted there is seen by it alone).
+  QString through() const {
+    return confined_ && run_.running() ? QStringLiteral("/proc/%1/root").arg(run_.pid()) : QString();
+  }
+  rr::tree_t readTree() { return reader_.read(folder_, through()); }
+
+  // Before a step: what the disk check compares with.
+  void noteBefore() {
+    if (!humanPace()) stepLogStart_ = int(run_.logLines().size());
+  }
+
+  // After a settled step: the program reported what it did, and the disk
+  // and the window show it. A change still on its way (a copy in a
+  // worker) is waited for before it counts as a fault.
+  ::testing::AssertionResult checked(const QString& step) {
+    if (!run_.running()) return ::testing::AssertionSuccess();
+    rr::step_facts_t facts;
+    facts.before = tree_;
+    facts.undoBefore = undo_;
+    // What a step that ended in a dialog left open and unexplained is held
+    // against the steps that follow, until the dialog's work is done.
+    facts.writes = carried_.writes;
+    outsideChanged_ << carried_.outside;
+    facts.outsidePrefixes = carried_.outsidePrefixes;
+    if (step.startsWith(QLatin1String("volume:")))
+      facts.outsidePrefixes << QDir(folder_).filePath(rr::volumeFolder()) + QLatin1Char('/');
+    const int logStart = carried_.held ? carried_.logStart : stepLogStart_;
+    carried_ = carried_t();
+    QStringList faults;
+    rr::DiskChecker trial;
+    const bool others = !outsideChanged_.isEmpty() || !facts.outsidePrefixes.isEmpty();
+    ProgramRun::pollUntil(
+        [&] {
+          if (!run_.waitUntilIdle(pingMs())) {
+            faults = QStringList{QStringLiteral("the program did not settle")};
+            return true;
+          }
+          std::vector<ProgramRun::xmp_write_t> writes;
+          if (!run_.undoTop(&facts.undoAfter) || !run_.xmpWrites(&writes)) {
+            faults = QStringList{QStringLiteral("the program did not answer what it did")};
+            return true;
+          }
+          facts.writes.insert(facts.writes.end(), writes.begin(), writes.end());
+          facts.through = through();
+          facts.root = folder_;
+          facts.after = readTree();
+          // A record's files outside the photo folder (a drop onto another
+          // folder of the tree) are read where the program put them.
+          for (const ProgramRun::undo_top_t* record : {&facts.undoBefore, &facts.undoAfter})
+            for (const auto& item : record->items)
+              for (const auto& pair : item.pairs)
+                for (const QString& path : {pair.first, pair.second})
+                  if (!path.startsWith(folder_ + QLatin1Char('/'))) reader_.add(facts.after, path, facts.through);
+          facts.log = run_.logLines().mid(logStart);
+          facts.outside = outsideChanged_;
+          trial = disk_;
+          if (others) trial.taint(outsideChanged_);
+          faults = trial.check(facts);
+          return faults.isEmpty();
+        },
+        kSettleChangesMs);
+    if (!faults.isEmpty() && run_.topDialogId() != 0) {
+      // A batch with its progress dialog, or a dialog that waits for its
+      // answer before the rest of its work: judged once it has gone.
+      carried_ = {true, facts.writes, outsideChanged_, facts.outsidePrefixes, logStart};
+      faults.clear();
+    } else if (faults.isEmpty()) {
+      disk_ = trial;
+      tree_ = facts.after;
+      for (auto it = tree_.begin(); it != tree_.end();)
+        it = it.key().startsWith(folder_ + QLatin1Char('/')) ? std::next(it) : tree_.erase(it);
+      undo_ = facts.undoAfter;
+      if (others) disk_.taint(outsideChanged_);
+    }
+    faults << settledWindowFaults();
+    if (faults.isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the step did not do what the program reports:\n"
+                                         << qPrintable(faults.join('\n'));
+  }
+
+  // The window's faults that stay: a title or a geometry that the program
+  // corrects once a timer of its own has run is not one.
+  QStringList settledWindowFaults() const {
+    QStringList faults;
+    ProgramRun::pollUntil(
+        [&] {
+          faults = windowFaults();
+          return faults.isEmpty() || !run_.waitUntilIdle(pingMs());
+        },
+        kSettleChangesMs);
+    return faults;
+  }
+
+  // The window title names the shown file (the grid's active file while
+  // the grid shows without raw reading), and the main window is not
+  // smaller on the screen than its minimum size.
+  QStringList windowFaults() const {
+    QStringList faults;
+    QString shown, target;
+    if (!run_.shownFile(&shown, nullptr, &target))
+      return {QStringLiteral("the program did not say which file it shows")};
+    if (shown.isEmpty()) shown = target;
+    const QString title = run_.shownTexts().value(QStringLiteral("title"));
+    if (!shown.isEmpty() && QFileInfo(title).completeBaseName() != QFileInfo(shown).completeBaseName())
+      faults << QStringLiteral("the window title is \"%1\" while the program shows %2").arg(title, shown);
+    const QMap<QString, QString> g = run_.windowGeometry();
+    if (g.isEmpty()) return faults << QStringLiteral("the program did not say where its window is");
+    const int state = g.value(QStringLiteral("state")).toInt();
+    if (g.value(QStringLiteral("visible")) == QLatin1String("1") && !(state & 1)) {
+      const QRect rect = run_.windowRect(g.value(QStringLiteral("id")).toULong());
+      const QSize minimum(g.value(QStringLiteral("minw")).toInt(), g.value(QStringLiteral("minh")).toInt());
+      if (rect.isNull())
+        faults << QStringLiteral("the main window is visible to the program but not mapped on the screen");
+      else if (rect.width() < minimum.width() || rect.height() < minimum.height())
+        faults << QStringLiteral(
+                      "the main window is %1x%2 on the screen, smaller than its minimum %3x%4 "
+                      "(the program sees %5x%6, state %7)")
+                      .arg(rect.width())
+                      .arg(rect.height())
+                      .arg(minimum.width())
+                      .arg(minimum.height())
+                      .arg(g.value(QStringLiteral("w")), g.value(QStringLiteral("h")))
+                      .arg(state);
+    }
+    return faults;
+  }
+
+  int volumeChanges() const { return volumeChanges_; }
+  int outsideChanges() const { return outsideCount_; }
+  const rr::DiskChecker& disk() const { return disk_; }
 
   // After a settled step: a program whose last opened folder lies outside
   // the photo folder's tree is started again inside it. No step of its
@@ -575,51 +868,97 @@ class RandomRun {
     return {};
   }
 
-  // The next step of a seeded choice: mostly commands, some plain keys,
-  // mouse actions and commands through the menus, answers while a dialog is
-  // open, now and then a folder change.
-  QString choose(std::mt19937& random) {
+  // The next step of a seeded choice: mostly commands, some plain and held
+  // keys, mouse actions and commands through the menus, answers while a
+  // dialog is open, now and then a folder change, a hand-over, another
+  // process's change or the volume.
+  QString choose(std::mt19937& random, const QString& last) {
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> perMille(10, 990);
+    const auto pickOf = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     const bool dialog = run_.topDialogId() != 0;
     const int roll = percent(random);
     if (dialog && roll < 70) {
       // Mostly Escape or Return; sometimes a field or a check box is
-      // changed first (Tab to it, a digit into a field, a space ticks a box).
-      static const char* const answers[] = {"Escape", "Escape", "Escape", "Return", "Return",
-                                            "Tab space Return", "Tab Tab space Return", "Tab 7 Return",
-                                            "space Return", "Tab Tab Tab 2 Return"};
-      std::uniform_int_distribution<int> pick(0, int(std::size(answers)) - 1);
-      return QStringLiteral("answer:") + QLatin1String(answers[pick(random)]);
+      // changed first (Tab to it, a digit into a field, a space ticks a box),
+      // or a text is typed over the focused field's.
+      if (percent(random) < 25)
+        return QStringLiteral("answer:text:") + QString::fromUtf8(kTypedTexts[pickOf(int(std::size(kTypedTexts)))]);
+      static const char* const answers[] = {"Escape",
+                                            "Escape",
+                                            "Escape",
+                                            "Return",
+                                            "Return",
+                                            "Tab space Return",
+                                            "Tab Tab space Return",
+                                            "Tab 7 Return",
+                                            "space Return",
+                                            "Tab Tab Tab 2 Return"};
+      return QStringLiteral("answer:") + QLatin1String(answers[pickOf(int(std::size(answers)))]);
     }
-    if (roll < 4) {
-      std::uniform_int_distribution<int> place(0, int(std::size(kPlaces)) - 1);
-      return QStringLiteral("folder:") + QLatin1String(kPlaces[place(random)]);
+    const QStringList places = rr::places(usersFolder());
+    // A user often takes back what the last command did.
+    static const QRegularExpression undoable(QStringLiteral("Copy|Move|Rename|Delete|Rating|Label|Rotate|Flip"));
+    if (roll < 25 && !dialog && last.contains(undoable)) return QStringLiteral("action:UndoFileOp");
+    // A quick user quits right after starting a copy or a move.
+    if (humanPace() && (last.contains(QLatin1String("Copy")) || last.contains(QLatin1String("Move"))) && roll < 30)
+      return QStringLiteral("folder:") + places.at(pickOf(int(places.size())));
+    if (roll < 3) return QStringLiteral("folder:") + places.at(pickOf(int(places.size())));
+    if (roll < 5) return QStringLiteral("open:") + places.at(pickOf(int(places.size())));
+    if (roll < 7) {
+      static const char* const hows[] = {"replace", "replace", "cut", "delete", "create"};
+      const QStringList files = rr::outsideFiles();
+      return QStringLiteral("outside:%1,%2")
+          .arg(QLatin1String(hows[pickOf(int(std::size(hows)))]), files.at(pickOf(int(files.size()))));
     }
+    if (roll < 8 && !volumeImage_.isEmpty())
+      return volumeIn_ ? QStringLiteral("volume:out") : QStringLiteral("volume:in");
     if (roll < 20) {
-      static const char* const keys[] = {"Left",  "Right", "Up",    "Down",      "Home",  "End",   "Prior",
-                                         "Next",  "Return", "Escape", "space",   "Tab",   "Delete", "BackSpace",
-                                         "shift+Right", "ctrl+a", "F6", "g", "b", "y"};
-      std::uniform_int_distribution<int> key(0, int(std::size(keys)) - 1);
-      return QStringLiteral("key:") + QLatin1String(keys[key(random)]);
+      static const char* const keys[] = {"Left",        "Right",  "Up",     "Down",  "Home", "End",    "Prior",
+                                         "Next",        "Return", "Escape", "space", "Tab",  "Delete", "BackSpace",
+                                         "shift+Right", "ctrl+a", "F6",     "g",     "b",    "y"};
+      if (percent(random) < 20) {
+        static const char* const paging[] = {"Right", "Left", "Next", "Prior", "Down"};
+        return QStringLiteral("held:%1,%2")
+            .arg(QLatin1String(paging[pickOf(int(std::size(paging)))]))
+            .arg(5 + pickOf(25));
+      }
+      return QStringLiteral("key:") + QLatin1String(keys[pickOf(int(std::size(keys)))]);
     }
     if (roll < 27) {
       const int clicks = percent(random) < 30 ? 2 : 1;
       const int x = perMille(random), y = perMille(random);
+      const int kind = percent(random);
+      // Mostly plain left clicks; some with Ctrl or Shift held (adding to
+      // or extending a selection), some of the right button.
+      if (kind < 15) return QStringLiteral("click:%1,%2,1,1,ctrl").arg(x).arg(y);
+      if (kind < 25) return QStringLiteral("click:%1,%2,1,1,shift").arg(x).arg(y);
+      if (kind < 35) return QStringLiteral("click:%1,%2,1,3").arg(x).arg(y);
       return QStringLiteral("click:%1,%2,%3").arg(x).arg(y).arg(clicks);
     }
-    if (roll < 30) {
+    if (roll < 29) {
+      const int notches = (1 + pickOf(4)) * (percent(random) < 50 ? -1 : 1);
+      const int x = perMille(random), y = perMille(random);
+      return percent(random) < 25 ? QStringLiteral("wheel:%1,%2,%3,ctrl").arg(x).arg(y).arg(notches)
+                                  : QStringLiteral("wheel:%1,%2,%3").arg(x).arg(y).arg(notches);
+    }
+    if (roll < 31) {
+      // A context menu, left with Escape or one of its first entries taken.
+      static const char* const into[] = {"Escape", "Down Return", "Down Down Return", "Down Down Down Return",
+                                         "Up Return"};
+      const int x = perMille(random), y = perMille(random);
+      return QStringLiteral("context:%1,%2,%3").arg(x).arg(y).arg(QLatin1String(into[pickOf(int(std::size(into)))]));
+    }
+    if (roll < 34) {
       const int x1 = perMille(random), y1 = perMille(random), x2 = perMille(random), y2 = perMille(random);
       return QStringLiteral("drag:%1,%2,%3,%4").arg(x1).arg(y1).arg(x2).arg(y2);
     }
-    if (roll < 40) {
+    if (roll < 44) {
       const QStringList ids = menuCommands_.keys();
-      std::uniform_int_distribution<int> id(0, int(ids.size()) - 1);
-      return QStringLiteral("menu:") + ids.at(id(random));
+      return QStringLiteral("menu:") + ids.at(pickOf(int(ids.size())));
     }
     const QStringList ids = commands_.keys();
-    std::uniform_int_distribution<int> id(0, int(ids.size()) - 1);
-    return QStringLiteral("action:") + ids.at(id(random));
+    return QStringLiteral("action:") + ids.at(pickOf(int(ids.size())));
   }
 
   QString report(const QString& what, unsigned seed, const QStringList& steps) const {
@@ -646,6 +985,30 @@ class RandomRun {
   QMap<QString, int> menuCommands_;
   bool confined_ = false;
   int outputSeen_ = 0;
+  // What the disk check follows: the tree after the last checked step,
+  // the undo stack's newest record then, the checker's record of the stack.
+  rr::TreeReader reader_;
+  rr::tree_t tree_;
+  ProgramRun::undo_top_t undo_;
+  rr::DiskChecker disk_;
+  int stepLogStart_ = 0;
+  // What another process changed in this step.
+  QStringList outsideChanged_;
+  int outsideCount_ = 0;
+  // What a step left to judge once its dialog has gone.
+  struct carried_t {
+    bool held = false;
+    std::vector<ProgramRun::xmp_write_t> writes;
+    QStringList outside;
+    QStringList outsidePrefixes;
+    int logStart = 0;
+  };
+  carried_t carried_;
+  // The volume's image (empty: no volume here), whether it is in.
+  QString volumeImage_;
+  bool volumeIn_ = false;
+  bool volumeFilled_ = false;
+  int volumeChanges_ = 0;
   int returns_ = 0;
   int menuEntriesClicked_ = 0;
 };
@@ -711,39 +1074,68 @@ TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
   const unsigned seed = unsigned(envInt("KMO_RANDOM_SEED", 1));
   const int count = envInt("KMO_RANDOM_ACTIONS", 300);
   const QStringList replay = replaySteps();
+  const bool human = humanPace();
   RandomRun random;
   ASSERT_TRUE(random.prepare());
   if (!random.confined()) std::cout << "[ note ] not root: the program sees the whole file system writable\n";
   ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", seed, {}));
-  ASSERT_TRUE(random.keepInside());
+  if (!human) ASSERT_TRUE(random.keepInside());
 
   std::mt19937 generator(seed);
+  // A human's pace: between 60 and 300 ms from one input to the next.
+  std::uniform_int_distribution<int> pause(60, 300);
   QStringList steps;
   const int total = replay.isEmpty() ? count : int(replay.size());
   for (int i = 0; i < total; ++i) {
-    const QString step = replay.isEmpty() ? random.choose(generator) : replay.at(i);
+    const QString step =
+        replay.isEmpty() ? random.choose(generator, steps.isEmpty() ? QString() : steps.last()) : replay.at(i);
     steps << step;
     writeSteps(steps);
+    random.noteBefore();
     const ::testing::AssertionResult done = random.perform(step);
-    ASSERT_TRUE(done) << qPrintable(random.report(QStringLiteral("step %1 (%2) failed").arg(i + 1).arg(step), seed,
-                                                  steps));
+    ASSERT_TRUE(done) << qPrintable(
+        random.report(QStringLiteral("step %1 (%2) failed").arg(i + 1).arg(step), seed, steps));
+    if (human) {
+      // No waiting for the program: it must live, log no fault and answer
+      // a ping now and then while the inputs keep coming.
+      const ::testing::AssertionResult alive = random.alive(i % 20 == 19);
+      ASSERT_TRUE(alive) << qPrintable(
+          random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step), seed, steps));
+      QThread::msleep(unsigned(pause(generator)));
+      continue;
+    }
     const ::testing::AssertionResult settled = random.settled();
-    ASSERT_TRUE(settled) << qPrintable(random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step),
-                                                     seed, steps));
+    ASSERT_TRUE(settled) << qPrintable(
+        random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step), seed, steps));
+    const ::testing::AssertionResult checked = random.checked(step);
+    ASSERT_TRUE(checked) << qPrintable(
+        random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step), seed, steps));
     const ::testing::AssertionResult inside = random.keepInside();
     ASSERT_TRUE(inside) << qPrintable(random.report(
         QStringLiteral("the return into the photo folder after step %1 (%2)").arg(i + 1).arg(step), seed, steps));
   }
+  if (human) {
+    // Once the inputs stop, the program settles, and its window is right.
+    const ::testing::AssertionResult settled = random.settled();
+    ASSERT_TRUE(settled) << qPrintable(random.report(QStringLiteral("the settling after the last step"), seed, steps));
+    const QStringList faults = random.settledWindowFaults();
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(random.report(faults.join('\n'), seed, steps));
+  }
   const QStringList windows = random.program().windowTitles();
   const ::testing::AssertionResult quitted = random.quit();
   EXPECT_TRUE(quitted) << qPrintable(random.report(QStringLiteral("the last quit"), seed, steps));
-  std::cout << "[ random ] seed " << seed << ": " << steps.size() << " steps lived through, "
-            << steps.filter(QStringLiteral("answer:")).size() << " of them answers, "
+  std::cout << "[ random ] seed " << seed << (human ? " at a human's pace" : "") << ": " << steps.size()
+            << " steps lived through, " << steps.filter(QStringLiteral("answer:")).size() << " of them answers ("
+            << steps.filter(QStringLiteral("answer:text:")).size() << " typed), "
             << steps.filter(QStringLiteral("menu:")).size() << " through menus (" << random.menuEntriesClicked()
             << " entries clicked, the others disabled or hidden), "
-            << (steps.filter(QStringLiteral("click:")).size() + steps.filter(QStringLiteral("drag:")).size())
-            << " with the mouse, " << random.returns() << " returns into the photo folder; windows at the end: "
-            << qPrintable(windows.join(", ")) << "\n";
+            << (steps.filter(QStringLiteral("click:")).size() + steps.filter(QStringLiteral("drag:")).size() +
+                steps.filter(QStringLiteral("wheel:")).size() + steps.filter(QStringLiteral("context:")).size())
+            << " with the mouse, " << random.outsideChanges() << " changes by another process, "
+            << random.volumeChanges() << " of the volume, " << random.returns()
+            << " returns into the photo folder; checked: " << random.disk().recordsChecked() << " file operations, "
+            << random.disk().undosChecked() << " undos, " << random.disk().ratingsChecked()
+            << " ratings; windows at the end: " << qPrintable(windows.join(", ")) << "\n";
 }
 
 // Starts in the photo folder and carries out a cut of a failed run's steps,

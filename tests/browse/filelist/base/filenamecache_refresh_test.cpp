@@ -211,18 +211,14 @@ TEST_F(Refresh, AFileReplacedOnDiskIsAChangedFile) {
   folder.add("moved.tmp", "kept");
   cache->fc_dirChanged();
   tick();
-  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
-           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
-  cache->fc_dirChanged();
-  tick();
-  ::rename(QFile::encodeName(folder.path("IMG_3.CR2")).constData(),
-           QFile::encodeName(folder.path("moved.tmp")).constData());
-  cache->fc_dirChanged();
-  tick();
-  ::rename(QFile::encodeName(folder.path("moved.tmp")).constData(),
-           QFile::encodeName(folder.path("IMG_3.CR2")).constData());
-  cache->fc_dirChanged();
-  tick();
+  const auto renameAndRead = [&](const char* from, const char* to) {
+    ::rename(QFile::encodeName(folder.path(from)).constData(), QFile::encodeName(folder.path(to)).constData());
+    cache->fc_dirChanged();
+    tick();
+  };
+  renameAndRead("moved.tmp", "IMG_3.CR2");
+  renameAndRead("IMG_3.CR2", "moved.tmp");
+  renameAndRead("moved.tmp", "IMG_3.CR2");
   EXPECT_EQ(changed.count(), 1);
   // Back as another file: what was decoded under the name is stale.
   folder.add("IMG_2.CR2", "another picture");
