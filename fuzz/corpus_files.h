@@ -1,10 +1,12 @@
 #pragma once
 // Files of the seed-corpus writers: the corpus folder (with its parents)
 // and one seed file.
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,32 @@ inline bool write_file(const std::string& path, const std::vector<uint8_t>& byte
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+// The samples folder of real camera and image files (KMO_SAMPLES, else the
+// one the build configured); empty when neither is set.
+inline std::string samples_folder() {
+  if (const char* env = std::getenv("KMO_SAMPLES"); env && *env) return env;
+  if (const char* def = std::getenv("KMO_DEFAULT_SAMPLES"); def && *def) return def;
+  return {};
+}
+
+// The files below a folder, walked recursively, of at most `limit` bytes.
+inline void files_below(const std::string& root, size_t limit, std::vector<std::string>& out) {
+  DIR* d = ::opendir(root.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = root + "/" + name;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode))
+      files_below(path, limit, out);
+    else if (size_t(st.st_size) <= limit)
+      out.push_back(path);
+  }
+  ::closedir(d);
 }
 
 }  // namespace kmo::fuzz

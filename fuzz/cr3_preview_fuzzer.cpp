@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "decode/canon_heif_decoder.h"
+#include "fuzz/input_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a CR3 preview buffer's walk");
   const QList<image_atom_t> atoms = canon_heif_decoder::getAtoms(data, qint64(size));
   for (const image_atom_t& atom : atoms) {
     canon_heif_decoder::readhvcC(atom.payload, atom.payloadSize);

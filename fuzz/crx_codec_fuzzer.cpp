@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/input_budget.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 32) return 0;
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a CRX sample's decodes");
   static Corvid* parser = new Corvid();
   std::vector<uint8_t> payload(data, data + 32);
   if (parser->crxParseImageHeader(payload.data(), 0, 32)) return 0;
   const crx_data_header_t h = parser->crx_header[0];
   if (h.width <= 0 || h.height <= 0 || (long long)h.width * h.height > 512 * 512) return 0;
+  kmo::fuzz::budget_pixels(2.0 * h.width * h.height);
   // The sample gets its own copy so that a read past its end is caught.
   const std::vector<uint8_t> sample(data + 32, data + size);
   // The general line steps and the fast ones must decode alike.

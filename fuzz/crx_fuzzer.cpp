@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/input_budget.h"
 #include "tests/support/rawlib/crx_harness.h"
 
 namespace {
@@ -23,6 +24,7 @@ bool decode(const uint8_t* data, size_t size, unsigned threads, kmo::test::crx::
   if (run.corvid.crxParseImageHeader(payload.data(), 0, 32)) return false;
   const crx_data_header_t& h = run.corvid.crx_header[0];
   if (h.width <= 0 || h.height <= 0 || (long long)h.width * h.height > 512 * 512) return false;
+  kmo::fuzz::budget_pixels(double(h.width) * h.height);
   run.corvid.crx_track_selected = 0;
   run.corvid.unpacker_data.data_offset = crx::CrxRun<>::kOffset;
   run.corvid.unpacker_data.data_size = (long long)(size - 32);
@@ -43,6 +45,7 @@ bool clean(const kmo::test::crx::CrxRun<>& run) {
 // decode is the same on all.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 32) return 0;
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a CR3 sample's decodes");
   kmo::test::crx::CrxRun<> serial;
   if (!decode(data, size, 1, serial)) return 0;
   for (unsigned threads : {4u, 16u}) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/input_budget.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_tiles.h"
 #include "tests/support/rawlib/dng_layouts.h"
@@ -40,6 +41,7 @@ bool decode(Corvid& c, const uint8_t* data, size_t size, Outcome& out,
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   const size_t pixels = (size_t)S.raw_width * S.raw_height;
   if (pixels > kMaxPixels) return false;
+  kmo::fuzz::budget_pixels(double(pixels));
   out.result = c.unpack();
   out.errors = c.unpacker_data.data_error_count;
   if (out.result != CORVID_SUCCESS) return true;
@@ -62,6 +64,7 @@ void expect_alike(const Outcome& a, const Outcome& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a DNG or TIFF file's decodes");
   static Corvid threaded, alone, sharing, hosted;
   static corvid_dng::corvid_host host;
   threaded.imgdata.options.dng_tile_threads = 4;

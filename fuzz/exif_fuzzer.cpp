@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "exif/exif_info.h"
+#include "fuzz/input_budget.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void touchEntries(const EXIFInfo& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "an EXIF parse");
   EXIFInfo jpeg;
   jpeg.parseFrom(data, unsigned(size));
   touchEntries(jpeg);

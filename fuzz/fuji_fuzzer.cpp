@@ -4,8 +4,10 @@
 #include <cstdint>
 
 #include "fuzz/fuji_input.h"
+#include "fuzz/input_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a Fujifilm loader's run");
   kmo::fuzz::fuji::run(data, size);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/input_budget.h"
 #include "tests/support/rawlib/fuji_harness.h"
 
 namespace kmo::fuzz::fuji {
@@ -37,6 +38,7 @@ inline void run(const uint8_t* data, size_t size) {
     if (!run.setup(bytes, o)) return;
     const corvid_image_sizes_t& s = run.corvid.imgdata.sizes;
     if ((size_t)s.raw_width * s.raw_height > (1u << 22)) return;  // keep each run small
+    budget_pixels(2.0 * s.raw_width * s.raw_height);                // in order, then on threads
     run.go();
     // The strips again on four threads: a clean decode is the same on both.
     FujiRun<> threaded;
@@ -51,6 +53,7 @@ inline void run(const uint8_t* data, size_t size) {
     return;
   }
   const unsigned width = (data[2] << 8 | data[3]) % 513, height = data[4] % 65;
+  budget_pixels(2.0 * width * height);  // up to two exposures
   FujiRows rows(bytes, (int)width, (int)height);
   rows.c.imgdata.options.shot_select = (flags >> 1) & 1;
   rows.c.imgdata.identity.raw_count = (flags & 4) ? 2 : 1;

@@ -10,6 +10,7 @@
 #include "decode/h265_sps_colour.h"
 #include "decode/heif/heif_reader.h"
 #include "decode/heif_metadata.h"
+#include "fuzz/input_budget.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void askItem(HEIF::Reader& reader, HEIF::ImageId id) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a HEIF file's queries");
   heif_metadata_stream_t stream(data, qint64(size));
   HEIF::Reader* reader = HEIF::Reader::Create();
   if (reader->initialize(&stream) == HEIF::OK) {

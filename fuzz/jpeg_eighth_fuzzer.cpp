@@ -10,6 +10,7 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_eighth_decoder.h"
+#include "fuzz/input_budget.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr uint64_t kPixelLimit = uint64_t(1) << 22;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a reduced-scale JPEG decode");
   const unsigned eighths = size & 1 ? 3 : 1;
   std::vector<uint8_t> fast;
   int width = 0, height = 0;
@@ -32,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     width = decoder.width();
     height = decoder.height();
     if (uint64_t(width) * uint64_t(height) > kPixelLimit) return 0;
+    kmo::fuzz::budget_pixels(2.0 * width * height);  // this decoder, then libjpeg
     fast.resize(size_t(width) * size_t(height) * 4);
     if (decoder.decode(fast.data(), ptrdiff_t(width) * 4, nullptr) != KMO_JpegEighthDecoder::Result::Decoded)
       return 0;

@@ -11,6 +11,7 @@
 
 #include "decode/jpeg_decompressor.h"
 #include "decode/jpeg_parallel_decoder.h"
+#include "fuzz/input_budget.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr uint64_t kPixelLimit = uint64_t(1) << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a parallel JPEG decode");
   KMO_JpegParallelDecoder::Options options;
   options.pieces = 1 + data[0] % 48;
   options.bandRows = 1 + data[1] % 8;
@@ -31,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!jpeg.readHeader(data, size)) return 0;
   jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
   if (uint64_t(jpeg.cinfo.image_width) * jpeg.cinfo.image_height > kPixelLimit) return 0;
+  kmo::fuzz::budget_pixels(2.0 * jpeg.cinfo.image_width * jpeg.cinfo.image_height);  // threads, then libjpeg
   if (!jpeg.start()) return 0;
   KMO_JpegParallelDecoder decoder;
   if (!decoder.prepare(jpeg.cinfo, data, size)) return 0;

@@ -6,9 +6,22 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
+#include "decode/jpeg_decompressor.h"
 #include "decode/kmo_jpeg_reader.h"
+#include "fuzz/input_budget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Each decode fills a bitmap of the image, reduced to its pixel budget.
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size), "a JPEG file's decodes");
+  {
+    KMO_JpegDecompressor header;
+    if (header.readHeader(data, size)) {
+      const double pixels = double(header.cinfo.image_width) * header.cinfo.image_height;
+      kmo::fuzz::budget_pixels(std::min(pixels, 4e6) + std::min(pixels, 1e6));
+    }
+  }
   static KMO_JPEG_Reader* reader = new KMO_JPEG_Reader(0, nullptr);
   JpegItem item;
   for (int megapixels : {4, 1})

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include "fuzz/image_fuzz_input.h"
+#include "fuzz/input_budget.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_metatypes.h"
 #include "metadata/metadata_queue_item.h"
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (4u << 20)) return 0;
+  // The metadata, then a thumbnail made from a preview of up to the readers'
+  // pixel budget.
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(2 * size, double(kmo::fuzz::kFuzzPixelLimit)),
+                                      "a file's metadata and thumbnail");
   static KMO_MetadataRW* reader = new KMO_MetadataRW(1, nullptr);
   const std::vector<std::string>& extensions = kmo::test::fuzzExtensions();
   const QString path = kmo::fuzz::scratch_file(data + 1, size - 1, extensions[data[0] % extensions.size()].c_str());

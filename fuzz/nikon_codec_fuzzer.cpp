@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/input_budget.h"
 #include "fuzz/nikon_codec_input.h"
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/nikon_writer.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   namespace in = kmo::fuzz::nikon_codec;
   if (size < in::kHeaderBytes) return 0;
   const in::Header h = in::parse(data);
+  // The row decoder, then the threads.
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size, 2.0 * h.width * h.height), "a NEF stream's decodes");
   const uint8_t* stream = data + in::kHeaderBytes;
   const size_t bytes = size - in::kHeaderBytes;
   const int bits = h.fourteen ? 14 : 12;

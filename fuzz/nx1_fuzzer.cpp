@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decode/nx1_decoder.h"
+#include "fuzz/input_budget.h"
 #include "rawlib/core/corvid_const.h"
 
 namespace {
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const uint32_t width = uint32_t(data[0]) << 8 | data[1], height = uint32_t(data[2]) << 8 | data[3];
   if (uint64_t(width) * height > kMaxPixels) return 0;
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(size, double(width) * height), "an NX1 strip decode");
   DecoderParam param;
   param.fileImage = data + 4;
   param.fileSize = uint32_t(size - 4);

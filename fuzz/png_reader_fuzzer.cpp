@@ -2,6 +2,7 @@
 // pixels and as metadata only. A read with pixels must give what libpng's
 // row reader gives: the same answer, and on success the same pixels and
 // EXIF block.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "fuzz/image_fuzz_input.h"
+#include "fuzz/input_budget.h"
 
 namespace {
 
@@ -22,9 +24,21 @@ bool samePixels(const unaligned_data_t& a, const unaligned_data_t& b) {
   return true;
 }
 
+
+// The pixels of the image a PNG file's header gives, up to the readers'
+// budget; none without a header.
+double pngPixels(const uint8_t* data, size_t size) {
+  if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return 0;
+  const auto be32 = [data](size_t at) {
+    return double(uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3]);
+  };
+  return std::min(be32(16) * be32(20), double(kmo::fuzz::kFuzzPixelLimit));
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Four reads with pixels (two whole, two row by row), one of metadata.
+  const kmo::fuzz::BudgetScope budget(kmo::fuzz::budget_ms(5 * size, 4 * pngPixels(data, size)), "a PNG file's reads");
   const QString path = kmo::fuzz::scratch_file(data, size, ".png");
   std::atomic<int> run{1};
   for (quint32 flags : {0x07u, 0x1Au, 0x0Au}) {

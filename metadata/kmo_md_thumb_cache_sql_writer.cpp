@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <limits>
 #include <vector>
 
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
@@ -159,6 +160,11 @@ bool KMO_MD_ThumbCacheSQLWriter::setAsideDamaged() {
 bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   bool ok = true;
   for (const char* pragma : kPragmas) ok = run(QString::fromLatin1(pragma)) && ok;
+  // The tables and the version row are made in one transaction, which is
+  // only committed when the whole set-up succeeded: a file the writer cannot
+  // use, or whose damage shows half-way, is left as it was (and set aside
+  // byte for byte when it is damaged).
+  const bool transaction = beginTransaction();
   ok = run(QStringLiteral("CREATE TABLE IF NOT EXISTS dbversion (version integer)")) && ok;
   QSqlQuery version(database);
   if (version.exec(QStringLiteral("select version from dbversion limit 1")) && version.next()) {
@@ -174,7 +180,7 @@ bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   ok = prepared(updateLastAccess, "UPDATE lastaccess set filela=:filela where ID=:ID") && ok;
   ok = prepared(selectByKey, "SELECT ID, filesize, created, lastmod from metadata WHERE filekey=:filekey") && ok;
   ok = prepared(updateKey, "UPDATE metadata set filekey=:filekey where ID=:ID") && ok;
-  return ok;
+  return transaction ? endTransaction(ok) : ok;
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb,
@@ -282,13 +288,17 @@ bool KMO_MD_ThumbCacheSQLWriter::deleteID(qint64 id) {
 bool KMO_MD_ThumbCacheSQLWriter::cacheCleanup(int sizeMiB, int toFreeMiB, bool mayCompact) {
   const float pages = float(thumbDbNumber(database, QStringLiteral("pragma page_count"), 64));
   const float freePages = float(thumbDbNumber(database, QStringLiteral("pragma freelist_count"), -1));
+  // A free-page count the file cannot have comes from a damaged header: it
+  // tells nothing about the room inside, and nothing is deleted for it.
+  if (freePages < -1 || freePages > pages) return true;
   const float rows = float(thumbDbNumber(database, QStringLiteral("select count(*) from metadata"), -1));
   const float usedMiB = (pages - freePages) / pages * float(sizeMiB);
   const float spareMiB = float(sizeMiB) - usedMiB;
   if (spareMiB > float(toFreeMiB)) return true;
   const float perRow = qMax(usedMiB / rows, 0.001f);
-  const int count = int((float(toFreeMiB) - spareMiB) / perRow);
-  if (count < kLeastCleanupRows) return true;
+  const float wanted = (float(toFreeMiB) - spareMiB) / perRow;
+  if (!(wanted >= float(kLeastCleanupRows))) return true;  // also when the numbers make none
+  const int count = wanted < float(std::numeric_limits<int>::max()) ? int(wanted) : std::numeric_limits<int>::max();
   qDebug() << "Thumbs db cleanup, rcount=" << rows << "To free=" << count;
 
   QSqlQuery oldest(database);

@@ -10,6 +10,14 @@ int byteAt(const QByteArray& data, int i) { return static_cast<unsigned char>(da
 // Markers that stand alone, without a length.
 bool standalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9); }
 
+// The payload of an application segment: it follows the marker and the
+// length, and the segment's bytes keep the fill bytes before its marker.
+QByteArray payloadOf(const jpeg_segment_t& segment) {
+  int marker = 0;
+  while (marker + 1 < segment.bytes.size() && byteAt(segment.bytes, marker + 1) == 0xFF) ++marker;
+  return segment.bytes.mid(marker + 4);
+}
+
 }  // namespace
 
 bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
@@ -25,7 +33,11 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
     if (standalone(marker)) {
       segments.append({marker, data.mid(start, p + 2 - start)});
       p += 2;
-      if (marker == 0xD9) return true;
+      if (marker == 0xD9) {
+        // An end of image before any scan: what follows is kept whole.
+        if (p < data.size()) segments.append({0, data.mid(p)});
+        return true;
+      }
       continue;
     }
     if (p + 3 >= data.size()) return false;
@@ -43,8 +55,32 @@ bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
 
 bool jpeg_segment_is_xmp(const jpeg_segment_t& segment) {
   if (segment.marker != 0xE1) return false;
-  const QByteArray payload = segment.bytes.mid(4);
+  const QByteArray payload = payloadOf(segment);
   return payload.startsWith(kXmpId) || payload.startsWith(kExtendedXmpId);
+}
+
+bool jpeg_extended_xmp_fits(const QByteArray& data, qint64 fileSize, bool atEnd) {
+  const auto be32 = [&data](int at) {
+    return (qint64(byteAt(data, at)) << 24) | (byteAt(data, at + 1) << 16) | (byteAt(data, at + 2) << 8) |
+           byteAt(data, at + 3);
+  };
+  for (int at = data.indexOf(kExtendedXmpId); at >= 0; at = data.indexOf(kExtendedXmpId, at + 1)) {
+    if (at + kJpegExtendedXmpHeaderBytes > data.size()) {
+      if (atEnd) return false;
+      continue;
+    }
+    // After the signature: the packet's GUID, the whole's length, this
+    // part's offset in it.
+    const qint64 whole = be32(at + kExtendedXmpId.size() + 32), offset = be32(at + kExtendedXmpId.size() + 36);
+    if (whole > fileSize || offset > whole) return false;
+  }
+  return true;
+}
+
+QByteArray jpeg_segment_xmp_packet(const jpeg_segment_t& segment) {
+  if (segment.marker != 0xE1) return QByteArray();
+  const QByteArray payload = payloadOf(segment);
+  return payload.startsWith(kXmpId) ? payload.mid(kXmpId.size()) : QByteArray();
 }
 
 QByteArray jpeg_xmp_segment(const QByteArray& packet) {

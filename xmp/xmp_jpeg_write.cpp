@@ -63,6 +63,11 @@ int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& 
   // A file that does not read as a JPEG file gets a sidecar instead.
   if (!file.open(QIODevice::ReadOnly) || !jpeg_segments(file.readAll(), segments)) return XMPR_WRITTEN;
   file.close();
+  QByteArray text;
+  if (!xmpTree.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0) || !xmpTextReadsBack(text)) {
+    qDebug() << "XMP JPEG block Write, the serialised XMP does not read back" << jpegPath;
+    return XMPR_JPEG_NOT_PUT;
+  }
   const QByteArray segment = xmpSegmentFor(xmpTree);
   if (segment.isEmpty()) {
     qDebug() << "XMP JPEG block Write, XMP does not fit into the file" << jpegPath;

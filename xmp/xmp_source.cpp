@@ -1,5 +1,10 @@
 #include "xmp/xmp_source.h"
 
+#include <QFile>
+#include <QList>
+
+#include "xmp/jpeg_segments.h"
+
 #include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_complaints.h"
 #include "xmp/xmp_dates.h"
@@ -17,13 +22,53 @@ namespace {
 constexpr int kShortestSidecarName = 5;
 constexpr int kShortestSidecar = 2;
 
+// The packet of the file's XMP segment, parsed; the file's segments read
+// on their own. False when the file is no JPEG file or its packet does not
+// parse; true with an empty tree when it holds none.
+bool jpegSegmentXmp(const QString& path, KMO_XmpTree& tree) {
+  QFile file(path);
+  QList<jpeg_segment_t> segments;
+  if (!file.open(QIODevice::ReadOnly) || !jpeg_segments(file.readAll(), segments)) return false;
+  tree.erase();
+  for (const jpeg_segment_t& segment : segments) {
+    const QByteArray packet = jpeg_segment_xmp_packet(segment);
+    if (!packet.isEmpty()) return tree.parse(packet);
+  }
+  return true;
+}
+
+// Whether the toolkit's JPEG handler may read the file: it makes room for
+// the whole of extended XMP as a part's header declares it, up to 4 GB
+// whatever the file holds, so a file with a part that declares more than
+// the file holds is read on this side only.
+bool extendedXmpFitsFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return true;  // nor can the toolkit open it
+  const qint64 size = file.size();
+  QByteArray stretch;
+  for (;;) {
+    const QByteArray block = file.read(1 << 20);
+    stretch += block;
+    if (!jpeg_extended_xmp_fits(stretch, size, block.isEmpty())) return false;
+    if (block.isEmpty()) return true;
+    stretch = stretch.right(kJpegExtendedXmpHeaderBytes);
+  }
+}
+
 // The XMP inside a JPEG file: true when the file opened and its XMP could
-// be fetched (an empty tree when it holds none). A failed close or
-// serialisation leaves the XMP counted as found.
+// be fetched (an empty tree when it holds none). The toolkit's JPEG handler
+// reads the file's EXIF and IPTC data with its XMP and fails on what it
+// cannot read there, and it is not given a file whose extended XMP declares
+// more than the file holds: the XMP segment is then read on its own, and
+// packet scanning is the last way. A failed close or serialisation leaves the XMP
+// counted as found.
 bool readJpegXmp(const QString& path, KMO_XmpTree& tree, QString* packetOut) {
   KMO_XmpFile file;
-  if (!file.open(path, XMP_FILE_READ_SMART) && !file.open(path, XMP_FILE_READ_SCAN)) return false;
-  if (file.getXmp(tree) == xmp_get_t::failed) return false;
+  bool fetched = extendedXmpFitsFile(path) && file.open(path, XMP_FILE_READ_SMART) &&
+                 file.getXmp(tree) != xmp_get_t::failed;
+  if (!fetched) fetched = jpegSegmentXmp(path, tree);
+  if (!fetched) fetched = file.open(path, XMP_FILE_READ_SCAN) && file.getXmp(tree) != xmp_get_t::failed;
+  if (!fetched) return false;
   file.close();
   QByteArray text;
   if (packetOut && tree.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0, "", "", 0)) *packetOut = QString::fromUtf8(text);

@@ -240,3 +240,5 @@ bool KMO_XmpTree::serialise(QByteArray& out, uint32_t options, uint32_t padding,
   out = s.bytes();
   return true;
 }
+
+bool xmpTextReadsBack(const QByteArray& text) { return KMO_XmpTree().parse(text); }

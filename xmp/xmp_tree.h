@@ -17,6 +17,12 @@ enum class xmp_get_t { found, absent, failed };
 // Serialise options: the packet wrapper ("<?xpacket ...?>") is left out.
 constexpr uint32_t XMP_SERIALISE_NO_WRAPPER = XMP_SERIAL_OMITPACKETWRAPPER;
 
+// Whether serialised XMP parses again. The toolkit writes the names of
+// other programs' namespaces back into their declarations as they stand,
+// so a name with a quote or a markup character in it makes text that is no
+// XML: such text is never stored.
+bool xmpTextReadsBack(const QByteArray& text);
+
 class KMO_XmpTree {
  public:
   // An empty tree. Initialises the toolkit on first use.

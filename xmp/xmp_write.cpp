@@ -35,6 +35,10 @@ int storeInSidecar(const QString& imagePath, const KMO_XmpTree& tree, const KMO_
     qDebug() << "XMP Write, unknown error caught, most likely serialization error";
     return XMPR_FAILED;
   }
+  if (!xmpTextReadsBack(text)) {
+    qDebug() << "XMP Write, the serialised XMP does not read back; nothing is stored in" << name;
+    return XMPR_FAILED;
+  }
   // The sidecar keeps the text encoding another program wrote it in; one
   // that cannot be written again exactly is not overwritten.
   QByteArray old;

@@ -1,9 +1,12 @@
 #include "fileops/base/undo_copy_move.h"
 
+#include <errno.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
+#include "fileops/base/group_transfer.h"
 #include "fileops/base/transfer_debris.h"
 #include "vocab/file_attributes.h"
 #include "vocab/file_identity.h"
@@ -27,6 +30,10 @@ class UndoRun {
   // False when the loop is to stop.
   bool progressStep(int i);
   void undoPair(const KMO_Undo_filePair& pair, QStringList& failed);
+  // Moves `to` back to `from` on another file system: copied, synced and
+  // verified under a temporary name, named without replacing anything, and
+  // only then removed where it was.
+  bool moveBackAcross(const KMO_Undo_filePair& pair, bool allowLocked);
   void restoreReplaced(const KMO_Undo_filePair& pair, QStringList& failed);
   // False when the user chose to stop.
   bool reportFailures(const QStringList& failed);
@@ -123,9 +130,12 @@ void UndoRun::undoPair(const KMO_Undo_filePair& pair, QStringList& failed) {
   }
   file_attrs_t attrs;
   host.readAttrs(attrs, pair.to);
-  if (host.pref("AllowMoveLockedFiles") > 0) host.unlock(pair.to);
+  const bool allowLocked = host.pref("AllowMoveLockedFiles") > 0;
+  if (allowLocked) host.unlock(pair.to);
   if (host.exists(pair.to)) {
-    if (host.renameNoReplace(pair.to, pair.from)) {
+    // A move from another file system (a card, a second disk) went as a
+    // copy and a removal; its undo goes back the same way.
+    if (host.renameNoReplace(pair.to, pair.from) || (errno == EXDEV && moveBackAcross(pair, allowLocked))) {
       host.restoreAttrs(attrs, pair.from);
     } else {
       host.restoreAttrs(attrs, pair.to);
@@ -133,6 +143,20 @@ void UndoRun::undoPair(const KMO_Undo_filePair& pair, QStringList& failed) {
     }
   }
   restoreReplaced(pair, failed);
+}
+
+bool UndoRun::moveBackAcross(const KMO_Undo_filePair& pair, bool allowLocked) {
+  KMO_Undo_filePair back;
+  back.from = pair.to;
+  back.to = pair.from;
+  back.kind = -1;
+  int error = 0;
+  const QList<KMO_Undo_filePair> done =
+      copyOrMoveFileGroup({back}, QFileInfo(pair.from).absolutePath(), true, 0, true, allowLocked, &error);
+  if (done.size() == 1 && error == KMO_TRANSFER_DONE) return true;
+  host.log(QStringLiteral("Undo: %1 could not be moved back to %2 across file systems: %3")
+               .arg(pair.to, pair.from, kmo_transfer_error_text(error)));
+  return false;
 }
 
 // The file the copy or move replaced takes its name back; when that name

@@ -288,6 +288,69 @@ TEST(ThumbsDatabase, ADamagedFileIsSetAsideAndANewOneIsMade) {
   }
 }
 
+// Another program's database under the name, with tables of its own: whole,
+// the writer refuses it; with a page SQLite finds broken only once it reads
+// the version, it is set aside. Either way the file is left as it was, also
+// where the tables the writer makes would have fitted beside the others.
+TEST(ThumbsDatabase, AFileTheWriterCannotUseIsLeftAsItWasAndSetAsideWhenDamaged) {
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken);
+    ThumbDbFolder folder;
+    qint64 versionPage = 0;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("OtherProgram"));
+      db.setDatabaseName(folder.dbFile());
+      ASSERT_TRUE(db.open());
+      for (const char* statement : {"PRAGMA page_size = 512", "CREATE TABLE metadata(name TEXT, value BLOB)",
+                                    "CREATE TABLE dbversion(version TEXT)", "INSERT INTO dbversion VALUES('two')"})
+        ASSERT_TRUE(QSqlQuery(db).exec(QString::fromLatin1(statement))) << statement;
+      versionPage = thumbDbNumber(db, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name='dbversion'"), 0);
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("OtherProgram"));
+    ASSERT_GT(versionPage, 1);
+    QByteArray file = fileBytes(folder.dbFile());
+    if (broken) file[int((versionPage - 1) * 512)] = '\x01';  // no page type
+    ASSERT_TRUE(putBytes(folder.dbFile(), file));
+
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    const QString opened = writer.reopenDB(folder.dbFolder());
+    const QStringList aside = QDir(folder.dbFolder()).entryList({"KMOThumbs.db.damaged-*"}, QDir::Files);
+    if (broken) {
+      EXPECT_EQ(opened, folder.dbFile());
+      ASSERT_EQ(aside.size(), 1);
+      EXPECT_EQ(fileBytes(QDir(folder.dbFolder()).filePath(aside.first())), file);
+    } else {
+      EXPECT_TRUE(opened.isEmpty());
+      EXPECT_TRUE(aside.isEmpty());
+      EXPECT_EQ(fileBytes(folder.dbFile()), file);
+    }
+  }
+}
+
+// A free-page count in the file's header that the file cannot have (a
+// damaged header, read by SQLite as a negative number) tells nothing about
+// the room inside: the cleanup deletes nothing for it, and its arithmetic
+// stays within its numbers (the sanitizer build checks the conversions).
+TEST(ThumbsDatabase, CleanupDeletesNothingForAFreePageCountTheFileCannotHave) {
+  ThumbDbFolder folder;
+  const QStringList files = folder.addFiles(40);
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+    for (const QString& file : files) ASSERT_TRUE(writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+  }
+  QByteArray file = fileBytes(folder.dbFile());
+  file.replace(36, 4, QByteArray("\xB3\x0E\x22\x70", 4));  // 3004039280 free pages
+  ASSERT_TRUE(putBytes(folder.dbFile(), file));
+  ASSERT_LT(folder.number(QStringLiteral("pragma freelist_count")), 0);
+
+  KMO_MD_ThumbCacheSQLWriter writer(2);
+  ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  EXPECT_TRUE(writer.cacheCleanup(1, 1, true));
+  EXPECT_EQ(folder.rows("metadata"), 40);
+}
+
 // The database holds thumbnails of the user's photos: it and the journal
 // SQLite makes beside it are the user's alone, also where an earlier
 // version left them open to others.

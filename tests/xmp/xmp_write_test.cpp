@@ -476,6 +476,33 @@ TEST(XMPWrite, SidecarThatLostToTheEmbeddedXMPStays) {
   expectProperties(treeInJpeg(jpeg), {{XMP, "Rating", "4"}, {XMP, "Label", "-"}});
 }
 
+// Another program's namespace whose name holds characters the toolkit writes
+// back into its declaration as they stand (a double quote inside a name
+// given in single quotes): the text it makes is no XML. Such a write stores
+// nothing, in a sidecar or in a JPEG file, and leaves the file as it was.
+TEST(XMPWrite, XmpThatWouldNotReadBackIsNotStored) {
+  const QByteArray xmp =
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+      "<rdf:Description rdf:about='' xmlns:odd='http://example.com/\"quoted\"/'><odd:Keep>value</odd:Keep>"
+      "</rdf:Description></rdf:RDF></x:xmpmeta>";
+  ASSERT_TRUE(KMO_XmpTree().parse(xmp));
+  for (const bool jpeg : {false, true}) {
+    SCOPED_TRACE(jpeg);
+    QTemporaryDir dir;
+    const QString image = dir.filePath(jpeg ? "q.jpg" : "q.CR2");
+    const QString kept = jpeg ? image : dir.filePath("q.xmp");
+    if (jpeg)
+      ASSERT_FALSE(kmo::test::writeBytes(image, kmo::test::jpegWithXmp(xmp)).isEmpty());
+    else
+      put(kept, xmp);
+    const QByteArray before = kmo::test::readBytes(kept);
+    EXPECT_EQ(writeRating(image, 3, jpeg ? jpegConfig() : defaultConfig()),
+              jpeg ? XMPR_JPEG_NOT_PUT : XMPR_FAILED);
+    EXPECT_EQ(kmo::test::readBytes(kept), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+  }
+}
+
 TEST(XMPWrite, JpegThatCannotTakeTheXMP) {
   struct row_t {
     const char* what;

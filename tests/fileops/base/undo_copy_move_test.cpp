@@ -1,12 +1,14 @@
 #include "fileops/base/undo_copy_move.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QMap>
 
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
+#include "fileops/base/kmo_transfer_io.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
 #include "vocab/kmo_undo_record.h"
@@ -179,6 +181,46 @@ TEST(UndoCopyMove, BusyLockAndEmptyRecord) {
   EXPECT_TRUE(f.host.logLines.contains("undoCopy: File processing in progress, could not copy files"));
   EXPECT_EQ(entries(f.dst.path()).size(), 1);
   EXPECT_TRUE(runUndoMove(f.host, KMO_Undo_record(), true));
+}
+
+// A move onto another file system (the destination under /dev/shm) and its
+// undo: the files come back byte for byte and leave nothing behind; when the
+// way back fails, the box says so and the moved files stay whole.
+TEST(UndoMoveCrossDevice, FilesComeBackFromAnotherFileSystem) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "copies damaged on the way back" : "plain");
+    TempImageFolder src;
+    QTemporaryDir dst(QStringLiteral("/dev/shm/kmo-XXXXXX"));
+    struct stat a, b;
+    if (!dst.isValid() || ::stat(QFile::encodeName(src.path()).constData(), &a) != 0 ||
+        ::stat(QFile::encodeName(dst.path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
+      GTEST_SKIP() << "/dev/shm is missing or on the same device as the source folder";
+    CancellingHost host;
+    for (const char* name : {"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2"}) {
+      host.rows << src.add(name, QByteArray(name).repeated(100));
+      host.checked << host.rows.last();
+    }
+    runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+    ASSERT_EQ(host.stored.size(), 1);
+    ASSERT_TRUE(entries(src.path()).isEmpty());
+    ASSERT_EQ(entries(dst.path()).size(), 3);
+    {
+      KMO_FaultyTransferIO io({}, damaged);
+      KMO_ScopedTransferIO scoped(&io);
+      EXPECT_TRUE(runUndoMove(host, host.stored.first(), false));
+    }
+    const QDir from(damaged ? dst.path() : src.path());
+    EXPECT_EQ(entries(from.path()), QStringList({"IMG_1.CR2", "IMG_1.JPG", "IMG_2.CR2"}));
+    for (const QString& name : entries(from.path()))
+      EXPECT_EQ(content(from.filePath(name)), name.toLatin1().repeated(100));
+    EXPECT_TRUE(entries(damaged ? src.path() : dst.path()).isEmpty());
+    if (damaged) {
+      ASSERT_FALSE(host.questions.isEmpty());
+      EXPECT_EQ(host.questions.first().title, "Unable to move files back");
+    } else {
+      EXPECT_TRUE(host.questions.isEmpty());
+    }
+  }
 }
 
 }  // namespace

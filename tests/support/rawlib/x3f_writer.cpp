@@ -283,10 +283,11 @@ X3fOpened open_x3f(std::vector<uint8_t> bytes, unsigned specials) {
   return o;
 }
 
-void run_x3f_file(const uint8_t* data, size_t size) {
+void run_x3f_file(const uint8_t* data, size_t size, const std::function<void(const Corvid&)>& opened) {
   Corvid c(2);
   c.imgdata.options.max_raw_memory_mb = 64;
   if (c.open_buffer(data, size) != CORVID_SUCCESS) return;
+  if (opened) opened(c);
   c.unpack();
   c.unpack_thumb();
 }

@@ -4,6 +4,7 @@
 // encoders of the two raw codings, Huffman-coded rows and TRUE planes, for
 // any prefix code the test chooses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,8 +107,9 @@ struct X3fOpened {
 X3fOpened open_x3f(std::vector<uint8_t> bytes, unsigned specials = 0);
 
 // Opens bytes as a file with a raw-memory limit of 64 MiB, unpacks its raw
-// data and loads its preview (whole-file inputs of the loader fuzz driver).
-void run_x3f_file(const uint8_t* data, size_t size);
+// data and loads its preview (whole-file inputs of the loader fuzz driver);
+// `opened`, when given, learns the opened object before the unpacking.
+void run_x3f_file(const uint8_t* data, size_t size, const std::function<void(const Corvid&)>& opened = {});
 // Small X3F files of every raw coding, layout and preview kind, one whose
 // coded rows run past the section body among them: the fuzz driver's seeds.
 std::vector<std::vector<uint8_t>> x3f_seed_files();

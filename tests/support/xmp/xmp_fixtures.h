@@ -63,6 +63,19 @@ inline std::vector<uint8_t> xmpApp1(const QByteArray& packet) {
   return data;
 }
 
+// The GUID the fixtures' extended XMP goes by.
+inline const char* const kExtendedXmpGuid = "04B9E48040A30A6308713BD1E4223B41";
+
+// The header of a part of extended XMP in its APP1 segment: signature,
+// GUID, the whole's length and the part's offset in it.
+inline QByteArray extendedXmpHeader(quint32 whole, quint32 offset) {
+  QByteArray h("http://ns.adobe.com/xmp/extension/\0", 35);
+  h += kExtendedXmpGuid;
+  for (quint32 v : {whole, offset})
+    for (int shift = 24; shift >= 0; shift -= 8) h += char((v >> shift) & 0xFF);
+  return h;
+}
+
 // A small JPEG file's bytes; with a packet, carrying it in an APP1 segment.
 inline std::vector<uint8_t> jpegWithXmp(const QByteArray& packet = QByteArray()) {
   JpegRecipe recipe;

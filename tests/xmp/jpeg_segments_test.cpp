@@ -1,0 +1,140 @@
+#include "xmp/jpeg_segments.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/xmp/xmp_fixtures.h"
+#include "vocab/kmo_prefs.h"
+#include "xmp/xmp_config_from_settings.h"
+#include "xmp/xmp_file.h"
+#include "xmp/xmp_namespaces.h"
+#include "xmp/xmp_write.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_jpeg_segments_test {
+
+namespace {
+
+using kmo::test::xmpPacket;
+
+// The APP1 segment of a packet with `fill` fill bytes before its marker.
+QByteArray xmpSegmentWithFill(const QByteArray& packet, int fill) {
+  return QByteArray(fill, '\xFF') + jpeg_xmp_segment(packet);
+}
+
+// A JPEG file of the test writer with `extra` put in before its first
+// table.
+QByteArray jpegWith(const QByteArray& extra) {
+  const std::vector<uint8_t> j = kmo::test::jpegWithXmp();
+  const QByteArray file(reinterpret_cast<const char*>(j.data()), int(j.size()));
+  QList<jpeg_segment_t> segments;
+  EXPECT_TRUE(jpeg_segments(file, segments));
+  QByteArray out;
+  bool placed = false;
+  for (const jpeg_segment_t& s : segments) {
+    if (s.marker == 0xDB && !placed) out += extra;
+    placed = placed || s.marker == 0xDB;
+    out += s.bytes;
+  }
+  return out;
+}
+
+int xmpSegmentsIn(const QByteArray& file) {
+  QList<jpeg_segment_t> segments;
+  EXPECT_TRUE(jpeg_segments(file, segments));
+  int count = 0;
+  for (const jpeg_segment_t& s : segments) count += jpeg_segment_is_xmp(s);
+  return count;
+}
+
+// Fill bytes may stand before any marker. The XMP segment behind them is the
+// file's XMP all the same: it is the one a write replaces, so that no reader
+// finds the old rating beside the new one.
+TEST(JpegSegments, AnXmpSegmentBehindFillBytesIsReplacedByTheWrite) {
+  for (int fill : {1, 3}) {
+    SCOPED_TRACE(fill);
+    const QByteArray file = jpegWith(xmpSegmentWithFill(xmpPacket({{"xmp:Rating", "1"}}), fill));
+    QList<jpeg_segment_t> segments;
+    ASSERT_TRUE(jpeg_segments(file, segments));
+    EXPECT_EQ(xmpSegmentsIn(file), 1);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.jpg"));
+    ASSERT_FALSE(kmo::test::writeBytes(path, file).isEmpty());
+    KMO_XMPWConfig config = makeXMPConfigFromSettings(KMO_Prefs(), 1);
+    config.flags |= XMPW_WRITE_JPEG;
+    XMPData data;
+    data.rating = 4;
+    ASSERT_EQ(writeXMPData(path, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr),
+              XMPR_WRITTEN);
+    const QByteArray written = kmo::test::readBytes(path);
+    EXPECT_EQ(xmpSegmentsIn(written), 1);
+    EXPECT_EQ(jpegWith(QByteArray()), [&] {
+      QList<jpeg_segment_t> parts;
+      jpeg_segments(written, parts);
+      QByteArray rest;
+      for (const jpeg_segment_t& s : parts)
+        if (!jpeg_segment_is_xmp(s)) rest += s.bytes;
+      return rest;
+    }()) << "the image data changed";
+    KMO_XmpFile reader;
+    KMO_XmpTree tree;
+    ASSERT_TRUE(reader.open(path, XMP_FILE_READ_SMART));
+    ASSERT_EQ(reader.getXmp(tree), xmp_get_t::found);
+    int32_t rating = 0;
+    EXPECT_EQ(tree.getInt(xmp_basic_namespace_uri, "Rating", rating), xmp_get_t::found);
+    EXPECT_EQ(rating, 4);
+  }
+}
+
+// An end-of-image marker before any scan ends the segments the write may
+// touch; everything from it on (here the whole image) stays byte for byte.
+TEST(JpegSegments, WhatFollowsAnEarlyEndOfImageStaysByteForByte) {
+  const QByteArray image = jpegWith(QByteArray());
+  const QByteArray file = QByteArray("\xFF\xD8\xFF\xFE\x00\x06note\xFF\xD9", 12) + image.mid(2);
+  QList<jpeg_segment_t> segments;
+  ASSERT_TRUE(jpeg_segments(file, segments));
+  QByteArray joined;
+  for (const jpeg_segment_t& s : segments) joined += s.bytes;
+  EXPECT_EQ(joined, file);
+
+  const QByteArray segment = jpeg_xmp_segment(xmpPacket({{"xmp:Rating", "3"}}));
+  const QByteArray written = jpeg_with_xmp_segment(segments, segment);
+  const int at = written.indexOf(segment);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(written.left(at) + written.mid(at + segment.size()), file);
+}
+
+using kmo::test::extendedXmpHeader;
+
+// A part of extended XMP fits when its header declares a whole the file can
+// hold and a place inside that whole; a header cut by the end of a stretch
+// is judged with the next one, and at the end of the file does not fit.
+TEST(JpegSegments, ExtendedXmpFitsOnlyWhereItsHeaderDeclaresWhatTheFileHolds) {
+  const QByteArray around(40, 'x');
+  const struct {
+    const char* what;
+    QByteArray data;
+    qint64 fileSize;
+    bool atEnd, fits;
+  } cases[] = {
+      {"no extended XMP", around, 1000, true, true},
+      {"a whole inside the file", around + extendedXmpHeader(900, 0) + around, 1000, true, true},
+      {"its last part", around + extendedXmpHeader(1000, 1000) + around, 1000, true, true},
+      {"a whole beyond the file", around + extendedXmpHeader(1001, 0) + around, 1000, true, false},
+      {"a whole of nearly 4 GB", around + extendedXmpHeader(0xA5A5A5A5, 0) + around, 1000, true, false},
+      {"an offset beyond the whole", around + extendedXmpHeader(500, 501) + around, 1000, true, false},
+      {"a sound part, then one beyond the file",
+       extendedXmpHeader(10, 0) + around + extendedXmpHeader(0xFFFFFFFF, 0), 1000, true, false},
+      {"a header cut by the end of a stretch", around + extendedXmpHeader(1001, 0).left(50), 1000, false, true},
+      {"a header cut by the end of the file", around + extendedXmpHeader(100, 0).left(50), 1000, true, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(jpeg_extended_xmp_fits(c.data, c.fileSize, c.atEnd), c.fits) << c.what;
+}
+
+}  // namespace
+
+}  // namespace xmp_jpeg_segments_test
