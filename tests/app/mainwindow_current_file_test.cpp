@@ -26,6 +26,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
@@ -228,10 +229,17 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   ASSERT_TRUE(oe && peak);
   oe->setEnabled(true);
   peak->setEnabled(true);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.exposureMinus && bb.exposurePlus && bb.exposureValue);
+  for (QWidget* w : {static_cast<QWidget*>(bb.exposureMinus), static_cast<QWidget*>(bb.exposurePlus),
+                     static_cast<QWidget*>(bb.exposureValue)})
+    w->setEnabled(true);
+  bb.exposureValue->setText(QStringLiteral("+0.3"));
   window.gui().centralStack->setCurrentIndex(1);
   window.imageControls().setGridControls();
   EXPECT_TRUE(oe->isEnabled());
   EXPECT_TRUE(peak->isEnabled());
+  EXPECT_TRUE(bb.exposurePlus->isEnabled());
 
   window.resize(1200, 800);
   window.show();
@@ -246,6 +254,11 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   window.imageControls().setGridControls();
   EXPECT_FALSE(oe->isEnabled());
   EXPECT_FALSE(peak->isEnabled());
+  // The grid shows no image: the exposure controls are off and say so.
+  EXPECT_FALSE(bb.exposureMinus->isEnabled());
+  EXPECT_FALSE(bb.exposurePlus->isEnabled());
+  EXPECT_FALSE(bb.exposureValue->isEnabled());
+  EXPECT_EQ(bb.exposureValue->text(), QStringLiteral("N/A"));
   ASSERT_TRUE(window.gui().bottomBar.wbTuneButton);
   EXPECT_EQ(window.gui().bottomBar.wbTuneButton->toolTip(), "White balance tune disabled: not a RAW image");
   EXPECT_TRUE(window.gui().bottomBar.wbTuneButton->text().isEmpty());

@@ -247,6 +247,25 @@ TEST_F(ShownWindow, FullScreenMarkFollowsAWindowCoveringItsScreen) {
   EXPECT_TRUE(back()->isEnabled());
 }
 
+// A mouse button given a command runs it from every window of the grid,
+// the primary one and each secondary one; a disabled command does not run.
+TEST_F(ShownWindow, AMouseCommandRunsFromEveryWindowOfTheGrid) {
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  for (int w = -1; w < 3; ++w) {
+    ASSERT_FALSE(window.isFullScreen()) << w;
+    emit grid->view(w)->ev_mouseclick(QStringLiteral("Fullscreen"), QPoint(5, 5));
+    settle();
+    EXPECT_TRUE(window.isFullScreen()) << "window " << w;
+    if (window.isFullScreen()) window.layoutController()->fullScreen();
+    settle();
+  }
+  action("Fullscreen")->setEnabled(false);
+  emit grid->view(1)->ev_mouseclick(QStringLiteral("Fullscreen"), QPoint(5, 5));
+  settle();
+  EXPECT_FALSE(window.isFullScreen());
+  action("Fullscreen")->setEnabled(true);
+}
+
 TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   double second = 1.0;

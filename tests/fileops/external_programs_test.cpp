@@ -22,6 +22,7 @@
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_ext_existing_prog_data_model.h"
 #include "fileops/kmo_external_progs_dialog.h"
+#include "tests/support/unplaced_widgets.h"
 #include "fileops/kmo_launcher.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "vocab/kmo_prefs.h"
@@ -58,6 +59,17 @@ QStringList headers(const KMO_ExternalProgsDialog& dialog) {
 
 QComboBox* comboOf(KMO_ExternalProgsDialog& dialog, int r) {
   return qobject_cast<QComboBox*>(dialog.view->indexWidget(dialog.model->index(r, 0)));
+}
+
+// Every control of the dialog is laid out in each of its modes.
+TEST(ExternalProgsDialog, EveryControlIsLaidOut) {
+  const QList<extExistingProgInfo_t> rows = {row("/A/CS6.app", true, 6, "/A/PS 2024.app", 2024),
+                                             row("", false, -1, "", -1)};
+  for (int mode : {2, 6, 13}) {
+    KMO_ExternalProgsDialog dialog("t", "<h3>h</h3>", "f", rows, mode, nullptr);
+    const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+    EXPECT_TRUE(unplaced.isEmpty()) << mode << ": " << qPrintable(unplaced.join("; "));
+  }
 }
 
 TEST(ExternalProgsDialog, ButtonsColumnsAndChoicesPerMode) {

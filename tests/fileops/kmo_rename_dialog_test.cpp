@@ -3,7 +3,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/unplaced_widgets.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ TEST(RenameDialog, StoredOptionsAreRestored) {
 #include <QPushButton>
 #include <QSpinBox>
 #include <QDialogButtonBox>
+#include <QSet>
 #include <QStandardItemModel>
 
 namespace {
@@ -49,6 +54,16 @@ bool entryEnabled(const KMO_RenameDialog& d, int id) {
   for (int i = 0; i < d.tokenBox->count(); ++i)
     if (d.tokenBox->itemData(i, Qt::UserRole + 1).toInt() == id) return model->item(i)->isEnabled();
   return false;
+}
+
+// Every box, field and button of the dialog is laid out, the extended ones
+// too: none is a loose child drawn over the others or not at all.
+TEST(RenameDialog, EveryControlIsLaidOut) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({"a/Fn/"}, true, true, true, true, "trip_/3d/");
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 3, 1, 5);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
 }
 
 TEST(RenameDialog, TheSampleFollowsThePatternAndRefusesErrors) {
@@ -93,6 +108,34 @@ TEST(RenameDialog, ReturnInAPatternThatGivesNoNameSaysWhy) {
     EXPECT_TRUE(shown[1].contains("a token without a name"));
     EXPECT_NE(dialog.result(), QDialog::Accepted);
   }
+}
+
+// The token picker lists headings that cannot be picked and, under them,
+// the tokens, each with its id; it starts at the first token.
+TEST(RenameDialog, TheTokenPickerOffersTokensUnderHeadingsThatCannotBePicked) {
+  KMO_RenameDialog dialog(nullptr);
+  auto* model = qobject_cast<QStandardItemModel*>(dialog.tokenBox->model());
+  ASSERT_TRUE(model);
+  int headings = 0, tokens = 0, firstToken = -1;
+  QSet<int> ids;
+  for (int i = 0; i < dialog.tokenBox->count(); ++i) {
+    const bool heading = dialog.tokenBox->itemText(i).startsWith(QLatin1String("--"));
+    const QVariant id = dialog.tokenBox->itemData(i, Qt::UserRole + 1);
+    EXPECT_TRUE(id.isValid()) << i;
+    EXPECT_EQ(model->item(i)->isEnabled(), !heading) << qPrintable(dialog.tokenBox->itemText(i));
+    if (heading) {
+      ++headings;
+      continue;
+    }
+    ++tokens;
+    if (firstToken < 0) firstToken = i;
+    EXPECT_FALSE(ids.contains(id.toInt())) << qPrintable(dialog.tokenBox->itemText(i));
+    ids.insert(id.toInt());
+    EXPECT_EQ(QStringLiteral("  ") + dialog.tokenBox->itemData(i).toString(), dialog.tokenBox->itemText(i));
+  }
+  EXPECT_GT(headings, 0);
+  EXPECT_GT(tokens, headings);
+  EXPECT_EQ(dialog.tokenBox->currentIndex(), firstToken);
 }
 
 TEST(RenameDialog, SeveralFilesNeedAToken) {
@@ -191,6 +234,40 @@ TEST(RenameDialog, TheLastUsedPatternAppliesAsAsked) {
   dialog.patternEdit->setText("plain");
   dialog.tryStoreLastUsedPattern();
   EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+}
+
+// The dialog's boxes and buttons clicked as a user does: "Extended" shows
+// the extended controls, "Also for single file" puts the last used pattern
+// into a single file's field, the history box takes the place of the field
+// with its text, and the reset button starts the sequence at 1 again.
+TEST(RenameDialog, ItsBoxesAndButtonsActWhenClicked) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({"old_/Fn/"}, false, false, true, false, "trip_/3d/");
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  ASSERT_EQ(dialog.patternEdit->text(), "a");
+  EXPECT_TRUE(dialog.tokenBox->isHidden());
+
+  dialog.extendedCheck->click();
+  EXPECT_FALSE(dialog.tokenBox->isHidden());
+  EXPECT_FALSE(dialog.sequenceSpin->isHidden());
+  EXPECT_EQ(dialog.patternEdit->text(), "a");
+
+  dialog.useLastSingleCheck->click();
+  EXPECT_EQ(dialog.patternEdit->text(), "trip_/3d/");
+
+  dialog.historyCheck->click();
+  EXPECT_TRUE(dialog.patternEdit->isHidden());
+  EXPECT_FALSE(dialog.historyBox->isHidden());
+  EXPECT_EQ(dialog.historyBox->currentText(), "trip_/3d/");
+  dialog.historyCheck->click();
+  EXPECT_FALSE(dialog.patternEdit->isHidden());
+
+  dialog.sequenceSpin->setValue(7);
+  QTest::mouseClick(dialog.resetSequenceButton, Qt::LeftButton);
+  EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+
+  dialog.extendedCheck->click();
+  EXPECT_TRUE(dialog.tokenBox->isHidden());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/unplaced_widgets.h"
 
 namespace {
 
@@ -21,6 +22,16 @@ QStringList labelTexts(const QWidget& dialog) {
   QStringList texts;
   for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
   return texts;
+}
+
+// Every field, box and button of a single file's and a batch's editor is
+// laid out.
+TEST(IPTCEdit, EveryControlIsLaidOut) {
+  for (int count : {1, 5}) {
+    KMO_IPTCEdit dialog(count, 3, shared(0, "Title", "Desc"), {}, 14, nullptr);
+    const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+    EXPECT_TRUE(unplaced.isEmpty()) << count << ": " << qPrintable(unplaced.join("; "));
+  }
 }
 
 TEST(IPTCEdit, LayoutFollowsTheCountAndTheSharedValues) {

@@ -8,6 +8,7 @@
 
 #include "panels/base/status_bar_items.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/unplaced_widgets.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ std::function<int(KMO_SB_Editor&)> clicks(const QStringList& names) {
     }
     return editor.result();
   };
+}
+
+TEST(SbEditor, EveryItemsButtonsAreLaidOut) {
+  KMO_SB_Editor editor(statusBarDefaults(), nullptr);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&editor);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
 }
 
 TEST(SbEditor, BuildsOneRowOfThreeRadioButtonsPerItem) {

@@ -23,10 +23,24 @@
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "tests/support/unplaced_widgets.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
 namespace {
+
+// Every group and control the pages make is laid out on its page: none is
+// left a loose child drawn over the others or not at all.
+TEST(PrefsDialog, EveryGroupAndControlOfEveryPageIsLaidOut) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  for (int i = 0; i < dialog.pages.size(); ++i) {
+    SCOPED_TRACE(dialog.sectionList->item(i)->text().toStdString());
+    const QStringList unplaced = kmo::test::unplacedWidgets(dialog.pages.at(i));
+    EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
+  }
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
+}
 
 TEST(PrefsDialog, SectionsAndPagesAreIndexedAlike) {
   KMO_Prefs_Dialog dialog(nullptr);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +44,23 @@ class SortFilterPanelTest : public ::testing::Test {
   QAction toggle{QStringLiteral("Sort & Filter")};
   KMO_SortFilterPanel* panel = nullptr;
 };
+
+// The refresh button's menu: "Re-read current folder" asks for the folder
+// listed again (2), "Forced full metadata read" for its metadata read anew
+// too (0x2008).
+TEST_F(SortFilterPanelTest, TheRefreshMenuAsksForEachEntrysRefresh) {
+  QSignalSpy refreshes(panel, &KMO_SortFilterPanel::refreshFolderPressed);
+  ASSERT_TRUE(panel->refreshButton->menu());
+  const QList<QAction*> entries = panel->refreshButton->menu()->actions();
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0]->text(), "Re-read current folder");
+  EXPECT_EQ(entries[1]->text(), "Forced full metadata read");
+  entries[0]->trigger();
+  entries[1]->trigger();
+  ASSERT_EQ(refreshes.size(), 2);
+  EXPECT_EQ(refreshes[0][0].toUInt(), 2u);
+  EXPECT_EQ(refreshes[1][0].toUInt(), 0x2008u);
+}
 
 TEST_F(SortFilterPanelTest, SortMenuKeepsOneKeyAndItsModifiers) {
   QSignalSpy orders(panel, &KMO_SortFilterPanel::sortOrderChanged);

@@ -6,6 +6,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "tests/support/unplaced_widgets.h"
+
+TEST(CopySettingsMaskDialog, EveryBoxIsLaidOut) {
+  KMO_CopySettingsMaskDialog dialog(nullptr);
+  const QStringList unplaced = kmo::test::unplacedWidgets(&dialog);
+  EXPECT_TRUE(unplaced.isEmpty()) << qPrintable(unplaced.join("; "));
+}
 
 TEST(CopySettingsMaskDialog, NewDialogHasEveryGroupCheckedInOrder) {
   KMO_CopySettingsMaskDialog dialog(nullptr);

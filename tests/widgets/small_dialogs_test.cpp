@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "widgets/kmo_combo_auto_popup.h"
+#include "widgets/kmo_filter_setup_dialog.h"
+#include "widgets/kmo_subfolder_selection_dialog.h"
 #include "widgets/kmo_folder_validator.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_run_benchmark_dialog.h"
@@ -25,6 +27,7 @@
 #include "widgets/kmo_updates.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/unplaced_widgets.h"
 
 namespace {
 
@@ -54,6 +57,24 @@ TEST(Splash, WindowAsLightAsStandardGreyCountsAsDark) {
   splash.setpix(windowColour(QColor(0xa0, 0xa0, 0xa4)));
   EXPECT_TRUE(log.contains(QStringLiteral("Using dark icon for splash")));
   EXPECT_TRUE(splash.styleSheet().contains(QStringLiteral("gray")));
+}
+
+// Every group, box and button the shared dialogs make is laid out: none is
+// a loose child drawn over the others or not at all.
+TEST(SharedDialogs, EveryControlIsLaidOut) {
+  KMO_ScrollDialog scroll(QStringLiteral("x"), QStringLiteral("t"), QStringLiteral("Header"), nullptr, true, true,
+                          500, 300);
+  KMO_subfolderDialog subfolder(nullptr);
+  KMO_Slideshow_dialog slideshow(nullptr);
+  KMO_RunBenchmarkDialog benchmark(0, nullptr);
+  KMO_SubfolderSelectionDialog selection("/x", 3, 100, 10000, nullptr);
+  KMO_FilterSetupDialog filterNew(1, true, QString(), nullptr, nullptr);
+  KMO_FilterSetupDialog filterEdit(2, false, QString(), nullptr, nullptr);
+  for (const QDialog* d : std::initializer_list<const QDialog*>{&scroll, &subfolder, &slideshow, &benchmark,
+                                                                 &selection, &filterNew, &filterEdit}) {
+    const QStringList unplaced = kmo::test::unplacedWidgets(d);
+    EXPECT_TRUE(unplaced.isEmpty()) << d->metaObject()->className() << ": " << qPrintable(unplaced.join("; "));
+  }
 }
 
 TEST(ScrollDialog, LayoutFollowsHeaderAndButtons) {

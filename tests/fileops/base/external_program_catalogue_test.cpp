@@ -111,6 +111,8 @@ TEST(ProgramCatalogue, WithoutARootNothingIsFoundAndAnExecutableQualifies) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.close();
   EXPECT_FALSE(getProgInfo(tool).exists);
+  // A folder is searchable, not a program.
+  EXPECT_FALSE(getProgInfo(dir.path()).exists);
   file.setPermissions(file.permissions() | QFile::ExeOwner);
   const extExistingProgInfo_t info = getProgInfo(tool + "|-x");
   EXPECT_TRUE(info.exists);

@@ -1,7 +1,9 @@
 #include "rawlib/core/dng_area_task.h"
+#include "rawlib/core/dng_errors.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,42 @@ TEST(DngAreaTask, OneThreadWalksTheTilesRowByRowAndSniffsBeforeEach) {
   }
   EXPECT_EQ(stopped.tiles.size(), 2u);
   EXPECT_EQ(stopped.finished, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The checked 32-bit sums and differences: every result that fits comes
+// back, the first one past either end raises the overflow error with the
+// caller's text.
+TEST(DngCheckedArithmetic, ResultsUpToTheLimitsPassAndOnePastRaisesTheError) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    bool add;
+    int32_t a, b;
+    bool fits;
+    int32_t result;
+  } cases[] = {
+      {true, kMax - 1, 1, true, kMax},  {true, kMax, 1, false, 0},   {true, kMin + 1, -1, true, kMin},
+      {true, kMin, -1, false, 0},       {true, -5, 3, true, -2},     {false, kMin + 1, 1, true, kMin},
+      {false, kMin, 1, false, 0},       {false, kMax - 1, -1, true, kMax}, {false, kMax, -1, false, 0},
+      {false, 0, kMin, false, 0},       {false, -1, kMin, true, kMax}, {false, 7, 9, true, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.add ? "add " : "sub ") << c.a << ", " << c.b);
+    if (c.fits) {
+      EXPECT_EQ(c.add ? SafeInt32Add(c.a, c.b) : SafeInt32Sub(c.a, c.b), c.result);
+      continue;
+    }
+    try {
+      c.add ? SafeInt32Add(c.a, c.b, "sum too large") : SafeInt32Sub(c.a, c.b, "difference too large");
+      ADD_FAILURE() << "no error raised";
+    } catch (const dng_exception& e) {
+      EXPECT_EQ(e.ErrorCode(), dng_error_unknown);
+      EXPECT_STREQ(e.what(), c.add ? "sum too large" : "difference too large");
+    }
+  }
 }
 
 }  // namespace

@@ -228,6 +228,43 @@ TEST(NormalizedModel, BodyAndLensClassesByMakerAndModel) {
   }
 }
 
+struct NamedBodyCase {
+  const char* make;
+  const char* model;
+  const char* body;   // the body name the maker notes gave
+  const char* extra;  // the back's model text
+  unsigned short camera_format, camera_mount;
+  const char* body_out;
+};
+
+// Medium-format bodies and backs are told by the body name of their maker
+// notes or by the back's model text, not by the model alone.
+TEST(NormalizedModel, BodyNamesAndBackTextsGiveTheFormatAndMount) {
+  const NamedBodyCase cases[] = {
+      {"Hasselblad", "CFV-50", "Hasselblad 503CW", "", 12, 15, "Hasselblad 503CW"},
+      {"Hasselblad", "CFV-50", "Hasselblad 2000FC", "", 12, 15, "Hasselblad 2000FC"},
+      {"Phase One", "IQ180", "XF", "", 11, 24, "XF"},
+      {"Phase One", "IQ180", "645DF+", "", 11, 24, "645DF+"},
+      {"Leaf", "Aptus 75", "Sinarback", "", 14, 41, "Sinarback shutter system"},
+      {"FUJIFILM", "DBP for GX680", "", "", 21, 12, "Fujifilm GX680"},
+      {"Kodak", "DCS Pro Back", "", "PB645M", 11, 24, "Mamiya 645"},
+      {"Kodak", "DCS Pro Back", "", "PB645H", 11, 14, "Hasselblad H1/H2"},
+      {"Kodak", "DCS Pro Back", "", "PB645C", 11, 8, "Contax 645"},
+      {"Kodak", "PIXPRO S-1", "", "", 8, 0, ""},
+      {"Kodak", "PIXPRO AZ901", "", "", 6, 0, ""},
+  };
+  for (const NamedBodyCase& t : cases) {
+    auto c = named(t.make, t.model);
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    strcpy(L.body, t.body);
+    strcpy(c->imgdata.color.model_extra, t.extra);
+    c->GetNormalizedModel();
+    EXPECT_EQ(L.camera_format, t.camera_format) << t.model << " / " << t.body << t.extra;
+    if (t.camera_mount) EXPECT_EQ(L.camera_mount, t.camera_mount) << t.model << " / " << t.body << t.extra;
+    EXPECT_STREQ(L.body, t.body_out) << t.model << " / " << t.body << t.extra;
+  }
+}
+
 TEST(NormalizedModel, RicohGxrUnitsFromTheLensName) {
   auto c = named("RICOH", "GXR");
   strcpy(c->imgdata.color.unique_camera_model, "RICOH GXR Lens S10 24-72mm");

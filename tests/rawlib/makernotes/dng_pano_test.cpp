@@ -60,12 +60,14 @@ TEST(DngPano, PresetsAndMultishotFromTheBlock) {
   for (bool little : {true, false}) {
     PanoBlock b;
     b.little = little;
-    b.entry(39, 3, 5, cat(u16s(little, {1}), u16s(little, {82, 500, 256, 400})));
-    b.entry(19, 3, 7, cat(u16s(little, {2}), u16s(little, {17, 300, 600, 300, 1, 2})));
+    b.entry(39, 3, 9, cat(u16s(little, {2}), u16s(little, {82, 500, 256, 400, 83, 510, 250, 410})));
+    b.entry(19, 3, 10, cat(u16s(little, {3}), u16s(little, {17, 300, 600, 300, 1, 2, 18, 310, 610})));
     b.entry(0x0121, 4, 1, u32s(little, {0x12345678}));
     PanoRun r(b.bytes(), little ? 0x4D4D : 0x4949);
     EXPECT_EQ(row(r.wb(82)), (std::vector<int>{500, 256, 400, 256})) << little;
+    EXPECT_EQ(row(r.wb(83)), (std::vector<int>{510, 250, 410, 250})) << little;
     EXPECT_EQ(row(r.wb(17)), (std::vector<int>{300, 256, 600, 256})) << little;
+    EXPECT_EQ(row(r.wb(18)), (std::vector<int>{310, 256, 610, 256})) << little;
     EXPECT_EQ(r.c.imgdata.makernotes.panasonic.multishot, 0x12345678u) << little;
     // The caller's order survives the block's.
     EXPECT_EQ(r.c.unpacker_data.byte_order, little ? 0x4D4D : 0x4949) << little;

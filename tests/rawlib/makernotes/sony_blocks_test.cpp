@@ -109,6 +109,25 @@ TEST(SonyBlocks, AspectApertureAndMicroAdjustment) {
   EXPECT_EQ(c->imgdata.makernotes.common.afcount, 1);
 }
 
+// The battery temperature is the second byte of tag 0x0116 for the bodies
+// that name it there, the third byte for the later ones, and other bodies
+// keep what they had.
+TEST(SonyBlocks, BatteryTemperatureByteFollowsTheBody) {
+  const struct {
+    unsigned long long id;
+    float celsius;  // 0: not read
+  } cases[] = {{257, 100.f}, {262, 100.f}, {269, 100.f}, {270, 100.f}, {273, 50.f}, {300, 50.f},
+               {256, 0.f},   {258, 0.f},   {263, 0.f},   {271, 0.f},   {272, 0.f}};
+  for (const auto& t : cases) {
+    auto c = body(t.id);
+    float& temperature = c->imgdata.makernotes.common.battery_temperature;
+    temperature = -1.f;
+    std::vector<uint8_t> b = {0, 212, 122};  // 100 and 50 degrees Celsius in Fahrenheit
+    c->process_Sony_0x0116(b.data(), (unsigned)b.size(), t.id);
+    EXPECT_FLOAT_EQ(temperature, t.celsius ? t.celsius : -1.f) << t.id;
+  }
+}
+
 TEST(SonyLens, FeaturesAndLensTypes) {
   auto c = body(2);
   corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;

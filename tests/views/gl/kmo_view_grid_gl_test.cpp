@@ -51,11 +51,15 @@ struct ShownGrid {
 
 }  // namespace
 
+// The secondary windows come with GL and with the primary window's shader
+// (here bicubic resampling, not the first one).
 TEST(ViewGridGL, EveryShownSecondarySceneHasInitialisedGL) {
   for (unsigned count : {1u, 3u}) {
     SCOPED_TRACE(count);
     ShownGrid g;
     ASSERT_TRUE(g.grid->scene(-1)->glInitialised);
+    g.grid->scene(-1)->_selectShader(2, 1, 0, 0);
+    ASSERT_NE(g.grid->scene(-1)->currentShader, 0);
     g.showWindows(count);
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);

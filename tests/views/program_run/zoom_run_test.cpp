@@ -56,6 +56,15 @@ bool wholeImageShown(const QImage& screen, const QRect& window) {
 }
 
 // The percentage of the last "Zoom ratio:" line, -1 when none came yet.
+// Eight colour bars of `barWidth` pixels each, 1600 rows high.
+kmo::test::ColourBarLayout eightBars(int barWidth) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
+  layout.width = 8 * barWidth;
+  layout.height = 1600;
+  return layout;
+}
+
 double lastZoomPercent(const ProgramRun& run) {
   static const QRegularExpression form(QStringLiteral("Zoom ratio: ([0-9.]+)%"));
   double percent = -1;
@@ -69,10 +78,7 @@ double lastZoomPercent(const ProgramRun& run) {
 TEST(ZoomRun, ActualPixelsThenFitToWindowChangeTheShownScaleAndTheBottomBarPercentage) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow", "cyan", "magenta", "red", "green"};
-  layout.width = 8 * kBarWidth;
-  layout.height = 1600;
+  const kmo::test::ColourBarLayout layout = eightBars(kBarWidth);
   const QString file = QDir(dir.path()).filePath("bars.dng");
   ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
 
@@ -121,6 +127,65 @@ TEST(ZoomRun, ActualPixelsThenFitToWindowChangeTheShownScaleAndTheBottomBarPerce
       kWaitMs);
   run.saveScreen(shots + QStringLiteral("/zoom_fitted_again.png"));
   EXPECT_TRUE(refitted) << actual << " against " << fitted;
+
+  EXPECT_TRUE(run.closePolitely());
+}
+
+// With the default "ImageZoomNextFile" (keep the zoom ratio), the next file
+// of the folder, of another size, comes at the 100 % the previous one was
+// shown at, and after Fit to window the file after it comes fitted, whole
+// on screen.
+TEST(ZoomRun, TheZoomIsKeptWhenPagingToTheNextFile) {
+  constexpr int kNarrowBar = 150;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const kmo::test::ColourBarLayout layout = eightBars(kNarrowBar);
+  QStringList files;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    files << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    kmo::test::ColourBarLayout own = layout;
+    if (files.size() == 2) {
+      own.bars.resize(6);
+      own.width = 6 * kNarrowBar;
+      own.height = 600;
+    }
+    ASSERT_TRUE(kmo::test::writeColourBarDng(files.back().toStdString(), own));
+  }
+
+  ProgramRun run;
+  ASSERT_TRUE(run.startShowing(files[0])) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return wholeImageShown(run.grabScreen(), window); }, kWaitMs));
+  const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+1")));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return lastZoomPercent(run) == 100.0; }, kWaitMs))
+      << lastZoomPercent(run);
+  run.clearLog();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(run.waitForLastOpened(files[1], 1, kWaitMs)) << qPrintable(run.openedFiles().join(", "));
+  int actual = 0;
+  const bool onePerPixel = ProgramRun::pollUntil(
+      [&] { return std::abs((actual = longestBar(run.grabScreen(), window)) - kNarrowBar) <= kEdgePixels; },
+      kWaitMs);
+  run.saveScreen(shots + QStringLiteral("/zoom_kept_paged.png"));
+  EXPECT_TRUE(onePerPixel) << actual;
+
+  // Fitted, the next file comes fitted too: all its bars on screen.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+0")));
+  ASSERT_TRUE(ProgramRun::pollUntil(
+      [&] {
+        return kmo::test::barsOnRow(run.grabScreen(), rowThrough(window), window.left(), window.right(), 10) ==
+               QLatin1String("rgbycm");
+      },
+      kWaitMs));
+  run.clearLog();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(run.waitForLastOpened(files[2], 1, kWaitMs)) << qPrintable(run.openedFiles().join(", "));
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return wholeImageShown(run.grabScreen(), window); }, kWaitMs))
+      << longestBar(run.grabScreen(), window);
+  run.saveScreen(shots + QStringLiteral("/zoom_kept_fitted.png"));
 
   EXPECT_TRUE(run.closePolitely());
 }

@@ -1,0 +1,80 @@
+// The batch rating and label commands in the window: each menu entry of
+// the checked files' ratings and labels writes its own value into the
+// sidecar of every checked file and leaves an unchecked file alone.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+#include "xmp/xmp_read.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_batch_culling_commands_test {
+
+XMPData onDisk(const QString& image, const KMO_XMPWConfig& config) {
+  XMPData data;
+  data.rating = -9;
+  data.label = -9;
+  __getXMPData(image, QByteArray(), data, XMPF_RATING | XMPF_LABEL, config, nullptr, nullptr);
+  return data;
+}
+
+TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green"};
+  layout.width = 60;
+  layout.height = 40;
+  QStringList paths;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+  }
+  deliverNewList(window, dir.path(), paths);
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
+
+  struct Case {
+    const char* action;
+    int rating, label;  // what the checked files hold afterwards (-9: not asked)
+  } cases[] = {
+      {"Batch_XmpRating1", 1, -9},       {"Batch_XmpRating2", 2, -9},      {"Batch_XmpRating3", 3, -9},
+      {"Batch_XmpRating4", 4, -9},       {"Batch_XmpRating5", 5, -9},      {"Batch_XmpRatingMinus", 4, -9},
+      {"Batch_XmpRatingPlus", 5, -9},    {"Batch_XMPNoRating", 0, -9},     {"Batch_XMPRReject", -1, -9},
+      {"Batch_XMPLabelSelect", -9, 1},   {"Batch_XMPLabelSecond", -9, 2},  {"Batch_XMPLabelApproved", -9, 3},
+      {"Batch_XMPLabelReview", -9, 4},   {"Batch_XMPLabelToDo", -9, 5},    {"Batch_XMPNoLabel", -9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
+    ASSERT_TRUE(action);
+    action->setEnabled(true);
+    action->trigger();
+    for (int i : {0, 2}) {
+      const XMPData data = onDisk(paths[i], window.xmpConfig());
+      if (c.rating != -9) EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
+      if (c.label != -9) EXPECT_EQ(data.label, c.label) << qPrintable(paths[i]);
+    }
+    const XMPData unchecked = onDisk(paths[1], window.xmpConfig());
+    EXPECT_LE(unchecked.rating, 0);
+    EXPECT_LE(unchecked.label, 0);
+  }
+}
+
+}  // namespace app_batch_culling_commands_test
