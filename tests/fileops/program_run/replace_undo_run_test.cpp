@@ -128,7 +128,9 @@ TEST(ReplaceUndoRun, WithoutAnUndoTheQuestionSaysTheReplaceCannotBeUndone) {
       << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == bytesOf(f.photos + "/01.dng"); },
                                     kWaitMs));
-  EXPECT_TRUE(hiddenFiles(f.picks).isEmpty()) << qPrintable(hiddenFiles(f.picks).join(", "));
+  // The replaced picture goes once the copy holds its name.
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return hiddenFiles(f.picks).isEmpty(); }, kWaitMs))
+      << qPrintable(hiddenFiles(f.picks).join(", "));
   EXPECT_TRUE(run.closePolitely(kWaitMs));
 }
 
