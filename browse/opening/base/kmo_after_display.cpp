@@ -152,6 +152,12 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   if (shown.requestFlags & open_flags::IndexStepRequest) fileFlags |= 4;
   window_.setCurrentFile(shown.file, fileFlags);
   const QString shownNow = state_.currentFile;
+  // The title and the bar name the file the moment it is the current one:
+  // a box that comes up in one of the event passes below (a card inserted,
+  // a sidecar that cannot be written) holds this display until answered,
+  // and meanwhile every command acts on the file the title names.
+  window_.updateStatusBarSelectionStatus(window_.fileSelected(shown.file));
+  window_.updateStatusBarFilename();
   if (!state_.currentFile.isEmpty()) window_.rememberCurrentFile(state_.currentFile);
   window_.setCurrentFileInFilmstrip();
   log_.debug(KMO_LogLine() << "Opened" << shown.file);

@@ -299,4 +299,28 @@ TEST(AfterDisplay, UpdateRunsInOrderAndFollowsTheRefreshMode) {
   EXPECT_FALSE(plain.window.called("updateAll"));
 }
 
+// A box that comes up in one of the display's event passes (a card
+// inserted) holds the display there until it is answered: by then the
+// title already names the file that is current, and a newer opening shown
+// in the pass keeps its own title.
+TEST(AfterDisplay, TheTitleNamesTheCurrentFileBeforeTheEventLoopRuns) {
+  Road road;
+  road.after.update(road.shown, road.params);
+  ASSERT_FALSE(road.window.titledInPass.isEmpty());
+  for (const QString& titled : road.window.titledInPass) EXPECT_EQ(titled, "/p/a.dng");
+  EXPECT_EQ(road.window.titled, "/p/a.dng");
+
+  Road overtaken;
+  KMO_DisplayedFile newer = overtaken.shown;
+  newer.file = "/p/b.dng";
+  overtaken.window.duringPass = [&] {
+    overtaken.window.duringPass = nullptr;
+    overtaken.after.update(newer, overtaken.params);
+  };
+  overtaken.after.update(overtaken.shown, overtaken.params);
+  EXPECT_EQ(overtaken.state.currentFile, "/p/b.dng");
+  EXPECT_EQ(overtaken.window.titled, "/p/b.dng");
+  EXPECT_TRUE(overtaken.log.contains("Interface of /p/a.dng left to the file shown since: /p/b.dng"));
+}
+
 }  // namespace

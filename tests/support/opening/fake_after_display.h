@@ -5,6 +5,7 @@
 #include <QMap>
 #include <algorithm>
 #include <QStringList>
+#include <functional>
 
 #include "browse/opening/base/kmo_after_display_ports.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -36,6 +37,9 @@ class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_After
   QList<int> labelLengths{10};  // answered in turn, the last one repeated
   QMap<QString, bool> checked;  // action check marks
   QStringList calls;
+  QString titled;              // the current file when the title was last named
+  QStringList titledInPass;    // `titled` at each event pass
+  std::function<void()> duringPass;
 
   // The calls whose line starts with `name`.
   QStringList callsOf(const QString& name) const {
@@ -100,11 +104,20 @@ class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_After
     return labelLengths[i];
   }
   void updateExif(const QString& path) override { calls << "updateExif " + path; }
-  void processEventsBriefly() override { calls << "processEventsBriefly"; }
+  // What the title names whenever the event loop runs, and what runs in
+  // the pass (a newer opening, a box).
+  void processEventsBriefly() override {
+    calls << "processEventsBriefly";
+    titledInPass << titled;
+    if (duringPass) duringPass();
+  }
   void updatePrimaryViewport() override { calls << "updatePrimaryViewport"; }
   bool fileSelected(const QString&) const override { return true; }
   void updateStatusBarSelectionStatus(bool s) override { calls << QString("updateStatusBarSelectionStatus %1").arg(s); }
-  void updateStatusBarFilename() override { calls << "updateStatusBarFilename"; }
+  void updateStatusBarFilename() override {
+    titled = state_.currentFile;
+    calls << "updateStatusBarFilename";
+  }
   void setStatusBarVisibility() override { calls << "setStatusBarVisibility"; }
   bool isTiffPngOrHeic(const QString&) const override { return tiffLike; }
   int thumbnailRow(const QString&) const override { return row; }
