@@ -486,6 +486,9 @@ class RandomRun {
     // A thumbnail's opening that waited its time for a display still in
     // progress (a slow decode, a sanitizer build) is given up with a warning.
     if (line.contains(QLatin1String("openFileQueuedByThumbView: cannot lock mutex, skipping file"))) return true;
+    // The run's machine has no web browser: a click that lands on a link of
+    // the EXIF panel (a place's map) finds none.
+    if (line.contains(QLatin1String("Unable to detect a web browser to launch"))) return true;
     return false;
   }
 

@@ -321,6 +321,14 @@ QStringList DiskChecker::check(const step_facts_t& facts) {
     list->erase(std::remove_if(list->begin(), list->end(),
                                [](const QString& p) { return p.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive); }),
                 list->end());
+  // A file a copy or move replaced is kept aside under a hidden name while
+  // the undo may still bring it back, and goes once it no longer can.
+  for (QStringList* list : {&added, &removed})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [](const QString& p) {
+                                 return QFileInfo(p).fileName().startsWith(QLatin1String(".kmo-replaced."));
+                               }),
+                list->end());
   // Clearing a reject folder removes its files for good, with no record.
   if (facts.log.filter(QStringLiteral("clearRejected: removing")).size() > 0)
     removed.erase(std::remove_if(removed.begin(), removed.end(),
