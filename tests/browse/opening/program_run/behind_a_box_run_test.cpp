@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/browse/opening/program_run/bar_files.h"
@@ -57,6 +59,29 @@ int answerBrokenBoxes(const ProgramRun& run) {
   for (const unsigned long box : run.dialogIds())
     if (run.sendKeys(QStringLiteral("Return"), box)) ++answered;
   return answered;
+}
+
+// Answers the open boxes about a broken file and waits until the program
+// has taken them down: a box stays on screen until the program has read
+// the key, which on a busy machine takes longer than a poll, and a box
+// still up then is the one answered, not a new one. A key that went astray
+// is sent again after a while.
+bool answerBrokenBoxesAndWaitUntilClosed(const ProgramRun& run) {
+  const QList<unsigned long> boxes = run.dialogIds();
+  if (answerBrokenBoxes(run) == 0) return false;
+  const auto closed = [&] {
+    if (!brokenBoxOpen(run)) return true;
+    const QList<unsigned long> open = run.dialogIds();
+    return std::none_of(boxes.begin(), boxes.end(), [&](unsigned long box) { return open.contains(box); });
+  };
+  QElapsedTimer timer;
+  timer.start();
+  while (!ProgramRun::pollUntil(closed, 10000)) {
+    if (timer.elapsed() > kWaitMs) return false;
+    for (const unsigned long box : run.dialogIds())
+      if (boxes.contains(box)) run.sendKeys(QStringLiteral("Return"), box);
+  }
+  return true;
 }
 
 // Once every box is closed and the program has settled: `file` is the file
@@ -127,7 +152,7 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
           if (!before.isEmpty() && !boxedFiles.contains(before.last())) boxedFiles << before.last();
           ProgramRun::pollUntil([] { return false; }, 3000);
           openedBehind << run.openedFiles().mid(before.size());
-          answerBrokenBoxes(run);
+          EXPECT_TRUE(answerBrokenBoxesAndWaitUntilClosed(run)) << qPrintable(run.windowTitles().join('\n'));
           return false;
         }
         return run.logContains(QStringLiteral("Feedback: Slideshow stopped")) && !brokenBoxOpen(run);
@@ -135,7 +160,7 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
       4 * kWaitMs);
   ASSERT_TRUE(ended) << qPrintable(logText(run));
   EXPECT_TRUE(openedBehind.isEmpty()) << "the slideshow went on behind a box: "
-                                      << qPrintable(openedBehind.join(' '));
+                                      << qPrintable(openedBehind.join(' ')) << "\n" << qPrintable(logText(run));
   EXPECT_EQ(boxedFiles, (QStringList{folder.filePath("02.arw"), folder.filePath("04.nef")}));
   EXPECT_EQ(run.openedFiles().filter(QStringLiteral(".arw")).size(), 1);
   ASSERT_NO_FATAL_FAILURE(expectOnScreenAndRated(run, folder.filePath("05.dng"), QStringLiteral("byr"),
