@@ -333,7 +333,7 @@ std::string damaged_tile_dng() {
 // written by "Adobe Photoshop Lightroom 6.1.1 (Windows)" (whatever the case)
 // or when the options ask to keep such images; else the library's loader
 // decodes the file.
-TEST(RawspeedRoads, AnOldImageWithDecoderErrorsIsKeptOnlyFromTheLightroomWriterOrWhenAsked) {
+TEST(RawspeedRoads, AnOldImageWithDecoderErrorsIsKeptOnlyFromTheOneNamedWriterOrWhenAsked) {
   KMO_NEED_GENERATORS();
   const std::string damaged = damaged_tile_dng();
   ASSERT_FALSE(damaged.empty());
