@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
@@ -18,16 +19,12 @@
 namespace program_run_move_undo_across_run_test {
 
 using kmo::test::ProgramRun;
+using kmo::test::readBytes;
 
 namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
-
-QByteArray bytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool onOneFileSystem(const QString& a, const QString& b) {
   struct stat x, y;
@@ -46,7 +43,7 @@ TEST(MoveUndoAcrossRun, UndoingAMoveOntoAnotherFileSystemBringsThePictureBack) {
   layout.width = 240;
   layout.height = 160;
   ASSERT_TRUE(kmo::test::writeColourBarDng((photos + "/01.dng").toStdString(), layout));
-  const QByteArray picture = bytesOf(photos + "/01.dng");
+  const QByteArray picture = readBytes(photos + "/01.dng");
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
@@ -60,11 +57,11 @@ TEST(MoveUndoAcrossRun, UndoingAMoveOntoAnotherFileSystemBringsThePictureBack) {
   ASSERT_TRUE(
       run.sendKeys(QStringLiteral("ctrl+a ") + ProgramRun::keysTyping(other.path()) + QStringLiteral(" Return"), ask));
   ASSERT_TRUE(ProgramRun::pollUntil(
-      [&] { return bytesOf(other.filePath("01.dng")) == picture && !QFile::exists(photos + "/01.dng"); }, kWaitMs))
+      [&] { return readBytes(other.filePath("01.dng")) == picture && !QFile::exists(photos + "/01.dng"); }, kWaitMs))
       << qPrintable(run.logLines().join('\n'));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
-  EXPECT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(photos + "/01.dng") == picture; }, kWaitMs))
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return readBytes(photos + "/01.dng") == picture; }, kWaitMs))
       << qPrintable(run.windowTitles().join(", "));
   EXPECT_TRUE(ProgramRun::pollUntil(
       [&] { return QDir(other.path()).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, kWaitMs))

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
@@ -20,16 +21,12 @@
 namespace program_run_replace_undo_run_test {
 
 using kmo::test::ProgramRun;
+using kmo::test::readBytes;
 
 namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
-
-QByteArray bytesOf(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
 
@@ -85,7 +82,7 @@ QStringList hiddenFiles(const QString& folder) {
 TEST(ReplaceUndoRun, UndoingACopyThatReplacedAPictureBringsThePictureBack) {
   Folders f;
   ASSERT_TRUE(f.make());
-  const QByteArray shown = bytesOf(f.photos + "/01.dng"), replaced = bytesOf(f.picks + "/01.dng");
+  const QByteArray shown = readBytes(f.photos + "/01.dng"), replaced = readBytes(f.picks + "/01.dng");
   ASSERT_NE(shown, replaced);
   ProgramRun run;
   startOn(run, f.photos);
@@ -93,26 +90,26 @@ TEST(ReplaceUndoRun, UndoingACopyThatReplacedAPictureBringsThePictureBack) {
 
   copyReplacing(run, f.picks);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == shown; }, kWaitMs))
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return readBytes(f.picks + "/01.dng") == shown; }, kWaitMs))
       << qPrintable(logText(run));
   EXPECT_TRUE(run.logContains(QStringLiteral("File name conflict asked: A file <b>01.dng</b>")));
   EXPECT_FALSE(run.logContains(QStringLiteral("can not be undone")));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
-  EXPECT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == replaced; }, kWaitMs))
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return readBytes(f.picks + "/01.dng") == replaced; }, kWaitMs))
       << qPrintable(logText(run));
   EXPECT_EQ(QDir(f.picks).entryList(QDir::Files | QDir::Hidden), QStringList{"01.dng"});
-  EXPECT_EQ(bytesOf(f.photos + "/01.dng"), shown);
+  EXPECT_EQ(readBytes(f.photos + "/01.dng"), shown);
 
   // Replaced again and the program closed: the replace is final, and the
   // picture it replaced does not stay behind hidden.
   copyReplacing(run, f.picks);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == shown; }, kWaitMs));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return readBytes(f.picks + "/01.dng") == shown; }, kWaitMs));
   EXPECT_FALSE(hiddenFiles(f.picks).isEmpty()) << "the replaced picture is kept while the undo can run";
   ASSERT_TRUE(run.closePolitely(kWaitMs)) << qPrintable(run.windowTitles().join(", "));
   EXPECT_TRUE(hiddenFiles(f.picks).isEmpty()) << qPrintable(hiddenFiles(f.picks).join(", "));
-  EXPECT_EQ(bytesOf(f.picks + "/01.dng"), shown);
+  EXPECT_EQ(readBytes(f.picks + "/01.dng"), shown);
 }
 
 TEST(ReplaceUndoRun, WithoutAnUndoTheQuestionSaysTheReplaceCannotBeUndone) {
@@ -126,7 +123,7 @@ TEST(ReplaceUndoRun, WithoutAnUndoTheQuestionSaysTheReplaceCannotBeUndone) {
   if (HasFatalFailure()) return;
   EXPECT_TRUE(run.logContains(QStringLiteral("Replace can not be undone: the replaced files are deleted for good")))
       << qPrintable(logText(run));
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return bytesOf(f.picks + "/01.dng") == bytesOf(f.photos + "/01.dng"); },
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return readBytes(f.picks + "/01.dng") == readBytes(f.photos + "/01.dng"); },
                                     kWaitMs));
   // The picture set aside goes once the copy's record is pushed and dropped,
   // a moment after the copy took its name.
