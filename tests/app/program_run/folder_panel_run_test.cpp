@@ -62,9 +62,20 @@ QPoint markedRowPoint(const QImage& screen, const QRect& window, int bottom = -1
     const QColor c = screen.pixelColor(x, y);
     return std::abs(c.red() - c.green()) < 4 && std::abs(c.green() - c.blue()) < 4 ? c.green() : -1;
   };
+  // The darkest neutral grey of the three pixels above: a row scrolled to
+  // the top of the tree has the tree's two-pixel frame right above it and
+  // the title bar's gradient above that.
+  auto darkestAbove = [&](int x, int y) {
+    int darkest = -1;
+    for (int dy = 1; dy <= 3; ++dy) {
+      const int g = grey(x, y - dy);
+      if (g >= 0 && (darkest < 0 || g < darkest)) darkest = g;
+    }
+    return darkest;
+  };
   auto edgeAt = [&](int x, int y) {
     const int v = grey(x, y);
-    const int above = grey(x, y - 3);
+    const int above = darkestAbove(x, y);
     return v >= 80 && above >= 0 && above <= v - 20 && grey(x, y + 3) == v && grey(x, y + 5) == v;
   };
   for (int y = window.top() + 4; y < bottom; ++y) {
