@@ -21,19 +21,31 @@ using kmo::test::ProgramRun;
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-TEST(DesktopKeysRun, ShiftF4ReloadsTheShownFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+// A small raw file in `dir`; its path, empty when it could not be written.
+QString writeShownFile(const QTemporaryDir& dir) {
   const QString file = dir.filePath(QStringLiteral("01.dng"));
   kmo::test::ColourBarLayout layout;
   layout.width = 240;
   layout.height = 160;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
-  ProgramRun run;
+  return dir.isValid() && kmo::test::writeColourBarDng(file.toStdString(), layout) ? file : QString();
+}
+
+// Starts the program on `dir` and waits until it has shown its file.
+::testing::AssertionResult startShowing(ProgramRun& run, const QTemporaryDir& dir) {
   run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1, kWaitMs)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  if (!run.start({dir.path()}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+    return ::testing::AssertionFailure() << "no start: " << qPrintable(run.output());
+  if (!run.waitForDisplays(1, kWaitMs))
+    return ::testing::AssertionFailure() << "nothing shown: " << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  return ::testing::AssertionSuccess();
+}
+
+TEST(DesktopKeysRun, ShiftF4ReloadsTheShownFile) {
+  QTemporaryDir dir;
+  const QString file = writeShownFile(dir);
+  ASSERT_FALSE(file.isEmpty());
+  ProgramRun run;
+  ASSERT_TRUE(startShowing(run, dir));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+F4")));
   EXPECT_TRUE(run.waitForLogLine(QStringLiteral("reloadCurrenFile() called for ") + file, kWaitMs))
@@ -52,23 +64,16 @@ TEST(DesktopKeysRun, ShiftF4ReloadsTheShownFile) {
 // "Ambiguous shortcut overload").
 TEST(DesktopKeysRun, AFunctionKeyReadLateGivesItsOwnCommand) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString file = dir.filePath(QStringLiteral("01.dng"));
-  kmo::test::ColourBarLayout layout;
-  layout.width = 240;
-  layout.height = 160;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+  const QString file = writeShownFile(dir);
+  ASSERT_FALSE(file.isEmpty());
   ProgramRun run;
-  run.setPref(pref_key::GridFolderBrowse, 0);
   const QString keys = QStringLiteral("Shortcuts");
   run.setSetting(keys, QStringLiteral("Window_Histogram"), QStringList{QStringLiteral("Ctrl+Alt+Shift+F5")});
   run.setSetting(keys, QStringLiteral("Window_Stats"), QStringList{QStringLiteral("Ctrl+Alt+Shift+F7")});
   // The reload shows in the log when Ctrl+Shift+F5 is given instead.
   run.setSetting(keys, QStringLiteral("RefreshFile"), QStringList{QStringLiteral("Ctrl+Shift+F5")});
   run.setSetting(keys, QStringLiteral("RefreshFullFolderTree"), QStringList{QStringLiteral("Ctrl+Alt+Shift+F9")});
-  ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForDisplays(1, kWaitMs)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(startShowing(run, dir));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift")));  // the main window holds the focus
   ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
 
