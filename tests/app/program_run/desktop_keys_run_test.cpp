@@ -104,4 +104,35 @@ TEST(DesktopKeysRun, AFunctionKeyReadLateGivesItsOwnCommand) {
   ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
 }
 
+// The slideshow key typed right behind the Return that closes the slideshow
+// dialog, both read at once (the program busy, here stopped): the key comes
+// before the dialog's run has returned. It leaves no dialog behind, and the
+// slideshow that the Return started runs.
+TEST(DesktopKeysRun, TheSlideshowKeyRightBehindTheDialogsReturnLeavesNoDialog) {
+  QTemporaryDir dir;
+  ASSERT_FALSE(writeShownFile(dir).isEmpty());
+  ProgramRun run;
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("SlideShowDelay"), 20000);
+  ASSERT_TRUE(startShowing(run, dir));
+  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+  const unsigned long main = run.mainWindowId();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+s")));
+  ASSERT_NE(run.waitForFocusAwayFrom(main, kWaitMs), 0ul) << "no slideshow dialog";
+  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+
+  ASSERT_EQ(::kill(pid_t(run.pid()), SIGSTOP), 0);
+  const bool typed = run.sendKeysToFocus(QStringLiteral("Return alt+shift+s"));
+  ::kill(pid_t(run.pid()), SIGCONT);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Feedback: Slideshow mode"), kWaitMs));
+  EXPECT_TRUE(run.waitUntilIdle(kWaitMs));
+  // The slideshow's note over the window goes after half a second; a
+  // dialog left behind stays.
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return run.dialogIds().isEmpty(); }, kWaitMs / 3))
+      << qPrintable(run.windowTitles().join(QLatin1Char('\n')));
+  EXPECT_FALSE(run.logContains(QStringLiteral("Recursive call")))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
+}
+
 }  // namespace program_run_desktop_keys_run_test
