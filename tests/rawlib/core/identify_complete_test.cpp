@@ -77,6 +77,23 @@ TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
   e.imgdata.sizes.raw_height = 800;
   e.identify_canon_sizes(0);
   EXPECT_EQ(e.imgdata.color.black_table[0], 0u);
+
+  // Any average above zero, even 1, means the notes gave channel blacks;
+  // zero means they did not.
+  for (const int average : {1, 0}) {
+    Corvid f(2);
+    f.recycle();
+    f.imgdata.sizes.raw_width = 1000;
+    f.imgdata.sizes.raw_height = 800;
+    f.imgdata.color.black = 7;
+    f.imgdata.makernotes.canon.average_black_level = average;
+    for (int i = 0; i < 4; i++) f.imgdata.makernotes.canon.channel_black_level[i] = 1 + i;
+    f.identify_canon_sizes(0);
+    const bool copied = average > 0;
+    EXPECT_EQ(f.imgdata.color.black_table[3], copied ? 4u : 0u) << average;
+    EXPECT_EQ(f.imgdata.color.black, copied ? 0u : 7u) << average;
+    EXPECT_EQ(f.imgdata.sizes.masked_areas[0][3], copied ? 1 : 0) << average;
+  }
 }
 
 TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
