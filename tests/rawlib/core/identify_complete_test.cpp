@@ -77,6 +77,23 @@ TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
   e.imgdata.sizes.raw_height = 800;
   e.identify_canon_sizes(0);
   EXPECT_EQ(e.imgdata.color.black_table[0], 0u);
+
+  // Any average above zero, even 1, means the notes gave channel blacks;
+  // zero means they did not.
+  for (const int average : {1, 0}) {
+    Corvid f(2);
+    f.recycle();
+    f.imgdata.sizes.raw_width = 1000;
+    f.imgdata.sizes.raw_height = 800;
+    f.imgdata.color.black = 7;
+    f.imgdata.makernotes.canon.average_black_level = average;
+    for (int i = 0; i < 4; i++) f.imgdata.makernotes.canon.channel_black_level[i] = 1 + i;
+    f.identify_canon_sizes(0);
+    const bool copied = average > 0;
+    EXPECT_EQ(f.imgdata.color.black_table[3], copied ? 4u : 0u) << average;
+    EXPECT_EQ(f.imgdata.color.black, copied ? 0u : 7u) << average;
+    EXPECT_EQ(f.imgdata.sizes.masked_areas[0][3], copied ? 1 : 0) << average;
+  }
 }
 
 TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
@@ -131,3 +148,49 @@ TEST(IdentifyComplete, TinyFramesAreNotRaw) {
 }
 
 }  // namespace
+
+namespace identify_complete_canon_levels {
+
+// Canon levels written on a 14-bit scale come down to the raw bits of
+// 12- and 13-bit bodies: every level by the same shift, all or none.
+TEST(OpenCanonFixes, LevelsOfAFourteenBitScaleComeDownToTheRawBits) {
+  struct Case {
+    unsigned bits;
+    int specular;
+    unsigned dng;
+    int shift;  // -1: unchanged
+  } cases[] = {
+      {12, 15000, 0, 2},
+      {13, 15000, 0, 1},
+      {12, 4095, 0, -1},   // specular inside 12 bits: already on the raw scale
+      {12, 4096, 0, 2},
+      {14, 15000, 0, -1},
+      {12, 15000, 0x1040000, -1},  // DNG levels are the DNG's own
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bits << " bits, specular " << k.specular << ", dng " << k.dng);
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.color.raw_bits = k.bits;
+    c.imgdata.identity.dng_version = k.dng;
+    corvid_canon_makernotes_t& canon = c.imgdata.makernotes.canon;
+    canon.specular_white_level = k.specular;
+    canon.normal_white_level = 13000;
+    canon.average_black_level = 2048;
+    for (int i = 0; i < 4; i++) {
+      canon.channel_black_level[i] = 2044 + 4 * i;
+      c.imgdata.color.linear_maximum[i] = 16000 + 4 * i;
+    }
+    c.open_canon_fixes();
+    auto scaled = [&](int v) { return k.shift < 0 ? v : v >> k.shift; };
+    EXPECT_EQ(canon.specular_white_level, scaled(k.specular));
+    EXPECT_EQ(canon.normal_white_level, scaled(13000));
+    EXPECT_EQ(canon.average_black_level, scaled(2048));
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(canon.channel_black_level[i], scaled(2044 + 4 * i)) << i;
+      EXPECT_EQ(c.imgdata.color.linear_maximum[i], (unsigned)scaled(16000 + 4 * i)) << i;
+    }
+  }
+}
+
+}  // namespace identify_complete_canon_levels

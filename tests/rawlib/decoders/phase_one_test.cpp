@@ -203,6 +203,70 @@ TEST(PhaseOneLoadRawS, StripsOutOfRowOrderAndNarrowRowsRoundTrip) {
   }
 }
 
+// Every IIQ loader reads the column and row black tables the file names,
+// appended here after its image data.
+TEST(PhaseOneBlackTables, EveryLoaderReadsBothTables) {
+  const int w = 8, h = 4;
+  auto append_tables = [&](std::vector<uint8_t>& bytes, bool little, LoaderFixture& fx) {
+    ByteSink t(little);
+    t.bytes = bytes;
+    ph1(fx).black_col = (int)t.size();
+    for (int r = 0; r < h; r++) t.u16((uint16_t)(r + 1)), t.u16((uint16_t)(10 + r));
+    ph1(fx).black_row = (int)t.size();
+    for (int c = 0; c < w; c++) t.u16((uint16_t)(20 + c)), t.u16((uint16_t)(30 + c));
+    bytes = t.bytes;
+  };
+  for (int loader = 0; loader < 3; loader++) {
+    SCOPED_TRACE(loader);
+    LoaderFixture fx;
+    std::vector<uint8_t> bytes;
+    long long data_at = 0;
+    const bool little = loader != 2;
+    if (loader == 0) {
+      ByteSink file(true);
+      file.pad_to(16);
+      words16(file, std::vector<uint16_t>(w * h, 100));
+      bytes = file.bytes;
+      data_at = 16;
+      fx.geometry(w, h);
+      fx.little_endian(true);
+    } else if (loader == 1) {
+      const kmo::test::P1Compressed enc = kmo::test::p1_encode_c(test_values(w * h, 65536, 4), w, h, true);
+      ByteSink file(true);
+      for (uint32_t o : enc.row_offsets) file.u32(o);
+      file.pad_to(64);
+      file.bytes.insert(file.bytes.end(), enc.data.begin(), enc.data.end());
+      bytes = file.bytes;
+      data_at = 64;
+      fx.geometry(w, h);
+      fx.little_endian(true);
+      ph1(fx).format = 1;
+      fx.corvid().unpacker_data.strip_table_offset = 0;
+    } else {
+      const SFile f = s_file(w, h, {0, 1, 2, 3});
+      s_fixture(fx, w, h, f);
+      bytes = f.bytes;
+      data_at = 64;
+    }
+    append_tables(bytes, little, fx);
+    fx.file(bytes, data_at);
+    void (Corvid::*const loaders[])() = {&Corvid::phase_one_load_raw, &Corvid::phase_one_load_raw_c,
+                                         &Corvid::phase_one_load_raw_s};
+    ASSERT_EQ(fx.run(loaders[loader]), CORVID_SUCCESS);
+    const corvid_raw_buffers_t& R = fx.corvid().imgdata.raw;
+    ASSERT_NE(R.phase_one_col_black, nullptr);
+    ASSERT_NE(R.phase_one_row_black, nullptr);
+    for (int r = 0; r < h; r++) {
+      EXPECT_EQ(R.phase_one_col_black[r][0], r + 1);
+      EXPECT_EQ(R.phase_one_col_black[r][1], 10 + r);
+    }
+    for (int c = 0; c < w; c++) {
+      EXPECT_EQ(R.phase_one_row_black[c][0], 20 + c);
+      EXPECT_EQ(R.phase_one_row_black[c][1], 30 + c);
+    }
+  }
+}
+
 TEST(PhaseOneLoadRawS, StripPastTheEndAndEqualOffsetsDecodeNothing) {
   const int w = 19, h = 3;
   SFile f = s_file(w, h, {0, 1, 2});

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/rawlib/makernote_fixture.h"
+#include "tests/support/rawlib/parsed_digest.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -97,6 +99,51 @@ TEST(MakernoteDispatcher, EveryHeaderFormIsWalkedInItsByteOrderAndTheCallersOrde
       }
       EXPECT_EQ(r->unpacker_data.byte_order, outer) << f.what;
     }
+  }
+}
+
+// Entries of tags no maker reads, of the types and counts the readers test
+// for, change nothing under any header form or make: each reader acts on
+// its own tag alone.
+TEST(MakernoteDispatcher, TagsNoMakerReadsChangeNothingUnderAnyHeader) {
+  std::vector<HeaderForm> forms = headerForms();
+  for (const char* make : {"EASTMAN KODAK", "Hasselblad", "SAMSUNG", "NIKON", "Konica Minolta", "Leica Camera AG",
+                           "Phase One", "SONY", "PENTAX", "FUJIFILM", "Panasonic", "OLYMPUS IMAGING CORP."})
+    forms.push_back({make, make, false, {}, false});
+  for (const HeaderForm& f : forms) {
+    SCOPED_TRACE(std::string(f.what) + " / " + f.make);
+    const bool le = f.little;
+    const std::vector<NoteEntry> stray = {
+        // An offset back to the note's own directory, as a sub-directory
+        // pointer would be.
+        {0x5EA1, 4, 1, u32s(le, {(uint32_t)(kLead + f.header.size())})},
+        {0x5EA2, 3, 1, u16s(le, {3, 0})},
+        {0x5EA3, 3, 3, u16s(le, {1, 2, 3})},
+        {0x5EA4, 1, 1, {7, 0, 0, 0}},
+        {0x5EA5, 2, 8, bytesOf(std::string("ABCDEFG\0", 8))},
+        {0x5EA6, 10, 12, std::vector<uint8_t>(96, 1)},
+        {0x5EA7, 7, 16, std::vector<uint8_t>(16, 2)},
+        {0x5EA8, 5, 1, u32s(le, {28, 10})},
+    };
+    auto parsed = [&](bool with_stray) {
+      NoteBuilder b(le);
+      b.header(f.header);
+      b.entry({1, 3, 1, u16s(le, {1, 0})});
+      if (with_stray)
+        for (const NoteEntry& e : stray) b.entry(e);
+      auto r = std::make_unique<NoteRun>(placeNote(b, kLead, 0), f.make, "Model");
+      (*r)->unpacker_data.ctmd_record_flag = f.ctmd;
+      EXPECT_EQ(r->parse(kLead, 0, le ? 0x4949 : 0x4D4D), 0);
+      if (with_stray) EXPECT_TRUE(r->sawTag(0x5EA8) || r->seen().empty());
+      std::string entries;
+      for (const kmo::test::SeenEntry& e : r->seen())
+        if ((e.tag & 0xFFFF) < 0x5EA1 || (e.tag & 0xFFFF) > 0x5EA8) entries += std::to_string(e.tag) + " ";
+      return kmo::test::parsedDigest((*r)->imgdata) + "entries " + entries + "\nmodel id " +
+             std::to_string((*r)->unpacker_data.camera_model_id) + "\nthumb " +
+             std::to_string((*r)->unpacker_data.thumb_offset) + "," +
+             std::to_string((*r)->unpacker_data.thumb_length);
+    };
+    EXPECT_EQ(parsed(true), parsed(false));
   }
 }
 

@@ -95,4 +95,49 @@ TEST(HasselbladLens, IdsFromTheLensText) {
   EXPECT_EQ(Corvid::HassyRawFormat_idx2HR(7), nullptr);
 }
 
+// The body's system sets format and mount; an X body without lens text
+// takes its lens from the focal length, when aperture and focal are real.
+TEST(HasselbladLens, BodiesOfBothSystemsAndXLensesFromTheFocalLength) {
+  struct Case {
+    const char* short_model;
+    const char* body;
+    const char* lens;
+    float aperture, focal;
+    int format, mount;
+    unsigned long long id;
+    int focal_type;
+    const char* adapter;
+  };
+  constexpr unsigned long long kNoLens = ~0ULL;  // as a recycled object holds it
+  const Case cases[] = {
+      {"X1D", "", "", 3.5f, 45, 9, 16, 45ULL * 10010 + 1600000000ULL, 1, ""},
+      {"X2D", "", "", 2.5f, 35, 9, 16, 1600350750ULL, 2, ""},  // the 35-75 zoom
+      {"X1D", "", "", 3.5f, 10.5f, 9, 16, 10ULL * 10010 + 1600000000ULL, 1, ""},
+      {"X1D", "", "", 3.5f, 10, 9, 16, kNoLens, -1, ""},    // focal not above 10
+      {"X1D", "", "", 1.0f, 45, 9, 16, kNoLens, -1, ""},    // aperture not above 1
+      {"Xa", "907X", "", 4, 90, 9, 16, 90ULL * 10010 + 1600000000ULL, 1, ""},
+      {"Xa", "", "", 4, 90, 0, 0, kNoLens, -1, ""},         // neither system
+      {"X1D", "", "XCD 3,5/45", 3.5f, 45, 9, 16, 1600030030ULL, 1, ""},
+      {"X1D", "", "HC 4/120", 4, 120, 9, 16, 1410040040ULL, 1, "XH"},
+      {"H6D", "", "", 4, 120, 11, 14, kNoLens, -1, ""},
+      {"A5", "", "HC 4/120", 4, 120, 11, 14, 1410040040ULL, 1, ""},
+      {"Ha", "", "HC 4/120", 4, 120, 0, 0, kNoLens, -1, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.short_model) + " " + k.body + " " + k.lens);
+    Corvid c(2);
+    c.recycle();
+    set(c.imgdata.lens.lens, 128, k.lens);
+    c.imgdata.exposure.aperture = k.aperture;
+    c.imgdata.exposure.focal_length = k.focal;
+    c.hassy_body_and_lens(k.short_model, k.body);
+    const corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+    EXPECT_EQ(L.camera_format, k.format);
+    EXPECT_EQ(L.camera_mount, k.mount);
+    EXPECT_EQ(L.lens_id, k.id);
+    EXPECT_EQ(L.focal_type, k.focal_type);
+    EXPECT_STREQ(L.adapter, k.adapter);
+  }
+}
+
 }  // namespace

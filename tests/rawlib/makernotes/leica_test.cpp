@@ -7,6 +7,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/makernote_fixture.h"
+#include "tests/support/rawlib/parsed_digest.h"
 #include "tests/support/rawlib/pentax_family_notes.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -158,6 +159,38 @@ TEST(LeicaMakernote, NestedDirectoriesCountInTheParseBudget) {
   NoteRun r(n.file, n.make, n.model);
   r->unpacker_data.nested_parse_count = 1024;
   EXPECT_EQ(r.parse(kLead, 0), CORVID_EXC_CORRUPT_DATA);
+}
+
+// Entries of tags no Leica generation reads, of every type and size the
+// readers look at, change nothing under any body code: each reader acts on
+// its own tag alone.
+TEST(LeicaMakernote, TagsNoGenerationReadsChangeNothing) {
+  const std::vector<NoteEntry> stray = {
+      {0x7001, 4, 1, u32s(false, {5000})},
+      {0x7002, 3, 1, u16s(false, {3, 0})},
+      {0x7003, 1, 1, {7, 0, 0, 0}},
+      {0x7004, 2, 8, text("ABCDEFG", 8)},
+      {0x7005, 5, 1, u32s(false, {28, 10})},
+      {0x7006, 11, 1, u32s(false, {0x40B33333})},
+  };
+  const struct {
+    int code;
+    const char* model;
+  } bodies[] = {
+      {0x0000, "M8 Digital Camera"}, {-1, "R8"},      {0x0000, "LEICA M9"},    {0x0100, "D-LUX 7"},
+      {0x0200, "S2"},                {0x02FF, "S"},   {0x0300, "M9 Digital Camera"},
+      {0x0400, "X Vario"},           {0x0500, "X1"},  {0x0600, "LEICA SL (Typ 601)"},
+      {0x0700, "X2"},                {0x0800, "C-LUX"}, {0x0900, "LEICA CL"},  {0x0A00, "LEICA SL2"},
+      {0x1000, "D-LUX 6"},           {0x1A00, "Q3"},
+  };
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.model);
+    auto plain = run_leica(b.code, b.model);
+    auto with = run_leica(b.code, b.model, stray);
+    EXPECT_TRUE(with->sawTag(0x7006));
+    EXPECT_EQ(kmo::test::parsedDigest((*with)->imgdata), kmo::test::parsedDigest((*plain)->imgdata))
+        << "code 0x" << std::hex << b.code;
+  }
 }
 
 TEST(MakernoteMutation, LeicaNotesEndCleanly) {

@@ -170,6 +170,35 @@ TEST(NikonColorBalance, CoolpixBlockWithoutShadeForTheE8700) {
   }
 }
 
+// Tag 0x001B: the high-speed crop's sizes and corners, and the aspect
+// (and for some modes the format) its mode gives.
+TEST(NikonEntries, HighSpeedCropGivesSensorSizeCornersAndTheModesAspect) {
+  struct Case {
+    uint16_t mode;
+    unsigned short aspect;
+    int format;  // -1: the body's own stays
+  } cases[] = {{0, 1500, -1}, {3, 1250, -1}, {6, 1777, -1}, {11, 1500, 2},
+               {12, 1500, 1}, {17, 1000, -1}, {5, 1, -1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    NikonNote n;
+    // mode, full width, full height, crop width, crop height, left, top
+    n.add(0x001B, 3, u16s(true, {k.mode, 6048, 4024, 4000, 3000, 1024, 512}));
+    auto r = n.run("NIKON Z 8");
+    const corvid_data_t& d = (*r)->imgdata;
+    const corvid_nikon_makernotes_t& nk = d.makernotes.nikon;
+    EXPECT_EQ(nk.high_speed_crop_format, k.mode);
+    EXPECT_EQ(nk.sensor_width, 6048);
+    EXPECT_EQ(nk.sensor_height, 4024);
+    EXPECT_EQ(nk.sensor_high_speed_crop.l, 1024);
+    EXPECT_EQ(nk.sensor_high_speed_crop.t, 512);
+    EXPECT_EQ(nk.sensor_high_speed_crop.r, 1024 + 4000 - 1);
+    EXPECT_EQ(nk.sensor_high_speed_crop.b, 512 + 3000 - 1);
+    EXPECT_EQ(d.sizes.raw_aspect, k.aspect);
+    if (k.format >= 0) EXPECT_EQ(d.lens.makernotes.camera_format, k.format);
+  }
+}
+
 TEST(NikonEntries, BlackLevelsFoldTheirMinimumIntoTheCommonBlack) {
   NikonNote n;
   n.add(0x003D, 3, u16s(true, {600, 602, 601, 603}));

@@ -122,6 +122,11 @@ TEST(OlympusMakernote, EntryValueTable) {
        }},
       {"focus distance", {}, {{0x2050, {NoteEntry{0x0305, 4, 2, u32s(true, {1500, 1})}}}}, "E-M1",
        [](const Corvid& c) { return c.imgdata.makernotes.olympus.focus_distance == 1.5; }},
+      {"camera balance of the camera file's red and blue levels", {},
+       {{0x2040, {NoteEntry{0x0100, 3, 2, {0x00, 0x02, 0x80, 0x01}}}}}, "E-M1",
+       [](const Corvid& c) {
+         return c.imgdata.color.camera_multipliers[0] == 2.0f && c.imgdata.color.camera_multipliers[2] == 1.5f;
+       }},
       {"colour space 2", {}, {{0x2030, {NoteEntry{0x0108, 3, 1, {2, 0}}}}}, "E-M1",
        [](const Corvid& c) { return c.imgdata.makernotes.common.color_space == 4; }},
       {"sensor calibration truncates and saturates", {},

@@ -49,6 +49,27 @@ TEST(PentaxLensInfo, NinetyOneByteBlockOfBody77430StopsAfterTheApertures) {
   EXPECT_EQ(L.min_ap_min_focal, 0.0f);
 }
 
+// The aperture byte: its high nibble is the largest aperture (a byte of 15
+// or less gives none), its low nibble, when set, the smallest.
+TEST(PentaxLensInfo, ApertureByteAtItsLimits) {
+  struct Case {
+    uint8_t byte;
+    float max_ap, min_ap;  // 0: not set
+  } cases[] = {{0x0F, 0, 0},
+               {0x10, (float)std::pow(2.0, 0.25), 0},
+               {0x11, (float)std::pow(2.0, 0.25), (float)std::pow(2.0, 2.75)},
+               {0xFF, (float)std::pow(2.0, 3.75), (float)std::pow(2.0, 6.25)}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE((int)k.byte);
+    std::vector<uint8_t> block(91, 0);
+    block[22] = k.byte;
+    auto r = run_lens(77430, block);
+    const corvid_makernotes_lens_t& L = (*r)->imgdata.lens.makernotes;
+    EXPECT_FLOAT_EQ(L.max_ap_cur_focal, k.max_ap);
+    EXPECT_FLOAT_EQ(L.min_ap_cur_focal, k.min_ap);
+  }
+}
+
 TEST(PentaxLensInfo, OtherLayoutsByBodyAndLength) {
   struct Case {
     const char* what;
