@@ -148,8 +148,20 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
   const bool ended = ProgramRun::pollUntil(
       [&] {
         if (brokenBoxOpen(run)) {
+          // The box comes once its file is shown, and the program names
+          // that file. Its log is written by a thread of its own, which on
+          // a busy machine may lag behind the box: it is waited for until
+          // it names the file too.
+          QString boxed;
+          EXPECT_TRUE(run.shownFile(&boxed)) << "no answer about the file shown behind the box";
+          if (!boxedFiles.contains(boxed)) boxedFiles << boxed;
+          ProgramRun::pollUntil(
+              [&] {
+                const QStringList opened = run.openedFiles();
+                return !opened.isEmpty() && opened.last() == boxed;
+              },
+              kWaitMs);
           const QStringList before = run.openedFiles();
-          if (!before.isEmpty() && !boxedFiles.contains(before.last())) boxedFiles << before.last();
           ProgramRun::pollUntil([] { return false; }, 3000);
           openedBehind << run.openedFiles().mid(before.size());
           EXPECT_TRUE(answerBrokenBoxesAndWaitUntilClosed(run)) << qPrintable(run.windowTitles().join('\n'));
