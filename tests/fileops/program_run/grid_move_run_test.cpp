@@ -64,32 +64,31 @@ TEST(GridMoveRun, TheRejectKeyMovesTheActiveFileAndTheNextBecomesActive) {
   ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
   ASSERT_TRUE(waitForTarget(run, at("a.jpg"))) << qPrintable(target(run));
 
+  // `key` makes `from` the active file; the reject key then moves it alone
+  // into the reject folder and `next` becomes active.
+  const auto step = [&](const char* key, const char* from, const char* next, const QStringList& staying) {
+    SCOPED_TRACE(from);
+    ASSERT_TRUE(run.sendKeys(QLatin1String(key)));
+    ASSERT_TRUE(waitForTarget(run, at(from))) << qPrintable(target(run));
+    ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
+    ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected + "/" + from); }, kWaitMs))
+        << qPrintable(run.logLines().join('\n').right(8000));
+    ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
+    EXPECT_FALSE(QFile::exists(at(from)));
+    for (const QString& name : staying) {
+      EXPECT_TRUE(QFile::exists(folder.filePath(name))) << qPrintable(name);
+      EXPECT_FALSE(QFile::exists(rejected + "/" + name)) << qPrintable(name);
+    }
+    EXPECT_TRUE(waitForTarget(run, at(next))) << qPrintable(target(run));
+  };
+
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(waitForTarget(run, at("b.jpg"))) << qPrintable(target(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  ASSERT_TRUE(waitForTarget(run, at("c.jpg"))) << qPrintable(target(run));
-  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
-
-  // The reject key moves the active c alone; d becomes active.
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected + "/c.jpg"); }, kWaitMs))
-      << qPrintable(run.logLines().join('\n').right(8000));
-  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
-  EXPECT_FALSE(QFile::exists(at("c.jpg")));
-  for (const char* name : {"a.jpg", "b.jpg", "d.jpg", "e.jpg"}) {
-    EXPECT_TRUE(QFile::exists(at(name))) << name;
-    EXPECT_FALSE(QFile::exists(rejected + "/" + name)) << name;
-  }
-  EXPECT_TRUE(waitForTarget(run, at("d.jpg"))) << qPrintable(target(run));
-
-  // The last file moved away leaves the one before it active.
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
-  ASSERT_TRUE(waitForTarget(run, at("e.jpg"))) << qPrintable(target(run));
-  ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected + "/e.jpg"); }, kWaitMs))
-      << qPrintable(run.logLines().join('\n').right(8000));
-  EXPECT_TRUE(waitForTarget(run, at("d.jpg"))) << qPrintable(target(run));
+  // The next file becomes active after the moved one...
+  step("Right", "c.jpg", "d.jpg", {"a.jpg", "b.jpg", "d.jpg", "e.jpg"});
+  // ...and the one before it when the last file went.
+  step("End", "e.jpg", "d.jpg", {"a.jpg", "b.jpg", "d.jpg"});
 
   EXPECT_TRUE(run.closePolitely()) << qPrintable(run.crashReport());
   EXPECT_EQ(run.exitCode(), 0);
