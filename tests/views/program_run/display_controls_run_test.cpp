@@ -87,6 +87,17 @@ bool lineAt(const QImage& screen, int x, int y) {
   return false;
 }
 
+// Four colour bars, red, green, blue and yellow, in a DNG of 400x200 in
+// `dir`; empty when it could not be written.
+QString writeBars(const QTemporaryDir& dir) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow"};
+  layout.width = 400;
+  layout.height = 200;
+  const QString file = QDir(dir.path()).filePath("bars.dng");
+  return kmo::test::writeColourBarDng(file.toStdString(), layout) ? file : QString();
+}
+
 TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -162,12 +173,8 @@ int largestDifference(const QImage& a, const QImage& b, const QRect& area) {
 TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow"};
-  layout.width = 400;
-  layout.height = 200;
-  const QString file = QDir(dir.path()).filePath("bars.dng");
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+  const QString file = writeBars(dir);
+  ASSERT_FALSE(file.isEmpty());
 
   ProgramRun run;
   // Sharpening starts off and has both settings.
@@ -207,12 +214,8 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 TEST(DisplayControlsRun, LinearModeTurnsTheContrastKeysOffAndBack) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow"};
-  layout.width = 400;
-  layout.height = 200;
-  const QString file = QDir(dir.path()).filePath("bars.dng");
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+  const QString file = writeBars(dir);
+  ASSERT_FALSE(file.isEmpty());
 
   ProgramRun run;
   run.setPref(pref_key::ToneCurveType, 5);
