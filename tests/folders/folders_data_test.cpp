@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +20,7 @@
 #include "folders/kmo_filesystemunfiltered.h"
 #include "folders/kmo_folders.h"
 #include "folders/kmo_folders_item_delegate.h"
+#include "panels/kmo_folder_filter.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/folders/folder_fixture.h"
 
@@ -295,3 +298,23 @@ TEST_F(FolderPanelTest, SimpleModeShowsOnlyTheEntriesThatDoNotNeedTheTree) {
 }
 
 }  // namespace
+
+// The panel as it first shows: the tree with the favourites below it in
+// the splitter, and the folder filter's bar above the tree hidden until
+// the tree is limited to one folder.
+TEST_F(FolderPanelTest, TheFilterBarIsHiddenAboveTheTreeAndTheFavouritesSitBelowIt) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+    ASSERT_NE(panel.folderFilter, nullptr);
+  EXPECT_FALSE(panel.folderFilter->isVisibleTo(&panel));
+  EXPECT_TRUE(folders.view->isVisibleTo(&panel));
+  EXPECT_TRUE(panel.favoritePanel->isVisibleTo(&panel));
+  ASSERT_EQ(panel.splitter->count(), 2);
+  EXPECT_TRUE(panel.splitter->widget(0)->isAncestorOf(folders.view));
+  EXPECT_EQ(panel.splitter->widget(1), panel.favoritePanel);
+  ASSERT_NE(panel.treeLayout, nullptr);
+  ASSERT_EQ(panel.treeLayout->count(), 2);
+  EXPECT_EQ(panel.treeLayout->itemAt(0)->widget(), panel.folderFilter);
+  EXPECT_EQ(panel.treeLayout->itemAt(1)->widget(), folders.view);
+}

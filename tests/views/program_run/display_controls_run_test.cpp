@@ -87,6 +87,17 @@ bool lineAt(const QImage& screen, int x, int y) {
   return false;
 }
 
+// Four colour bars, red, green, blue and yellow, in a DNG of 400x200 in
+// `dir`; empty when it could not be written.
+QString writeBars(const QTemporaryDir& dir) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow"};
+  layout.width = 400;
+  layout.height = 200;
+  const QString file = QDir(dir.path()).filePath("bars.dng");
+  return kmo::test::writeColourBarDng(file.toStdString(), layout) ? file : QString();
+}
+
 TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -162,12 +173,8 @@ int largestDifference(const QImage& a, const QImage& b, const QRect& area) {
 TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green", "blue", "yellow"};
-  layout.width = 400;
-  layout.height = 200;
-  const QString file = QDir(dir.path()).filePath("bars.dng");
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+  const QString file = writeBars(dir);
+  ASSERT_FALSE(file.isEmpty());
 
   ProgramRun run;
   // Sharpening starts off and has both settings.
@@ -200,6 +207,35 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 
   EXPECT_TRUE(run.closePolitely());
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("ScreenSharpening2")).toInt(), 1);
+}
+
+// With a stepped tone curve the contrast keys work on a shown raw; linear
+// mode turns them off, and they come back with it off again.
+TEST(DisplayControlsRun, LinearModeTurnsTheContrastKeysOffAndBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = writeBars(dir);
+  ASSERT_FALSE(file.isEmpty());
+
+  ProgramRun run;
+  run.setPref(pref_key::ToneCurveType, 5);
+  QRect image;
+  ASSERT_TRUE(startShowing(run, file, image));
+  const auto contrastKeys = [&](const char* state) {
+    return ProgramRun::pollUntil(
+        [&] {
+          return run.actionState("IncreaseContrast").startsWith(QLatin1String(state)) &&
+                 run.actionState("DecreaseContrast").startsWith(QLatin1String(state));
+        },
+        kDisplayMs);
+  };
+  EXPECT_TRUE(contrastKeys("enabled=1")) << qPrintable(run.actionState("IncreaseContrast"));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+l")));
+  EXPECT_TRUE(contrastKeys("enabled=0")) << qPrintable(run.actionState("IncreaseContrast"));
+  EXPECT_TRUE(run.actionState("LinearModeDisplay").contains(QLatin1String("checked=1")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+l")));
+  EXPECT_TRUE(contrastKeys("enabled=1")) << qPrintable(run.actionState("IncreaseContrast"));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -219,6 +219,8 @@ TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhe
     if (ahead)
       ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.logCount(prepared + file) > preparedBefore; }, kDisplayMs))
           << qPrintable(run.logLines().join('\n'));
+    // The neighbour's frame was drawn ahead into the scene's spare slot.
+    if (ahead) EXPECT_GE(run.logCount(prepared + file + QStringLiteral(" drawn ahead 1")), 1);
     if (step + 1 < 6) preparedBefore = run.logCount(prepared + files[order[step + 1]]);
     const int takenBefore = run.logCount(takenOver + file);
     const int processingBefore = run.logCount(processing + file);
