@@ -1,0 +1,76 @@
+// The panels' dialogs as they open and as each kind of content leaves them,
+// against the files kept in golden/layouts/: their controls, where each sits
+// in its layout, what each shows and whether it is shown and enabled.
+// KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again from the present code.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_folder_filter.h"
+#include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "tests/support/layout_snapshot.h"
+
+namespace panels_layouts_test {
+
+namespace {
+
+const QString goldenDir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
+
+int julian(const QDate& d) { return int(d.toJulianDay()); }
+
+// The popup before any range is loaded, then after each kind of range in
+// both modes, loaded one after another so that what one range shows or
+// hides must be undone by the next.
+TEST(PanelLayouts, DateRangeEditAtStartAndForEveryKindOfRange) {
+  const QDate today(2026, 3, 18);
+  KMO_DateRangeEdit edit(nullptr, today);
+  kmo::test::expectLayoutMatchesGolden(&edit, goldenDir, QStringLiteral("date-range-start"));
+  const struct {
+    unsigned id;
+    int mode;
+  } ranges[] = {{1025, 0}, {1030, 0}, {1025, 1}, {1028, 0}, {1030, 1}, {1027, 1}, {1026, 0}, {1029, 1}, {1025, 0}};
+  int step = 0;
+  for (const auto& r : ranges) {
+    SCOPED_TRACE(testing::Message() << r.id << " mode " << r.mode);
+    const int a = r.mode == 1 ? 12 : julian(today.addDays(-40));
+    edit.setParams(r.id, a, julian(today.addDays(-2)), r.mode);
+    kmo::test::expectLayoutMatchesGolden(
+        &edit, goldenDir, QStringLiteral("date-range-%1-%2-mode%3").arg(step++).arg(r.id).arg(r.mode));
+  }
+}
+
+TEST(PanelLayouts, ManualWhiteBalance) {
+  KMO_SetManualWB wb({}, nullptr);
+  kmo::test::expectLayoutMatchesGolden(&wb, goldenDir, QStringLiteral("manual-wb"));
+}
+
+TEST(PanelLayouts, FolderFilter) {
+  KMO_FolderFilter bar;
+  kmo::test::expectLayoutMatchesGolden(&bar, goldenDir, QStringLiteral("folder-filter"));
+}
+
+// The caption editor of one file, of a batch sharing both texts and of a
+// batch sharing neither.
+TEST(PanelLayouts, CaptionEditorOfOneFileAndOfBatches) {
+  const struct {
+    int count;
+    unsigned setFlags;
+    int sameFlags;
+  } cases[] = {{0, 0, 3}, {1, 0, 3}, {5, 3, 3}, {5, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    selectionStatsSame same;
+    same.flags = c.sameFlags;
+    same.title = QStringLiteral("Title");
+    same.description = QStringLiteral("Description");
+    KMO_IPTCEdit dialog(c.count, c.setFlags, same, {}, 14, nullptr);
+    kmo::test::expectLayoutMatchesGolden(
+        &dialog, goldenDir, QStringLiteral("caption-%1-%2-%3").arg(c.count).arg(c.setFlags).arg(c.sameFlags));
+  }
+}
+
+}  // namespace
+
+}  // namespace panels_layouts_test
