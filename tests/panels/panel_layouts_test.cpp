@@ -6,11 +6,21 @@
 
 #include <QDate>
 
+#include <QMainWindow>
+#include <QStatusBar>
+
+#include "panels/base/status_bar_items.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_folder_filter.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_window.h"
+#include "tests/panels/panel_test_fixture.h"
 #include "tests/support/layout_snapshot.h"
+#include "vocab/kmo_prefs.h"
 
 namespace panels_layouts_test {
 
@@ -69,6 +79,33 @@ TEST(PanelLayouts, CaptionEditorOfOneFileAndOfBatches) {
     kmo::test::expectLayoutMatchesGolden(
         &dialog, goldenDir, QStringLiteral("caption-%1-%2-%3").arg(c.count).arg(c.setFlags).arg(c.sameFlags));
   }
+}
+
+class DockPanelLayouts : public PanelTest {};
+
+// The three panels as the main window docks them, and the bottom bar with
+// its default items.
+TEST_F(DockPanelLayouts, HistogramStatsXmpPanelsAndTheBottomBar) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  auto* stats = new KMO_StatsWindow(style, fonts, &action, colors, &window);
+  auto* xmp = new KMO_GI_XMPWindow(style, fonts, &action, {"Red", "Yellow", "Green", "Blue", "Purple"}, true, false,
+                                   1, 3, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.addDockWidget(Qt::RightDockWidgetArea, stats);
+  window.addDockWidget(Qt::RightDockWidgetArea, xmp);
+  kmo::test::expectLayoutMatchesGolden(histogram, goldenDir, QStringLiteral("histogram-panel"));
+  kmo::test::expectLayoutMatchesGolden(stats, goldenDir, QStringLiteral("stats-panel"));
+  kmo::test::expectLayoutMatchesGolden(xmp, goldenDir, QStringLiteral("xmp-panel"));
+
+  KMO_Prefs prefs;
+  QString menuStyle;
+  QHash<QString, QVariant> settings = statusBarDefaults();
+  kmo_bottom_bar_env_t env{prefs, style, menuStyle, fonts, settings};
+  kmo_bottom_bar_t bb;
+  QMainWindow barWindow;
+  barWindow.resize(3000, 400);
+  makeStatusBar(bb, barWindow.statusBar(), &barWindow, env);
+  kmo::test::expectLayoutMatchesGolden(barWindow.statusBar(), goldenDir, QStringLiteral("bottom-bar"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 // hidden, a box enabled that should start greyed, a choice missing from a
 // list: each changes the text.
 //
+// Sizes are left out: many follow the measures of the platform's fonts.
+//
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again from the present code.
 #include <gtest/gtest.h>
 
@@ -70,10 +72,6 @@ inline QString widgetText(const QWidget* w) {
   if (w->isWindow() && !w->windowTitle().isEmpty()) s += QStringLiteral(" title=\"%1\"").arg(oneLine(w->windowTitle()));
   if (w->isHidden() && !w->isWindow()) s += QStringLiteral(" hidden");
   if (w->testAttribute(Qt::WA_ForceDisabled)) s += QStringLiteral(" disabled");
-  if (w->maximumWidth() != QWIDGETSIZE_MAX) s += QStringLiteral(" maxw=%1").arg(w->maximumWidth());
-  if (w->maximumHeight() != QWIDGETSIZE_MAX) s += QStringLiteral(" maxh=%1").arg(w->maximumHeight());
-  if (w->minimumWidth() > 0) s += QStringLiteral(" minw=%1").arg(w->minimumWidth());
-  if (w->minimumHeight() > 0) s += QStringLiteral(" minh=%1").arg(w->minimumHeight());
   if (!w->toolTip().isEmpty()) s += QStringLiteral(" tip=\"%1\"").arg(oneLine(w->toolTip()));
   if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
     s += QStringLiteral(" \"%1\"").arg(oneLine(b->text()));
