@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -106,6 +108,35 @@ TEST_F(DockPanelLayouts, HistogramStatsXmpPanelsAndTheBottomBar) {
   barWindow.resize(3000, 400);
   makeStatusBar(bb, barWindow.statusBar(), &barWindow, env);
   kmo::test::expectLayoutMatchesGolden(barWindow.statusBar(), goldenDir, QStringLiteral("bottom-bar"));
+}
+
+// The XMP panel through what the window asks of it: a rating and a label,
+// a read-only file, a batch with shared and with conflicting values, back
+// to one file, disabled and enabled again.
+TEST_F(DockPanelLayouts, XmpPanelThroughSingleAndBatchStates) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {"Red", "Yellow", "Green", "Blue", "Purple"}, true, false, 1, 3, &window);
+  selectionStatsSame shared;
+  shared.flags = 3;
+  shared.rating = 4;
+  shared.label = 2;
+  selectionStatsSame mixed;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"rated 3, label 2", [&] { xmp.setRating(3, true); xmp.setLabel(2, true); }},
+      {"read-only with reject", [&] { xmp.setToolTipsAndRatingButton(true, true, {"A", "B", "C", "D", "E"}); }},
+      {"writable without reject", [&] { xmp.setToolTipsAndRatingButton(false, false, {"A", "B", "C", "D", "E"}); }},
+      {"batch shared", [&] { xmp.setBatchMode(true, 5, false, shared); }},
+      {"batch conflict", [&] { xmp.setBatchMode(true, 7, true, mixed); }},
+      {"single again", [&] { xmp.setBatchMode(false, 1, false, mixed); }},
+      {"two title lines, one description line", [&] { xmp.setTitleLines(2); xmp.setDescriptionLines(1); }},
+      {"disabled and cleared", [&] { xmp.enableDisable(false, true); }},
+      {"enabled", [&] { xmp.enableDisable(true, false); }},
+  };
+  QString made;
+  for (const auto& [name, run] : steps) {
+    run();
+    made += QStringLiteral("== %1\n").arg(QLatin1String(name)) + kmo::test::layoutSnapshot(&xmp);
+  }
+  kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("xmp-panel-states"));
 }
 
 }  // namespace

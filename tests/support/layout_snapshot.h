@@ -72,6 +72,14 @@ inline QString widgetText(const QWidget* w) {
   if (w->isWindow() && !w->windowTitle().isEmpty()) s += QStringLiteral(" title=\"%1\"").arg(oneLine(w->windowTitle()));
   if (w->isHidden() && !w->isWindow()) s += QStringLiteral(" hidden");
   if (w->testAttribute(Qt::WA_ForceDisabled)) s += QStringLiteral(" disabled");
+  // Properties the code sets for its style sheets and its own bookkeeping
+  // (a button's mode, a batch flag, a fixed width).
+  for (const QByteArray& name : w->dynamicPropertyNames()) {
+    // (A cached icon's key differs from run to run.)
+    if (name.startsWith("_q_") || name == "kmoIconKey") continue;
+    const QVariant value = w->property(name.constData());
+    if (value.canConvert<QString>()) s += QStringLiteral(" %1=%2").arg(QString::fromLatin1(name), oneLine(value.toString()));
+  }
   if (!w->toolTip().isEmpty()) s += QStringLiteral(" tip=\"%1\"").arg(oneLine(w->toolTip()));
   if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
     s += QStringLiteral(" \"%1\"").arg(oneLine(b->text()));
