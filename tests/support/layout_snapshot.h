@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringList>
@@ -199,6 +200,10 @@ inline void writeWidget(const QWidget* w, int depth, QStringList& out) {
     return;
   if (const auto* stack = qobject_cast<const QStackedWidget*>(w)) {
     for (int i = 0; i < stack->count(); ++i) writeWidget(stack->widget(i), depth + 1, out);
+    return;
+  }
+  if (const auto* scroll = qobject_cast<const QScrollArea*>(w)) {
+    if (scroll->widget()) writeWidget(scroll->widget(), depth + 1, out);
     return;
   }
   if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
