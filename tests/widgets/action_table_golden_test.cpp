@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "tests/support/layout_snapshot.h"
+#include "tests/widgets/action_table_lines.h"
 #include "tests/widgets/built_menus.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -24,31 +25,6 @@
 namespace widgets_action_table_golden_test {
 
 namespace {
-
-QMap<QString, QString> describe(const kmo_keyact_t& keyact) {
-  QMap<QString, QString> lines;
-  auto actionLine = [](const QAction* a) {
-    return QStringLiteral("\"%1\" key=%2 %3%4%5")
-        .arg(a->text(), a->shortcut().toString(),
-             a->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"),
-             a->isVisible() ? QString() : QStringLiteral(" hidden"),
-             a->isCheckable() ? (a->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]")) : QString());
-  };
-  for (auto it = keyact.action_map.cbegin(); it != keyact.action_map.cend(); ++it)
-    if (it.value()) lines.insert(QStringLiteral("action ") + it.key(), actionLine(it.value()));
-  for (auto it = keyact.submenus.cbegin(); it != keyact.submenus.cend(); ++it)
-    if (it.value())
-      lines.insert(QStringLiteral("submenu %1").arg(it.key(), 4, 10, QLatin1Char('0')),
-                   QStringLiteral("\"%1\" %2").arg(it.value()->title(), actionLine(it.value()->menuAction())));
-  for (int i = 0; i < keyact.top_menus.size(); ++i)
-    if (keyact.top_menus.at(i))
-      lines.insert(QStringLiteral("top %1").arg(i, 2, 10, QLatin1Char('0')),
-                   QStringLiteral("\"%1\" %2")
-                       .arg(keyact.top_menus.at(i)->title(), keyact.top_menus.at(i)->isEnabled()
-                                                                 ? QStringLiteral("enabled")
-                                                                 : QStringLiteral("disabled")));
-  return lines;
-}
 
 batch_action_inputs_t checked(int count, int xmpCount, bool writable) {
   batch_action_inputs_t in;
@@ -109,7 +85,7 @@ TEST(ActionTableGolden, StatesThroughASessionMatchTheFile) {
   QMap<QString, QString> before;
   for (const auto& [name, run] : steps) {
     run();
-    const QMap<QString, QString> now = describe(k);
+    const QMap<QString, QString> now = kmo::test::actionTableLines(k);
     out << QStringLiteral("== %1").arg(QLatin1String(name));
     for (auto it = now.cbegin(); it != now.cend(); ++it)
       if (before.value(it.key()) != it.value()) out << it.key() + QStringLiteral(": ") + it.value();

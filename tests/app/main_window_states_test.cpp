@@ -1,0 +1,47 @@
+// The constructed main window through the states a session starts with (as
+// built, the interface started, no file shown), against golden/layouts/:
+// every action's and menu's state, each state listing what it changed, and
+// the bottom bar and panels as laid out. What the window's wiring, layout
+// and no-file code set shows here; a command left enabled, a text not
+// cleared or a panel not laid out changes the file.
+// KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again.
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/layout_snapshot.h"
+#include "tests/widgets/action_table_lines.h"
+#include "window/shown_file.h"
+
+namespace app_main_window_states_test {
+
+namespace {
+
+TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const QString dir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
+  QString actions;
+  QString bars;
+  QMap<QString, QString> before;
+  const auto record = [&](const char* name) {
+    const QMap<QString, QString> now = kmo::test::actionTableLines(window.keyact());
+    actions += QStringLiteral("== %1\n").arg(QLatin1String(name));
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.value(it.key()) != it.value()) actions += it.key() + QStringLiteral(": ") + it.value() + '\n';
+    before = now;
+    bars += QStringLiteral("== %1\n").arg(QLatin1String(name)) + QStringLiteral("title=\"%1\"\n").arg(window.windowTitle()) +
+            kmo::test::layoutSnapshot(window.statusBar());
+  };
+  record("built");
+  window.setStartupState(1);
+  window.shownFile().noFile(0, true);
+  record("started, no file");
+  kmo::test::expectTextMatchesGolden(actions, dir, QStringLiteral("main-window-actions"));
+  kmo::test::expectTextMatchesGolden(bars, dir, QStringLiteral("main-window-bottom-bar"));
+}
+
+}  // namespace
+
+}  // namespace app_main_window_states_test
