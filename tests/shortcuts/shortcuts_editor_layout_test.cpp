@@ -20,6 +20,19 @@ TEST(ShortcutsEditorLayout, DefaultRegistryForPlainAndFullFeatures) {
   }
 }
 
+// A set of shortcuts handed to an open editor (the stored ones, or a file's)
+// replaces its copy and its lines.
+TEST(ShortcutsEditorLayout, HandedShortcutsReplaceTheCopyAndTheLines) {
+  kmo::test::EditorFixture edited;
+  edited.press("OpenFile", 0, "Key:Ctrl+F2");
+  kmo::test::EditorFixture shown;
+  shown.editor.setShortcuts(edited.editor.shortcuts);
+  EXPECT_EQ(shown.triggers("OpenFile"), (QStringList{"Key:Ctrl+F2", "Key:Ctrl+O"}));
+  EXPECT_EQ(shown.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+F2", "[x]", "Ctrl+O", "[x]"}));
+  kmo::test::expectLayoutMatchesGolden(&shown.editor, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
+                                       QStringLiteral("shortcuts-editor-handed"));
+}
+
 }  // namespace
 
 }  // namespace shortcuts_editor_layout_test
