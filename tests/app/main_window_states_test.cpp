@@ -12,7 +12,9 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/layout_snapshot.h"
 #include "tests/widgets/action_table_lines.h"
+#include "thumbnails/base/selection_stats_same.h"
 #include "window/shown_file.h"
+#include "window/status_texts.h"
 
 namespace app_main_window_states_test {
 
@@ -38,6 +40,29 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
   window.setStartupState(1);
   window.shownFile().noFile(0, true);
   record("started, no file");
+  KMO_StatusTexts& texts = window.statusTexts();
+  texts.updateStatusBarFoldername(QStringLiteral("Shoot"));
+  texts.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  texts.updateStatusBarRotation(90);
+  texts.updateStatusBarSelectionStatus(true);
+  texts.updateTitleBarImageCounts(4, 9, 2);
+  record("a file named, turned and checked");
+  selectionStatsSame shared;
+  shared.flags = 3;
+  shared.rating = 3;
+  shared.label = 2;
+  texts.updateStatusBarRotationBatch(true);
+  texts.updateStatusBarRatingLabelBatch(true, shared);
+  record("batch with shared rating and label");
+  selectionStatsSame mixed;
+  texts.updateStatusBarRatingLabelBatch(true, mixed);
+  record("batch without shared values");
+  texts.updateStatusBarRotationBatch(false);
+  texts.updateStatusBarRatingLabelBatch(false, mixed);
+  record("batch over");
+  texts.updateStatusBarFilename(true, QString());
+  texts.updateStatusBarSelectionStatus(false);
+  record("name cleared");
   kmo::test::expectTextMatchesGolden(actions, dir, QStringLiteral("main-window-actions"));
   kmo::test::expectTextMatchesGolden(bars, dir, QStringLiteral("main-window-bottom-bar"));
 }
