@@ -24,15 +24,10 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
   const QString dir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
-  QString actions;
+  kmo::test::ActionTableSteps actions;
   QString bars;
-  QMap<QString, QString> before;
   const auto record = [&](const char* name) {
-    const QMap<QString, QString> now = kmo::test::actionTableLines(window.keyact());
-    actions += QStringLiteral("== %1\n").arg(QLatin1String(name));
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-      if (before.value(it.key()) != it.value()) actions += it.key() + QStringLiteral(": ") + it.value() + '\n';
-    before = now;
+    actions.record(window.keyact(), name);
     bars += QStringLiteral("== %1\n").arg(QLatin1String(name)) + QStringLiteral("title=\"%1\"\n").arg(window.windowTitle()) +
             kmo::test::layoutSnapshot(window.statusBar());
   };
@@ -63,7 +58,7 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
   texts.updateStatusBarFilename(true, QString());
   texts.updateStatusBarSelectionStatus(false);
   record("name cleared");
-  kmo::test::expectTextMatchesGolden(actions, dir, QStringLiteral("main-window-actions"));
+  kmo::test::expectTextMatchesGolden(actions.text, dir, QStringLiteral("main-window-actions"));
   kmo::test::expectTextMatchesGolden(bars, dir, QStringLiteral("main-window-bottom-bar"));
 }
 

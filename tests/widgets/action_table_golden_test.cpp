@@ -81,18 +81,12 @@ TEST(ActionTableGolden, StatesThroughASessionMatchTheFile) {
       {"rotation off", [&] { main_actions::disableRotationControls(k); }},
       {"single file off", [&] { main_actions::disableSingleFileProcessingActions(k); }},
   };
-  QStringList out;
-  QMap<QString, QString> before;
+  kmo::test::ActionTableSteps table;
   for (const auto& [name, run] : steps) {
     run();
-    const QMap<QString, QString> now = kmo::test::actionTableLines(k);
-    out << QStringLiteral("== %1").arg(QLatin1String(name));
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-      if (before.value(it.key()) != it.value()) out << it.key() + QStringLiteral(": ") + it.value();
-    before = now;
+    table.record(k, name);
   }
-  kmo::test::expectTextMatchesGolden(out.join(QLatin1Char('\n')) + QLatin1Char('\n'),
-                                     QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("action-table"));
+  kmo::test::expectTextMatchesGolden(table.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("action-table"));
 }
 
 }  // namespace

@@ -36,4 +36,18 @@ inline QMap<QString, QString> actionTableLines(const kmo_keyact_t& keyact) {
   return lines;
 }
 
+// The lines of a state under a heading: all of them the first time, then
+// those the state changed since the one before (kept in `before`).
+struct ActionTableSteps {
+  QMap<QString, QString> before;
+  QString text;
+  void record(const kmo_keyact_t& keyact, const char* heading) {
+    const QMap<QString, QString> now = actionTableLines(keyact);
+    text += QStringLiteral("== %1\n").arg(QLatin1String(heading));
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+      if (before.value(it.key()) != it.value()) text += it.key() + QStringLiteral(": ") + it.value() + QLatin1Char('\n');
+    before = now;
+  }
+};
+
 }  // namespace kmo::test
