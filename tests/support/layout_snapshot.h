@@ -76,8 +76,9 @@ inline QString widgetText(const QWidget* w) {
   // Properties the code sets for its style sheets and its own bookkeeping
   // (a button's mode, a batch flag, a fixed width).
   for (const QByteArray& name : w->dynamicPropertyNames()) {
-    // (A cached icon's key differs from run to run.)
-    if (name.startsWith("_q_") || name == "kmoIconKey") continue;
+    // (A cached icon's key differs from run to run; a fixed width follows
+    // the fonts' measures.)
+    if (name.startsWith("_q_") || name == "kmoIconKey" || name == "fixed_width") continue;
     const QVariant value = w->property(name.constData());
     if (value.canConvert<QString>()) s += QStringLiteral(" %1=%2").arg(QString::fromLatin1(name), oneLine(value.toString()));
   }
