@@ -41,7 +41,13 @@ void KMO_VolumeEvents::drivesUnmounted(const QStringList& volumes) {
     port_.collapseTree();
   } else {
     for (const QString& v : volumes) port_.clearCacheForVolume(v);
-    if (!port_.requestedFolder().isEmpty()) port_.clearProcessingLocks();
+    // Only an opening that waits on a file of a removed volume loses its
+    // answer with the caches just cleared: its processing lock is released,
+    // so that paging goes on. An opening of any other file goes on as it
+    // was; releasing its lock would let the next page or slideshow step
+    // start over its display, or behind the box it shows.
+    if (!port_.requestedFolder().isEmpty() && countPathPrefixes(volumes, port_.openingFile()) > 0)
+      port_.clearProcessingLocks();
   }
   port_.refreshTree();
 }

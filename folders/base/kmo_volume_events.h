@@ -35,6 +35,9 @@ class KMO_VolumeEventsPort {
   // The image caches and the metadata cache drop what they hold of it.
   virtual void clearCacheForVolume(const QString& volume) = 0;
   virtual void clearProcessingLocks() = 0;
+  // The file an opening under way waits for from the image caches; empty
+  // while no opening holds the processing lock.
+  virtual QString openingFile() = 0;
   // Asks the folder tree to eject; a failure comes back to ejectFailed.
   virtual void unmount(const QString& volume, const QString& fileToReopen) = 0;
   virtual bool hasTree() = 0;

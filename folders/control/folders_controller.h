@@ -201,6 +201,7 @@ class KMO_FoldersController : public QObject,
   void collapseTree() override;
   void refreshTree() override;
   void clearProcessingLocks() override;
+  QString openingFile() override;
   void unmount(const QString& volume, const QString& fileToReopen) override;
   bool hasTree() override;
   void showEjectError(const QString& volume, const QString& message) override;

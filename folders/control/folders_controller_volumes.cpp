@@ -195,6 +195,11 @@ void KMO_FoldersController::clearProcessingLocks() {
   if (services_.images.road()) services_.images.road()->lock().clearProcessingLocks_ex(true, false, false);
 }
 
+QString KMO_FoldersController::openingFile() {
+  KMO_OpeningRoad* road = services_.images.road();
+  return road && road->lock().isHeld() ? road->state().fetchedFile : QString();
+}
+
 void KMO_FoldersController::unmount(const QString& volume, const QString& fileToReopen) {
   if (KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr)
     tree->unmount(volume, fileToReopen);

@@ -71,15 +71,55 @@ TEST(DecodedImage, NewAndClearedRecordsAreEmptyWithUnitScaleAndInvalidSize) {
   EXPECT_TRUE(image.color.iccProfile.isEmpty());
 }
 
-TEST(DecodedImage, CopiedColourRecordDropsItsExifButCopiedMetadataKeepsIt) {
+// Every field of a colour record with its own value: a copy or an
+// assignment must carry each, and clearColor must empty each.
+rgb_color_info_t filledColour() {
   rgb_color_info_t color;
-  color.flags = RGBCI_ICC;
+  color.flags = RGBCI_ICC | RGBCI_SIZE;
+  color.gamma = 0.45455f;
+  color.whiteX = 0.3127f;
+  color.whiteY = 0.329f;
+  color.redX = 0.64f;
+  color.redY = 0.33f;
+  color.greenX = 0.3f;
+  color.greenY = 0.6f;
+  color.blueX = 0.15f;
+  color.blueY = 0.06f;
   color.iccProfile = "profile";
+  color.exifBlock = QByteArray("Exif\0\0II", 8);
   color.exif.tags[271] = EXIF_Entry();
+  color.imageSize = QSize(30, 20);
+  color.orientation = 6;
+  return color;
+}
+
+void expectColourFields(const rgb_color_info_t& c, const rgb_color_info_t& want) {
+  EXPECT_EQ(c.flags, want.flags);
+  EXPECT_EQ(c.gamma, want.gamma);
+  const float got[] = {c.whiteX, c.whiteY, c.redX, c.redY, c.greenX, c.greenY, c.blueX, c.blueY};
+  const float wanted[] = {want.whiteX, want.whiteY, want.redX,   want.redY,
+                          want.greenX, want.greenY, want.blueX, want.blueY};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(got[i], wanted[i]) << "chromaticity " << i;
+  EXPECT_EQ(c.iccProfile, want.iccProfile);
+  EXPECT_EQ(c.exifBlock, want.exifBlock);
+  EXPECT_EQ(c.imageSize, want.imageSize);
+  EXPECT_EQ(c.orientation, want.orientation);
+}
+
+TEST(DecodedImage, CopiedColourRecordDropsItsExifButCopiedMetadataKeepsIt) {
+  const rgb_color_info_t color = filledColour();
   const rgb_color_info_t colorCopy(color);
-  EXPECT_EQ(colorCopy.flags, RGBCI_ICC);
-  EXPECT_EQ(colorCopy.iccProfile, QByteArray("profile"));
+  expectColourFields(colorCopy, color);
   EXPECT_TRUE(colorCopy.exif.tags.isEmpty());
+  rgb_color_info_t assigned;
+  assigned.exif.tags[1] = EXIF_Entry();
+  assigned = color;
+  expectColourFields(assigned, color);
+  EXPECT_TRUE(assigned.exif.tags.isEmpty());
+  rgb_color_info_t cleared = filledColour();
+  cleared.clearColor();
+  expectColourFields(cleared, rgb_color_info_t());
+  EXPECT_TRUE(cleared.exif.tags.contains(271)) << "clearColor leaves the EXIF record alone";
 
   JPEG_Meta_data meta;
   meta.exif.tags[271] = EXIF_Entry();

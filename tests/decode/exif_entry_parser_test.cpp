@@ -99,8 +99,10 @@ TEST(ExifEntryParser, TheLaterDirectoryWinsAndOutOfRangeCountsAreNotStored) {
   deliver(table, 0x50002, 5, 0, kLittle, {});
   deliver(table, 0x50004, 1, 70000, kLittle, std::vector<uint8_t>(70000, 1));
   deliver(table, 0x50006, 1, 65536, kLittle, std::vector<uint8_t>(65536, 1));
+  deliver(table, 0x50008, 1, 65537, kLittle, std::vector<uint8_t>(65537, 1));
   EXPECT_FALSE(table.contains(0x50002));
   EXPECT_FALSE(table.contains(0x50004));
+  EXPECT_FALSE(table.contains(0x50008));
   EXPECT_TRUE(table.contains(0x50006));
 }
 

@@ -118,6 +118,30 @@ TEST(MetadataWorker, AnUnreadableMetadataOnlyJobGives16UntilItsLastTry) {
   endThreads(controller);
 }
 
+TEST(MetadataWorker, AnExitDropsTheWorkStillQueued) {
+  WorkerFiles files;
+  const QString busy = files.file("busy.jpg");
+  Latch entered, go;
+  JobScript script;
+  script.read = [&](const MetadataQueueItem& job, std::atomic<int>&) {
+    if (job.file.filePath() == busy) {
+      entered.open();
+      go.wait();
+    }
+    return resultWithFlags(MDI_THUMB);
+  };
+  ScriptedController controller(2, &script);
+  controller.startThreads(THR_WORKER, 1);
+  push(metadataJob(busy, MDQ_MASK_METADATA_THUMB));
+  ASSERT_TRUE(entered.wait());
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) push(metadataJob(files.file(name), MDQ_MASK_METADATA_THUMB));
+  // The exit is asked while the worker reads: the jobs behind it are never read.
+  controller.exitThreads(~0u);
+  go.open();
+  EXPECT_EQ(controller.joinThreads(~0u, 60000), 0);
+  EXPECT_EQ(script.reads.load(), 1);
+}
+
 TEST(MetadataWorker, AStopDuringAReadGivesNoResultAndTheNextJobIsHandedBack) {
   WorkerFiles files;
   const QString cut = files.file("cut.jpg");

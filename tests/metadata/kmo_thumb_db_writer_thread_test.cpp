@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -39,6 +40,7 @@ TEST(ThumbDBWriterPixmap2Cache, CompressionFollowsTheFlags) {
     unsigned flags;
     qint32 compression;
   };
+  QMap<qint32, int> jpegBytes;
   for (const Case& c : {Case{0x0, 0}, Case{0x8, 1}, Case{0x4, 2}, Case{0xC, 1}}) {
     SCOPED_TRACE(c.flags);
     SharedMetadataDBCacheItem item =
@@ -54,12 +56,15 @@ TEST(ThumbDBWriterPixmap2Cache, CompressionFollowsTheFlags) {
       EXPECT_EQ(item->thumbnail, QByteArray(reinterpret_cast<const char*>(pixels.data()), int(pixels.size())));
       continue;
     }
+    jpegBytes[c.compression] = item->thumbnail.size();
     const QImage decoded = QImage::fromData(item->thumbnail, "JPEG");
     ASSERT_EQ(decoded.size(), QSize(kWidth, kHeight));
     const QRgb centre = decoded.pixel(20, 15);
     EXPECT_NEAR(qRed(centre), 200, c.compression == 1 ? 6 : 20);
     EXPECT_NEAR(qGreen(centre), 120, c.compression == 1 ? 6 : 20);
   }
+  // The high quality keeps far more of the picture than the low one.
+  EXPECT_GT(jpegBytes.value(1), jpegBytes.value(2) + 64);
 }
 
 TEST(ThumbDBWriterPixmap2Cache, AnEncoderErrorOrUnusableRowsGiveNoRecord) {

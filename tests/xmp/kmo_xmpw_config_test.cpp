@@ -61,6 +61,10 @@ TEST(KMOXMPWConfig, ADefaultConfigurationKnowsNoLabels) {
   EXPECT_EQ(config.labelToValue("anything"), 0);
   EXPECT_EQ(config.labelToValue(""), -1);
   EXPECT_EQ(config.valueToLabel(1), "");
+  // Until the preferences are published, writes go the plain way: no
+  // alternate write, no JPEG written into, the sidecar named by default.
+  EXPECT_EQ(config.flags, 0u);
+  EXPECT_TRUE(config.useXMP);
 }
 
 }  // namespace

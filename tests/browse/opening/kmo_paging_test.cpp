@@ -244,7 +244,9 @@ TEST(Paging, PositionSetsTheButtonAndThePagingActions) {
     QStringList absent;  // actions left alone
   } cases[] = {
       {"no list", -1, -1, true, 2, "", false, false, false, {}, {}},
+      {"empty list", -1, 0, true, 2, "", false, false, false, {}, {}},
       {"one file shown", 0, 1, true, 2, "1/1", true, false, false, {}, {}},
+      {"first row", 0, 5, true, 2, "1/5", true, false, true, forward, {}},
       {"list without a shown file", -1, 5, true, 2, "5", false, true, true, forward + backward, {}},
       {"middle of the list", 2, 5, true, 2, "3/5", true, true, true, forward + backward, {}},
       {"last row", 4, 5, true, 2, "5/5", true, true, false, backward, {}},

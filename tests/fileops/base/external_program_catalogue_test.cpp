@@ -166,6 +166,17 @@ TEST(ProgramCatalogue, MergeOffersOwnFamilyAndFillsFreeSlots) {
   }
 }
 
+// The version of a row decides which installed program replaces an older
+// one in a slot (a higher version of the same family wins); the whole column
+// is held so that an edit of one number shows.
+TEST(ProgramCatalogue, EveryRowKeepsItsVersion) {
+  QList<int> versions;
+  for (int i = 0; i < kmo_program_list_size; ++i) versions << _program_list[i].version;
+  EXPECT_EQ(versions, (QList<int>{1,  2,  1,  2024, 2023, 2022, 2021, 2020, 2019, 2018, 2017, 2016, 2015,
+                                  2014, 2013, 6, 5, 4, 3, 2, 15, 14, 13, 12, 11, 10, 9, 8, 6, 5, 4, 3, 2,
+                                  22, 21, 20, 12, 11, 10, 1, 1, 1, 40, 30, 20, 12, 11, 10, 9, 8, 7, 6}));
+}
+
 TEST(ExePathExpander, PlaceholdersInAnyCaseExpand) {
   const QString home = QStandardPaths::standardLocations(QStandardPaths::HomeLocation).value(0);
   const QString data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).value(0);

@@ -31,7 +31,7 @@ struct FakeWindow : KMO_VolumeEventsPort {
   int state = 1;
   QHash<QString, int> ints{{"RemovableMediaOptions", 2}, {"RemovableMediaWarn", 1}};
   QHash<QString, QString> strings{{"RemovableMediaFolder", "DCIM"}};
-  QString file, folder, requested;
+  QString file, folder, requested, opening;
   bool answer = true;
   bool tree = true;
   QString cwd = "/home/u";
@@ -58,6 +58,7 @@ struct FakeWindow : KMO_VolumeEventsPort {
   void refreshTree() override { calls << "refresh"; }
   void clearCacheForVolume(const QString& v) override { calls << "caches " + v; }
   void clearProcessingLocks() override { calls << "locks"; }
+  QString openingFile() override { return opening; }
   void unmount(const QString& v, const QString& f) override { calls << "unmount " + v + " " + f + " cwd " + cwd; }
   bool hasTree() override { return tree; }
   void showEjectError(const QString& v, const QString& m) override { calls << "error " + v + " " + m; }
@@ -138,12 +139,31 @@ TEST(RemovableMedia, OptionTwoOnAFolderWithoutSubfoldersAsksNothing) {
   EXPECT_TRUE(w.calls.isEmpty());
 }
 
-TEST(VolumeRemoval, AnUnrelatedVolumeKeepsTheShownImage) {
-  FakeWindow w;
-  w.folder = "/media/u/CARD/DCIM/100CANON";
-  w.requested = w.folder;
-  KMO_VolumeEvents(w).drivesUnmounted({"/media/u/USB", "/media/u/DISK"});
-  EXPECT_EQ(w.calls, QStringList({"caches /media/u/USB", "caches /media/u/DISK", "locks", "refresh"}));
+// Another volume going away drops what the caches hold of it and keeps the
+// shown image. The processing lock is released only for an opening that
+// waits on a file of that volume, whose answer the caches just dropped; an
+// opening of another file (one behind its box, say) keeps its lock.
+TEST(VolumeRemoval, AnUnrelatedVolumeKeepsTheShownImageAndTheOpeningUnderWay) {
+  struct Case {
+    const char* name;
+    QString opening;
+    QStringList calls;
+  } cases[] = {
+      {"no opening under way", "", {"caches /media/u/USB", "caches /media/u/DISK", "refresh"}},
+      {"an opening of the shown folder", "/media/u/CARD/DCIM/100CANON/IMG_2.CR2",
+       {"caches /media/u/USB", "caches /media/u/DISK", "refresh"}},
+      {"an opening of a file of the removed volume", "/media/u/DISK/x/IMG_9.CR2",
+       {"caches /media/u/USB", "caches /media/u/DISK", "locks", "refresh"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWindow w;
+    w.folder = "/media/u/CARD/DCIM/100CANON";
+    w.requested = w.folder;
+    w.opening = c.opening;
+    KMO_VolumeEvents(w).drivesUnmounted({"/media/u/USB", "/media/u/DISK"});
+    EXPECT_EQ(w.calls, c.calls);
+  }
 }
 
 TEST(VolumeRemoval, TheShownVolumeUnloadsAndCollapsesTheTree) {

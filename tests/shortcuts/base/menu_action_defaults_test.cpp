@@ -231,3 +231,79 @@ TEST(MenuActionDefaults, NoDefaultKeyIsOneTheDesktopKeeps) {
     EXPECT_EQ(holders.value(KMO_UserEvent(keys.first()).sequence[0]), QStringList{QString::fromLatin1(id)});
   }
 }
+
+namespace {
+
+template <typename Field>
+QMap<qint64, int> census(Field field) {
+  QMap<qint64, int> counts;
+  for (int i = 0; i < actionTableSize; ++i) ++counts[qint64(field(menuActionDefaults[i]))];
+  return counts;
+}
+
+}  // namespace
+
+// A careless edit of one number or switch in the table moves an action to
+// another menu or help chapter, or changes what the user may do with it:
+// the census of every column names the change.
+TEST(MenuActionDefaults, EveryColumnKeepsItsCensus) {
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.helpChapter; }),
+            (QMap<qint64, int>{{-1, 37}, {0, 14}, {1, 4},  {2, 17},  {3, 12},  {4, 15},  {5, 5},
+                               {6, 18},  {7, 17}, {8, 23}, {9, 14},  {10, 9},  {11, 7},  {12, 11},
+                               {13, 12}, {14, 5}, {15, 9}, {16, 7},  {17, 17}, {18, 10}, {19, 7}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.menuPlace; }),
+            (QMap<qint64, int>{{-1, 11}, {0, 13},  {1, 12},  {2, 13},  {3, 18},  {5, 10},  {6, 21},  {7, 15},
+                               {100, 1}, {101, 7}, {102, 11}, {103, 7}, {104, 7}, {112, 5}, {114, 4}, {116, 6},
+                               {117, 8}, {118, 3}, {205, 3},  {219, 6}, {220, 5}, {221, 8}, {313, 4}, {406, 5},
+                               {407, 9}, {408, 6}, {409, 7},  {410, 7}, {411, 11}, {522, 5}, {523, 3}, {524, 3},
+                               {525, 3}, {526, 3}, {527, 3},  {528, 3}, {615, 4}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.checkable; }), (QMap<qint64, int>{{0, 213}, {1, 57}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.separatorBefore; }),
+            (QMap<qint64, int>{{0, 202}, {1, 68}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.userAssignable; }),
+            (QMap<qint64, int>{{0, 41}, {1, 229}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.flags; }),
+            (QMap<qint64, int>{{0, 258}, {4, 3}, {5, 6}, {16, 2}, {32, 1}}));
+  EXPECT_EQ(census([](const menuActionDefaults_t& r) { return r.groupMask; }),
+            (QMap<qint64, int>{{0, 203}, {1, 51}, {2, 4}, {4, 4}, {8, 2}, {9, 2}, {16, 2}, {32, 1}, {64, 1}}));
+  EXPECT_EQ(idsWhere([](const menuActionDefaults_t& r) { return r.checked; }),
+            (QStringList{"FitToScreen", "FitToWidth", "Show_RGBFullcolor", "ExposureCorrection",
+                         "ExposureCorrectionAuto", "ExposurePlus", "ExposurePlusBig", "ExposureMinus",
+                         "ExposureMinusBig", "Window_Layout1"}));
+  EXPECT_EQ(idsWhere([](const menuActionDefaults_t& r) { return r.disabled; }),
+            (QStringList{"XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader", "SelectActionsHeader",
+                         "XMPActionsHeader", "Batch_XMPIPTCEdit", "XMPRatingDisabledActionsHeader",
+                         "XMPRatingMultiFileHeader", "XMPRatingGroup", "XMPLabelGroup", "XMPIPTCGroup", "XMPIPTCEdit",
+                         "OnlineServices"}));
+}
+
+// The numbered rows of one command (ExternalProg1 to 10, Window_Copy0 to 2,
+// ...) differ only in their number: same menu, chapter and attributes; only
+// the first of them opens its group with a separator.
+TEST(MenuActionDefaults, NumberedRowsOfOneCommandAgree) {
+  QMap<QString, QList<const menuActionDefaults_t*>> families;
+  for (int i = 0; i < actionTableSize; ++i) {
+    const QString id = idOf(menuActionDefaults[i]);
+    int stem = id.size();
+    while (stem > 0 && id.at(stem - 1).isDigit()) --stem;
+    if (stem < id.size()) families[id.left(stem)] << &menuActionDefaults[i];
+  }
+  int checked = 0;
+  for (auto it = families.cbegin(); it != families.cend(); ++it) {
+    if (it.value().size() < 2) continue;
+    ++checked;
+    const menuActionDefaults_t& first = *it.value().first();
+    for (const menuActionDefaults_t* row : it.value()) {
+      SCOPED_TRACE(row->actionId);
+      EXPECT_EQ(row->menuPlace, first.menuPlace);
+      EXPECT_EQ(row->helpChapter, first.helpChapter);
+      EXPECT_EQ(row->checkable, first.checkable);
+      EXPECT_EQ(row->userAssignable, first.userAssignable);
+      EXPECT_EQ(row->disabled, first.disabled);
+      EXPECT_EQ(row->flags, first.flags);
+      EXPECT_EQ(row->groupMask, first.groupMask);
+      if (row != &first) EXPECT_FALSE(row->separatorBefore);
+    }
+  }
+  EXPECT_EQ(checked, 16);
+}

@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "tests/browse/opening/program_run/bar_files.h"
+#include "tests/support/full_volume.h"
 #include "tests/support/program_run.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/samples.h"
@@ -84,6 +86,27 @@ bool answerBrokenBoxesAndWaitUntilClosed(const ProgramRun& run) {
   return true;
 }
 
+// A volume that holds nothing the program shows comes and goes: the
+// program drops what it held of it, and an opening under way elsewhere (one
+// behind its box) keeps its hold. Mounting needs the administrator's right;
+// without it nothing comes or goes.
+void aVolumeComesAndGoes(ProgramRun& run) {
+  auto volume = std::make_unique<kmo::test::FullVolume>("size=1m");
+  if (!volume->ok()) return;
+  const QString path = volume->path();
+  // Gone before the folder panel took it in, it would never have come.
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("New drive arrived: \"%1\"").arg(path), kWaitMs));
+  volume.reset();
+  // Volumes that go together are named in one line.
+  EXPECT_TRUE(ProgramRun::pollUntil(
+      [&] {
+        const QStringList lines = run.logLines().filter(QStringLiteral("Drives unmounted: "));
+        return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(path); });
+      },
+      kWaitMs))
+      << qPrintable(logText(run));
+}
+
 // Once every box is closed and the program has settled: `file` is the file
 // on screen (its bars), of the title and of the logged position, and the
 // rating key writes its sidecar and no other.
@@ -111,9 +134,10 @@ void expectOnScreenAndRated(ProgramRun& run, const QString& file, const QString&
 }  // namespace
 
 // A slideshow of one second per file over 01.dng, a cut ARW, 03.dng, a cut
-// NEF and 05.dng: it waits behind each box about a broken raw, goes on once
-// the box is answered and ends on 05.dng, which is then the file of the
-// title, the position and the rating key.
+// NEF and 05.dng: it waits behind each box about a broken raw (also while
+// another volume comes and goes behind the first), goes on once the box is
+// answered and ends on 05.dng, which is then the file of the title, the
+// position and the rating key.
 TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen) {
   KMO_NEED_SAMPLES();
   QTemporaryDir dir;
@@ -162,6 +186,7 @@ TEST(BehindABoxRun, TheSlideshowWaitsBehindABoxAndTheRatingGoesToTheFileOnScreen
               },
               kWaitMs);
           const QStringList before = run.openedFiles();
+          if (boxedFiles.size() == 1) aVolumeComesAndGoes(run);
           ProgramRun::pollUntil([] { return false; }, 3000);
           openedBehind << run.openedFiles().mid(before.size());
           EXPECT_TRUE(answerBrokenBoxesAndWaitUntilClosed(run)) << qPrintable(run.windowTitles().join('\n'));
