@@ -68,13 +68,21 @@ void KMO_Slideshow_dialog::applyStyles(const QHash<QString, QString>& styles, in
 }
 
 int KMO_Slideshow_dialog::runme(QWidget* parent) {
+  // A command can still come in while the dialog's own run has not returned
+  // yet: a key queued behind the one that closed it is handled before that
+  // run's loop ends. The dialog is not shown again then: no run would take
+  // its answer, and it would stay over the window.
+  if (running_) return QDialog::Rejected;
+  running_ = true;
   setModal(true);
   if (parent) {
     show();
     const QRect p = parent->geometry();
     move((p.left() + p.right()) / 2 - width() / 2, (p.top() + p.bottom()) / 2 - height() / 2);
   }
-  return exec();
+  const int result = exec();
+  running_ = false;
+  return result;
 }
 
 void KMO_Slideshow_dialog::fileLimitEnabler() { limitBox->setEnabled(limitCheckBox->isChecked()); }

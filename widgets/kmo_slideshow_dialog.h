@@ -27,7 +27,8 @@ class KMO_Slideshow_dialog : public QDialog {
   // points; a missing sheet is an empty one.
   void applyStyles(const QHash<QString, QString>& styles, int fontSize);
   // Runs the dialog modally, centred on `parent` when given; the dialog's
-  // result (1 accepted, 0 rejected).
+  // result (1 accepted, 0 rejected). Called again before a run has
+  // returned, 0 at once, and the dialog stays as it is.
   int runme(QWidget* parent);
 
   QGridLayout* layout = nullptr;
@@ -43,4 +44,7 @@ class KMO_Slideshow_dialog : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool running_ = false;
 };

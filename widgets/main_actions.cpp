@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 
+#include <functional>
+
 #include "widgets/base/menu_text_rules.h"
 #include "shortcuts/base/menu_action_defaults.h"
 
@@ -48,6 +50,59 @@ class ProgressEscape : public QObject {
     event->accept();
     return true;
   }
+};
+
+// A function key that the interface thread reads late, once the keyboard
+// has moved on (the user already holds the next chord's Ctrl and Alt while
+// the window was busy), is matched against the keyboard's state of that
+// later moment rather than the modifiers it was pressed with: read while
+// Ctrl+Alt are held, Ctrl+Alt+Shift+F5 becomes the console-switch level of
+// F5, and the window system offers Ctrl+Shift+F5 and Alt+Shift+F5 in its
+// place, which gives another command or, where both have one, none at all.
+// A function key means nothing but itself with the modifiers it was
+// pressed with: while those differ from the ones held now, the window
+// system's match is skipped and the key is matched again by exactly them,
+// as a key the program hands itself is (then, without a command, it goes on
+// to the focus widget as any key does).
+class LateFunctionKey : public QObject {
+ public:
+  LateFunctionKey(std::function<Qt::KeyboardModifiers()> held, QObject* parent)
+      : QObject(parent), held_(std::move(held)) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Only the window system's own keys carry a scan code; keys the
+    // program sends itself are matched exactly already.
+    if (!key->nativeScanCode() || key->key() < Qt::Key_F1 || key->key() > Qt::Key_F35 || !watched->isWidgetType())
+      return false;
+    const Qt::KeyboardModifiers chord = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (type == QEvent::ShortcutOverride) {
+      if ((held_() & chord) == (key->modifiers() & chord)) return false;
+      // Taking the override keeps the key from the window system's match;
+      // its key press comes next and is matched below.
+      lateScanCode_ = key->nativeScanCode();
+      lateTime_ = key->timestamp();
+      event->accept();
+      return true;
+    }
+    if (key->nativeScanCode() != lateScanCode_ || key->timestamp() != lateTime_) return false;
+    lateScanCode_ = 0;
+    QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                    key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+    again.setTimestamp(key->timestamp());
+    QCoreApplication::sendEvent(watched, &again);
+    // The copy went its whole way (a command, or the widget and its
+    // parents): the key itself goes no further.
+    event->accept();
+    return true;
+  }
+
+ private:
+  std::function<Qt::KeyboardModifiers()> held_;
+  quint32 lateScanCode_ = 0;
+  ulong lateTime_ = 0;
 };
 
 QAction* actionOf(const kmo_keyact_t& keyact, const char* id) {
@@ -102,6 +157,7 @@ void placeInSubmenu(kmo_keyact_t& keyact, QMainWindow* window, const KMO_Shortcu
 
 void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits) {
   qApp->installEventFilter(new ProgressEscape(window));
+  qApp->installEventFilter(new LateFunctionKey(&QGuiApplication::queryKeyboardModifiers, window));
   for (const QString& id : keyact.shortcuts.ids) {
     const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
     keyact.action_map.insert(id, (item.flags & NoQAction) ? nullptr : makeAction(item, window));

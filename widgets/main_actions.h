@@ -24,7 +24,9 @@ namespace main_actions {
 // come from the table and the exclusive channel group. While `window`
 // lives, Escape in a progress dialog with a Cancel button that leaves the
 // window usable cancels the dialog instead of meeting the window's own
-// Escape command.
+// Escape command, and a function key read once the keyboard holds other
+// modifiers than it was pressed with is matched by those it was pressed
+// with.
 void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits);
 
 // The help entries that depend on the documents in `resources`: exactly one

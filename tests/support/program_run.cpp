@@ -1076,6 +1076,16 @@ bool ProgramRun::holdKey(const QString& key, int repeats) const {
                        QStringLiteral("--delay"), QStringLiteral("30"), key});
 }
 
+bool ProgramRun::keysDown(const QString& keys) const {
+  return running() &&
+         runInputTool(QStringList{QStringLiteral("keydown")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
+bool ProgramRun::keysUp(const QString& keys) const {
+  return running() &&
+         runInputTool(QStringList{QStringLiteral("keyup")} + keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+}
+
 int ProgramRun::actionRow(const char* id) {
   for (int row = 0; row < actionTableSize; ++row)
     if (qstrcmp(menuActionDefaults[row].actionId, id) == 0) return row;

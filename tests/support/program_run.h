@@ -282,6 +282,11 @@ class ProgramRun {
   // Presses `key` `repeats` times as fast as a held key repeats (30 ms
   // apart), into whatever holds the keyboard focus.
   bool holdKey(const QString& key, int repeats) const;
+  // Presses, or lets go of, the keys named (input tool names, chords joined
+  // by '+', separated by blanks: "ctrl+alt+shift+F5", "F5 shift"), into
+  // whatever holds the keyboard focus; pressed keys stay held until let go.
+  bool keysDown(const QString& keys) const;
+  bool keysUp(const QString& keys) const;
   // The row of the command `id` in the action table; -1 when none.
   static int actionRow(const char* id);
   // Clicks the menu bar's entry and the entries of the submenus on the way

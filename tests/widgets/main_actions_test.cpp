@@ -195,4 +195,81 @@ TEST(MainActions, EscapeInAProgressDialogOverTheWindowCancelsIt) {
   EXPECT_EQ(commands.count(), 1);
 }
 
+// A widget that lists the function keys pressed on it.
+class KeyCounter : public QWidget {
+ public:
+  KeyCounter() { setFocusPolicy(Qt::StrongFocus); }
+  QList<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F35) keys << e->key();
+  }
+};
+
+// A function key as the window system hands it over (its scan code set):
+// the shortcut-override question, then the key press.
+void windowSystemKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers, quint32 scanCode) {
+  QKeyEvent question(QEvent::ShortcutOverride, key, modifiers, scanCode, 0, 0);
+  QSpontaneKeyEvent::setSpontaneous(&question);
+  question.ignore();
+  QApplication::instance()->notify(to, &question);
+  if (question.isAccepted()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, scanCode, 0, 0);
+    QSpontaneKeyEvent::setSpontaneous(&press);
+    QApplication::instance()->notify(to, &press);
+  }
+}
+
+// A function key read once the keyboard holds other modifiers than those it
+// was pressed with is matched by those it was pressed with, once: its own
+// command, or the focus widget when it has none. With the same modifiers
+// held the window system's own match stands.
+TEST(MainActions, AFunctionKeyReadAfterTheKeyboardMovedOnIsMatchedAsItWasPressed) {
+  BuiltMenus built;
+  QAction* own = built.action("Window_Histogram");
+  QAction* other = built.action("RefreshFullFolderTree");
+  ASSERT_TRUE(own && other);
+  own->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_F5));
+  ASSERT_EQ(other->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5));
+  QSignalSpy ownCommands(own, &QAction::triggered);
+  QSignalSpy otherCommands(other, &QAction::triggered);
+  auto* counter = new KeyCounter;
+  built.window.setCentralWidget(counter);
+  built.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&built.window));
+  QApplication::setActiveWindow(&built.window);
+  counter->setFocus();
+  const Qt::KeyboardModifiers pressed = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
+
+  // Ctrl+Alt held now, as when the next chord has begun.
+  const auto holdCtrlAlt = [&] {
+    QTest::keyPress(counter, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+    return QGuiApplication::queryKeyboardModifiers() == (Qt::ControlModifier | Qt::AltModifier);
+  };
+  ASSERT_TRUE(holdCtrlAlt());
+  LogCapture log;
+  windowSystemKey(counter, Qt::Key_F5, pressed, 71);
+  EXPECT_EQ(ownCommands.count(), 1);
+  EXPECT_EQ(otherCommands.count(), 0);
+  EXPECT_TRUE(counter->keys.isEmpty());
+  ASSERT_TRUE(holdCtrlAlt());
+  windowSystemKey(counter, Qt::Key_F9, pressed, 75);  // no command holds it
+  EXPECT_EQ(counter->keys, QList<int>{Qt::Key_F9});
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("Ambiguous shortcut")));
+
+  // The same modifiers held: the key is left to the window system.
+  QTest::keyPress(counter, Qt::Key_Shift, pressed);
+  ASSERT_EQ(QGuiApplication::queryKeyboardModifiers(), pressed);
+  counter->keys.clear();
+  QKeyEvent question(QEvent::ShortcutOverride, Qt::Key_F5, pressed, 71, 0, 0);
+  QSpontaneKeyEvent::setSpontaneous(&question);
+  question.ignore();
+  QApplication::instance()->notify(counter, &question);
+  EXPECT_FALSE(question.isAccepted());
+  EXPECT_EQ(ownCommands.count(), 1);
+  QTest::keyRelease(counter, Qt::Key_Shift, pressed);
+  QTest::keyRelease(counter, Qt::Key_Alt, Qt::ControlModifier | Qt::AltModifier);
+}
+
 }  // namespace

@@ -177,6 +177,26 @@ TEST(SlideshowDialog, StylesComeFromTheWindowsSheetsAndRunmeReturnsTheResult) {
   EXPECT_EQ(dialog.runme(nullptr), 0);
 }
 
+// The slideshow command given again by a key queued behind the Return that
+// closed the dialog comes while the first run has not returned yet: it gets
+// no answer and leaves no dialog behind, and the first run keeps its own.
+TEST(SlideshowDialog, ACallBeforeTheRunHasReturnedLeavesNoDialogBehind) {
+  QWidget parent;
+  parent.setGeometry(100, 100, 800, 600);
+  KMO_Slideshow_dialog dialog(&parent);
+  int again = -2;
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.accept();
+    again = dialog.runme(&parent);
+  });
+  EXPECT_EQ(dialog.runme(&parent), 1);
+  EXPECT_EQ(again, 0);
+  EXPECT_FALSE(dialog.isVisible());
+  // A later run opens it as before.
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  EXPECT_EQ(dialog.runme(&parent), 0);
+}
+
 TEST(BenchmarkDialog, FilledFromTheSettingsWord) {
   const struct {
     unsigned word;
