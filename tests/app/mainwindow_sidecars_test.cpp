@@ -14,6 +14,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/xmp_apply_port.h"
 #include "prefs/control/prefs_controller.h"
 #include "processing/raw_processor.h"

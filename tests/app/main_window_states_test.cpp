@@ -1,0 +1,67 @@
+// The constructed main window through the states a session starts with (as
+// built, the interface started, no file shown), against golden/layouts/:
+// every action's and menu's state, each state listing what it changed, and
+// the bottom bar and panels as laid out. What the window's wiring, layout
+// and no-file code set shows here; a command left enabled, a text not
+// cleared or a panel not laid out changes the file.
+// KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again.
+#include <gtest/gtest.h>
+
+#include <QStatusBar>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/layout_snapshot.h"
+#include "tests/widgets/action_table_lines.h"
+#include "thumbnails/base/selection_stats_same.h"
+#include "window/shown_file.h"
+#include "window/status_texts.h"
+
+namespace app_main_window_states_test {
+
+namespace {
+
+TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const QString dir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
+  kmo::test::ActionTableSteps actions;
+  QString bars;
+  const auto record = [&](const char* name) {
+    actions.record(window.keyact(), name);
+    bars += QStringLiteral("== %1\n").arg(QLatin1String(name)) + QStringLiteral("title=\"%1\"\n").arg(window.windowTitle()) +
+            kmo::test::layoutSnapshot(window.statusBar());
+  };
+  record("built");
+  window.setStartupState(1);
+  window.shownFile().noFile(0, true);
+  record("started, no file");
+  KMO_StatusTexts& texts = window.statusTexts();
+  texts.updateStatusBarFoldername(QStringLiteral("Shoot"));
+  texts.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  texts.updateStatusBarRotation(90);
+  texts.updateStatusBarSelectionStatus(true);
+  texts.updateTitleBarImageCounts(4, 9, 2);
+  record("a file named, turned and checked");
+  selectionStatsSame shared;
+  shared.flags = 3;
+  shared.rating = 3;
+  shared.label = 2;
+  texts.updateStatusBarRotationBatch(true);
+  texts.updateStatusBarRatingLabelBatch(true, shared);
+  record("batch with shared rating and label");
+  selectionStatsSame mixed;
+  texts.updateStatusBarRatingLabelBatch(true, mixed);
+  record("batch without shared values");
+  texts.updateStatusBarRotationBatch(false);
+  texts.updateStatusBarRatingLabelBatch(false, mixed);
+  record("batch over");
+  texts.updateStatusBarFilename(true, QString());
+  texts.updateStatusBarSelectionStatus(false);
+  record("name cleared");
+  kmo::test::expectTextMatchesGolden(actions.text, dir, QStringLiteral("main-window-actions"));
+  kmo::test::expectTextMatchesGolden(bars, dir, QStringLiteral("main-window-bottom-bar"));
+}
+
+}  // namespace
+
+}  // namespace app_main_window_states_test
