@@ -371,6 +371,7 @@ class RandomRun {
       volumeImage_ = mkfs.waitForFinished(60000) && mkfs.exitCode() == 0 ? image : QString();
     }
     tree_ = reader_.read(folder_);
+    damagedContents_ = rr::damagedContents(tree_);
     return ::testing::AssertionSuccess();
   }
 
@@ -467,10 +468,17 @@ class RandomRun {
       bool fault = line.startsWith(QLatin1String("CRIT: ")) || line.startsWith(QLatin1String("FATAL: ")) ||
                    line.startsWith(QLatin1String("WARN: "));
       for (const char* warning : kFaultWarnings) fault = fault || line.contains(QLatin1String(warning));
-      if (fault && !explained(line)) faults << line;
+      if (fault && !explained(line) && !aboutDamagedContent(line)) faults << line;
     }
     if (faults.isEmpty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the program logged a fault:\n" << qPrintable(faults.join('\n'));
+  }
+
+  // An error line about a file that holds what a damaged file held, under
+  // the name a copy, move or rename of the program gave it: read from the
+  // folder as it is now, since the line may come before the step's check.
+  bool aboutDamagedContent(const QString& line) {
+    return rr::namesDamagedContent(line, readTree(), damagedContents_);
   }
 
   // An error line the run provoked on purpose: about one of its damaged
@@ -992,6 +1000,8 @@ class RandomRun {
   // the undo stack's newest record then, the checker's record of the stack.
   rr::TreeReader reader_;
   rr::tree_t tree_;
+  // What the damaged files held when the run began.
+  QSet<QByteArray> damagedContents_;
   ProgramRun::undo_top_t undo_;
   rr::DiskChecker disk_;
   int stepLogStart_ = 0;

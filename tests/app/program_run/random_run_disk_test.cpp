@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "tests/app/program_run/random_run_disk.h"
+#include "tests/app/program_run/random_run_folder.h"
 
 namespace random_run_disk_test {
 
@@ -175,6 +176,37 @@ TEST(RandomRunDisk, AFileThatChangesWithNothingReportedFails) {
   rig.put(QStringLiteral("b.dng"), QByteArray(4000, 'c'));
   const QStringList faults = rig.step(rig.undo());
   EXPECT_TRUE(joined(faults).contains(QStringLiteral("b.dng changed"))) << qPrintable(joined(faults));
+}
+
+// A copy, move or rename the program made of a damaged sample is as damaged
+// as the sample: a line about it is explained, under whatever name; a line
+// about a sound file is not.
+TEST(RandomRunDisk, ALineAboutACopyOfADamagedFileIsExplainedUnderAnyName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("samples/canon")) && root.mkpath(QStringLiteral("sub")));
+  const auto put = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(root.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  };
+  put(QStringLiteral("samples/canon/CanonRaw.cr3"), QByteArray(3000, 'c'));
+  put(QStringLiteral("01.dng"), QByteArray(3000, 'd'));
+  rr::TreeReader reader;
+  const QSet<QByteArray> damaged = rr::damagedContents(reader.read(dir.path()));
+  ASSERT_EQ(damaged.size(), 1);
+  put(QStringLiteral("sub/CanonRaw.cr3"), QByteArray(3000, 'c'));
+  put(QStringLiteral("sub/renamed-0001.cr3"), QByteArray(3000, 'c'));
+  put(QStringLiteral("sub/01.dng"), QByteArray(3000, 'd'));
+  const rr::tree_t now = reader.read(dir.path());
+  const auto line = [&](const QString& name) {
+    return QStringLiteral("WARN: Corvid could not unpack thumbnail \"%1\" errorcode -5").arg(root.filePath(name));
+  };
+  EXPECT_TRUE(rr::namesDamagedContent(line(QStringLiteral("sub/CanonRaw.cr3")), now, damaged));
+  EXPECT_TRUE(rr::namesDamagedContent(line(QStringLiteral("sub/renamed-0001.cr3")), now, damaged));
+  EXPECT_FALSE(rr::namesDamagedContent(line(QStringLiteral("sub/01.dng")), now, damaged));
+  EXPECT_FALSE(rr::namesDamagedContent(line(QStringLiteral("01.dng")), now, damaged));
 }
 
 }  // namespace random_run_disk_test

@@ -255,6 +255,26 @@ QStringList damagedNames() {
   return names;
 }
 
+QSet<QByteArray> damagedContents(const tree_t& tree) {
+  const QStringList damaged = damagedNames();
+  QSet<QByteArray> contents;
+  for (auto it = tree.cbegin(); it != tree.cend(); ++it) {
+    if (it.value().hash.isEmpty()) continue;
+    for (const QString& name : damaged)
+      if (it.key().contains(name)) {
+        contents.insert(it.value().hash);
+        break;
+      }
+  }
+  return contents;
+}
+
+bool namesDamagedContent(const QString& line, const tree_t& tree, const QSet<QByteArray>& contents) {
+  for (auto it = tree.cbegin(); it != tree.cend(); ++it)
+    if (!it.value().hash.isEmpty() && contents.contains(it.value().hash) && line.contains(it.key())) return true;
+  return false;
+}
+
 QStringList places(bool full) {
   QStringList p{"", "sub", "sub/deeper", "01.dng", "07.dng", "08.dng", "04.jpg", "sub/11.dng"};
   if (full)

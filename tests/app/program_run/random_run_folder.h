@@ -6,8 +6,12 @@
 // during the run. The users' folder adds what photographers have: rebuilt
 // full-size camera containers of every kind the builders make, the real
 // sample files, and a subfolder of 1,000 entries.
+#include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include "tests/app/program_run/random_run_disk.h"
 
 namespace kmo::test::random_run {
 
@@ -18,6 +22,15 @@ bool writePhotos(const QString& folder, bool full, QString* why);
 // The names of files whose errors the run provokes on purpose: a log line
 // naming one is expected.
 QStringList damagedNames();
+
+// The contents of the damaged files of `tree` (their hashes): those whose
+// path names one of damagedNames().
+QSet<QByteArray> damagedContents(const tree_t& tree);
+
+// Whether `line` names a file of `tree` that holds one of `contents`: a
+// copy, move or rename the program made of a damaged file, whose errors are
+// provoked on purpose as the original's are.
+bool namesDamagedContent(const QString& line, const tree_t& tree, const QSet<QByteArray>& contents);
 
 // Where the folder changes go, relative to the photo folder ("" the folder
 // itself; a file name opens that file in its folder).
