@@ -692,6 +692,23 @@ TEST(CullingRotation, FilesTurnFromTheirStoredOrientation) {
   EXPECT_EQ(host.beeps, 1);
 }
 
+// In the grid with no file open, a rotation written to XMP goes to the
+// grid's active file and leaves the view as it is.
+TEST(CullingRotation, WithNoFileOpenTheRotationGoesToTheGridsActiveFile) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "g.CR2");
+  addImage(host, "h.CR2");
+  host.ownOrientation[host.rows[0]] = 1;
+  host.ownOrientation[host.rows[1]] = 1;
+  host.gridTarget = host.rows[1];
+  KMO_Culling culling(host);
+  EXPECT_TRUE(culling.rotateView(90, true, false, true, false));
+  EXPECT_EQ(xmpOrientation(host, host.rows[1]), 6);
+  EXPECT_EQ(xmpOrientation(host, host.rows[0]), 0) << "the other file's XMP was written";
+  EXPECT_EQ(host.view, 1);
+}
+
 TEST(CullingRotation, CurrentFileStoresNoRecordAndListedBatchUndoTurnsTheViewBack) {
   QTemporaryDir dir;
   FakeHost host(dir.path());

@@ -43,6 +43,8 @@ class FakeCullingHost : public KMO_CullingHost {
   QSet<QString> checked;
   QSet<QString> notRead;  // rows whose cached values are -3
   QString current;
+  // The grid's active file, which commands act on while no file is open.
+  QString gridTarget;
   std::map<std::string, int> prefs;
   KMO_XMPWConfig config;
   bool busy = false;
@@ -104,7 +106,7 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   void suppressFolderRefresh() override {}
   QString currentFile() override { return current; }
-  QString gridTargetFile() override { return QString(); }
+  QString gridTargetFile() override { return gridTarget; }
   int rowOfPath(const QString& p) override { return rows.indexOf(p); }
   int currentRow() override { return rows.indexOf(current); }
   int rowCount() override { return rows.size(); }
