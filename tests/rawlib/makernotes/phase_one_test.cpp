@@ -146,6 +146,35 @@ TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
   }
 }
 
+// The back's system text names the body it sits on by the letter after its
+// dash: the body, its mount and the medium format; another letter names none.
+TEST(ParsePhaseOne, TheSystemTextNamesTheBodyItsMountAndFormat) {
+  struct Case {
+    const char* text;
+    const char* model;
+    const char* body;
+    unsigned short mount, format;
+  } cases[] = {
+      {"P45+-M camera", "P45+", "Mamiya 645", 24, 11},
+      {"P45+-H camera", "P45+", "Hasselblad H1/H2", 14, 11},
+      {"P45+-C camera", "P45+", "Contax 645AF", 8, 11},
+      {"P45+-X camera", "P45+", "", 0, 0},
+      {"IQ180, more", "IQ180", "", 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    Parsed p;
+    parse(p, iiq(true, {{0x108, 4, 1, 120, {}},
+                        {0x109, 4, 1, 4128, {}},
+                        {0x301, 2, 255, 0, text_payload(k.text, 255)}}));
+    const Corvid& c = p.c();
+    EXPECT_STREQ(c.imgdata.identity.model, k.model);
+    EXPECT_STREQ(c.imgdata.lens.makernotes.body, k.body);
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.mount);
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_format, k.format);
+  }
+}
+
 TEST(ParsePhaseOne, SerialsNameTheCameraAndModelFallsBackToTheHeight) {
   struct Case {
     const char* serial;
