@@ -199,6 +199,21 @@ TEST(NikonEntries, HighSpeedCropGivesSensorSizeCornersAndTheModesAspect) {
   }
 }
 
+// Tag 0x003B: the multiple-exposure white balance, four rationals stored
+// R, B, G, G; it touches nothing of the black levels that follow it.
+TEST(NikonEntries, MultipleExposureWhiteBalanceIsReadInItsOrderAndAlone) {
+  NikonNote n;
+  n.add(0x003B, 5, u32s(true, {3, 2, 5, 4, 7, 8, 9, 16}));
+  // Values of a tag no reader takes, stored right behind.
+  n.add(0x00FE, 3, u16s(true, {700, 700, 700, 700}));
+  auto r = n.run("NIKON D850");
+  const corvid_data_t& d = (*r)->imgdata;
+  const double* wb = d.makernotes.nikon.me_wb;
+  EXPECT_EQ(std::vector<double>(wb, wb + 4), (std::vector<double>{1.5, 0.875, 1.25, 0.5625}));
+  EXPECT_EQ(d.color.black, 0u);
+  EXPECT_EQ(std::vector<unsigned>(d.color.black_table, d.color.black_table + 4), (std::vector<unsigned>{0, 0, 0, 0}));
+}
+
 TEST(NikonEntries, BlackLevelsFoldTheirMinimumIntoTheCommonBlack) {
   NikonNote n;
   n.add(0x003D, 3, u16s(true, {600, 602, 601, 603}));
