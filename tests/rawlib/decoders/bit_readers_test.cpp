@@ -531,4 +531,32 @@ TEST(BitSession, TakesTurnsWithTheByteAtATimeReaderWithTheSameBitsStateAndPositi
   }
 }
 
+// A table with no codes (length 0) or one longer than 16 bits is not walked
+// by the window table: every window goes to the plain table, whatever the
+// entries behind the length hold.
+TEST(PairTable, ATableWithNoCodesOrOfMoreThanSixteenBitsLeavesEveryWindowToThePlainTable) {
+  struct Case {
+    unsigned short length;
+    unsigned short entry;  // code bits << 8 | symbol
+  } cases[] = {{0, 3}, {17, 1 << 8 | 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.length);
+    std::vector<unsigned short> table(1 + (1 << 17), k.entry);
+    table[0] = k.length;
+    corvid_pair_table pairs;
+    pairs.build(table.data(), 10, [](unsigned) { return 0; }, [](unsigned, unsigned) { return 0; });
+    EXPECT_EQ(pairs.L, k.length);
+    ASSERT_EQ(pairs.entries.size(), size_t(1) << 10);
+    EXPECT_TRUE(std::all_of(pairs.entries.begin(), pairs.entries.end(),
+                            [](uint32_t e) { return e == corvid_pair_table::kSlow; }));
+  }
+  // A sound table of one 1-bit code fills the windows.
+  std::vector<unsigned short> sound(1 + 2, 1 << 8 | 3);
+  sound[0] = 1;
+  corvid_pair_table pairs;
+  pairs.build(sound.data(), 10, [](unsigned) { return 0; }, [](unsigned, unsigned) { return 0; });
+  EXPECT_EQ(corvid_pair_table::symbol(pairs.entries[0]), 3u);
+  EXPECT_EQ(corvid_pair_table::used(pairs.entries[0]), 1);
+}
+
 }  // namespace
