@@ -32,13 +32,18 @@ int writableRegularFile(const QString& path) {
 
 // The APP1 segment for the tree: the packet with its wrapper and padding,
 // or, when that does not fit into one segment, the compact packet alone.
+// Empty when neither fits, or when the packet would not read back (see
+// xmpTextReadsBack): such a packet is never stored.
 QByteArray xmpSegmentFor(const KMO_XmpTree& tree) {
   QByteArray packet;
   if (tree.serialise(packet, 0, kPacketPadding)) {
+    if (!xmpTextReadsBack(packet)) return QByteArray();
     const QByteArray segment = jpeg_xmp_segment(packet);
     if (!segment.isEmpty()) return segment;
   }
-  if (!tree.serialise(packet, XMP_SERIAL_OMITPACKETWRAPPER | XMP_SERIAL_USECOMPACTFORMAT, 0)) return QByteArray();
+  if (!tree.serialise(packet, XMP_SERIAL_OMITPACKETWRAPPER | XMP_SERIAL_USECOMPACTFORMAT, 0) ||
+      !xmpTextReadsBack(packet))
+    return QByteArray();
   return jpeg_xmp_segment(packet);
 }
 
@@ -63,14 +68,9 @@ int writeXMPToJpeg(const QString& jpegPath, const KMO_XMPWConfig& config, bool& 
   // A file that does not read as a JPEG file gets a sidecar instead.
   if (!file.open(QIODevice::ReadOnly) || !jpeg_segments(file.readAll(), segments)) return XMPR_WRITTEN;
   file.close();
-  QByteArray text;
-  if (!xmpTree.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0) || !xmpTextReadsBack(text)) {
-    qDebug() << "XMP JPEG block Write, the serialised XMP does not read back" << jpegPath;
-    return XMPR_JPEG_NOT_PUT;
-  }
   const QByteArray segment = xmpSegmentFor(xmpTree);
   if (segment.isEmpty()) {
-    qDebug() << "XMP JPEG block Write, XMP does not fit into the file" << jpegPath;
+    qDebug() << "XMP JPEG block Write, XMP does not fit into the file or would not read back" << jpegPath;
     return XMPR_JPEG_NOT_PUT;
   }
   const safe_write_result_t r = kmo_safe_write_file(jpegPath, jpeg_with_xmp_segment(segments, segment));
