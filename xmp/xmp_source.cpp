@@ -40,12 +40,35 @@ bool jpegSegmentXmp(const QString& path, KMO_XmpTree& tree) {
 // Whether the toolkit's JPEG handler may read the file: it makes room for
 // the whole of extended XMP as a part's header declares it, up to 4 GB
 // whatever the file holds, so a file with a part that declares more than
-// the file holds is read on this side only.
+// the file holds is read on this side only. The handler reads the segments
+// before the scan and no further: those alone are judged, read as far as
+// the scan header, so the picture data is not read twice. A file whose
+// segments do not walk is judged whole.
 bool extendedXmpFitsFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return true;  // nor can the toolkit open it
   const qint64 size = file.size();
+  // Segments before the scan fill a few hundred kilobytes at most; a longer
+  // head is judged with the whole file.
+  constexpr int kHeadLimit = 16 << 20;
+  QByteArray head;
+  QList<jpeg_segment_t> segments;
+  while (head.size() < kHeadLimit) {
+    const QByteArray block = file.read(1 << 20);
+    head += block;
+    const bool walked = jpeg_segments(head, segments);
+    // Walked up to the scan header or an early end of image: every piece
+    // but the last, which is what follows it.
+    if (walked && segments.last().marker == 0)
+      return jpeg_extended_xmp_fits(head.left(head.size() - segments.last().bytes.size()), size, true);
+    if (block.isEmpty()) {
+      if (walked) return jpeg_extended_xmp_fits(head, size, true);
+      break;
+    }
+    if (!walked && !head.startsWith("\xFF\xD8")) break;
+  }
   QByteArray stretch;
+  file.seek(0);
   for (;;) {
     const QByteArray block = file.read(1 << 20);
     stretch += block;
