@@ -185,26 +185,41 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
 
 // A click on the open folder's row with Ctrl held starts the folder tree
 // at that folder; the limit is kept for the next start.
+// How often the folder tree was built anew for volumes that came or went
+// (another program's mounts, on a shared machine): its rows move then.
+int treeRebuilds(const ProgramRun& run) {
+  return run.logCount(QStringLiteral("New drive arrived")) + run.logCount(QStringLiteral("added to unmounted list"));
+}
+
 TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
-  ProgramRun run;
   // Not deep, so that the row is wide enough to find beside its name.
   const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
   const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
   QDir().mkpath(day + QStringLiteral("/../day 2"));
-  QRect window;
-  int bottom = 0;
-  ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
-  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
-  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
-  ASSERT_FALSE(row.isNull());
+  // A click that met a tree rebuilt between the look and the click landed
+  // on whatever row moved there: the run is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ProgramRun run;
+    QRect window;
+    int bottom = 0;
+    ASSERT_NO_FATAL_FAILURE(startWithTreeRowMarked(run, day, window, bottom));
+    ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+    const int rebuilds = treeRebuilds(run);
+    const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+    ASSERT_FALSE(row.isNull());
 
-  ASSERT_TRUE(run.clickAtPoint(row, 1, 1, QStringLiteral("ctrl")));
-  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.closePolitely());
-  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
-  EXPECT_EQ(QDir(run.setting(QStringLiteral("LastUsed"), QStringLiteral("FoldersPathFilter")).toString()).absolutePath(),
-            QDir(day).absolutePath());
+    ASSERT_TRUE(run.clickAtPoint(row, 1, 1, QStringLiteral("ctrl")));
+    ASSERT_TRUE(run.waitUntilIdle(kDisplayMs)) << qPrintable(run.output());
+    const bool moved = treeRebuilds(run) != rebuilds;
+    ASSERT_TRUE(run.closePolitely());
+    EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+    if (moved && attempt < 2) continue;
+    EXPECT_EQ(
+        QDir(run.setting(QStringLiteral("LastUsed"), QStringLiteral("FoldersPathFilter")).toString()).absolutePath(),
+        QDir(day).absolutePath());
+    return;
+  }
 }
 
 // With the limit kept at start (Reset folder tree filtering on start
