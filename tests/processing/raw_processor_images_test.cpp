@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exif/exif_table.h"
+#include "processing/kmo_data_generator.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
@@ -93,6 +94,11 @@ TEST_F(ImageReaderTest, AHeifOnDemandWithBytesIsHeldAndUnpackedFromThem) {
             0x043u | SUBIMAGE_ON_DEMAND | SUBIMAGE_HEIF_BYTES);
   EXPECT_EQ(size, QSize(24, 12));
   EXPECT_EQ(p.images[2].onDemandLength, 64u);
+  // The held image counts as new data: a texture made from an earlier image
+  // in this slot uploads again.
+  const quint32 stamp = p.images[2].sliced.planes[PLANE_RGBA].generation;
+  EXPECT_NE(stamp, 0u);
+  EXPECT_EQ(stamp + 1, KMO_DataGenerator::dataGeneration());
   ASSERT_TRUE(p.unpackOnDemandImage(2));
   EXPECT_TRUE(FakeHeif::lastFromMemory);
   EXPECT_EQ(FakeHeif::lastOptions, 0u);

@@ -32,6 +32,12 @@ const QByteArray kNames[] = {
     "IMG_0001.CR2",
     "caf\xc3\xa9.jpg",            // UTF-8
     "caf\xe9.jpg",                // Latin-1
+    // Valid characters of each length beside a byte that opens no sequence:
+    // the kept byte makes the whole name go through the own encoder.
+    "\xe5\x86\x99\xe7\x9c\x9f\xe2\x82\xac\xff.ARW",
+    "a\x7f\xe0\xa0\x80\xef\xbf\xbc\xfe.jpg",
+    "caf\xc3\xa9\xdf\xbf\xe9.jpg",
+    "\xf0\x9f\x93\xb7\xf4\x8f\xbf\xbf\x80.jpg",
     "\xff\xfe.NEF",               // bytes that open no sequence
     "cut\xe2\x82.jpg",            // a sequence cut short
     "over\xc0\xaf.jpg",           // an overlong "/"
