@@ -78,6 +78,24 @@ TEST(LocalFileNames, AStreamCutInsideACharacterReadsTheCharacter) {
   }
 }
 
+TEST(LocalFileNames, TextEncodedInPiecesGivesTheBytesOfTheWhole) {
+  kmo_install_local_file_names();
+  const QByteArray bytes = "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xb7\xff end";
+  const QString text = kmo_decode_file_name(bytes);
+  for (int cut = 1; cut < text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    QTextEncoder encoder(QTextCodec::codecForLocale());
+    QByteArray written = encoder.fromUnicode(text.left(cut));
+    written += encoder.fromUnicode(text.mid(cut));
+    EXPECT_EQ(written, bytes);
+  }
+  // A high surrogate with nothing after it, and a low one alone, become "?".
+  const QString lone = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDCF7);
+  EXPECT_EQ(kmo_encode_file_name(lone), "a?b?");
+  EXPECT_EQ(kmo_encode_file_name(QString(QChar(0xD83D))), "?");
+  EXPECT_EQ(QTextCodec::codecForLocale()->fromUnicode(QString(QChar(0xD83D))), "?");
+}
+
 // With the codec in place, a folder of ten files lists ten, and each listed
 // path opens the file it names.
 TEST(LocalFileNames, AFolderListsEveryFileAndEachPathOpensIt) {
