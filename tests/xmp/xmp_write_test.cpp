@@ -412,6 +412,39 @@ TEST(XMPWrite, ForeignContentSurvivesAndOnlyTheWrittenFieldsChange) {
   EXPECT_NE(valueOf(tree, XMP, "MetadataDate"), "2020-01-02T03:04:05+01:00");
 }
 
+TEST(XMPWrite, ArraysWrittenAgainLoseEveryOldItem) {
+  QTemporaryDir dir;
+  const QStringList curve = {"0, 0", "64, 50", "128, 140", "255, 255"};
+  put(dir.filePath("a.xmp"),
+      kmo::test::xmpPacket({{"crs:ProcessVersion", "11.0"}, {"crs:ToneCurveName2012", "Custom"}},
+                           kmo::test::xmpSeq("crs:ToneCurve", curve) + kmo::test::xmpSeq("crs:ToneCurvePV2012", curve) +
+                               kmo::test::xmpSeq("crs:ToneCurvePV2012Red", curve.mid(0, 3)) +
+                               kmo::test::xmpSeq("crs:ToneCurvePV2012Blue", curve.mid(0, 2)) +
+                               kmo::test::xmpSeq("corvid:WBCoeffs", {"2.1", "1.0", "1.7", "1.0", "9"})));
+  XMPData data;
+  data.wbCoeffs = {1.5f, 1.0f, 1.25f};
+  data.processVersion = 4;
+  ASSERT_EQ(writeXMPData(dir.filePath("a.NEF"), QString(), QByteArray(), data,
+                         XMPF_CRS | XMPF_LINEAR_CURVE | XMPF_WB, defaultConfig(), nullptr, nullptr, nullptr),
+            1);
+  const KMO_XmpTree tree = treeOf(kmo::test::readBytes(dir.filePath("a.xmp")));
+  const std::pair<const char*, const char*> arrays[] = {
+      {CRS, "ToneCurve"}, {CRS, "ToneCurvePV2012"}, {CRS, "ToneCurvePV2012Red"}, {CRS, "ToneCurvePV2012Green"},
+      {CRS, "ToneCurvePV2012Blue"}, {OWN, "WBCoeffs"}};
+  const int counts[] = {2, 0, 0, 0, 0, 3};
+  for (size_t i = 0; i < std::size(arrays); ++i) {
+    SCOPED_TRACE(arrays[i].second);
+    int count = -1;
+    tree.countArrayItems(arrays[i].first, arrays[i].second, count);
+    EXPECT_EQ(std::max(count, 0), counts[i]);
+  }
+  expectProperties(tree, {{CRS, "ToneCurve[1]", "0, 0"},
+                          {CRS, "ToneCurve[2]", "255, 255"},
+                          {CRS, "ToneCurveName2012", "-"},
+                          {OWN, "WBCoeffs[1]", "1.50000"},
+                          {OWN, "WBCoeffs[3]", "1.25000"}});
+}
+
 TEST(XMPWrite, ToolkitRefusalSkipsOnlyItsGroup) {
   // crs:ToneCurve held as a simple text cannot take array items: the linear
   // curve group stops there, the groups after it are still written.
