@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -129,6 +130,83 @@ TEST_F(TiffReader, TwentyFourBitFloatsRebiasTheirExponent) {
   EXPECT_EQ(float24ToFloat(half), 0.5f);
   EXPECT_EQ(float24ToFloat(nan), 0.0f);
   EXPECT_LT(float24ToFloat(minusInf), -1e18f);
+}
+
+// The value of a 24-bit float by its definition.
+double float24Value(uint32_t sign, int exponent, uint32_t mantissa) {
+  const double magnitude = exponent == 0 ? std::ldexp(double(mantissa) / 65536.0, 1 - 63)
+                                         : std::ldexp(1.0 + double(mantissa) / 65536.0, exponent - 63);
+  return sign ? -magnitude : magnitude;
+}
+
+TEST_F(TiffReader, TwentyFourBitFloatsOfEveryClassAndTheirRows) {
+  struct Case {
+    uint32_t sign;
+    int exponent;
+    uint32_t mantissa;
+  } cases[] = {
+      {0, 0, 0},      {1, 0, 0},       {0, 0, 1},      {0, 0, 0x8000}, {0, 0, 0xFFFF}, {1, 0, 0x0123},
+      {0, 1, 0},      {0, 63, 0x8000}, {0, 62, 0xFFFF}, {1, 70, 0x1234}, {0, 126, 0xFFFF}, {0, 20, 0x00FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sign << " " << c.exponent << " " << c.mantissa);
+    const uint8_t bytes[3] = {uint8_t(c.mantissa), uint8_t(c.mantissa >> 8), uint8_t(c.sign << 7 | c.exponent)};
+    const float got = float24ToFloat(bytes);
+    EXPECT_EQ(double(got), float24Value(c.sign, c.exponent, c.mantissa));
+    EXPECT_EQ(std::signbit(got), c.sign != 0);
+  }
+  const uint8_t plusInf[3] = {0x00, 0x00, 0x7F};
+  EXPECT_EQ(double(float24ToFloat(plusInf)), float24Value(0, 126, 0xFFFF));
+
+  // Two rows of three samples, rows four samples apart: every sample of
+  // every depth lands clamped on its place, and the spare one stays.
+  const double values[2][3] = {{0.25, 1.5, -0.5}, {0.75, 0.0, 0.125}};
+  for (int bits : {16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    std::vector<uint8_t> raw(size_t(2 * 4 * bits / 8), 0);
+    for (int r = 0; r < 2; ++r)
+      for (int i = 0; i < 3; ++i) {
+        uint8_t* at = raw.data() + (r * 4 + i) * bits / 8;
+        const double v = values[r][i];
+        if (bits == 32) {
+          const float f = float(v);
+          std::memcpy(at, &f, 4);
+        } else if (bits == 24) {
+          // 0.25 = 2^-2, 1.5 = 2^0 * 1.5, 0.5, 0.75 = 2^-1 * 1.5, 0.125 = 2^-3
+          int e = 0;
+          const double m = std::frexp(std::fabs(v), &e);  // v = m * 2^e, m in [0.5, 1)
+          if (v != 0) {
+            const uint32_t mantissa = uint32_t((m * 2 - 1) * 65536);
+            const int exponent = e - 1 + 63;
+            at[0] = uint8_t(mantissa);
+            at[1] = uint8_t(mantissa >> 8);
+            at[2] = uint8_t((v < 0 ? 0x80 : 0) | exponent);
+          }
+        } else {
+          const uint16_t halves[] = {0x3400, 0x3E00, 0xB800, 0x3A00, 0x0000, 0x3000};
+          std::memcpy(at, &halves[r * 3 + i], 2);
+        }
+      }
+    // A spare sample past each row, not converted.
+    std::vector<float> floats(8, -7.0f);
+    unpackFloatSamples(raw.data(), floats.data(), bits, 2, 3, 4);
+    for (int r = 0; r < 2; ++r) {
+      for (int i = 0; i < 3; ++i) {
+        float got;
+        if (bits == 32) std::memcpy(&got, raw.data() + (r * 4 + i) * 4, 4);
+        else got = floats[size_t(r * 4 + i)];
+        EXPECT_EQ(double(got), std::clamp(values[r][i], 0.0, 1.0)) << r << " " << i;
+      }
+      if (bits != 32) EXPECT_EQ(floats[size_t(r * 4 + 3)], -7.0f) << r;
+    }
+  }
+
+  // Clamping goes four at a time and then one by one: seven values.
+  float seven[7] = {-1.0f, 0.5f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f, -0.25f,
+                    std::numeric_limits<float>::quiet_NaN()};
+  clampUnitFloats(seven, 7);
+  const float clamped[7] = {0.0f, 0.5f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(seven[i], clamped[i]) << i;
 }
 
 TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
