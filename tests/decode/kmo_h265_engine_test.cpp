@@ -276,3 +276,15 @@ TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(H265Engine, AThreadWithoutDecoderThreadsAnswersThatItHasNoDecoder) {
+  KMO_H265_Engine engine(0, 0, 0, 0, 1);
+  kmo_de265_request_t* request = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->status, K265_STATUS_NO_DECODER);
+  kmo265_clear_result_array_and_request(request);
+}
+
+}  // namespace
