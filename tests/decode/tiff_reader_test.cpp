@@ -530,6 +530,43 @@ Ifd& addOldStyleJpegStrip(TiffBuilder& b) {
       .setStrips({std::vector<uint8_t>(64, 0)});
 }
 
+TEST_F(TiffReader, PreviewsOfEveryLayoutGiveTheirPixelsInTheLayoutTheySay) {
+  struct Case {
+    const char* name;
+    uint16_t bits, samples, photometric, format;
+    std::vector<uint8_t> data;
+    quint32 flags;
+    bool rgb32;
+    std::vector<int> rgba;  // red, green, blue, alpha
+  } cases[] = {
+      {"rgb bytes", 8, 3, 2, 1, {10, 20, 30}, 0, true, {10, 20, 30, 255}},
+      {"rgb 16-bit", 16, 3, 2, 1, shortBytes({0x0AFF, 0x1400, 0x1E80}), 0, true, {10, 20, 30, 255}},
+      {"grey bytes", 8, 1, 1, 1, {77}, 0, true, {77, 77, 77, 255}},
+      {"rgb floats through the 1/2.2 curve", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 1.0f}), 0, true,
+       {185, 185, 255, 255}},
+      {"grey float through the 1/2.2 curve", 32, 1, 1, 3, floatBytes({0.5f}), 0, true, {185, 185, 185, 255}},
+      {"Lab white without the curve", 8, 3, 8, 1, {255, 0, 0}, 0, true, {255, 255, 255, 255}},
+      {"CMYK without ink when asked for", 8, 4, 5, 1, {0, 0, 0, 0}, DECODE_CMYK, true, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd().setImage(1, 1, c.bits, c.samples, c.photometric, c.data).add(339, TiffBuilder::SHORT,
+                                                                             std::vector<int64_t>(c.samples, c.format));
+    std::atomic<int> run{1};
+    unaligned_data_t preview;
+    int orientation = 0;
+    quint32 out = 0;
+    ASSERT_EQ(tiff2preview(save(b), run, orientation, QSize(64, 64), preview, out, 1 << 20, kPlain, c.flags), 0);
+    EXPECT_EQ(bool(out & PREVIEW_RGB32), c.rgb32);
+    const quint8* p = preview.data;
+    const std::vector<int> bytes = {p[0], p[1], p[2], p[3]};
+    const std::vector<int> inMemory =
+        c.rgb32 ? std::vector<int>{c.rgba[2], c.rgba[1], c.rgba[0], c.rgba[3]} : c.rgba;
+    EXPECT_EQ(bytes, inMemory);
+  }
+}
+
 TEST_F(TiffReader, ADirectoryWithoutRawDataEndsWithAnErrorCode) {
   TiffBuilder b;
   addOldStyleJpegStrip(b);
