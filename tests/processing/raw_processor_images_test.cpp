@@ -200,6 +200,18 @@ class ThumbDecoder : public CorvidData_wrapper {
   ~ThumbDecoder() override { std::memset(&imgdata.thumbnail, 0, sizeof imgdata.thumbnail); }
 };
 
+// One whose thumbnail is an H.265 stream of 32 bytes.
+class H265ThumbDecoder : public ThumbDecoder {
+ public:
+  H265ThumbDecoder() {
+    corvid_thumbnail_t& t = imgdata.thumbnail;
+    t.format = CORVID_THUMBNAIL_H265;
+    t.length = unsigned(bytes.size());
+    t.data = bytes.data();
+  }
+  std::vector<char> bytes = std::vector<char>(32, 1);
+};
+
 TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   struct Case {
     int colors, tw, th, rawFlip, matchMode;
@@ -236,12 +248,7 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
 }
 
 TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
-  ThumbDecoder raw;
-  std::vector<char> bytes(32, 1);
-  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
-  t.format = CORVID_THUMBNAIL_H265;
-  t.length = 32;
-  t.data = bytes.data();
+  H265ThumbDecoder raw;
   p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int limit, int,
                               bool, heif_decoder_rgbimage& out) {
     EXPECT_LT(limit, 2) << "no size limit";
@@ -326,12 +333,7 @@ TEST_F(ImageReaderTest, AHeifThumbnailOfThreeOrFourBytesAPixelIsShownAndOtherFor
       {"no height", 3, 8, 10, 0, 0, false},
       {"one byte short", 3, 8, 10, 6, 1, false},
   };
-  ThumbDecoder raw;
-  std::vector<char> bytes(32, 1);
-  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
-  t.format = CORVID_THUMBNAIL_H265;
-  t.length = 32;
-  t.data = bytes.data();
+  H265ThumbDecoder raw;
   static const Case* current = nullptr;
   p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int, int, bool,
                               heif_decoder_rgbimage& out) {
