@@ -38,9 +38,10 @@ struct ThumbnailCell : ::testing::Test {
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
 
-  // One cell painted at the top left of an image of the background colour.
-  QImage render() {
-    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  // One cell painted at the top left of an image of the background colour,
+  // `extraWidth` wider than the cell asks for.
+  QImage render(int extraWidth = 0) {
+    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)) + QSize(extraWidth, 0);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QStyleOptionViewItem option;
@@ -218,6 +219,66 @@ TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
     EXPECT_EQ(countNear(cell, corner, noEntryRed, 4) > 0, c.badges);
     const int untouched = countNear(cell, corner, background, 0);
     EXPECT_EQ(untouched == corner.width() * corner.height(), !c.badges && !c.checkBox);
+  }
+}
+
+// The columns of dark pixels in `rect`: the first and the last.
+std::pair<int, int> darkColumns(const QImage& image, const QRect& rect) {
+  int first = -1, last = -1;
+  for (int x = rect.left(); x <= rect.right(); ++x)
+    if (countDark(image, QRect(x, rect.top(), 1, rect.height())) > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return {first, last};
+}
+
+// The EXIF line above the thumbnail starts at the thumbnail's left edge, or
+// at the cell margin when no thumbnail is drawn, or one line in without
+// thumbnails; a long line is cut to end as far from the right edge.
+TEST_F(ThumbnailCell, TheExifLineAboveKeepsItsInsetOnBothSides) {
+  const int extra = 40;  // a cell wider than asked for
+  params.exifDisplay = 1;
+  params.exifFields = 0;
+  params.ratingMode = 0;
+  QPixmap grey(150, 100);
+  grey.fill(background);
+  QPixmap sliver(10, 40);
+  sliver.fill(background);
+  const int box = params.thumbnailBox.width();
+  const struct {
+    const char* what;
+    bool icons;
+    QPixmap thumbnail;
+    int inset;
+  } cases[] = {
+      {"with a thumbnail", true, grey, (params.itemSize().width() + extra - box) / 2},
+      {"with a sliver", true, sliver, params.hMargin},
+      {"without thumbnails", false, grey, params.lineHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.showIcons = c.icons;
+    const int wc = params.itemSize().width() + extra;
+    set(TMR_HAS_THUMBNAIL, true);
+    set(TMR_THUMBNAIL, c.thumbnail);
+    const int line = params.lineHeight;
+    const int top = c.icons ? params.vMargin + params.thumbnailBox.height() / 40 : 0;
+    const int above = line + line / 4;
+    const int y = c.icons ? int(0.625 * (above + top - line)) : line / 2;
+    const QRect band(0, y, wc, line + 1);
+
+    set(TMR_EXIF_EXPOSURE, QStringLiteral("WWWW"));
+    const std::pair<int, int> shortText = darkColumns(render(extra), band);
+    EXPECT_GE(shortText.first, c.inset);
+    EXPECT_LE(shortText.first, c.inset + 3);
+
+    set(TMR_EXIF_EXPOSURE, QString(60, QLatin1Char('W')));
+    const std::pair<int, int> longText = darkColumns(render(extra), band);
+    EXPECT_GE(longText.first, c.inset);
+    EXPECT_LE(longText.first, c.inset + 3);
+    EXPECT_LT(longText.second, wc - c.inset);
+    EXPECT_GT(longText.second, wc - c.inset - 3 * params.metrics.horizontalAdvance(QLatin1Char('W')));
   }
 }
 

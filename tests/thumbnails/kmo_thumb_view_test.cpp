@@ -12,9 +12,11 @@
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumb_params.h"
 
@@ -367,6 +369,45 @@ TEST_F(ThumbViewTest, DragOutCarriesTheCheckedFilesOrThePressedOne) {
     EXPECT_EQ(thumbDragPaths(row(c.pressed), c.alt), c.files);
   }
   EXPECT_TRUE(thumbDragPaths(QModelIndex(), false).isEmpty());
+}
+
+// A move with the left button held starts a drag-out once it has gone the
+// platform's drag distance from the press; the drag is cancelled as soon as
+// it runs.
+TEST_F(ThumbViewTest, DragOutStartsAtTheDragDistanceWithTheLeftButtonHeld) {
+  const int d = QApplication::startDragDistance();
+  ASSERT_GT(d, 1);
+  const struct {
+    const char* name;
+    QPoint moved;
+    Qt::MouseButton button;
+    bool enabled;
+    bool drags;
+  } cases[] = {
+      {"one short, across", {d - 1, 0}, Qt::LeftButton, true, false},
+      {"one short, in two directions", {d / 2, d - 1 - d / 2}, Qt::LeftButton, true, false},
+      {"at the distance", {d, 0}, Qt::LeftButton, true, true},
+      {"at the distance, up and left", {-(d / 2), -(d - d / 2)}, Qt::LeftButton, true, true},
+      {"far with the right button", {3 * d, 0}, Qt::RightButton, true, false},
+      {"far with drag-out off", {3 * d, 0}, Qt::LeftButton, false, false},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->dragOutEnabled = c.enabled;
+    const QPoint start = centre(6);
+    mouse(QEvent::MouseButtonPress, start, Qt::NoModifier, c.button);
+    LogCapture::clear();
+    QTimer::singleShot(0, view.get(), [] {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(qApp, &escape);
+    });
+    mouse(QEvent::MouseMove, start + c.moved, Qt::NoModifier, c.button);
+    EXPECT_EQ(LogCapture::contains(QStringLiteral("Start drag of 1 files")), c.drags);
+    QApplication::processEvents();
+    mouse(QEvent::MouseButtonRelease, start + c.moved, Qt::NoModifier, c.button);
+  }
+  view->dragOutEnabled = true;
 }
 
 // More than one file: a grey band across the top of the image carries the
