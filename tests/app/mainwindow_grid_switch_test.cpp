@@ -175,6 +175,29 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
 
+// The grid and image commands from either view: the plain toggle swaps,
+// the named ones go to their own view.
+TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
+  const struct {
+    bool fromGrid;
+    const char* command;
+    bool gridAfter;
+  } cases[] = {
+      {true, "ToggleGridView", true},    {false, "ToggleGridView", true},  {true, "ToggleSingleView", false},
+      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},  {false, "ToggleFSGrid", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.fromGrid ? " from the grid" : " from the image"));
+    window.thumbnailsController()->switchGrid(c.fromGrid, !c.fromGrid);
+    settle();
+    ASSERT_EQ(window.thumbnailsController()->gridShown(), c.fromGrid);
+    action(c.command)->trigger();
+    settle();
+    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(window.gui().centralStack->currentIndex(), c.gridAfter ? 1 : 0);
+  }
+}
+
 TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenceOne) {
   KMO_Filmstrip* strip = window.gui().filmstripWindow;
   ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
