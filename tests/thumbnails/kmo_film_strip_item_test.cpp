@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include "app/base/kmo_fontinfo.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -280,6 +282,108 @@ TEST_F(ThumbnailCell, TheExifLineAboveKeepsItsInsetOnBothSides) {
     EXPECT_LT(longText.second, wc - c.inset);
     EXPECT_GT(longText.second, wc - c.inset - 3 * params.metrics.horizontalAdvance(QLatin1Char('W')));
   }
+}
+
+// A style that keeps the cell options and check boxes it is asked to draw.
+class RecordingStyle : public QProxyStyle {
+ public:
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+        cell && element == CE_ItemViewItem)
+      cells.push_back(*cell);
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_IndicatorCheckBox) boxes.push_back({option->rect, option->state});
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  mutable std::vector<QStyleOptionViewItem> cells;
+  mutable std::vector<std::pair<QRect, QStyle::State>> boxes;
+};
+
+// The model's active state and check mark become the state the style draws
+// the cell in: the view's own hover, focus and selection give way to them.
+TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {
+  using S = QStyle;
+  const S::State given = S::State_Enabled | S::State_Active | S::State_Selected | S::State_MouseOver;
+  const struct {
+    int active;
+    bool checked;
+    S::State state;
+    bool alternate;
+  } cases[] = {
+      {-1, false, (given & ~S::State_Active) | S::State_Off, false},
+      {0, false, S::State_Enabled | S::State_MouseOver, false},
+      {1, false, S::State_Enabled | S::State_MouseOver | S::State_On, false},
+      {2, false, S::State_Enabled | S::State_Off | S::State_Active, false},
+      {3, false, S::State_Enabled | S::State_Off | S::State_Selected, false},
+      {4, false, S::State_Enabled | S::State_MouseOver | S::State_Off, false},
+      {0, true, S::State_Enabled, true},
+      {-1, true, (given & ~(S::State_Active | S::State_MouseOver)) | S::State_Off, true},
+  };
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "active " << c.active << (c.checked ? " checked" : ""));
+    set(TMR_ACTIVE_STATE, c.active);
+    set(TMR_CHECKED, c.checked);
+    style.cells.clear();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = given;
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(style.cells.size(), 1u);
+    const QStyleOptionViewItem& drawn = style.cells.front();
+    EXPECT_EQ(int(drawn.state & ~S::State_HasFocus), int(c.state)) << std::hex << int(drawn.state);
+    EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::Alternate), c.alternate);
+    EXPECT_EQ(drawn.textElideMode, Qt::ElideMiddle);
+  }
+  owner.setStyle(nullptr);
+}
+
+// The check box of the own selection mode sits in the top right corner of
+// the cell, checked as the file is.
+TEST_F(ThumbnailCell, TheCheckBoxSitsInTheTopRightCornerAndFollowsTheMark) {
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  QStyleOptionButton button;
+  const QSize indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &button, &owner).size();
+  const QRect cell(QPoint(30, 50), size);
+  const struct {
+    bool checked, hovered;
+    int boxes;
+    QStyle::State state;
+  } cases[] = {{true, false, 1, QStyle::State_On}, {false, true, 1, QStyle::State_Off}, {false, false, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.checked << c.hovered);
+    set(TMR_CHECKED, c.checked);
+    style.boxes.clear();
+    QImage image(cell.bottomRight().x() + 1, cell.bottomRight().y() + 1, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = cell;
+    option.state = QStyle::State_Enabled | (c.hovered ? QStyle::State_MouseOver : QStyle::State_None);
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(int(style.boxes.size()), c.boxes);
+    if (!c.boxes) continue;
+    const int iw = indicator.width(), ih = indicator.height();
+    const int top = size.height() / 3 < ih ? cell.top() + (size.height() - ih) / 2 : cell.top() + ih / 2;
+    EXPECT_EQ(style.boxes.front().first, QRect(cell.right() - 3 * iw / 2 + 1, top, iw, ih));
+    EXPECT_EQ(int(style.boxes.front().second), int(QStyle::State_Enabled | c.state));
+  }
+  owner.setStyle(nullptr);
 }
 
 TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
