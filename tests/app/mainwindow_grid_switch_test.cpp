@@ -24,6 +24,8 @@
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "tests/support/log_capture.h"
@@ -195,6 +197,48 @@ TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
     settle();
     EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
     EXPECT_EQ(window.gui().centralStack->currentIndex(), c.gridAfter ? 1 : 0);
+  }
+}
+
+// Each window layout command shows its number of secondary windows and
+// checks its own layout entry alone; the bar's two- and four-window
+// buttons switch their layout on and back off.
+TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  const struct {
+    const char* command;
+    unsigned shown;
+    const char* checked;
+  } cases[] = {
+      {"Window_Layout2", 1, "Window_Layout2"},   {"Window_Layout1", 0, "Window_Layout1"},
+      {"Window_Layout4", 3, "Window_Layout4"},   {"Window_Layout2Copy", 1, "Window_Layout2"},
+      {"Window_Layout4Copy", 3, "Window_Layout4"}, {"Window_Layout1", 0, "Window_Layout1"},
+  };
+  const char* entries[] = {"Window_Layout1", "Window_Layout2", "Window_Layout4", "Window_Layout2Copy",
+                           "Window_Layout4Copy"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    action(c.command)->trigger();
+    settle();
+    EXPECT_EQ(window.gui().viewGrid->shownCount, c.shown);
+    for (const char* entry : entries)
+      EXPECT_EQ(action(entry)->isChecked(), QLatin1String(entry) == QLatin1String(c.checked)) << entry;
+  }
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_NE(bar.twoWindows, nullptr);
+  ASSERT_NE(bar.fourWindows, nullptr);
+  const struct {
+    QAbstractButton* button;
+    unsigned shown;
+  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0}, {bar.fourWindows, 3}, {bar.twoWindows, 1},
+                 {bar.fourWindows, 3}, {bar.fourWindows, 0}};
+  int step = 0;
+  for (const auto& p : presses) {
+    SCOPED_TRACE(step++);
+    p.button->click();
+    settle();
+    EXPECT_EQ(window.gui().viewGrid->shownCount, p.shown);
   }
 }
 
