@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -381,33 +382,54 @@ TEST_F(ThumbViewTest, DragOutStartsAtTheDragDistanceWithTheLeftButtonHeld) {
     const char* name;
     QPoint moved;
     Qt::MouseButton button;
-    bool enabled;
+    bool enabled, ownMode;
     bool drags;
   } cases[] = {
-      {"one short, across", {d - 1, 0}, Qt::LeftButton, true, false},
-      {"one short, in two directions", {d / 2, d - 1 - d / 2}, Qt::LeftButton, true, false},
-      {"at the distance", {d, 0}, Qt::LeftButton, true, true},
-      {"at the distance, up and left", {-(d / 2), -(d - d / 2)}, Qt::LeftButton, true, true},
-      {"far with the right button", {3 * d, 0}, Qt::RightButton, true, false},
-      {"far with drag-out off", {3 * d, 0}, Qt::LeftButton, false, false},
+      {"one short, across", {d - 1, 0}, Qt::LeftButton, true, true, false},
+      {"one short, in two directions", {d / 2, d - 1 - d / 2}, Qt::LeftButton, true, true, false},
+      {"at the distance", {d, 0}, Qt::LeftButton, true, true, true},
+      {"at the distance, up and left", {-(d / 2), -(d - d / 2)}, Qt::LeftButton, true, true, true},
+      {"at the distance in the standard mode", {0, d}, Qt::LeftButton, true, false, true},
+      {"one short in the standard mode", {0, d - 1}, Qt::LeftButton, true, false, false},
+      {"far with the right button", {3 * d, 0}, Qt::RightButton, true, true, false},
+      {"far with the right button in the standard mode", {3 * d, 0}, Qt::RightButton, true, false, false},
+      {"far with drag-out off", {3 * d, 0}, Qt::LeftButton, false, true, false},
   };
   LogCapture log;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     view->dragOutEnabled = c.enabled;
-    const QPoint start = centre(6);
+    view->ownSelectionMode = c.ownMode;
+    // The two modes press different cells: each press must set its own start.
+    const int pressed = c.ownMode ? 6 : 2;
+    const QPoint start = centre(pressed);
     mouse(QEvent::MouseButtonPress, start, Qt::NoModifier, c.button);
     LogCapture::clear();
-    QTimer::singleShot(0, view.get(), [] {
+    // What the running drag carries, seen just before it is cancelled.
+    QList<QUrl> urls;
+    bool pixmap = false;
+    QPoint hotSpot(-1, -1);
+    QTimer::singleShot(0, view.get(), [&] {
+      if (const QDrag* drag = view->findChild<QDrag*>()) {
+        urls = drag->mimeData() ? drag->mimeData()->urls() : QList<QUrl>();
+        pixmap = !drag->pixmap().isNull();
+        hotSpot = drag->hotSpot();
+      }
       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QApplication::sendEvent(qApp, &escape);
     });
     mouse(QEvent::MouseMove, start + c.moved, Qt::NoModifier, c.button);
     EXPECT_EQ(LogCapture::contains(QStringLiteral("Start drag of 1 files")), c.drags);
     QApplication::processEvents();
+    if (c.drags) {
+      EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/t/IMG_%1.CR2").arg(pressed))});
+      EXPECT_EQ(hotSpot, QPoint(0, 0));
+      EXPECT_FALSE(pixmap) << "the file has no thumbnail";
+    }
     mouse(QEvent::MouseButtonRelease, start + c.moved, Qt::NoModifier, c.button);
   }
   view->dragOutEnabled = true;
+  view->ownSelectionMode = true;
 }
 
 // More than one file: a grey band across the top of the image carries the
