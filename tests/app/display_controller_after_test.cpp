@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
 #include "window/window_actions.h"
@@ -36,6 +39,28 @@ TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
   display.rememberCurrentFile(shown);
   ASSERT_FALSE(window.actions().recentFiles().isEmpty());
   EXPECT_EQ(window.actions().recentFiles().first(), shown);
+}
+
+// The shown orientation reaches the primary window's scene, whose image is
+// fitted to the view again.
+TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  scene->slices.width = 3000;
+  scene->slices.height = 2000;
+  view->setImageItem(scene->addItemIfNeeded());
+  view->resize(600, 400);
+  for (int orientation : {6, 3, 8, 1}) {
+    SCOPED_TRACE(orientation);
+    view->zoom(2.0);
+    view->fitMode = KMO_FIT_SCREEN;
+    display.showOrientation(orientation);
+    EXPECT_EQ(scene->orientation, orientation);
+    EXPECT_LT(view->currentZoom(), 1.0) << "fitted to the view again";
+  }
 }
 
 }  // namespace
