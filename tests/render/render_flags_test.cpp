@@ -135,4 +135,43 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   EXPECT_FALSE(sharpener.applies(&caps)) << "nothing to sharpen with before GL";
 }
 
+// The orientation tag's turn and mirror of the image item; values outside
+// the tag's range neither turn nor mirror.
+TEST(RenderFlags, EachOrientationTurnsAndMirrorsAsTheTagSays) {
+  const struct {
+    int value, angle;
+    bool mirrored;
+  } cases[] = {{-1, 0, false}, {0, 0, false}, {1, 0, false},  {2, 0, true},   {3, 180, false}, {4, 180, true},
+               {5, 90, true},  {6, 90, false}, {7, 270, true}, {8, 270, false}, {9, 0, false},  {10, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(KMO_Scene_Base::orientationAngle(c.value), c.angle);
+    EXPECT_EQ(KMO_Scene_Base::orientationMirrored(c.value), c.mirrored);
+  }
+}
+
+// The focus-peaking modes choose the edge marks, the detail marks or both,
+// and leave the other display flags alone.
+TEST(RenderFlags, FocusModesChooseTheirMarks) {
+  opengl_caps_t caps;
+  KMO_Scene_SharedBlock block;
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  const struct {
+    unsigned modes;
+    int flags;
+  } cases[] = {{0, 0},
+               {2, DISPLAY_FLAG_EDGES},
+               {4, DISPLAY_FLAG_DETAILS},
+               {8, DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS},
+               {1, 0},
+               {16, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modes);
+    block.displayFlags = 0x5 | DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS;
+    scene.setFocus(0.75f, c.modes);
+    EXPECT_EQ(block.displayFlags, 0x5 | c.flags);
+    EXPECT_EQ(block.focusPeakOpacity, 0.75f);
+  }
+}
+
 }  // namespace
