@@ -284,6 +284,56 @@ TEST_F(ThumbnailCell, TheExifLineAboveKeepsItsInsetOnBothSides) {
   }
 }
 
+// The file name and the EXIF line overlaid on the thumbnail sit on pills of
+// the badge colour, centred across the cell: narrower than the box by ten
+// pixels, or by a fifth of a box wider than 160.
+TEST_F(ThumbnailCell, OverlaidNameAndExifLineSitOnCentredPills) {
+  const QColor badge(0x70, 0x70, 0x70);
+  QPixmap light(300, 300);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  set(TMR_EXIF_EXPOSURE, QStringLiteral("1/250"));
+  params.exifFields = 0;
+  params.ratingMode = 0;
+  const struct {
+    const char* what;
+    int boxWidth;
+    bool name;  // else the EXIF line
+    int pill;
+  } cases[] = {{"name on a 150 box", 150, true, 140},
+               {"name on a 200 box", 200, true, 160},
+               {"EXIF on a 150 box", 150, false, 140},
+               {"EXIF on a 160 box", 160, false, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.thumbnailBox = QSize(c.boxWidth, 100);
+    params.filenamesMode = c.name ? 2 : 1;
+    params.exifDisplay = c.name ? 0 : 2;
+    const QImage cell = render();
+    const int wc = params.itemSize().width();
+    const int line = params.lineHeight;
+    const int top = params.vMargin + 100 / 40;
+    const int y = c.name ? top + 100 - (line + 2) - 100 / 40 : line + line / 4 + top - (line + 2);
+    const int left = (wc - c.pill) / 2;
+    const QRect inside(left + line, y + 2, c.pill - 2 * line, line - 2);
+    EXPECT_GT(countNear(cell, inside, badge, 6), inside.width() * inside.height() / 2) << "the pill";
+    EXPECT_GT(countNear(cell, inside, QColor(0x30, 0x30, 0x30), 40), 3) << "its text";
+    const QRect beyond(left - 3, y + line / 2, 2, 2), after(left + c.pill + 1, y + line / 2, 2, 2);
+    EXPECT_EQ(countNear(cell, beyond, badge, 6), 0) << "left of the pill";
+    EXPECT_EQ(countNear(cell, after, badge, 6), 0) << "right of the pill";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y - 4, c.pill - 2 * line, 2), badge, 6), 0) << "above the pill";
+    // Its ends, top and bottom rows.
+    const int middle = y + (line + 2) / 2;
+    EXPECT_EQ(countNear(cell, QRect(left + 2, middle, 1, 1), badge, 6), 1) << "its left end";
+    EXPECT_EQ(countNear(cell, QRect(left + c.pill - 3, middle, 1, 1), badge, 6), 1) << "its right end";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + 1, 2, 1), badge, 6), 2) << "its top row";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + line, 2, 1), badge, 6), 2) << "its bottom row";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y - 2, 2, 1), badge, 6), 0) << "the row above";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + line + 3, 2, 1), badge, 6), 0) << "the row below";
+  }
+}
+
 // A style that keeps the cell options and check boxes it is asked to draw.
 class RecordingStyle : public QProxyStyle {
  public:
