@@ -4,7 +4,14 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QStatusBar>
+
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_container.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -61,6 +68,37 @@ TEST(DisplayControllerAfter, AShownOrientationTurnsThePrimaryScene) {
     EXPECT_EQ(scene->orientation, orientation);
     EXPECT_LT(view->currentZoom(), 1.0) << "fitted to the view again";
   }
+}
+
+// The white-balance tuning panel opens just above its bar button, moved
+// left where it would pass the window's right edge.
+TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  QCoreApplication::processEvents();
+  KMO_SetManualWB* panel = window.gui().manualWBDialog;
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(panel && bb.bar && bb.wbTune && bb.wbTuneButton);
+  const QPoint origin = bb.bar->pos() + window.pos() + bb.wbTune->pos() + bb.wbTuneButton->pos();
+  const int right = window.pos().x() + window.width();
+  panel->show();
+  for (int width : {100, right - origin.x() + 50}) {
+    SCOPED_TRACE(width);
+    panel->setFixedWidth(width);
+    panel->move(3, 4);
+    window.displayController()->setManualWBpos();
+    EXPECT_EQ(panel->y() + panel->height(), origin.y()) << "just above the button";
+    if (origin.x() + width > right)
+      EXPECT_EQ(panel->x() + width, right + 1) << "moved left to the window's edge";
+    else
+      EXPECT_EQ(panel->x(), origin.x()) << "at the button";
+  }
+  panel->hide();
+  panel->move(3, 4);
+  window.displayController()->setManualWBpos();
+  EXPECT_EQ(panel->pos(), QPoint(3, 4)) << "a hidden panel stays where it is";
 }
 
 }  // namespace
