@@ -4,6 +4,7 @@
 // the filmstrip, and keeping the thumbnail sizes of the two views.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -175,6 +176,25 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   EXPECT_FALSE(action("GridRawRead")->isEnabled());
   action("ToggleFSGrid")->trigger();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
+}
+
+// A double click on the image view with no file shown asks for a file to
+// open.
+TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  QStringList asked;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      asked << QString::fromLatin1(dialog->metaObject()->className());
+      dialog->reject();
+    }
+  });
+  closer.start(10);
+  window.thumbnailsController()->doubleClickOnView();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("QFileDialog")});
+  EXPECT_FALSE(window.thumbnailsController()->gridShown());
 }
 
 // The grid and image commands from either view: the plain toggle swaps,
