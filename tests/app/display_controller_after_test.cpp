@@ -17,6 +17,7 @@
 #include "views/kmo_view_grid.h"
 #include "culling/control/culling_controller.h"
 #include "views/control/display_controller.h"
+#include "views/control/kmo_display_controls_host.h"
 #include "window/window_actions.h"
 
 namespace display_controller_after_test {
@@ -99,6 +100,48 @@ TEST(DisplayControllerAfter, TheTuningPanelSitsAboveItsButtonInsideTheWindow) {
   panel->move(3, 4);
   window.displayController()->setManualWBpos();
   EXPECT_EQ(panel->pos(), QPoint(3, 4)) << "a hidden panel stays where it is";
+}
+
+// The display controls see the white-balance tuning panel through the
+// host: its visibility, its marks and values are the panel's own.
+TEST(DisplayControllerAfter, TheHostShowsThePanelsOwnStateAndValues) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.show();
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_SetManualWB* panel = window.gui().manualWBDialog;
+  ASSERT_NE(panel, nullptr);
+  host.show();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_TRUE(host.shown());
+  host.hide();
+  EXPECT_FALSE(panel->isVisible());
+  EXPECT_FALSE(host.shown());
+
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    panel->accepted = on;
+    panel->changedByUser = !on;
+    EXPECT_EQ(host.okAccepted(), on);
+    EXPECT_EQ(host.userChanged(), !on);
+  }
+  panel->accepted = panel->changedByUser = true;
+  host.clearOkAccepted();
+  EXPECT_FALSE(panel->accepted);
+  EXPECT_TRUE(panel->changedByUser);
+  host.clearUserChanged();
+  EXPECT_FALSE(panel->changedByUser);
+
+  panel->wbMode = 4;
+  panel->multipliers = {2.0f, 1.0f, 1.5f, 1.0f};
+  panel->restoreMultipliers = {1.8f, 1.0f, 1.4f, 1.0f};
+  panel->channelMultipliers = {1.1f, 1.0f, 1.2f, 1.0f};
+  EXPECT_EQ(host.savedTableIndex(), 4);
+  EXPECT_EQ(host.workingCoefficients(), panel->multipliers);
+  EXPECT_EQ(host.savedMultipliers(), panel->restoreMultipliers);
+  EXPECT_EQ(host.savedChannelCoefficients(), panel->channelMultipliers);
+  EXPECT_EQ(host.temperatureValue(), panel->temperatureValue());
+  EXPECT_EQ(host.tintValue(), panel->tintValue());
 }
 
 }  // namespace
