@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionButton>
 
 #include "app/base/kmo_fontinfo.h"
+#include "tests/support/recording_style.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumb_params.h"
 
@@ -333,25 +333,6 @@ TEST_F(ThumbnailCell, OverlaidNameAndExifLineSitOnCentredPills) {
     EXPECT_EQ(countNear(cell, QRect(left + line, y + line + 3, 2, 1), badge, 6), 0) << "the row below";
   }
 }
-
-// A style that keeps the cell options and check boxes it is asked to draw.
-class RecordingStyle : public QProxyStyle {
- public:
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-        cell && element == CE_ItemViewItem)
-      cells.push_back(*cell);
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override {
-    if (element == PE_IndicatorCheckBox) boxes.push_back({option->rect, option->state});
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-  }
-  mutable std::vector<QStyleOptionViewItem> cells;
-  mutable std::vector<std::pair<QRect, QStyle::State>> boxes;
-};
 
 // The model's active state and check mark become the state the style draws
 // the cell in: the view's own hover, focus and selection give way to them.

@@ -4,28 +4,13 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QWidget>
-
-#include <vector>
 
 #include "exif/widgets/kmo_exif_data_model.h"
 #include "exif/widgets/simple_exif_delegate.h"
+#include "tests/support/recording_style.h"
 
 namespace {
-
-// A style that keeps the cell options it is asked to draw.
-class CellRecordingStyle : public QProxyStyle {
- public:
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    if (const auto* cell = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-        cell && element == CE_ItemViewItem)
-      cells.push_back(*cell);
-    QProxyStyle::drawControl(element, option, painter, widget);
-  }
-  mutable std::vector<QStyleOptionViewItem> cells;
-};
 
 struct ExifCells : testing::Test {
   ExifCells() {
@@ -53,7 +38,7 @@ struct ExifCells : testing::Test {
 
   KMO_ExifDataModel model;
   SimpleEXIFDelegate delegate;
-  CellRecordingStyle style;
+  RecordingStyle style;
   QWidget owner;
 };
 
