@@ -2,13 +2,25 @@
 // window's splash.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QLabel>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimeLine>
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "rawlib/corvid.h"
+#include "help/base/help_links.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_tips.h"
+#include "widgets/kmo_update_notification.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/kmo_update_dialog.h"
 
@@ -69,6 +81,172 @@ TEST(HelpControllerWiring, AManualCheckRemembersItsTimeUnlessCancelledOrWithoutA
   }
   KMO_Settings().remove(QStringLiteral("UpdatesServerAddress"));
   KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+}
+
+// A help controller over a window of its own, its services faked.
+struct HelpAlone : testing::Test {
+  HelpAlone() {
+    window.resize(1000, 800);
+    KMO_HelpController::services_t services;
+    services.window = &window;
+    services.prefs = &prefs;
+    services.actions = &actions;
+    services.dialogStyle = &style;
+    services.splash = [this](bool) { return splash; };
+    services.tips = [this] { return tips; };
+    services.started = [] { return true; };
+    services.logText = [](const QString& separator) { return QStringLiteral("first") + separator + "second"; };
+    services.reveal = [this](const QString& path) { revealed << path; };
+    help = std::make_unique<KMO_HelpController>(services);
+  }
+
+  // Runs `command`, answering its first modal dialog with `result` after
+  // `look` has seen it.
+  template <typename Look>
+  void answer(const std::function<void()>& command, int result, Look look) {
+    int seen = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (seen++ == 0) look(dialog);
+        dialog->done(result);
+      }
+    });
+    closer.start(10);
+    command();
+    EXPECT_EQ(seen, 1);
+  }
+
+  QWidget window;
+  KMO_Prefs prefs;
+  QMap<QString, QAction*> actions;
+  QString style = QStringLiteral("QDialog { background: #123456; }");
+  QWidget* splash = nullptr;
+  KMO_Tips* tips = nullptr;
+  QStringList revealed;
+  std::unique_ptr<KMO_HelpController> help;
+};
+
+TEST_F(HelpAlone, TheTextDialogsShowTheirTitleAndText) {
+  const QString cameras =
+      supportedCameraNames(Corvid::cameraList(), Corvid::cameraCount()).join(QStringLiteral("<br/>"));
+  ASSERT_FALSE(cameras.isEmpty());
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    QString title, text, header, style;
+  } cases[] = {
+      {"cameras", [&] { help->showCameraList(); }, "Supported Cameras", cameras, "Kelmora supported camera list:", ""},
+      {"log", [&] { help->showLog(); }, "Debug log", "first<br/>second", "", ""},
+      {"licence", [&] { help->showLicense(); }, "License and Copyright information", "", "", style},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    answer(c.command, 1, [&](QDialog* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), c.title);
+      EXPECT_EQ(dialog->parentWidget(), &window);
+      EXPECT_EQ(dialog->styleSheet(), c.style);
+      auto* scroll = qobject_cast<KMO_ScrollDialog*>(dialog);
+      ASSERT_NE(scroll, nullptr);
+      if (!c.text.isEmpty())
+        EXPECT_EQ(scroll->textLabel->text(), c.text);
+      else
+        EXPECT_GT(scroll->textLabel->text().size(), 100) << "the licence's text";
+      EXPECT_EQ(scroll->headerLabel ? scroll->headerLabel->text() : QString(), c.header);
+      EXPECT_EQ(scroll->saveButton != nullptr, QString(c.what) == "log");
+    });
+  }
+}
+
+TEST_F(HelpAlone, WhatsNewIsAReadOnlyPageThatOpensNoLinksItself) {
+  answer([&] { help->showWhatsNew(); }, 1, [&](QDialog* dialog) {
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
+    auto* page = dialog->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isReadOnly());
+    EXPECT_TRUE(page->tabChangesFocus());
+    EXPECT_FALSE(page->openLinks());
+    EXPECT_GT(page->toPlainText().size(), 20);
+    auto* ok = dialog->findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), "OK");
+    const QFontMetrics metrics(dialog->font());
+    EXPECT_EQ(dialog->size(),
+              whatsNewSize(window.size(), metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()));
+  });
+  // Its OK button accepts the page.
+  QTimer presser;
+  int result = -1;
+  QObject::connect(&presser, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      QObject::connect(dialog, &QDialog::finished, [&](int r) { result = r; });
+      emit dialog->findChild<QPushButton*>()->pressed();
+    }
+  });
+  presser.start(10);
+  help->showWhatsNew();
+  EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST_F(HelpAlone, TheLicenceClosesTheAboutBoxFirst) {
+  QDialog about(&window);
+  splash = &about;
+  about.setModal(false);
+  about.show();
+  answer([&] { help->showLicense(); }, 1, [&](QDialog*) { EXPECT_FALSE(about.isVisible()); });
+}
+
+TEST_F(HelpAlone, AboutCentresTheSplashOnTheWindow) {
+  QWidget about;
+  about.resize(300, 200);
+  splash = &about;
+  window.move(100, 50);
+  help->showAbout();
+  EXPECT_TRUE(about.isVisible());
+  EXPECT_EQ(about.pos(), QPoint(window.x() + 500 - 150, window.y() + 400 - 100));
+  EXPECT_EQ(about.windowModality(), Qt::NonModal);
+}
+
+TEST_F(HelpAlone, ClosingTheTipsStoresTheStartupChoice) {
+  prefs.ints[pref_key::TipsShowAtStartup] = 7;
+  help->tipsClosed();  // without tips nothing is stored
+  EXPECT_EQ(prefs.ints.value(pref_key::TipsShowAtStartup), 7);
+  KMO_Tips shown(true, 0, 10, QString(), &window);
+  tips = &shown;
+  for (bool checked : {false, true}) {
+    shown.startupBox->setChecked(checked);
+    help->tipsClosed();
+    EXPECT_EQ(prefs.ints.value(pref_key::TipsShowAtStartup), checked ? 1 : 0);
+  }
+}
+
+TEST_F(HelpAlone, ABackgroundReplyOffersItsPageOnlyWhenItNamesOneAndIsRemembered) {
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+  answer([&] { help->processBgUpdates("UPDATES YES VERSION 9.9 URL https://example.invalid/get\n"); }, 0, [&](QDialog* dialog) {
+    auto* note = qobject_cast<KMO_UpdateNotification*>(dialog);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->message->text().contains(QStringLiteral("9.9"))) << note->message->text().toStdString();
+  });
+  EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("lastUpdatesCheck")));
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+  help->processBgUpdates("UPDATES YES VERSION 9.9\n");  // no dialog: it would wait here for ever
+  EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("lastUpdatesCheck")));
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+}
+
+TEST_F(HelpAlone, TheUpdateTimelineTicksTenTimesALoopUntilStopped) {
+  help->stopUpdateCheck();  // nothing to stop yet
+  help->startUpdateCheck(quint64(QDateTime::currentSecsSinceEpoch()));
+  QTimeLine* line = help->updateCheckTimeline();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->state(), QTimeLine::Running);
+  EXPECT_EQ(line->duration(), 6000000);
+  EXPECT_EQ(line->startFrame(), 0);
+  EXPECT_EQ(line->endFrame(), 10);
+  EXPECT_EQ(line->loopCount(), 0);
+  EXPECT_EQ(line->easingCurve().type(), QEasingCurve::Linear);
+  help->stopUpdateCheck();
+  EXPECT_EQ(line->state(), QTimeLine::NotRunning);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the filmstrip, and keeping the thumbnail sizes of the two views.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -24,6 +25,8 @@
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "tests/support/log_capture.h"
@@ -173,6 +176,90 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   EXPECT_FALSE(action("GridRawRead")->isEnabled());
   action("ToggleFSGrid")->trigger();
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
+}
+
+// A double click on the image view with no file shown asks for a file to
+// open.
+TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  QStringList asked;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      asked << QString::fromLatin1(dialog->metaObject()->className());
+      dialog->reject();
+    }
+  });
+  closer.start(10);
+  window.thumbnailsController()->doubleClickOnView();
+  EXPECT_EQ(asked, QStringList{QStringLiteral("QFileDialog")});
+  EXPECT_FALSE(window.thumbnailsController()->gridShown());
+}
+
+// The grid and image commands from either view: the plain toggle swaps,
+// the named ones go to their own view.
+TEST_F(ShownWindow, EachGridCommandEndsInItsViewFromEitherView) {
+  const struct {
+    bool fromGrid;
+    const char* command;
+    bool gridAfter;
+  } cases[] = {
+      {true, "ToggleGridView", true},    {false, "ToggleGridView", true},  {true, "ToggleSingleView", false},
+      {false, "ToggleSingleView", false}, {true, "ToggleFSGrid", false},  {false, "ToggleFSGrid", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + (c.fromGrid ? " from the grid" : " from the image"));
+    window.thumbnailsController()->switchGrid(c.fromGrid, !c.fromGrid);
+    settle();
+    ASSERT_EQ(window.thumbnailsController()->gridShown(), c.fromGrid);
+    action(c.command)->trigger();
+    settle();
+    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(window.gui().centralStack->currentIndex(), c.gridAfter ? 1 : 0);
+  }
+}
+
+// Each window layout command shows its number of secondary windows and
+// checks its own layout entry alone; the bar's two- and four-window
+// buttons switch their layout on and back off.
+TEST_F(ShownWindow, EachLayoutCommandShowsItsWindowsAndChecksItsEntry) {
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  const struct {
+    const char* command;
+    unsigned shown;
+    const char* checked;
+  } cases[] = {
+      {"Window_Layout2", 1, "Window_Layout2"},   {"Window_Layout1", 0, "Window_Layout1"},
+      {"Window_Layout4", 3, "Window_Layout4"},   {"Window_Layout2Copy", 1, "Window_Layout2"},
+      {"Window_Layout4Copy", 3, "Window_Layout4"}, {"Window_Layout1", 0, "Window_Layout1"},
+  };
+  const char* entries[] = {"Window_Layout1", "Window_Layout2", "Window_Layout4", "Window_Layout2Copy",
+                           "Window_Layout4Copy"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    action(c.command)->trigger();
+    settle();
+    EXPECT_EQ(window.gui().viewGrid->shownCount, c.shown);
+    for (const char* entry : entries)
+      EXPECT_EQ(action(entry)->isChecked(), QLatin1String(entry) == QLatin1String(c.checked)) << entry;
+  }
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_NE(bar.twoWindows, nullptr);
+  ASSERT_NE(bar.fourWindows, nullptr);
+  const struct {
+    QAbstractButton* button;
+    unsigned shown;
+  } presses[] = {{bar.twoWindows, 1}, {bar.twoWindows, 0}, {bar.fourWindows, 3}, {bar.twoWindows, 1},
+                 {bar.fourWindows, 3}, {bar.fourWindows, 0}};
+  int step = 0;
+  for (const auto& p : presses) {
+    SCOPED_TRACE(step++);
+    p.button->click();
+    settle();
+    EXPECT_EQ(window.gui().viewGrid->shownCount, p.shown);
+  }
 }
 
 TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenceOne) {

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include "app/base/kmo_fontinfo.h"
+#include "tests/support/recording_style.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumb_params.h"
 
@@ -38,9 +40,10 @@ struct ThumbnailCell : ::testing::Test {
   }
   void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
 
-  // One cell painted at the top left of an image of the background colour.
-  QImage render() {
-    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  // One cell painted at the top left of an image of the background colour,
+  // `extraWidth` wider than the cell asks for.
+  QImage render(int extraWidth = 0) {
+    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)) + QSize(extraWidth, 0);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(background);
     QStyleOptionViewItem option;
@@ -219,6 +222,199 @@ TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
     const int untouched = countNear(cell, corner, background, 0);
     EXPECT_EQ(untouched == corner.width() * corner.height(), !c.badges && !c.checkBox);
   }
+}
+
+// The columns of dark pixels in `rect`: the first and the last.
+std::pair<int, int> darkColumns(const QImage& image, const QRect& rect) {
+  int first = -1, last = -1;
+  for (int x = rect.left(); x <= rect.right(); ++x)
+    if (countDark(image, QRect(x, rect.top(), 1, rect.height())) > 0) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  return {first, last};
+}
+
+// The EXIF line above the thumbnail starts at the thumbnail's left edge, or
+// at the cell margin when no thumbnail is drawn, or one line in without
+// thumbnails; a long line is cut to end as far from the right edge.
+TEST_F(ThumbnailCell, TheExifLineAboveKeepsItsInsetOnBothSides) {
+  const int extra = 40;  // a cell wider than asked for
+  params.exifDisplay = 1;
+  params.exifFields = 0;
+  params.ratingMode = 0;
+  QPixmap grey(150, 100);
+  grey.fill(background);
+  QPixmap sliver(10, 40);
+  sliver.fill(background);
+  const int box = params.thumbnailBox.width();
+  const struct {
+    const char* what;
+    bool icons;
+    QPixmap thumbnail;
+    int inset;
+  } cases[] = {
+      {"with a thumbnail", true, grey, (params.itemSize().width() + extra - box) / 2},
+      {"with a sliver", true, sliver, params.hMargin},
+      {"without thumbnails", false, grey, params.lineHeight},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.showIcons = c.icons;
+    const int wc = params.itemSize().width() + extra;
+    set(TMR_HAS_THUMBNAIL, true);
+    set(TMR_THUMBNAIL, c.thumbnail);
+    const int line = params.lineHeight;
+    const int top = c.icons ? params.vMargin + params.thumbnailBox.height() / 40 : 0;
+    const int above = line + line / 4;
+    const int y = c.icons ? int(0.625 * (above + top - line)) : line / 2;
+    const QRect band(0, y, wc, line + 1);
+
+    set(TMR_EXIF_EXPOSURE, QStringLiteral("WWWW"));
+    const std::pair<int, int> shortText = darkColumns(render(extra), band);
+    EXPECT_GE(shortText.first, c.inset);
+    EXPECT_LE(shortText.first, c.inset + 3);
+
+    set(TMR_EXIF_EXPOSURE, QString(60, QLatin1Char('W')));
+    const std::pair<int, int> longText = darkColumns(render(extra), band);
+    EXPECT_GE(longText.first, c.inset);
+    EXPECT_LE(longText.first, c.inset + 3);
+    EXPECT_LT(longText.second, wc - c.inset);
+    EXPECT_GT(longText.second, wc - c.inset - 3 * params.metrics.horizontalAdvance(QLatin1Char('W')));
+  }
+}
+
+// The file name and the EXIF line overlaid on the thumbnail sit on pills of
+// the badge colour, centred across the cell: narrower than the box by ten
+// pixels, or by a fifth of a box wider than 160.
+TEST_F(ThumbnailCell, OverlaidNameAndExifLineSitOnCentredPills) {
+  const QColor badge(0x70, 0x70, 0x70);
+  QPixmap light(300, 300);
+  light.fill(background);
+  set(TMR_HAS_THUMBNAIL, true);
+  set(TMR_THUMBNAIL, light);
+  set(TMR_EXIF_EXPOSURE, QStringLiteral("1/250"));
+  params.exifFields = 0;
+  params.ratingMode = 0;
+  const struct {
+    const char* what;
+    int boxWidth;
+    bool name;  // else the EXIF line
+    int pill;
+  } cases[] = {{"name on a 150 box", 150, true, 140},
+               {"name on a 200 box", 200, true, 160},
+               {"EXIF on a 150 box", 150, false, 140},
+               {"EXIF on a 160 box", 160, false, 150}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.thumbnailBox = QSize(c.boxWidth, 100);
+    params.filenamesMode = c.name ? 2 : 1;
+    params.exifDisplay = c.name ? 0 : 2;
+    const QImage cell = render();
+    const int wc = params.itemSize().width();
+    const int line = params.lineHeight;
+    const int top = params.vMargin + 100 / 40;
+    const int y = c.name ? top + 100 - (line + 2) - 100 / 40 : line + line / 4 + top - (line + 2);
+    const int left = (wc - c.pill) / 2;
+    const QRect inside(left + line, y + 2, c.pill - 2 * line, line - 2);
+    EXPECT_GT(countNear(cell, inside, badge, 6), inside.width() * inside.height() / 2) << "the pill";
+    EXPECT_GT(countNear(cell, inside, QColor(0x30, 0x30, 0x30), 40), 3) << "its text";
+    const QRect beyond(left - 3, y + line / 2, 2, 2), after(left + c.pill + 1, y + line / 2, 2, 2);
+    EXPECT_EQ(countNear(cell, beyond, badge, 6), 0) << "left of the pill";
+    EXPECT_EQ(countNear(cell, after, badge, 6), 0) << "right of the pill";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y - 4, c.pill - 2 * line, 2), badge, 6), 0) << "above the pill";
+    // Its ends, top and bottom rows.
+    const int middle = y + (line + 2) / 2;
+    EXPECT_EQ(countNear(cell, QRect(left + 2, middle, 1, 1), badge, 6), 1) << "its left end";
+    EXPECT_EQ(countNear(cell, QRect(left + c.pill - 3, middle, 1, 1), badge, 6), 1) << "its right end";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + 1, 2, 1), badge, 6), 2) << "its top row";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + line, 2, 1), badge, 6), 2) << "its bottom row";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y - 2, 2, 1), badge, 6), 0) << "the row above";
+    EXPECT_EQ(countNear(cell, QRect(left + line, y + line + 3, 2, 1), badge, 6), 0) << "the row below";
+  }
+}
+
+// The model's active state and check mark become the state the style draws
+// the cell in: the view's own hover, focus and selection give way to them.
+TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {
+  using S = QStyle;
+  const S::State given = S::State_Enabled | S::State_Active | S::State_Selected | S::State_MouseOver;
+  const struct {
+    int active;
+    bool checked;
+    S::State state;
+    bool alternate;
+  } cases[] = {
+      {-1, false, (given & ~S::State_Active) | S::State_Off, false},
+      {0, false, S::State_Enabled | S::State_MouseOver, false},
+      {1, false, S::State_Enabled | S::State_MouseOver | S::State_On, false},
+      {2, false, S::State_Enabled | S::State_Off | S::State_Active, false},
+      {3, false, S::State_Enabled | S::State_Off | S::State_Selected, false},
+      {4, false, S::State_Enabled | S::State_MouseOver | S::State_Off, false},
+      {0, true, S::State_Enabled, true},
+      {-1, true, (given & ~(S::State_Active | S::State_MouseOver)) | S::State_Off, true},
+  };
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "active " << c.active << (c.checked ? " checked" : ""));
+    set(TMR_ACTIVE_STATE, c.active);
+    set(TMR_CHECKED, c.checked);
+    style.cells.clear();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = given;
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(style.cells.size(), 1u);
+    const QStyleOptionViewItem& drawn = style.cells.front();
+    EXPECT_EQ(int(drawn.state & ~S::State_HasFocus), int(c.state)) << std::hex << int(drawn.state);
+    EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::Alternate), c.alternate);
+    EXPECT_EQ(drawn.textElideMode, Qt::ElideMiddle);
+  }
+  owner.setStyle(nullptr);
+}
+
+// The check box of the own selection mode sits in the top right corner of
+// the cell, checked as the file is.
+TEST_F(ThumbnailCell, TheCheckBoxSitsInTheTopRightCornerAndFollowsTheMark) {
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  QStyleOptionButton button;
+  const QSize indicator = style.subElementRect(QStyle::SE_CheckBoxIndicator, &button, &owner).size();
+  const QRect cell(QPoint(30, 50), size);
+  const struct {
+    bool checked, hovered;
+    int boxes;
+    QStyle::State state;
+  } cases[] = {{true, false, 1, QStyle::State_On}, {false, true, 1, QStyle::State_Off}, {false, false, 0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.checked << c.hovered);
+    set(TMR_CHECKED, c.checked);
+    style.boxes.clear();
+    QImage image(cell.bottomRight().x() + 1, cell.bottomRight().y() + 1, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = cell;
+    option.state = QStyle::State_Enabled | (c.hovered ? QStyle::State_MouseOver : QStyle::State_None);
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(int(style.boxes.size()), c.boxes);
+    if (!c.boxes) continue;
+    const int iw = indicator.width(), ih = indicator.height();
+    const int top = size.height() / 3 < ih ? cell.top() + (size.height() - ih) / 2 : cell.top() + ih / 2;
+    EXPECT_EQ(style.boxes.front().first, QRect(cell.right() - 3 * iw / 2 + 1, top, iw, ih));
+    EXPECT_EQ(int(style.boxes.front().second), int(QStyle::State_Enabled | c.state));
+  }
+  owner.setStyle(nullptr);
 }
 
 TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {

@@ -129,6 +129,51 @@ TEST_F(FilmstripTest, FloatingStripIsAFreeGrid) {
   EXPECT_TRUE(strip->hasTopBar()) << "taller than two cell widths";
 }
 
+// Every area in turn sets the cell flow, the scroll bars and the limits of
+// its own; none keeps those of the area before.
+TEST_F(FilmstripTest, EachAreaSetsItsOwnFlowScrollBarsAndLimits) {
+  const int none = 0;  // no limit (the platform's)
+  const auto AsNeeded = Qt::ScrollBarAsNeeded, Off = Qt::ScrollBarAlwaysOff;
+  const struct {
+    const char* what;
+    Qt::DockWidgetArea area;  // NoDockWidgetArea: floating
+    const char* title;
+    bool wrapping;
+    Qt::ScrollBarPolicy horizontal, vertical;
+    int minWidth, maxWidth, minHeight, maxHeight;  // -1: not checked, 0: no upper limit
+  } cases[] = {
+      {"left", Qt::LeftDockWidgetArea, "Filmstrip", true, Off, AsNeeded, 170, -1, 200, 20000},
+      {"floating after the left", Qt::NoDockWidgetArea, "Thumbnails", true, AsNeeded, AsNeeded, -1, none, -1, none},
+      {"bottom", Qt::BottomDockWidgetArea, "Filmstrip", false, AsNeeded, Off, -1, none, 117, 117},
+      {"right", Qt::RightDockWidgetArea, "Filmstrip", true, Off, AsNeeded, 170, -1, 200, 20000},
+      {"top", Qt::TopDockWidgetArea, "Filmstrip", false, AsNeeded, Off, -1, none, 117, 117},
+      {"floating after the top", Qt::NoDockWidgetArea, "Thumbnails", true, AsNeeded, AsNeeded, -1, none, -1, none},
+  };
+  dock(Qt::BottomDockWidgetArea);
+  strip->setParams(QSize(150, 100));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.area == Qt::NoDockWidgetArea) {
+      strip->setFloating(true);
+    } else {
+      strip->setFloating(false);
+      window.addDockWidget(c.area, strip);
+    }
+    QApplication::processEvents();
+    strip->setParams(QSize(150, 100));
+    EXPECT_EQ(strip->titleLabel->text(), c.title);
+    EXPECT_EQ(view->flow(), QListView::LeftToRight);
+    EXPECT_EQ(view->isWrapping(), c.wrapping);
+    EXPECT_EQ(view->horizontalScrollBarPolicy(), c.horizontal);
+    EXPECT_EQ(view->verticalScrollBarPolicy(), c.vertical);
+    if (c.minWidth >= 0) EXPECT_EQ(strip->minimumWidth(), c.minWidth);
+    const auto upper = [](int limit, int expected) { return expected == 0 ? limit > 100000 : limit == expected; };
+    if (c.maxWidth >= 0) EXPECT_TRUE(upper(strip->maximumWidth(), c.maxWidth)) << strip->maximumWidth();
+    if (c.minHeight >= 0) EXPECT_EQ(strip->minimumHeight(), c.minHeight);
+    if (c.maxHeight >= 0) EXPECT_TRUE(upper(strip->maximumHeight(), c.maxHeight)) << strip->maximumHeight();
+  }
+}
+
 TEST_F(FilmstripTest, ShowingAndHidingReportInOrder) {
   dock(Qt::BottomDockWidgetArea);
   strip->hide();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -12,9 +13,11 @@
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumb_params.h"
 
@@ -367,6 +370,66 @@ TEST_F(ThumbViewTest, DragOutCarriesTheCheckedFilesOrThePressedOne) {
     EXPECT_EQ(thumbDragPaths(row(c.pressed), c.alt), c.files);
   }
   EXPECT_TRUE(thumbDragPaths(QModelIndex(), false).isEmpty());
+}
+
+// A move with the left button held starts a drag-out once it has gone the
+// platform's drag distance from the press; the drag is cancelled as soon as
+// it runs.
+TEST_F(ThumbViewTest, DragOutStartsAtTheDragDistanceWithTheLeftButtonHeld) {
+  const int d = QApplication::startDragDistance();
+  ASSERT_GT(d, 1);
+  const struct {
+    const char* name;
+    QPoint moved;
+    Qt::MouseButton button;
+    bool enabled, ownMode;
+    bool drags;
+  } cases[] = {
+      {"one short, across", {d - 1, 0}, Qt::LeftButton, true, true, false},
+      {"one short, in two directions", {d / 2, d - 1 - d / 2}, Qt::LeftButton, true, true, false},
+      {"at the distance", {d, 0}, Qt::LeftButton, true, true, true},
+      {"at the distance, up and left", {-(d / 2), -(d - d / 2)}, Qt::LeftButton, true, true, true},
+      {"at the distance in the standard mode", {0, d}, Qt::LeftButton, true, false, true},
+      {"one short in the standard mode", {0, d - 1}, Qt::LeftButton, true, false, false},
+      {"far with the right button", {3 * d, 0}, Qt::RightButton, true, true, false},
+      {"far with the right button in the standard mode", {3 * d, 0}, Qt::RightButton, true, false, false},
+      {"far with drag-out off", {3 * d, 0}, Qt::LeftButton, false, true, false},
+  };
+  LogCapture log;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->dragOutEnabled = c.enabled;
+    view->ownSelectionMode = c.ownMode;
+    // The two modes press different cells: each press must set its own start.
+    const int pressed = c.ownMode ? 6 : 2;
+    const QPoint start = centre(pressed);
+    mouse(QEvent::MouseButtonPress, start, Qt::NoModifier, c.button);
+    LogCapture::clear();
+    // What the running drag carries, seen just before it is cancelled.
+    QList<QUrl> urls;
+    bool pixmap = false;
+    QPoint hotSpot(-1, -1);
+    QTimer::singleShot(0, view.get(), [&] {
+      if (const QDrag* drag = view->findChild<QDrag*>()) {
+        urls = drag->mimeData() ? drag->mimeData()->urls() : QList<QUrl>();
+        pixmap = !drag->pixmap().isNull();
+        hotSpot = drag->hotSpot();
+      }
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(qApp, &escape);
+    });
+    mouse(QEvent::MouseMove, start + c.moved, Qt::NoModifier, c.button);
+    EXPECT_EQ(LogCapture::contains(QStringLiteral("Start drag of 1 files")), c.drags);
+    QApplication::processEvents();
+    if (c.drags) {
+      EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/t/IMG_%1.CR2").arg(pressed))});
+      EXPECT_EQ(hotSpot, QPoint(0, 0));
+      EXPECT_FALSE(pixmap) << "the file has no thumbnail";
+    }
+    mouse(QEvent::MouseButtonRelease, start + c.moved, Qt::NoModifier, c.button);
+  }
+  view->dragOutEnabled = true;
+  view->ownSelectionMode = true;
 }
 
 // More than one file: a grey band across the top of the image carries the

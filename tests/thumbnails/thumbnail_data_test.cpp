@@ -95,6 +95,44 @@ TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) 
   EXPECT_EQ(thumbs->model->checkedFilesList(), (QStringList{path(1), path(3), path(5)}));
 }
 
+// The mark commands of the own selection mode: the next and previous moves
+// mark the file left and the file arrived at, a click on the check mark
+// toggles its file, a Shift-click marks as the model's range rule says.
+TEST_F(ThumbnailDataTest, MarkCommandsToggleTheFilesTheyName) {
+  thumbs->setupSelectionMode(true, false);
+  QSignalSpy fast(thumbs.get(), &thumbnail_data_t::openFileFast);
+  QSignalSpy queued(thumbs.get(), &thumbnail_data_t::fileQueued);
+  thumbs->moveToNextSelect(row(1), true);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path(1)});
+  EXPECT_EQ(thumbs->activeIndex(), row(2));
+  thumbs->moveToPrevSelect(row(4), false);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), (QStringList{path(1), path(3)}));
+  EXPECT_EQ(thumbs->activeIndex(), row(3));
+  EXPECT_EQ(fast.count() + queued.count(), 2);
+
+  thumbs->itemCheckedUnchecked(row(0));
+  EXPECT_EQ(thumbs->model->checkedFilesList(), (QStringList{path(0), path(1), path(3)}));
+  thumbs->itemCheckedUnchecked(row(0));
+  thumbs->itemCheckedUnchecked(QModelIndex());
+  EXPECT_EQ(thumbs->model->checkedFilesList(), (QStringList{path(1), path(3)}));
+
+  for (bool invert : {false, true}) {
+    SCOPED_TRACE(invert);
+    for (int r = 0; r < 6; ++r)
+      if (thumbs->model->data(row(r), TMR_CHECKED).toBool()) thumbs->model->changeCheckByIndex(row(r));
+    thumbs->model->changeCheckByIndex(row(1));
+    thumbs->itemShiftClicked(row(4), invert);
+    const QStringList clicked = thumbs->model->checkedFilesList();
+    for (int r = 0; r < 6; ++r)
+      if (thumbs->model->data(row(r), TMR_CHECKED).toBool()) thumbs->model->changeCheckByIndex(row(r));
+    thumbs->model->changeCheckByIndex(row(1));
+    thumbs->model->changeCheckByShiftClickIndex(row(4), int(thumbs->shiftClickRangeStart),
+                                                invert != thumbs->shiftClickExpand);
+    EXPECT_EQ(clicked, thumbs->model->checkedFilesList());
+    EXPECT_NE(clicked, QStringList{path(1)}) << "the click marked a range";
+  }
+}
+
 TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {
   thumbs->setupSelectionMode(true, false);
   for (int r : {0, 2, 4}) thumbs->model->changeCheckByIndex(row(r));

@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -51,6 +54,52 @@ struct GridFixture {
 };
 
 }  // namespace
+
+// Counts the key presses an object receives.
+struct KeyCounter : QObject {
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) ++presses;
+    return false;
+  }
+};
+
+// The primary window stacks its view over the message page, under its
+// title; keys typed on the message page reach the view. The secondary
+// windows hold the view right under their titles.
+TEST(ViewGrid, EachWindowHoldsItsTitleThenItsViewAndThePrimaryItsMessagePage) {
+  GridFixture f;
+  KMO_ViewGroupContainer* primary = f.grid->container(-1);
+  ASSERT_NE(primary->pages, nullptr);
+  ASSERT_NE(primary->label, nullptr);
+  EXPECT_EQ(primary->vlayout->itemAt(0)->widget(), f.grid->title(-1));
+  EXPECT_EQ(primary->vlayout->itemAt(1)->widget(), primary->pages);
+  EXPECT_EQ(primary->pages->count(), 2);
+  EXPECT_EQ(primary->pages->widget(0), f.grid->view(-1));
+  EXPECT_EQ(primary->pages->widget(1), primary->label);
+  EXPECT_EQ(primary->pages->currentWidget(), f.grid->view(-1));
+  for (int w = 0; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    KMO_ViewGroupContainer* box = f.grid->container(w);
+    EXPECT_EQ(box->pages, nullptr);
+    EXPECT_EQ(box->vlayout->count(), 2);
+    EXPECT_EQ(box->vlayout->itemAt(0)->widget(), f.grid->title(w));
+    EXPECT_EQ(box->vlayout->itemAt(1)->widget(), f.grid->view(w));
+  }
+
+  KeyCounter keys;
+  f.grid->view(-1)->installEventFilter(&keys);
+  QTest::keyClick(primary->label, Qt::Key_End);
+  EXPECT_EQ(keys.presses, 1);
+  QTest::keyClick(f.grid->title(-1), Qt::Key_End);
+  EXPECT_EQ(keys.presses, 1) << "only the message page passes its keys on";
+  f.grid->view(-1)->removeEventFilter(&keys);
+
+  primary->setSizeHint(QSize(10, 500));
+  EXPECT_EQ(primary->sizeHint(), primary->QWidget::sizeHint()) << "too narrow to be kept";
+  primary->setSizeHint(QSize(11, 500));
+  EXPECT_EQ(primary->sizeHint(), QSize(11, 500));
+}
 
 TEST(ViewGrid, SecondaryWindowsStartHidden) {
   GridFixture f;

@@ -176,6 +176,18 @@ TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   // The left and top edges of the image show at the left and top of the view.
   EXPECT_NEAR(f.view.mapToScene(QPoint(0, 0)).x(), -1500, 6);
   EXPECT_NEAR(f.view.mapToScene(QPoint(0, 0)).y(), -1000, 6);
+  // The right and bottom edges at the right and bottom, the middle between.
+  const QPoint corner(f.view.width(), f.view.height());
+  QMouseEvent far(QEvent::MouseMove, QPointF(corner), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &far);
+  const QPointF bottomRight = f.view.mapToScene(f.view.viewport()->rect().bottomRight());
+  EXPECT_NEAR(bottomRight.x(), 1500, 12);
+  EXPECT_NEAR(bottomRight.y(), 1000, 12);
+  QMouseEvent middle(QEvent::MouseMove, QPointF(corner) / 2, Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &middle);
+  const QPointF centre = f.view.mapToScene(f.view.viewport()->rect().center());
+  EXPECT_NEAR(centre.x(), 0, 6);
+  EXPECT_NEAR(centre.y(), 0, 6);
   QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
   EXPECT_FALSE(f.view.panning);
   EXPECT_EQ(f.view.panButton, 0);

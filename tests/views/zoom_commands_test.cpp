@@ -170,6 +170,28 @@ TEST(ZoomCommands, FitCommandsSetTheirMarks) {
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
 }
 
+// A zoom step either way after either fit command takes every fit mark off.
+TEST(ZoomCommands, AStepEitherWayTakesTheFitMarksOff) {
+  for (bool width : {false, true})
+    for (int direction : {-1, +1}) {
+      SCOPED_TRACE(testing::Message() << (width ? "fit width, " : "fit screen, ") << direction);
+      CommandsFixture f(3000, 4000);
+      f.view.zoom(1.0);
+      if (width)
+        f.commands.fitScreenWidth();
+      else
+        f.commands.fitScreenSize_ex(false);
+      ASSERT_TRUE(f.port.checks.value(width ? QStringLiteral("FitToWidth") : QStringLiteral("FitToScreen")));
+      if (direction > 0)
+        f.commands.zoomPlus_ex(false);
+      else
+        f.commands.zoomMinus_ex(false);
+      EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen"), true));
+      EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToWidth"), true));
+      EXPECT_FALSE(f.port.ratioChecked);
+    }
+}
+
 TEST(ZoomCommands, NearestSecondaryWindowZoomsAloneAndLeavesTheBarAlone) {
   CommandsFixture f;
   ViewFixture secondary(3000, 2000);

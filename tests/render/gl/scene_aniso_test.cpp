@@ -52,6 +52,34 @@ TEST_F(SceneAnisoTest, WithoutTheZeroMapBothRendersArePlain) {
   w.scene.deinitGL();
 }
 
+TEST_F(SceneAnisoTest, OnlyTheGradedRenderGoesThroughTheZeroMap) {
+  SceneWindow& w = window();
+  // A "zero" map that is no identity: everything it grades comes out teal.
+  transform_buf_t teal(16, 16);
+  for (int i = 0; i < 16 * 16; ++i) {
+    teal.data[4 * i] = 30;
+    teal.data[4 * i + 1] = 160;
+    teal.data[4 * i + 2] = 150;
+  }
+  w.scene.setColorGradingMap(&teal, QStringLiteral("zero"), true);
+  QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
+  w.scene.executeAnisoTest();
+  const QImage& plain = _testdata.plainRender;
+  const QImage& graded = _testdata.gradedRender;
+  EXPECT_GT(qGray(plain.pixel(150, 2)), 200) << "the plain render is the test image";
+  EXPECT_LT(qGray(plain.pixel(150, 197)), 40);
+  for (const QPoint& at : {QPoint(150, 2), QPoint(150, 197), QPoint(10, 100)}) {
+    const QRgb pixel = graded.pixel(at);
+    EXPECT_TRUE(std::abs(qRed(pixel) - 30) <= 4 && std::abs(qGreen(pixel) - 160) <= 4 &&
+                std::abs(qBlue(pixel) - 150) <= 4)
+        << at.x() << "," << at.y() << " " << std::hex << pixel;
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(warned.count(), 1) << "the renders differ";
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("ANISO compare passed OK")));
+  w.scene.deinitGL();
+}
+
 // Two 300 x 200 renders that differ in `count` pixels by (11, 10, 10) and in
 // every other pixel by (10, 10, 10), which counts as equal.
 void setRenders(int count) {

@@ -98,9 +98,78 @@ TEST_F(SceneGradingTest, AReleaseMakesEveryWindowLookItsMapUpAgain) {
 
   // Released through the other window: the second must not keep the name.
   first.scene.clearColorGradingMap(QStringLiteral("embedded"), true);
+  EXPECT_EQ(second.scene.frameInputs(*second.widget, second.scene.currentSlot).gradingTexture, -1)
+      << "the inputs of the next frame name no released texture";
   const QImage frame = second.frame();
   EXPECT_EQ(second.scene.gradingTexture, -1);
   EXPECT_TRUE(near(probe(frame, {-50, -50}), quadrantColors[0], 3)) << "drawn ungraded";
+
+  // Installed again through the other window: the next frame's inputs name
+  // the new texture before the second window has drawn with it.
+  second.frame();
+  install(first, QStringLiteral("embedded"));
+  const int again = int(block.gradingTextures.value(QStringLiteral("embedded")));
+  EXPECT_EQ(second.scene.frameInputs(*second.widget, second.scene.currentSlot).gradingTexture, again);
+}
+
+// A small map that sends every colour to `colour`.
+std::unique_ptr<transform_buf_t> constantMap(const QColor& colour) {
+  auto map = std::make_unique<transform_buf_t>(16, 16);
+  for (int i = 0; i < 16 * 16; ++i) {
+    map->data[4 * i] = uchar(colour.red());
+    map->data[4 * i + 1] = uchar(colour.green());
+    map->data[4 * i + 2] = uchar(colour.blue());
+  }
+  return map;
+}
+
+TEST_F(SceneGradingTest, TheFrameShowsTheMapOfTheImagesProfileOnlyWhileGradingIsOn) {
+  SceneWindow& w = window();
+  const QColor violet(200, 40, 160), teal(30, 160, 150), grey(90, 90, 90);
+  const auto violetMap = constantMap(violet), tealMap = constantMap(teal), greyMap = constantMap(grey);
+  w.scene.setColorGradingMap(violetMap.get(), QStringLiteral("embedded"), true);
+  w.scene.setColorGradingMap(greyMap.get(), QStringLiteral("other"), true);
+  SceneImage image(fourQuadrants(400, 300));
+  KMO_Processing_data_t processing;
+  w.scene.setPhoto(2, 0, &image.image, QStringLiteral("embedded"), &processing, 0);
+  w.scene.setOrientationAndFrame(1);
+  const QPoint probes[4] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+  const auto expectEveryQuadrant = [&](const QImage& frame, const QColor* expected, int step) {
+    for (int q = 0; q < 4; ++q)
+      EXPECT_TRUE(near(probe(frame, probes[q]), expected[q * step], 4))
+          << "quadrant " << q << " " << std::hex << probe(frame, probes[q]);
+  };
+
+  block.gradingEnabled = false;
+  expectEveryQuadrant(w.frame(), quadrantColors, 1);
+  EXPECT_EQ(w.scene.frameInputs(*w.widget, w.scene.currentSlot).gradingTexture, -1);
+
+  block.gradingEnabled = true;
+  {
+    SCOPED_TRACE("graded");
+    expectEveryQuadrant(w.frame(), &violet, 0);
+  }
+  const int violetName = int(block.gradingTextures.value(QStringLiteral("embedded")));
+  EXPECT_EQ(w.scene.frameInputs(*w.widget, w.scene.currentSlot).gradingTexture, violetName);
+
+  // Installing the profile's map again releases the old one: the next frame
+  // looks the new one up.
+  w.scene.setColorGradingMap(tealMap.get(), QStringLiteral("embedded"), true);
+  const int tealName = int(block.gradingTextures.value(QStringLiteral("embedded")));
+  EXPECT_EQ(w.scene.frameInputs(*w.widget, w.scene.currentSlot).gradingTexture, tealName);
+  {
+    SCOPED_TRACE("regraded");
+    expectEveryQuadrant(w.frame(), &teal, 0);
+  }
+  EXPECT_EQ(w.scene.gradingTexture, tealName);
+
+  // Without a map of its own profile the image is drawn plainly.
+  w.scene.clearColorGradingMap(QStringLiteral("embedded"), true);
+  {
+    SCOPED_TRACE("released");
+    expectEveryQuadrant(w.frame(), quadrantColors, 1);
+  }
+  EXPECT_EQ(w.scene.frameInputs(*w.widget, w.scene.currentSlot).gradingTexture, -1);
 }
 
 }  // namespace

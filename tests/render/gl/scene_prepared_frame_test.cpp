@@ -130,6 +130,88 @@ TEST_F(ScenePreparedFrameTest, AnythingChangedAfterDrawingAheadDrawsTheTiles) {
   }
 }
 
+// Each value the display program reads reaches the frame's inputs, so that
+// a frame drawn ahead before it changed is never copied.
+TEST_F(ScenePreparedFrameTest, EveryValueTheProgramReadsReachesTheFramesInputs) {
+  using In = kmo_frame_inputs_t;
+  struct Case {
+    const char* name;
+    std::function<void(KMO_Scene&, KMO_Scene_SharedBlock&)> change;
+    std::function<bool(const In&)> shows;
+    bool differs;
+  };
+  const QVector4D colours[3] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  const Case cases[] = {
+      {"an underexposure level", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.ueLevels[1] = 0.3f; },
+       [](const In& in) { return in.under[1] == 0.3f; }, true},
+      {"an overexposure level", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.oeLevels[2] = 0.7f; },
+       [](const In& in) { return in.over[2] == 0.7f; }, true},
+      {"the opacity", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.alpha = 0.5f; },
+       [](const In& in) { return in.alpha == 0.5f; }, true},
+      {"the tile size", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.tileSize = 512; },
+       [](const In& in) { return in.tileSize == 512; }, true},
+      {"bicubic sampling", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.textureFlags |= TEXFLAG_BICUBIC; },
+       [](const In& in) { return (in.textureFlags & TEXFLAG_BICUBIC) != 0; }, true},
+      {"synchronous uploads only", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.textureFlags |= TEXFLAG_SYNC_UPLOAD; },
+       [](const In& in) { return (in.textureFlags & TEXFLAG_SYNC_UPLOAD) == 0; }, false},
+      {"the focus peaking opacity", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.focusPeakOpacity = 0.4f; },
+       [](const In& in) { return in.focusOpacity == 0.4f; }, true},
+      {"edge and detail marks", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.displayFlags = 0xffff; },
+       [](const In& in) { return in.displayFlags == (DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS); }, true},
+      {"other display flags only", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.displayFlags = 0x3f; },
+       [](const In& in) { return in.displayFlags == 0; }, false},
+      {"the edge colour", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.edgeColorIndex = 0; },
+       [&](const In& in) { return in.edgeColor == colours[0] && in.detailColor == colours[2]; }, true},
+      {"an edge colour past the list", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.edgeColorIndex = 9; },
+       [&](const In& in) { return in.edgeColor == colours[2]; }, true},
+      {"the detail colour", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.detailColorIndex = 0; },
+       [&](const In& in) { return in.detailColor == colours[0] && in.edgeColor == colours[1]; }, true},
+      {"a detail colour below the list", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.detailColorIndex = -4; },
+       [&](const In& in) { return in.detailColor == colours[0]; }, true},
+      {"the exposure mark opacity", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.exposureMarkOpacity = 0.25f; },
+       [](const In& in) { return in.markOpacity == 0.25f; }, true},
+      {"the background", [](KMO_Scene&, KMO_Scene_SharedBlock& b) { b.backgroundGrey = 77; },
+       [](const In& in) { return in.grey == 77; }, true},
+      {"the channel matrix", [](KMO_Scene& s, KMO_Scene_SharedBlock&) { s.channelMatrix(0, 1) = 0.5f; },
+       [](const In& in) { return in.channel(0, 1) == 0.5f; }, true},
+  };
+  SceneWindow& w = window();
+  SceneImage a(picture(1), levels(1));
+  show(w, a);
+  w.setZoom(0.37);
+  w.frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block.markerColors = {colours[0], colours[1], colours[2]};
+    block.edgeColorIndex = 1;
+    block.detailColorIndex = 2;
+    const In before = w.scene.frameInputs(*w.widget, w.scene.currentSlot);
+    const unsigned flags = w.scene.textureFlags;
+    const auto ue = w.scene.ueLevels, oe = w.scene.oeLevels;
+    const float alpha = w.scene.alpha;
+    const int tiles = w.scene.tileSize;
+    const QMatrix4x4 channel = w.scene.channelMatrix;
+    const float focus = block.focusPeakOpacity, marks = block.exposureMarkOpacity;
+    const int display = block.displayFlags, grey = block.backgroundGrey;
+
+    c.change(w.scene, block);
+    const In after = w.scene.frameInputs(*w.widget, w.scene.currentSlot);
+    EXPECT_TRUE(c.shows(after));
+    EXPECT_EQ(!before.sameFrame(after), c.differs);
+
+    w.scene.textureFlags = flags;
+    w.scene.ueLevels = ue;
+    w.scene.oeLevels = oe;
+    w.scene.alpha = alpha;
+    w.scene.tileSize = tiles;
+    w.scene.channelMatrix = channel;
+    block.focusPeakOpacity = focus;
+    block.exposureMarkOpacity = marks;
+    block.displayFlags = display;
+    block.backgroundGrey = grey;
+  }
+}
+
 TEST_F(ScenePreparedFrameTest, NoFrameIsDrawnAheadForAnImageOfAnotherSize) {
   SceneWindow& w = window();
   SceneImage a(picture(1));

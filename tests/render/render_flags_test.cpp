@@ -1,0 +1,177 @@
+// The scene library's flag words and the state its objects start in: the
+// bits of one word never overlap, each mask is the union of its bits, and
+// a new scene, shared block, capability record or texture holds nothing
+// and shows nothing.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+#include "render/kmo_compiled_shader.h"
+#include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/kmo_sharpener.h"
+#include "render/kmo_texture.h"
+#include "render/opengl_caps.h"
+#include "render/shader_props.h"
+
+namespace {
+
+// Whether every value is a single bit and no two share one; their union.
+unsigned distinctBits(std::initializer_list<unsigned> bits, bool* distinct) {
+  unsigned all = 0;
+  *distinct = true;
+  for (unsigned bit : bits) {
+    if (bit == 0 || (bit & (bit - 1)) != 0 || (all & bit) != 0) *distinct = false;
+    all |= bit;
+  }
+  return all;
+}
+
+TEST(RenderFlags, TheBitsOfEachWordAreDistinctAndTheMasksTheirUnions) {
+  bool distinct = false;
+  distinctBits({TEXFLAG_BICUBIC, TEXFLAG_MEDIAN, TEXFLAG_MIPMAP, TEXFLAG_LINEAR, TEXFLAG_SHADER_SAMPLES,
+                TEXFLAG_SYNC_UPLOAD, TEXFLAG_AREA},
+               &distinct);
+  EXPECT_TRUE(distinct) << "texture flags";
+  // The texture's filter bits are the scene's own.
+  EXPECT_EQ(unsigned(KMO_Texture::Mipmapped), unsigned(TEXFLAG_MIPMAP));
+  EXPECT_EQ(unsigned(KMO_Texture::LinearFilter), unsigned(TEXFLAG_LINEAR));
+  EXPECT_EQ(unsigned(KMO_Texture::FlagMask), unsigned(TEXFLAG_MIPMAP | TEXFLAG_LINEAR));
+
+  const unsigned focus = distinctBits({SHADER_CAP_EDGE, SHADER_CAP_DETAIL, SHADER_CAP_EDGE_DETAIL}, &distinct);
+  EXPECT_TRUE(distinct);
+  EXPECT_EQ(focus, unsigned(SHADER_CAPS_FOCUS));
+  const unsigned resample = distinctBits({SHADER_CAP_BICUBIC, SHADER_CAP_MEDIAN, SHADER_CAP_AREA}, &distinct);
+  EXPECT_TRUE(distinct);
+  EXPECT_EQ(resample, unsigned(SHADER_CAPS_RESAMPLE));
+  distinctBits({unsigned(SHADER_CAPS_FOCUS | SHADER_CAPS_RESAMPLE), SHADER_CAP_VERTEX_DEFINES, SHADER_CAP_NOT_DX9},
+               &distinct);
+  EXPECT_FALSE(distinct) << "a mask is no single bit";
+  distinctBits({SHADER_CAP_EDGE, SHADER_CAP_DETAIL, SHADER_CAP_EDGE_DETAIL, SHADER_CAP_BICUBIC, SHADER_CAP_MEDIAN,
+                SHADER_CAP_AREA, SHADER_CAP_VERTEX_DEFINES, SHADER_CAP_NOT_DX9},
+               &distinct);
+  EXPECT_TRUE(distinct) << "shader capabilities";
+  EXPECT_EQ(int(KMO_Compiled_Shader::ModeDefinesInVertex), int(SHADER_CAP_VERTEX_DEFINES));
+  // Every display mode that marks edges or detail gets the luminance
+  // weights, and its capabilities say what its define lines select.
+  for (const shader_mode_props_t& mode : shader_props) {
+    SCOPED_TRACE(mode.name);
+    const QString defines = QString::fromLatin1(mode.defines);
+    const bool focus = mode.capabilities & SHADER_CAPS_FOCUS;
+    EXPECT_EQ(focus, (mode.capabilities & KMO_Compiled_Shader::ModeLuminanceWeights) != 0);
+    EXPECT_EQ(focus, defines.contains(QLatin1String("USE_FOCUSPEAK")));
+    EXPECT_EQ((mode.capabilities & SHADER_CAPS_RESAMPLE) != 0, defines.contains(QLatin1String("USE_RESAMPLE")));
+    EXPECT_EQ((mode.capabilities & SHADER_CAP_AREA) != 0, defines.contains(QLatin1String("USE_AREA_RESAMPLE")));
+  }
+
+  distinctBits({opengl_caps_t::ExtArbProgramBinary, opengl_caps_t::ExtOesProgramBinary,
+                opengl_caps_t::ExtShaderTextureLod, opengl_caps_t::ExtGpuShader4, opengl_caps_t::ExtOpenGL41},
+               &distinct);
+  EXPECT_TRUE(distinct) << "extension flags";
+  // The display flags sit above the six bits the shared word keeps for the
+  // other display options.
+  distinctBits({0x3f, DISPLAY_FLAG_EDGES, DISPLAY_FLAG_DETAILS}, &distinct);
+  EXPECT_FALSE(distinct);
+  distinctBits({DISPLAY_FLAG_EDGES, DISPLAY_FLAG_DETAILS}, &distinct);
+  EXPECT_TRUE(distinct);
+  EXPECT_EQ((DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS) & 0x3f, 0);
+}
+
+TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
+  opengl_caps_t caps;
+  EXPECT_EQ(caps.graphicsMode, KMO_GraphicsOpenGL);
+  EXPECT_FALSE(caps.initialised);
+  EXPECT_EQ(caps.profile, 0);
+  EXPECT_EQ(caps.maxTextureSize, 2048) << "the smallest size OpenGL promises";
+  EXPECT_EQ(caps.maxRenderSize, 0);
+  EXPECT_EQ(caps.extensionFlags, 0u);
+  EXPECT_TRUE(caps.frameBuffers);
+  EXPECT_FALSE(caps.floatTextures);
+  EXPECT_FALSE(caps.halfFloatTextures);
+  EXPECT_FALSE(caps.desktopGL);
+  EXPECT_EQ(caps.compatibilityMode, 0);
+  EXPECT_EQ(opengl_caps_t(KMO_GraphicsDX9Legacy).graphicsMode, KMO_GraphicsDX9Legacy);
+  EXPECT_NE(int(KMO_GraphicsOpenGL), int(KMO_GraphicsDirectX11));
+  EXPECT_NE(int(KMO_GraphicsDirectX11), int(KMO_GraphicsDX9Legacy));
+
+  KMO_Scene_SharedBlock block;
+  EXPECT_FALSE(block.gradingEnabled);
+  EXPECT_EQ(block.backgroundGrey, 20);
+  EXPECT_EQ(block.displayFlags, 0);
+  EXPECT_EQ(block.gradingReleases, 0u);
+  EXPECT_TRUE(block.gradingTextures.isEmpty());
+  ASSERT_GE(block.markerColors.size(), 3);
+  EXPECT_EQ(block.markerColors.value(block.edgeColorIndex), QVector4D(0, 1, 0, 1)) << "edges in green";
+  EXPECT_EQ(block.markerColors.value(block.detailColorIndex), QVector4D(0, 0, 1, 1)) << "fine detail in blue";
+
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  EXPECT_EQ(scene.orientation, 1);
+  EXPECT_EQ(scene.tileSize, 1024);
+  EXPECT_EQ(scene.currentSlot, -1);
+  EXPECT_FALSE(scene.texturesValid);
+  EXPECT_EQ(scene.gradingTexture, -1);
+  EXPECT_EQ(scene.textureFlags, 0u);
+  EXPECT_EQ(scene.currentShader, 0);
+  EXPECT_EQ(scene.overlayIndex, -1);
+  EXPECT_EQ(scene.overlayFlag, 0);
+  EXPECT_EQ(scene.overlayDivX, 1);
+  EXPECT_EQ(scene.overlayDivY, 1);
+
+  KMO_Texture texture(512);
+  EXPECT_EQ(texture.tileSize, 512);
+  EXPECT_EQ(texture.flags, 0u);
+  EXPECT_EQ(texture.generation, 0u);
+  EXPECT_EQ(texture.currentEdge, 0);
+  EXPECT_FALSE(texture.borrowed());
+  const kmo_texture_entry_t entry;
+  EXPECT_EQ(entry.name, 0u);
+  EXPECT_EQ(entry.edge, 0);
+  EXPECT_EQ(entry.key, 0u);
+  EXPECT_EQ(entry.bytes, 0);
+
+  KMO_Sharpener sharpener;
+  EXPECT_EQ(sharpener.state, -1);
+  EXPECT_TRUE(sharpener.enabled);
+  EXPECT_FALSE(sharpener.applies(&caps)) << "nothing to sharpen with before GL";
+}
+
+// The orientation tag's turn and mirror of the image item; values outside
+// the tag's range neither turn nor mirror.
+TEST(RenderFlags, EachOrientationTurnsAndMirrorsAsTheTagSays) {
+  const struct {
+    int value, angle;
+    bool mirrored;
+  } cases[] = {{-1, 0, false}, {0, 0, false}, {1, 0, false},  {2, 0, true},   {3, 180, false}, {4, 180, true},
+               {5, 90, true},  {6, 90, false}, {7, 270, true}, {8, 270, false}, {9, 0, false},  {10, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(KMO_Scene_Base::orientationAngle(c.value), c.angle);
+    EXPECT_EQ(KMO_Scene_Base::orientationMirrored(c.value), c.mirrored);
+  }
+}
+
+// The focus-peaking modes choose the edge marks, the detail marks or both,
+// and leave the other display flags alone.
+TEST(RenderFlags, FocusModesChooseTheirMarks) {
+  opengl_caps_t caps;
+  KMO_Scene_SharedBlock block;
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  const struct {
+    unsigned modes;
+    int flags;
+  } cases[] = {{0, 0},
+               {2, DISPLAY_FLAG_EDGES},
+               {4, DISPLAY_FLAG_DETAILS},
+               {8, DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS},
+               {1, 0},
+               {16, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modes);
+    block.displayFlags = 0x5 | DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS;
+    scene.setFocus(0.75f, c.modes);
+    EXPECT_EQ(block.displayFlags, 0x5 | c.flags);
+    EXPECT_EQ(block.focusPeakOpacity, 0.75f);
+  }
+}
+
+}  // namespace
