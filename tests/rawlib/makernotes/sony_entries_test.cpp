@@ -226,5 +226,273 @@ TEST(SonyPlainEntries, IsoInfoGivesExposureProgramAndMount) {
   }
 }
 
+
+// A block of `len` bytes with big-endian words and bytes set where given.
+struct Block {
+  std::vector<uint8_t> b;
+  explicit Block(size_t len) : b(len, 0) {}
+  Block& be16(size_t at, unsigned v) {
+    b[at] = (uint8_t)(v >> 8);
+    b[at + 1] = (uint8_t)v;
+    return *this;
+  }
+  Block& byte(size_t at, uint8_t v) {
+    b[at] = v;
+    return *this;
+  }
+};
+
+// Tag 0x0114: the camera settings, laid out by their length.
+TEST(SonyCameraSettings, EachLayoutFillsItsFields) {
+  struct Case {
+    const char* what;
+    Block block;
+    std::function<void(const corvid_data_t&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"260 bytes", Block(260).be16(0, 3).be16(20, 5).be16(24, 6).byte(27, 7).byte(29, 8).be16(36, 9).be16(46, 5),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.exposure_mode, 3);
+         EXPECT_EQ(d.shooting.drive_mode, 5);
+         EXPECT_EQ(d.shooting.focus_mode, 6);
+         EXPECT_EQ(d.makernotes.sony.afPointSelected, 7);
+         EXPECT_EQ(d.makernotes.sony.afAreaMode, 8);
+         EXPECT_EQ(d.shooting.metering_mode, 9);
+         EXPECT_EQ(d.makernotes.common.color_space, 2);
+       }},
+      {"260 bytes, focus 0 and colour 2", Block(260).be16(24, 0).be16(46, 2),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.focus_mode, 2);
+         EXPECT_EQ(d.makernotes.common.color_space, 12);
+       }},
+      {"260 bytes, focus 5 and colour 0", Block(260).be16(24, 5).be16(46, 0),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.focus_mode, 0);
+         EXPECT_EQ(d.makernotes.common.color_space, 1);
+       }},
+      {"260 bytes, focus 1 and colour 3", Block(260).be16(24, 1).be16(46, 3),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.focus_mode, 3);
+         EXPECT_EQ(d.makernotes.common.color_space, 255);
+       }},
+      {"280 bytes", Block(280).be16(2, 40).byte(9, 2).byte(35, 4).be16(54, 1).be16(154, 4).be16(170, 1),
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 4.f);
+         EXPECT_EQ(d.shooting.drive_mode, 2);
+         EXPECT_EQ(d.makernotes.sony.afAreaMode, 4);
+         EXPECT_EQ(d.makernotes.common.color_space, 2);
+         EXPECT_EQ(d.shooting.focus_mode, 6);
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 1500.f);
+       }},
+      {"364 bytes, colour from byte 262", Block(364).be16(54, 2).be16(262, 6).be16(154, 1).be16(170, 2),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.makernotes.common.color_space, 1);
+         EXPECT_EQ(d.shooting.focus_mode, 2);
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 1777.f);
+       }},
+      {"364 bytes, colour 5 of byte 262", Block(364).be16(54, 9).be16(262, 5).be16(154, 7).be16(170, 3),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.makernotes.common.color_space, 2);
+         EXPECT_EQ(d.shooting.focus_mode, 7);
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 3.f);
+       }},
+      {"364 bytes, colour unknown", Block(364).be16(54, 3).be16(262, 7),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.common.color_space, 255); }},
+      {"332 bytes", Block(332).be16(2, 48).byte(33, 5).be16(154, 2).be16(170, 1).byte(253, 3),
+       [](const corvid_data_t& d) {
+         EXPECT_NEAR(d.lens.makernotes.cur_ap, 5.656854f, 1e-5);
+         EXPECT_EQ(d.makernotes.sony.afAreaMode, 5);
+         EXPECT_EQ(d.shooting.focus_mode, 3);
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 1500.f);
+         EXPECT_EQ(d.shooting.drive_mode, 3);
+       }},
+      {"448 bytes", Block(448).be16(20, 2).be16(74, 5).be16(94, 2).be16(378, 1),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.exposure_mode, 2);
+         EXPECT_EQ(d.shooting.metering_mode, 5);
+         EXPECT_EQ(d.makernotes.common.color_space, 12);
+         EXPECT_EQ(d.shooting.image_stabilization, 1);
+       }},
+      {"448 bytes, colour 4", Block(448).be16(94, 4),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.common.color_space, 2); }},
+      {"448 bytes, colour 6", Block(448).be16(94, 6),
+       [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.common.color_space, 255); }},
+      {"1536 bytes", Block(1536).byte(10, 4).byte(14, 2).byte(36, 6).byte(52, 1).byte(153, 0x11),
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 1500.f);
+         EXPECT_EQ(d.makernotes.common.color_space, 2);
+         EXPECT_EQ(d.makernotes.sony.afAreaMode, 6);
+         EXPECT_EQ(d.shooting.drive_mode, 1);
+         EXPECT_EQ(d.lens.makernotes.lens_mount, 40);
+       }},
+      {"2048 bytes", Block(2048).byte(10, 8).byte(14, 1).byte(153, 0x10),
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 1777.f);
+         EXPECT_EQ(d.makernotes.common.color_space, 1);
+         EXPECT_EQ(d.lens.makernotes.lens_mount, 25);
+       }},
+      {"2048 bytes, other aspect and colour", Block(2048).byte(10, 5).byte(14, 3),
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.sony.aspect_ratio, 5.f);
+         EXPECT_EQ(d.makernotes.common.color_space, 255);
+       }},
+      {"a length of no layout", Block(300).be16(0, 3).byte(9, 2),
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.shooting.exposure_mode, -1);
+         EXPECT_EQ(d.shooting.drive_mode, -1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto r = runNote(0x0114, 7, c.block.b, "SLT-A99V");
+    c.check((*r)->imgdata);
+  }
+}
+
+// Runs one of the Sony readers on a value at the start of a file.
+template <class Body>
+std::unique_ptr<NoteRun> onValue(const std::vector<uint8_t>& value, const std::string& model, Body body) {
+  std::vector<uint8_t> file = value;
+  file.resize(file.size() + 64, 0);
+  auto r = std::make_unique<NoteRun>(file, "SONY", model);
+  (*r)->unpacker_data.byte_order = 0x4949;
+  (*r)->internal_data.input->seek(0, SEEK_SET);
+  body(**r);
+  return r;
+}
+
+// Tag 0x0010: the camera information of 368 and 5478 bytes (lens range in
+// BCD, AF point, AF micro adjustment); notes kept elsewhere need valid BCD.
+TEST(SonyCameraInfo, ShortLayoutsAndTheirBcdCheck) {
+  Block info(5478);
+  info.byte(0, 0x00).byte(3, 0x24).byte(2, 0x01).byte(5, 0x05).byte(4, 0x35).byte(7, 0x56);
+  info.byte(21, 9).byte(25, 11).byte(304, 23).byte(305, 0x85);
+  auto r = onValue(info.b, "SLT-A99V", [&](Corvid& c) { c.sony_camera_info(5478, 0); });
+  const corvid_data_t& d = (*r)->imgdata;
+  EXPECT_FLOAT_EQ(d.lens.makernotes.min_focal, 24.f);
+  EXPECT_FLOAT_EQ(d.lens.makernotes.max_focal, 105.f);
+  EXPECT_FLOAT_EQ(d.lens.makernotes.max_ap_min_focal, 3.5f);
+  EXPECT_FLOAT_EQ(d.lens.makernotes.max_ap_max_focal, 5.6f);
+  EXPECT_EQ(d.makernotes.sony.afPointSelected, 9);
+  EXPECT_EQ(d.shooting.af_point, 11);
+  EXPECT_EQ(d.makernotes.sony.afMicroAdjValue, 3);
+  EXPECT_EQ(d.makernotes.sony.afMicroAdjOn, 1);
+  EXPECT_EQ(d.makernotes.sony.afMicroAdjRegisteredLenses, 5);
+
+  // 368 bytes: no micro adjustment.
+  auto s = onValue(std::vector<uint8_t>(info.b.begin(), info.b.begin() + 368), "SLT-A99V",
+                   [&](Corvid& c) { c.sony_camera_info(368, 0); });
+  EXPECT_EQ((*s)->imgdata.makernotes.sony.afPointSelected, 9);
+  EXPECT_NE((*s)->imgdata.makernotes.sony.afMicroAdjValue, 3);
+
+  // Kept by a DNG: a byte that is no BCD leaves everything unset; valid
+  // BCD is read as from the camera.
+  for (uint8_t bad : {0x0A, 0xA0}) {
+    SCOPED_TRACE(int(bad));
+    Block broken = info;
+    broken.byte(5, bad);
+    auto t = onValue(broken.b, "SLT-A99V", [&](Corvid& c) { c.sony_camera_info(5478, 2); });
+    EXPECT_NE((*t)->imgdata.lens.makernotes.min_focal, 24.f);
+    EXPECT_NE((*t)->imgdata.makernotes.sony.afPointSelected, 9);
+  }
+  auto u = onValue(info.b, "SLT-A99V", [&](Corvid& c) { c.sony_camera_info(5478, 2); });
+  EXPECT_FLOAT_EQ((*u)->imgdata.lens.makernotes.min_focal, 24.f);
+  EXPECT_EQ((*u)->imgdata.makernotes.sony.afPointSelected, 9);
+}
+
+// The longer layouts: the lens range from byte 1, then the AF point where
+// the body keeps it.
+TEST(SonyCameraInfo, LongLayoutsByBody) {
+  Block info(15360);
+  info.byte(0, 0).byte(1, 0x00).byte(2, 0x18).byte(3, 0x00).byte(4, 0x70).byte(5, 0x28).byte(6, 0x40);
+  info.byte(20, 3).byte(21, 2).byte(24, 5).byte(28, 4).byte(29, 0).byte(32, 6);
+  struct Case {
+    const char* model;
+    unsigned len, source;
+    int af_selected, focus, af_point;  // -1: unset
+    float min_focal;
+  } cases[] = {{"DSLR-A500", 15360, 0, 3, 3, 5, 18},  {"SLT-A77", 15360, 0, 4, 0, 6, 18},
+               {"DSLR-A580", 15360, 0, 4, 0, 6, 18},  {"NEX-5N", 15360, 0, -1, -1, -1, 18},
+               {"SLT-A77", 5506, 0, 3, -1, -1, 18},   {"SLT-A77", 6118, 2, 3, -1, -1, 18},
+               {"NEX-5C", 15360, 0, -1, -1, -1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << c.len);
+    auto r = onValue(std::vector<uint8_t>(info.b.begin(), info.b.begin() + c.len), c.model,
+                     [&](Corvid& k) { k.sony_camera_info(c.len, c.source); });
+    const corvid_data_t& d = (*r)->imgdata;
+    if (c.af_selected >= 0) EXPECT_EQ(d.makernotes.sony.afPointSelected, c.af_selected);
+    else EXPECT_EQ(d.makernotes.sony.afPointSelected, 0xFF);
+    if (c.focus >= 0) EXPECT_EQ(d.shooting.focus_mode, c.focus);
+    else EXPECT_EQ(d.shooting.focus_mode, -1);
+    if (c.af_point >= 0) EXPECT_EQ(d.shooting.af_point, c.af_point);
+    else EXPECT_EQ(d.shooting.af_point, -1);
+    if (c.min_focal > 0) {
+      EXPECT_FLOAT_EQ(d.lens.makernotes.min_focal, c.min_focal);
+      EXPECT_FLOAT_EQ(d.lens.makernotes.max_focal, 70.f);
+      EXPECT_FLOAT_EQ(d.lens.makernotes.max_ap_min_focal, 2.8f);
+      EXPECT_FLOAT_EQ(d.lens.makernotes.max_ap_max_focal, 4.f);
+    } else {
+      EXPECT_NE(d.lens.makernotes.min_focal, 18.f);
+    }
+  }
+}
+
+// Tag 0x0020 of the A-mount DSLRs: the A100's serial, the 19148-byte
+// record and the 20480-byte record with its offset.
+TEST(SonySettings0020, SerialAndRecordsByLength) {
+  {
+    std::vector<uint8_t> v(18908 + 13, 0);
+    memcpy(&v[18908], "A100SERIAL123", 13);
+    auto r = onValue(v, "DSLR-A100", [&](Corvid& c) { c.sony_settings_0020(18908 + 13); });
+    EXPECT_STREQ((*r)->imgdata.shooting.internal_body_serial, "A100SERIAL12");  // 13 bytes, terminated
+    auto s = onValue(v, "DSLR-A100", [&](Corvid& c) { c.sony_settings_0020(18908 + 12); });
+    EXPECT_STREQ((*s)->imgdata.shooting.internal_body_serial, "");
+  }
+  {
+    Block v(19148);
+    v.byte(14, 3).byte(63, 4).byte(128 + 2363, 77);
+    auto r = onValue(v.b, "DSLR-A700", [&](Corvid& c) { c.sony_settings_0020(19148); });
+    EXPECT_EQ((*r)->imgdata.shooting.drive_mode, 3);
+    EXPECT_EQ((*r)->imgdata.shooting.exposure_program, 4);
+    EXPECT_EQ((*r)->imgdata.makernotes.sony.focusPosition, 77);
+  }
+  struct Case {
+    const char* model;
+    uint8_t focus_code;
+    int focus;  // -1: unset
+    int position;
+  } cases[] = {{"DSLR-A900", 17, 2, 43}, {"DSLR-A900", 18, 3, 43}, {"DSLR-A900", 19, 4, 43},
+               {"DSLR-A900", 32, 0, 43}, {"DSLR-A900", 48, 6, 43}, {"DSLR-A900", 5, 5, 43},
+               {"DSLR-A500", 17, -1, 41}, {"SLT-A55V", 17, 2, 47}, {"NEX-C3", 17, 2, 47}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.model << " " << int(c.focus_code));
+    Block v(20480);
+    v.b[0] = 1;           // one record
+    v.b[4] = 1;           // of kind 1
+    v.b[6] = 16;          // at byte 16
+    v.byte(16 + 1, 2).byte(16 + 2, 3).byte(16 + 3, 4).byte(16 + 6, 2).byte(16 + 19, c.focus_code);
+    v.byte(16 + 41, 41).byte(16 + 43, 43).byte(16 + 47, 47);
+    auto r = onValue(v.b, c.model, [&](Corvid& k) { k.sony_settings_0020(20480); });
+    const corvid_data_t& d = (*r)->imgdata;
+    EXPECT_EQ(d.shooting.drive_mode, 2);
+    EXPECT_EQ(d.shooting.exposure_program, 3);
+    EXPECT_EQ(d.shooting.metering_mode, 4);
+    EXPECT_EQ(d.makernotes.common.color_space, 2);
+    EXPECT_EQ(d.shooting.focus_mode, c.focus);
+    EXPECT_EQ(d.makernotes.sony.focusPosition, c.position);
+  }
+  // A record of another kind, or one reaching past the entry, is not read.
+  for (uint8_t offset_hi : {0, 80}) {
+    Block v(20480);
+    v.b[0] = 1;
+    v.b[4] = offset_hi ? 1 : 2;
+    v.b[6] = 16;
+    v.b[7] = offset_hi;
+    v.byte(16 + 1, 2);
+    auto r = onValue(v.b, "DSLR-A900", [&](Corvid& k) { k.sony_settings_0020(20480); });
+    EXPECT_EQ((*r)->imgdata.shooting.drive_mode, -1) << int(offset_hi);
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_sony_entries_test
