@@ -22,12 +22,13 @@ using kmo::test::NoteRun;
 using kmo::test::u16s;
 using kmo::test::u32s;
 
-enum Dir { kEquipment, kSettings, kProcessing, kRawInfo };
+enum Dir { kEquipment, kSettings, kProcessing, kRawInfo, kMain };
 
 struct EntryCase {
   const char* what;
   Dir dir;
-  uint16_t tag, type;
+  unsigned tag;
+  uint16_t type;
   unsigned count;
   std::vector<uint8_t> value;
   std::function<void(Corvid&)> before;  // may be empty
@@ -51,6 +52,7 @@ void runCases(const std::vector<EntryCase>& cases) {
         case kSettings: r->parseOlympus_CameraSettings(kBase, c.tag, c.type, c.count, source); break;
         case kProcessing: r->parseOlympus_ImageProcessing(c.tag, c.type, c.count, source); break;
         case kRawInfo: r->parseOlympus_RawInfo(c.tag, c.type, c.count, source); break;
+        case kMain: r->parseOlympusMakernotes(kBase, c.tag, c.type, c.count, source); break;
       }
       c.check(r->imgdata, source == 0);
     }
@@ -364,6 +366,168 @@ TEST(OlympusRawInfo, PresetLevelsAndCrop) {
       {"crop height", kRawInfo, 0x0615, 3, 1, u16s(true, {3888}), nullptr,
        [](const corvid_data_t& d, bool camera) { EXPECT_EQ(d.sizes.raw_inset_crops[0].height, camera ? 3888 : 0); }},
   });
+}
+
+
+TEST(OlympusMainNote, EntriesOfTheNoteAndItsFocusDirectory) {
+  runCases({
+      {"special mode", kMain, 0x0200, 4, 3, u32s(true, {2, 255, 7}), nullptr,
+       [](const corvid_data_t& d, bool) {
+         const int* m = d.makernotes.olympus.special_mode;
+         EXPECT_EQ(std::vector<int>(m, m + 3), (std::vector<int>{2, -1, 7}));
+       }},
+      {"serial", kMain, 0x0404, 2, 10, text("K12345678", 10), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_STREQ(d.shooting.body_serial, camera ? "K12345678" : ""); }},
+      {"second serial", kMain, 0x101A, 2, 10, text("K87654321", 10), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_STREQ(d.shooting.body_serial, camera ? "K87654321" : ""); }},
+      {"serial already known", kMain, 0x0404, 2, 10, text("K12345678", 10),
+       [](Corvid& c) { strcpy(c.imgdata.shooting.body_serial, "X1"); },
+       [](const corvid_data_t& d, bool) { EXPECT_STREQ(d.shooting.body_serial, "X1"); }},
+      {"aperture value", kMain, 0x1002, 5, 1, u32s(true, {4, 1}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 4.f); }},
+      {"aperture value out of range", kMain, 0x1002, 5, 1, u32s(true, {129, 1}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 0.f); }},
+      {"aperture value at the range's end", kMain, 0x1002, 10, 1, u32s(true, {0xFFFFFF80u, 1}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, (float)std::pow(2.0, -64)); }},
+      {"sensor temperature", kMain, 0x1007, 3, 1, u16s(true, {33}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.makernotes.common.sensor_temperature, 33.f); }},
+      {"lens temperature", kMain, 0x1008, 3, 1, u16s(true, {34}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.makernotes.common.lens_temperature, 34.f); }},
+      {"focus mode 1 is stored as 10", kMain, 0x100B, 3, 1, u16s(true, {1}), nullptr,
+       [](const corvid_data_t& d, bool) {
+         EXPECT_EQ(d.makernotes.olympus.focus_mode[0], 10);
+         EXPECT_EQ(d.shooting.focus_mode, 10);
+       }},
+      {"focus mode", kMain, 0x100B, 3, 1, u16s(true, {3}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_mode[0], 3); }},
+      {"focus mode already set", kMain, 0x100B, 3, 1, u16s(true, {3}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_mode[0] = 2; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_mode[0], 2); }},
+      {"zoom steps", kMain, 0x100D, 3, 1, u16s(true, {40}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.zoom_step_count, 40); }},
+      {"zoom steps already set", kMain, 0x100D, 3, 1, u16s(true, {40}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.zoom_step_count = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.zoom_step_count, 4); }},
+      {"focus steps", kMain, 0x100E, 3, 1, u16s(true, {41}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_count, 41); }},
+      {"focus steps already set", kMain, 0x100E, 3, 1, u16s(true, {41}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_count = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_count, 4); }},
+      {"focus step at infinity", kMain, 0x103B, 3, 1, u16s(true, {42}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_infinity, 42); }},
+      {"focus step at infinity already set", kMain, 0x103B, 3, 1, u16s(true, {42}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_infinity = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_infinity, 4); }},
+      {"near focus step", kMain, 0x103C, 3, 1, u16s(true, {43}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_near, 43); }},
+      {"near focus step already set", kMain, 0x103C, 3, 1, u16s(true, {43}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_near = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_near, 4); }},
+      {"red balance", kMain, 0x1017, 3, 1, u16s(true, {512}), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_FLOAT_EQ(d.color.camera_multipliers[0], camera ? 2.f : 0.f); }},
+      {"blue balance", kMain, 0x1018, 3, 1, u16s(true, {384}), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_FLOAT_EQ(d.color.camera_multipliers[2], camera ? 1.5f : 0.f); }},
+      {"valid bits", kMain, 0x102C, 3, 1, u16s(true, {12}), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_EQ(d.makernotes.olympus.valid_bits, camera ? 12 : 0); }},
+      {"AF result", kMain, 0x1038, 3, 1, u16s(true, {5}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.af_result, 5); }},
+      {"black levels", kMain, 0x1012, 3, 4, u16s(true, {64, 65, 66, 67}), nullptr,
+       [](const corvid_data_t& d, bool camera) {
+         const unsigned* b = d.color.black_table;
+         EXPECT_EQ(std::vector<unsigned>(b, b + 4),
+                   camera ? (std::vector<unsigned>{64, 65, 67, 66}) : (std::vector<unsigned>{0, 0, 0, 0}));
+       }},
+      {"colour matrix of sRGB", kMain, 0x1011, 3, 9, u16s(true, {512, 0xFF00, 0, 0, 256, 0, 0, 0, 128}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.color_space = 0; },
+       [](const corvid_data_t& d, bool camera) {
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[0][0], camera ? 2.f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[0][1], camera ? -1.f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[2][2], camera ? 0.5f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.color_correction_matrix[0][0], 0.f);
+       }},
+      {"correction matrix of another space", kMain, 0x1011, 3, 9, u16s(true, {512, 0, 0, 0, 256, 0, 0, 0, 128}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.color_space = 1; },
+       [](const corvid_data_t& d, bool camera) {
+         EXPECT_FLOAT_EQ(d.color.color_correction_matrix[0][0], camera ? 2.f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.color_correction_matrix[2][2], camera ? 0.5f : 0.f);
+         EXPECT_FLOAT_EQ(d.color.camera_matrix[0][0], 0.f);
+       }},
+      {"matrix of a rewritten file", kMain, 0x1011, 3, 9, u16s(true, {512, 0, 0, 0, 256, 0, 0, 0, 128}),
+       [](Corvid& c) {
+         c.imgdata.makernotes.olympus.color_space = 0;
+         strcpy(c.imgdata.identity.software, "v757-71");
+       },
+       [](const corvid_data_t& d, bool) { EXPECT_FLOAT_EQ(d.color.camera_matrix[0][0], 0.f); }},
+      {"raw development colour space", kMain, 0x20300108, 3, 1, u16s(true, {2}), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_EQ(d.makernotes.common.color_space, camera ? 4 : 0xFFFF); }},
+      {"second raw development colour space", kMain, 0x20310109, 3, 1, u16s(true, {1}), nullptr,
+       [](const corvid_data_t& d, bool camera) { EXPECT_EQ(d.makernotes.common.color_space, camera ? 2 : 0xFFFF); }},
+      {"auto focus", kMain, 0x20500209, 3, 1, u16s(true, {1}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.auto_focus, 1); }},
+      {"focus information: zoom steps", kMain, 0x20500300, 3, 1, u16s(true, {50}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.zoom_step_count = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.zoom_step_count, 50); }},
+      {"focus information: focus steps", kMain, 0x20500301, 3, 1, u16s(true, {51}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_count = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_count, 51); }},
+      {"focus information: infinity", kMain, 0x20500303, 3, 1, u16s(true, {52}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_infinity = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_infinity, 52); }},
+      {"focus information: near", kMain, 0x20500304, 3, 1, u16s(true, {53}),
+       [](Corvid& c) { c.imgdata.makernotes.olympus.focus_step_near = 4; },
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_step_near, 53); }},
+      {"focus distance beyond the range", kMain, 0x20500305, 4, 2, u32s(true, {0x7F000000u, 1}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.focus_distance, -1.0); }},
+      {"AF point", kMain, 0x20500308, 3, 1, u16s(true, {9}), nullptr,
+       [](const corvid_data_t& d, bool) { EXPECT_EQ(d.makernotes.olympus.af_point, 9); }},
+  });
+}
+
+// The sensor temperature of the focus information: raw for the D4040, the
+// S0036 and entries of more than one value; else degrees below 200 and a
+// linear scale above.
+TEST(OlympusMainNote, SensorTemperatureByBody) {
+  struct Case {
+    const char* body;
+    unsigned count;
+    uint16_t stored;
+    float want;
+  } cases[] = {{"D4040", 1, 300, 300.f},   {"S0036", 1, 300, 300.f},     {"E0001", 2, 300, 300.f},
+               {"E0001", 1, 199, 199.f},   {"E0001", 1, 200, (float)(200 * -0.120228 + 86.47496)},
+               {"E0001", 1, 0, -1000.f},   {"E0001", 1, 0x8000, -1000.f}, {"", 1, 50, -1000.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.body << " " << c.count << " " << c.stored);
+    NoteRun r(cat(u16s(true, {c.stored, c.stored}), std::vector<uint8_t>(8, 0)), "OLYMPUS IMAGING CORP.", "E-M1");
+    r->unpacker_data.byte_order = 0x4949;
+    r->unpacker_data.olympus_type_id = c.body[0] ? camera_code_value(c.body) : 0;
+    r->internal_data.input->seek(0, SEEK_SET);
+    r->parseOlympusMakernotes(kBase, 0x20501500, 8, c.count, 0);
+    EXPECT_FLOAT_EQ(r->imgdata.makernotes.common.sensor_temperature, c.want);
+  }
+}
+
+// The body code of tag 0x0207 gives the body's format and mount.
+TEST(OlympusMainNote, CameraTypeGivesFormatAndMount) {
+  struct Case {
+    const char* type;
+    int format, mount, lens_mount;  // -1: unset
+  } cases[] = {{"S0003", 8, 9, -1},  {"S0018", 8, 9, -1},  {"S0023", 8, 9, -1},  {"S0033", 8, 9, -1},
+               {"S0019", 8, 10, -1}, {"S0002", 8, 10, -1}, {"D4540", 8, 10, -1}, {"K0055", 8, 10, -1},
+               {"D4546", 6, 43, 43}, {"D4605", 6, 43, 43}, {"D4531", 7, 43, 43}, {"D4572", 7, 43, 43},
+               {"D4000", 0, 43, 43}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    NoteRun r(cat(text(c.type, 6), std::vector<uint8_t>(8, 0)), "OLYMPUS IMAGING CORP.", "E-M1");
+    r->internal_data.input->seek(0, SEEK_SET);
+    r->parseOlympusMakernotes(kBase, 0x0207, 2, 6, 0);
+    const corvid_makernotes_lens_t& L = r->imgdata.lens.makernotes;
+    EXPECT_EQ(r->unpacker_data.olympus_type_id, camera_code_value(c.type));
+    EXPECT_EQ(L.cam_id, camera_code_value(c.type));
+    EXPECT_EQ(L.camera_format, c.format);
+    EXPECT_EQ(L.camera_mount, c.mount);
+    if (c.lens_mount >= 0) EXPECT_EQ(L.lens_mount, c.lens_mount);
+    else EXPECT_EQ(L.lens_mount, 0);
+  }
 }
 
 }  // namespace
