@@ -151,6 +151,46 @@ TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
   EXPECT_EQ(fx.raw(0, 0), 600);
 }
 
+
+// Quadrant linearisation (0x41F): each quadrant's measured levels map onto
+// their mean. Quadrants 0 to 2 measure 1000 x (k + 1), quadrant 3 measures
+// 1100 x (k + 1); the mean is 1025 x (k + 1), so 2000 becomes 2050 in the
+// first three and 2200 becomes 2050 in the last.
+Record linearisation(const int (&factor)[4]) {
+  return {0x41F, [factor](ByteSink& b) {
+            for (int q = 0; q < 4; q++)
+              for (int k = 0; k < 16; k++) b.u32((uint32_t)(factor[q] * (k + 1)));
+          }};
+}
+
+TEST(PhaseOneCorrect, QuadrantLinearisationMapsEachQuadrantOntoTheMeanLevels) {
+  auto pixel = [](int r, int c) -> uint16_t { return r >= 2 && c >= 4 ? 2200 : 2000; };
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, pixel, {linearisation({1000, 1000, 1000, 1100})}, 4, 2), 0);
+  for (int r : {0, 3})
+    for (int c : {0, 3, 4, 7}) EXPECT_NEAR(fx.raw(r, c), 2050, 1) << r << "," << c;
+  // A later record of the kind is not applied again.
+  LoaderFixture twice;
+  ASSERT_EQ(correct(twice, 8, 4, pixel,
+                    {linearisation({1000, 1000, 1000, 1100}), linearisation({1000, 1000, 1000, 1100})}, 4, 2),
+            0);
+  EXPECT_NEAR(twice.raw(0, 0), 2050, 1);
+  EXPECT_NEAR(twice.raw(3, 7), 2050, 1);
+}
+
+TEST(PhaseOneCorrect, QuadrantLinearisationWithAnEmptyListIsIgnoredAndLevelsThatFallAreRefused) {
+  Record incomplete{0x41F, [](ByteSink& b) {
+                      for (int i = 0; i < 64; i++) b.u32(i == 63 ? 0 : 1000 * (i % 16 + 1));
+                    }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, [](int, int) { return 2000; }, {incomplete, linearisation({1000, 1000, 1000, 1100})}, 4, 2), 0);
+  EXPECT_NEAR(fx.raw(0, 0), 2050, 1);  // the later, complete record applies
+  Record falling{0x41F, [](ByteSink& b) {
+                   for (int i = 0; i < 64; i++) b.u32(i % 16 == 5 ? 100 : 1000 * (i % 16 + 1));
+                 }};
+  LoaderFixture bad;
+  EXPECT_EQ(correct(bad, 8, 4, [](int, int) { return 2000; }, {falling}, 4, 2), -100010);
+}
 }  // namespace
 
 namespace {
