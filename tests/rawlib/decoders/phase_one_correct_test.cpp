@@ -196,9 +196,10 @@ TEST(PhaseOneCorrect, QuadrantLinearisationWithAnEmptyListIsIgnoredAndLevelsThat
 // height, two unused) and the grid's gains, row by row; the pixels of the
 // covered cells (all but the last cell of each direction) take the gain
 // interpolated between the grid points.
-Record flat_field(uint32_t tag, const std::vector<std::vector<float>>& rows, int per_cell) {
+Record flat_field(uint32_t tag, const std::vector<std::vector<float>>& rows, int per_cell,
+                  std::vector<uint32_t> header = {0, 0, 8, 8, 4, 4, 0, 0}) {
   return {tag, [=](ByteSink& b) {
-            for (uint32_t v : {0u, 0u, 8u, 8u, 4u, 4u, 0u, 0u}) b.u16(v);
+            for (uint32_t v : header) b.u16(v);
             for (const auto& row : rows)
               for (float g : row) {
                 if (tag == 0x401)
@@ -236,6 +237,18 @@ TEST(PhaseOneCorrect, FlatFieldsScaleTheCoveredCells) {
     for (int r = 0; r < 8; r++)
       for (int c = 0; c < 8; c++) EXPECT_NEAR(fx.raw(r, c), k.want(r, c), 1) << r << "," << c;
   }
+}
+
+// A grid of 10 x 10 in cells of 4: three grid points each way, the
+// covered part ends 4 before the grid's far edges.
+TEST(PhaseOneCorrect, FlatFieldCoverageEndsACellBeforeTheGridsEdge) {
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 8, [](int, int) { return 1000; },
+                    {flat_field(0x410, {{1.5f, 1.5f, 1.5f}, {1.5f, 1.5f, 1.5f}, {1.5f, 1.5f, 1.5f}}, 1,
+                                {0, 0, 10, 10, 4, 4, 0, 0})}),
+            0);
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 8; c++) EXPECT_EQ(fx.raw(r, c), r < 6 && c < 6 ? 1500 : 1000) << r << "," << c;
 }
 
 TEST(PhaseOneCorrect, FlatFieldWithAnEmptyGridChangesNothing) {
