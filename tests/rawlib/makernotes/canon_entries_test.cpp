@@ -171,5 +171,118 @@ TEST(CanonPlainEntries, RawAreaReadsTheSizeFromTheDataHeader) {
   }
 }
 
+
+// The colour-data record (tag 0x4001) of every layout: where its as-shot,
+// auto, 110 and custom levels stand, and where the sub-version puts the
+// black and white levels.
+TEST(CanonColorDataLayouts, EveryLayoutReadsItsLevelsFromItsPlaces) {
+  struct Case {
+    int cls;
+    unsigned count;
+    uint16_t subver;
+    int as_shot, auto_, slot110;  // byte positions, -1: none
+    std::vector<int> custom;      // Custom1, Custom2, Custom3, Camera Custom
+    int black, white;
+  };
+  const std::vector<Case> cases = {
+      {1, 582, 1, 50, 60, -1, {130, 140}, 332, -1},
+      {2, 653, 1, 68, 48, -1, {288, 298, 308}, 572, -1},
+      {3, 796, 1, 126, 136, 146, {226, 236, 246, 256}, 392, -1},
+      {4, 1227, 4, 126, 136, 146, {}, 1384, 1392},
+      {4, 1250, 5, 126, 136, 146, {}, 1384, 1392},
+      {4, 1337, 6, 126, 136, 146, {}, 1430, 1438},
+      {4, 1346, 7, 126, 136, 146, {}, 1430, 1438},
+      {4, 1338, 9, 126, 136, 146, {}, 1438, 1446},
+      {4, 692, 3, 126, 136, 146, {}, 462, -1},
+      {6, 1273, 1, 126, 136, 146, {}, 958, 966},
+      {7, 1312, 10, 126, 136, 146, {}, 1008, 1016},
+      {7, 1316, 11, 126, 136, 146, {}, 1456, 1464},
+      {7, 1313, 12, 126, 136, 146, {}, -1, -1},
+      {8, 1353, 14, 126, 136, 146, {}, 1112, 1120},
+      {8, 1560, 15, 126, 136, 146, {}, 1556, 1564},
+      {9, 1820, 1, 142, 152, 162, {}, 1584, 1592},
+      {10, 2024, 1, 170, 180, 190, {}, 1612, 1620},
+      {11, 3973, 1, 210, 220, 230, {}, 1272, 1280},
+  };
+  const int custom_rows[4] = {90, 91, 92, 83};
+  auto quad = [](int base) { return std::vector<uint16_t>{(uint16_t)base, (uint16_t)(base + 1), (uint16_t)(base + 2), (uint16_t)(base + 3)}; };
+  auto want = [](int base) { return std::vector<int>{base, base + 1, base + 3, base + 2}; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "class " << c.cls << " count " << c.count << " sub-version " << c.subver);
+    std::vector<uint8_t> rec(2 * c.count, 0);
+    auto put = [&](int pos, const std::vector<uint16_t>& v) {
+      const auto b = u16s(true, v);
+      std::copy(b.begin(), b.end(), rec.begin() + pos);
+    };
+    put(0, {c.subver});
+    put(c.as_shot, quad(1000));
+    put(c.auto_, quad(2000));
+    if (c.slot110 >= 0) put(c.slot110, quad(3000));
+    for (size_t i = 0; i < c.custom.size(); i++) put(c.custom[i], quad(4000 + 100 * (int)i));
+    if (c.black >= 0) put(c.black, {101, 102, 103, 104});
+    if (c.white >= 0) put(c.white, {15000, 16000});
+    NoteRun r(cat(rec, zeros(64)), "Canon", "Canon EOS R5");
+    r->unpacker_data.byte_order = 0x4949;
+    r->internal_data.input->seek(0, SEEK_SET);
+    r->parseCanonMakernotes(0x4001, 3, c.count, 0);
+    const corvid_data_t& d = r->imgdata;
+    const corvid_canon_makernotes_t& k = d.makernotes.canon;
+    EXPECT_EQ(k.color_data_ver, c.cls);
+    const float* m = d.color.camera_multipliers;
+    EXPECT_EQ(std::vector<float>(m, m + 4), (std::vector<float>{1000, 1001, 1003, 1002}));
+    EXPECT_EQ(std::vector<int>(d.color.wb_presets[82], d.color.wb_presets[82] + 4), want(2000));
+    if (c.slot110 >= 0) EXPECT_EQ(std::vector<int>(d.color.wb_presets[110], d.color.wb_presets[110] + 4), want(3000));
+    for (size_t i = 0; i < c.custom.size(); i++) {
+      const int* row = d.color.wb_presets[custom_rows[i]];
+      EXPECT_EQ(std::vector<int>(row, row + 4), want(4000 + 100 * (int)i)) << "custom " << i;
+    }
+    if (c.black >= 0) {
+      EXPECT_EQ(std::vector<int>(k.channel_black_level, k.channel_black_level + 4), (std::vector<int>{101, 102, 104, 103}));
+      EXPECT_EQ(k.average_black_level, 102);
+    } else {
+      EXPECT_EQ(k.average_black_level, -1);
+    }
+    EXPECT_EQ(k.normal_white_level, c.white >= 0 ? 15000 : -1);
+    EXPECT_EQ(k.specular_white_level, c.white >= 0 ? 16000 : -1);
+  }
+}
+
+// The record of 5120 values: sub-versions 0xFFFD and 0xFFFC.
+TEST(CanonColorDataLayouts, TheLongRecordsSubVersions) {
+  struct Case {
+    uint16_t subver;
+    std::vector<int> rows_at;  // auto, 110, 255
+    int black, white;
+  } cases[] = {{0xFFFD, {152, 162, 172}, 528, -1}, {0xFFFC, {158, 174, 190}, 666, 2770}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subver);
+    std::vector<uint8_t> rec(2 * 5120, 0);
+    auto put = [&](int pos, const std::vector<uint16_t>& v) {
+      const auto b = u16s(true, v);
+      std::copy(b.begin(), b.end(), rec.begin() + pos);
+    };
+    put(0, {c.subver});
+    put(142, {1000, 1001, 1002, 1003});
+    const int rows[3] = {82, 110, 255};
+    for (int i = 0; i < 3; i++) put(c.rows_at[i], {(uint16_t)(2000 + i), 7, 8, 9});
+    put(c.black, {101, 102, 103, 104});
+    if (c.white >= 0) put(c.white, {15000, 16000});
+    if (c.subver == 0xFFFC) put(478, {5000, 5001, 5002, 5003});
+    NoteRun r(cat(rec, zeros(64)), "Canon", "Canon EOS-1D X Mark III");
+    r->unpacker_data.byte_order = 0x4949;
+    r->internal_data.input->seek(0, SEEK_SET);
+    r->parseCanonMakernotes(0x4001, 3, 5120, 0);
+    const corvid_data_t& d = r->imgdata;
+    EXPECT_EQ(d.makernotes.canon.color_data_ver, 5);
+    EXPECT_EQ(std::vector<float>(d.color.camera_multipliers, d.color.camera_multipliers + 4),
+              (std::vector<float>{1000, 1001, 1003, 1002}));
+    for (int i = 0; i < 3; i++) EXPECT_EQ(d.color.wb_presets[rows[i]][0], 2000 + i) << rows[i];
+    EXPECT_EQ(d.makernotes.canon.average_black_level, 102);
+    EXPECT_EQ(d.makernotes.canon.normal_white_level, c.white >= 0 ? 15000 : -1);
+    if (c.subver == 0xFFFC)
+      EXPECT_EQ(std::vector<int>(d.color.wb_presets[15], d.color.wb_presets[15] + 4), (std::vector<int>{5000, 5001, 5003, 5002}));
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_canon_entries_test
