@@ -494,5 +494,125 @@ TEST(SonySettings0020, SerialAndRecordsByLength) {
   }
 }
 
+
+// The smaller enciphered blocks: 0x9402 (temperature, focus, AF area,
+// focus position), 0x9403 (sensor temperature), 0x9406 (battery
+// temperature), 0x940c (mount and lens type), 0x940e (AF type, points and
+// micro adjustment).
+TEST(SonyEncipheredBlocks, SmallBlocksFillTheirFields) {
+  auto enc = [](uint8_t v) { return sony_encipher_byte(v); };
+  struct Case {
+    const char* what;
+    void (*run)(Corvid&, std::vector<uint8_t>&);
+    std::vector<uint8_t> buf;
+    unsigned short camera_type;
+    std::function<void(const corvid_data_t&)> check;
+  };
+  std::vector<uint8_t> b9402(46, 0);
+  b9402[2] = 0xFF;
+  b9402[4] = enc((uint8_t)-5);
+  b9402[22] = enc(0x83);
+  b9402[23] = enc(6);
+  b9402[45] = enc(77);
+  std::vector<uint8_t> b9403(6, 0);
+  b9403[4] = 1;
+  b9403[5] = enc((uint8_t)-3);
+  std::vector<uint8_t> b9406(6, 0);
+  b9406[0] = 8;
+  b9406[2] = 27;
+  b9406[5] = enc(104);
+  std::vector<uint8_t> b940c(11, 0);
+  b940c[8] = enc(4);
+  b940c[9] = enc(0x35);
+  b940c[10] = enc(0x20);
+  std::vector<uint8_t> b940e(82, 0);
+  b940e[2] = enc(9);
+  b940e[5] = enc(3);
+  for (int i = 0; i < 10; i++) b940e[16 + i] = enc((uint8_t)(i + 1));
+  b940e[58] = enc(12);
+  b940e[80] = enc((uint8_t)-4);
+  const std::vector<Case> cases = {
+      {"0x9402", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9402(b.data(), (unsigned)b.size()); }, b9402, 0,
+       [](const corvid_data_t& d) {
+         EXPECT_FLOAT_EQ(d.makernotes.common.ambient_temperature, -5.f);
+         EXPECT_EQ(d.shooting.focus_mode, 3);
+         EXPECT_EQ(d.makernotes.sony.afAreaMode, 6);
+         EXPECT_EQ(d.makernotes.sony.focusPosition, 77);
+       }},
+      {"0x9402 of a body of type 1", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9402(b.data(), (unsigned)b.size()); },
+       b9402, 1, [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.sony.focusPosition, 77); }},
+      {"0x9402 of a body of type 4", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9402(b.data(), (unsigned)b.size()); },
+       b9402, 4, [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.sony.afAreaMode, 6); }},
+      {"0x9402 too short", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9402(b.data(), 22); }, b9402, 0,
+       [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.common.ambient_temperature, -5.f); }},
+      {"0x9403", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9403(b.data(), (unsigned)b.size()); }, b9403, 0,
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.makernotes.common.sensor_temperature, -3.f); }},
+      {"0x9403 without a temperature", [](Corvid& c, std::vector<uint8_t>& b) {
+         b[4] = 0x3D;
+         c.process_Sony_0x9403(b.data(), (unsigned)b.size());
+       }, b9403, 0, [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.common.sensor_temperature, -3.f); }},
+      {"0x9406", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x9406(b.data(), (unsigned)b.size()); }, b9406, 0,
+       [](const corvid_data_t& d) { EXPECT_FLOAT_EQ(d.makernotes.common.battery_temperature, 40.f); }},
+      {"0x9406 of another layout", [](Corvid& c, std::vector<uint8_t>& b) {
+         b[2] = 9;
+         c.process_Sony_0x9406(b.data(), (unsigned)b.size());
+       }, b9406, 0, [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.common.battery_temperature, 40.f); }},
+      {"0x940c", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x940c(b.data(), (unsigned)b.size()); }, b940c, 3,
+       [](const corvid_data_t& d) {
+         EXPECT_EQ(d.lens.makernotes.lens_mount, 40);
+         EXPECT_EQ(d.lens.makernotes.lens_id, 0x2035u);
+       }},
+      {"0x940c of a body of type 2", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x940c(b.data(), (unsigned)b.size()); },
+       b940c, 2, [](const corvid_data_t& d) { EXPECT_NE(d.lens.makernotes.lens_mount, 40); }},
+      {"0x940e", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x940e(b.data(), (unsigned)b.size(), 300); }, b940e, 6,
+       [](const corvid_data_t& d) {
+         const corvid_sony_makernotes_t& S = d.makernotes.sony;
+         EXPECT_EQ(S.afType, 9);
+         EXPECT_EQ(d.shooting.focus_mode, 3);
+         EXPECT_EQ(S.nAFPointsUsed, 10);
+         EXPECT_EQ(S.afPointsUsed[9], 10);
+         EXPECT_EQ(S.afAreaMode, 12);
+         EXPECT_EQ(S.afMicroAdjValue, -4);
+         EXPECT_EQ(S.afMicroAdjOn, 1);
+       }},
+      {"0x940e without micro adjustment", [](Corvid& c, std::vector<uint8_t>& b) {
+         b[80] = 0;
+         c.process_Sony_0x940e(b.data(), (unsigned)b.size(), 300);
+       }, b940e, 6, [](const corvid_data_t& d) { EXPECT_EQ(d.makernotes.sony.afMicroAdjValue, 127); }},
+      {"0x940e of an excluded body", [](Corvid& c, std::vector<uint8_t>& b) { c.process_Sony_0x940e(b.data(), (unsigned)b.size(), 281); },
+       b940e, 6, [](const corvid_data_t& d) { EXPECT_NE(d.makernotes.sony.afType, 9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    r->imgdata.makernotes.sony.camera_type = c.camera_type;
+    std::vector<uint8_t> buf = c.buf;
+    c.run(*r, buf);
+    c.check(r->imgdata);
+  }
+}
+
+// 0x2010 of groups 5 to 9: the aspect code's place by group.
+TEST(SonyEncipheredBlocks, AspectOf0x2010ByGroup) {
+  struct Case {
+    unsigned short group;
+    unsigned long long cam_id;
+    size_t at;
+    uint8_t code;
+    float aspect;
+  } cases[] = {{5, 0, 6444, 0, 1777},  {5, 297, 6792, 1, 1333}, {7, 0, 6488, 8, 1500},
+               {9, 0, 6284, 27, 1000}, {6, 0, 6444, sony_encipher_byte(5), 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.group << " " << c.at);
+    std::vector<uint8_t> buf(7000, 0);
+    buf[c.at] = c.code;
+    NoteRun r({0}, "SONY", "ILCE-7M3");
+    r->imgdata.makernotes.sony.group2010 = c.group;
+    r->imgdata.lens.makernotes.cam_id = c.cam_id;
+    r->process_Sony_0x2010(buf.data(), (unsigned)buf.size());
+    EXPECT_FLOAT_EQ(r->imgdata.makernotes.sony.aspect_ratio, c.aspect);
+  }
+}
+
 }  // namespace
 }  // namespace makernotes_sony_entries_test
