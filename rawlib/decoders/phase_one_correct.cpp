@@ -220,16 +220,17 @@ void Corvid::phase_one_curve_pass(int from_col) {
 }
 
 // One spline per quadrant through (0, 0), the quadrant's points and
-// (65535, 65535); each quadrant's pixels are mapped through its curve.
-// Points that do not ascend cannot form a curve and refuse the record.
-void Corvid::phase_one_quadrant_curves(const int (*xs)[19], const int (*ys)[19], int points) {
+// (65535, 65535) (points[q] of them); each quadrant's pixels are mapped
+// through its curve. Points that do not ascend cannot form a curve and
+// refuse the record.
+void Corvid::phase_one_quadrant_curves(const int (*xs)[19], const int (*ys)[19], const int* points) {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const corvid_phase_one_data_t& ph1 = imgdata.color.phase_one_data;
   for (int q = 0; q < 4; q++)
-    if (!ascending(xs[q], points))
+    if (!ascending(xs[q], points[q]))
       corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ correction: quadrant %d curve points do not rise", q);
   for (int q = 0; q < 4; q++) {
-    cubic_spline(xs[q], ys[q], points);
+    cubic_spline(xs[q], ys[q], points[q]);
     for (int row = 0; row < S.raw_height; row++) {
       checkCancel();
       if ((row >= ph1.split_row) != (q >= 2)) continue;
@@ -398,17 +399,28 @@ int Corvid::phase_one_correct() {
           if (!complete) break;
           int cf[16];
           for (int k = 0; k < 16; k++) cf[k] = (lin[0][k] + lin[1][k] + lin[2][k] + lin[3][k] + 2) >> 2;
-          int xs[4][19], ys[4][19];
+          int xs[4][19], ys[4][19], points[4];
           for (int q = 0; q < 4; q++) {
             xs[q][0] = ys[q][0] = 0;
             for (int k = 0; k < 16; k++) {
               xs[q][k + 1] = lin[q][k];
               ys[q][k + 1] = cf[k];
             }
-            xs[q][17] = ys[q][17] = (int)((long long)cf[15] * 65535 / lin[q][15]);
-            xs[q][18] = ys[q][18] = 65535;
+            // The point (m, m) lies between the last level and 65535 only in
+            // a quadrant that measures above the mean: the mean itself is
+            // never below every quadrant, so at least one quadrant's m is
+            // 65535 or more. There it would repeat or pass the end point, and
+            // the curve goes from the last level straight to the end.
+            const int m = (int)((long long)cf[15] * 65535 / lin[q][15]);
+            int n = 17;
+            if (m > lin[q][15] && m < 65535) {
+              xs[q][n] = ys[q][n] = m;
+              n++;
+            }
+            xs[q][n] = ys[q][n] = 65535;
+            points[q] = n + 1;
           }
-          phase_one_quadrant_curves(xs, ys, 19);
+          phase_one_quadrant_curves(xs, ys, points);
           quadrant_lin = true;
           break;
         }
@@ -427,7 +439,8 @@ int Corvid::phase_one_correct() {
             }
             xs[q][8] = ys[q][8] = 65535;
           }
-          phase_one_quadrant_curves(xs, ys, 9);
+          const int points[4] = {9, 9, 9, 9};
+          phase_one_quadrant_curves(xs, ys, points);
           quadrant_gains = quadrant_lin = true;
           break;
         }

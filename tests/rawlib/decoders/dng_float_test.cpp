@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -193,6 +194,46 @@ TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
         ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
         expect_image(fx.corvid(), strips.image, 1, largest(strips.image), little ? "little" : "big");
       }
+}
+
+// Directories the float loaders refuse, each a change of a directory they
+// read: samples other than 1, 3 or 4 or other than the raw samples, more
+// than one sample on a mosaic, sample sizes without a conversion, a raw size
+// of 0, an image above the memory limit.
+TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(Corvid&, tiff_ifd_t&)> change;
+    int kind;  // 0: loads
+  };
+  const std::vector<Case> cases = {
+      {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0},
+      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; }, CORVID_EXC_BAD_RAW_DATA},
+      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; }, CORVID_EXC_BAD_RAW_DATA},
+      {"three samples on a mosaic", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
+       CORVID_EXC_BAD_RAW_DATA},
+      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA},
+      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA},
+      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA},
+      {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA},
+      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; }, CORVID_EXC_TOO_BIG},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const FloatStrips strips(32, true);
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 6, 5, 1, 32, INT_MAX, INT_MAX, true);
+    strips.set(fx, ifd);
+    k.change(fx.corvid(), ifd);
+    const int result = fx.run(&Corvid::uncompressed_fp_dng_load_raw);
+    if (!k.kind) {
+      ASSERT_EQ(result, CORVID_SUCCESS) << fx.kind();
+      expect_image(fx.corvid(), strips.image, 1, largest(strips.image), k.what);
+    } else {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), k.kind);
+    }
+  }
 }
 
 TEST(UncompressedFloatDng, RowsPastTheEndOfTheFileAreEndOfData) {

@@ -554,6 +554,57 @@ TEST(PackedDng, TiledDataDropsWhatOverhangsTheImage) {
     }
 }
 
+// A linearisation curve maps every stored value, on every path: 16-bit
+// rows in either byte order, packed rows, two-sample data and tiles.
+TEST(PackedDng, TheCurveMapsEveryValueOnEveryPath) {
+  auto curved = [](Corvid& c) {
+    for (unsigned v = 0; v < 0x10000; v++) c.imgdata.color.curve[v] = (unsigned short)std::min(65535u, 2 * v + 7);
+  };
+  auto through = [](std::vector<uint16_t> v) {
+    for (uint16_t& x : v) x = (uint16_t)std::min(65535, 2 * x + 7);
+    return v;
+  };
+  struct Case {
+    int bits;
+    bool little;
+  } cases[] = {{16, true}, {16, false}, {12, true}, {12, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.bits << (k.little ? " little" : " big"));
+    for (unsigned threads : {1u, 4u}) {
+      const std::vector<uint16_t> image = values(10 * 4, k.bits, 13);
+      LoaderFixture fx;
+      dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      curved(fx.corvid());
+      fx.file(packed_rows(image, 10, k.bits, k.little));
+      ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+      EXPECT_EQ(fx.raw_rows(4, 10), through(image)) << threads << " threads";
+    }
+    const std::vector<uint16_t> pairs = values(6 * 3 * 2, k.bits, 15);
+    LoaderFixture two;
+    dng_setup(two, 6, 3, INT_MAX, INT_MAX, 2, k.bits, k.little);
+    two.corvid().unpacker_data.dng_frame_table[0] = 0x301;
+    curved(two.corvid());
+    two.file(packed_rows(pairs, 12, k.bits, k.little));
+    ASSERT_EQ(two.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+    for (int i = 0; i < 18; i++) ASSERT_EQ(two.raw(i / 6, i % 6), through({pairs[2 * i + 1]})[0]) << i;
+
+    const std::vector<uint16_t> big = values(16 * 8, k.bits, 17);
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int ty = 0; ty < 2; ty++)
+      for (int tx = 0; tx < 2; tx++) tiles.push_back(packed_rows(crop(big, 16, tx * 8, ty * 4, 8, 4), 8, k.bits, k.little));
+    for (unsigned threads : {1u, 4u}) {
+      LoaderFixture tiled;
+      dng_setup(tiled, 10, 7, 8, 4, 1, k.bits, k.little);
+      tiled.corvid().imgdata.options.dng_tile_threads = threads;
+      curved(tiled.corvid());
+      tiled.file(tile_file(tiles, k.little));
+      ASSERT_EQ(tiled.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+      EXPECT_EQ(tiled.raw_rows(7, 10), through(crop(big, 16, 0, 0, 10, 7))) << threads << " threads, tiled";
+    }
+  }
+}
+
 TEST(PackedDng, DataEndingInsideARowIsEndOfDataOnEveryPath) {
   // 10 samples of 12 bits a row (15 bytes); the data stop 7 bytes into row 2.
   const std::vector<uint16_t> image = values(10 * 4, 12, 5);

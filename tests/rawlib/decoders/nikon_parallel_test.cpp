@@ -116,6 +116,13 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
     std::vector<uint16_t> out;
     EXPECT_TRUE(onThreads(s, rows.curve, out));
     EXPECT_TRUE(out == rows.raw);
+    // In stretches of a few hundred bytes every reader but the first comes
+    // into step with the codes on its own, and the stretches join.
+    for (size_t fewest : {256u, 1024u}) {
+      std::vector<uint16_t> short_out;
+      EXPECT_TRUE(onThreads(s, rows.curve, short_out, fewest)) << fewest;
+      EXPECT_TRUE(short_out == rows.raw) << fewest;
+    }
   }
 }
 

@@ -151,6 +151,154 @@ TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
   EXPECT_EQ(fx.raw(0, 0), 600);
 }
 
+
+// Quadrant linearisation (0x41F): each quadrant's measured levels map onto
+// their mean. Quadrants 0 to 2 measure 1000 x (k + 1), quadrant 3 measures
+// 1100 x (k + 1); the mean is 1025 x (k + 1), so 2000 becomes 2050 in the
+// first three and 2200 becomes 2050 in the last.
+Record linearisation(const int (&factor)[4]) {
+  return {0x41F, [factor](ByteSink& b) {
+            for (int q = 0; q < 4; q++)
+              for (int k = 0; k < 16; k++) b.u32((uint32_t)(factor[q] * (k + 1)));
+          }};
+}
+
+TEST(PhaseOneCorrect, QuadrantLinearisationMapsEachQuadrantOntoTheMeanLevels) {
+  auto pixel = [](int r, int c) -> uint16_t { return r >= 2 && c >= 4 ? 2200 : 2000; };
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, pixel, {linearisation({1000, 1000, 1000, 1100})}, 4, 2), 0);
+  for (int r : {0, 3})
+    for (int c : {0, 3, 4, 7}) EXPECT_NEAR(fx.raw(r, c), 2050, 1) << r << "," << c;
+  // A later record of the kind is not applied again.
+  LoaderFixture twice;
+  ASSERT_EQ(correct(twice, 8, 4, pixel,
+                    {linearisation({1000, 1000, 1000, 1100}), linearisation({1000, 1000, 1000, 1100})}, 4, 2),
+            0);
+  EXPECT_NEAR(twice.raw(0, 0), 2050, 1);
+  EXPECT_NEAR(twice.raw(3, 7), 2050, 1);
+}
+
+TEST(PhaseOneCorrect, QuadrantLinearisationWithAnEmptyListIsIgnoredAndLevelsThatFallAreRefused) {
+  Record incomplete{0x41F, [](ByteSink& b) {
+                      for (int i = 0; i < 64; i++) b.u32(i == 63 ? 0 : 1000 * (i % 16 + 1));
+                    }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, [](int, int) { return 2000; }, {incomplete, linearisation({1000, 1000, 1000, 1100})}, 4, 2), 0);
+  EXPECT_NEAR(fx.raw(0, 0), 2050, 1);  // the later, complete record applies
+  Record falling{0x41F, [](ByteSink& b) {
+                   for (int i = 0; i < 64; i++) b.u32(i % 16 == 5 ? 100 : 1000 * (i % 16 + 1));
+                 }};
+  LoaderFixture bad;
+  EXPECT_EQ(correct(bad, 8, 4, [](int, int) { return 2000; }, {falling}, 4, 2), -100010);
+}
+
+// Flat fields: a grid header (left, top, width, height, cell width, cell
+// height, two unused) and the grid's gains, row by row; the pixels of the
+// covered cells (all but the last cell of each direction) take the gain
+// interpolated between the grid points.
+Record flat_field(uint32_t tag, const std::vector<std::vector<float>>& rows, int per_cell,
+                  std::vector<uint32_t> header = {0, 0, 8, 8, 4, 4, 0, 0}) {
+  return {tag, [=](ByteSink& b) {
+            for (uint32_t v : header) b.u16(v);
+            for (const auto& row : rows)
+              for (float g : row) {
+                if (tag == 0x401)
+                  b.f32(g);
+                else
+                  b.u16((uint32_t)(g * 32768));
+              }
+            (void)per_cell;
+          }};
+}
+
+TEST(PhaseOneCorrect, FlatFieldsScaleTheCoveredCells) {
+  struct Case {
+    uint32_t tag;
+    std::vector<std::vector<float>> grid;  // per grid row: per cell the gains of its colours
+    std::function<int(int, int)> want;     // pixel (1000 before) at (row, col)
+  };
+  auto inside = [](int r, int c) { return r < 4 && c < 4; };
+  const std::vector<Case> cases = {
+      {0x401, {{1, 1}, {2, 2}}, [&](int r, int c) { return inside(r, c) ? 1000 + 250 * r : 1000; }},
+      {0x410, {{1.5f, 1.5f}, {1.5f, 1.5f}}, [&](int r, int c) { return inside(r, c) ? 1500 : 1000; }},
+      {0x416, {{0.5f, 1.5f}, {0.5f, 1.5f}}, [&](int r, int c) { return inside(r, c) ? 500 + 250 * c : 1000; }},
+      // Colours 0 and 2 of the pattern (0 at even rows and columns, 2 at
+      // odd ones) take their own gains; colour 1 stays.
+      {0x40B, {{1.5f, 0.5f, 1.5f, 0.5f}, {1.5f, 0.5f, 1.5f, 0.5f}},
+       [&](int r, int c) {
+         if (!inside(r, c) || (r + c) % 2) return 1000;
+         return r % 2 ? 500 : 1500;
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.tag);
+    LoaderFixture fx;
+    ASSERT_EQ(correct(fx, 8, 8, [](int, int) { return 1000; }, {flat_field(k.tag, k.grid, 1)}), 0);
+    for (int r = 0; r < 8; r++)
+      for (int c = 0; c < 8; c++) EXPECT_NEAR(fx.raw(r, c), k.want(r, c), 1) << r << "," << c;
+  }
+}
+
+// A grid of 10 x 10 in cells of 4: three grid points each way, the
+// covered part ends 4 before the grid's far edges.
+TEST(PhaseOneCorrect, FlatFieldCoverageEndsACellBeforeTheGridsEdge) {
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 8, [](int, int) { return 1000; },
+                    {flat_field(0x410, {{1.5f, 1.5f, 1.5f}, {1.5f, 1.5f, 1.5f}, {1.5f, 1.5f, 1.5f}}, 1,
+                                {0, 0, 10, 10, 4, 4, 0, 0})}),
+            0);
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 8; c++) EXPECT_EQ(fx.raw(r, c), r < 6 && c < 6 ? 1500 : 1000) << r << "," << c;
+}
+
+TEST(PhaseOneCorrect, FlatFieldWithAnEmptyGridChangesNothing) {
+  Record empty{0x410, [](ByteSink& b) {
+                 for (uint32_t v : {0u, 0u, 8u, 8u, 0u, 4u, 0u, 0u}) b.u16(v);
+                 for (int i = 0; i < 8; i++) b.u16(65535);
+               }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 8, [](int, int) { return 1000; }, {empty}), 0);
+  EXPECT_EQ(fx.raw(0, 0), 1000);
+}
+
+// 0x419: a polynomial of the columns from the split on, its constant from
+// p1_tag_210; 0x41A of the whole image.
+TEST(PhaseOneCorrect, SplitCurveMapsTheColumnsFromTheSplitOn) {
+  Record split{0x419, [](ByteSink& b) {
+                 b.u32(0);
+                 for (float p : {0.f, 5.f, 0.f, 1.f, 0.f, 0.001f, 0.5f, 10.f}) b.f32(p);
+               }};
+  LoaderFixture fx;
+  fx.corvid().imgdata.color.phase_one_data.tag_210 = 12;  // c = (12 - 10) x 0.5 + 1 + 1 = 3
+  ASSERT_EQ(correct(fx, 8, 4, [](int, int) { return 1000; }, {split}, 4, 2), 0);
+  for (int r = 0; r < 4; r++) {
+    EXPECT_EQ(fx.raw(r, 3), 1000) << r;
+    EXPECT_NEAR(fx.raw(r, 4), 4005, 1) << r;  // (0.001 x 1000 + 3) x 1000 + 5
+    EXPECT_NEAR(fx.raw(r, 7), 4005, 1) << r;
+  }
+}
+
+TEST(PhaseOneCorrect, CombinedQuadrantCurvesAloneScaleEachQuadrantAndBlockLaterGains) {
+  Record curves{0x431, [](ByteSink& b) {
+                  for (int k = 0; k < 7; k++) b.u32(1000 + 1000 * k);
+                  for (int q = 0; q < 4; q++)
+                    for (int k = 0; k < 7; k++) b.u32(11000 + 1000 * q);
+                }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, [](int, int) { return 1000; }, {curves, quadrant_gains(0.5f)}, 4, 2), 0);
+  EXPECT_NEAR(fx.raw(0, 0), 1100, 1);
+  EXPECT_NEAR(fx.raw(1, 3), 1100, 1);
+  EXPECT_NEAR(fx.raw(0, 4), 1200, 1);
+  EXPECT_NEAR(fx.raw(2, 0), 1300, 1);
+  EXPECT_NEAR(fx.raw(3, 7), 1400, 1);
+
+  Record falling{0x431, [](ByteSink& b) {
+                   for (int k = 0; k < 7; k++) b.u32(k == 3 ? 500 : 1000 + 1000 * k);
+                   for (int i = 0; i < 28; i++) b.u32(10000);
+                 }};
+  LoaderFixture bad;
+  EXPECT_EQ(correct(bad, 8, 4, [](int, int) { return 1000; }, {falling}, 4, 2), -100010);
+}
 }  // namespace
 
 namespace {

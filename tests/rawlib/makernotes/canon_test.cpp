@@ -306,6 +306,49 @@ TEST(CanonCameraInfo, RecordsShorterThanTheOffsetsLeaveTheFieldsUnset) {
   }
 }
 
+// Records of 32-bit values: the temperature's place by the record's count.
+TEST(CanonCameraInfo, TemperatureOfEachWordCount) {
+  struct Case {
+    unsigned count;
+    int at;  // -1: none
+  } cases[] = {{94, 364},  {138, 540}, {148, 580}, {156, 612}, {162, 636}, {167, 656},  {171, 672},
+               {264, 1044}, {72, 284},  {96, 368},  {104, 400}, {85, 332},  {93, 364},   {401, 1592},
+               {400, -1},  {100, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    InfoRun r;
+    const float unset = r.d().makernotes.common.camera_temperature;
+    Info words(c.count * 4);
+    for (size_t i = 0; i + 4 <= words.b.size(); i += 4) words.b[i] = 99;  // every other word says 99
+    if (c.at >= 0) words.b[(size_t)c.at] = 37;
+    r.run(0x80000350, words, c.count, 4);
+    EXPECT_FLOAT_EQ(r.d().makernotes.common.camera_temperature, c.at >= 0 ? 37.f : unset);
+  }
+}
+
+// The first EOS bodies keep the focal lengths in the record and no
+// temperature.
+TEST(CanonCameraInfo, FocalLengthsOfTheFirstBodies) {
+  for (unsigned long long id : {0x80000001ULL, 0x80000167ULL}) {
+    SCOPED_TRACE(id);
+    InfoRun r;
+    Info info(32);
+    info.b[10] = 50;
+    info.b[14] = 24;
+    info.b[16] = 105;
+    r.run(id, info, 32);
+    EXPECT_FLOAT_EQ(r.d().lens.makernotes.cur_focal, 50);
+    EXPECT_FLOAT_EQ(r.d().lens.makernotes.min_focal, 24);
+    EXPECT_FLOAT_EQ(r.d().lens.makernotes.max_focal, 105);
+    EXPECT_FLOAT_EQ(r.d().makernotes.common.camera_temperature, 0);
+    InfoRun known;
+    known.e->imgdata.lens.makernotes.min_focal = 17;
+    known.run(id, info, 32);
+    EXPECT_FLOAT_EQ(known.d().lens.makernotes.min_focal, 17);
+    EXPECT_FLOAT_EQ(known.d().lens.makernotes.max_focal, 105);
+  }
+}
+
 TEST(CanonCameraInfo, TemperatureLensNameAndOrientationSearch) {
   InfoRun t;
   Info words(96 * 4);

@@ -21,6 +21,12 @@ struct HassyCase {
   const char* want_normalized;
   const char* want_sensor;
   int want_sensor_code, want_coating, want_crop_variant, want_uncropped;
+  // DNGs: the writing software, the localized model and whether the
+  // original raw file's name was kept.
+  const char* software = nullptr;
+  const char* localized = "";
+  bool original_name = false;
+  int want_mount = -1;  // -1: not checked
 };
 
 TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
@@ -30,6 +36,25 @@ TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
       {"X1D II by sensor code", "X1D II 50C", "", 8272, 6200, 2, 15, 5, "X1D II 50C", "50-15-Coated5-II-FFF",
        "50c II", 15, 5, 2, 0},
       {"width 4090", "Ixpress", "", 4090, 4000, 1, 0, 0, "V96C-16", "16-Uncoated-3FR", "16", 4, 0, 0, 1},
+      {"H4D-40 by size", "H4D", "", 7304, 5478, 1, 0, 0, "H4D-40", "40-Coated-3FR", "40", 13, 4, 0, 0},
+      {"H5D-40 by size", "H5D", "", 7410, 5586, 2, 0, 0, "H5D-40", "40-Coated5-FFF", "40", 13, 5, 0, 1},
+      {"H5D-50 by size", "H5D", "", 8176, 6132, 1, 0, 0, "H5D-50", "50-Coated5-3FR", "50", 11, 5, 0, 0},
+      {"H4D-50 by size", "H4D", "", 8184, 6140, 1, 0, 0, "H4D-50", "50-Coated-3FR", "50", 11, 4, 0, 0},
+      {"H3D-50 by size", "H3D", "", 8282, 6240, 1, 0, 0, "H3DII-50", "50-Coated-3FR", "50", 11, 4, 0, 1},
+      {"H3D-50 by codes", "H3D", "", 100, 100, 1, 11, 4, "H3DII-50", "50-Coated-3FR", "", 11, 4, 0, 0},
+      {"X1D by size", "X1D", "", 8272, 6200, 2, 0, 0, "X1D-50c", "50-15-Coated5-FFF", "50c II", 15, 5, 2, 0},
+      {"X1D II by size", "X1D II 50C", "", 8280, 6208, 2, 0, 0, "X1D II 50C", "50-15-Coated5-II-FFF", "50c II", 15, 5, 2, 0},
+      {"CFV II 50C by size", "CFV II 50C", "", 8384, 6304, 2, 0, 0, "CFV II 50C", "50-15-Coated5-II-FFF", "50c II", 15, 5, 2, 1},
+      {"CFV II 50C by codes", "CFV II 50C", "", 100, 100, 2, 15, 5, "CFV II 50C", "50-15-Coated5-II-FFF", "50c II", 15, 5, 2, 0},
+      {"X1D by codes", "X1D", "", 100, 100, 2, 15, 5, "X1D-50c", "50-15-Coated5-FFF", "50c II", 15, 5, 2, 0},
+      {"H6D-100c by size", "H6D", "", 11600, 8700, 2, 0, 0, "H6D-100c", "100-17-Coated5-FFF", "100c", 17, 5, 0, 0},
+      {"back on a 503CWD", "503CWD", "", 4080, 4080, 1, 0, 0, "CFV-16", "16-Uncoated-3FR", "16", 4, 0, 0, 0, nullptr, "", false, 15},
+      {"back of a bare maker name", "Hasselblad", "", 4080, 5440, 1, 0, 0, "CFV-22", "22-Uncoated-3FR", "22", 6, 0, 0, 0, nullptr, "", false, 42},
+      {"CF back", "CF-39", "", 7216, 5412, 1, 0, 0, "CF-39", "39-Uncoated-3FR", "39", 9, 0, 0, 0, nullptr, "", false, 42},
+      {"DNG of other software", "H4D-40", "", 7304, 5478, 0, 13, 4, "H4D-40", "40-Coated", "40", 13, 4, 0, 0, "Phocus"},
+      {"converted DNG of a coated sensor", "H4D-40", "Hasselblad H4D-40 Coated", 7304, 5478, 0, 0, 0, "H4D-40", "H4D-40 Coated", "40", 13, 4, 0, 0,
+       "Adobe DNG Converter", "H4D-40-X", true},
+      {"converted DNG", "H4D-40", "Hasselblad H4D-40", 7304, 5478, 0, 0, 0, "H4D-40", "40-Coated-FFF", "40", 13, 4, 0, 0, "Adobe DNG Converter"},
   };
   for (const HassyCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -45,7 +70,14 @@ TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
     H.format = k.raw_kind;
     H.sensor_code = k.sensor_code;
     H.coating_code = k.coating;
+    if (k.software) {
+      c.imgdata.identity.dng_version = 0x01040000;
+      set(c.imgdata.identity.software, 64, k.software);
+    }
+    set(c.imgdata.color.localized_camera_model, 64, k.localized);
+    if (k.original_name) set(c.imgdata.color.original_raw_file_name, 64, "B0001234.3FR");
     c.parseHassyModel();
+    if (k.want_mount >= 0) EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.want_mount);
     EXPECT_STREQ(c.imgdata.identity.model, k.want_model);
     EXPECT_STREQ(c.imgdata.identity.normalized_model, k.want_normalized);
     EXPECT_STREQ(H.sensor, k.want_sensor);

@@ -110,6 +110,48 @@ TEST(LeafMos, HasselbladHBodyCodes) {
   EXPECT_EQ(m.c().imgdata.lens.makernotes.camera_mount, 14);
 }
 
+// Colour matrices as text and as 32-bit floats both become the camera
+// matrix (ROMM x the matrix); the profile and the capture serial are kept.
+TEST(LeafMos, ColourMatricesProfileAndCaptureSerial) {
+  ByteSink floats(false);
+  for (int i = 0; i < 9; i++) floats.f32(i % 4 == 0 ? 1.f : 0.f);
+  for (const auto& matrix : {record("CaptProf_color_matrix", text("1 0 0 0 1 0 0 0 1 ")),
+                             record("icc_camera_to_tone_matrix", floats.bytes)}) {
+    Mos m;
+    m.parse(chain({matrix}));
+    EXPECT_NEAR(m.c().imgdata.color.camera_matrix[0][0], 2.034193f, 1e-5);
+    EXPECT_NEAR(m.c().imgdata.color.camera_matrix[2][2], 1.161839f, 1e-5);
+  }
+  Mos p;
+  p.parse(chain({record("icc_camera_profile", std::vector<uint8_t>(24, 7)),
+                 record("CaptProf_serial_number", text(" LF0042 x"))}));
+  EXPECT_EQ(p.c().internal_data.profile_offset, 52);
+  EXPECT_EQ(p.c().imgdata.color.profile_length, 24u);
+  EXPECT_STREQ(p.c().imgdata.shooting.internal_body_serial, "LF0042");
+  EXPECT_STREQ(p.c().imgdata.shooting.body_serial, "");
+}
+
+TEST(LeafMos, BackTypesOutsideTheListAndAfiModels) {
+  Mos outside;
+  outside.c().imgdata.lens.makernotes.cam_id = 0;
+  outside.parse(chain({record("ShootObj_back_type", text("39 "))}));
+  EXPECT_EQ(outside.c().imgdata.lens.makernotes.cam_id, 0u);
+  Mos plain;
+  plain.parse(chain({record("ShootObj_back_type", text("0 "))}));
+  EXPECT_EQ(plain.c().imgdata.lens.makernotes.cam_id, 0u);
+  EXPECT_NE(plain.c().imgdata.lens.makernotes.camera_mount, 36);
+  // A body the list does not know on an AFi model is the AFi's own.
+  Mos afi;
+  strcpy(afi.c().imgdata.identity.model, "Leaf AFi 7");
+  afi.parse(chain({record("CameraObj_camera_type", text("Other body"))}));
+  EXPECT_EQ(afi.c().imgdata.lens.makernotes.camera_format, 12);
+  EXPECT_EQ(afi.c().imgdata.lens.makernotes.camera_mount, 36);
+  Mos other;
+  strcpy(other.c().imgdata.identity.model, "Leaf Aptus 75");
+  other.parse(chain({record("CameraObj_camera_type", text("Other body"))}));
+  EXPECT_NE(other.c().imgdata.lens.makernotes.camera_mount, 36);
+}
+
 // Registered with a 10 s limit: a walk that re-reads siblings as children
 // doubles its work with every empty record.
 TEST(LeafMosHostile, SixtyEmptyRecordsApplyEachRotationOnce) {
