@@ -121,6 +121,66 @@ TEST(CullingWrite, PreferenceFieldsUrgencyAndCameraRawExposure) {
   EXPECT_NEAR(property(host.path("e.xmp"), crs_xmp_namespace_uri, "Exposure").toDouble(), 0.3, 1e-6);
 }
 
+// The fields a write completes from the preferences: the camera-raw
+// exposure against the baseline in use, the linear curve, the settings
+// text and the process version.
+TEST(CullingWrite, PreferencesCompleteTheExposureCurveAndSettingsOfAWrite) {
+  struct row_t {
+    const char* what;
+    unsigned mask;
+    float exposure;
+    int useAdobeBle, inverseBle;
+    float camera, full;
+    int toneCurve, processVersion, linearCurve;
+    float crs;  // XMP_EXPOSURE_NONE: left as it was
+    bool linear, settings;
+    int storedVersion;
+  };
+  const float none = XMP_EXPOSURE_NONE;
+  const unsigned proc = XMPF_PROCESSING | XMPF_CRS;
+  const row_t rows[] = {
+      {"full baseline", proc, 1.0f, 0, 0, -999.0f, 0.4f, 3, 1, 1, 0.6f, true, true, 1},
+      {"no camera baseline", proc, 1.0f, 0, 1, -999.0f, 0.4f, 3, 1, 1, 0.3f, true, true, 1},
+      {"camera baseline", proc, 1.0f, 0, 1, 0.5f, 0.4f, 3, 1, 1, 0.45f, true, true, 1},
+      {"own baseline wins", proc, 1.0f, 1, 1, 0.5f, 0.4f, 3, 1, 1, 0.6f, true, true, 1},
+      {"lowest exposure", proc, -12.0f, 0, 0, -999.0f, 0.5f, 3, 1, 1, -12.5f, true, true, 1},
+      {"no exposure", proc, -12.5f, 0, 0, -999.0f, 0.5f, 3, 1, 1, none, true, true, 1},
+      {"white balance", XMPF_WB | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 0, 1, 1, none, true, true, 1},
+      {"contrast", XMPF_CONTRAST | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 0, 1, 1, none, false, true, 1},
+      {"no camera raw", XMPF_PROCESSING, 1.0f, 0, 0, -999.0f, 0.0f, 3, 1, 1, 1.0f, false, true, 1},
+      {"tone curve", proc, 1.0f, 0, 0, -999.0f, 0.0f, 4, 1, 1, 1.0f, false, true, 1},
+      {"process version", proc, 1.0f, 0, 0, -999.0f, 0.0f, 3, 2, 1, 1.0f, false, true, 2},
+      {"linear off", proc, 1.0f, 0, 0, -999.0f, 0.0f, 3, 1, 0, 1.0f, false, true, 1},
+      {"rating", XMPF_RATING | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 3, -4, 1, none, false, false, 0},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "p.CR2");
+    host.prefs["UseAdobeBLE"] = r.useAdobeBle;
+    host.prefs["AdobeExposureInverseBLE"] = r.inverseBle;
+    host.prefs["ToneCurveType"] = r.toneCurve;
+    host.prefs["AdobeProcessVersion"] = r.processVersion;
+    host.prefs["AdobeXMPWriteLinearCurve"] = r.linearCurve;
+    host.prefs["XmpLabelStyle"] = 2;
+    host.cameraBaseline = r.camera;
+    host.fullBaseline = r.full;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.exposure = r.exposure;
+    data.rating = 3;
+    EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, r.mask), 1);
+    EXPECT_NEAR(data.crsExposure, r.crs, 1e-5);
+    EXPECT_EQ(data.processVersion, r.storedVersion);
+    EXPECT_EQ(data.labelStyle, 2);
+    ASSERT_EQ(host.writes.size(), 1);
+    EXPECT_EQ(bool(host.writes[0].mask & XMPF_LINEAR_CURVE), r.linear);
+    EXPECT_EQ(host.writes[0].mask & ~unsigned(XMPF_LINEAR_CURVE), r.mask);
+    EXPECT_EQ(host.writes[0].settingsString, r.settings ? QStringLiteral("BLE:0") : QString());
+  }
+}
+
 TEST(CullingWrite, SidecarOfThePairedJpegIsGuardedByTheQuestion) {
   QTemporaryDir dir;
   FakeHost host(dir.path());
