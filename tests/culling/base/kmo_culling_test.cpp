@@ -242,6 +242,70 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
   }
 }
 
+// A raw's paired JPEG takes the values too; when it cannot, the write of
+// the raw still counts and the box names the JPEG. Every write is noted
+// once notes are kept.
+TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
+  struct row_t {
+    const char* what;
+    bool readOnly;
+    unsigned quiet;
+    int dialogs;
+    int boxes;
+  };
+  const row_t rows[] = {
+      {"writable", false, 0, 1, 0},
+      {"read-only", true, 0, 1, 1},
+      {"read-only, quiet", true, XMPF_QUIET, 1, 0},
+      {"read-only, no error boxes", true, 0, 0, 0},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "P.CR2");
+    const QString jpeg = host.path("P.JPG");
+    ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp()).isEmpty());
+    if (r.readOnly) QFile::setPermissions(jpeg, QFile::ReadOwner);
+    const QByteArray jpegBefore = kmo::test::readBytes(jpeg);
+    host.pairedOf[host.rows[0]] = jpeg;
+    host.config.flags |= XMPW_WRITE_PAIRED_JPEG;
+    host.prefs["DisplayXMPErrors"] = r.dialogs;
+    KMO_Culling culling(host);
+    EXPECT_TRUE(culling.takeWriteNotes().isEmpty());
+    culling.keepWriteNotes();
+    XMPData data;
+    data.rating = 4;
+    EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING | r.quiet), 1);
+    EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
+    ASSERT_EQ(host.writes.size(), 1);
+    EXPECT_EQ(host.writes[0].paired, jpeg);
+    if (r.readOnly) {
+      EXPECT_EQ(kmo::test::readBytes(jpeg), jpegBefore);
+    } else {
+      EXPECT_NE(kmo::test::readBytes(jpeg), jpegBefore);
+      EXPECT_TRUE(kmo::test::readBytes(jpeg).contains("Rating"));
+    }
+    ASSERT_EQ(host.boxes.size(), r.boxes);
+    if (r.boxes) {
+      EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
+      EXPECT_EQ(host.boxes[0].title, QStringLiteral("Cannot write XMP block into file"));
+      EXPECT_EQ(host.boxes[0].text, QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated: "
+                                                   "file is read-only")
+                                        .arg(QDir::toNativeSeparators(jpeg)));
+    }
+    const QList<kmo_xmp_write_note_t> notes = culling.takeWriteNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].file, host.rows[0]);
+    EXPECT_EQ(notes[0].paired, jpeg);
+    EXPECT_EQ(notes[0].mask, XMPF_RATING | r.quiet);
+    EXPECT_EQ(notes[0].rating, 4);
+    EXPECT_EQ(notes[0].label, -2);
+    EXPECT_TRUE(notes[0].written);
+    EXPECT_TRUE(culling.takeWriteNotes().isEmpty());
+  }
+}
+
 // ---- progress and steps ----
 
 TEST(CullingProgress, OpensOnlyForLongRunsEarlyEnough) {
