@@ -252,12 +252,14 @@ TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
     unsigned quiet;
     int dialogs;
     int boxes;
+    bool missing = false;
   };
   const row_t rows[] = {
       {"writable", false, 0, 1, 0},
       {"read-only", true, 0, 1, 1},
       {"read-only, quiet", true, XMPF_QUIET, 1, 0},
       {"read-only, no error boxes", true, 0, 0, 0},
+      {"missing", false, 0, 1, 1, true},
   };
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.what);
@@ -265,9 +267,9 @@ TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
     FakeHost host(dir.path());
     addImage(host, "P.CR2");
     const QString jpeg = host.path("P.JPG");
-    ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp()).isEmpty());
+    if (!r.missing) ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp()).isEmpty());
     if (r.readOnly) QFile::setPermissions(jpeg, QFile::ReadOwner);
-    const QByteArray jpegBefore = kmo::test::readBytes(jpeg);
+    const QByteArray jpegBefore = r.missing ? QByteArray() : kmo::test::readBytes(jpeg);
     host.pairedOf[host.rows[0]] = jpeg;
     host.config.flags |= XMPW_WRITE_PAIRED_JPEG;
     host.prefs["DisplayXMPErrors"] = r.dialogs;
@@ -280,7 +282,9 @@ TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
     EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
     ASSERT_EQ(host.writes.size(), 1);
     EXPECT_EQ(host.writes[0].paired, jpeg);
-    if (r.readOnly) {
+    if (r.missing) {
+      EXPECT_FALSE(QFile::exists(jpeg));
+    } else if (r.readOnly) {
       EXPECT_EQ(kmo::test::readBytes(jpeg), jpegBefore);
     } else {
       EXPECT_NE(kmo::test::readBytes(jpeg), jpegBefore);
@@ -290,9 +294,9 @@ TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
     if (r.boxes) {
       EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
       EXPECT_EQ(host.boxes[0].title, QStringLiteral("Cannot write XMP block into file"));
-      EXPECT_EQ(host.boxes[0].text, QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated: "
-                                                   "file is read-only")
-                                        .arg(QDir::toNativeSeparators(jpeg)));
+      EXPECT_EQ(host.boxes[0].text, QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated: %2")
+                                        .arg(QDir::toNativeSeparators(jpeg),
+                                             r.missing ? "file is not exists or not regular file" : "file is read-only"));
     }
     const QList<kmo_xmp_write_note_t> notes = culling.takeWriteNotes();
     ASSERT_EQ(notes.size(), 1);
@@ -889,4 +893,100 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
 }
 
 }  // namespace
+// Every batch warns of a write that failed, once per file until the user
+// asks not to be warned again, goes on with the next file and leaves the
+// sidecars as they were.
+TEST(CullingBatch, FailedWritesWarnUntilToldNotToAndTheRunGoesOn) {
+  const QList<QPair<const char*, std::function<void(KMO_Culling&, FakeHost&)>>> runs = {
+      {"rating undo",
+       [](KMO_Culling& c, FakeHost& h) {
+         KMO_Undo_record record;
+         record.type = KMO_UNDO_RATING;
+         for (const QString& row : h.rows) {
+           KMO_Undo_item item;
+           item.path = row;
+           item.rating = 5;
+           record.items << item;
+         }
+         EXPECT_TRUE(c.undoBatchLabelOrRating(record));
+       }},
+      {"rotation", [](KMO_Culling& c, FakeHost&) { c.batchRotate(kmo_filelist_t(), 1, QString()); }},
+      {"title", [](KMO_Culling& c, FakeHost&) { c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "new", QString()); }},
+      {"title undo",
+       [](KMO_Culling& c, FakeHost& h) {
+         KMO_Undo_record record;
+         record.type = KMO_UNDO_TITLE;
+         for (const QString& row : h.rows) {
+           KMO_Undo_item item;
+           item.path = row;
+           item.title = QStringLiteral("older");
+           record.items << item;
+         }
+         EXPECT_TRUE(c.undoBatchIPTC(record));
+       }},
+  };
+  for (const auto& run : runs) {
+    for (const bool stopWarnings : {false, true}) {
+      SCOPED_TRACE(testing::Message() << run.first << (stopWarnings ? ", not again" : ""));
+      QTemporaryDir dir;
+      FakeHost host(dir.path());
+      for (const char* name : {"a.CR2", "b.CR2", "c.CR2"}) {
+        addImage(host, name, 2);
+        host.checked << host.rows.last();
+      }
+      const QMap<QString, QByteArray> before = sha256Table(dir.path());
+      for (const QFileInfo& info : QDir(dir.path()).entryInfoList(QDir::Files))
+        QFile::setPermissions(info.filePath(), QFile::ReadOwner);
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+      if (stopWarnings) host.boxAnswers = {true};
+      KMO_Culling culling(host);
+      run.second(culling, host);
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      EXPECT_EQ(host.writes.size(), 3);
+      EXPECT_EQ(sha256Table(dir.path()), before);
+      ASSERT_EQ(host.boxes.size(), stopWarnings ? 1 : 3);
+      for (const box_call_t& box : host.boxes) {
+        EXPECT_EQ(box.kind, kmo_culling_box::XMPWarning);
+        EXPECT_EQ(box.title, QStringLiteral("Cannot write to XMP file"));
+      }
+      EXPECT_TRUE(host.boxes[0].text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(host.rows[0]))));
+      EXPECT_EQ(host.lockTaken, host.lockReleased);
+    }
+  }
+}
+
+// The undo of a title reads the values of a file the list no longer holds
+// from the file itself: one already back at the old title is left alone.
+TEST(CullingTitles, UndoOfAnUnlistedFileReadsItsValuesFromTheFile) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "u.CR2");
+  addImage(host, "v.CR2");
+  for (const QString& row : host.rows) {
+    XMPData data;
+    data.title = row.endsWith("u.CR2") ? QStringLiteral("new") : QStringLiteral("older");
+    data.description = QStringLiteral("kept");
+    ASSERT_EQ(writeXMPData(row, QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config, nullptr,
+                           nullptr, nullptr),
+              1);
+  }
+  KMO_Undo_record record;
+  record.type = KMO_UNDO_TITLE;
+  for (const QString& row : host.rows) {
+    KMO_Undo_item item;
+    item.path = row;
+    item.title = QStringLiteral("older");
+    record.items << item;
+  }
+  const QStringList listed = host.rows;
+  host.rows.clear();
+  KMO_Culling culling(host);
+  EXPECT_TRUE(culling.undoBatchIPTC(record));
+  ASSERT_EQ(host.writes.size(), 1);
+  EXPECT_EQ(host.writes[0].path, listed[0]);
+  EXPECT_EQ(textOf(host, listed[0], XMPF_TITLE), "older");
+  EXPECT_EQ(textOf(host, listed[0], XMPF_DESCRIPTION), "kept");
+  EXPECT_TRUE(host.boxes.isEmpty());
+}
+
 }  // namespace xmp_kmo_culling_test
