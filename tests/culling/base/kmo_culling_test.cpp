@@ -642,6 +642,62 @@ TEST(CullingBatch, RunsTellHowManyCheckedFilesHoldTheValue) {
   EXPECT_EQ(last().settled, -1);
 }
 
+// The undo record of a batch keeps each file's own label and rating, and
+// its undo writes them back.
+TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  const int labels[] = {3, 0, 5};
+  const int ratings[] = {4, 0, -1};
+  for (int i = 0; i < 3; ++i) {
+    addImage(host, QStringLiteral("o%1.CR2").arg(i));
+    XMPData data;
+    data.label = labels[i];
+    data.rating = ratings[i];
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                           nullptr, nullptr, nullptr),
+              1);
+    host.checked << host.rows[i];
+  }
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
+  culling.batchRatingLabel(kmo_filelist_t(), 2, -2, false, QString());
+  ASSERT_EQ(host.undo.size(), 2);
+  ASSERT_EQ(host.undo[0].items.size(), 3);
+  ASSERT_EQ(host.undo[1].items.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(host.undo[0].items[i].label, labels[i]);
+    EXPECT_EQ(host.undo[1].items[i].rating, ratings[i]);
+    XMPData now;
+    host.readXMP(host.rows[i], now, XMPF_LABEL | XMPF_RATING);
+    EXPECT_EQ(now.label, 2);
+    EXPECT_EQ(now.rating, 2);
+  }
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[1]));
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[0]));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    XMPData back;
+    host.readXMP(host.rows[i], back, XMPF_LABEL | XMPF_RATING);
+    EXPECT_EQ(back.label, labels[i]);
+    EXPECT_EQ(back.rating, ratings[i]);
+  }
+
+  // A key on the shown file records its value the same way.
+  host.undo.clear();
+  host.current = host.rows[0];
+  EXPECT_TRUE(culling.writeRatingLabel(-2, 1, 0));
+  EXPECT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  ASSERT_EQ(host.undo.size(), 2);
+  EXPECT_EQ(host.undo[0].type, KMO_UNDO_LABEL);
+  EXPECT_EQ(host.undo[0].items[0].path, host.rows[0]);
+  EXPECT_EQ(host.undo[0].items[0].label, 3);
+  EXPECT_EQ(host.undo[1].type, KMO_UNDO_RATING);
+  EXPECT_EQ(host.undo[1].items[0].rating, 4);
+  EXPECT_EQ(host.undo[1].flags, int(KMO_UNDO_RESTORE_CURRENT));
+}
+
 TEST(CullingBatch, LabelsAreWrittenAlwaysAndUndoKeepsForeignLabelTexts) {
   QTemporaryDir dir;
   FakeHost host(dir.path());
