@@ -658,7 +658,15 @@ TEST_F(DisplayControlsTest, ExposureShiftIsShownReprocessedAndWritten) {
   EXPECT_EQ(fake.manualEv, 2.0f);
   EXPECT_EQ(fake.reprocessed, 2);
   EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], QStringLiteral("N/A"));
+  for (KMO_BarControl c : {KMO_BarControl::ExposureMinus, KMO_BarControl::ExposurePlus, KMO_BarControl::ExposureValue})
+    EXPECT_FALSE(fake.barEnabled.value(c, true)) << int(c);
   EXPECT_EQ(fake.xmpWrites.size(), 2u);
+
+  // The image back: the buttons with it.
+  fake.present = {true, false, false};
+  controls->enableExposureButtons();
+  for (KMO_BarControl c : {KMO_BarControl::ExposureMinus, KMO_BarControl::ExposurePlus, KMO_BarControl::ExposureValue})
+    EXPECT_TRUE(fake.barEnabled.value(c, false)) << int(c);
 }
 
 // The correction button turns the correction over; the automatic value with
