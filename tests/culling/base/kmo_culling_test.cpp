@@ -949,6 +949,20 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
 }
 
 }  // namespace
+// An undo record of `type` with an item for each of `paths`, its values
+// set by `set`.
+KMO_Undo_record undoRecordOver(int type, const QStringList& paths, const std::function<void(KMO_Undo_item&)>& set) {
+  KMO_Undo_record record;
+  record.type = type;
+  for (const QString& path : paths) {
+    KMO_Undo_item item;
+    item.path = path;
+    set(item);
+    record.items << item;
+  }
+  return record;
+}
+
 // Every batch warns of a write that failed, once per file until the user
 // asks not to be warned again, goes on with the next file and leaves the
 // sidecars as they were.
@@ -956,29 +970,15 @@ TEST(CullingBatch, FailedWritesWarnUntilToldNotToAndTheRunGoesOn) {
   const QList<QPair<const char*, std::function<void(KMO_Culling&, FakeHost&)>>> runs = {
       {"rating undo",
        [](KMO_Culling& c, FakeHost& h) {
-         KMO_Undo_record record;
-         record.type = KMO_UNDO_RATING;
-         for (const QString& row : h.rows) {
-           KMO_Undo_item item;
-           item.path = row;
-           item.rating = 5;
-           record.items << item;
-         }
-         EXPECT_TRUE(c.undoBatchLabelOrRating(record));
+         EXPECT_TRUE(c.undoBatchLabelOrRating(
+             undoRecordOver(KMO_UNDO_RATING, h.rows, [](KMO_Undo_item& item) { item.rating = 5; })));
        }},
       {"rotation", [](KMO_Culling& c, FakeHost&) { c.batchRotate(kmo_filelist_t(), 1, QString()); }},
       {"title", [](KMO_Culling& c, FakeHost&) { c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "new", QString()); }},
       {"title undo",
        [](KMO_Culling& c, FakeHost& h) {
-         KMO_Undo_record record;
-         record.type = KMO_UNDO_TITLE;
-         for (const QString& row : h.rows) {
-           KMO_Undo_item item;
-           item.path = row;
-           item.title = QStringLiteral("older");
-           record.items << item;
-         }
-         EXPECT_TRUE(c.undoBatchIPTC(record));
+         EXPECT_TRUE(c.undoBatchIPTC(
+             undoRecordOver(KMO_UNDO_TITLE, h.rows, [](KMO_Undo_item& item) { item.title = "older"; })));
        }},
   };
   for (const auto& run : runs) {
@@ -1026,14 +1026,8 @@ TEST(CullingTitles, UndoOfAnUnlistedFileReadsItsValuesFromTheFile) {
                            nullptr, nullptr),
               1);
   }
-  KMO_Undo_record record;
-  record.type = KMO_UNDO_TITLE;
-  for (const QString& row : host.rows) {
-    KMO_Undo_item item;
-    item.path = row;
-    item.title = QStringLiteral("older");
-    record.items << item;
-  }
+  const KMO_Undo_record record =
+      undoRecordOver(KMO_UNDO_TITLE, host.rows, [](KMO_Undo_item& item) { item.title = "older"; });
   const QStringList listed = host.rows;
   host.rows.clear();
   KMO_Culling culling(host);
