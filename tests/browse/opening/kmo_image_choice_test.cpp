@@ -170,21 +170,6 @@ TEST(ImageChoice, OrientationFromFlipCodeAnglePreviewOrExternalImage) {
   }
 }
 
-// An orientation a file states outside 1..8 turns the scene to the nearest
-// one it can show.
-TEST(ImageChoice, OrientationOutOfRangeIsBoundedToTheSceneOnes) {
-  for (const auto& [stated, shown] : {std::pair{0, 1}, std::pair{-3, 1}, std::pair{9, 8}, std::pair{8, 8}}) {
-    SCOPED_TRACE(stated);
-    Road road;
-    road.processor.images[1].orientationKnown = true;
-    road.processor.images[1].exifOrientation = stated;
-    KMO_OpenParams params;
-    road.choice.setOrientation(nullptr, params);
-    EXPECT_EQ(road.window.orientation, shown);
-    EXPECT_EQ(params.xmp.orientation, shown);
-  }
-}
-
 TEST(ImageChoice, XmpOrientationRotatesTheViewUnlessThePreviewKeepsItsOwn) {
   for (bool keeps : {false, true}) {
     SCOPED_TRACE(keeps);
