@@ -136,3 +136,16 @@ TEST(DateRanges, StoredTextSkipsMalformedParts) {
 }
 
 }  // namespace
+
+// Two ranges are the same only when bounds and mode all agree.
+TEST(DateRanges, EntriesAreEqualOnlyWhenEveryFieldIs) {
+  const dateRangeEntry base{2460000, 2460010, 0};
+  EXPECT_TRUE(base == (dateRangeEntry{2460000, 2460010, 0}));
+  EXPECT_FALSE(base != (dateRangeEntry{2460000, 2460010, 0}));
+  for (const dateRangeEntry& other : {dateRangeEntry{2460001, 2460010, 0}, dateRangeEntry{2460000, 2460011, 0},
+                                      dateRangeEntry{2460000, 2460010, 1}, dateRangeEntry{7, 2460010, 1}}) {
+    SCOPED_TRACE(testing::Message() << other.from << " " << other.to << " " << other.mode);
+    EXPECT_FALSE(base == other);
+    EXPECT_TRUE(base != other);
+  }
+}

@@ -14,6 +14,7 @@
 #include "thumbnails/base/files_filter_port.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -316,6 +317,37 @@ TEST_F(FilesFilterPassTest, FilterCommandsActThroughTheCheckBoxes) {
   pass.recallCurrentFiltering();
   EXPECT_EQ(window.feedback, QStringLiteral("File filtering settings recalled"));
   EXPECT_EQ(window.feedbackMs, 500);
+  EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
+}
+
+// A loaded selection file turns the filtering off when the preference asks
+// for it, so that every selected file can be seen; the toggle brings the
+// filter back.
+TEST_F(FilesFilterPassTest, SelectionLoadTurnsTheFilteringOffWhenAsked) {
+  load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", -1)});
+  pass.selectionFileLoaded();  // no filter in force: nothing to do
+  window.prefs[pref_key::ResetFilteringOnSelectionLoad] = 1;
+  pass.selectionFileLoaded();
+  EXPECT_TRUE(window.feedback.isEmpty());
+
+  checkRejected();
+  pass.requestWork(FFW_FILTER);
+  pass.doFilesFilter(0);
+  ASSERT_EQ(shown(), QStringList{"b.cr2"});
+  window.prefs[pref_key::ResetFilteringOnSelectionLoad] = 0;
+  pass.selectionFileLoaded();
+  EXPECT_EQ(shown(), QStringList{"b.cr2"});
+  EXPECT_TRUE(window.feedback.isEmpty());
+
+  window.prefs[pref_key::ResetFilteringOnSelectionLoad] = 1;
+  pass.selectionFileLoaded();
+  EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering disabled: selection load"));
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
+  EXPECT_TRUE(pass.currentFilter.isEmpty());
+
+  pass.toggleFileFiltering();
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering re-enabled"));
   EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
 }
 

@@ -20,6 +20,41 @@ QSet<QString> rowKeys(int first, int last) {
   return keys;
 }
 
+// A selection made in the view (a rubber band, Ctrl+A there) checks and
+// unchecks the files it names once each, repaints the rows between the
+// first and last it changed, and reports what it added and took away.
+TEST_F(ThumbModelCheck, ViewSelectionChecksAndUnchecksOnceEach) {
+  setList(numberedPaths(6), true);
+  QSignalSpy changed(model.get(), &KMO_ThumbModel::selectionChanged);
+  QSignalSpy repaint(model.get(), &QAbstractItemModel::dataChanged);
+  model->changeSelectionByItemSelection({row(1), row(2)}, {});
+  EXPECT_EQ(model->checkSet, rowKeys(1, 2));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toInt(), 2);
+  EXPECT_EQ(changed[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+  EXPECT_EQ(changed[0][2].value<QSet<QString>>(), rowKeys(1, 2));
+  EXPECT_TRUE(changed[0][3].value<QSet<QString>>().isEmpty());
+  ASSERT_EQ(repaint.count(), 1);
+  EXPECT_EQ(repaint[0][0].toModelIndex().row(), 1);
+  EXPECT_EQ(repaint[0][1].toModelIndex().row(), 2);
+
+  // Row 1 is checked already and row 0 was never: only rows 4 and 2 change.
+  model->changeSelectionByItemSelection({row(1), row(4)}, {row(2), row(0)});
+  EXPECT_EQ(model->checkSet, (QSet<QString>{rowKey(1), rowKey(4)}));
+  ASSERT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed[1][0].toInt(), 2);
+  EXPECT_EQ(changed[1][2].value<QSet<QString>>(), QSet<QString>{rowKey(4)});
+  EXPECT_EQ(changed[1][3].value<QSet<QString>>(), QSet<QString>{rowKey(2)});
+  ASSERT_EQ(repaint.count(), 2);
+  EXPECT_EQ(repaint[1][0].toModelIndex().row(), 2);
+  EXPECT_EQ(repaint[1][1].toModelIndex().row(), 4);
+
+  // Nothing to change: no report, no repaint.
+  model->changeSelectionByItemSelection({row(4)}, {row(3), QModelIndex()});
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(repaint.count(), 2);
+}
+
 struct ShiftCase {
   int mode;
   bool active;        // row 2 is the active file

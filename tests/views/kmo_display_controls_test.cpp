@@ -37,6 +37,12 @@ struct DisplayControlsTest : testing::Test {
       prefs.ints[QString::fromLatin1(key)] = value;
     controls = std::make_unique<KMO_DisplayControls>(prefs, fake.ports());
   }
+  // A fresh window and preferences, as at the start of a test.
+  void restart() {
+    fake = FakeDisplay();
+    prefs = KMO_Prefs();
+    SetUp();
+  }
   void setPref(const char* key, int value) { prefs.ints[QString::fromLatin1(key)] = value; }
   void check(const char* id, bool on) { fake.checks[QString::fromLatin1(id)] = on; }
   bool checked(const char* id) { return fake.checks.value(QString::fromLatin1(id)); }
@@ -469,3 +475,266 @@ TEST_F(DisplayControlsTest, PresetComboIsRebuiltOnlyWhenItDiffers) {
 }
 
 }  // namespace
+
+// OK on the manual panel makes the custom entry of the table from the page
+// the panel shows, selects it, writes it and hides the panel; coefficients
+// too short for a balance change nothing but the panel.
+TEST_F(DisplayControlsTest, ManualPanelOkWritesTheCustomEntryOfItsPage) {
+  struct Case {
+    const char* name;
+    int page;
+    QVector<float> working;
+    bool changed;
+    QVector<float> entry;  // empty: the table keeps its entry
+    // The panel's start values set again: by the redisplay on the channel
+    // page, and after a change by the user.
+    int startCalls;
+    // The temperature written: the panel's after OK, the image's once the
+    // redisplay has set the panel anew.
+    int temperature, tint;
+  } cases[] = {
+      {"temperature page", 0, {}, true, {1.6f, 1.0f, 2.1f}, 1, 4000, 10},
+      {"temperature page, nothing moved", 0, {}, false, {1.6f, 1.0f, 2.1f}, 0, 4000, 10},
+      {"channel page", 1, {1.5f, 1.0f, 1.2f}, true, {1.5f, 1.0f, 1.2f}, 2, 5000, 0},
+      {"channel page, nothing moved", 1, {1.5f, 1.0f, 1.2f}, false, {1.5f, 1.0f, 1.2f}, 1, 5000, 0},
+      {"channel page, two values", 1, {1.5f, 1.0f}, true, {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    setPref("ManualWBEditMode", c.page);
+    fake.wb = 1;
+    controls->runManualWB();
+    ASSERT_TRUE(fake.panelShown);
+    fake.panelTemperature = 4000;
+    fake.panelTint = 10;
+    fake.panelOk = true;
+    fake.panelChanged = c.changed;
+    fake.panelWorking = c.working;
+    controls->manualWBOK();
+    EXPECT_FALSE(fake.panelShown);
+    EXPECT_TRUE(fake.actionEnabled[QStringLiteral("HideAll")]);
+    EXPECT_EQ(fake.startValueCalls, c.startCalls);
+    // Short coefficients leave the user's change standing.
+    EXPECT_EQ(fake.panelChanged, c.entry.isEmpty() && c.changed);
+    if (c.entry.isEmpty()) {
+      EXPECT_EQ(fake.wb, 1);
+      EXPECT_TRUE(fake.table[4].isEmpty());
+      EXPECT_TRUE(fake.xmpWrites.empty());
+      continue;
+    }
+    EXPECT_EQ(fake.table[4], c.entry);
+    EXPECT_EQ(fake.wb, 4);
+    EXPECT_EQ(fake.flags[4], 33);
+    EXPECT_EQ(fake.preset, 4);
+    ASSERT_EQ(fake.xmpWrites.size(), 1u);
+    EXPECT_EQ(fake.xmpWrites[0].record.temperature, c.temperature);
+    EXPECT_EQ(fake.xmpWrites[0].record.tint, c.tint);
+    if (c.changed) {
+      EXPECT_EQ(fake.panelSaved, c.entry);
+      EXPECT_EQ(fake.panelSavedIndex, 4);
+      EXPECT_EQ(fake.panelTemperature, c.page == 0 ? 4000 : 5500);
+    }
+  }
+}
+
+// The white-balance button opens the panel only for an image it can work
+// on, by the page the preferences choose; pressed again it puts back the
+// balance the panel started from without writing it.
+TEST_F(DisplayControlsTest, ManualPanelOpensForItsImagesAndClosesBackToTheStart) {
+  struct Case {
+    const char* name;
+    int page, colours;
+    const char* description;
+    bool image, shown;
+  } cases[] = {
+      {"temperature page, RGB", 0, 3, "RGBG", true, true},
+      {"temperature page, four colours", 0, 4, "CMYG", true, false},
+      {"temperature page, RGB of four", 0, 4, "RGBG", true, false},
+      {"channel page, RGB", 1, 3, "RGBG", true, true},
+      {"channel page, four colours", 1, 4, "CMYG", true, true},
+      {"channel page, two colours", 1, 2, "RG", true, false},
+      {"channel page, monochrome", 1, 1, "RGBG", true, false},
+      {"free page, four colours", 2, 4, "CMYG", true, true},
+      {"no image", 0, 3, "RGBG", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    setPref("ManualWBEditMode", c.page);
+    fake.colourCount = c.colours;
+    fake.description = QString::fromLatin1(c.description);
+    fake.present = {c.image, false, false};
+    controls->runManualWB();
+    EXPECT_EQ(fake.panelShown, c.shown);
+    EXPECT_EQ(fake.actionEnabled.value(QStringLiteral("HideAll"), true), !c.shown);
+  }
+
+  restart();
+  fake.wb = 2;
+  controls->runManualWB();
+  ASSERT_TRUE(fake.panelShown);
+  fake.panelSaved = {2.2f, 1.0f, 1.3f};
+  fake.panelSavedIndex = 4;
+  controls->runManualWB();
+  EXPECT_FALSE(fake.panelShown);
+  EXPECT_TRUE(fake.actionEnabled[QStringLiteral("HideAll")]);
+  EXPECT_EQ(fake.table[4], (QVector<float>{2.2f, 1.0f, 1.3f}));
+  EXPECT_EQ(fake.wb, 4);
+  EXPECT_EQ(fake.preset, 4);
+  EXPECT_TRUE(fake.xmpWrites.empty());
+}
+
+// The highlight boost and the linear mode from their buttons: each turns
+// the others off, sets the boost, redisplays and shows the contrast steps
+// only while neither is on.
+TEST_F(DisplayControlsTest, HighlightBoostAndLinearButtonsTurnTheOthersOff) {
+  check("BoostShadows", true);
+  check("LinearModeDisplay", true);
+  controls->boostHighlightsButton();
+  EXPECT_TRUE(checked("BoostHighlights"));
+  EXPECT_FALSE(checked("BoostShadows"));
+  EXPECT_FALSE(checked("LinearModeDisplay"));
+  EXPECT_FLOAT_EQ(fake.boostValue, -0.4f);
+  EXPECT_EQ(fake.reprocessed, 1);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::HighlightBoost]);
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::ShadowBoost]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::ContrastUp, true));
+
+  controls->boostHighlightsButton();
+  EXPECT_FALSE(checked("BoostHighlights"));
+  EXPECT_FLOAT_EQ(fake.boostValue, 0.0f);
+  EXPECT_EQ(fake.reprocessed, 2);
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::HighlightBoost]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ContrastUp]);
+
+  // A coefficient that small leaves the shadow boost on.
+  prefs.floats[pref_key::BoostHighlightsCoeff] = 0.005f;
+  check("BoostShadows", true);
+  controls->boostHighlightsButton();
+  EXPECT_TRUE(checked("BoostShadows"));
+  EXPECT_FLOAT_EQ(fake.boostValue, -0.005f);
+
+  check("BoostHighlights", false);
+  controls->linearModeButton();
+  EXPECT_TRUE(checked("LinearModeDisplay"));
+  EXPECT_FALSE(checked("BoostShadows"));
+  EXPECT_EQ(fake.boostValue, -100.0f);
+  controls->linearModeButton();
+  EXPECT_FALSE(checked("LinearModeDisplay"));
+  EXPECT_EQ(fake.boostValue, 0.0f);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ContrastUp]);
+
+  // Without an image nothing is reprocessed.
+  fake.present = {false, false, false};
+  const int before = fake.reprocessed;
+  controls->boostHighlightsButton();
+  EXPECT_EQ(fake.reprocessed, before);
+  EXPECT_FLOAT_EQ(fake.boostValue, -0.005f);
+}
+
+// A typed exposure shift: below the lowest one nothing changes; otherwise
+// it is shown, the image reprocessed and the value written.
+TEST_F(DisplayControlsTest, ExposureShiftIsShownReprocessedAndWritten) {
+  fake.manualEv = 0.5f;
+  controls->setExposureShift(-12.5f);
+  EXPECT_EQ(fake.manualEv, 0.5f);
+  EXPECT_EQ(fake.reprocessed, 0);
+  EXPECT_TRUE(fake.xmpWrites.empty());
+
+  controls->setExposureShift(-12.0f);
+  EXPECT_EQ(fake.manualEv, -12.0f);
+  controls->setExposureShift(1.5f);
+  EXPECT_EQ(fake.manualEv, 1.5f);
+  EXPECT_EQ(fake.reprocessed, 2);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], exposureText(1.5f, 0.0f));
+  ASSERT_EQ(fake.xmpWrites.size(), 2u);
+  EXPECT_FLOAT_EQ(fake.xmpWrites[1].record.exposure, 1.5f);
+  EXPECT_EQ(fake.histogramShift, 1.5f);
+
+  // Without an image the value is kept, the readout says N/A.
+  fake.present = {false, false, false};
+  controls->setExposureShift(2.0f);
+  EXPECT_EQ(fake.manualEv, 2.0f);
+  EXPECT_EQ(fake.reprocessed, 2);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], QStringLiteral("N/A"));
+  for (KMO_BarControl c : {KMO_BarControl::ExposureMinus, KMO_BarControl::ExposurePlus, KMO_BarControl::ExposureValue})
+    EXPECT_FALSE(fake.barEnabled.value(c, true)) << int(c);
+  EXPECT_EQ(fake.xmpWrites.size(), 2u);
+
+  // The image back: the buttons with it.
+  fake.present = {true, false, false};
+  controls->enableExposureButtons();
+  for (KMO_BarControl c : {KMO_BarControl::ExposureMinus, KMO_BarControl::ExposurePlus, KMO_BarControl::ExposureValue})
+    EXPECT_TRUE(fake.barEnabled.value(c, false)) << int(c);
+}
+
+// The correction button turns the correction over; the automatic value with
+// the correction on reprocesses and writes without touching the button.
+TEST_F(DisplayControlsTest, CorrectionButtonAndAutomaticValueWithTheCorrectionOn) {
+  controls->turnExposureCorrectionButton();
+  EXPECT_FALSE(checked("ExposureCorrection"));
+  EXPECT_FALSE(fake.correction);
+  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_FALSE(fake.menus[313]);
+  controls->turnExposureCorrectionButton();
+  EXPECT_TRUE(checked("ExposureCorrection"));
+  EXPECT_TRUE(fake.correction);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_EQ(fake.reprocessed, 2);
+
+  fake.manualEv = 1.0f;
+  fake.xmpWrites.clear();
+  fake.barChecks.clear();
+  controls->turnExposureCorrectionAuto();
+  EXPECT_EQ(fake.manualEv, -16.0f);
+  EXPECT_EQ(fake.reprocessed, 3);
+  EXPECT_EQ(fake.xmpWrites.size(), 1u);
+  EXPECT_TRUE(fake.barChecks.isEmpty());
+}
+
+// What the tune button says of an image whose balance cannot be edited on
+// the chosen page: too few colours, not RGB, or out of range.
+TEST_F(DisplayControlsTest, TuneButtonTipsNameWhyTheEditIsOff) {
+  const QString notRgb = QStringLiteral("White balance edit disabled: not an RGB image");
+  const QString byChannels = QStringLiteral("Set White Balance by channel EV coefficients");
+  struct Case {
+    const char* name;
+    int page, colours;
+    const char* description;
+    int cct, showMode;
+    QString tip;
+    bool enabled;
+    bool multipliers;  // the text shows the multipliers
+  } cases[] = {
+      {"two colours", 0, 2, "RG", 5000, 1, notRgb, false, false},
+      {"two colours, channel page", 1, 2, "RG", 5000, 1, notRgb, false, false},
+      {"four colours", 0, 4, "CMYG", 5000, 1, notRgb, false, true},
+      {"four colours, channel page", 1, 4, "CMYG", 5000, 1, byChannels, true, true},
+      {"out of range, multipliers asked", 0, 3, "RGBG", 30000, 2,
+       QStringLiteral("White balance edit disabled: white balance out of range"), false, true},
+      {"out of range", 0, 3, "RGBG", 30000, 1,
+       QStringLiteral("White balance edit disabled: white balance out of range; channel multipliers displayed"), false,
+       true},
+      {"out of range, channel page", 1, 3, "RGBG", 30000, 1, byChannels, true, true},
+      {"in range", 0, 3, "RGBG", 5000, 1, QStringLiteral("Set White Balance by Color Temperature/Tint"), true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    setPref("ManualWBEditMode", c.page);
+    setPref("WBShowMode", c.showMode);
+    fake.colourCount = c.colours;
+    fake.description = QString::fromLatin1(c.description);
+    fake.current = {4.2f, 2.0f, 2.8f, 0.0f};
+    fake.cct = c.cct;
+    fake.panelShown = true;
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], c.tip);
+    EXPECT_EQ(fake.barEnabled.value(KMO_BarControl::WBTune, true), c.enabled);
+    EXPECT_EQ(fake.actionEnabled.value(QStringLiteral("WBDialog"), false), c.enabled);
+    EXPECT_EQ(fake.panelShown, c.enabled);
+    if (c.colours <= 2) EXPECT_TRUE(fake.texts[KMO_BarControl::WBTune].isEmpty());
+    if (c.multipliers) EXPECT_EQ(fake.texts[KMO_BarControl::WBTune].count(QLatin1Char(' ')), c.colours - 1);
+  }
+}

@@ -71,7 +71,7 @@ QString KMO_FolderCopyMoveHost::xmpSidecar(const QString& path) {
 
 bool KMO_FolderCopyMoveHost::ask(kmo_cm_box, const QString& title, const QString& text) {
   const QString answer = nextAnswer(QStringLiteral("ok"));
-  questions << question_t{QStringLiteral("box"), title, text, 0, answer};
+  questions << question_t{QStringLiteral("box"), title, text, 0, answer, progressShownNow};
   return answer == QLatin1String("ok") || answer == QLatin1String("ignore");
 }
 
@@ -80,7 +80,8 @@ unsigned KMO_FolderCopyMoveHost::askOverwrite(const QString& fileName, const QSt
   const QString answer = nextAnswer(QStringLiteral("skip"));
   // The question as the box words it.
   questions << question_t{QStringLiteral("overwrite"), fileName,
-                          overwriteQuestionForm(fileName, folder, conflicts, flags).text, flags, answer};
+                          overwriteQuestionForm(fileName, folder, conflicts, flags).text, flags, answer,
+                          progressShownNow};
   unsigned word = scriptedOverwriteAnswer(answer);
   // The box offers no disabled button and no "Apply to all?" on the last file.
   if ((word & 4) && (flags & (0x40 | 0x400))) word = (word & 1) | 8;
@@ -90,7 +91,7 @@ unsigned KMO_FolderCopyMoveHost::askOverwrite(const QString& fileName, const QSt
 }
 
 void KMO_FolderCopyMoveHost::progressOpen(const QString& label, int) {
-  progressWasOpened = true;
+  progressWasOpened = progressShownNow = true;
   logLines << QStringLiteral("progress: %1").arg(label);
 }
 
@@ -101,7 +102,7 @@ bool KMO_FolderCopyMoveHost::progressCancelled() {
 kmo_undo_failure_answer KMO_FolderCopyMoveHost::askFailure(const QString& title, const QString& text,
                                                            const QString&) {
   const QString answer = nextAnswer(QStringLiteral("ignore"));
-  questions << question_t{QStringLiteral("failure"), title, text, 0, answer};
+  questions << question_t{QStringLiteral("failure"), title, text, 0, answer, progressShownNow};
   if (answer == QLatin1String("ignoreall")) return kmo_undo_failure_answer::IgnoreAll;
   if (answer == QLatin1String("stop")) return kmo_undo_failure_answer::Stop;
   return kmo_undo_failure_answer::Ignore;

@@ -23,6 +23,7 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
     QString text;
     unsigned flags = 0;
     QString answer;
+    bool overProgress = false;  // asked while the progress dialog was shown
   };
 
   // --- set by the caller ---
@@ -58,6 +59,7 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   QList<KMO_Undo_record> stored;
   QStringList summaries;
   bool progressWasOpened = false;
+  bool progressShownNow = false;
   int refreshes = 0;
 
   KMO_FolderCopyMoveHost();
@@ -90,8 +92,8 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   void progressOpen(const QString& label, int maximum) override;
   void progressValue(int) override {}
   bool progressCancelled() override;
-  void progressVisible(bool) override {}
-  void progressClose() override {}
+  void progressVisible(bool visible) override { progressShownNow = progressWasOpened && visible; }
+  void progressClose() override { progressShownNow = false; }
   kmo_undo_failure_answer askFailure(const QString& title, const QString& text, const QString& stopText) override;
   bool exists(const QString& path) override;
   bool writable(const QString& path) override;

@@ -15,6 +15,7 @@
 
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/base/launch_receiver.h"
@@ -234,6 +235,12 @@ TEST_F(LaunchReceiverTest, OfLaunchesAskingAtOnceExactlyOneGetsTheSocket) {
   EXPECT_TRUE(QFileInfo::exists(socket));
   lh::releaseSocket(second);
   EXPECT_FALSE(QFileInfo::exists(socket));
+  // A released socket is released once: again, it closes no other file.
+  EXPECT_EQ(first.fd, -1);
+  EXPECT_EQ(second.fd, -1);
+  const bool inputOpen = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
+  lh::releaseSocket(second);
+  if (inputOpen) EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1) << "standard input closed";
 }
 
 }  // namespace app_launch_handover_test

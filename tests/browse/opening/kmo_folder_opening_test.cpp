@@ -66,6 +66,19 @@ TEST_F(FolderOpening, DroppedFolderIsAskedOfTheCacheWithTheLockHeld) {
   EXPECT_EQ(model.count("clearFiles"), 1);
 }
 
+// Another folder starts without the shown folder's run of paging
+// prefetches, which would otherwise widen its thumbnail prefetch; the
+// folder already shown keeps it.
+TEST_F(FolderOpening, AnotherFolderStartsWithoutThePrefetchRun) {
+  opening.currentFolder = a;
+  opening.prefetchStreak = 7;
+  folders.openThumbnailFolder(a, KMO_FolderOrigin::FolderPanel);
+  EXPECT_EQ(opening.prefetchStreak, 7);
+  folders.openThumbnailFolder(b, KMO_FolderOrigin::FolderPanel);
+  EXPECT_EQ(opening.currentFolder, QString());
+  EXPECT_EQ(opening.prefetchStreak, 0);
+}
+
 TEST_F(FolderOpening, DroppedPathThatIsNoFolderShowsTheErrorAndFreesTheLock) {
   const QString file = temp.filePath("a/IMG_1.CR2");
   QFile raw(file);

@@ -69,6 +69,36 @@ TEST(ImageChoice, DefaultFileViewAndTheSameFileDecideTheImageShown) {
   }
 }
 
+// A first open (no image shown yet) of the same file takes the raw data
+// while "DefaultFileView" names an image, the last choice when it keeps
+// the previous one.
+TEST(ImageChoice, FirstOpenOfTheSameFileTakesTheRawDataOrTheLastChoice) {
+  struct Case {
+    const char* what;
+    int defaultView, lastChosen;
+    bool sameFile, external;
+    int expected;
+  };
+  const Case cases[] = {
+      {"reopened, a view named", 3, 2, true, true, 0},
+      {"reopened, same as previous", 0, 2, true, true, 2},
+      {"same as previous, the preview", 0, 1, false, false, 1},
+      {"same as previous, never chosen", 0, -1, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Road road;
+    road.settings.values[pref_key::DefaultFileView] = c.defaultView;
+    road.withImages(true, true, c.external);
+    road.state.currentImageIndex = -1;
+    road.state.lastChosenImageIndex = c.lastChosen;
+    if (c.sameFile) road.state.reopenPath = "/P/A.DNG";
+    EXPECT_EQ(road.choice.chooseAndShow("/p/a.dng", 0, false), -1);
+    EXPECT_EQ(road.state.currentImageIndex, c.expected);
+    EXPECT_EQ(road.state.lastChosenImageIndex, c.expected);
+  }
+}
+
 TEST(ImageChoice, RequestedIndexBeforeProcessing) {
   Road road;
   road.state.currentImageIndex = 2;

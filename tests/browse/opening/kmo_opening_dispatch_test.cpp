@@ -321,6 +321,9 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
   rig.dispatch.openFetchedFile(path, QString(), 0, 0);
 
   EXPECT_EQ(rig.caches.requestCount(), 0);
+  EXPECT_TRUE(rig.ui.calls.contains("setCurrentFolder " + QFileInfo(path).absolutePath()));
+  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarSelectionStatus"));
+  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename d.cr2"));
   EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
   EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
   EXPECT_TRUE(rig.ui.calls.contains("updateExif /shown/before.cr2"));

@@ -121,6 +121,66 @@ TEST(CullingWrite, PreferenceFieldsUrgencyAndCameraRawExposure) {
   EXPECT_NEAR(property(host.path("e.xmp"), crs_xmp_namespace_uri, "Exposure").toDouble(), 0.3, 1e-6);
 }
 
+// The fields a write completes from the preferences: the camera-raw
+// exposure against the baseline in use, the linear curve, the settings
+// text and the process version.
+TEST(CullingWrite, PreferencesCompleteTheExposureCurveAndSettingsOfAWrite) {
+  struct row_t {
+    const char* what;
+    unsigned mask;
+    float exposure;
+    int useAdobeBle, inverseBle;
+    float camera, full;
+    int toneCurve, processVersion, linearCurve;
+    float crs;  // XMP_EXPOSURE_NONE: left as it was
+    bool linear, settings;
+    int storedVersion;
+  };
+  const float none = XMP_EXPOSURE_NONE;
+  const unsigned proc = XMPF_PROCESSING | XMPF_CRS;
+  const row_t rows[] = {
+      {"full baseline", proc, 1.0f, 0, 0, -999.0f, 0.4f, 3, 1, 1, 0.6f, true, true, 1},
+      {"no camera baseline", proc, 1.0f, 0, 1, -999.0f, 0.4f, 3, 1, 1, 0.3f, true, true, 1},
+      {"camera baseline", proc, 1.0f, 0, 1, 0.5f, 0.4f, 3, 1, 1, 0.45f, true, true, 1},
+      {"own baseline wins", proc, 1.0f, 1, 1, 0.5f, 0.4f, 3, 1, 1, 0.6f, true, true, 1},
+      {"lowest exposure", proc, -12.0f, 0, 0, -999.0f, 0.5f, 3, 1, 1, -12.5f, true, true, 1},
+      {"no exposure", proc, -12.5f, 0, 0, -999.0f, 0.5f, 3, 1, 1, none, true, true, 1},
+      {"white balance", XMPF_WB | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 0, 1, 1, none, true, true, 1},
+      {"contrast", XMPF_CONTRAST | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 0, 1, 1, none, false, true, 1},
+      {"no camera raw", XMPF_PROCESSING, 1.0f, 0, 0, -999.0f, 0.0f, 3, 1, 1, 1.0f, false, true, 1},
+      {"tone curve", proc, 1.0f, 0, 0, -999.0f, 0.0f, 4, 1, 1, 1.0f, false, true, 1},
+      {"process version", proc, 1.0f, 0, 0, -999.0f, 0.0f, 3, 2, 1, 1.0f, false, true, 2},
+      {"linear off", proc, 1.0f, 0, 0, -999.0f, 0.0f, 3, 1, 0, 1.0f, false, true, 1},
+      {"rating", XMPF_RATING | XMPF_CRS, 1.0f, 0, 0, -999.0f, 0.0f, 3, -4, 1, none, false, false, 0},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "p.CR2");
+    host.prefs["UseAdobeBLE"] = r.useAdobeBle;
+    host.prefs["AdobeExposureInverseBLE"] = r.inverseBle;
+    host.prefs["ToneCurveType"] = r.toneCurve;
+    host.prefs["AdobeProcessVersion"] = r.processVersion;
+    host.prefs["AdobeXMPWriteLinearCurve"] = r.linearCurve;
+    host.prefs["XmpLabelStyle"] = 2;
+    host.cameraBaseline = r.camera;
+    host.fullBaseline = r.full;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.exposure = r.exposure;
+    data.rating = 3;
+    EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, r.mask), 1);
+    EXPECT_NEAR(data.crsExposure, r.crs, 1e-5);
+    EXPECT_EQ(data.processVersion, r.storedVersion);
+    EXPECT_EQ(data.labelStyle, 2);
+    ASSERT_EQ(host.writes.size(), 1);
+    EXPECT_EQ(bool(host.writes[0].mask & XMPF_LINEAR_CURVE), r.linear);
+    EXPECT_EQ(host.writes[0].mask & ~unsigned(XMPF_LINEAR_CURVE), r.mask);
+    EXPECT_EQ(host.writes[0].settingsString, r.settings ? QStringLiteral("BLE:0") : QString());
+  }
+}
+
 TEST(CullingWrite, SidecarOfThePairedJpegIsGuardedByTheQuestion) {
   QTemporaryDir dir;
   FakeHost host(dir.path());
@@ -179,6 +239,74 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
     host.boxes.clear();
     EXPECT_EQ(culling.setCFXMPData(jpeg, data, XMPF_RATING | XMPF_QUIET), 0);
     EXPECT_TRUE(host.boxes.isEmpty());
+  }
+}
+
+// A raw's paired JPEG takes the values too; when it cannot, the write of
+// the raw still counts and the box names the JPEG. Every write is noted
+// once notes are kept.
+TEST(CullingWrite, PairedJpegTakesTheValuesOrIsNamedInTheBox) {
+  struct row_t {
+    const char* what;
+    bool readOnly;
+    unsigned quiet;
+    int dialogs;
+    int boxes;
+    bool missing = false;
+  };
+  const row_t rows[] = {
+      {"writable", false, 0, 1, 0},
+      {"read-only", true, 0, 1, 1},
+      {"read-only, quiet", true, XMPF_QUIET, 1, 0},
+      {"read-only, no error boxes", true, 0, 0, 0},
+      {"missing", false, 0, 1, 1, true},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "P.CR2");
+    const QString jpeg = host.path("P.JPG");
+    if (!r.missing) ASSERT_FALSE(kmo::test::writeBytes(jpeg, kmo::test::jpegWithXmp()).isEmpty());
+    if (r.readOnly) QFile::setPermissions(jpeg, QFile::ReadOwner);
+    const QByteArray jpegBefore = r.missing ? QByteArray() : kmo::test::readBytes(jpeg);
+    host.pairedOf[host.rows[0]] = jpeg;
+    host.config.flags |= XMPW_WRITE_PAIRED_JPEG;
+    host.prefs["DisplayXMPErrors"] = r.dialogs;
+    KMO_Culling culling(host);
+    EXPECT_TRUE(culling.takeWriteNotes().isEmpty());
+    culling.keepWriteNotes();
+    XMPData data;
+    data.rating = 4;
+    EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_RATING | r.quiet), 1);
+    EXPECT_EQ(ratingOf(host, host.rows[0]), 4);
+    ASSERT_EQ(host.writes.size(), 1);
+    EXPECT_EQ(host.writes[0].paired, jpeg);
+    if (r.missing) {
+      EXPECT_FALSE(QFile::exists(jpeg));
+    } else if (r.readOnly) {
+      EXPECT_EQ(kmo::test::readBytes(jpeg), jpegBefore);
+    } else {
+      EXPECT_NE(kmo::test::readBytes(jpeg), jpegBefore);
+      EXPECT_TRUE(kmo::test::readBytes(jpeg).contains("Rating"));
+    }
+    ASSERT_EQ(host.boxes.size(), r.boxes);
+    if (r.boxes) {
+      EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
+      EXPECT_EQ(host.boxes[0].title, QStringLiteral("Cannot write XMP block into file"));
+      EXPECT_EQ(host.boxes[0].text, QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated: %2")
+                                        .arg(QDir::toNativeSeparators(jpeg),
+                                             r.missing ? "file is not exists or not regular file" : "file is read-only"));
+    }
+    const QList<kmo_xmp_write_note_t> notes = culling.takeWriteNotes();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].file, host.rows[0]);
+    EXPECT_EQ(notes[0].paired, jpeg);
+    EXPECT_EQ(notes[0].mask, XMPF_RATING | r.quiet);
+    EXPECT_EQ(notes[0].rating, 4);
+    EXPECT_EQ(notes[0].label, -2);
+    EXPECT_TRUE(notes[0].written);
+    EXPECT_TRUE(culling.takeWriteNotes().isEmpty());
   }
 }
 
@@ -514,6 +642,62 @@ TEST(CullingBatch, RunsTellHowManyCheckedFilesHoldTheValue) {
   EXPECT_EQ(last().settled, -1);
 }
 
+// The undo record of a batch keeps each file's own label and rating, and
+// its undo writes them back.
+TEST(CullingBatch, UndoRecordsKeepEachFilesOwnLabelAndRating) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  const int labels[] = {3, 0, 5};
+  const int ratings[] = {4, 0, -1};
+  for (int i = 0; i < 3; ++i) {
+    addImage(host, QStringLiteral("o%1.CR2").arg(i));
+    XMPData data;
+    data.label = labels[i];
+    data.rating = ratings[i];
+    ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_LABEL | XMPF_RATING, host.config,
+                           nullptr, nullptr, nullptr),
+              1);
+    host.checked << host.rows[i];
+  }
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 2, false, QString());
+  culling.batchRatingLabel(kmo_filelist_t(), 2, -2, false, QString());
+  ASSERT_EQ(host.undo.size(), 2);
+  ASSERT_EQ(host.undo[0].items.size(), 3);
+  ASSERT_EQ(host.undo[1].items.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(host.undo[0].items[i].label, labels[i]);
+    EXPECT_EQ(host.undo[1].items[i].rating, ratings[i]);
+    XMPData now;
+    host.readXMP(host.rows[i], now, XMPF_LABEL | XMPF_RATING);
+    EXPECT_EQ(now.label, 2);
+    EXPECT_EQ(now.rating, 2);
+  }
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[1]));
+  EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo[0]));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    XMPData back;
+    host.readXMP(host.rows[i], back, XMPF_LABEL | XMPF_RATING);
+    EXPECT_EQ(back.label, labels[i]);
+    EXPECT_EQ(back.rating, ratings[i]);
+  }
+
+  // A key on the shown file records its value the same way.
+  host.undo.clear();
+  host.current = host.rows[0];
+  EXPECT_TRUE(culling.writeRatingLabel(-2, 1, 0));
+  EXPECT_TRUE(culling.writeRatingLabel(5, -2, 0));
+  ASSERT_EQ(host.undo.size(), 2);
+  EXPECT_EQ(host.undo[0].type, KMO_UNDO_LABEL);
+  EXPECT_EQ(host.undo[0].items[0].path, host.rows[0]);
+  EXPECT_EQ(host.undo[0].items[0].label, 3);
+  EXPECT_EQ(host.undo[1].type, KMO_UNDO_RATING);
+  EXPECT_EQ(host.undo[1].items[0].rating, 4);
+  EXPECT_EQ(host.undo[1].flags, int(KMO_UNDO_RESTORE_CURRENT));
+}
+
 TEST(CullingBatch, LabelsAreWrittenAlwaysAndUndoKeepsForeignLabelTexts) {
   QTemporaryDir dir;
   FakeHost host(dir.path());
@@ -765,4 +949,94 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
 }
 
 }  // namespace
+// An undo record of `type` with an item for each of `paths`, its values
+// set by `set`.
+KMO_Undo_record undoRecordOver(int type, const QStringList& paths, const std::function<void(KMO_Undo_item&)>& set) {
+  KMO_Undo_record record;
+  record.type = type;
+  for (const QString& path : paths) {
+    KMO_Undo_item item;
+    item.path = path;
+    set(item);
+    record.items << item;
+  }
+  return record;
+}
+
+// Every batch warns of a write that failed, once per file until the user
+// asks not to be warned again, goes on with the next file and leaves the
+// sidecars as they were.
+TEST(CullingBatch, FailedWritesWarnUntilToldNotToAndTheRunGoesOn) {
+  const QList<QPair<const char*, std::function<void(KMO_Culling&, FakeHost&)>>> runs = {
+      {"rating undo",
+       [](KMO_Culling& c, FakeHost& h) {
+         EXPECT_TRUE(c.undoBatchLabelOrRating(
+             undoRecordOver(KMO_UNDO_RATING, h.rows, [](KMO_Undo_item& item) { item.rating = 5; })));
+       }},
+      {"rotation", [](KMO_Culling& c, FakeHost&) { c.batchRotate(kmo_filelist_t(), 1, QString()); }},
+      {"title", [](KMO_Culling& c, FakeHost&) { c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "new", QString()); }},
+      {"title undo",
+       [](KMO_Culling& c, FakeHost& h) {
+         EXPECT_TRUE(c.undoBatchIPTC(
+             undoRecordOver(KMO_UNDO_TITLE, h.rows, [](KMO_Undo_item& item) { item.title = "older"; })));
+       }},
+  };
+  for (const auto& run : runs) {
+    for (const bool stopWarnings : {false, true}) {
+      SCOPED_TRACE(testing::Message() << run.first << (stopWarnings ? ", not again" : ""));
+      QTemporaryDir dir;
+      FakeHost host(dir.path());
+      for (const char* name : {"a.CR2", "b.CR2", "c.CR2"}) {
+        addImage(host, name, 2);
+        host.checked << host.rows.last();
+      }
+      const QMap<QString, QByteArray> before = sha256Table(dir.path());
+      for (const QFileInfo& info : QDir(dir.path()).entryInfoList(QDir::Files))
+        QFile::setPermissions(info.filePath(), QFile::ReadOwner);
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+      if (stopWarnings) host.boxAnswers = {true};
+      KMO_Culling culling(host);
+      run.second(culling, host);
+      QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      EXPECT_EQ(host.writes.size(), 3);
+      EXPECT_EQ(sha256Table(dir.path()), before);
+      ASSERT_EQ(host.boxes.size(), stopWarnings ? 1 : 3);
+      for (const box_call_t& box : host.boxes) {
+        EXPECT_EQ(box.kind, kmo_culling_box::XMPWarning);
+        EXPECT_EQ(box.title, QStringLiteral("Cannot write to XMP file"));
+      }
+      EXPECT_TRUE(host.boxes[0].text.contains(QStringLiteral("<b>%1</b>").arg(QDir::toNativeSeparators(host.rows[0]))));
+      EXPECT_EQ(host.lockTaken, host.lockReleased);
+    }
+  }
+}
+
+// The undo of a title reads the values of a file the list no longer holds
+// from the file itself: one already back at the old title is left alone.
+TEST(CullingTitles, UndoOfAnUnlistedFileReadsItsValuesFromTheFile) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  addImage(host, "u.CR2");
+  addImage(host, "v.CR2");
+  for (const QString& row : host.rows) {
+    XMPData data;
+    data.title = row.endsWith("u.CR2") ? QStringLiteral("new") : QStringLiteral("older");
+    data.description = QStringLiteral("kept");
+    ASSERT_EQ(writeXMPData(row, QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config, nullptr,
+                           nullptr, nullptr),
+              1);
+  }
+  const KMO_Undo_record record =
+      undoRecordOver(KMO_UNDO_TITLE, host.rows, [](KMO_Undo_item& item) { item.title = "older"; });
+  const QStringList listed = host.rows;
+  host.rows.clear();
+  KMO_Culling culling(host);
+  EXPECT_TRUE(culling.undoBatchIPTC(record));
+  ASSERT_EQ(host.writes.size(), 1);
+  EXPECT_EQ(host.writes[0].path, listed[0]);
+  EXPECT_EQ(textOf(host, listed[0], XMPF_TITLE), "older");
+  EXPECT_EQ(textOf(host, listed[0], XMPF_DESCRIPTION), "kept");
+  EXPECT_TRUE(host.boxes.isEmpty());
+}
+
 }  // namespace xmp_kmo_culling_test

@@ -34,11 +34,12 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
   bool disabled = false;
   int lastValue = -1;
   QList<bool> monitor;
+  QList<bool> eventPasses;
 
   int pref(const char* key) override { return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0; }
   void log(const QString&) override {}
   qint64 nowMs() override { return clock_ += clockStep; }
-  void processEvents(bool) override {}
+  void processEvents(bool all) override { eventPasses << all; }
   QString workingFolder() override { return folder; }
   QString trashFolderName() override { return name; }
   QMap<QString, int> census(const QStringList& names) override { return {{"Other file", int(names.size())}}; }
@@ -172,6 +173,28 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   runClearRejected(few);
   EXPECT_TRUE(few.progress.isEmpty());
   EXPECT_TRUE(entries(rejected).isEmpty());
+}
+
+// The deleting lets the interface breathe every 100 ms, not at every file.
+TEST(ClearRejected, EventsArePassedEveryHundredMilliseconds) {
+  struct Case {
+    qint64 step;
+    int passes;
+  } cases[] = {{1, 0}, {50, 2}, {99, 2}, {100, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    QTemporaryDir dir;
+    const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+    ASSERT_TRUE(QDir().mkpath(rejected));
+    for (int i = 0; i < 5; ++i) write(rejected + QStringLiteral("/IMG_%1.NEF").arg(i), "x");
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.clockStep = c.step;
+    runClearRejected(host);
+    EXPECT_TRUE(entries(rejected).isEmpty());
+    EXPECT_EQ(host.eventPasses.size(), c.passes);
+    EXPECT_FALSE(host.eventPasses.contains(true));  // no progress dialog to keep up
+  }
 }
 
 }  // namespace

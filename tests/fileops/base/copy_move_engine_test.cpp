@@ -114,6 +114,43 @@ TEST(CopyMoveEngine, CopyIntoTheSourceFolderOffersAutoResolveOnly) {
   EXPECT_EQ(f.host.stored.first().items.size(), 1);
 }
 
+// A question asked during a long run is never hidden behind the progress
+// dialog: the dialog steps aside for it and comes back after, for the name
+// conflict, for the conflict automatic renaming could not resolve and for
+// a failed group.
+TEST(CopyMoveEngine, QuestionsOfALongRunAreAskedWithTheProgressDialogAside) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2", "IMG_4.CR2", "IMG_5.CR2"});
+  f.checkAll();
+  f.host.clockStepMs = 400;  // the progress dialog opens at the second file
+  f.dst.add("IMG_2.CR2", "old two");
+  f.dst.add("IMG_3.CR2", "old three");
+  failGroup(f.host, "IMG_4.CR2", EIO, QString());
+  // Whether the dialog is shown again when each group goes.
+  QList<bool> shownAtTransfer;
+  const auto transfer = f.host.transfer;
+  f.host.transfer = [&](const QList<KMO_Undo_filePair>& pairs, const QString& dest, bool move, unsigned answer,
+                        bool verify, bool allowLocked, int* error) {
+    shownAtTransfer << f.host.progressShownNow;
+    return transfer(pairs, dest, move, answer, verify, allowLocked, error);
+  };
+  f.host.answers = QStringList({"skip", "auto", "ignore"});
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_no_confirm);
+  // IMG_1, IMG_3 renamed, IMG_4 failing, IMG_5
+  EXPECT_EQ(shownAtTransfer, (QList<bool>{false, true, true, true}));
+  EXPECT_EQ(entries(f.dst.path()),
+            QStringList({"IMG_1.CR2", "IMG_2.CR2", "IMG_3-(1).CR2", "IMG_3.CR2", "IMG_5.CR2"}));
+  ASSERT_TRUE(f.host.progressWasOpened);
+  ASSERT_GE(f.host.questions.size(), 3);
+  for (const auto& q : f.host.questions) {
+    SCOPED_TRACE((q.kind + ": " + q.title).toStdString());
+    EXPECT_FALSE(q.overProgress);
+  }
+  EXPECT_EQ(f.host.questions.at(0).kind, QStringLiteral("overwrite"));
+  EXPECT_EQ(f.host.questions.at(1).kind, QStringLiteral("overwrite"));
+  EXPECT_EQ(f.questionsTitled("File copy error"), 1);
+  EXPECT_FALSE(f.host.progressShownNow);  // closed at the end
+}
+
 TEST(CopyMoveEngine, RememberedReplaceAsksAgainForAReadOnlyDestination) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
   f.checkAll();

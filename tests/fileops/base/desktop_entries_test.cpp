@@ -47,6 +47,27 @@ TEST(DesktopEntry, ReadsItsOwnGroupAndSkipsTranslationsCommentsAndOtherGroups) {
   EXPECT_FALSE(kmo_parseDesktopEntry(QByteArray(), none));
 }
 
+// The escapes of a value are undone in plain values and in list parts;
+// unknown ones and a backslash at the end keep their characters.
+TEST(DesktopEntry, ValueEscapesAreUndone) {
+  struct Case {
+    const char* raw;
+    const char* value;
+  } cases[] = {
+      {"My\\sEditor", "My Editor"},   {"two\\nlines", "two\nlines"}, {"a\\tb", "a\tb"},
+      {"a\\rb", "a\rb"},              {"back\\\\slash", "back\\slash"}, {"odd\\q", "odd\\q"},
+      {"end\\", "end\\"},             {"\\s\\s", "  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    kmo_desktop_entry_t e;
+    ASSERT_TRUE(kmo_parseDesktopEntry(QByteArray("[Desktop Entry]\nName=") + c.raw + "\nCategories=x;" + c.raw + "\n",
+                                      e));
+    EXPECT_EQ(e.name, QString::fromUtf8(c.value));
+    EXPECT_EQ(e.categories, (QStringList{"x", QString::fromUtf8(c.value)}));
+  }
+}
+
 TEST(DesktopEntry, CommandLinesSplitAtBlanksOutsideQuotesWithoutFieldCodes) {
   struct Case {
     const char* exec;

@@ -1,6 +1,7 @@
 #include "folders/base/linux_volumes.h"
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "folders/base/kmo_volumeinfo.h"
@@ -84,6 +85,20 @@ TEST_F(LinuxVolumesTest, AFolderBelongsToTheNearestMountAboveIt) {
   EXPECT_EQ(volumes.volumeOf(home.path()), "/");
   EXPECT_EQ(volumes.volumeOf("/mnt/share"), "/mnt/share");
   EXPECT_EQ(volumes.volumeOf("/no/such/folder"), QString());
+}
+
+// Only a listed volume can be ejected: any other path is refused before
+// anything is asked of the system.
+TEST_F(LinuxVolumesTest, EjectRefusesAPathThatIsNoMountedVolume) {
+  const KMO_LinuxVolumes volumes(fake.places());
+  for (const QString& path : {QStringLiteral("/nowhere"), QStringLiteral("/media/kmo"), QString()}) {
+    SCOPED_TRACE(path.toStdString());
+    int code = 0;
+    QString text;
+    EXPECT_FALSE(volumes.eject(path, code, text));
+    EXPECT_EQ(code, EINVAL);
+    EXPECT_EQ(text, QStringLiteral("%1 is not a mounted volume").arg(path));
+  }
 }
 
 TEST(VolumeInfo, RootFlagComparesAbsolutePaths) {

@@ -58,6 +58,8 @@ class FakeCullingHost : public KMO_CullingHost {
   QList<KMO_Undo_record> undo;
   struct write_call_t {
     QString path, paired, other;
+    unsigned mask = 0;
+    QString settingsString;
   };
   QList<write_call_t> writes;
   QHash<QString, QString> pairedOf;
@@ -82,6 +84,9 @@ class FakeCullingHost : public KMO_CullingHost {
   QHash<QString, int> ownOrientation;
   int beeps = 0;
   QString shownTitle;
+  // The camera's baseline exposure (-999: none) and the full one in use.
+  float cameraBaseline = -999.0f;
+  float fullBaseline = 0.0f;
 
   QString path(const QString& name) const { return QDir(folder_).filePath(name); }
 
@@ -91,12 +96,12 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   KMO_XMPWConfig& xmpConfig() override { return config; }
   QString makeXMPSettingsString() override { return QStringLiteral("BLE:0"); }
-  float baselineExposure() override { return -999.0f; }
-  float fullBLE() override { return 0.0f; }
+  float baselineExposure() override { return cameraBaseline; }
+  float fullBLE() override { return fullBaseline; }
   void log(const QString&) override {}
   int writeXMP(const QString& p, const QString& paired, const QString& other, XMPData& data, unsigned mask,
                const KMO_XMPWConfig& cfg, int* pairedResult, int* writeError) override {
-    writes << write_call_t{p, paired, other};
+    writes << write_call_t{p, paired, other, mask, cfg.settingsString};
     clock += writeCostMs;
     return writeXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult,
                         writeError);
