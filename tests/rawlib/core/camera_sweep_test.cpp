@@ -1,0 +1,181 @@
+// Every camera the colour tables are made for, as its files name it, through
+// the completion of identification and opening's corrections: the maker
+// rules of fine-tuning (over the raw sizes, file sizes and model IDs those
+// rules single out), normalisation of the names, body, format and mount,
+// the colour rows, levels and sizes. Each camera's outcomes are digested
+// against camera_sweep_snapshots.txt, so a change to one maker's rule shows
+// as the cameras whose outcome moved.
+//
+// After an intended change, KMO_WRITE_CAMERA_SWEEP=<file> writes the new
+// reference; the differences are read before it replaces the old one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+
+namespace rawlib_camera_sweep_test {
+
+namespace {
+
+struct table_camera_t {
+  const char* make;
+  const char* model;
+  unsigned long long model_id;
+  int maker;
+  const char* prefix;
+  const char* title;
+};
+#include "tests/rawlib/core/camera_table_cameras.inc"
+
+// Raw widths and heights the maker rules compare with, and a plain frame.
+const unsigned kRawSides[] = {1316, 2064, 2116, 2568, 2624, 2944, 3014, 3136, 3171, 3264, 3279, 3344,
+                              3568, 3665, 3714, 3872, 3880, 3888, 3936, 4032, 4096, 4704, 4816, 4864,
+                              5204, 5600, 5632, 5664, 6496, 7200, 7392};
+// File sizes the rules single out.
+const long long kFileSizes[] = {1581060, 2940928, 4771840, 4775936, 5869568, 6291456};
+
+// 64-bit FNV-1a over everything a camera's cases leave.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <typename T>
+  void of(const T& v) {
+    add(&v, sizeof v);
+  }
+  void text(const char* s) { add(s, strnlen(s, 64)); }
+  std::string hex() const {
+    char out[17];
+    snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
+    return out;
+  }
+};
+
+struct Sweep {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(4096, 0);
+  Corvid_buffer_datastream stream{bytes.data(), bytes.size()};
+  std::unique_ptr<Corvid> c = std::make_unique<Corvid>(2);
+  ~Sweep() { c->internal_data.input = nullptr; }
+
+  // One file of the camera: its names, model ID and raw frame; the outcome
+  // of identification's completion and opening's corrections goes into d.
+  void run(const table_camera_t& cam, unsigned rw, unsigned rh, long long size_key, long long fsize,
+           Digest& d) {
+    Corvid& k = *c;
+    k.recycle();
+    k.internal_data.input = &stream;
+    int error = 0;
+    try {
+      k.identify_reset();
+      corvid_identity_t& I = k.imgdata.identity;
+      snprintf(I.make, sizeof I.make, "%s", cam.make);
+      snprintf(I.model, sizeof I.model, "%s", cam.model);
+      k.imgdata.makernotes.unique_camera_id = cam.model_id;
+      k.imgdata.makernotes.canon.model_id = (unsigned)cam.model_id;
+      k.imgdata.sizes.raw_width = (unsigned short)rw;
+      k.imgdata.sizes.raw_height = (unsigned short)rh;
+      k.unpacker_data.sample_bits = 12;
+      k.unpacker_data.raw_samples = 1;
+      k.unpacker_data.data_offset = 512;
+      k.unpacker_data.data_size = (unsigned)(fsize > 512 ? fsize - 512 : 0);
+      k.load_raw = &Corvid::unpacked_load_raw;
+      k.identify_names();
+      char head[64] = {};
+      k.identify_complete(head, size_key, fsize);
+      d.of(I.raw_count);
+      if (I.raw_count) d.of(k.open_fixes_after_identify());
+    } catch (Corvid_exceptions kind) {
+      error = kind;
+    }
+    d.of(error);
+    const corvid_data_t& D = k.imgdata;
+    const corvid_identity_t& I = D.identity;
+    d.text(I.make), d.text(I.model), d.text(I.normalized_make), d.text(I.normalized_model);
+    d.of(I.maker_index), d.of(I.colors), d.of(I.filters), d.of(I.raw_count), d.of(I.xtrans);
+    d.add(I.color_desc, sizeof I.color_desc);
+    const corvid_image_sizes_t& S = D.sizes;
+    d.of(S.raw_height), d.of(S.raw_width), d.of(S.height), d.of(S.width), d.of(S.top_margin);
+    d.of(S.left_margin), d.of(S.image_height), d.of(S.image_width), d.of(S.raw_pitch);
+    d.of(S.pixel_aspect), d.of(S.flip), d.of(S.masked_areas), d.of(S.raw_aspect);
+    for (const corvid_raw_inset_crop_t& crop : S.raw_inset_crops)
+      d.of(crop.left), d.of(crop.top), d.of(crop.width), d.of(crop.height);
+    const corvid_colordata_t& C = D.color;
+    d.of(C.black), d.of(C.maximum), d.of(C.linear_maximum), d.of(C.black_table);
+    d.of(C.camera_multipliers), d.of(C.pre_multipliers), d.of(C.camera_matrix);
+    d.of(C.rgb_from_camera), d.of(C.camera_from_xyz), d.of(C.flash_used);
+    for (size_t i = 0; i < 0x10000; i += 251) d.of(C.curve[i]);
+    d.of(D.lens.makernotes.camera_format), d.of(D.lens.makernotes.camera_mount);
+    d.of(D.lens.makernotes.lens_format), d.of(D.lens.makernotes.lens_mount);
+    d.text(D.lens.makernotes.body);
+    const unpacker_data_t& U = k.unpacker_data;
+    d.of(U.byte_order), d.of(U.data_offset), d.of(U.data_size), d.of(U.meta_offset), d.of(U.meta_length);
+    d.of(U.thumb_offset), d.of(U.thumb_length), d.of(U.fuji_layout), d.of(U.raw_samples);
+    d.of(U.sample_bits), d.of(U.compression), d.of(U.load_flags), d.of(U.tile_width), d.of(U.tile_length);
+    d.of(U.pana_encoding), d.of(U.pana_bits);
+    d.of(k.internal_output_params.fuji_width), d.of(k.internal_output_params.zero_is_bad);
+    d.of(k.loader_id());
+  }
+};
+
+std::map<std::string, std::string> sweep() {
+  std::map<std::string, std::string> out;
+  Sweep s;
+  for (const table_camera_t& cam : kTableCameras) {
+    Digest d;
+    s.run(cam, 4000, 3000, 0, 2 << 20, d);
+    for (unsigned side : kRawSides) {
+      s.run(cam, side, 3000, 0, 2 << 20, d);
+      s.run(cam, 4000, side, 0, 2 << 20, d);
+    }
+    for (long long fsize : kFileSizes) s.run(cam, 2048, 1536, fsize, fsize, d);
+    std::string key = std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id);
+    std::string& slot = out[key];
+    slot = slot.empty() ? d.hex() : slot + "," + d.hex();
+  }
+  return out;
+}
+
+std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/camera_sweep_snapshots.txt"; }
+
+TEST(CameraSweep, EveryTableCameraCompletesAsTheReferenceSays) {
+  const std::map<std::string, std::string> now = sweep();
+  if (const char* file = std::getenv("KMO_WRITE_CAMERA_SWEEP")) {
+    std::ofstream o(file);
+    for (const auto& [camera, digest] : now) o << camera << '\t' << digest << '\n';
+    GTEST_SKIP() << "reference written to " << file;
+  }
+  std::map<std::string, std::string> ref;
+  std::ifstream in(referencePath());
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) ref[line.substr(0, tab)] = line.substr(tab + 1);
+  }
+  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
+  EXPECT_EQ(now.size(), ref.size());
+  int differ = 0;
+  for (const auto& [camera, digest] : now) {
+    const auto r = ref.find(camera);
+    if (r == ref.end()) {
+      ADD_FAILURE() << camera << " has no reference";
+    } else if (r->second != digest && ++differ <= 20) {
+      ADD_FAILURE() << camera << " completes otherwise than the reference";
+    }
+  }
+  EXPECT_EQ(differ, 0) << "cameras whose outcome moved";
+}
+
+}  // namespace
+
+}  // namespace rawlib_camera_sweep_test
