@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -37,9 +38,16 @@ struct table_camera_t {
 #include "tests/rawlib/core/camera_table_cameras.inc"
 
 // Raw widths and heights the maker rules compare with, and a plain frame.
-const unsigned kRawSides[] = {1316, 2064, 2116, 2568, 2624, 2944, 3014, 3136, 3171, 3264, 3279, 3344,
-                              3568, 3665, 3714, 3872, 3880, 3888, 3936, 4032, 4096, 4704, 4816, 4864,
-                              5204, 5600, 5632, 5664, 6496, 7200, 7392};
+const unsigned kRawSides[] = {
+    1316, 2064, 2116, 2304, 2568, 2624, 2944, 3014, 3072, 3136, 3171, 3264, 3279, 3328, 3344,
+    3568, 3584, 3664, 3665, 3714, 3872, 3880, 3888, 3936, 3968, 3984, 4032, 4080, 4096, 4100,
+    4288, 4600, 4608, 4704, 4736, 4816, 4864, 4928, 4992, 5120, 5204, 5504, 5600, 5632, 5664,
+    6048, 6144, 6160, 6304, 6336, 6384, 6496, 6656, 6912, 7040, 7168, 7200, 7392, 7872, 8000,
+    8180, 8200, 8472, 8672, 8704, 9216, 9280, 9600, 9696, 9728, 10400, 11808};
+// Fujifilm's rules also go by the RAF data format and the crop mode.
+const unsigned kFujiSides[] = {2304, 2944, 3328, 3664, 4096, 4992, 5120, 5504, 6048,
+                               6160, 6336, 6384, 6912, 7872, 8472, 9216, 9696, 11808};
+const unsigned kFujiFormatsAndCrops[][2] = {{0, 0}, {0x1000, 0}, {0x300, 0}, {0x300, 1}, {0x300, 2}, {0x300, 4}};
 // File sizes the rules single out.
 const long long kFileSizes[] = {1581060, 2940928, 4771840, 4775936, 5869568, 6291456};
 
@@ -71,7 +79,7 @@ struct Sweep {
   // One file of the camera: its names, model ID and raw frame; the outcome
   // of identification's completion and opening's corrections goes into d.
   void run(const table_camera_t& cam, unsigned rw, unsigned rh, long long size_key, long long fsize,
-           Digest& d) {
+           Digest& d, unsigned fuji_format = 0, unsigned fuji_crop = 0) {
     Corvid& k = *c;
     k.recycle();
     k.internal_data.input = &stream;
@@ -83,6 +91,9 @@ struct Sweep {
       snprintf(I.model, sizeof I.model, "%s", cam.model);
       k.imgdata.makernotes.unique_camera_id = cam.model_id;
       k.imgdata.makernotes.canon.model_id = (unsigned)cam.model_id;
+      k.imgdata.makernotes.fuji.raf_data_format = fuji_format;
+      k.imgdata.makernotes.fuji.crop_mode = (decltype(k.imgdata.makernotes.fuji.crop_mode))fuji_crop;
+      k.imgdata.sizes.raw_inset_crops[0] = {8, 4, (unsigned short)(rw - 16), (unsigned short)(rh - 8)};
       k.imgdata.sizes.raw_width = (unsigned short)rw;
       k.imgdata.sizes.raw_height = (unsigned short)rh;
       k.unpacker_data.sample_bits = 12;
@@ -139,6 +150,9 @@ std::map<std::string, std::string> sweep() {
       s.run(cam, 4000, side, 0, 2 << 20, d);
     }
     for (long long fsize : kFileSizes) s.run(cam, 2048, 1536, fsize, fsize, d);
+    if (!strcasecmp(cam.make, "FUJIFILM"))
+      for (unsigned side : kFujiSides)
+        for (const auto& fc : kFujiFormatsAndCrops) s.run(cam, side, 4000, 0, 2 << 20, d, fc[0], fc[1]);
     std::string key = std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id);
     std::string& slot = out[key];
     slot = slot.empty() ? d.hex() : slot + "," + d.hex();
