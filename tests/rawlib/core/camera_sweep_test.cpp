@@ -6,8 +6,9 @@
 // against camera_sweep_snapshots.txt, so a change to one maker's rule shows
 // as the cameras whose outcome moved.
 //
-// After an intended change, KMO_WRITE_CAMERA_SWEEP=<file> writes the new
-// reference; the differences are read before it replaces the old one.
+// After an intended change, KMO_WRITE_CAMERA_SWEEP=<file> with every share
+// run writes the new reference lines (sorted, they are the reference); the
+// differences are read before it replaces the old one.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,12 +16,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <strings.h>
 #include <vector>
 
+#include "rawlib/core/fine_tune_tables.h"
 #include "rawlib/corvid.h"
 
 namespace rawlib_camera_sweep_test {
@@ -48,6 +52,9 @@ const unsigned kRawSides[] = {
 const unsigned kFujiSides[] = {2304, 2944, 3328, 3664, 4096, 4992, 5120, 5504, 6048,
                                6160, 6336, 6384, 6912, 7872, 8472, 9216, 9696, 11808};
 const unsigned kFujiFormatsAndCrops[][2] = {{0, 0}, {0x1000, 0}, {0x300, 0}, {0x300, 1}, {0x300, 2}, {0x300, 4}};
+// Olympus bodies by the camera type of their maker notes.
+const char* const kOlympusTypes[] = {"",      "277XS", "1404D", "4000S", "1234D", "2754D",
+                                     "6854D", "3954D", "3064D", "5064D", "3000S"};
 // File sizes the rules single out.
 const long long kFileSizes[] = {1581060, 2940928, 4771840, 4775936, 5869568, 6291456};
 
@@ -79,7 +86,7 @@ struct Sweep {
   // One file of the camera: its names, model ID and raw frame; the outcome
   // of identification's completion and opening's corrections goes into d.
   void run(const table_camera_t& cam, unsigned rw, unsigned rh, long long size_key, long long fsize,
-           Digest& d, unsigned fuji_format = 0, unsigned fuji_crop = 0) {
+           Digest& d, const std::function<void(Corvid&)>& notes = {}) {
     Corvid& k = *c;
     k.recycle();
     k.internal_data.input = &stream;
@@ -91,8 +98,6 @@ struct Sweep {
       snprintf(I.model, sizeof I.model, "%s", cam.model);
       k.imgdata.makernotes.unique_camera_id = cam.model_id;
       k.imgdata.makernotes.canon.model_id = (unsigned)cam.model_id;
-      k.imgdata.makernotes.fuji.raf_data_format = fuji_format;
-      k.imgdata.makernotes.fuji.crop_mode = (decltype(k.imgdata.makernotes.fuji.crop_mode))fuji_crop;
       k.imgdata.sizes.raw_inset_crops[0] = {8, 4, (unsigned short)(rw - 16), (unsigned short)(rh - 8)};
       k.imgdata.sizes.raw_width = (unsigned short)rw;
       k.imgdata.sizes.raw_height = (unsigned short)rh;
@@ -101,6 +106,7 @@ struct Sweep {
       k.unpacker_data.data_offset = 512;
       k.unpacker_data.data_size = (unsigned)(fsize > 512 ? fsize - 512 : 0);
       k.load_raw = &Corvid::unpacked_load_raw;
+      if (notes) notes(k);
       k.identify_names();
       char head[64] = {};
       k.identify_complete(head, size_key, fsize);
@@ -139,10 +145,16 @@ struct Sweep {
   }
 };
 
-std::map<std::string, std::string> sweep() {
+// The cameras in kParts shares, so that the shares run side by side; the
+// Pentax model IDs go with the last.
+constexpr size_t kParts = 4;
+
+std::map<std::string, std::string> sweep(size_t part) {
   std::map<std::string, std::string> out;
   Sweep s;
-  for (const table_camera_t& cam : kTableCameras) {
+  const size_t n = std::size(kTableCameras);
+  for (size_t i = n * part / kParts; i < n * (part + 1) / kParts; ++i) {
+    const table_camera_t& cam = kTableCameras[i];
     Digest d;
     s.run(cam, 4000, 3000, 0, 2 << 20, d);
     for (unsigned side : kRawSides) {
@@ -152,23 +164,55 @@ std::map<std::string, std::string> sweep() {
     for (long long fsize : kFileSizes) s.run(cam, 2048, 1536, fsize, fsize, d);
     if (!strcasecmp(cam.make, "FUJIFILM"))
       for (unsigned side : kFujiSides)
-        for (const auto& fc : kFujiFormatsAndCrops) s.run(cam, side, 4000, 0, 2 << 20, d, fc[0], fc[1]);
+        for (const auto& fc : kFujiFormatsAndCrops)
+          s.run(cam, side, 4000, 0, 2 << 20, d, [&fc](Corvid& k) {
+            k.imgdata.makernotes.fuji.raf_data_format = fc[0];
+            k.imgdata.makernotes.fuji.crop_mode = (unsigned short)fc[1];
+          });
+    if (!strncasecmp(cam.make, "OLYMPUS", 7) || !strncasecmp(cam.make, "OM Digital", 10))
+      for (const char* type : kOlympusTypes)
+        for (unsigned width : {4000u, 4080u, 4100u, 8180u, 8200u, 9280u, 10400u})
+          for (int bits : {12, 14})
+            s.run(cam, width, 3000, 0, 12 << 20, d, [type, bits](Corvid& k) {
+              snprintf(k.imgdata.makernotes.olympus.camera_type2, sizeof k.imgdata.makernotes.olympus.camera_type2,
+                       "%s", type);
+              k.unpacker_data.sample_bits = bits;
+              k.imgdata.color.black = 64;
+              k.imgdata.color.black_table[0] = 16;
+              k.imgdata.color.linear_maximum[0] = 1000;
+            });
+    if (!strcasecmp(cam.make, "Panasonic"))
+      for (const auto& row : kPanasonicSizes)
+        for (unsigned cfa = 0; cfa <= 4; ++cfa)
+          s.run(cam, (unsigned)row[0], (unsigned)row[1], 0, 2 << 20, d, [cfa](Corvid& k) {
+            k.imgdata.makernotes.panasonic.cfa = cfa;
+            k.imgdata.makernotes.panasonic.bit_depth = 12 + cfa % 3;
+          });
     std::string key = std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id);
     std::string& slot = out[key];
     slot = slot.empty() ? d.hex() : slot + "," + d.hex();
+  }
+  if (part + 1 < kParts) return out;
+  // Pentax bodies go by the model ID of their maker notes.
+  std::vector<unsigned> ids = {76145, 76180, 76230, 76450, 77970, 78400};
+  std::vector<unsigned> widths(std::begin(kRawSides), std::end(kRawSides));
+  for (int i = 0; i < kPentaxCropCount; ++i) {
+    ids.push_back(kPentaxCrops[i].model_id);
+    const int w = kPentaxCrops[i].width;
+    if (w) widths.push_back(w > 0 ? (unsigned)w : (unsigned)(-w + 1));
+  }
+  for (unsigned id : ids) {
+    const table_camera_t cam{"PENTAX", "PENTAX K-5", id, 0, nullptr, nullptr};
+    Digest d;
+    for (unsigned w : widths) s.run(cam, w, 4000, 0, 2 << 20, d);
+    out["PENTAX|id " + std::to_string(id)] = d.hex();
   }
   return out;
 }
 
 std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/camera_sweep_snapshots.txt"; }
 
-TEST(CameraSweep, EveryTableCameraCompletesAsTheReferenceSays) {
-  const std::map<std::string, std::string> now = sweep();
-  if (const char* file = std::getenv("KMO_WRITE_CAMERA_SWEEP")) {
-    std::ofstream o(file);
-    for (const auto& [camera, digest] : now) o << camera << '\t' << digest << '\n';
-    GTEST_SKIP() << "reference written to " << file;
-  }
+std::map<std::string, std::string> readReference() {
   std::map<std::string, std::string> ref;
   std::ifstream in(referencePath());
   std::string line;
@@ -176,8 +220,22 @@ TEST(CameraSweep, EveryTableCameraCompletesAsTheReferenceSays) {
     const size_t tab = line.find('\t');
     if (tab != std::string::npos) ref[line.substr(0, tab)] = line.substr(tab + 1);
   }
+  return ref;
+}
+
+class CameraSweep : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CameraSweep, TableCamerasCompleteAsTheReferenceSays) {
+  const std::map<std::string, std::string> now = sweep(GetParam());
+  ASSERT_FALSE(now.empty());
+  if (const char* file = std::getenv("KMO_WRITE_CAMERA_SWEEP")) {
+    // Every share adds its lines; the file is sorted before use.
+    std::ofstream o(file, GetParam() ? std::ios::app : std::ios::trunc);
+    for (const auto& [camera, digest] : now) o << camera << '\t' << digest << '\n';
+    GTEST_SKIP() << "reference lines written to " << file;
+  }
+  const std::map<std::string, std::string> ref = readReference();
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  EXPECT_EQ(now.size(), ref.size());
   int differ = 0;
   for (const auto& [camera, digest] : now) {
     const auto r = ref.find(camera);
@@ -189,6 +247,8 @@ TEST(CameraSweep, EveryTableCameraCompletesAsTheReferenceSays) {
   }
   EXPECT_EQ(differ, 0) << "cameras whose outcome moved";
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, CameraSweep, ::testing::Range<size_t>(0, kParts));
 
 }  // namespace
 
