@@ -1,4 +1,5 @@
-// Every camera the colour tables are made for, as its files name it, through
+// Every camera the colour tables are made for, as its files name it, and
+// every camera of the supported list, through
 // the completion of identification and opening's corrections: the maker
 // rules of fine-tuning (over the raw sizes, file sizes and model IDs those
 // rules single out), normalisation of the names, body, format and mount,
@@ -24,6 +25,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "rawlib/core/camera_tables.h"
 #include "rawlib/core/fine_tune_tables.h"
 #include "rawlib/corvid.h"
 
@@ -147,14 +149,44 @@ struct Sweep {
 
 // The cameras in kParts shares, so that the shares run side by side; the
 // Pentax model IDs go with the last.
-constexpr size_t kParts = 4;
+constexpr size_t kParts = 6;
+
+// The cameras of the colour tables as their files name them, then every
+// camera of the supported list, its maker's name split from the model.
+struct Camera {
+  table_camera_t cam;
+  std::string key;
+  std::string make, model;  // the list's names, owned here
+};
+
+std::vector<Camera> cameras() {
+  std::vector<Camera> out;
+  for (const table_camera_t& cam : kTableCameras)
+    out.push_back({cam, std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id), {}, {}});
+  for (size_t i = 0; i < _camera_list_count && _camera_list[i]; ++i) {
+    const std::string name = _camera_list[i];
+    size_t split = name.find(' ');
+    for (size_t m = 0; m < _maker_table_count; ++m) {
+      const size_t n = strlen(_maker_table[m].name);
+      if (n > 0 && name.size() > n && name[n] == ' ' && !strncasecmp(name.c_str(), _maker_table[m].name, n) &&
+          (split == std::string::npos || n > split))
+        split = n;
+    }
+    if (split == std::string::npos) continue;
+    out.push_back({{}, "list|" + name, name.substr(0, split), name.substr(split + 1)});
+  }
+  for (Camera& c : out)
+    if (!c.make.empty()) c.cam = {c.make.c_str(), c.model.c_str(), 0, 0, nullptr, nullptr};
+  return out;
+}
 
 std::map<std::string, std::string> sweep(size_t part) {
   std::map<std::string, std::string> out;
   Sweep s;
-  const size_t n = std::size(kTableCameras);
+  const std::vector<Camera> all = cameras();
+  const size_t n = all.size();
   for (size_t i = n * part / kParts; i < n * (part + 1) / kParts; ++i) {
-    const table_camera_t& cam = kTableCameras[i];
+    const table_camera_t& cam = all[i].cam;
     Digest d;
     s.run(cam, 4000, 3000, 0, 2 << 20, d);
     for (unsigned side : kRawSides) {
@@ -188,8 +220,8 @@ std::map<std::string, std::string> sweep(size_t part) {
             k.imgdata.makernotes.panasonic.cfa = cfa;
             k.imgdata.makernotes.panasonic.bit_depth = 12 + cfa % 3;
           });
-    std::string key = std::string(cam.make) + "|" + cam.model + "|" + std::to_string(cam.model_id);
-    std::string& slot = out[key];
+    s.run(cam, 2048, 1536, 0, 60000, d);
+    std::string& slot = out[all[i].key];
     slot = slot.empty() ? d.hex() : slot + "," + d.hex();
   }
   if (part + 1 < kParts) return out;
