@@ -214,6 +214,29 @@ std::map<std::string, std::string> sweep(size_t part) {
               k.imgdata.color.linear_maximum[0] = 1000;
             });
     if (!strcasecmp(cam.make, "Panasonic"))
+      for (unsigned encoding : {6u, 7u, 8u})
+        for (unsigned divisor : {9u, 10u, 11u, 14u})
+          for (bool fits : {true, false})
+            s.run(cam, 5544, 3692, 0, 40 << 20, d, [=](Corvid& k) {
+              unpacker_data_t& U = k.unpacker_data;
+              U.pana_encoding = encoding;
+              U.pana_bits = divisor == 9 ? 14 : 12;
+              U.pana8_tags_read = fits ? 0x3F : 0;
+              U.data_size = 3692LL * (5544 / divisor) * 16 + (fits ? 0 : 16);
+              k.internal_data.pana_black[0] = 140, k.internal_data.pana_black[1] = 150;
+              k.internal_data.pana_black[2] = 160;
+              for (int c = 0; c < 4; ++c) k.imgdata.color.linear_maximum[c] = 4000u + 10u * c;
+            });
+    if (!strncasecmp(cam.make, "NIKON", 5))
+      for (unsigned rw : {6048u, 8288u})
+        for (int layout = 0; layout < 3; ++layout)
+          s.run(cam, rw, 5520, 0, 90 << 20, d, [=](Corvid& k) {
+            const long long rh = 5520;
+            k.unpacker_data.data_size = layout == 0   ? ((((7LL * rw) >> 2) + 15) / 16) * rh * 16
+                                        : layout == 1 ? rh * ((((21LL * rw) >> 2) + 15) / 16) * 16
+                                                      : 1000;
+          });
+    if (!strcasecmp(cam.make, "Panasonic"))
       for (const auto& row : kPanasonicSizes)
         for (unsigned cfa = 0; cfa <= 4; ++cfa)
           s.run(cam, (unsigned)row[0], (unsigned)row[1], 0, 2 << 20, d, [cfa](Corvid& k) {
