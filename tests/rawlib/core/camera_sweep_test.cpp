@@ -1,7 +1,6 @@
 // Every camera the colour tables are made for, as its files name it, and
-// every camera of the supported list, through
-// the completion of identification and opening's corrections: the maker
-// rules of fine-tuning (over the raw sizes, file sizes and model IDs those
+// every camera of the supported list, through the completion of
+// identification and opening's corrections: the maker rules of fine-tuning (over the raw sizes, file sizes and model IDs those
 // rules single out), normalisation of the names, body, format and mount,
 // the colour rows, levels and sizes. Each camera's outcomes are digested
 // against camera_sweep_snapshots.txt, so a change to one maker's rule shows
@@ -113,7 +112,12 @@ struct Sweep {
       char head[64] = {};
       k.identify_complete(head, size_key, fsize);
       d.of(I.raw_count);
-      if (I.raw_count) d.of(k.open_fixes_after_identify());
+      if (I.raw_count) {
+        const bool placed = k.open_fixes_after_identify();
+        d.of(placed);
+        if (placed) k.open_corrections();
+        if (placed && I.raw_count) k.open_finish();
+      }
     } catch (Corvid_exceptions kind) {
       error = kind;
     }
@@ -219,6 +223,7 @@ std::map<std::string, std::string> sweep(size_t part) {
           for (bool fits : {true, false})
             s.run(cam, 5544, 3692, 0, 40 << 20, d, [=](Corvid& k) {
               unpacker_data_t& U = k.unpacker_data;
+              k.load_raw = &Corvid::panasonic_load_raw;
               U.pana_encoding = encoding;
               U.pana_bits = divisor == 9 ? 14 : 12;
               U.pana8_tags_read = fits ? 0x3F : 0;
