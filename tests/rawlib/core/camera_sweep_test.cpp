@@ -1,7 +1,8 @@
 // Every camera the colour tables are made for, as its files name it, and
 // every camera of the supported list, through the completion of
-// identification and opening's corrections: the maker rules of fine-tuning (over the raw sizes, file sizes and model IDs those
-// rules single out), normalisation of the names, body, format and mount,
+// identification and opening's corrections: the maker rules of fine-tuning
+// (over the raw sizes, file sizes and model IDs those rules single out),
+// normalisation of the names, body, format and mount,
 // the colour rows, levels and sizes. Each camera's outcomes are digested
 // against camera_sweep_snapshots.txt, so a change to one maker's rule shows
 // as the cameras whose outcome moved.
@@ -27,20 +28,15 @@
 #include "rawlib/core/camera_tables.h"
 #include "rawlib/core/fine_tune_tables.h"
 #include "rawlib/corvid.h"
+#include "tests/rawlib/core/table_cameras.h"
+#include "tests/support/rawlib/outcome_digest.h"
 
 namespace rawlib_camera_sweep_test {
 
 namespace {
 
-struct table_camera_t {
-  const char* make;
-  const char* model;
-  unsigned long long model_id;
-  int maker;
-  const char* prefix;
-  const char* title;
-};
-#include "tests/rawlib/core/camera_table_cameras.inc"
+using kmo::test::kTableCameras;
+using kmo::test::table_camera_t;
 
 // Raw widths and heights the maker rules compare with, and a plain frame.
 const unsigned kRawSides[] = {
@@ -59,25 +55,6 @@ const char* const kOlympusTypes[] = {"",      "277XS", "1404D", "4000S", "1234D"
 // File sizes the rules single out.
 const long long kFileSizes[] = {1581060, 2940928, 4771840, 4775936, 5869568, 6291456};
 
-// 64-bit FNV-1a over everything a camera's cases leave.
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void of(const T& v) {
-    add(&v, sizeof v);
-  }
-  void text(const char* s) { add(s, strnlen(s, 64)); }
-  std::string hex() const {
-    char out[17];
-    snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
-  }
-};
-
 struct Sweep {
   std::vector<uint8_t> bytes = std::vector<uint8_t>(4096, 0);
   Corvid_buffer_datastream stream{bytes.data(), bytes.size()};
@@ -87,7 +64,7 @@ struct Sweep {
   // One file of the camera: its names, model ID and raw frame; the outcome
   // of identification's completion and opening's corrections goes into d.
   void run(const table_camera_t& cam, unsigned rw, unsigned rh, long long size_key, long long fsize,
-           Digest& d, const std::function<void(Corvid&)>& notes = {}) {
+           kmo::test::OutcomeDigest& d, const std::function<void(Corvid&)>& notes = {}) {
     Corvid& k = *c;
     k.recycle();
     k.internal_data.input = &stream;
@@ -124,7 +101,7 @@ struct Sweep {
     d.of(error);
     const corvid_data_t& D = k.imgdata;
     const corvid_identity_t& I = D.identity;
-    d.text(I.make), d.text(I.model), d.text(I.normalized_make), d.text(I.normalized_model);
+    d.text(I.make, 64), d.text(I.model, 64), d.text(I.normalized_make, 64), d.text(I.normalized_model, 64);
     d.of(I.maker_index), d.of(I.colors), d.of(I.filters), d.of(I.raw_count), d.of(I.xtrans);
     d.add(I.color_desc, sizeof I.color_desc);
     const corvid_image_sizes_t& S = D.sizes;
@@ -140,7 +117,7 @@ struct Sweep {
     for (size_t i = 0; i < 0x10000; i += 251) d.of(C.curve[i]);
     d.of(D.lens.makernotes.camera_format), d.of(D.lens.makernotes.camera_mount);
     d.of(D.lens.makernotes.lens_format), d.of(D.lens.makernotes.lens_mount);
-    d.text(D.lens.makernotes.body);
+    d.text(D.lens.makernotes.body, 64);
     const unpacker_data_t& U = k.unpacker_data;
     d.of(U.byte_order), d.of(U.data_offset), d.of(U.data_size), d.of(U.meta_offset), d.of(U.meta_length);
     d.of(U.thumb_offset), d.of(U.thumb_length), d.of(U.fuji_layout), d.of(U.raw_samples);
@@ -191,7 +168,7 @@ std::map<std::string, std::string> sweep(size_t part) {
   const size_t n = all.size();
   for (size_t i = n * part / kParts; i < n * (part + 1) / kParts; ++i) {
     const table_camera_t& cam = all[i].cam;
-    Digest d;
+    kmo::test::OutcomeDigest d;
     s.run(cam, 4000, 3000, 0, 2 << 20, d);
     for (unsigned side : kRawSides) {
       s.run(cam, side, 3000, 0, 2 << 20, d);
@@ -263,7 +240,7 @@ std::map<std::string, std::string> sweep(size_t part) {
   }
   for (unsigned id : ids) {
     const table_camera_t cam{"PENTAX", "PENTAX K-5", id, 0, nullptr, nullptr};
-    Digest d;
+    kmo::test::OutcomeDigest d;
     for (unsigned w : widths) s.run(cam, w, 4000, 0, 2 << 20, d);
     out["PENTAX|id " + std::to_string(id)] = d.hex();
   }
@@ -272,17 +249,6 @@ std::map<std::string, std::string> sweep(size_t part) {
 
 std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/camera_sweep_snapshots.txt"; }
 
-std::map<std::string, std::string> readReference() {
-  std::map<std::string, std::string> ref;
-  std::ifstream in(referencePath());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    if (tab != std::string::npos) ref[line.substr(0, tab)] = line.substr(tab + 1);
-  }
-  return ref;
-}
-
 class CameraSweep : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(CameraSweep, TableCamerasCompleteAsTheReferenceSays) {
@@ -290,11 +256,10 @@ TEST_P(CameraSweep, TableCamerasCompleteAsTheReferenceSays) {
   ASSERT_FALSE(now.empty());
   if (const char* file = std::getenv("KMO_WRITE_CAMERA_SWEEP")) {
     // Every share adds its lines; the file is sorted before use.
-    std::ofstream o(file, GetParam() ? std::ios::app : std::ios::trunc);
-    for (const auto& [camera, digest] : now) o << camera << '\t' << digest << '\n';
+    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
     GTEST_SKIP() << "reference lines written to " << file;
   }
-  const std::map<std::string, std::string> ref = readReference();
+  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
   int differ = 0;
   for (const auto& [camera, digest] : now) {

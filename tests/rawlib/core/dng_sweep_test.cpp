@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -34,24 +35,6 @@ using kmo::test::TiffBuilder;
 using Ifd = TiffBuilder::Ifd;
 
 constexpr uint32_t kWidth = 40, kHeight = 32;
-
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void of(const T& v) {
-    add(&v, sizeof v);
-  }
-  void text(const char* s, size_t cap) { add(s, strnlen(s, cap)); }
-  std::string hex() const {
-    char out[17];
-    snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
-  }
-};
 
 std::vector<uint8_t> samples(uint32_t w, uint32_t h, int channels, bool little) {
   std::vector<uint8_t> out;
@@ -271,7 +254,7 @@ std::vector<Variant> variants() {
 std::string outcomeOf(const Variant& v) {
   const std::vector<uint8_t> file = build(v);
   auto c = std::make_unique<Corvid>();
-  Digest d;
+  kmo::test::OutcomeDigest d;
   const int opened = c->open_buffer(file.data(), file.size());
   d.of(opened);
   int unpacked = -1;
@@ -323,17 +306,10 @@ TEST(DngSweep, EveryVariantOpensAndUnpacksAsTheReferenceSays) {
     ASSERT_TRUE(now.emplace(v.name, outcomeOf(v)).second) << "two variants named " << v.name;
   }
   if (const char* file = std::getenv("KMO_WRITE_DNG_SWEEP")) {
-    std::ofstream o(file);
-    for (const auto& [name, digest] : now) o << name << '\t' << digest << '\n';
+    kmo::test::writeOutcomeLines(file, now, true);
     GTEST_SKIP() << "reference written to " << file;
   }
-  std::map<std::string, std::string> ref;
-  std::ifstream in(referencePath());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    if (tab != std::string::npos) ref[line.substr(0, tab)] = line.substr(tab + 1);
-  }
+  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
   for (const auto& [name, digest] : now) {
     const auto r = ref.find(name);

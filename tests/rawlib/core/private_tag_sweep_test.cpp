@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -31,24 +32,6 @@ namespace {
 using kmo::test::ParsedTiff;
 using kmo::test::TiffBuilder;
 using Ifd = TiffBuilder::Ifd;
-
-struct Digest {
-  uint64_t h = 1469598103934665603ull;
-  void add(const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  }
-  template <typename T>
-  void of(const T& v) {
-    add(&v, sizeof v);
-  }
-  void text(const char* s, size_t cap) { add(s, strnlen(s, cap)); }
-  std::string hex() const {
-    char out[17];
-    snprintf(out, sizeof out, "%016llx", (unsigned long long)h);
-    return out;
-  }
-};
 
 std::vector<uint8_t> block(size_t n) {
   std::vector<uint8_t> b(n);
@@ -82,7 +65,7 @@ const std::vector<Form>& forms() {
 
 std::string outcomeOf(const std::vector<uint8_t>& file) {
   ParsedTiff p(file);
-  Digest d;
+  kmo::test::OutcomeDigest d;
   d.of(p.result), d.of(p.error);
   const Corvid& c = *p.c;
   const corvid_data_t& D = c.imgdata;
@@ -171,17 +154,10 @@ TEST_P(PrivateTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
   const std::map<std::string, std::string> now = sweep(GetParam());
   if (const char* file = std::getenv("KMO_WRITE_PRIVATE_TAG_SWEEP")) {
     // Every share adds its lines; the file is sorted before use.
-    std::ofstream o(file, GetParam() ? std::ios::app : std::ios::trunc);
-    for (const auto& [name, digest] : now) o << name << '\t' << digest << '\n';
+    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
     GTEST_SKIP() << "reference written to " << file;
   }
-  std::map<std::string, std::string> ref;
-  std::ifstream in(referencePath());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    if (tab != std::string::npos) ref[line.substr(0, tab)] = line.substr(tab + 1);
-  }
+  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
   int differ = 0;
   for (const auto& [name, digest] : now) {
