@@ -129,7 +129,8 @@ float Corvid::find_green(int bps, int bite, int off0, int off1) {
 }
 
 int Corvid::guess_byte_order(int words) {
-  unsigned char test[4][2];
+  // Words past the end of the data read as zeros, never as old memory.
+  unsigned char test[4][2] = {};
   int t = 2;
   double diff[2] = {0, 0};
   internal_data.input->read(test[0], 2, 2);

@@ -16,23 +16,14 @@
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/rawlib/core/table_cameras.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 
 namespace {
 
-// A camera as its files name it (EXIF make and model, the model ID of the
-// maker notes, 0 when none), the colour row its files reach (maker 0: none
-// of its own) and the name of that row's camera, or of the body itself.
-struct table_camera_t {
-  const char* make;
-  const char* model;
-  unsigned long long model_id;
-  int maker;
-  const char* prefix;
-  const char* title;
-};
-#include "tests/rawlib/core/camera_table_cameras.inc"
+using kmo::test::kTableCameras;
+using kmo::test::table_camera_t;
 
 const adobe_coeff_row_t* findRow(corvid_maker maker, const char* prefix) {
   for (size_t i = 0; i < _adobe_coeff_count; ++i)

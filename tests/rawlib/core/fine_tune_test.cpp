@@ -207,6 +207,31 @@ TEST(FineTune, ProbesOfRawData) {
   EXPECT_EQ(be.c.guess_byte_order(2000), 0x4D4D);
 }
 
+// Leaves the stack below the caller holding 16-bit ramps in the given byte
+// order, where the next call's locals will lie.
+__attribute__((noinline)) void scribbleStack(bool big_endian) {
+  volatile unsigned char area[8192];
+  for (size_t i = 0; i + 1 < sizeof area; i += 2) {
+    const unsigned v = (unsigned)(i / 2) * 3;
+    area[i] = (unsigned char)(big_endian ? v >> 8 : v);
+    area[i + 1] = (unsigned char)(big_endian ? v : v >> 8);
+  }
+}
+
+__attribute__((noinline)) int orderOfEmptyData(bool scribble_big_endian) {
+  Tuned t(std::vector<uint8_t>(4, 0));
+  t.c.internal_data.input->seek(4, SEEK_SET);
+  scribbleStack(scribble_big_endian);
+  return t.c.guess_byte_order(0x10000);
+}
+
+// Data that ends before the probe's words (a file cut or shrunk after its
+// size was read) gives the order of no data, never one made of old memory.
+TEST(FineTune, ByteOrderProbeOfDataThatEndsIsTheSameEveryTime) {
+  EXPECT_EQ(orderOfEmptyData(true), 0x4949);
+  EXPECT_EQ(orderOfEmptyData(false), 0x4949);
+}
+
 TEST(FineTune, FileSizeProbesNameTheCamera) {
   // 24 bytes at 3072 whose code bits give 0x32: Nikon E3700.
   std::vector<uint8_t> file(4775936, 0);

@@ -1,0 +1,177 @@
+// Every tag number of the Panasonic RW2 raw directory and every maker-private
+// TIFF tag the parser knows, one at a time, in the value forms makers write
+// (a short, a long, lists of shorts, byte blocks of the lengths the records
+// have, a text, rationals), read as the directory parser reads them. What
+// each leaves (sizes, identity, levels, balances and presets, the makers'
+// records, the loader) is digested against private_tag_sweep_snapshots.txt,
+// so a change in how one tag is read shows as the tag and form that moved.
+//
+// After an intended change, KMO_WRITE_PRIVATE_TAG_SWEEP=<file> with every
+// share run writes the new reference lines (sorted, they are the reference);
+// the differences are read before it replaces the old one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace rawlib_private_tag_sweep_test {
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+std::vector<uint8_t> block(size_t n) {
+  std::vector<uint8_t> b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = (uint8_t)(i * 7 + 3);
+  return b;
+}
+
+struct Form {
+  const char* name;
+  std::function<void(Ifd&, uint16_t)> add;
+};
+
+const std::vector<Form>& forms() {
+  using T = TiffBuilder;
+  static const std::vector<Form> all = {
+      {"short", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {300}); }},
+      {"long", [](Ifd& d, uint16_t t) { d.add(t, T::LONG, {70000}); }},
+      {"shorts", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {3, 500, 600, 4, 700, 800, 9, 1000}); }},
+      {"bytes 26", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(26)); }},
+      {"bytes 36", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(36)); }},
+      {"bytes 50", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(50)); }},
+      {"bytes 70", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(70)); }},
+      {"bytes 600", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(600)); }},
+      {"text", [](Ifd& d, uint16_t t) { d.addText(t, "MATRIX 0.5 0.25 0.125 2 1.5 1.25 1 3 2.5 0.75 1 4"); }},
+      {"rationals", [](Ifd& d, uint16_t t) {
+         d.add(t, T::SRATIONAL, {9, 10, -3, 10, -1, 10, -4, 10, 12, 10, 2, 10, -1, 10, 2, 10, 6, 10, 1, 1, 2, 1, 3, 1});
+       }},
+  };
+  return all;
+}
+
+std::string outcomeOf(const std::vector<uint8_t>& file) {
+  ParsedTiff p(file);
+  kmo::test::OutcomeDigest d;
+  d.of(p.result), d.of(p.error);
+  const Corvid& c = *p.c;
+  const corvid_data_t& D = c.imgdata;
+  const corvid_identity_t& I = D.identity;
+  d.text(I.make, 64), d.text(I.model, 64), d.text(I.software, 64);
+  d.of(I.colors), d.of(I.filters), d.of(I.raw_count), d.of(I.dng_version);
+  const corvid_image_sizes_t& S = D.sizes;
+  d.of(S.raw_height), d.of(S.raw_width), d.of(S.height), d.of(S.width), d.of(S.top_margin);
+  d.of(S.left_margin), d.of(S.flip), d.of(S.masked_areas);
+  for (const corvid_raw_inset_crop_t& crop : S.raw_inset_crops)
+    d.of(crop.left), d.of(crop.top), d.of(crop.width), d.of(crop.height);
+  const corvid_colordata_t& C = D.color;
+  d.of(C.black), d.of(C.maximum), d.add(C.black_table, sizeof(unsigned) * 16);
+  d.of(C.camera_multipliers), d.of(C.pre_multipliers), d.of(C.rgb_from_camera), d.of(C.wb_presets);
+  d.of(C.wb_cct_presets);
+  d.of(D.makernotes.panasonic), d.of(D.makernotes.sony), d.of(D.makernotes.fuji);
+  d.of(D.lens.makernotes.lens_id), d.of(D.lens.focal_length_35mm), d.of(D.exposure.iso_speed);
+  const unpacker_data_t& U = c.unpacker_data;
+  d.of(U.byte_order), d.of(U.data_offset), d.of(U.meta_offset), d.of(U.thumb_offset), d.of(U.load_flags);
+  d.of(U.pana_encoding), d.of(U.pana_bits), d.of(U.pana8_tags_read), d.of(U.imacon_length);
+  d.of(U.sample_bits), d.of(U.compression), d.of(U.tile_width), d.of(U.tile_length);
+  d.of(c.loader_id()), d.of(c.internal_output_params.raw_color);
+  return d.hex();
+}
+
+// The Panasonic raw directory: its version entry turns the Panasonic tag
+// set on for the entries after it.
+std::vector<uint8_t> panasonicFile(uint16_t tag, const Form& form) {
+  TiffBuilder tb;
+  Ifd& d = tb.addIfd();
+  d.addRawEntry(0x0001, 7, 4, 0x30333130);  // "0130"
+  d.add(0x0002, TiffBuilder::SHORT, {64});   // sensor width
+  d.add(0x0003, TiffBuilder::SHORT, {48});   // sensor height
+  if (tag != 0x0002 && tag != 0x0003) form.add(d, tag);
+  return tb.build();
+}
+
+// A directory of a maker's file with one private tag.
+std::vector<uint8_t> privateFile(const char* make, uint16_t tag, const Form& form) {
+  TiffBuilder tb;
+  Ifd& d = tb.addIfd();
+  if (make[0]) d.addText(271, make);
+  d.setImage(64, 48, 12, 1, 32803, std::vector<uint8_t>(64 * 48 * 12 / 8, 0x11));
+  form.add(d, tag);
+  return tb.build();
+}
+
+const uint16_t kPrivateTags[] = {0x0001, 0x000B, 0x001C, 0x001D, 0x001E, 0x0190, 0x7000, 0x7010,
+                                 0x7200, 0x7201, 0x7221, 0x7250, 0x7303, 0x7310, 0x7313, 0x74C7,
+                                 0x74C8, 0x827D, 0x8290, 0x85FF, 0x8602, 0x8603, 0x8606, 0xA010,
+                                 0xB4C2, 0xB4C3, 0xB4C7, 0xC516, 0xC517, 0xC51A, 0xC51B, 0xC640,
+                                 0xF006, 0xF00A, 0xF00C, 0xF00D, 0xF00E, 0xFD04, 0xFD09, 0xFE00,
+                                 0xFE02};
+const char* const kMakes[] = {"", "SONY", "FUJIFILM", "Hasselblad", "Leaf"};
+
+// Every kParts-th case from `part` on, so that the shares run side by side.
+constexpr size_t kParts = 4;
+
+std::map<std::string, std::string> sweep(size_t part) {
+  std::map<std::string, std::string> out;
+  char key[96];
+  size_t n = 0;
+  for (uint16_t tag = 0x0002; tag <= 0x0121; ++tag)
+    for (const Form& f : forms())
+      if (n++ % kParts == part) {
+        snprintf(key, sizeof key, "panasonic %04X %s", tag, f.name);
+        out[key] = outcomeOf(panasonicFile(tag, f));
+      }
+  for (const char* make : kMakes)
+    for (uint16_t tag : kPrivateTags)
+      for (const Form& f : forms())
+        if (n++ % kParts == part) {
+          snprintf(key, sizeof key, "private %s %04X %s", make[0] ? make : "-", tag, f.name);
+          out[key] = outcomeOf(privateFile(make, tag, f));
+        }
+  return out;
+}
+
+std::string referencePath() {
+  return std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/private_tag_sweep_snapshots.txt";
+}
+
+class PrivateTagSweep : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PrivateTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
+  const std::map<std::string, std::string> now = sweep(GetParam());
+  if (const char* file = std::getenv("KMO_WRITE_PRIVATE_TAG_SWEEP")) {
+    // Every share adds its lines; the file is sorted before use.
+    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
+    GTEST_SKIP() << "reference written to " << file;
+  }
+  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
+  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
+  int differ = 0;
+  for (const auto& [name, digest] : now) {
+    const auto r = ref.find(name);
+    if (r == ref.end())
+      ADD_FAILURE() << name << " has no reference";
+    else if (r->second != digest && ++differ <= 20)
+      ADD_FAILURE() << name << " reads otherwise than the reference";
+  }
+  EXPECT_EQ(differ, 0) << "tags and forms whose outcome moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, PrivateTagSweep, ::testing::Range<size_t>(0, kParts));
+
+}  // namespace
+
+}  // namespace rawlib_private_tag_sweep_test
