@@ -332,6 +332,13 @@ QHash<QString, QString> namedTheme(const QStringList& keys) {
   return theme;
 }
 
+// Opens a view's drag-leave handler to the test: a leave the test sends
+// as an event never reaches it without a drag of the platform's.
+template <class View>
+struct DragLeaving : View {
+  using View::dragLeaveEvent;
+};
+
 }  // namespace
 
 // The theme's entries reach the tree, the splitter and every part of the
@@ -374,7 +381,7 @@ TEST_F(FolderPanelTest, TheThemeReachesTheTreeTheSplitterAndTheFavourites) {
   EXPECT_EQ(favourites.view->menuStyle, menu);
   EXPECT_EQ(favourites.view->iconSize(), QSize(19, 19));
 
-  // A drag over either list shows its drag style.
+  // A drag over either list shows its drag style until it leaves.
   ASSERT_NE(folders.tree, nullptr);
   folders.tree->setDropEnabled(true);
   for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{folders.view, favourites.view}) {
@@ -384,5 +391,11 @@ TEST_F(FolderPanelTest, TheThemeReachesTheTreeTheSplitterAndTheFavourites) {
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
     QCoreApplication::sendEvent(list->viewport(), &enter);
     EXPECT_EQ(list->styleSheet(), list == folders.view ? theme["folderViewStyleDrag"] : theme["favoriteFolderListStyleDrag"]);
+    QDragLeaveEvent leave;
+    if (list == folders.view)
+      (folders.view->*(&DragLeaving<KMO_DirView>::dragLeaveEvent))(&leave);
+    else
+      (favourites.view->*(&DragLeaving<KMO_FavoriteFoldersView>::dragLeaveEvent))(&leave);
+    EXPECT_EQ(list->styleSheet(), list == folders.view ? theme["folderViewStyleBasic"] : theme["favoriteFolderListStyleBasic"]);
   }
 }
