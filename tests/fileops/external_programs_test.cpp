@@ -357,12 +357,16 @@ class ProgramFlows : public ::testing::Test {
 TEST_F(ProgramFlows, FirstStartFillsSlotsAndRecordsTheDay) {
   const QString tarnfield = install("Tarnfield.app");
   const QString ps = install("Adobe Photoshop 2024/Adobe Photoshop 2024.app");
+  // Values of another run: the program without batch support writes its
+  // slot's over it, the other slot's stays.
+  prefs.ints[pref_key::ExternalProgBatchSupport1] = 1;
+  prefs.ints[pref_key::ExternalProgBatchSupport2] = 0;
   EXPECT_TRUE(runFoundProgramsFlow(host));
   EXPECT_EQ(modes, QList<unsigned>({13}));
   EXPECT_EQ(slot(1), tarnfield);
   EXPECT_EQ(slot(2), ps);
   EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport1), 0);
-  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 1);
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 0);
   EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(edits, 0);
@@ -428,6 +432,10 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
   const QString cs6 = root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app");
   prefs.strings["ExternalProg1"] = cs6 + "|--fast|";
   prefs.strings[pref_key::ExternalProgCustomLabelEnabled2] = "x";
+  prefs.ints[pref_key::ExternalProgBatchSupport2] = 1;
+  // The empty slot filled anew loses the label a former program had.
+  prefs.strings["ExternalProgCustomLabelString2"] = "Old label";
+  prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   const QList<kmo_slot_change_t> changes = runRescanFlow(host);
   EXPECT_EQ(modes, QList<unsigned>({6}));
   ASSERT_EQ(changes.size(), 2);
@@ -435,6 +443,8 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
                          "|--fast|");
   EXPECT_EQ(slot(2), tarnfield);
   EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 0);
+  EXPECT_EQ(prefs.strings.value("ExternalProgCustomLabelString2"), "");
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgCustomLabelEnabled2), 0);
   EXPECT_TRUE(changes[1].reveal);
   EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
   EXPECT_EQ(saves, 0);
