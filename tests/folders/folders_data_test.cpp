@@ -399,3 +399,19 @@ TEST_F(FolderPanelTest, TheThemeReachesTheTreeTheSplitterAndTheFavourites) {
     EXPECT_EQ(list->styleSheet(), list == folders.view ? theme["folderViewStyleBasic"] : theme["favoriteFolderListStyleBasic"]);
   }
 }
+
+// The folder filter bar's two buttons reach the panel's own signals, each
+// its own.
+TEST_F(FolderPanelTest, TheFilterBarsButtonsReachThePanelsSignals) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  QSignalSpy clear(&panel, &KMO_Folders::folderFilterClear);
+  QSignalSpy up(&panel, &KMO_Folders::folderFilterUp);
+  emit panel.folderFilter->clearPressed();
+  EXPECT_EQ(clear.count(), 1);
+  EXPECT_EQ(up.count(), 0);
+  emit panel.folderFilter->upPressed();
+  EXPECT_EQ(clear.count(), 1);
+  EXPECT_EQ(up.count(), 1);
+}
