@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/fileops/program_run/distinct_bar_files.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/program_run.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -27,10 +27,6 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-QStringList filesIn(const QString& folder) {
-  return QDir(folder).entryList({QStringLiteral("*.dng")}, QDir::Files, QDir::Name);
-}
-
 TEST(SameDestinationRun, TheKeysOfTheRecentTargetsMoveAndCopyWithoutADialogAndABatchMoveIsUndone) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -38,15 +34,8 @@ TEST(SameDestinationRun, TheKeysOfTheRecentTargetsMoveAndCopyWithoutADialogAndAB
   const QString moveA = dir.filePath("move-a"), moveB = dir.filePath("move-b");
   const QString copyA = dir.filePath("copy-a"), copyB = dir.filePath("copy-b");
   for (const QString& folder : {photos, moveA, moveB, copyA, copyB}) ASSERT_TRUE(QDir().mkpath(folder));
-  QMap<QString, QByteArray> bytes;
-  for (int i = 1; i <= 6; ++i) {
-    kmo::test::ColourBarLayout bars;
-    bars.width = 240 + 16 * i;  // every file of its own bytes
-    bars.height = 160;
-    const QString name = QStringLiteral("0%1.dng").arg(i);
-    ASSERT_TRUE(kmo::test::writeColourBarDng((photos + "/" + name).toStdString(), bars));
-    bytes[name] = readBytes(photos + "/" + name);
-  }
+  const QMap<QString, QByteArray> bytes = kmo::test::writeDistinctBarFiles(photos, 6);
+  ASSERT_EQ(bytes.size(), 6);
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
@@ -54,7 +43,7 @@ TEST(SameDestinationRun, TheKeysOfTheRecentTargetsMoveAndCopyWithoutADialogAndAB
   run.setSetting(QString(), QStringLiteral("recentCopyFolders"), QStringList({copyA, copyB}));
   const auto log = [&] { return run.logLines().join(QLatin1Char('\n')); };
   const auto holds = [&](const QString& folder, const QStringList& names) {
-    if (filesIn(folder) != names) return false;
+    if (kmo::test::rawFilesIn(folder) != names) return false;
     for (const QString& name : names)
       if (readBytes(folder + "/" + name) != bytes[name]) return false;
     return true;
@@ -86,7 +75,7 @@ TEST(SameDestinationRun, TheKeysOfTheRecentTargetsMoveAndCopyWithoutADialogAndAB
     if (step.folder == moveA || step.folder == moveB) ASSERT_TRUE(confirmMove()) << qPrintable(run.windowTitles().join(", "));
     ASSERT_TRUE(ProgramRun::pollUntil([&] { return holds(step.folder, step.there) && holds(photos, step.left); },
                                       kWaitMs))
-        << qPrintable(filesIn(step.folder).join(' ')) << " | " << qPrintable(filesIn(photos).join(' ')) << "\n"
+        << qPrintable(kmo::test::rawFilesIn(step.folder).join(' ')) << " | " << qPrintable(kmo::test::rawFilesIn(photos).join(' ')) << "\n"
         << qPrintable(run.windowTitles().join(", ")) << "\n"
         << qPrintable(log());
     ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
@@ -105,15 +94,15 @@ TEST(SameDestinationRun, TheKeysOfTheRecentTargetsMoveAndCopyWithoutADialogAndAB
   ASSERT_TRUE(confirmMove()) << qPrintable(run.windowTitles().join(", "));
   const QStringList batch = {"03.dng", "04.dng", "05.dng", "06.dng"};
   ASSERT_TRUE(ProgramRun::pollUntil(
-      [&] { return holds(moveA, QStringList({"01.dng"}) + batch) && filesIn(photos).isEmpty(); }, kWaitMs))
-      << qPrintable(filesIn(moveA).join(' ')) << " | " << qPrintable(filesIn(photos).join(' ')) << "\n"
+      [&] { return holds(moveA, QStringList({"01.dng"}) + batch) && kmo::test::rawFilesIn(photos).isEmpty(); }, kWaitMs))
+      << qPrintable(kmo::test::rawFilesIn(moveA).join(' ')) << " | " << qPrintable(kmo::test::rawFilesIn(photos).join(' ')) << "\n"
       << qPrintable(run.windowTitles().join(", ")) << "\n"
       << qPrintable(log());
   ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return holds(photos, batch) && holds(moveA, {"01.dng"}); }, kWaitMs))
-      << qPrintable(filesIn(moveA).join(' ')) << " | " << qPrintable(filesIn(photos).join(' ')) << "\n"
+      << qPrintable(kmo::test::rawFilesIn(moveA).join(' ')) << " | " << qPrintable(kmo::test::rawFilesIn(photos).join(' ')) << "\n"
       << qPrintable(log());
   EXPECT_TRUE(holds(copyA, {"03.dng"}));
   EXPECT_TRUE(holds(copyB, {"03.dng"}));

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/fileops/program_run/distinct_bar_files.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/program_run.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -25,24 +25,13 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-QStringList rawsIn(const QString& folder) {
-  return QDir(folder).entryList({QStringLiteral("*.dng")}, QDir::Files, QDir::Name);
-}
-
 TEST(SubfolderTargetRun, TheTypedSubfolderTakesTheShownFileOrCopiesOfEveryCheckedFile) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString photos = dir.filePath("photos");
   ASSERT_TRUE(QDir().mkpath(photos));
-  QMap<QString, QByteArray> bytes;
-  for (int i = 1; i <= 3; ++i) {
-    kmo::test::ColourBarLayout bars;
-    bars.width = 240 + 16 * i;
-    bars.height = 160;
-    const QString name = QStringLiteral("0%1.dng").arg(i);
-    ASSERT_TRUE(kmo::test::writeColourBarDng((photos + "/" + name).toStdString(), bars));
-    bytes[name] = readBytes(photos + "/" + name);
-  }
+  const QMap<QString, QByteArray> bytes = kmo::test::writeDistinctBarFiles(photos, 3);
+  ASSERT_EQ(bytes.size(), 3);
 
   ProgramRun run;
   run.setPref(pref_key::GridFolderBrowse, 0);
@@ -75,7 +64,7 @@ TEST(SubfolderTargetRun, TheTypedSubfolderTakesTheShownFileOrCopiesOfEveryChecke
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Bottom bar batch mode on"), kWaitMs)) << qPrintable(log());
   ASSERT_TRUE(run.waitUntilIdle(kWaitMs));
   ASSERT_TRUE(typeName("alt+c", QStringLiteral("Copies"))) << qPrintable(run.windowTitles().join(", "));
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return rawsIn(photos + "/Copies").size() == 2; }, kWaitMs))
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return kmo::test::rawFilesIn(photos + "/Copies").size() == 2; }, kWaitMs))
       << qPrintable(run.windowTitles().join(", ")) << "\n" << qPrintable(log());
   for (const char* name : {"02.dng", "03.dng"}) {
     EXPECT_EQ(readBytes(photos + "/Copies/" + name), bytes[name]) << name;
