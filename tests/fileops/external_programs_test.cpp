@@ -6,15 +6,19 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDialogButtonBox>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_catalogue.h"
@@ -107,6 +111,171 @@ TEST(ExternalProgsDialog, ButtonsColumnsAndChoicesPerMode) {
   EXPECT_EQ(buttonTexts(atStart), QStringList({"Cancel", "Save", "Save and Edit"}));
 }
 
+// The table is sized to its rows and columns, shows every row without a
+// scroll bar and leaves the header and footer texts the free height.
+TEST(ExternalProgsDialog, TheTableIsSizedToItsRowsAndColumns) {
+  const QList<extExistingProgInfo_t> slotRows = {row("/A/CS6.app", true, 6, "/A/PS 2024.app", 2024),
+                                                 row("", false, -1, "", -1), row("/gone.app", false, 0, "", -1)};
+  for (int mode : {2, 6, 13}) {
+    SCOPED_TRACE(mode);
+    KMO_ExternalProgsDialog dialog("Title", "<h3>h</h3>", "<i>f</i>", slotRows, mode, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Title");
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
+    QHeaderView* columns = dialog.view->horizontalHeader();
+    const int rows = dialog.model->rowCount();
+    EXPECT_EQ(dialog.view->minimumHeight(), columns->height() * (rows + 1) * 12 / 10);
+    EXPECT_EQ(dialog.view->maximumHeight(), dialog.view->minimumHeight());
+    EXPECT_EQ(dialog.view->minimumWidth(), columns->length() * 11 / 10);
+    EXPECT_GT(columns->length(), 0);
+    EXPECT_TRUE(columns->stretchLastSection());
+    EXPECT_TRUE(dialog.view->verticalHeader()->isHidden());
+    EXPECT_TRUE(dialog.view->alternatingRowColors());
+    EXPECT_EQ(dialog.view->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(dialog.view->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(dialog.view->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(dialog.view->editTriggers(), QAbstractItemView::AllEditTriggers);
+    EXPECT_EQ(dialog.view->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(dialog.view->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(dialog.header->textFormat(), Qt::RichText);
+    EXPECT_EQ(dialog.footer->textFormat(), Qt::RichText);
+    EXPECT_EQ(dialog.header->text(), "<h3>h</h3>");
+    EXPECT_EQ(dialog.footer->text(), "<i>f</i>");
+    EXPECT_TRUE(dialog.header->alignment() & Qt::AlignHCenter);
+    // The texts take the free height; table and buttons keep theirs.
+    ASSERT_EQ(dialog.layout->count(), 4);
+    EXPECT_EQ(dialog.layout->indexOf(dialog.header), 0);
+    EXPECT_EQ(dialog.layout->indexOf(dialog.view), 1);
+    EXPECT_EQ(dialog.layout->indexOf(dialog.footer), 2);
+    EXPECT_EQ(dialog.layout->indexOf(dialog.buttons), 3);
+    EXPECT_EQ(dialog.layout->stretch(0), 132);
+    EXPECT_EQ(dialog.layout->stretch(1), 0);
+    EXPECT_EQ(dialog.layout->stretch(2), 132);
+    EXPECT_EQ(dialog.layout->stretch(3), 0);
+  }
+}
+
+// Style sheets reach the dialog and every part of it.
+TEST(ExternalProgsDialog, AStyleSheetReachesEveryPart) {
+  const QList<extExistingProgInfo_t> found = {row("", false, -1, "/A/PS 2024.app", 2024)};
+  KMO_ExternalProgsDialog dialog("t", "h", "f", found, 13, nullptr);
+  const QString sheet = QStringLiteral("QWidget { color: #123456; }");
+  dialog.setStyles(sheet);
+  for (QWidget* part : std::initializer_list<QWidget*>{&dialog, dialog.header, dialog.footer, dialog.view,
+                                                       dialog.buttons})
+    EXPECT_EQ(part->styleSheet(), sheet) << qPrintable(part->metaObject()->className());
+}
+
+// What the table's model gives for each role and column: names in the
+// found and the configured column, paths as tool tips, the replacement
+// column only where a replacement is offered, the shortcut centred, and
+// only the action column editable.
+TEST(ExternalProgsModel, RolesPerColumnAndEdits) {
+  QList<extExistingProgInfo_t> list = {row("/A/CS6.app", true, 6, "/A/PS 2024.app", 2024),
+                                       row("/A/Old.app", true, 3, "", -1), row("", false, -1, "", -1),
+                                       row("/gone.app", false, 0, "/A/New.app", 7)};
+  list[0].shortcut = QStringLiteral("Ctrl+1");
+  KMO_ExtExistingProgDataModel configured(list, 6, nullptr);
+  ASSERT_EQ(configured.rowCount(), 4);
+  EXPECT_EQ(configured.columnCount(), 4);
+  const auto at = [](const KMO_ExtExistingProgDataModel& m, int r, int c, int role) {
+    return m.data(m.index(r, c), role);
+  };
+  EXPECT_EQ(at(configured, 0, 1, Qt::DisplayRole).toString(), "Ctrl+1");
+  EXPECT_EQ(at(configured, 0, 1, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+  EXPECT_FALSE(at(configured, 0, 2, Qt::TextAlignmentRole).isValid());
+  EXPECT_EQ(at(configured, 0, 2, Qt::DisplayRole).toString(), "CS6");
+  EXPECT_EQ(at(configured, 0, 2, Qt::ToolTipRole).toString(), "/A/CS6.app");
+  EXPECT_EQ(at(configured, 0, 3, Qt::ToolTipRole).toString(), "/A/PS 2024.app");
+  EXPECT_EQ(at(configured, 0, 3, Qt::DisplayRole).toString(), "PS 2024");
+  // No newer candidate for the second, none at all for the third: no
+  // replacement shows; the gone program's offered one does.
+  EXPECT_FALSE(at(configured, 1, 3, Qt::DisplayRole).isValid());
+  EXPECT_FALSE(at(configured, 2, 3, Qt::DisplayRole).isValid());
+  EXPECT_EQ(at(configured, 3, 3, Qt::DisplayRole).toString(), "New");
+  EXPECT_FALSE(at(configured, 0, 1, Qt::ToolTipRole).isValid());
+  const int kinds[] = {21, 37, 34, 25};
+  const int actions[] = {2, 0, 0, 2};
+  for (int r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(at(configured, r, 0, KMO_ExtExistingProgDataModel::KindRole).toInt(), kinds[r]);
+    EXPECT_FALSE(at(configured, r, 1, KMO_ExtExistingProgDataModel::KindRole).isValid());
+    EXPECT_EQ(at(configured, r, 0, Qt::EditRole).toInt(), actions[r]);
+    EXPECT_FALSE(at(configured, r, 2, Qt::EditRole).isValid());
+    EXPECT_EQ(at(configured, r, 2, KMO_ExtExistingProgDataModel::ModeRole).toUInt(), 6u);
+    EXPECT_EQ(configured.flags(configured.index(r, 0)), Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    EXPECT_EQ(configured.flags(configured.index(r, 2)), Qt::ItemIsEnabled);
+  }
+  EXPECT_FALSE(configured.data(QModelIndex(), Qt::DisplayRole).isValid());
+  EXPECT_EQ(configured.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft));
+  EXPECT_FALSE(configured.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).isValid());
+  EXPECT_FALSE(configured.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
+  EXPECT_FALSE(configured.headerData(4, Qt::Horizontal, Qt::DisplayRole).isValid());
+
+  // Only the action column takes an edit, and only as an edit.
+  EXPECT_FALSE(configured.setData(configured.index(1, 2), 1, Qt::EditRole));
+  EXPECT_FALSE(configured.setData(configured.index(1, 0), 1, Qt::DisplayRole));
+  EXPECT_FALSE(configured.setData(QModelIndex(), 1, Qt::EditRole));
+  EXPECT_EQ(configured.rows[1].action, 0);
+  int changes = 0;
+  QObject::connect(&configured, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+  EXPECT_TRUE(configured.setData(configured.index(1, 0), 1, Qt::EditRole));
+  EXPECT_EQ(configured.rows[1].action, 1);
+  EXPECT_EQ(changes, 1);
+
+  // Without a newer candidate anywhere the replacement column goes; in the
+  // found flow the found program's name and path show in the third.
+  KMO_ExtExistingProgDataModel noNewer({row("/A/Old.app", true, 3, "/A/Older.app", 2)}, 6, nullptr);
+  EXPECT_EQ(noNewer.columnCount(), 3);
+  KMO_ExtExistingProgDataModel found({row("", false, -1, "/A/Tarnfield.app", 1)}, 13, nullptr);
+  EXPECT_EQ(found.columnCount(), 3);
+  EXPECT_EQ(at(found, 0, 2, Qt::DisplayRole).toString(), "Tarnfield");
+  EXPECT_EQ(at(found, 0, 2, Qt::ToolTipRole).toString(), "/A/Tarnfield.app");
+}
+
+// The action column's editor: the kind's choices, the row's action shown,
+// the empty slot's second choice meaning "put the candidate in", a choice
+// written back at once; the name columns wide enough for their texts.
+TEST(ExternalProgsModel, TheActionEditorShowsAndWritesTheRowsDecision) {
+  const QList<extExistingProgInfo_t> list = {row("", false, -1, "/A/PS 2024.app", 2024),
+                                             row("/gone.app", false, 0, "", -1),
+                                             row("/A/Old.app", true, 3, "", -1)};
+  KMO_ExternalProgsDialog dialog("t", "h", "f", list, 6, nullptr);
+  struct Case {
+    int row;
+    QStringList choices;
+    int shown;
+  } cases[] = {{0, {"Keep slot empty", "Install"}, 1}, {1, {"Ignore", "Disable"}, 1}, {2, {"Keep current", "Disable"}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    QComboBox* combo = comboOf(dialog, c.row);
+    ASSERT_NE(combo, nullptr);
+    QStringList choices;
+    for (int i = 0; i < combo->count(); ++i) choices << combo->itemText(i);
+    EXPECT_EQ(choices, c.choices);
+    EXPECT_EQ(combo->currentIndex(), c.shown);
+    EXPECT_EQ(combo->geometry(), dialog.view->visualRect(dialog.model->index(c.row, 0)));
+  }
+  EXPECT_EQ(comboOf(dialog, 0)->itemData(1).toInt(), 2);
+  EXPECT_EQ(comboOf(dialog, 1)->itemData(1).toInt(), 1);
+  comboOf(dialog, 0)->setCurrentIndex(0);
+  EXPECT_EQ(dialog.model->rows[0].action, 0);
+  comboOf(dialog, 0)->setCurrentIndex(1);
+  EXPECT_EQ(dialog.model->rows[0].action, 2);
+  comboOf(dialog, 2)->setCurrentIndex(1);
+  EXPECT_EQ(dialog.model->rows[2].action, 1);
+
+  QAbstractItemDelegate* delegate = dialog.view->itemDelegate();
+  QStyleOptionViewItem option;
+  option.initFrom(dialog.view);
+  const QFontMetrics metrics(option.font);
+  const QModelIndex name = dialog.model->index(1, 2);
+  EXPECT_GE(delegate->sizeHint(option, name).width(), metrics.horizontalAdvance(QStringLiteral("gone   ww")));
+  EXPECT_GE(delegate->sizeHint(option, dialog.model->index(0, 0)).width(),
+            metrics.horizontalAdvance(QStringLiteral("Keep slot empty  ")));
+  EXPECT_LT(delegate->sizeHint(option, dialog.model->index(0, 1)).width(),
+            metrics.horizontalAdvance(QStringLiteral("Keep slot empty  ")));
+}
+
 int runWithKey(KMO_ExternalProgsDialog& dialog, int key) {
   QMetaObject::invokeMethod(
       &dialog,
@@ -188,12 +357,16 @@ class ProgramFlows : public ::testing::Test {
 TEST_F(ProgramFlows, FirstStartFillsSlotsAndRecordsTheDay) {
   const QString tarnfield = install("Tarnfield.app");
   const QString ps = install("Adobe Photoshop 2024/Adobe Photoshop 2024.app");
+  // Values of another run: the program without batch support writes its
+  // slot's over it, the other slot's stays.
+  prefs.ints[pref_key::ExternalProgBatchSupport1] = 1;
+  prefs.ints[pref_key::ExternalProgBatchSupport2] = 0;
   EXPECT_TRUE(runFoundProgramsFlow(host));
   EXPECT_EQ(modes, QList<unsigned>({13}));
   EXPECT_EQ(slot(1), tarnfield);
   EXPECT_EQ(slot(2), ps);
   EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport1), 0);
-  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 1);
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 0);
   EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(edits, 0);
@@ -259,6 +432,10 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
   const QString cs6 = root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app");
   prefs.strings["ExternalProg1"] = cs6 + "|--fast|";
   prefs.strings[pref_key::ExternalProgCustomLabelEnabled2] = "x";
+  prefs.ints[pref_key::ExternalProgBatchSupport2] = 1;
+  // The empty slot filled anew loses the label a former program had.
+  prefs.strings["ExternalProgCustomLabelString2"] = "Old label";
+  prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   const QList<kmo_slot_change_t> changes = runRescanFlow(host);
   EXPECT_EQ(modes, QList<unsigned>({6}));
   ASSERT_EQ(changes.size(), 2);
@@ -266,6 +443,8 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
                          "|--fast|");
   EXPECT_EQ(slot(2), tarnfield);
   EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 0);
+  EXPECT_EQ(prefs.strings.value("ExternalProgCustomLabelString2"), "");
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgCustomLabelEnabled2), 0);
   EXPECT_TRUE(changes[1].reveal);
   EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
   EXPECT_EQ(saves, 0);

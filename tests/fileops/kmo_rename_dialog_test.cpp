@@ -270,4 +270,92 @@ TEST(RenameDialog, ItsBoxesAndButtonsActWhenClicked) {
   EXPECT_TRUE(dialog.tokenBox->isHidden());
 }
 
+// The interface style reaches every part: the dialog's own sheet and the
+// associated files' line, the inputs', the buttons'; the spacing and the
+// buttons' widths follow the font size, the sample is as wide as the input.
+TEST(RenameDialog, TheStylesReachEveryPartAtTheFontSize) {
+  KMO_RenameDialog dialog(nullptr);
+  const QHash<QString, QString> styles = {{"IPTCDialogdialogStyle", "font-size: %1pt; border-radius: %2px;"},
+                                          {"IPTCDialogLineEditStyle", "font-size: %1pt; color: #101010;"},
+                                          {"DialogbuttonStyle", "font-size: %1pt; color: #202020;"}};
+  for (int size : {11, 16}) {
+    SCOPED_TRACE(size);
+    dialog.applyStyles(styles, size);
+    const QString box = QStringLiteral("font-size: %1pt; border-radius: 6px;").arg(size);
+    const QString input = QStringLiteral("font-size: %1pt; color: #101010;").arg(size);
+    const QString button = QStringLiteral("font-size: %1pt; color: #202020;").arg(size);
+    EXPECT_EQ(dialog.styleSheet(), box);
+    EXPECT_EQ(dialog.associatedLabel->styleSheet(), box);
+    EXPECT_EQ(dialog.patternEdit->styleSheet(), input);
+    EXPECT_EQ(dialog.historyBox->styleSheet(), input);
+    for (QPushButton* b : {dialog.buttonBox->button(QDialogButtonBox::Ok), dialog.buttonBox->button(QDialogButtonBox::Cancel),
+                           dialog.addTokenButton, dialog.replaceTokenButton, dialog.resetSequenceButton})
+      EXPECT_EQ(b->styleSheet(), button) << qPrintable(b->text());
+    EXPECT_EQ(dialog.layout->spacing(), size / 2);
+    EXPECT_EQ(dialog.fontSize, size);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSize(size);
+    const int w = QFontMetrics(font).horizontalAdvance(QLatin1Char('w'));
+    EXPECT_EQ(dialog.resetSequenceButton->minimumWidth(), 4 * w);
+    EXPECT_EQ(dialog.addTokenButton->maximumWidth(), 4 * w);
+    EXPECT_EQ(dialog.replaceTokenButton->minimumWidth(), 5 * w);
+    EXPECT_EQ(dialog.sampleLabel->minimumWidth(), dialog.patternEdit->minimumWidth());
+  }
+  // Forty letters wide, in the field and in the history alike.
+  EXPECT_EQ(dialog.patternEdit->minimumWidth(), 40 * dialog.patternEdit->fontMetrics().horizontalAdvance(QLatin1Char('w')));
+  EXPECT_EQ(dialog.historyBox->minimumWidth(), dialog.patternEdit->minimumWidth());
+  // A table without the dialog's names leaves the parts unstyled.
+  dialog.applyStyles({}, 12);
+  EXPECT_TRUE(dialog.styleSheet().isEmpty());
+  EXPECT_TRUE(dialog.patternEdit->styleSheet().isEmpty());
+  EXPECT_TRUE(dialog.addTokenButton->styleSheet().isEmpty());
+}
+
+// The title, the associated files' line and the label name what is renamed.
+TEST(RenameDialog, ItsTextsNameWhatIsRenamed) {
+  struct Case {
+    int count, associated;
+    const char* title;
+    const char* associatedText;
+    const char* label;
+    const char* pattern;
+  } cases[] = {{1, 0, "Rename <b>a.NEF</b>", "", "New name<br>or pattern", "a"},
+               {1, 1, "Rename <b>a.NEF</b>", "(and 1 associated file)", "New name<br>or pattern", "a"},
+               {3, 2, "Rename <b>3 files</b>", "(and 2 associated files)", "Rename pattern", "/Filename/"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count * 10 + c.associated);
+    KMO_RenameDialog dialog(nullptr);
+    dialog.setupParams({}, false, false, false, false, QString());
+    dialog.setupData(sourceOf("/p/a.NEF"), {}, c.count, c.associated, -1);
+    EXPECT_EQ(dialog.titleLabel->text(), c.title);
+    EXPECT_EQ(dialog.associatedLabel->isHidden(), c.associated == 0);
+    if (c.associated > 0) EXPECT_EQ(dialog.associatedLabel->text(), c.associatedText);
+    EXPECT_EQ(dialog.patternLabel->text(), c.label);
+    EXPECT_EQ(dialog.patternEdit->text(), c.pattern);
+    EXPECT_EQ(dialog.patternEdit->selectedText(), c.pattern);
+    EXPECT_EQ(dialog.extendedCheck->isHidden(), c.count > 1);
+    EXPECT_EQ(dialog.tokenBox->isHidden(), c.count < 2);
+    EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  }
+  KMO_RenameDialog started(nullptr);
+  started.setupData(sourceOf("/p/a.NEF"), {}, 3, 0, 40);
+  EXPECT_EQ(started.sequenceSpin->value(), 40);
+  EXPECT_EQ(started.sequenceSpin->minimum(), 0);
+  EXPECT_TRUE(started.isModal());
+  EXPECT_TRUE(started.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(started.conflictBox->count(), 4);
+  EXPECT_EQ(started.conflictBox->currentIndex(), 0);
+  EXPECT_EQ(started.buttonBox->button(QDialogButtonBox::Ok)->text(), "GO");
+  EXPECT_TRUE(started.buttonBox->button(QDialogButtonBox::Ok)->isDefault());
+  // The chosen conflict rule and sequence start reach the rules.
+  started.patternEdit->setText(QStringLiteral("x_/3d/"));
+  started.conflictBox->setCurrentIndex(2);
+  started.sequenceSpin->setValue(12);
+  const rename_ruleset_t rules = started.renameRules();
+  EXPECT_EQ(rules.pattern, "x_/3d/");
+  EXPECT_EQ(rules.policy, 2);
+  EXPECT_EQ(rules.sequence, 12);
+  EXPECT_FALSE(rules.tokens.isEmpty());
+}
+
 }  // namespace

@@ -3,7 +3,11 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -317,4 +321,97 @@ TEST_F(FolderPanelTest, TheFilterBarIsHiddenAboveTheTreeAndTheFavouritesSitBelow
   ASSERT_EQ(panel.treeLayout->count(), 2);
   EXPECT_EQ(panel.treeLayout->itemAt(0)->widget(), panel.folderFilter);
   EXPECT_EQ(panel.treeLayout->itemAt(1)->widget(), folders.view);
+}
+
+namespace {
+
+// A theme whose every entry is a sheet that names its own key.
+QHash<QString, QString> namedTheme(const QStringList& keys) {
+  QHash<QString, QString> theme;
+  for (const QString& key : keys) theme.insert(key, QStringLiteral("/*%1*/ QWidget { color: #010203; }").arg(key));
+  return theme;
+}
+
+// Opens a view's drag-leave handler to the test: a leave the test sends
+// as an event never reaches it without a drag of the platform's.
+template <class View>
+struct DragLeaving : View {
+  using View::dragLeaveEvent;
+};
+
+}  // namespace
+
+// The theme's entries reach the tree, the splitter and every part of the
+// favourites; the icons follow the theme's suffix and the rows' height,
+// the tree's indentation the panel font.
+TEST_F(FolderPanelTest, TheThemeReachesTheTreeTheSplitterAndTheFavourites) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  QHash<QString, QString> theme =
+      namedTheme({"folderViewBackground", "folderViewStyleBasic", "folderViewStyleDrag", "folderSplitter",
+                  "FavoriteFolderTopBar", "buttonStyleHz", "FavoriteFoldersTitle", "favoriteFolderListStyleBasic",
+                  "favoriteFolderListStyleDrag"});
+  theme.insert("DockSuffix", "-dark");
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 17;
+  const QString menu = QStringLiteral("QMenu { color: #040506; }");
+  panel.applyStyle(theme, menu, fonts, 0);
+
+  EXPECT_EQ(panel.treeArea->styleSheet(), theme["folderViewBackground"]);
+  EXPECT_EQ(folders.view->styleSheet(), theme["folderViewStyleBasic"]);
+  EXPECT_EQ(folders.view->basicStyle, theme["folderViewStyleBasic"]);
+  EXPECT_EQ(folders.view->dragStyle, theme["folderViewStyleDrag"]);
+  EXPECT_EQ(folders.view->menuStyle, menu);
+  EXPECT_EQ(folders.view->iconSize(), QSize(19, 19));
+  EXPECT_EQ(folders.view->indentation(), fonts.sideBarMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2);
+  EXPECT_EQ(panel.splitter->styleSheet(), theme["folderSplitter"]);
+
+  KMO_FavoritePanel& favourites = *panel.favoritePanel;
+  EXPECT_EQ(favourites.topBar->styleSheet(), theme["FavoriteFolderTopBar"]);
+  EXPECT_EQ(favourites.settingsMenu->styleSheet(), menu);
+  EXPECT_EQ(favourites.settingsButton->styleSheet(), theme["buttonStyleHz"]);
+  EXPECT_EQ(favourites.closeButton->styleSheet(), theme["buttonStyleHz"]);
+  EXPECT_EQ(favourites.titleLabel->styleSheet(), theme["FavoriteFoldersTitle"]);
+  EXPECT_EQ(favourites.settingsButton->property("kmoIconMadeOf").toString(), ":/svg/settings-dark.svg");
+  EXPECT_EQ(favourites.closeButton->property("kmoIconMadeOf").toString(), ":/svg/dock-close-dark.svg");
+  EXPECT_EQ(favourites.view->styleSheet(), theme["favoriteFolderListStyleBasic"]);
+  EXPECT_EQ(favourites.view->basicStyle, theme["favoriteFolderListStyleBasic"]);
+  EXPECT_EQ(favourites.view->dragStyle, theme["favoriteFolderListStyleDrag"]);
+  EXPECT_EQ(favourites.view->menuStyle, menu);
+  EXPECT_EQ(favourites.view->iconSize(), QSize(19, 19));
+
+  // A drag over either list shows its drag style until it leaves.
+  ASSERT_NE(folders.tree, nullptr);
+  folders.tree->setDropEnabled(true);
+  for (QAbstractItemView* list : std::initializer_list<QAbstractItemView*>{folders.view, favourites.view}) {
+    SCOPED_TRACE(list->metaObject()->className());
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fx.path("x.dng"))});
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_EQ(list->styleSheet(), list == folders.view ? theme["folderViewStyleDrag"] : theme["favoriteFolderListStyleDrag"]);
+    QDragLeaveEvent leave;
+    if (list == folders.view)
+      (folders.view->*(&DragLeaving<KMO_DirView>::dragLeaveEvent))(&leave);
+    else
+      (favourites.view->*(&DragLeaving<KMO_FavoriteFoldersView>::dragLeaveEvent))(&leave);
+    EXPECT_EQ(list->styleSheet(), list == folders.view ? theme["folderViewStyleBasic"] : theme["favoriteFolderListStyleBasic"]);
+  }
+}
+
+// The folder filter bar's two buttons reach the panel's own signals, each
+// its own.
+TEST_F(FolderPanelTest, TheFilterBarsButtonsReachThePanelsSignals) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  QSignalSpy clear(&panel, &KMO_Folders::folderFilterClear);
+  QSignalSpy up(&panel, &KMO_Folders::folderFilterUp);
+  emit panel.folderFilter->clearPressed();
+  EXPECT_EQ(clear.count(), 1);
+  EXPECT_EQ(up.count(), 0);
+  emit panel.folderFilter->upPressed();
+  EXPECT_EQ(clear.count(), 1);
+  EXPECT_EQ(up.count(), 1);
 }

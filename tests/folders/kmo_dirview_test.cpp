@@ -1,6 +1,10 @@
 #include "folders/kmo_dirview.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
@@ -105,6 +109,80 @@ TEST_F(FolderViewTest, TheMenuOffersUnmountAndSaysWhyAFolderCannotBeDeleted) {
   ASSERT_EQ(unmount.count(), 1);
   EXPECT_EQ(unmount.first().first().toString(), fx.path("card"));
   EXPECT_TRUE(QFileInfo::exists(fx.path("hidden/.keep")));
+}
+
+// Each entry of the menu reaches its own signal with the row's folder, or
+// does its own work: a new subfolder under the row, edited at once.
+TEST_F(FolderViewTest, EachMenuCommandReachesItsOwnSignalWithTheFolder) {
+  fx.mkdir("a");
+  using C = KMO_FolderCommand;
+  QSignalSpy favourite(view(), &KMO_DirView::addToFavorites);
+  QSignalSpy root(view(), &KMO_DirView::setRootRequested);
+  QSignalSpy subfolders(view(), &KMO_DirView::wantOpenFolderWithSubfolders);
+  QSignalSpy remove(view(), &KMO_DirView::wantRemoveFolder);
+  QSignalSpy reveal(view(), &KMO_DirView::wantRevealFolder);
+  QSignalSpy refresh(view(), &KMO_DirView::wantRefreshFolder);
+  QSignalSpy unmount(view(), &KMO_DirView::unmountMe);
+  const struct {
+    C command;
+    QSignalSpy* spy;
+    bool path;  // the signal carries the path, not the row
+  } cases[] = {{C::AddToFavorites, &favourite, true}, {C::SetRoot, &root, true},
+               {C::OpenWithSubfolders, &subfolders, true}, {C::Delete, &remove, false},
+               {C::Reveal, &reveal, false},      {C::Refresh, &refresh, false}};
+  QList<QSignalSpy*> spies = {&favourite, &root, &subfolders, &remove, &reveal, &refresh, &unmount};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.command));
+    for (QSignalSpy* spy : spies) spy->clear();
+    view()->runFolderCommand(c.command, row("a"));
+    for (QSignalSpy* spy : spies) EXPECT_EQ(spy->count(), spy == c.spy ? 1 : 0);
+    ASSERT_EQ(c.spy->count(), 1);
+    if (c.path)
+      EXPECT_EQ(c.spy->first().first().toString(), fx.path("a"));
+    else
+      EXPECT_EQ(c.spy->first().first().value<QModelIndex>(), row("a"));
+  }
+  for (QSignalSpy* spy : spies) spy->clear();
+  view()->runFolderCommand(C::Separator, row("a"));
+  for (QSignalSpy* spy : spies) EXPECT_EQ(spy->count(), 0);
+
+  view()->runFolderCommand(C::CreateSubfolder, row("a"));
+  EXPECT_TRUE(QFileInfo(fx.path("a/00 [New folder]")).isDir());
+  EXPECT_TRUE(view()->isExpanded(row("a")));
+  EXPECT_EQ(view()->currentIndex(), row("a/00 [New folder]"));
+  EXPECT_NE(view()->indexWidget(view()->currentIndex()), nullptr);
+}
+
+// The right button opens the menu as listed, separators included, in the
+// menu style; the chosen entry runs for the row under the pointer.
+TEST_F(FolderViewTest, TheContextMenuShowsTheEntriesAndRunsTheChosenOne) {
+  fx.mkdir("a");
+  view()->menuStyle = QStringLiteral("QMenu { color: #0a0b0c; }");
+  QStringList shown;
+  QString sheet;
+  QSignalSpy refresh(view(), &KMO_DirView::wantRefreshFolder);
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    sheet = menu->styleSheet();
+    QAction* last = nullptr;
+    for (QAction* action : menu->actions()) {
+      shown << (action->isSeparator() ? QStringLiteral("--") : action->text() + (action->isEnabled() ? "" : " (off)"));
+      last = action;
+    }
+    ASSERT_NE(last, nullptr);
+    menu->setActiveAction(last);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at = centre(row("a"));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view()->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view()->viewport(), &event);
+  EXPECT_EQ(sheet, view()->menuStyle);
+  EXPECT_EQ(shown, (QStringList{"Add " + fx.path("a") + " to favorite folders", "Start folder tree at " + fx.path("a"),
+                                "Open in subfolder mode", "--", "Create subfolder", "Rename folder", "Delete folder",
+                                "--", "Reveal folder in file manager", "--", "Refresh subfolders list"}));
+  ASSERT_EQ(refresh.count(), 1);
+  EXPECT_EQ(refresh.first().first().value<QModelIndex>(), row("a"));
 }
 
 TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) {

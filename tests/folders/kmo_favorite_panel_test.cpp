@@ -1,6 +1,10 @@
 #include "folders/kmo_favorite_panel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileIconProvider>
@@ -93,6 +97,52 @@ TEST(FavoritePanel, ClickingTheCurrentFavouriteSaysOnlyThatItWasClickedAgain) {
   ASSERT_EQ(changed.count(), 1);
   EXPECT_EQ(changed.first().first().toString(), b.path());
   EXPECT_EQ(same.count(), 2);
+}
+
+// The right button leaves the current row where it is and opens the menu,
+// in the menu style, whose one entry removes the favourite under the
+// pointer; activating a row reports its folder; rows are never edited.
+TEST(FavoritePanel, TheRightButtonsMenuRemovesTheFavouriteUnderThePointer) {
+  QTemporaryDir a, b;
+  KMO_FavoritePanel panel;
+  panel.resize(300, 200);
+  panel.setFolderlist({a.path(), b.path()});
+  panel.show();
+  panel.currentFolderChanged(a.path());
+  panel.view->menuStyle = QStringLiteral("QMenu { color: #0a0b0c; }");
+  const QPoint second = panel.view->visualRect(panel.model->index(1)).center();
+  QTest::mousePress(panel.view->viewport(), Qt::RightButton, {}, second);
+  QTest::mouseRelease(panel.view->viewport(), Qt::RightButton, {}, second);
+  EXPECT_EQ(panel.view->currentIndex().row(), 0);
+
+  QStringList texts;
+  QString sheet;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    sheet = menu->styleSheet();
+    for (QAction* action : menu->actions()) texts << action->text();
+    ASSERT_FALSE(menu->actions().isEmpty());
+    menu->setActiveAction(menu->actions().first());
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QSignalSpy remove(panel.view, &KMO_FavoriteFoldersView::removeFromFavorites);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, second, panel.view->viewport()->mapToGlobal(second));
+  QCoreApplication::sendEvent(panel.view->viewport(), &event);
+  EXPECT_EQ(sheet, panel.view->menuStyle);
+  EXPECT_EQ(texts, QStringList({KMO_FavoriteFoldersView::removeEntryText(b.path())}));
+  EXPECT_EQ(panel.folderList(), QStringList({a.path()}));
+  ASSERT_EQ(remove.count(), 1);
+  EXPECT_EQ(remove.first().first().toString(), b.path());
+
+  QSignalSpy activated(panel.view, &KMO_FavoriteFoldersView::favoriteActivated);
+  emit panel.view->activated(panel.model->index(0));
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.first().first().toString(), a.path());
+  emit panel.view->activated(QModelIndex());
+  EXPECT_EQ(activated.count(), 1);
+  EXPECT_FALSE(panel.view->edit(panel.model->index(0), QAbstractItemView::AllEditTriggers, nullptr));
+  EXPECT_EQ(panel.view->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST(FavoritePanel, OnlyExistingWritableFoldersTakeDropsAndOutsideDragsAreRefused) {

@@ -1,6 +1,7 @@
 #include "folders/kmo_filesystemtree.h"
 
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/kmo_filesystemmodel.h"
@@ -84,6 +86,59 @@ TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
   text.setText("x");
   EXPECT_TRUE(tree->fileSystemModel()->canDropMimeData(&files, Qt::LinkAction, -1, -1, QModelIndex()));
   EXPECT_FALSE(tree->fileSystemModel()->canDropMimeData(&text, Qt::CopyAction, -1, -1, QModelIndex()));
+}
+
+// Each listing switch reorders or refills the rows at once (hidden
+// folders come with all files), and only when it changes; the view the tree is installed in shows it without a
+// header.
+TEST_F(FolderTreeTest, TheListingSwitchesReorderAndRefillTheRows) {
+  for (const char* d : {"d10", "d2", "D3"}) fx.mkdir(QStringLiteral("s/") + d);
+  fx.mkdir("s/.h");
+  auto tree = makeTree();
+  QTreeView view;
+  tree->installView(&view);
+  EXPECT_EQ(view.model(), tree.get());
+  EXPECT_TRUE(view.header()->isHidden());
+  tree->start();
+  const QString s = fx.path("s");
+  EXPECT_EQ(rows(*tree, s), QStringList({"d2", "D3", "d10"}));
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+  tree->setNaturalSort(true);
+  EXPECT_EQ(reset.count(), 0);
+
+  struct Case {
+    std::function<void(KMO_FileSystemTree&, bool)> set;
+    bool on;
+    QStringList shown;
+  } cases[] = {
+      {[](KMO_FileSystemTree& t, bool on) { t.setReverseSort(on); }, true, {"d10", "D3", "d2"}},
+      {[](KMO_FileSystemTree& t, bool on) { t.setReverseSort(on); }, false, {"d2", "D3", "d10"}},
+      {[](KMO_FileSystemTree& t, bool on) { t.setNaturalSort(on); }, false, {"d10", "d2", "D3"}},
+      {[](KMO_FileSystemTree& t, bool on) { t.setNaturalSort(on); }, true, {"d2", "D3", "d10"}},
+      {[](KMO_FileSystemTree& t, bool on) { t.setAllFiles(on); }, true, {"d2", "D3", "d10", ".h"}},
+      {[](KMO_FileSystemTree& t, bool on) { t.setAllFiles(on); }, false, {"d2", "D3", "d10"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.join(",").toStdString());
+    reset.clear();
+    c.set(*tree, c.on);
+    EXPECT_GT(reset.count(), 0);
+    EXPECT_EQ(rows(*tree, s), c.shown);
+  }
+  // Icons come with their switch.
+  const QModelIndex d2 = tree->fileIndex(fx.path("s/d2"));
+  EXPECT_FALSE(tree->data(d2, Qt::DecorationRole).isValid());
+  tree->setShowIcons(true);
+  EXPECT_TRUE(tree->data(tree->fileIndex(fx.path("s/d2")), Qt::DecorationRole).isValid());
+  reset.clear();
+  tree->setShowIcons(true);
+  EXPECT_EQ(reset.count(), 0);
+
+  // Editing makes the source model writable and takes it back.
+  tree->setEditEnabled(true);
+  EXPECT_FALSE(tree->fileSystemModel()->isReadOnly());
+  tree->setEditEnabled(false);
+  EXPECT_TRUE(tree->fileSystemModel()->isReadOnly());
 }
 
 TEST_F(FolderTreeTest, HiddenAndDisabledFolders) {

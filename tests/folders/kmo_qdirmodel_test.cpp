@@ -1,6 +1,8 @@
 #include "folders/kmo_qdirmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QFileIconProvider>
+#include <QIcon>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QSignalSpy>
@@ -82,6 +84,34 @@ TEST_F(DirModelTest, FileRowsSizesAndFlags) {
   EXPECT_EQ(model.flags2(folder, true), plain | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
   EXPECT_EQ(model.flags2(three, true), plain | Qt::ItemIsEditable);
   EXPECT_EQ(model.flags2(model.index(fx.path("folder"), 1), true), plain);
+}
+
+// Each column's text and each of the name column's own roles, and the
+// headers over them.
+TEST_F(DirModelTest, EachColumnAndRoleGivesItsOwnValue) {
+  const QString file = fx.file("shot.txt", 10);
+  check(model);
+  const QFileInfo info(file);
+  QFileIconProvider icons;
+  const auto at = [&](int column, int role) { return model.data(model.index(file, column), role); };
+  EXPECT_EQ(at(0, Qt::DisplayRole).toString(), "shot.txt");
+  EXPECT_EQ(at(0, Qt::EditRole).toString(), "shot.txt");
+  EXPECT_EQ(at(1, Qt::EditRole).toString(), model.data(model.index(file, 1)).toString());
+  EXPECT_EQ(at(2, Qt::DisplayRole).toString(), icons.type(info));
+  EXPECT_EQ(at(3, Qt::DisplayRole).toString(), QLocale::system().toString(info.lastModified(), QLocale::ShortFormat));
+  EXPECT_EQ(at(0, KMO_QDirModel::FilePathRole).toString(), file);
+  EXPECT_EQ(at(0, KMO_QDirModel::FileNameRole).toString(), "shot.txt");
+  EXPECT_FALSE(at(0, KMO_QDirModel::FileIconRole).value<QIcon>().isNull());
+  EXPECT_FALSE(at(1, KMO_QDirModel::FilePathRole).isValid());
+  EXPECT_FALSE(at(0, Qt::TextAlignmentRole).isValid());
+  EXPECT_FALSE(at(2, Qt::TextAlignmentRole).isValid());
+  EXPECT_FALSE(model.data(QModelIndex()).isValid());
+
+  const QStringList names = {"Name", "Size", "Kind", "Date Modified"};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(model.headerData(c, Qt::Horizontal).toString(), names[c]);
+  EXPECT_FALSE(model.headerData(4, Qt::Horizontal).isValid());
+  EXPECT_FALSE(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+  EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 1);
 }
 
 TEST_F(DirModelTest, AFolderMadeAfterItsParentWasReadIsAppendedUntilARefresh) {
