@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimeLine>
 #include <gtest/gtest.h>
 
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
+#include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
@@ -248,4 +252,44 @@ TEST(MainWindowClosing, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
   EXPECT_EQ(lastUsed.value(QStringLiteral("GridHMargin")).toInt(), 107);
   EXPECT_EQ(lastUsed.value(QStringLiteral("StatsWindowLines")).toInt(), 6);
   EXPECT_EQ(lastUsed.value(QStringLiteral("LockedHistogramHeight")).toInt(), 137);
+}
+
+// The close stops the window's timers, puts away the small dialogs a user
+// left open, shows the status bar again for the next start and marks the
+// thumbnails as closing, so that nothing starts under the shut-down.
+TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("LastRunWasClosed"), 0);
+  }
+  {
+    KMO_MainWindow window;
+    window.show();
+    settle();
+    const kmo_gui_t& gui = window.gui();
+    ASSERT_NE(gui.manualWBDialog, nullptr);
+    ASSERT_NE(gui.dateRangeEdit, nullptr);
+    ASSERT_NE(window.thumbnailData(), nullptr);
+    gui.manualWBDialog->show();
+    gui.dateRangeEdit->show();
+    window.statusBar()->hide();
+    QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
+                                    window.thumbnailData()->cleanupTimeline};
+    for (QTimeLine* timeline : timelines) {
+      if (!timeline) continue;
+      timeline->setLoopCount(0);
+      timeline->start();
+    }
+    window.close();
+    EXPECT_TRUE(window.thumbnailData()->closing);
+    for (QTimeLine* timeline : timelines)
+      if (timeline) EXPECT_NE(timeline->state(), QTimeLine::Running);
+    EXPECT_FALSE(gui.manualWBDialog->isVisible());
+    EXPECT_FALSE(gui.dateRangeEdit->isVisible());
+    EXPECT_EQ(gui.dateRangeEdit->result(), QDialog::Rejected);
+    EXPECT_FALSE(window.statusBar()->isHidden());
+    EXPECT_EQ(window.initialised(), -1);
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
 }
