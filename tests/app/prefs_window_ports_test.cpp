@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QListWidget>
 #include <QStackedWidget>
+#include <QTableView>
 
 #include "context/kmo_context.h"
 #include "folders/base/kmo_collator.h"
@@ -33,6 +35,9 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "window/window_caches.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_performance.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "render/kmo_scene_shared_block.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/thumbnail_data.h"
@@ -278,6 +283,46 @@ TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
   g.xmpWindow->setManualVisible(false);
   xmp.showXMPPanel();
   EXPECT_TRUE(g.xmpWindow->manualVisible);
+}
+
+
+// The applier's own calls on the window and its dialog.
+TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
+  KMO_PrefsApplierPort& applier = port();
+  EXPECT_EQ(&applier.prefs(), &window.stateForTest().prefs);
+  EXPECT_EQ(&applier.dialogPrefs(), &window.prefsController()->dialog()->prefs);
+  EXPECT_EQ(applier.graphicsMode(), window.graphicsMode());
+  KMO_Prefs_Dialog& dialog = *window.prefsController()->dialog();
+  for (int section : {4, 0, 9}) {
+    applier.selectDialogSection(section);
+    EXPECT_EQ(dialog.pageStack->currentIndex(), section);
+    EXPECT_EQ(dialog.sectionList->currentRow(), section);
+  }
+  for (int mode : {2, 0}) {
+    applier.setDialogGraphicsMode(mode);
+    EXPECT_EQ(dialog.graphicsMode, mode);
+  }
+  QTableView* volumes = dialog.page<KMO_PrefsPagePerformance>()->prefixView;
+  ASSERT_NE(volumes, nullptr);
+  EXPECT_EQ(&applier.dialogVolumeTable(), &dialog.page<KMO_PrefsPagePerformance>()->prefixList);
+  for (bool shown : {false, true}) {
+    applier.showVolumeTypeColumn(shown);
+    EXPECT_EQ(volumes->isColumnHidden(1), !shown);
+  }
+
+  QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
+  ASSERT_NE(hideAll, nullptr);
+  hideAll->setEnabled(false);
+  applier.enableHideAll();
+  EXPECT_TRUE(hideAll->isEnabled());
+
+  // The white balance dialog is closed only while it is open.
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  wb->show();
+  applier.closeManualWB();
+  EXPECT_FALSE(wb->isVisible());
+  EXPECT_FALSE(applier.imageLoaded());
 }
 
 }  // namespace
