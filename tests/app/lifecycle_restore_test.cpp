@@ -8,6 +8,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "folders/kmo_folders.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
@@ -66,6 +67,43 @@ TEST(LifecycleRestore, PanelsComeBackInTheDockAreaAndFloatingWhereTheyWere) {
   histogram->setGeometry(200, 210, 260, 190);
   next.lifecycleController()->restorePanelsSlot2();
   EXPECT_EQ(histogram->geometry(), stored);
+}
+
+
+// The end of the start-up without a file or folder to open: the grid or the
+// single view as the settings and the last run say, and the folders panel
+// opened when it is wanted.
+TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFoldersPanel) {
+  const struct {
+    int startInGrid, rememberGrid;
+    bool lastWasGrid;
+    int disableFolders, openFolders;
+    bool grid, foldersShown;
+  } cases[] = {
+      {1, 0, false, 0, 1, true, true},  {0, 1, true, 0, 0, true, false},   {0, 1, false, 1, 1, false, false},
+      {0, 0, true, 0, 1, false, true},  {0, 0, false, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.startInGrid << c.rememberGrid << c.lastWasGrid << c.disableFolders
+                                    << c.openFolders);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    KMO_Settings("LastUsed").setValue(QStringLiteral("MainWindowMode"), c.lastWasGrid);
+    KMO_MainWindow window;
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::StartInGridMode] = c.startInGrid;
+    prefs.ints[pref_key::RememberGridMode] = c.rememberGrid;
+    prefs.ints[pref_key::DisableFoldersOnStart] = c.disableFolders;
+    prefs.ints[pref_key::OpenFoldersIfNoFilePassed] = c.openFolders;
+    prefs.ints[pref_key::TipsShowAtStartup] = 0;
+    window.show();
+    settle();
+    ASSERT_NE(window.gui().foldersWindow, nullptr);
+    window.gui().foldersWindow->setManualVisible(false);
+    window.lifecycleController()->afterProgramInit(false, 0);
+    settle();
+    EXPECT_EQ(window.gui().gridContainer->isVisible(), c.grid);
+    EXPECT_EQ(window.gui().foldersWindow->manualVisible, c.foldersShown);
+  }
 }
 
 }  // namespace
