@@ -1,0 +1,80 @@
+// The deferred start-up of the real window takes what the last run stored
+// and what the preferences ask: the hidden panels, the benchmark's
+// settings, the thumbnail caches' sizes, the rating panel without XMP.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateTime>
+#include <QMutexLocker>
+
+#include "browse/opening/control/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
+
+namespace gl_mainwindow_startup_state_gl_test {
+
+namespace {
+
+TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
+  KMO_LifecycleController::initCPU();
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    {
+      KMO_Settings lastUsed("LastUsed");
+      lastUsed.setValue(QStringLiteral("AllPanelsHidden"), true);
+      lastUsed.setValue(QStringLiteral("BenchmarkSettings"), 0x2b);
+    }
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::RestoreHiddenPanelsState] = restore ? 1 : 0;
+    prefs.ints[pref_key::UseXMP] = restore ? 0 : 1;
+    prefs.ints[pref_key::ThumbnailCacheSize2] = restore ? 150 : 260;
+    prefs.ints[pref_key::MetadataCacheSize] = restore ? 4000 : 12000;
+    // Nothing asks or searches.
+    prefs.ints[pref_key::ProgramsSearchDate] = 1;
+    prefs.ints[pref_key::ExtProgCheckStart] = 0;
+    prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+    window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+    window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
+                                                                       const QString&) {};
+    window.openingController()->markFolderOpened();
+    window.resize(1000, 700);
+    window.show();
+    kmo::test::settle(200);
+    window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
+    ASSERT_EQ(window.initialised(), 1);
+    kmo::test::settle(300);
+
+    QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
+    ASSERT_NE(hideAll, nullptr);
+    EXPECT_EQ(hideAll->isChecked(), restore);
+    EXPECT_EQ(window.openingController()->benchmarkSettings(), 0x2bu);
+
+    QAction* xmp = window.keyact().action_map.value(QStringLiteral("Window_XMP"));
+    ASSERT_NE(xmp, nullptr);
+    EXPECT_EQ(xmp->isEnabled(), !restore);
+    if (restore) EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
+
+    ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+    KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+    EXPECT_EQ(cache.budgetKB.load(), prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024);
+    EXPECT_EQ(cache.maxEntries.load(), prefClamped(prefs, pref_key::MetadataCacheSize));
+    EXPECT_NE(cache.maxEntries.load(), 10000);
+    window.close();
+  }
+}
+
+}  // namespace
+
+}  // namespace gl_mainwindow_startup_state_gl_test
