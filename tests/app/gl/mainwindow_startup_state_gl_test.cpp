@@ -13,6 +13,8 @@
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "window/kmo_window_state.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
@@ -73,6 +75,63 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     EXPECT_NE(cache.maxEntries.load(), 10000);
     window.close();
   }
+}
+
+
+// A start with two actions on one trigger asks whether to fix it, naming
+// the trigger and both actions; a window stored maximised starts so.
+TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStartsMaximised) {
+  KMO_LifecycleController::initCPU();
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_Settings("LastUsed").setValue(QStringLiteral("MainWindowMaximized"), true);
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Shortcuts& registry = window.stateForTest().keyact.shortcuts;
+  ASSERT_TRUE(registry.findDuplicateKeys(window.featureSet()).isEmpty());
+  // The first trigger of one action given to another as well.
+  QString first, second;
+  for (const QString& id : registry.ids) {
+    if (registry.items[id].events.isEmpty()) continue;
+    if (first.isEmpty()) {
+      first = id;
+      continue;
+    }
+    registry.items[id].events.append(registry.items[first].events.first());
+    if (!registry.findDuplicateKeys(window.featureSet()).isEmpty()) {
+      second = id;
+      break;
+    }
+    registry.items[id].events.removeLast();
+  }
+  ASSERT_FALSE(second.isEmpty());
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::ProgramsSearchDate] = 1;
+  prefs.ints[pref_key::ExtProgCheckStart] = 0;
+  prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  QStringList asked;
+  window.lifecycleController()->startupPrompts.askYesNo = [&asked](const QString& title, const QString& text) {
+    asked << title << text;
+    return false;
+  };
+  window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
+                                                                     const QString&) {};
+  window.openingController()->markFolderOpened();
+  window.resize(1000, 700);
+  window.show();
+  kmo::test::settle(200);
+  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
+  ASSERT_EQ(window.initialised(), 1);
+  kmo::test::settle(500);
+
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.at(0), QStringLiteral("Duplicate shortcut assignments"));
+  const QString trigger = registry.items[first].events.first().toString(QKeySequence::NativeText);
+  EXPECT_TRUE(asked.at(1).contains(QStringLiteral("<b>%1</b> assigned to: ").arg(trigger))) << asked.at(1).toStdString();
+  EXPECT_TRUE(asked.at(1).contains(registry.items[first].description));
+  EXPECT_TRUE(asked.at(1).contains(registry.items[second].description));
+  EXPECT_TRUE(asked.at(1).contains(QStringLiteral("Do you want to run keyboard shortcut editor")));
+  EXPECT_TRUE(window.isMaximized());
+  window.close();
 }
 
 }  // namespace
