@@ -29,6 +29,8 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "prefs/base/kmo_prefs_apply_files_ports.h"
 #include "processing/raw_processor.h"
+#include "processing/base/lab2rgb_data.h"
+#include "metadata/kmo_runtime_config.h"
 #include "render/kmo_scene.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -323,6 +325,30 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   applier.closeManualWB();
   EXPECT_FALSE(wb->isVisible());
   EXPECT_FALSE(applier.imageLoaded());
+}
+
+
+// The colour conversion of images reaches both raw processors.
+TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
+  KMO_ColourApplyPort& colour = port().colourPort();
+  for (const auto& [space, managed] : {std::pair<int, bool>{2, true}, {0, false}}) {
+    SCOPED_TRACE(space);
+    const LAB2RGB_data_t data = LAB2RGB_data_t::getLabAndFloatConversionData(space, managed, false);
+    colour.setImageConversion(data, false);
+    for (const KMO_RawProcessor* proc : {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()}) {
+      ASSERT_NE(proc, nullptr);
+      EXPECT_FLOAT_EQ(proc->labConversion.gamma, data.gamma);
+      EXPECT_FLOAT_EQ(proc->labConversion.white[0], data.white[0]);
+      EXPECT_FLOAT_EQ(proc->labConversion.matrix[0][0], data.matrix[0][0]);
+      EXPECT_EQ(proc->labConversion.useGammaTable, data.useGammaTable);
+    }
+  }
+  EXPECT_EQ(colour.fileProfile(), -1);
+  EXPECT_FALSE(colour.isXTrans());
+  // The thumbnails' conversion is published anew.
+  const int generation = KMO_RuntimeConfig::generation(GP_CONVERSION);
+  colour.publishThumbnailConversion(LAB2RGB_data_t::getLabAndFloatConversionData(1, true, true));
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_CONVERSION), generation + 1);
 }
 
 }  // namespace
