@@ -351,6 +351,29 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_CONVERSION), generation + 1);
 }
 
+
+TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) {
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  for (int page : {1, 0, 1}) {
+    port().viewPort().setManualWBPage(page);
+    EXPECT_EQ(wb->pages->currentIndex(), page);
+  }
+  const int bits = port().viewPort().focusPeakingBits();
+  for (int wanted : {bits ^ 1, bits}) {
+    port().viewPort().setFocusPeakingBits(wanted);
+    EXPECT_EQ(port().viewPort().focusPeakingBits(), wanted);
+    EXPECT_EQ(port().displayPort().focusPeakingBits(), wanted);
+  }
+  // The filmstrip hidden for the grid comes back when the grid asks for it.
+  KMO_DockWidget* filmstrip = window.gui().filmstripWindow;
+  ASSERT_NE(filmstrip, nullptr);
+  filmstrip->setProgramVisible(false, KMO_DW_GridMode);
+  ASSERT_NE(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+  port().viewPort().showFilmstripForGrid();
+  EXPECT_EQ(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+}
+
 }  // namespace
 
 }  // namespace prefs_window_ports_test
