@@ -196,4 +196,21 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   stored.remove(QStringLiteral("recentFolderList"));
 }
 
+
+// The start value of "Simple folders handling" the dialog compares the
+// user's choice with: taken again from the preferences, also once the
+// dialog is made.
+TEST(PrefsController, TheSimpleFoldersStartValueFollowsThePreferences) {
+  KMO_MainWindow window;
+  KMO_PrefsController* controller = window.prefsController();
+  ASSERT_NE(controller->dialog(), nullptr);
+  QCheckBox* box = controller->dialog()->page<KMO_PrefsPageOther>()->simpleFoldersBox;
+  ASSERT_NE(box, nullptr);
+  for (int value : {1, 0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::SimpleFoldersHandling] = value;
+    controller->initDialogStartValue();
+    EXPECT_EQ(box->property("startvalue").toBool(), value > 0);
+  }
+}
+
 }  // namespace
