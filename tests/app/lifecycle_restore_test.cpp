@@ -2,7 +2,14 @@
 // dock areas and floating panels where they were.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -12,6 +19,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_scroll_dialog.h"
 #include "widgets/settings_bytes.h"
 
 namespace lifecycle_restore_test {
@@ -104,6 +112,57 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
     EXPECT_EQ(window.gui().gridContainer->isVisible(), c.grid);
     EXPECT_EQ(window.gui().foldersWindow->manualVisible, c.foldersShown);
   }
+}
+
+
+// The start-up's own questions: a Yes/No box that answers the button
+// pressed, and the shader errors shown with their title, message and text
+// (with save and copy buttons) until OK.
+TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPressed) {
+  const KMO_LifecycleController::startup_prompts_t prompts = KMO_LifecycleController::defaultStartupPrompts();
+  QTimer poll;
+  std::function<void(QWidget*)> answer;
+  QObject::connect(&poll, &QTimer::timeout, [&answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !answer) return;
+    auto run = std::move(answer);
+    answer = nullptr;
+    run(modal);
+  });
+  poll.start(10);
+  for (const auto& [button, yes] : {std::pair<QMessageBox::StandardButton, bool>{QMessageBox::Yes, true},
+                                    {QMessageBox::No, false}}) {
+    QString title, text;
+    answer = [&, button = button](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      box->button(button)->click();
+    };
+    EXPECT_EQ(prompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), QStringLiteral("Fix them?")), yes);
+    EXPECT_EQ(title, QStringLiteral("Duplicate shortcut assignments"));
+    EXPECT_EQ(text, QStringLiteral("Fix them?"));
+  }
+  QString title, header, shown;
+  bool save = false, copy = false;
+  answer = [&](QWidget* modal) {
+    auto* dialog = qobject_cast<KMO_ScrollDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    title = dialog->windowTitle();
+    header = dialog->headerLabel ? dialog->headerLabel->text() : QString();
+    shown = dialog->plainText();
+    save = dialog->saveButton && !dialog->saveButton->isHidden();
+    copy = dialog->copyTextButton && !dialog->copyTextButton->isHidden();
+    dialog->okButton->click();
+  };
+  prompts.showShaderErrors(QStringLiteral("line 3: bad token"), QStringLiteral("Kelmora: OpenGL compile error"),
+                           QStringLiteral("GPU shader compile error."));
+  EXPECT_EQ(title, QStringLiteral("Kelmora: OpenGL compile error"));
+  EXPECT_EQ(header, QStringLiteral("GPU shader compile error."));
+  EXPECT_TRUE(shown.contains(QStringLiteral("line 3: bad token")));
+  EXPECT_TRUE(save);
+  EXPECT_TRUE(copy);
 }
 
 }  // namespace
