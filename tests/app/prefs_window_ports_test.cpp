@@ -45,6 +45,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
 namespace prefs_window_ports_test {
@@ -372,6 +373,27 @@ TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) 
   ASSERT_NE(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
   port().viewPort().showFilmstripForGrid();
   EXPECT_EQ(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+}
+
+
+// The contrast steps follow the tone curve setting and the switch given.
+TEST_F(PrefsWindowPorts, TheContrastStepsFollowTheToneCurveAndTheSwitch) {
+  QAction* increase = window.keyact().action_map.value(QStringLiteral("IncreaseContrast"));
+  QAction* decrease = window.keyact().action_map.value(QStringLiteral("DecreaseContrast"));
+  ASSERT_TRUE(increase && decrease);
+  const struct {
+    int curveType;
+    bool on, enabled;
+  } cases[] = {{5, true, true}, {5, false, false}, {2, true, false}, {4, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.curveType << " " << c.on);
+    window.stateForTest().prefs.ints[pref_key::ToneCurveType] = c.curveType;
+    port().rawProcessorsPort().enableContrast(c.on);
+    EXPECT_EQ(increase->isEnabled(), c.enabled);
+    EXPECT_EQ(decrease->isEnabled(), c.enabled);
+  }
+  EXPECT_FALSE(port().rawProcessorsPort().rawShown());
+  EXPECT_FALSE(port().rawProcessorsPort().gridVisible());
 }
 
 }  // namespace
