@@ -11,6 +11,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
@@ -233,6 +234,10 @@ TEST(MainWindowClosing, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
   fill(window.thumbnailData()->filmstripParams, 200);
   gui.statsWindow->tableLines = 6;
   gui.histogramWindow->lockedHeight = 137;
+  ASSERT_NE(gui.xmpWindow, nullptr);
+  gui.xmpWindow->setTitleLines(2);
+  gui.xmpWindow->setDescriptionLines(0);
+  gui.xmpWindow->restoreMoveAfter(true, 2);
   window.lifecycleController()->saveProgramState();
 
   KMO_Settings lastUsed("LastUsed");
@@ -252,6 +257,10 @@ TEST(MainWindowClosing, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
   EXPECT_EQ(lastUsed.value(QStringLiteral("GridHMargin")).toInt(), 107);
   EXPECT_EQ(lastUsed.value(QStringLiteral("StatsWindowLines")).toInt(), 6);
   EXPECT_EQ(lastUsed.value(QStringLiteral("LockedHistogramHeight")).toInt(), 137);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("XMPWTitleLines")).toInt(), 2);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("XMPWDescr")).toInt(), 0);
+  EXPECT_TRUE(lastUsed.value(QStringLiteral("MoveAfterSet")).toBool());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt(), 2);
 }
 
 // The close stops the window's timers, puts away the small dialogs a user
