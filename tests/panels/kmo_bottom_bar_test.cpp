@@ -144,6 +144,11 @@ TEST_F(BottomBarTest, WidthFormulas) {
     SCOPED_TRACE(w.sample);
     setWBButtonWidth(bb, w.mode, w.channels, fonts);
     EXPECT_EQ(bb.wbTuneButton->sampleText, w.sample);
+    // The group around the button is sized again, without extra room.
+    int items = 0;
+    for (int i = 0; i < bb.wbTune->layout->count(); ++i)
+      if (QWidget* child = bb.wbTune->layout->itemAt(i)->widget()) items += child->width();
+    EXPECT_EQ(bb.wbTune->width(), items + (bb.wbTune->layout->count() + 1) * bb.wbTune->spacingAllowance + 4);
   }
 }
 
