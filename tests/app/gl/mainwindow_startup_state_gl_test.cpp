@@ -12,7 +12,9 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_stats_window.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "window/kmo_window_state.h"
 #include "tests/support/wait_events.h"
@@ -131,6 +133,46 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   EXPECT_TRUE(asked.at(1).contains(registry.items[second].description));
   EXPECT_TRUE(asked.at(1).contains(QStringLiteral("Do you want to run keyboard shortcut editor")));
   EXPECT_TRUE(window.isMaximized());
+  window.close();
+}
+
+
+// The dock layout the last run stored comes back in a start of a window
+// that was neither maximised nor full screen.
+TEST(MainWindowStartupStateGL, TheStoredDockLayoutComesBack) {
+  KMO_LifecycleController::initCPU();
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  Qt::DockWidgetArea builtIn = Qt::NoDockWidgetArea, moved = Qt::NoDockWidgetArea;
+  {
+    KMO_MainWindow first;
+    first.show();
+    kmo::test::settle(100);
+    KMO_DockWidget* stats = first.gui().statsWindow;
+    ASSERT_NE(stats, nullptr);
+    builtIn = first.dockWidgetArea(stats);
+    moved = builtIn == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    first.addDockWidget(moved, stats);
+    kmo::test::settle(100);
+    first.lifecycleController()->saveProgramState();
+  }
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::ProgramsSearchDate] = 1;
+  prefs.ints[pref_key::ExtProgCheckStart] = 0;
+  prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+  window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
+                                                                     const QString&) {};
+  window.openingController()->markFolderOpened();
+  window.resize(1000, 700);
+  window.show();
+  kmo::test::settle(200);
+  ASSERT_EQ(window.dockWidgetArea(window.gui().statsWindow), builtIn);
+  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
+  ASSERT_EQ(window.initialised(), 1);
+  kmo::test::settle(300);
+  EXPECT_EQ(window.dockWidgetArea(window.gui().statsWindow), moved);
   window.close();
 }
 
