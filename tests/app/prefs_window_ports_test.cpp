@@ -396,6 +396,32 @@ TEST_F(PrefsWindowPorts, TheContrastStepsFollowTheToneCurveAndTheSwitch) {
   EXPECT_FALSE(port().rawProcessorsPort().gridVisible());
 }
 
+
+// The overlay grid menu made again from the preferences shows the grid the
+// view shows; a grid no longer offered is turned off, and stays off when it
+// is offered again.
+TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  QAction* off = window.keyact().action_map.value(QStringLiteral("OverlayOff"));
+  QAction* second = window.keyact().action_map.value(QStringLiteral("Overlay1"));
+  ASSERT_TRUE(off && second);
+  scene->overlayIndex = 1;
+  second->setChecked(false);
+  const struct {
+    int mask;
+    bool shown;
+  } cases[] = {{3, true}, {2, true}, {1, false}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    window.stateForTest().prefs.ints[pref_key::OverlayGridBitMask] = c.mask;
+    port().menuPort().patchGridOverlayMenus();
+    EXPECT_EQ(second->isChecked(), c.shown);
+    EXPECT_EQ(off->isChecked(), !c.shown);
+    EXPECT_EQ(second->isVisible(), (c.mask & 2) != 0);
+  }
+}
+
 }  // namespace
 
 }  // namespace prefs_window_ports_test
