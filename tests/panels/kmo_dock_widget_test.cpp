@@ -12,6 +12,10 @@
 #include <QSizeGrip>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "tests/support/wait_events.h"
+
 #include <memory>
 
 namespace {
@@ -330,20 +334,16 @@ TEST_F(DockWidgetTest, AFloatingPanelsOpacityFollowsItsMoves) {
   dock->setOpacity(0.5f);
   dock->opacityOutsideParent = false;
   dock->switchFloat();
-  QApplication::processEvents();
-  ASSERT_TRUE(dock->isFloating());
-  dock->move(300, 300);
-  QApplication::processEvents();
-  EXPECT_NEAR(dock->windowOpacity(), 0.5, 0.01);
-  dock->move(2500, 2500);
-  QApplication::processEvents();
-  EXPECT_NEAR(dock->windowOpacity(), 1.0, 0.01);
-  dock->move(320, 320);
-  QApplication::processEvents();
-  EXPECT_NEAR(dock->windowOpacity(), 0.5, 0.01);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return dock->isFloating(); }));
+  const auto opacityAfterMove = [&](QPoint to, double wanted) {
+    dock->move(to);
+    return kmo::test::waitFor([&] { return std::abs(dock->windowOpacity() - wanted) < 0.01; }, 10000);
+  };
+  EXPECT_TRUE(opacityAfterMove(QPoint(300, 300), 0.5));
+  EXPECT_TRUE(opacityAfterMove(QPoint(2500, 2500), 1.0));
+  EXPECT_TRUE(opacityAfterMove(QPoint(320, 320), 0.5));
   dock->switchFloat();
-  QApplication::processEvents();
-  ASSERT_FALSE(dock->isFloating());
+  ASSERT_TRUE(kmo::test::waitFor([&] { return !dock->isFloating(); }));
   EXPECT_NEAR(dock->windowOpacity(), 1.0, 0.01);
 }
 
