@@ -35,6 +35,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/kmo_thumb_view.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "window/window_caches.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -420,6 +421,19 @@ TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
     EXPECT_EQ(off->isChecked(), !c.shown);
     EXPECT_EQ(second->isVisible(), (c.mask & 2) != 0);
   }
+}
+
+
+// The pairing word of the file name cache is swapped: the old word is
+// handed back, the new one stands.
+TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
+  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  ASSERT_NE(cache, nullptr);
+  const unsigned before = cache->joinFlags.load();
+  EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before ^ 0x5u), before);
+  EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
+  EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
+  EXPECT_EQ(cache->joinFlags.load(), before);
 }
 
 }  // namespace
