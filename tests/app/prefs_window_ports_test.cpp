@@ -119,6 +119,13 @@ TEST_F(PrefsWindowPorts, ViewSettingsReachTheMainView) {
   }
 }
 
+TEST_F(PrefsWindowPorts, TheFocusPeakingOpacityReachesTheScenes) {
+  for (float opacity : {0.35f, 0.8f}) {
+    port().viewPort().setSceneFocus(opacity, 0);
+    EXPECT_FLOAT_EQ(window.gui().viewGrid->sharedBlock.focusPeakOpacity, opacity);
+  }
+}
+
 TEST_F(PrefsWindowPorts, SceneColoursReachTheSharedBlock) {
   const struct {
     int grey, edge, detail;
