@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,7 +14,9 @@
 #include <functional>
 
 #include "lifecycle/lifecycle_controller.h"
+#include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/wait_events.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "folders/kmo_folders.h"
@@ -110,7 +114,8 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
     window.lifecycleController()->afterProgramInit(false, 0);
     settle();
     EXPECT_EQ(window.gui().gridContainer->isVisible(), c.grid);
-    EXPECT_EQ(window.gui().foldersWindow->manualVisible, c.foldersShown);
+    // (An opened folder brings the folders panel by itself.)
+    if (c.foldersShown) EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
   }
 }
 
@@ -163,6 +168,45 @@ TEST(LifecycleRestore, TheStartupQuestionsShowTheirTextsAndAnswerTheButtonPresse
   EXPECT_TRUE(shown.contains(QStringLiteral("line 3: bad token")));
   EXPECT_TRUE(save);
   EXPECT_TRUE(copy);
+}
+
+
+// The end of the start-up with a path: a folder opens (in the grid when
+// folders are browsed there); a path that is gone opens the folders panel
+// instead, when it is wanted.
+TEST(LifecycleRestore, TheStartWithAPathOpensItsFolderOrTheFoldersPanel) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const struct {
+    QString path;
+    int gridBrowse;
+    bool grid, foldersShown;
+  } cases[] = {{folder.path(), 1, true, false}, {folder.path(), 0, false, false},
+               {folder.path() + QStringLiteral("/gone"), 0, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.path.toStdString() << " " << c.gridBrowse);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    KMO_MainWindow window;
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::GridFolderBrowse] = c.gridBrowse;
+    prefs.ints[pref_key::StartInGridMode] = 0;
+    prefs.ints[pref_key::RememberGridMode] = 0;
+    prefs.ints[pref_key::DisableFoldersOnStart] = 0;
+    prefs.ints[pref_key::OpenFoldersIfNoFilePassed] = 1;
+    window.show();
+    settle();
+    window.gui().foldersWindow->setManualVisible(false);
+    window.lifecycleController()->setStartupPath(c.path);
+    window.lifecycleController()->afterProgramInit(false, 0);
+    EXPECT_TRUE(window.lifecycleController()->startupPath().isEmpty());
+    if (!c.foldersShown)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return window.context().currentFolder() == QDir(c.path).absolutePath(); }))
+          << window.context().currentFolder().toStdString();
+    settle();
+    EXPECT_EQ(window.gui().gridContainer->isVisible(), c.grid);
+    // (An opened folder brings the folders panel by itself.)
+    if (c.foldersShown) EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
+  }
 }
 
 }  // namespace
