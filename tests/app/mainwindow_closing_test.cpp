@@ -146,13 +146,24 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   }
 }
 
+// A shown window whose last run stored nothing.
+class ClosingFreshWindow : public ::testing::Test {
+ protected:
+  ClosingFreshWindow() {
+    window.show();
+    settle();
+  }
+  static bool clearLastUsed() {
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    return true;
+  }
+  const bool cleared = clearLastUsed();  // before the window is made
+  KMO_MainWindow window;
+};
+
 // Every switch of the view, the panels and the folder tree reaches its own
 // key when the state is saved: all off, then each turned on alone.
-TEST(MainWindowClosing, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
-  KMO_Settings().remove(QStringLiteral("LastUsed"));
-  KMO_MainWindow window;
-  window.show();
-  settle();
+TEST_F(ClosingFreshWindow, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_NE(gui.statsWindow, nullptr);
   ASSERT_NE(gui.foldersWindow, nullptr);
@@ -207,11 +218,7 @@ TEST(MainWindowClosing, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
 
 // The numbers of the thumbnail views and the panels are stored as they
 // stand, each under its own key.
-TEST(MainWindowClosing, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
-  KMO_Settings().remove(QStringLiteral("LastUsed"));
-  KMO_MainWindow window;
-  window.show();
-  settle();
+TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
   const kmo_gui_t& gui = window.gui();
   ASSERT_NE(window.thumbnailData(), nullptr);
   ASSERT_NE(gui.filmstripWindow, nullptr);

@@ -39,6 +39,26 @@ auto whileAsked(const std::function<void(QWidget* modal)>& answer, Ask&& ask) {
   return ask();
 }
 
+// What a message box showed, and the button it was closed with.
+struct BoxSeen {
+  QString title, text, informative;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool yesIsDefault = false;
+};
+
+std::function<void(QWidget*)> pressAndRecord(QMessageBox::StandardButton button, BoxSeen& seen) {
+  return [button, &seen](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.informative = box->informativeText();
+    seen.icon = box->icon();
+    seen.yesIsDefault = box->button(QMessageBox::Yes) && box->defaultButton() == box->button(QMessageBox::Yes);
+    box->button(button)->click();
+  };
+}
+
 TEST(ShortcutEditorAsks, TheQuestionsShowTheirTextsAndReturnTheButtonPressed) {
   const shortcut_editor_asks_t asks = defaultShortcutEditorAsks();
   QWidget parent;
@@ -46,61 +66,34 @@ TEST(ShortcutEditorAsks, TheQuestionsShowTheirTextsAndReturnTheButtonPressed) {
   for (const auto& [button, yes] : {std::pair<QMessageBox::StandardButton, bool>{QMessageBox::Yes, true},
                                     {QMessageBox::No, false}}) {
     SCOPED_TRACE(yes);
-    QString text, informative;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QAbstractButton* defaultButton = nullptr;
-    QAbstractButton* yesButton = nullptr;
-    const bool answer = whileAsked(
-        [&, button = button](QWidget* modal) {
-          auto* box = qobject_cast<QMessageBox*>(modal);
-          ASSERT_NE(box, nullptr);
-          text = box->text();
-          informative = box->informativeText();
-          icon = box->icon();
-          defaultButton = box->defaultButton();
-          yesButton = box->button(QMessageBox::Yes);
-          box->button(button)->click();
-        },
-        [&] { return asks.confirm(&parent, QStringLiteral("Move the trigger?"), QStringLiteral("Open holds it.")); });
-    EXPECT_EQ(answer, yes);
-    EXPECT_EQ(text, QStringLiteral("Move the trigger?"));
-    EXPECT_EQ(informative, QStringLiteral("Open holds it."));
-    EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_EQ(defaultButton, yesButton);
+    BoxSeen seen;
+    EXPECT_EQ(whileAsked(pressAndRecord(button, seen),
+                         [&] {
+                           return asks.confirm(&parent, QStringLiteral("Move the trigger?"),
+                                               QStringLiteral("Open holds it."));
+                         }),
+              yes);
+    EXPECT_EQ(seen.text, QStringLiteral("Move the trigger?"));
+    EXPECT_EQ(seen.informative, QStringLiteral("Open holds it."));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen.yesIsDefault);
   }
 
-  QString refused;
-  QMessageBox::Icon refusedIcon = QMessageBox::NoIcon;
-  whileAsked(
-      [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        refused = box->text();
-        refusedIcon = box->icon();
-        box->button(QMessageBox::Ok)->click();
-      },
-      [&] {
-        asks.refuse(&parent, QStringLiteral("This trigger is fixed."));
-        return 0;
-      });
-  EXPECT_EQ(refused, QStringLiteral("This trigger is fixed."));
-  EXPECT_EQ(refusedIcon, QMessageBox::Critical);
+  BoxSeen refused;
+  whileAsked(pressAndRecord(QMessageBox::Ok, refused), [&] {
+    asks.refuse(&parent, QStringLiteral("This trigger is fixed."));
+    return 0;
+  });
+  EXPECT_EQ(refused.text, QStringLiteral("This trigger is fixed."));
+  EXPECT_EQ(refused.icon, QMessageBox::Critical);
 
-  QString title, informed;
-  whileAsked(
-      [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        informed = box->text();
-        box->button(QMessageBox::Ok)->click();
-      },
-      [&] {
-        asks.inform(&parent, QStringLiteral("Keys"), QStringLiteral("Saved."));
-        return 0;
-      });
-  EXPECT_EQ(title, QStringLiteral("Keys"));
-  EXPECT_EQ(informed, QStringLiteral("Saved."));
+  BoxSeen informed;
+  whileAsked(pressAndRecord(QMessageBox::Ok, informed), [&] {
+    asks.inform(&parent, QStringLiteral("Keys"), QStringLiteral("Saved."));
+    return 0;
+  });
+  EXPECT_EQ(informed.title, QStringLiteral("Keys"));
+  EXPECT_EQ(informed.text, QStringLiteral("Saved."));
 }
 
 // The capture prompt: a key gives the trigger, a cancelled capture gives

@@ -17,6 +17,7 @@
 #include "panels/kmo_stats_window.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "window/kmo_window_state.h"
+#include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
@@ -45,20 +46,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     prefs.ints[pref_key::UseXMP] = restore ? 0 : 1;
     prefs.ints[pref_key::ThumbnailCacheSize2] = restore ? 150 : 260;
     prefs.ints[pref_key::MetadataCacheSize] = restore ? 4000 : 12000;
-    // Nothing asks or searches.
-    prefs.ints[pref_key::ProgramsSearchDate] = 1;
-    prefs.ints[pref_key::ExtProgCheckStart] = 0;
-    prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-    window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
-    window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
-                                                                       const QString&) {};
-    window.openingController()->markFolderOpened();
-    window.resize(1000, 700);
-    window.show();
-    kmo::test::settle(200);
-    window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
-    ASSERT_EQ(window.initialised(), 1);
-    kmo::test::settle(300);
+    ASSERT_TRUE(kmo::test::runQuietStartup(window));
 
     QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
     ASSERT_NE(hideAll, nullptr);
@@ -106,24 +94,11 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
     registry.items[id].events.removeLast();
   }
   ASSERT_FALSE(second.isEmpty());
-  KMO_Prefs& prefs = window.stateForTest().prefs;
-  prefs.ints[pref_key::ProgramsSearchDate] = 1;
-  prefs.ints[pref_key::ExtProgCheckStart] = 0;
-  prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
   QStringList asked;
-  window.lifecycleController()->startupPrompts.askYesNo = [&asked](const QString& title, const QString& text) {
+  ASSERT_TRUE(kmo::test::runQuietStartup(window, [&asked](const QString& title, const QString& text) {
     asked << title << text;
     return false;
-  };
-  window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
-                                                                     const QString&) {};
-  window.openingController()->markFolderOpened();
-  window.resize(1000, 700);
-  window.show();
-  kmo::test::settle(200);
-  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
-  ASSERT_EQ(window.initialised(), 1);
-  kmo::test::settle(500);
+  }));
 
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked.at(0), QStringLiteral("Duplicate shortcut assignments"));
@@ -156,22 +131,8 @@ TEST(MainWindowStartupStateGL, TheStoredDockLayoutComesBack) {
     first.lifecycleController()->saveProgramState();
   }
   KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  KMO_Prefs& prefs = window.stateForTest().prefs;
-  prefs.ints[pref_key::ProgramsSearchDate] = 1;
-  prefs.ints[pref_key::ExtProgCheckStart] = 0;
-  prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
-  window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&,
-                                                                     const QString&) {};
-  window.openingController()->markFolderOpened();
-  window.resize(1000, 700);
-  window.show();
-  kmo::test::settle(200);
   ASSERT_EQ(window.dockWidgetArea(window.gui().statsWindow), builtIn);
-  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
-  ASSERT_EQ(window.initialised(), 1);
-  kmo::test::settle(300);
+  ASSERT_TRUE(kmo::test::runQuietStartup(window));
   EXPECT_EQ(window.dockWidgetArea(window.gui().statsWindow), moved);
   window.close();
 }
