@@ -59,8 +59,9 @@ TEST(LocalFileNames, EveryNameComesBackToItsBytes) {
     QTextCodec::ConverterState state;
     const QString viaUtf8 = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0 && !bytes.contains("\xee\xbe") &&
-        !bytes.startsWith("\xef\xbb\xbf"))
+        !bytes.startsWith("\xef\xbb\xbf")) {
       EXPECT_EQ(name, viaUtf8);
+    }
     EXPECT_TRUE(validUtf16(name));
     EXPECT_FALSE(name.contains(QChar(0xFFFD)));
   }
