@@ -2,9 +2,23 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimeLine>
 #include <gtest/gtest.h>
 
 #include "browse/opening/kmo_opening_road.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_folders.h"
+#include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_window.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -130,4 +144,168 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
     window.lifecycleController()->saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
   }
+}
+
+// A shown window whose last run stored nothing.
+class ClosingFreshWindow : public ::testing::Test {
+ protected:
+  ClosingFreshWindow() {
+    window.show();
+    settle();
+  }
+  static bool clearLastUsed() {
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    return true;
+  }
+  const bool cleared = clearLastUsed();  // before the window is made
+  KMO_MainWindow window;
+};
+
+// Every switch of the view, the panels and the folder tree reaches its own
+// key when the state is saved: all off, then each turned on alone.
+TEST_F(ClosingFreshWindow, EachSwitchOfTheInterfaceIsStoredUnderItsOwnKey) {
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_NE(gui.statsWindow, nullptr);
+  ASSERT_NE(gui.foldersWindow, nullptr);
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  const auto action = [&](const char* name) { return window.keyact().action_map.value(QLatin1String(name)); };
+  const KMO_Folders& folders = *gui.foldersWindow;
+  const std::pair<const char*, QAction*> switches[] = {
+      {"AllPanelsHidden", action("HideAll")},
+      {"BoostShadows", action("BoostShadows")},
+      {"BoostHighlights", action("BoostHighlights")},
+      {"LinearMode", action("LinearModeDisplay")},
+      {"ExposureCorrection", action("ExposureCorrection")},
+      {"OEShow", action("OverExposure")},
+      {"UEShow", action("UnderExposure")},
+      {"GridRawRead", action("GridRawRead")},
+      {"AlwaysOEPlusCorr", gui.statsWindow->alwaysCorrAction},
+      {"StatsInColor", gui.statsWindow->colorAction},
+      {"StatsDisplayCount", gui.statsWindow->countsAction},
+      {"FoldersEnableDrop", folders.enableDropAction},
+      {"FoldersEnableEdit", folders.enableEditAction},
+      {"FoldersEnableExpand", folders.enableExpandAction},
+      {"FoldersSystemFiles", folders.showAllAction},
+      {"FoldersIcons", folders.showIconsAction},
+      {"FoldersCutNames", folders.cutNamesAction},
+      {"FoldersUseHScrollBar", folders.hScrollBarAction},
+      {"MediaMonitoring", folders.monitoringAction},
+      {"FoldersNaturalSort", folders.naturalSortAction},
+      {"FoldersReverseSort", folders.reverseSortAction},
+  };
+  // The switches are set without their signals: only what is stored is
+  // looked at, not what each would do to the window.
+  const auto setAll = [&](const char* on) {
+    for (const auto& [key, a] : switches) {
+      ASSERT_NE(a, nullptr) << key;
+      ASSERT_TRUE(a->isCheckable()) << key;
+      const QSignalBlocker blocker(a);
+      a->setChecked(on && qstrcmp(on, key) == 0);
+    }
+  };
+  const char* const allOff = nullptr;
+  std::vector<const char*> turns{allOff};
+  for (const auto& s : switches) turns.push_back(s.first);
+  for (const char* on : turns) {
+    SCOPED_TRACE(on ? on : "all off");
+    setAll(on);
+    window.lifecycleController()->saveProgramState();
+    KMO_Settings lastUsed("LastUsed");
+    for (const auto& s : switches)
+      EXPECT_EQ(lastUsed.value(QLatin1String(s.first)).toBool(), on && qstrcmp(on, s.first) == 0) << s.first;
+  }
+}
+
+// The numbers of the thumbnail views and the panels are stored as they
+// stand, each under its own key.
+TEST_F(ClosingFreshWindow, ThumbnailViewAndPanelNumbersAreStoredUnderTheirKeys) {
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_NE(window.thumbnailData(), nullptr);
+  ASSERT_NE(gui.filmstripWindow, nullptr);
+  ASSERT_NE(gui.statsWindow, nullptr);
+  ASSERT_NE(gui.histogramWindow, nullptr);
+  // Distinct values, so that one field stored under another's key shows.
+  const auto fill = [](thumb_params_t& p, int base) {
+    p.thumbnailWidth = base + 1;
+    p.square = true;
+    p.filenamesMode = base + 2;
+    p.ratingMode = base + 3;
+    p.tooltipFlags = uint32_t(base + 4);
+    p.showIcons = false;
+    p.exifFields = base + 5;
+    p.exifDisplay = base + 6;
+    p.showLocked = true;
+    p.hMargin = base + 7;
+  };
+  fill(window.thumbnailData()->gridParams, 100);
+  fill(window.thumbnailData()->filmstripParams, 200);
+  gui.statsWindow->tableLines = 6;
+  gui.histogramWindow->lockedHeight = 137;
+  ASSERT_NE(gui.xmpWindow, nullptr);
+  gui.xmpWindow->setTitleLines(2);
+  gui.xmpWindow->setDescriptionLines(0);
+  gui.xmpWindow->restoreMoveAfter(true, 2);
+  window.lifecycleController()->saveProgramState();
+
+  KMO_Settings lastUsed("LastUsed");
+  for (const auto& [prefix, base] : {std::pair<const char*, int>{"Grid", 100}, {"Filmstrip", 200}}) {
+    SCOPED_TRACE(prefix);
+    const auto value = [&](const char* name) { return lastUsed.value(QLatin1String(prefix) + QLatin1String(name)); };
+    EXPECT_EQ(value("ThumbnailWidth").toInt(), base + 1);
+    EXPECT_TRUE(value("ThumbnailSquare").toBool());
+    EXPECT_EQ(value("Filenames").toInt(), base + 2);
+    EXPECT_EQ(value("Rating").toInt(), base + 3);
+    EXPECT_EQ(value("TooltipMode").toInt(), base + 4);
+    EXPECT_FALSE(value("ShowIcons").toBool());
+    EXPECT_EQ(value("ExifFields").toInt(), base + 5);
+    EXPECT_EQ(value("ExifDisplay").toInt(), base + 6);
+    EXPECT_TRUE(value("ShowLocked").toBool());
+  }
+  EXPECT_EQ(lastUsed.value(QStringLiteral("GridHMargin")).toInt(), 107);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("StatsWindowLines")).toInt(), 6);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("LockedHistogramHeight")).toInt(), 137);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("XMPWTitleLines")).toInt(), 2);
+  EXPECT_EQ(lastUsed.value(QStringLiteral("XMPWDescr")).toInt(), 0);
+  EXPECT_TRUE(lastUsed.value(QStringLiteral("MoveAfterSet")).toBool());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt(), 2);
+}
+
+// The close stops the window's timers, puts away the small dialogs a user
+// left open, shows the status bar again for the next start and marks the
+// thumbnails as closing, so that nothing starts under the shut-down.
+TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("LastRunWasClosed"), 0);
+  }
+  {
+    KMO_MainWindow window;
+    window.show();
+    settle();
+    const kmo_gui_t& gui = window.gui();
+    ASSERT_NE(gui.manualWBDialog, nullptr);
+    ASSERT_NE(gui.dateRangeEdit, nullptr);
+    ASSERT_NE(window.thumbnailData(), nullptr);
+    gui.manualWBDialog->show();
+    gui.dateRangeEdit->show();
+    window.statusBar()->hide();
+    QTimeLine* const timelines[] = {window.periodicTimeline(), window.animatedWBTimeline(),
+                                    window.thumbnailData()->cleanupTimeline};
+    for (QTimeLine* timeline : timelines) {
+      if (!timeline) continue;
+      timeline->setLoopCount(0);
+      timeline->start();
+    }
+    window.close();
+    EXPECT_TRUE(window.thumbnailData()->closing);
+    for (QTimeLine* timeline : timelines)
+      if (timeline) EXPECT_NE(timeline->state(), QTimeLine::Running);
+    EXPECT_FALSE(gui.manualWBDialog->isVisible());
+    EXPECT_FALSE(gui.dateRangeEdit->isVisible());
+    EXPECT_EQ(gui.dateRangeEdit->result(), QDialog::Rejected);
+    EXPECT_FALSE(window.statusBar()->isHidden());
+    EXPECT_EQ(window.initialised(), -1);
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
 }

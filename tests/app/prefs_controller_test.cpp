@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QPushButton>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,10 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "window/window_actions.h"
+#include "widgets/kmo_gui.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view.h"
+#include "shortcuts/kmo_shortcuts_editor.h"
 
 namespace {
 
@@ -194,6 +200,54 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   EXPECT_TRUE(stored.value(QStringLiteral("recentFileList")).toStringList().isEmpty());
   EXPECT_EQ(stored.value(QStringLiteral("recentFolderList")).toStringList(), QStringList{QStringLiteral("/photos")});
   stored.remove(QStringLiteral("recentFolderList"));
+}
+
+
+// The start value of "Simple folders handling" the dialog compares the
+// user's choice with: taken again from the preferences, also once the
+// dialog is made.
+TEST(PrefsController, TheSimpleFoldersStartValueFollowsThePreferences) {
+  KMO_MainWindow window;
+  KMO_PrefsController* controller = window.prefsController();
+  ASSERT_NE(controller->dialog(), nullptr);
+  QCheckBox* box = controller->dialog()->page<KMO_PrefsPageOther>()->simpleFoldersBox;
+  ASSERT_NE(box, nullptr);
+  for (int value : {1, 0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::SimpleFoldersHandling] = value;
+    controller->initDialogStartValue();
+    EXPECT_EQ(box->property("startvalue").toBool(), value > 0);
+  }
+}
+
+
+// The keyboard editor run from the window and closed with OK: the views
+// learn again whether a right click opens the file menu, and the editor's
+// place is stored for the next time; Cancel changes nothing.
+TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
+  KMO_Settings("LastUsed").remove(QStringLiteral("ShortcutsEditorGeometry"));
+  KMO_MainWindow window;
+  window.show();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_NE(grid, nullptr);
+  KMO_View* view = grid->view(-1);
+  ASSERT_NE(view, nullptr);
+  const bool menu = view->rightClickContextMenu;
+  for (const auto button : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
+    SCOPED_TRACE(button == QDialogButtonBox::Ok ? "OK" : "Cancel");
+    view->rightClickContextMenu = !menu;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, button] {
+      if (auto* editor = qobject_cast<KMO_ShortcutsEditor*>(QApplication::activeModalWidget())) {
+        poll.stop();
+        editor->buttonBox->button(button)->click();
+      }
+    });
+    poll.start(10);
+    window.prefsController()->showKeyboardEditor();
+    EXPECT_EQ(view->rightClickContextMenu, button == QDialogButtonBox::Ok ? menu : !menu);
+    EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("ShortcutsEditorGeometry")),
+              button == QDialogButtonBox::Ok);
+  }
 }
 
 }  // namespace

@@ -144,6 +144,11 @@ TEST_F(BottomBarTest, WidthFormulas) {
     SCOPED_TRACE(w.sample);
     setWBButtonWidth(bb, w.mode, w.channels, fonts);
     EXPECT_EQ(bb.wbTuneButton->sampleText, w.sample);
+    // The group around the button is sized again, without extra room.
+    int items = 0;
+    for (int i = 0; i < bb.wbTune->layout->count(); ++i)
+      if (QWidget* child = bb.wbTune->layout->itemAt(i)->widget()) items += child->width();
+    EXPECT_EQ(bb.wbTune->width(), items + (bb.wbTune->layout->count() + 1) * bb.wbTune->spacingAllowance + 4);
   }
 }
 
@@ -377,6 +382,46 @@ TEST_F(BottomBarTest, LayoutSettingsRoundTripThroughTheStore) {
 
 // The fitting pass over a bar of plain widgets of known widths: forced
 // items first, then the if-fits items in table order while they fit.
+// The bar's spacing reaches every group with its share (none, half, all or
+// one more) and each group's width follows: its items, a share per gap and
+// edge, its own extra room.
+TEST_F(BottomBarTest, SpacingSizesEveryGroupWithItsShare) {
+  enum Share { None, Half, Full, FullPlusOne };
+  const struct {
+    KMO_BB_Container* group;
+    Share share;
+    int extra;
+  } groups[] = {
+      {bb.rawJpegSelector, Half, 0},    {bb.oeueControl, Full, 0},        {bb.usmButtons, FullPlusOne, 0},
+      {bb.inspectionButtons, Full, 0},  {bb.channelSelector, Full, 0},    {bb.fileNavigation, None, 0},
+      {bb.exposureControl, Full, 0},    {bb.contrastCurve, Full, 0},      {bb.rotationControl, Half, 0},
+      {bb.zoom, Full, 0},               {bb.wbTune, None, 0},             {bb.multiwindowButtons, Half, 12},
+      {bb.statusBarButtons, Half, 25},  {bb.ratingControl, None, 0},      {bb.xmpLabelIndicator, None, 0},
+      {bb.labelControl, None, 0},
+  };
+  for (int spacing : {9, 4}) {
+    SCOPED_TRACE(spacing);
+    setStatusBarSpacing(bb, env, spacing);
+    for (const auto& g : groups) {
+      ASSERT_NE(g.group, nullptr);
+      SCOPED_TRACE(g.group->objectName().toStdString());
+      const int allowance = g.share == None   ? 0
+                            : g.share == Half ? spacing / 2
+                            : g.share == Full ? spacing
+                                              : spacing + 1;
+      EXPECT_EQ(g.group->spacingAllowance, allowance);
+      // The sharpening group is sized again by the processing buttons it shows.
+      if (g.group == bb.usmButtons) continue;
+      int items = 0;
+      for (int i = 0; i < g.group->layout->count(); ++i)
+        if (QWidget* child = g.group->layout->itemAt(i)->widget()) items += child->width();
+      const int width = items + (g.group->layout->count() + 1) * allowance + g.extra + 4;
+      EXPECT_EQ(g.group->width(), width);
+      EXPECT_EQ(g.group->property("fixed_width").toInt(), width);
+    }
+  }
+}
+
 TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
   struct case_t {
     const char* name;

@@ -8,6 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QRegion>
+#include <QResizeEvent>
+
 namespace {
 
 const QDate kToday(2026, 3, 18);
@@ -108,6 +112,32 @@ TEST_F(DateRangeEditTest, DraggingFromTheTopStripMovesThePopup) {
   QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, low);
   QApplication::sendEvent(&edit, &move);
   EXPECT_EQ(edit.pos(), before + QPoint(40, 30));
+}
+
+
+// The popup is cut to a rounded rectangle that leaves the first column out:
+// the middle and the edges' middles are in, the corners and column 0 out,
+// after each resize.
+TEST_F(DateRangeEditTest, ThePopupIsCutToARoundedShapeOfItsSize) {
+  for (const QSize size : {QSize(320, 220), QSize(260, 300)}) {
+    SCOPED_TRACE(size.width());
+    edit.setMinimumSize(0, 0);
+    edit.resize(size);
+    QResizeEvent resized(size, QSize());
+    QApplication::sendEvent(&edit, &resized);
+    const QRegion mask = edit.mask();
+    const int w = edit.width(), h = edit.height();
+    ASSERT_FALSE(mask.isEmpty());
+    EXPECT_TRUE(mask.contains(QPoint(w / 2, h / 2)));
+    EXPECT_TRUE(mask.contains(QPoint(1, h / 2)));
+    EXPECT_FALSE(mask.contains(QPoint(0, h / 2)));
+    EXPECT_TRUE(mask.contains(QPoint(w - 1, h / 2)));
+    EXPECT_TRUE(mask.contains(QPoint(w / 2, 0)));
+    EXPECT_TRUE(mask.contains(QPoint(w / 2, h - 1)));
+    for (const QPoint corner : {QPoint(1, 0), QPoint(w - 1, 0), QPoint(1, h - 1), QPoint(w - 1, h - 1)})
+      EXPECT_FALSE(mask.contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(mask.boundingRect(), QRect(1, 0, w - 1, h));
+  }
 }
 
 }  // namespace

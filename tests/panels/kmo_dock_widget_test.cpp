@@ -12,6 +12,10 @@
 #include <QSizeGrip>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "tests/support/wait_events.h"
+
 #include <memory>
 
 namespace {
@@ -289,6 +293,73 @@ TEST_F(DockWidgetTest, EveryShowHideAndCloseIsReported) {
   dock->close();
   EXPECT_FALSE(action.isChecked());
   EXPECT_GE(reports.count(), 3);
+}
+
+
+// Each part of the panel wears its own entry of the theme, docked at the
+// top (its bar at its side) and at the left (its bar on top).
+TEST_F(DockWidgetTest, EveryPartWearsItsOwnThemeEntry) {
+  auto dock = makeDock(Qt::AllDockWidgetAreas);
+  window.show();
+  QApplication::processEvents();
+  QHash<QString, QString> theme;
+  for (const char* entry : {"DockWidgetBg", "topBarVertical", "topBarHz", "buttonStyle", "buttonStyleHz",
+                            "DockWidgetTitle"})
+    theme[entry] = QStringLiteral("QWidget { margin: 0px; } /* %1 */").arg(entry);
+  dock->applyStyle(theme, QString(), kmo_fontinfo_t(), 200);
+  for (const Qt::DockWidgetArea area : {Qt::TopDockWidgetArea, Qt::LeftDockWidgetArea}) {
+    SCOPED_TRACE(int(area));
+    window.addDockWidget(area, dock.get());
+    QApplication::processEvents();
+    dock->switchOrientation(area, true);
+    dock->dockMayChanged();
+    const bool vertical = dock->verticalBar != nullptr;
+    EXPECT_EQ(vertical, area == Qt::TopDockWidgetArea) << "a panel docked at the top has its bar at its side";
+    EXPECT_EQ(dock->styleSheet(), theme["DockWidgetBg"]);
+    EXPECT_EQ(dock->titleBar->styleSheet(), theme[vertical ? "topBarVertical" : "topBarHz"]);
+    for (const QPushButton* button : {dock->optionsButton, dock->closeButton, dock->floatButton})
+      EXPECT_EQ(button->styleSheet(), theme[vertical ? "buttonStyle" : "buttonStyleHz"]);
+    EXPECT_EQ(dock->titleLabel->styleSheet(), theme["DockWidgetTitle"]);
+    EXPECT_FALSE(dock->closeButton->isHidden());
+  }
+}
+
+// A floating panel that may not be translucent outside the window turns
+// opaque when moved away from it and translucent again over it; docked it
+// is opaque.
+TEST_F(DockWidgetTest, AFloatingPanelsOpacityFollowsItsMoves) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.setGeometry(100, 100, 800, 600);
+  window.show();
+  dock->setOpacity(0.5f);
+  dock->opacityOutsideParent = false;
+  dock->switchFloat();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return dock->isFloating(); }));
+  const auto opacityAfterMove = [&](QPoint to, double wanted) {
+    dock->move(to);
+    return kmo::test::waitFor([&] { return std::abs(dock->windowOpacity() - wanted) < 0.01; }, 10000);
+  };
+  EXPECT_TRUE(opacityAfterMove(QPoint(300, 300), 0.5));
+  EXPECT_TRUE(opacityAfterMove(QPoint(2500, 2500), 1.0));
+  EXPECT_TRUE(opacityAfterMove(QPoint(320, 320), 0.5));
+  dock->switchFloat();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return !dock->isFloating(); }));
+  EXPECT_NEAR(dock->windowOpacity(), 1.0, 0.01);
+}
+
+// The title bar's close button: the panel is closed by the user, so that
+// the program lifting its own reasons for hiding it does not bring it back.
+TEST_F(DockWidgetTest, TheCloseButtonClosesThePanelForTheUser) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.show();
+  dock->setManualVisible(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(dock->manualVisible);
+  dock->closeButton->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(dock->manualVisible);
+  EXPECT_FALSE(dock->isVisible());
+  EXPECT_FALSE(action.isChecked());
 }
 
 }  // namespace

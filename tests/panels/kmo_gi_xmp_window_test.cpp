@@ -172,4 +172,77 @@ TEST_F(GiXmpWindowTest, RestylingAsShownLeavesTheItemsAlone) {
   EXPECT_EQ(changes.of(xmp.labelButtons[1]), 0);
 }
 
+
+// Every rating and label button, clicked in an order that must undo what
+// the one before showed: the value reported, read back and shown by the
+// checked buttons (stars up to the rating, the reject button alone).
+TEST_F(GiXmpWindowTest, EveryRatingAndLabelButtonReportsAndShowsItsValue) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  QSignalSpy ratings(&xmp, &KMO_GI_XMPWindow::ratingChanged);
+  QSignalSpy labels(&xmp, &KMO_GI_XMPWindow::labelChanged);
+  ASSERT_EQ(xmp.ratingButtons.size(), 7);
+  ASSERT_EQ(xmp.labelButtons.size(), 6);
+  // Button index -> rating: reject, clear, one to five stars.
+  const int ratingOf[7] = {-1, 0, 1, 2, 3, 4, 5};
+  for (int index : {4, 6, 2, 0, 5, 1, 3, 0, 6}) {
+    SCOPED_TRACE(testing::Message() << "rating button " << index);
+    const int rating = ratingOf[index];
+    xmp.ratingButtons[index]->click();
+    EXPECT_EQ(ratings.last().at(0).toInt(), rating);
+    EXPECT_EQ(xmp.getRating(), rating);
+    EXPECT_EQ(xmp.ratingButtons[0]->isChecked(), rating == -1);
+    EXPECT_FALSE(xmp.ratingButtons[1]->isChecked());
+    for (int stars = 1; stars <= 5; ++stars) {
+      EXPECT_EQ(xmp.ratingButtons[stars + 1]->isChecked(), rating >= stars) << stars;
+      EXPECT_EQ(xmp.ratingButtons[stars + 1]->property("buttonchecked").toBool(), rating >= stars) << stars;
+    }
+  }
+  EXPECT_EQ(ratings.count(), 9);
+  for (int label : {3, 5, 1, 0, 4, 2, 0}) {
+    SCOPED_TRACE(testing::Message() << "label " << label);
+    xmp.labelButtons[label]->click();
+    EXPECT_EQ(labels.last().at(0).toInt(), label);
+    EXPECT_EQ(xmp.getLabel(), label);
+    for (int j = 0; j < 6; ++j) {
+      EXPECT_EQ(xmp.labelButtons[j]->isChecked(), j == label && j != 0) << j;
+      EXPECT_EQ(xmp.labelButtons[j]->property("buttonchecked").toInt(), j == label && j != 0 ? 1 : 0) << j;
+    }
+  }
+  EXPECT_EQ(labels.count(), 7);
+  EXPECT_EQ(xmp.labelButtons[0]->text(), QStringLiteral("X"));
+  EXPECT_EQ(xmp.ratingButtons[0]->text(), QStringLiteral("R"));
+  EXPECT_EQ(xmp.ratingButtons[1]->text(), QStringLiteral("X"));
+  EXPECT_FALSE(xmp.ratingButtons[1]->isCheckable());
+  EXPECT_FALSE(xmp.labelButtons[0]->isCheckable());
+}
+
+// The title and description lines: each count of lines shows or hides its
+// line, and the line the menu says is the one checked.
+TEST_F(GiXmpWindowTest, TitleAndDescriptionLinesFollowTheirMenus) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  ASSERT_EQ(xmp.titleActions.size(), 4);
+  ASSERT_EQ(xmp.descriptionActions.size(), 4);
+  const char* const texts[] = {"Do not show", "Show 1 line", "Show 2 lines", "Show 3 lines"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(xmp.titleActions[i]->text(), QLatin1String(texts[i]));
+    EXPECT_EQ(xmp.descriptionActions[i]->text(), QLatin1String(texts[i]));
+  }
+  // Made with one title line and three description lines.
+  EXPECT_EQ(xmp.titlHeight(), 1);
+  EXPECT_EQ(xmp.descHeight(), 3);
+  for (int lines : {2, 0, 3, 1}) {
+    SCOPED_TRACE(lines);
+    xmp.titleActions[lines]->trigger();
+    EXPECT_EQ(xmp.titlHeight(), lines);
+    EXPECT_EQ(xmp.titleLine->isHidden(), lines == 0);
+    xmp.descriptionActions[3 - lines]->trigger();
+    EXPECT_EQ(xmp.descHeight(), 3 - lines);
+    EXPECT_EQ(xmp.descriptionLine->isHidden(), lines == 3);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(xmp.titleActions[i]->isChecked(), i == lines) << i;
+      EXPECT_EQ(xmp.descriptionActions[i]->isChecked(), i == 3 - lines) << i;
+    }
+  }
+}
+
 }  // namespace

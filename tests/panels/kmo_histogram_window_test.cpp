@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "panels/base/histogram_bins.h"
 #include "tests/panels/panel_test_fixture.h"
 
@@ -270,6 +272,84 @@ TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
   EXPECT_EQ(histogram.opacity, 0.5f);
   histogram.updateHistogram(false, data.constData(), 3, true, "RGBG", 16383, 16000, 0, codeLevels({0, 1}), 0, 7);
   EXPECT_EQ(histogram.opacity, 1.0f);
+}
+
+
+// Where the frame and the curves land in the picture: the frame one pixel
+// left of the six-pixel margin, at the right margin and two pixels below the
+// plot, which ends eight pixels above the bottom; the curves' heights follow
+// the square root of the counts, the largest at the top.
+TEST_F(HistogramWindowTest, FrameAndCurvesLandWhereTheScaleSays) {
+  colors.insert('A', QColor(255, 0, 255));
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  // Wide and high enough for the full-size marks (both follow the fonts).
+  const int W = std::max(400, int(1.3 * histogram.sampleWidth)), H = std::max(200, histogram.sampleWidth);
+  histogram.imageLabel->setFixedSize(W, H);
+  ASSERT_EQ(histogram.imageLabel->width(), W);
+  // Red at nine sixteenths of the largest count (three quarters of the
+  // height), green at a quarter (half the height); the largest count is
+  // green's in the first bin alone.
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) {
+    data[i].c[0] = 900;
+    data[i].c[1] = i == 0 ? 1600 : 400;
+  }
+  histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 3, codeLevels({}), 0, 8);
+  const QImage picture = histogram.imageLabel->picture().toImage();
+  ASSERT_EQ(picture.width(), W);
+  const auto is = [&picture](int x, int y, QRgb wanted) {
+    const QColor c = QColor::fromRgba(picture.pixel(x, y));
+    const QColor w = QColor::fromRgb(wanted);
+    return c.alpha() > 200 && std::abs(c.red() - w.red()) < 60 && std::abs(c.green() - w.green()) < 60 &&
+           std::abs(c.blue() - w.blue()) < 60;
+  };
+  const QRgb frame = qRgb(255, 0, 255);
+  // The frame's top and foot: the rows drawn across the whole width.
+  QVector<int> across;
+  for (int y = 0; y < H; ++y) {
+    int n = 0;
+    for (int x = 0; x < W; ++x) n += is(x, y, frame);
+    if (n > W * 9 / 10) across << y;
+  }
+  const int bottom = H - 8;
+  ASSERT_EQ(across.size(), 2);
+  EXPECT_EQ(across.at(1), bottom + 2);
+  const int top = across.at(0);
+  const int middle = (top + bottom) / 2;
+  EXPECT_TRUE(is(5, middle + 10, frame));
+  EXPECT_FALSE(is(4, middle + 10, frame));
+  EXPECT_TRUE(is(W - 6, middle + 10, frame));
+  EXPECT_FALSE(is(W - 5, middle + 10, frame));
+  for (int x : {W / 4, W / 2, 3 * W / 4}) {
+    SCOPED_TRACE(x);
+    bool red = false, green = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+      red = red || is(x, top + (bottom - top) / 4 + dy, qRgb(255, 0, 0));
+      green = green || is(x, top + (bottom - top) / 2 + dy, qRgb(0, 255, 0));
+    }
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(green);
+  }
+}
+
+// Without data, the picture shows the hint to turn statistics on, or
+// nothing at all.
+TEST_F(HistogramWindowTest, TheHintIsDrawnOnlyWhenAsked) {
+  colors.insert('A', Qt::blue);
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  histogram.imageLabel->setFixedSize(400, 300);
+  const auto drawn = [&histogram] {
+    const QImage picture = histogram.imageLabel->picture().toImage();
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += qAlpha(picture.pixel(x, y)) > 0;
+    return n;
+  };
+  histogram.disableHistogram(true);
+  EXPECT_GT(drawn(), 100);
+  histogram.disableHistogram(false);
+  EXPECT_EQ(drawn(), 0);
+  EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class SetManualWBTest : public ::testing::Test {
@@ -97,6 +99,30 @@ TEST_F(SetManualWBTest, TemperatureStepFollowsTheTemperature) {
     wb.setCCTandTint(c.kelvin, 0, {}, 0);
     EXPECT_EQ(wb.temperatureSpin->singleStep(), c.step);
   }
+}
+
+
+// A value typed into each channel's field moves that channel's slider and
+// multiplier only; the tint field moves the tint slider.
+TEST_F(SetManualWBTest, EachTypedValueMovesItsOwnSliderAndMultiplier) {
+  wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
+  QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
+  const double typed[4] = {0.5, -1.25, 2.0, -0.75};
+  for (int c = 0; c < 4; ++c) {
+    SCOPED_TRACE(c);
+    wb.channelSpins[c]->setValue(typed[c]);
+    for (int k = 0; k < 4; ++k) {
+      const double ev = k <= c ? typed[k] : 0.0;
+      EXPECT_EQ(wb.channelSliders[k]->value(), int(100.0 * ev)) << k;
+      EXPECT_NEAR(wb.multipliers[k], std::pow(2.0, ev), 0.001) << k;
+    }
+    EXPECT_EQ(changed.count(), c + 1);
+  }
+  wb.setEditMode(0);
+  wb.tintSpin->setValue(-42);
+  EXPECT_EQ(wb.tintSlider->value(), -42);
+  wb.temperatureSpin->setValue(6400);
+  EXPECT_EQ(wb.temperatureSlider->value(), 80);
 }
 
 }  // namespace

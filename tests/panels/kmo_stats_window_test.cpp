@@ -163,6 +163,25 @@ TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
   EXPECT_EQ(resets.count(), 2);
 }
 
+// The "Panel size" menu: each entry sizes the table for its lines.
+TEST_F(StatsWindowTest, EachPanelSizeEntrySizesTheTable) {
+  const int h = stats.tableMetrics.height();
+  ASSERT_GE(stats.lineActions.size(), 4);
+  for (int i : {2, 0, 3, 1}) {
+    QAction* entry = stats.lineActions[i];
+    SCOPED_TRACE(entry->text().toStdString());
+    entry->trigger();
+    const int lines = entry->data().toInt();
+    EXPECT_EQ(stats.tableLines, lines);
+    EXPECT_TRUE(entry->isChecked());
+    if (lines > 0) EXPECT_EQ(stats.tableHeight, ((lines * 24 + 24) * h) / 20 + 1);
+  }
+  // Dynamic sizing follows the rows of the statistics shown.
+  stats.lineActions[0]->trigger();
+  update(3, "RGBG", 0);
+  EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
+}
+
 TEST(StatsTexts, CountsAndPercentages) {
   const struct {
     float x;

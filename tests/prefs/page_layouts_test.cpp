@@ -4,7 +4,18 @@
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again from the present code.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <functional>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -53,10 +64,143 @@ TEST(PrefsPageLayouts, EveryPageWithTheDefaultsMatchesItsFile) { expectPagesMatc
 
 // Every whole-number setting turned the other way (0 to 1, any other value
 // to 0), which flips the rules that show, hide, enable and grey controls.
-TEST(PrefsPageLayouts, EveryPageWithEverySettingTurnedMatchesItsFile) {
+KMO_Prefs turnedPrefs() {
   KMO_Prefs turned;
   for (auto it = turned.ints.begin(); it != turned.ints.end(); ++it) it.value() = it.value() == 0 ? 1 : 0;
-  expectPagesMatchFiles(turned, QStringLiteral("-turned"));
+  return turned;
+}
+
+TEST(PrefsPageLayouts, EveryPageWithEverySettingTurnedMatchesItsFile) {
+  expectPagesMatchFiles(turnedPrefs(), QStringLiteral("-turned"));
+}
+
+// What a user sees of every control of a page: whether it is shown and
+// enabled, and its value.
+struct ControlState {
+  bool hidden = false;
+  bool enabled = false;
+  QString value;
+  bool operator==(const ControlState& o) const { return hidden == o.hidden && enabled == o.enabled && value == o.value; }
+};
+
+QString controlValue(const QWidget* w) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isCheckable() ? QString::number(b->isChecked()) : QString();
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) return g->isCheckable() ? QString::number(g->isChecked()) : QString();
+  if (const auto* c = qobject_cast<const QComboBox*>(w)) return QString::number(c->currentIndex());
+  if (const auto* sp = qobject_cast<const QSpinBox*>(w)) return QString::number(sp->value());
+  if (const auto* dp = qobject_cast<const QDoubleSpinBox*>(w)) return QString::number(dp->value());
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
+  return QString();
+}
+
+// The controls of a page in the order they were made; the parts of
+// composite controls (a combo box's field, a spin box's editor) are left out.
+QList<QWidget*> pageControls(QWidget* page) {
+  QList<QWidget*> controls;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w) && !qobject_cast<QComboBox*>(w) &&
+        !qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QLabel*>(w))
+      continue;
+    bool part = false;
+    for (QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget())
+      if (qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up)) part = true;
+    if (!part) controls << w;
+  }
+  return controls;
+}
+
+QString controlName(const QList<QWidget*>& controls, const QWidget* w) {
+  QString text;
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+  else if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+  else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+  return QStringLiteral("%1 %2 \"%3\"")
+      .arg(controls.indexOf(const_cast<QWidget*>(w)))
+      .arg(QString::fromLatin1(w->metaObject()->className()), text.left(40).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+QVector<ControlState> statesOf(const QList<QWidget*>& controls) {
+  QVector<ControlState> states;
+  for (const QWidget* w : controls) states.push_back({w->isHidden(), w->isEnabled(), controlValue(w)});
+  return states;
+}
+
+// The lines for every control whose state differs between `before` and `after`.
+QStringList changes(const QList<QWidget*>& controls, const QVector<ControlState>& before,
+                    const QVector<ControlState>& after, const QWidget* changed) {
+  QStringList lines;
+  for (int k = 0; k < controls.size(); ++k) {
+    if (controls.at(k) == changed || before.at(k) == after.at(k)) continue;
+    QString line = QStringLiteral("    ") + controlName(controls, controls.at(k)) + QLatin1Char(':');
+    if (before.at(k).hidden != after.at(k).hidden) line += after.at(k).hidden ? QStringLiteral(" hidden") : QStringLiteral(" shown");
+    if (before.at(k).enabled != after.at(k).enabled)
+      line += after.at(k).enabled ? QStringLiteral(" enabled") : QStringLiteral(" disabled");
+    if (before.at(k).value != after.at(k).value)
+      line += QStringLiteral(" value %1 -> %2").arg(before.at(k).value, after.at(k).value);
+    lines << line;
+  }
+  return lines;
+}
+
+// Each control of every page changed by the user, one after another: a
+// box clicked, every other choice of a list taken; the other controls of
+// the page that are then shown or hidden, enabled or greyed, or given
+// another value, and whether changing the control back undoes it. The
+// rules that tie one control to another, against page-reactions.txt.
+TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
+  for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.setMachine(fixedMachine());
+    dialog.prefs = start;
+    dialog.initControls();
+    // A question or a folder chooser a change opens is answered with Cancel.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
+    QString made;
+    for (int i = 0; i < dialog.pages.size(); ++i) {
+      const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
+      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      for (QWidget* w : controls) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* group = qobject_cast<QGroupBox*>(w);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        // Only what a user can change: shown, enabled, checkable or a list.
+        if (!w->isEnabled() || w->isHidden()) continue;
+        if (!(button && button->isCheckable()) && !(group && group->isCheckable()) && !combo) continue;
+        const QVector<ControlState> before = statesOf(controls);
+        const auto report = [&](const QString& what, const std::function<void()>& change,
+                                const std::function<void()> &undo) {
+          change();
+          const QStringList changed = changes(controls, before, statesOf(controls), w);
+          undo();
+          const QStringList left = changes(controls, before, statesOf(controls), nullptr);
+          if (changed.isEmpty() && left.isEmpty()) return;
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + what + QLatin1Char('\n');
+          for (const QString& line : changed) made += line + QLatin1Char('\n');
+          if (!left.isEmpty()) made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        };
+        if (button) {
+          report(QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); });
+        } else if (group) {
+          report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
+                 [group] { group->setChecked(!group->isChecked()); });
+        } else {
+          const int original = combo->currentIndex();
+          for (int index = 0; index < combo->count(); ++index) {
+            if (index == original) continue;
+            report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
+                   [combo, original] { combo->setCurrentIndex(original); });
+          }
+        }
+      }
+    }
+    kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
+                                       start.ints == KMO_Prefs().ints ? QStringLiteral("page-reactions")
+                                                                      : QStringLiteral("page-reactions-turned"));
+  }
 }
 
 }  // namespace

@@ -135,21 +135,7 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
     window.stateForTest().prefs.ints[pref_key::ColorManagement] = colourManagement;
     window.stateForTest().prefs.ints[pref_key::RAWInternalProfile] = 1;
-    // Nothing asks or searches: no duplicate-key question, no program
-    // search, no folder check.
-    window.stateForTest().prefs.ints[pref_key::ProgramsSearchDate] = 1;
-    window.stateForTest().prefs.ints[pref_key::ExtProgCheckStart] = 0;
-    window.stateForTest().prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-    window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
-    window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
-    // The completion step then only starts the metadata workers.
-    window.openingController()->markFolderOpened();
-    window.resize(1000, 700);
-    window.show();
-    kmo::test::settle(200);
-    window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
-    ASSERT_EQ(window.initialised(), 1);
-    kmo::test::settle(300);
+    ASSERT_TRUE(kmo::test::runQuietStartup(window));
 
     const int space = colourManagement > 0 ? 1 : 0;
     EXPECT_EQ(window.rawProcessor()->outputColorSpace, space);

@@ -3,10 +3,17 @@
 // resources made as the start-up makes them, ready to open folders.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
+#include <functional>
+
+#include "browse/opening/control/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo::test {
 
@@ -21,6 +28,31 @@ inline ::testing::AssertionResult showWithGL(KMO_MainWindow& window) {
   if (!errors.isEmpty()) return ::testing::AssertionFailure() << qPrintable(errors.join('\n'));
   grid.selectShader(1, 1, 0, 6);
   window.setStartupState(1);
+  return ::testing::AssertionSuccess();
+}
+
+// The whole deferred start-up of the window, shown at 1000x700, that asks
+// and searches nothing: no program search, no folder check, a duplicate-key
+// question answered by `askYesNo` (No when unset), shader errors swallowed,
+// and no folder opened at its end (the completion step then only starts
+// the metadata workers).
+inline ::testing::AssertionResult runQuietStartup(
+    KMO_MainWindow& window, std::function<bool(const QString&, const QString&)> askYesNo = {}) {
+  if (window.constructionFailed()) return ::testing::AssertionFailure() << "the window was not made";
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::ProgramsSearchDate] = 1;
+  prefs.ints[pref_key::ExtProgCheckStart] = 0;
+  prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  KMO_LifecycleController& life = *window.lifecycleController();
+  life.startupPrompts.askYesNo = askYesNo ? std::move(askYesNo) : [](const QString&, const QString&) { return false; };
+  life.startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
+  window.openingController()->markFolderOpened();
+  window.resize(1000, 700);
+  window.show();
+  settle(200);
+  life.programInit(QDateTime::currentMSecsSinceEpoch());
+  if (window.initialised() != 1) return ::testing::AssertionFailure() << "the start-up stopped";
+  settle(300);
   return ::testing::AssertionSuccess();
 }
 

@@ -1,0 +1,142 @@
+// The deferred start-up of the real window takes what the last run stored
+// and what the preferences ask: the hidden panels, the benchmark's
+// settings, the thumbnail caches' sizes, the rating panel without XMP.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDateTime>
+#include <QMutexLocker>
+
+#include "browse/opening/control/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_stats_window.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "window/kmo_window_state.h"
+#include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
+
+namespace gl_mainwindow_startup_state_gl_test {
+
+namespace {
+
+TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
+  KMO_LifecycleController::initCPU();
+  for (const bool restore : {true, false}) {
+    SCOPED_TRACE(restore);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    {
+      KMO_Settings lastUsed("LastUsed");
+      lastUsed.setValue(QStringLiteral("AllPanelsHidden"), true);
+      lastUsed.setValue(QStringLiteral("BenchmarkSettings"), 0x2b);
+    }
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::RestoreHiddenPanelsState] = restore ? 1 : 0;
+    prefs.ints[pref_key::UseXMP] = restore ? 0 : 1;
+    prefs.ints[pref_key::ThumbnailCacheSize2] = restore ? 150 : 260;
+    prefs.ints[pref_key::MetadataCacheSize] = restore ? 4000 : 12000;
+    ASSERT_TRUE(kmo::test::runQuietStartup(window));
+
+    QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
+    ASSERT_NE(hideAll, nullptr);
+    EXPECT_EQ(hideAll->isChecked(), restore);
+    EXPECT_EQ(window.openingController()->benchmarkSettings(), 0x2bu);
+
+    QAction* xmp = window.keyact().action_map.value(QStringLiteral("Window_XMP"));
+    ASSERT_NE(xmp, nullptr);
+    EXPECT_EQ(xmp->isEnabled(), !restore);
+    if (restore) EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
+
+    ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+    KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+    EXPECT_EQ(cache.budgetKB.load(), prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024);
+    EXPECT_EQ(cache.maxEntries.load(), prefClamped(prefs, pref_key::MetadataCacheSize));
+    EXPECT_NE(cache.maxEntries.load(), 10000);
+    window.close();
+  }
+}
+
+
+// A start with two actions on one trigger asks whether to fix it, naming
+// the trigger and both actions; a window stored maximised starts so.
+TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStartsMaximised) {
+  KMO_LifecycleController::initCPU();
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_Settings("LastUsed").setValue(QStringLiteral("MainWindowMaximized"), true);
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Shortcuts& registry = window.stateForTest().keyact.shortcuts;
+  ASSERT_TRUE(registry.findDuplicateKeys(window.featureSet()).isEmpty());
+  // The first trigger of one action given to another as well.
+  QString first, second;
+  for (const QString& id : registry.ids) {
+    if (registry.items[id].events.isEmpty()) continue;
+    if (first.isEmpty()) {
+      first = id;
+      continue;
+    }
+    registry.items[id].events.append(registry.items[first].events.first());
+    if (!registry.findDuplicateKeys(window.featureSet()).isEmpty()) {
+      second = id;
+      break;
+    }
+    registry.items[id].events.removeLast();
+  }
+  ASSERT_FALSE(second.isEmpty());
+  QStringList asked;
+  ASSERT_TRUE(kmo::test::runQuietStartup(window, [&asked](const QString& title, const QString& text) {
+    asked << title << text;
+    return false;
+  }));
+
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_EQ(asked.at(0), QStringLiteral("Duplicate shortcut assignments"));
+  const QString trigger = registry.items[first].events.first().toString(QKeySequence::NativeText);
+  EXPECT_TRUE(asked.at(1).contains(QStringLiteral("<b>%1</b> assigned to: ").arg(trigger))) << asked.at(1).toStdString();
+  EXPECT_TRUE(asked.at(1).contains(registry.items[first].description));
+  EXPECT_TRUE(asked.at(1).contains(registry.items[second].description));
+  EXPECT_TRUE(asked.at(1).contains(QStringLiteral("Do you want to run keyboard shortcut editor")));
+  EXPECT_TRUE(window.isMaximized());
+  window.close();
+}
+
+
+// The dock layout the last run stored comes back in a start of a window
+// that was neither maximised nor full screen.
+TEST(MainWindowStartupStateGL, TheStoredDockLayoutComesBack) {
+  KMO_LifecycleController::initCPU();
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  Qt::DockWidgetArea builtIn = Qt::NoDockWidgetArea, moved = Qt::NoDockWidgetArea;
+  {
+    KMO_MainWindow first;
+    first.show();
+    kmo::test::settle(100);
+    KMO_DockWidget* stats = first.gui().statsWindow;
+    ASSERT_NE(stats, nullptr);
+    builtIn = first.dockWidgetArea(stats);
+    moved = builtIn == Qt::LeftDockWidgetArea ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    first.addDockWidget(moved, stats);
+    kmo::test::settle(100);
+    first.lifecycleController()->saveProgramState();
+  }
+  KMO_MainWindow window;
+  ASSERT_EQ(window.dockWidgetArea(window.gui().statsWindow), builtIn);
+  ASSERT_TRUE(kmo::test::runQuietStartup(window));
+  EXPECT_EQ(window.dockWidgetArea(window.gui().statsWindow), moved);
+  window.close();
+}
+
+}  // namespace
+
+}  // namespace gl_mainwindow_startup_state_gl_test

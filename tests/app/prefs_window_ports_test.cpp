@@ -1,0 +1,448 @@
+// The window's side of the preferences applier: each call the applier
+// makes lands on the running part it names, with the values given.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include "context/kmo_context.h"
+#include "folders/base/kmo_collator.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/apply_menu_port.h"
+#include "prefs/base/apply_style_port.h"
+#include "prefs/base/apply_view_port.h"
+#include "prefs/base/kmo_prefs_applier_port.h"
+#include "prefs/base/browse_actions_apply_port.h"
+#include "prefs/base/cache_apply_port.h"
+#include "prefs/base/colour_apply_port.h"
+#include "prefs/base/xmp_apply_port.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "folders/kmo_folders.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "prefs/base/kmo_prefs_apply_files_ports.h"
+#include "processing/raw_processor.h"
+#include "processing/base/lab2rgb_data.h"
+#include "metadata/kmo_runtime_config.h"
+#include "render/kmo_scene.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "window/window_caches.h"
+#include "prefs/control/prefs_controller.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_performance.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "render/kmo_scene_shared_block.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+
+namespace prefs_window_ports_test {
+
+namespace {
+
+class PrefsWindowPorts : public ::testing::Test {
+ protected:
+  KMO_MainWindow window;
+  KMO_PrefsApplierPort& port() { return window.prefsController()->applierPort(); }
+  KMO_View* mainView() { return window.gui().viewGrid->view(-1); }
+};
+
+TEST_F(PrefsWindowPorts, AnActionShownOrHiddenIsAlsoEnabledOrDisabled) {
+  QAction* action = window.keyact().action_map.value(QStringLiteral("DebugLogFile"));
+  ASSERT_NE(action, nullptr);
+  for (bool shown : {false, true, false}) {
+    port().menuPort().setActionShown(QStringLiteral("DebugLogFile"), shown);
+    EXPECT_EQ(action->isVisible(), shown);
+    EXPECT_EQ(action->isEnabled(), shown);
+  }
+  // An unknown action is no fault.
+  port().menuPort().setActionShown(QStringLiteral("NoSuchAction"), true);
+}
+
+TEST_F(PrefsWindowPorts, SortingAndShiftClickSettingsReachTheirHolders) {
+  const int dashFlag = KMO_Collator::ignoreDashFlag;
+  for (int value : {1, 0}) {
+    port().menuPort().setIgnoreDashes(value);
+    EXPECT_EQ(KMO_Collator::ignoreDashFlag, value);
+  }
+  KMO_Collator::ignoreDashFlag = dashFlag;
+
+  window.context().listState().pendingWork.storeRelaxed(0x1);
+  port().menuPort().requestResort();
+  EXPECT_EQ(window.context().listState().pendingWork.loadAcquire(), 0x11u);
+
+  ASSERT_NE(window.thumbnailData(), nullptr);
+  for (const auto& [start, expand] : {std::pair<int, bool>{2, true}, {1, false}, {0, true}}) {
+    port().menuPort().setShiftClick(start, expand);
+    EXPECT_EQ(window.thumbnailData()->shiftClickRangeStart, uint32_t(start));
+    EXPECT_EQ(window.thumbnailData()->shiftClickExpand, expand);
+  }
+}
+
+TEST_F(PrefsWindowPorts, FeaturesGivenAreTheFeaturesRead) {
+  const quint32 before = port().menuPort().features();
+  EXPECT_EQ(before, window.featureSet());
+  port().menuPort().setFeatures(before ^ 0x2u);
+  EXPECT_EQ(port().menuPort().features(), before ^ 0x2u);
+  EXPECT_EQ(window.featureSet(), before ^ 0x2u);
+  port().menuPort().setFeatures(before);
+  EXPECT_EQ(port().menuPort().features(), before);
+}
+
+TEST_F(PrefsWindowPorts, ViewSettingsReachTheMainView) {
+  ASSERT_NE(mainView(), nullptr);
+  for (bool on : {true, false}) {
+    port().viewPort().setZoomAndPanWithinVisibleArea(on);
+    EXPECT_EQ(mainView()->panWithinVisibleArea, on);
+  }
+  for (int ms : {150, 40}) {
+    port().viewPort().setWheelInterval(ms);
+    EXPECT_EQ(mainView()->wheel.interval, ms);
+  }
+  for (const auto& [policy, width] : {std::pair<int, int>{Qt::ScrollBarAlwaysOff, 9}, {Qt::ScrollBarAsNeeded, 14}}) {
+    port().viewPort().setScrollbarsPolicy(policy, width);
+    EXPECT_EQ(int(mainView()->scrollBarPolicy), policy);
+    EXPECT_EQ(mainView()->scrollBarWidth, width);
+  }
+}
+
+TEST_F(PrefsWindowPorts, TheFocusPeakingOpacityReachesTheScenes) {
+  for (float opacity : {0.35f, 0.8f}) {
+    port().viewPort().setSceneFocus(opacity, 0);
+    EXPECT_FLOAT_EQ(window.gui().viewGrid->sharedBlock.focusPeakOpacity, opacity);
+  }
+}
+
+TEST_F(PrefsWindowPorts, SceneColoursReachTheSharedBlock) {
+  const struct {
+    int grey, edge, detail;
+    float opacity;
+  } cases[] = {{35, 3, 0, 0.25f}, {0, 0, 4, 1.0f}};
+  for (const auto& c : cases) {
+    port().viewPort().setSceneColours(c.grey, c.edge, c.detail, c.opacity);
+    const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+    EXPECT_EQ(block.backgroundGrey, c.grey);
+    EXPECT_EQ(block.edgeColorIndex, c.edge);
+    EXPECT_EQ(block.detailColorIndex, c.detail);
+    EXPECT_FLOAT_EQ(block.exposureMarkOpacity, c.opacity);
+  }
+}
+
+TEST_F(PrefsWindowPorts, TheShownViewAndFileAreReported) {
+  EXPECT_EQ(port().viewPort().gridVisible(), window.gui().centralStack->currentIndex() == 1);
+  EXPECT_EQ(port().menuPort().gridVisible(), port().viewPort().gridVisible());
+  EXPECT_EQ(port().viewPort().currentFile(), window.context().currentFile());
+  // No image is loaded: no channels to fit the white balance buttons to.
+  EXPECT_EQ(port().viewPort().loadedImageChannels(), 0);
+}
+
+TEST_F(PrefsWindowPorts, ListIconColoursGivenAreTheColoursRead) {
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+  port().stylePort().setListIconColours(QStringLiteral("#102030"), QStringLiteral("#405060"));
+  EXPECT_EQ(window.thumbnailData()->decoder->signColor, QStringLiteral("#102030"));
+  EXPECT_EQ(window.thumbnailData()->decoder->fontColor, QStringLiteral("#405060"));
+  QString icon, font;
+  port().stylePort().listIconColours(&icon, &font);
+  EXPECT_EQ(icon, QStringLiteral("#102030"));
+  EXPECT_EQ(font, QStringLiteral("#405060"));
+
+  window.stateForTest().style.styleTable[QStringLiteral("filmstripIconColor")] = QStringLiteral("#aa0000");
+  window.stateForTest().style.styleTable[QStringLiteral("filmstripIconFontColor")] = QStringLiteral("#00bb00");
+  port().stylePort().styleIconColours(&icon, &font);
+  EXPECT_EQ(icon, QStringLiteral("#aa0000"));
+  EXPECT_EQ(font, QStringLiteral("#00bb00"));
+}
+
+
+// The raw processors' settings go to both processors: the window's and the
+// view grid's.
+TEST_F(PrefsWindowPorts, RawProcessorSettingsReachBothProcessors) {
+  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_TRUE(window.gui().viewGrid->rawProcessor);
+  const std::vector<KMO_RawProcessor*> processors{window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+  KMO_RawProcessorsApplyPort& raw = port().rawProcessorsPort();
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn);
+    const bool on = turn == 0;
+    raw.setImageLimits(1001 + turn, 2002 + turn, 3003 + turn, 4004 + turn);
+    raw.setToneCurve(2 - turn);
+    raw.setBaselineExposure(!on);
+    raw.setLinearExposureReset(on);
+    raw.setBoost(on ? 0.75f : -0.5f);
+    raw.setColorMatrixSources(5 + turn);
+    raw.setAutoExposureIsoCeiling(1600 * (turn + 1));
+    for (const KMO_RawProcessor* proc : processors) {
+      EXPECT_EQ(proc->maxJpegPixels, 1001 + turn);
+      EXPECT_EQ(proc->maxPngPixels, 2002 + turn);
+      EXPECT_EQ(proc->maxTiffPixels, 3003 + turn);
+      EXPECT_EQ(proc->maxHeicPixels, 4004 + turn);
+      EXPECT_EQ(proc->toneCurve, 2 - turn);
+      EXPECT_EQ(proc->useBaselineExposure, !on);
+      EXPECT_EQ(proc->linearExposureReset, on);
+      EXPECT_FLOAT_EQ(proc->toneShift, on ? 0.75f : -0.5f);
+      EXPECT_EQ(proc->altMatrixMask, 5 + turn);
+      EXPECT_EQ(proc->aeMaxIso, 1600 * (turn + 1));
+    }
+    EXPECT_FLOAT_EQ(raw.boost(), on ? 0.75f : -0.5f);
+  }
+  // Nothing is loaded.
+  EXPECT_FALSE(raw.imageLoaded());
+  EXPECT_FALSE(raw.rawLoaded());
+  EXPECT_EQ(raw.colourFilterCode(), 0u);
+}
+
+TEST_F(PrefsWindowPorts, ActionsAndSwitchesOfTheFileBlocksFollowTheirValues) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    port().thumbDBPort().setClearThumbsDBEnabled(on);
+    EXPECT_EQ(window.keyact().action_map.value(QStringLiteral("ClearThumbsDB"))->isEnabled(), on);
+    port().thumbnailPort().setXMPPanelAvailable(on);
+    EXPECT_EQ(window.keyact().action_map.value(QStringLiteral("Window_XMP"))->isEnabled(), on);
+    port().thumbnailPort().setThumbnailDrag(on);
+    ASSERT_TRUE(window.thumbnailData()->filmstripView && window.thumbnailData()->gridView);
+    EXPECT_EQ(window.thumbnailData()->filmstripView->dragEnabled(), on);
+    EXPECT_EQ(window.thumbnailData()->gridView->dragEnabled(), on);
+    port().displayPort().setSyncUpload(on);
+    EXPECT_EQ((window.gui().viewGrid->scene(-1)->textureFlags & TEXFLAG_SYNC_UPLOAD) != 0, on);
+  }
+  // The XMP panel made unavailable is also taken off the screen.
+  ASSERT_NE(window.gui().xmpWindow, nullptr);
+  window.gui().xmpWindow->setManualVisible(true);
+  port().thumbnailPort().setXMPPanelAvailable(false);
+  EXPECT_FALSE(window.gui().xmpWindow->manualVisible);
+  port().thumbnailPort().setXMPPanelAvailable(true);
+}
+
+TEST_F(PrefsWindowPorts, TheRawCacheTakesItsLimit) {
+  ASSERT_NE(window.caches().rawCache(), nullptr);
+  for (int mpix : {48, 120}) {
+    port().rawProcessorsPort().setCacheRawMpixLimit(mpix);
+    EXPECT_EQ(window.caches().rawCache()->rawMpixLimit(), mpix);
+  }
+}
+
+
+TEST_F(PrefsWindowPorts, ProcessingBlocksReachTheirActionsPanelsAndCaches) {
+  KMO_BrowseActionsApplyPort& actions = port().browseActionsPort();
+  QAction* action = window.keyact().action_map.value(QStringLiteral("ClearThumbsDB"));
+  ASSERT_NE(action, nullptr);
+  // (A hidden action also reads as disabled: the enabled state is looked
+  // at while the action is shown.)
+  for (bool on : {false, true}) {
+    actions.setActionVisible(QStringLiteral("ClearThumbsDB"), true);
+    actions.setActionEnabled(QStringLiteral("ClearThumbsDB"), on);
+    EXPECT_EQ(action->isEnabled(), on);
+    actions.setActionVisible(QStringLiteral("ClearThumbsDB"), on);
+    EXPECT_EQ(action->isVisible(), on);
+  }
+  actions.setActionText(QStringLiteral("ClearThumbsDB"), QStringLiteral("Forget the thumbnails"));
+  EXPECT_EQ(action->text(), QStringLiteral("Forget the thumbnails"));
+  // Unknown actions are no fault.
+  actions.setActionEnabled(QStringLiteral("NoSuchAction"), true);
+  actions.setActionVisible(QStringLiteral("NoSuchAction"), true);
+  actions.setActionText(QStringLiteral("NoSuchAction"), QStringLiteral("x"));
+
+  const kmo_gui_t& g = window.gui();
+  const std::vector<KMO_DockWidget*> panels{g.xmpWindow,   g.sortFilterWindow, g.exifWindow,   g.histogramWindow,
+                                            g.statsWindow, g.filmstripWindow,  g.foldersWindow};
+  for (bool translucent : {false, true}) {
+    actions.setPanelsTranslucentOutside(translucent);
+    for (const KMO_DockWidget* panel : panels) {
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->opacityOutsideParent, translucent) << panel->objectName().toStdString();
+    }
+  }
+
+  KMO_CacheApplyPort& caches = port().cachePort();
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+  caches.setThumbnailBudgetKB(4321);
+  caches.setMetadataEntryLimit(765);
+  EXPECT_EQ(window.thumbnailData()->decoder->metadataCache().budgetKB.load(), 4321);
+  EXPECT_EQ(window.thumbnailData()->decoder->metadataCache().maxEntries.load(), 765);
+  for (quint32 bits : {0x5u, 0x12u}) {
+    caches.setRawOptionWord(bits);
+    EXPECT_EQ(caches.rawOptionWord(), bits);
+    EXPECT_EQ(window.caches().rawCache()->optionWord(), bits);
+  }
+
+  KMO_ColourApplyPort& colour = port().colourPort();
+  for (int profile : {3, 0}) {
+    colour.setInternalProfile(profile);
+    EXPECT_EQ(colour.internalProfile(), profile);
+    EXPECT_EQ(window.rawProcessor()->outputColorSpace, profile);
+    EXPECT_EQ(g.viewGrid->rawProcessor->outputColorSpace, profile);
+  }
+  for (bool managed : {true, false}) {
+    colour.setSceneColorManaged(managed);
+    EXPECT_EQ(g.viewGrid->sharedBlock.gradingEnabled, managed);
+  }
+
+  KMO_XMPApplyPort& xmp = port().xmpPort();
+  g.xmpWindow->setManualVisible(false);
+  xmp.showXMPPanel();
+  EXPECT_TRUE(g.xmpWindow->manualVisible);
+}
+
+
+// The applier's own calls on the window and its dialog.
+TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
+  KMO_PrefsApplierPort& applier = port();
+  EXPECT_EQ(&applier.prefs(), &window.stateForTest().prefs);
+  EXPECT_EQ(&applier.dialogPrefs(), &window.prefsController()->dialog()->prefs);
+  EXPECT_EQ(applier.graphicsMode(), window.graphicsMode());
+  KMO_Prefs_Dialog& dialog = *window.prefsController()->dialog();
+  for (int section : {4, 0, 9}) {
+    applier.selectDialogSection(section);
+    EXPECT_EQ(dialog.pageStack->currentIndex(), section);
+    EXPECT_EQ(dialog.sectionList->currentRow(), section);
+  }
+  for (int mode : {2, 0}) {
+    applier.setDialogGraphicsMode(mode);
+    EXPECT_EQ(dialog.graphicsMode, mode);
+  }
+  QTableView* volumes = dialog.page<KMO_PrefsPagePerformance>()->prefixView;
+  ASSERT_NE(volumes, nullptr);
+  EXPECT_EQ(&applier.dialogVolumeTable(), &dialog.page<KMO_PrefsPagePerformance>()->prefixList);
+  for (bool shown : {false, true}) {
+    applier.showVolumeTypeColumn(shown);
+    EXPECT_EQ(volumes->isColumnHidden(1), !shown);
+  }
+
+  QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
+  ASSERT_NE(hideAll, nullptr);
+  hideAll->setEnabled(false);
+  applier.enableHideAll();
+  EXPECT_TRUE(hideAll->isEnabled());
+
+  // The white balance dialog is closed only while it is open.
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  wb->show();
+  applier.closeManualWB();
+  EXPECT_FALSE(wb->isVisible());
+  EXPECT_FALSE(applier.imageLoaded());
+}
+
+
+// The colour conversion of images reaches both raw processors.
+TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
+  KMO_ColourApplyPort& colour = port().colourPort();
+  for (const auto& [space, managed] : {std::pair<int, bool>{2, true}, {0, false}}) {
+    SCOPED_TRACE(space);
+    const LAB2RGB_data_t data = LAB2RGB_data_t::getLabAndFloatConversionData(space, managed, false);
+    colour.setImageConversion(data, false);
+    for (const KMO_RawProcessor* proc : {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()}) {
+      ASSERT_NE(proc, nullptr);
+      EXPECT_FLOAT_EQ(proc->labConversion.gamma, data.gamma);
+      EXPECT_FLOAT_EQ(proc->labConversion.white[0], data.white[0]);
+      EXPECT_FLOAT_EQ(proc->labConversion.matrix[0][0], data.matrix[0][0]);
+      EXPECT_EQ(proc->labConversion.useGammaTable, data.useGammaTable);
+    }
+  }
+  EXPECT_EQ(colour.fileProfile(), -1);
+  EXPECT_FALSE(colour.isXTrans());
+  // The thumbnails' conversion is published anew.
+  const int generation = KMO_RuntimeConfig::generation(GP_CONVERSION);
+  colour.publishThumbnailConversion(LAB2RGB_data_t::getLabAndFloatConversionData(1, true, true));
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_CONVERSION), generation + 1);
+}
+
+
+TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) {
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  for (int page : {1, 0, 1}) {
+    port().viewPort().setManualWBPage(page);
+    EXPECT_EQ(wb->pages->currentIndex(), page);
+  }
+  const int bits = port().viewPort().focusPeakingBits();
+  for (int wanted : {bits ^ 1, bits}) {
+    port().viewPort().setFocusPeakingBits(wanted);
+    EXPECT_EQ(port().viewPort().focusPeakingBits(), wanted);
+    EXPECT_EQ(port().displayPort().focusPeakingBits(), wanted);
+  }
+  // The filmstrip hidden for the grid comes back when the grid asks for it.
+  KMO_DockWidget* filmstrip = window.gui().filmstripWindow;
+  ASSERT_NE(filmstrip, nullptr);
+  filmstrip->setProgramVisible(false, KMO_DW_GridMode);
+  ASSERT_NE(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+  port().viewPort().showFilmstripForGrid();
+  EXPECT_EQ(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+}
+
+
+// The contrast steps follow the tone curve setting and the switch given.
+TEST_F(PrefsWindowPorts, TheContrastStepsFollowTheToneCurveAndTheSwitch) {
+  QAction* increase = window.keyact().action_map.value(QStringLiteral("IncreaseContrast"));
+  QAction* decrease = window.keyact().action_map.value(QStringLiteral("DecreaseContrast"));
+  ASSERT_TRUE(increase && decrease);
+  const struct {
+    int curveType;
+    bool on, enabled;
+  } cases[] = {{5, true, true}, {5, false, false}, {2, true, false}, {4, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.curveType << " " << c.on);
+    window.stateForTest().prefs.ints[pref_key::ToneCurveType] = c.curveType;
+    port().rawProcessorsPort().enableContrast(c.on);
+    EXPECT_EQ(increase->isEnabled(), c.enabled);
+    EXPECT_EQ(decrease->isEnabled(), c.enabled);
+  }
+  EXPECT_FALSE(port().rawProcessorsPort().rawShown());
+  EXPECT_FALSE(port().rawProcessorsPort().gridVisible());
+}
+
+
+// The overlay grid menu made again from the preferences shows the grid the
+// view shows; a grid no longer offered is turned off, and stays off when it
+// is offered again.
+TEST_F(PrefsWindowPorts, TheOverlayMenuMadeAgainShowsTheViewsGrid) {
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  QAction* off = window.keyact().action_map.value(QStringLiteral("OverlayOff"));
+  QAction* second = window.keyact().action_map.value(QStringLiteral("Overlay1"));
+  ASSERT_TRUE(off && second);
+  scene->overlayIndex = 1;
+  second->setChecked(false);
+  const struct {
+    int mask;
+    bool shown;
+  } cases[] = {{3, true}, {2, true}, {1, false}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    window.stateForTest().prefs.ints[pref_key::OverlayGridBitMask] = c.mask;
+    port().menuPort().patchGridOverlayMenus();
+    EXPECT_EQ(second->isChecked(), c.shown);
+    EXPECT_EQ(off->isChecked(), !c.shown);
+    EXPECT_EQ(second->isVisible(), (c.mask & 2) != 0);
+  }
+}
+
+
+// The pairing word of the file name cache is swapped: the old word is
+// handed back, the new one stands.
+TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
+  KMO_FileNameCache* cache = window.caches().fileNameCache();
+  ASSERT_NE(cache, nullptr);
+  const unsigned before = cache->joinFlags.load();
+  EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before ^ 0x5u), before);
+  EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
+  EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
+  EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+}  // namespace
+
+}  // namespace prefs_window_ports_test
