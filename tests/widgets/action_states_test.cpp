@@ -157,12 +157,13 @@ TEST(ActionStates, BatchCommandStatesFollowEachFactOfTheCheckedFiles) {
        false, true, false},
       {"undelete offered", [](batch_action_inputs_t& in) { in.undeleteEnabled = true; }, true, true, true, false, true,
        true, true, false},
+      // A hidden entry reads as disabled.
       {"undelete without the feature",
        [](batch_action_inputs_t& in) {
          in.undeleteEnabled = true;
          in.featureBits = 0x1E;
        },
-       true, true, true, false, true, false, true, false},
+       true, true, true, false, false, false, true, false},
       {"no selected subfolder", [](batch_action_inputs_t& in) { in.selectedSubfolderName.clear(); }, true, true, true,
        true, false, false, false, false},
       {"read-only XMP", [](batch_action_inputs_t& in) { in.xmpWritable = false; }, false, true, true, true, false,

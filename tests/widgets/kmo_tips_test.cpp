@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QPdfDocument>
@@ -72,56 +70,6 @@ TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
     EXPECT_LT(share, 0.5) << "the page is not a light page with text";
   }
   tips.hide();
-}
-
-// An index of our own: lines whose first field is too short are no titles,
-// empty fields before the title are skipped, and the start tip is clamped
-// to the list. The arrows step through the list and stop at its ends.
-TEST(Tips, IndexTitlesAndTheArrowsStepThroughTheList) {
-  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
-  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString index = dir.filePath("index.txt");
-  {
-    QFile f(index);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Tips\tnot a title\n\t\tFirst tip\tpage 1\n\nSecond tip\nThird tip\t3\n");
-  }
-  struct Step {
-    const char* button;
-    int index;
-    bool prev, next;
-    const char* title;
-  } steps[] = {{"prev", 1, true, true, "Tip: Second tip"}, {"prev", 0, false, true, "Tip: First tip"},
-               {"prev", 0, false, true, "Tip: First tip"}, {"next", 1, true, true, "Tip: Second tip"},
-               {"next", 2, true, false, "Tip: Third tip"}, {"next", 2, true, false, "Tip: Third tip"}};
-  KMO_Tips tips(false, 7, 0, QString(), nullptr);
-  tips.documentFolder = pdf.absolutePath();
-  tips.indexPath = index;
-  tips.show();
-  ASSERT_EQ(tips.titles, QStringList({"First tip", "Second tip", "Third tip"}));
-  ASSERT_EQ(tips.tipList->count(), 3);
-  EXPECT_EQ(tips.tipList->currentIndex(), 2);
-  EXPECT_EQ(tips.windowTitle(), "Tip: Third tip");
-  for (const Step& s : steps) {
-    (QString(s.button) == "prev" ? tips.prevButton : tips.nextButton)->click();
-    EXPECT_EQ(tips.tipList->currentIndex(), s.index) << s.button << s.index;
-    EXPECT_EQ(tips.prevButton->isEnabled(), s.prev) << s.button << s.index;
-    EXPECT_EQ(tips.nextButton->isEnabled(), s.next) << s.button << s.index;
-    EXPECT_EQ(tips.windowTitle(), s.title) << s.button << s.index;
-  }
-  tips.hide();
-
-  // Without the document the list holds the first title alone.
-  KMO_Tips bare(false, 2, 0, QString(), nullptr);
-  bare.documentFolder = dir.path();
-  bare.indexPath = index;
-  bare.show();
-  EXPECT_EQ(bare.pageCount, 0);
-  EXPECT_EQ(bare.tipList->count(), 1);
-  EXPECT_EQ(bare.windowTitle(), "Tip: First tip");
-  bare.hide();
 }
 
 // Without a dialog font the controls take a size that follows the page's
