@@ -219,3 +219,50 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
 }
 
 }  // namespace
+
+// The window's preferences and the checked files reach the batch entries:
+// the reject folder's name, the selected subfolder, the reject entry and
+// the count beside the file name.
+TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries) {
+  window.setFeatureSet(0x1F);
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+  state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Picks");
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad()->state().currentFile = shown;
+  ASSERT_TRUE(window.gui().bottomBar.selectedCount && window.gui().bottomBar.fileNameSelected);
+  // The window's menus were made with the single-file keys acting as batch,
+  // which hides these entries; a hidden entry reads as disabled.
+  for (const char* id : {"BatchDeleteFiles", "BatchRenameFiles", "BatchMoveToSelected"}) action(id)->setVisible(true);
+
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), "2");
+  EXPECT_TRUE(window.gui().bottomBar.fileNameSelected->text().isEmpty()) << "the shown file is not checked";
+  EXPECT_EQ(action("SelectActionsHeader")->text(), "Process 2 selected files");
+  EXPECT_EQ(action("BatchDeleteFiles")->text(), "Move 2 files to _Rejected");
+  EXPECT_TRUE(action("BatchDeleteFiles")->isEnabled());
+  EXPECT_EQ(action("BatchRenameFiles")->text(), "Rename 2 files");
+  EXPECT_TRUE(action("BatchRenameFiles")->isEnabled());
+  EXPECT_EQ(action("BatchMoveToSelected")->text(), "Move 2 files to _Picks");
+  EXPECT_TRUE(action("BatchMoveToSelected")->isEnabled());
+  EXPECT_TRUE(action("Batch_XMPRReject")->isVisible());
+  EXPECT_TRUE(window.keyact().submenus[409]->isEnabled());
+  EXPECT_TRUE(window.keyact().submenus[411]->isEnabled());
+
+  state.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), "3");
+  EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), "Sel");
+  EXPECT_EQ(action("BatchDeleteFiles")->text(), "Move 3 files to _Rejected global folder");
+  EXPECT_FALSE(action("BatchMoveToSelected")->isEnabled());
+  EXPECT_FALSE(action("Batch_XMPRReject")->isVisible());
+
+  model()->setSelectionByPaths({}, true, false);
+  EXPECT_TRUE(window.gui().bottomBar.selectedCount->text().isEmpty());
+  EXPECT_EQ(action("SelectActionsHeader")->text(), "No files selected");
+  EXPECT_FALSE(action("BatchRenameFiles")->isEnabled());
+  EXPECT_FALSE(window.keyact().submenus[409]->isEnabled());
+}
