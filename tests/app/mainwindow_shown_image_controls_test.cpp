@@ -360,4 +360,21 @@ TEST_F(ShownImageControls, XmpValuesReachEveryPlaceAndNoFileClearsThem) {
   EXPECT_FALSE(action("ZoomIn")->isEnabled());
 }
 
+// The bottom bar's white-balance list holds the processor's presets by
+// name, at the processor's choice, with the two entries only a shown file
+// fills not offered.
+TEST_F(ShownImageControls, WhiteBalanceListHoldsThePresetsWithTheFileOnlyOnesOff) {
+  const KMO_RawProcessor& p = *window.rawProcessor();
+  KMO_BB_Combo* list = window.gui().bottomBar.wbPresets;
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->count(), int(p.wbTable.size()));
+  ASSERT_GT(list->count(), 4);
+  for (int row = 0; row < list->count(); ++row) {
+    EXPECT_EQ(list->itemText(row), KMO_RawProcessor::index2wbname(p.wbTable[row].code)) << row;
+    const bool offered = list->model()->flags(list->model()->index(row, 0)) & Qt::ItemIsEnabled;
+    EXPECT_EQ(offered, row != 3 && row != 4) << row;
+  }
+  EXPECT_EQ(list->currentIndex(), p.wbIndex);
+}
+
 }  // namespace
