@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimeLine>
 
@@ -11,6 +13,11 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/window_caches.h"
@@ -103,4 +110,30 @@ TEST(MainWindowConstruction, ARootCallThatHandsOverNothingStopsConstructionAtIts
     EXPECT_EQ(window.openingRoad(), nullptr);
     EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
   }
+}
+
+// Preferences that construction hands to the thumbnail views, the image
+// views and the menus, each way round.
+TEST(MainWindowConstruction, ThePreferencesReachTheViewsAndTheDatabaseEntry) {
+  QTemporaryDir database;
+  ASSERT_TRUE(database.isValid());
+  KMO_Settings("Prefs").setValue(pref_key::p_ThumbnailDatabasePath, database.path());
+  for (const int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    KMO_Settings("Prefs").setValue(pref_key::ThumbnailDragEnabled, on);
+    KMO_Settings("Prefs").setValue(pref_key::p_ThumbnailDatabaseUse, on);
+    KMO_Settings("Prefs").setValue(pref_key::UseScrollbarsInSingleView2, on);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.thumbnailData()->gridView->dragEnabled(), on == 1);
+    EXPECT_EQ(window.thumbnailData()->filmstripView->dragEnabled(), on == 1);
+    QAction* clear = window.keyact().action_map.value(QStringLiteral("ClearThumbsDB"));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->isEnabled(), on == 1);
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    for (int view = -1; view < 3; ++view) EXPECT_EQ(window.gui().viewGrid->view(view)->scrollBarPolicy, policy) << view;
+  }
+  for (const QString& key : {pref_key::p_ThumbnailDatabasePath, pref_key::ThumbnailDragEnabled,
+                             pref_key::p_ThumbnailDatabaseUse, pref_key::UseScrollbarsInSingleView2})
+    KMO_Settings("Prefs").remove(key);
 }
