@@ -196,4 +196,37 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   stored.remove(QStringLiteral("recentFolderList"));
 }
 
+
+// Only "Recently opened folders" checked: the folder list empties in the
+// window and its menu; the files stay.
+TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
+  KMO_MainWindow window;
+  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
+  window.actions().updateRecentFileActions();
+  window.actions().updateRecentFolderActions();
+  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
+  ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
+
+  bool answered = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answered = true;
+    dialog->boxes().at(1)->setChecked(true);
+    dialog->accept();
+  });
+  answer.start(10);
+  window.prefsController()->runCleanRecentLists();
+  answer.stop();
+
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(window.actions().recentFolders().isEmpty());
+  for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
+  EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  KMO_Settings().remove(QStringLiteral("recentFileList"));
+}
+
 }  // namespace
