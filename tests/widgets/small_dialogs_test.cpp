@@ -1,4 +1,9 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -236,6 +241,59 @@ TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
   EXPECT_EQ(done.first().at(1).toInt(), 0);
   updates.doDownload(QUrl(), 7);  // no such slot
   EXPECT_FALSE(done.wait(100));
+}
+
+
+// The copy buttons put the text on the clipboard, as plain lines or as the
+// shown markup; OK ends the dialog with 1.
+TEST(ScrollDialog, CopyButtonsFillTheClipboardAndOkAnswersOne) {
+  KMO_ScrollDialog dialog(QStringLiteral("<b>a</b><br/>b"), QStringLiteral("t"), QString(), nullptr, true, true,
+                          300, 200);
+  ASSERT_TRUE(dialog.copyTextButton && dialog.copyHtmlButton && dialog.okButton);
+  dialog.copyTextButton->click();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->text(), QStringLiteral("<b>a</b>\nb"));
+  EXPECT_FALSE(copied->hasHtml());
+  dialog.copyHtmlButton->click();
+  copied = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->html(), QStringLiteral("<b>a</b><br/>b"));
+  QTimer::singleShot(0, &dialog, [&] { dialog.okButton->click(); });
+  EXPECT_EQ(dialog.run(), 1);
+}
+
+// Switching the history off takes its text into the plain field.
+TEST(SubfolderDialog, HistoryOffTakesItsTextIntoTheField) {
+  KMO_subfolderDialog dialog(nullptr);
+  dialog.show();
+  dialog.setCompleterEnabled(true);
+  dialog.historyBox->setEditText(QStringLiteral("picks"));
+  dialog.historyCheckBox->setChecked(false);
+  EXPECT_TRUE(dialog.nameField->isVisible());
+  EXPECT_FALSE(dialog.historyBox->isVisible());
+  EXPECT_EQ(dialog.nameField->text(), QStringLiteral("picks"));
+  EXPECT_TRUE(dialog.historyBox->currentText().isEmpty());
+  EXPECT_EQ(dialog.enteredName(), QStringLiteral("picks"));
+  dialog.hide();
+}
+
+// Down opens the list; other keys keep their usual meaning.
+TEST(ComboAutoPopup, DownOpensTheListAndOtherKeysMoveAsUsual) {
+  KMO_ComboAutoPopup box(nullptr);
+  box.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+  box.show();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QApplication::sendEvent(&box, &end);
+  EXPECT_EQ(box.currentIndex(), 2);
+  EXPECT_FALSE(box.view()->isVisible());
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&box, &down);
+  EXPECT_TRUE(down.isAccepted());
+  EXPECT_TRUE(box.view()->isVisible());
+  EXPECT_EQ(box.currentIndex(), 2);
+  box.hidePopup();
+  box.hide();
 }
 
 }  // namespace
