@@ -25,6 +25,11 @@
 #include "prefs/pages/page_gpu_processing.h"
 #include "prefs/pages/page_other.h"
 #include "prefs/pages/page_performance.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/thumbnail_size_pair.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
@@ -227,6 +232,26 @@ TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
   EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
   EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
   KMO_Settings().remove(QStringLiteral("recentFileList"));
+}
+
+
+// Applying the interface gives the thumbnail reader the sizes both views now
+// ask for and the filmstrip its cell size.
+TEST(PrefsController, ApplyingTheInterfaceHandsOnTheThumbnailSizes) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  thumb_params_t& grid = window.thumbnailData()->gridParams;
+  thumb_params_t& strip = window.thumbnailData()->filmstripParams;
+  grid.thumbnailWidth = 410;
+  strip.thumbnailWidth = 170;
+  window.prefsController()->applyInterface(false);
+  const kmo_thumb_size_pair_t want =
+      kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
+                        kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
+  EXPECT_EQ(window.thumbnailData()->decoder->thumbSize, want.larger);
+  EXPECT_EQ(window.thumbnailData()->decoder->secondSize, want.smaller);
+  ASSERT_TRUE(window.gui().filmstripWindow);
+  EXPECT_EQ(window.gui().filmstripWindow->cellSize, strip.itemSize());
 }
 
 }  // namespace
