@@ -1,6 +1,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "folders/file_dialogs.h"
 #include "widgets/kmo_combo_auto_popup.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
@@ -294,6 +298,35 @@ TEST(ComboAutoPopup, DownOpensTheListAndOtherKeysMoveAsUsual) {
   EXPECT_EQ(box.currentIndex(), 2);
   box.hidePopup();
   box.hide();
+}
+
+
+// Save asks for a text file under its own caption and filter, adds the
+// ".txt" a bare name lacks and writes the plain lines in UTF-8 with a byte
+// order mark; a cancelled question writes nothing.
+TEST(ScrollDialog, SaveWritesThePlainTextToTheChosenFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList asked;
+  QString answer = QDir(dir.path()).filePath("log");
+  kmoFileDialogs().saveFile = [&](QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                  QFileDialog::Options) {
+    asked << QStringLiteral("%1|%2|%3").arg(caption, folder, filter);
+    return answer;
+  };
+  KMO_ScrollDialog dialog(QString::fromUtf8("caf\xc3\xa9<br/>b"), QStringLiteral("t"), QString(), nullptr, true,
+                          false, 300, 200);
+  ASSERT_TRUE(dialog.saveButton);
+  dialog.saveButton->click();
+  QFile saved(answer + ".txt");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("\xef\xbb\xbf" "caf\xc3\xa9\nb"));
+  EXPECT_EQ(asked, QStringList{"Save to text file||*.txt"});
+
+  answer.clear();
+  dialog.saveButton->click();
+  kmoFileDialogs() = kmo_file_dialogs_t();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
 }
 
 }  // namespace
