@@ -9,6 +9,8 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_window_settings.h"
+#include "folders/base/kmo_collator.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_thread_controller.h"
@@ -136,4 +138,39 @@ TEST(MainWindowConstruction, ThePreferencesReachTheViewsAndTheDatabaseEntry) {
   for (const QString& key : {pref_key::p_ThumbnailDatabasePath, pref_key::ThumbnailDragEnabled,
                              pref_key::p_ThumbnailDatabaseUse, pref_key::UseScrollbarsInSingleView2})
     KMO_Settings("Prefs").remove(key);
+}
+
+// The window's own setup and what it derives from the preferences and the
+// command line.
+TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
+  struct Case {
+    int gpsStatus, useXmp, gpsSource, ignoreDashes;
+    const char* arg;
+    bool rawSwitchAllowed;
+  } cases[] = {{1, 1, 1, 1, "-newinstance", true}, {0, 0, 1, 0, "-ENABLERAW", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(pref_key::UseGPSStatus, c.gpsStatus);
+    prefs.setValue(pref_key::UseXMP, c.useXmp);
+    prefs.setValue(pref_key::GPSDataSource, c.gpsSource);
+    prefs.setValue(pref_key::IgnoreDashesOnFileSort, c.ignoreDashes);
+    prefs.sync();
+    QByteArray program("kelmora"), arg(c.arg);
+    char* argv[] = {program.data(), arg.data()};
+    KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.windowTitle(), "Kelmora");
+    EXPECT_EQ(window.minimumSize(), QSize(400, 300));
+    EXPECT_EQ(window.contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window.disableRawAllowed(), c.rawSwitchAllowed);
+    EXPECT_EQ(window.exifSettings().useGPS, c.gpsStatus > 0);
+    EXPECT_EQ(window.exifSettings().gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
+    EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), c.ignoreDashes);
+  }
+  KMO_Settings prefs("Prefs");
+  for (const QString& key : {pref_key::UseGPSStatus, pref_key::UseXMP, pref_key::GPSDataSource,
+                             pref_key::IgnoreDashesOnFileSort})
+    prefs.remove(key);
 }

@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <functional>
 
-#include "culling/control/culling_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
