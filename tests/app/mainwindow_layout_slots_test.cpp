@@ -3,7 +3,16 @@
 // elsewhere than their own panel action toggle the panel.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <functional>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
 
 #include "context/kmo_context.h"
 #include "folders/kmo_folders.h"
@@ -71,6 +80,41 @@ TEST(MainWindowSlots, PanelCommandsFromTheBarToggleThePanel) {
     EXPECT_TRUE(kmo::test::waitFor([&] { return panel->isVisible(); }, 10000));
   }
   window.hide();
+}
+
+
+// Shown again, the folder panel marks the shown folder, or the opened one
+// while no file is shown.
+TEST(MainWindowSlots, TheFolderPanelShownAgainMarksTheShownFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkpath("A") && QDir(root.path()).mkpath("B"));
+  const QString a = QDir(root.path()).filePath("A"), b = QDir(root.path()).filePath("B");
+  const QString workingFolder = QDir::currentPath();
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  window.foldersController()->foldersOpened();
+  kmo::test::settle(100);
+  KMO_DockWidget* panel = window.gui().foldersWindow;
+  ASSERT_TRUE(panel && window.foldersData());
+  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  KMO_OpeningState& state = window.openingRoad()->state();
+  struct Case {
+    QString current, opened, marked;
+  } cases[] = {{QString(), a, a}, {b, a, b}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qPrintable(c.marked));
+    panel->setManualVisible(false);
+    state.currentFolder = c.current;
+    state.openedFolder = c.opened;
+    window.layoutController()->foldersOnOff();
+    EXPECT_TRUE(panel->manualVisible);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == c.marked; }, 10000)) << qPrintable(marked());
+  }
+  window.hide();
+  QDir::setCurrent(workingFolder);
 }
 
 }  // namespace app_mainwindow_layout_slots_test
