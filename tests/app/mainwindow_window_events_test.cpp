@@ -8,6 +8,8 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/wait_events.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -74,6 +76,20 @@ TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
   window.forceImageRefresh_ex(false);
   EXPECT_EQ(window.geometry().width(), before.width() - 1);
   EXPECT_TRUE(kmo::test::waitFor([&] { return window.geometry() == before; }, 10000));
+}
+
+
+// Every image view, the secondary ones too, takes the window's pixel ratio,
+// or 1 with logical pixels chosen.
+TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
+  window.setStartupState(1);
+  window.setWindowPixelRatioForTest([] { return 2.0; });
+  for (const int logical : {0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
+    window.changeMainScreenRetina();
+    for (int view = -1; view < 3; ++view)
+      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+  }
 }
 
 }  // namespace
