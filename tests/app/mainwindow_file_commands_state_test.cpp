@@ -34,6 +34,7 @@
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
 #include "window/selection_states.h"
+#include "window/window_actions.h"
 #include "window/image_controls.h"
 #include "window/shown_file.h"
 
@@ -222,6 +223,21 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
   EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
+}
+
+
+// A submenu switched through the window goes with all its entries.
+TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) {
+  QMenu* menu = window.keyact().submenus.value(409, nullptr);
+  ASSERT_TRUE(menu);
+  ASSERT_FALSE(menu->actions().isEmpty());
+  // A hidden entry reads as disabled.
+  for (QAction* entry : menu->actions()) entry->setVisible(true);
+  for (const bool on : {false, true}) {
+    window.actions().setSubmenuEnabled(409, on);
+    EXPECT_EQ(menu->isEnabled(), on);
+    for (QAction* entry : menu->actions()) EXPECT_EQ(entry->isEnabled(), on) << qPrintable(entry->text());
+  }
 }
 
 }  // namespace
