@@ -12,6 +12,11 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "thumbnails/thumbnail_data.h"
+#include "xmp/xmp_data.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -375,6 +380,36 @@ TEST_F(ShownImageControls, WhiteBalanceListHoldsThePresetsWithTheFileOnlyOnesOff
     EXPECT_EQ(offered, row != 3 && row != 4) << row;
   }
   EXPECT_EQ(list->currentIndex(), p.wbIndex);
+}
+
+
+// A file whose metadata nobody read yet is read on the spot for a batch
+// edit: its sidecar's values come back and are kept for the next asker.
+TEST_F(ShownImageControls, BatchLookUpReadsAnUnreadFileOnceAndKeepsIt) {
+  ASSERT_TRUE(root.isValid());
+  const QString image = QDir(root.path()).filePath("Frame.dng");
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green"};
+  layout.width = 60;
+  layout.height = 40;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(image.toStdString(), layout));
+  {
+    QFile sidecar(QDir(root.path()).filePath("Frame.xmp"));
+    ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+    sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+                  "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+                  "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Rating=\"4\"/></rdf:RDF></x:xmpmeta>");
+  }
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  ASSERT_FALSE(cache.getNoLock(image, 0));
+  const XMPData values = window.shownFile().getXMPIntermediate(QModelIndex(), image);
+  EXPECT_EQ(values.rating, 4);
+  const SharedMetadataCacheItem kept = cache.getNoLock(image, 0);
+  ASSERT_TRUE(kept && kept->exif);
+  EXPECT_EQ(kept->exif->xmp.rating, 4);
+  // Nothing to look up without a path.
+  EXPECT_EQ(window.shownFile().getXMPIntermediate(QModelIndex(), QString()).rating, XMPData().rating);
 }
 
 }  // namespace
