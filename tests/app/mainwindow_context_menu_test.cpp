@@ -12,22 +12,13 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
+#include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
-#include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
 namespace app_mainwindow_context_menu_test {
-
-XMPData sidecarOf(const QString& image, const KMO_XMPWConfig& config) {
-  XMPData data;
-  data.rating = -9;
-  data.label = -9;
-  data.orientation = -9;
-  __getXMPData(image, QByteArray(), data, XMPF_RATING | XMPF_LABEL | XMPF_ORIENTATION, config, nullptr, nullptr);
-  return data;
-}
 
 TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   KMO_MainWindow window;
@@ -64,11 +55,11 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     window.contextMenuActivated(QString::fromLatin1(c.action), paths[1], QString());
-    const XMPData data = sidecarOf(paths[1], window.xmpConfig());
+    const XMPData data = sidecarValues(paths[1], window.xmpConfig());
     if (c.rating != -9) EXPECT_EQ(data.rating, c.rating);
     if (c.label != -9) EXPECT_EQ(data.label, c.label);
     if (c.orientation != -9) EXPECT_EQ(data.orientation, c.orientation);
-    const XMPData other = sidecarOf(paths[0], window.xmpConfig());
+    const XMPData other = sidecarValues(paths[0], window.xmpConfig());
     EXPECT_LE(other.rating, 0);
     EXPECT_LE(other.label, 0);
   }

@@ -162,6 +162,24 @@ TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
   EXPECT_EQ(service->realDialogFont(), window.prefs().dialogsFont(-1));
 }
 
+// Runs the clean-recent-lists command and answers its dialog with box `box`
+// alone checked; true when the dialog was answered.
+bool cleanWithBoxChecked(KMO_MainWindow& window, int box) {
+  bool answered = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answered = true;
+    dialog->boxes().at(box)->setChecked(true);
+    dialog->accept();
+  });
+  answer.start(10);
+  window.prefsController()->runCleanRecentLists();
+  answer.stop();
+  return answered;
+}
+
 // The dialog is answered with only "Recently opened files" checked: that
 // list empties in the window, its menu and the store; the folders stay.
 TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
@@ -178,20 +196,7 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   ASSERT_FALSE(window.actions().recentFileActions().isEmpty());
   ASSERT_TRUE(window.actions().recentFileActions().first()->isVisible());
 
-  bool answered = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    answered = true;
-    dialog->boxes().at(0)->setChecked(true);
-    dialog->accept();
-  });
-  answer.start(10);
-  window.prefsController()->runCleanRecentLists();
-  answer.stop();
-
-  ASSERT_TRUE(answered);
+  ASSERT_TRUE(cleanWithBoxChecked(window, 0));
   EXPECT_TRUE(window.actions().recentFiles().isEmpty());
   for (const QAction* action : window.actions().recentFileActions()) EXPECT_FALSE(action->isVisible());
   EXPECT_EQ(window.actions().recentFolders(), QStringList{QStringLiteral("/photos")});
@@ -213,20 +218,7 @@ TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
   ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
   ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
 
-  bool answered = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    answered = true;
-    dialog->boxes().at(1)->setChecked(true);
-    dialog->accept();
-  });
-  answer.start(10);
-  window.prefsController()->runCleanRecentLists();
-  answer.stop();
-
-  ASSERT_TRUE(answered);
+  ASSERT_TRUE(cleanWithBoxChecked(window, 1));
   EXPECT_TRUE(window.actions().recentFolders().isEmpty());
   for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
   EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
