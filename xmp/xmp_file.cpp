@@ -23,8 +23,7 @@ KMO_XmpFile::KMO_XmpFile() { file_ = KMO_XmpTree().isValid() ? xmp_files_new() :
 
 KMO_XmpFile::~KMO_XmpFile() {
   if (!file_) return;
-  QString ignored;
-  if (open_) xmpFileQuietly(ignored, [&] { return xmp_files_close(file_, XMP_CLOSE_NOOPTION); });
+  discard();
   xmp_files_free(file_);
 }
 
@@ -35,7 +34,7 @@ XmpFileType KMO_XmpFile::formatOf(const QString& path) {
 
 bool KMO_XmpFile::open(const QString& path, uint32_t options) {
   if (!file_) return false;
-  if (open_) close();
+  discard();
   // The toolkit's handlers take a relative path apart wrongly.
   path_ = QFileInfo(path).absoluteFilePath();
   const QByteArray absolute = QFile::encodeName(path_);
@@ -65,12 +64,32 @@ bool KMO_XmpFile::canPutXmp(const KMO_XmpTree& tree) {
 }
 
 bool KMO_XmpFile::putXmp(const KMO_XmpTree& tree) {
-  return open_ && tree.isValid() &&
-         xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, tree.handle()); });
+  // The toolkit rewrites a file on any close once it was handed a tree, so
+  // the tree waits here until close() asks for the write.
+  if (!canPutXmp(tree)) return false;
+  pending_ = tree;
+  hasPending_ = true;
+  return true;
 }
 
 bool KMO_XmpFile::close(uint32_t options) {
   if (!open_) return false;
+  if (hasPending_) {
+    hasPending_ = false;
+    if (!xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, pending_.handle()); })) {
+      discard();
+      return false;
+    }
+  }
   open_ = false;
   return xmpFileQuietly(lastError_, [&] { return xmp_files_close(file_, XmpCloseFileOptions(options)); });
+}
+
+void KMO_XmpFile::discard() {
+  hasPending_ = false;
+  if (!open_) return;
+  open_ = false;
+  // Nothing was put into the toolkit's file: the close writes nothing.
+  QString ignored;
+  xmpFileQuietly(ignored, [&] { return xmp_files_close(file_, XMP_CLOSE_NOOPTION); });
 }

@@ -36,10 +36,13 @@ class KMO_XmpFile {
   // or failed (the toolkit reported an error).
   xmp_get_t getXmp(KMO_XmpTree& tree);
   bool canPutXmp(const KMO_XmpTree& tree);
+  // Keeps a copy of the tree for the file (false when the toolkit cannot
+  // put it); the file is rewritten only by close().
   bool putXmp(const KMO_XmpTree& tree);
   // Closes the file; with XMP_CLOSE_SAFEUPDATE an update is written to a
   // temporary file that then replaces the original. False when the toolkit
-  // reported an error (the file counts as closed either way).
+  // reported an error (the file counts as closed either way; a tree the
+  // toolkit refused leaves the file as it was).
   bool close(uint32_t options = XMP_CLOSE_NOOPTION);
 
   // The toolkit's complaint about the last call that failed; kept off the
@@ -48,8 +51,13 @@ class KMO_XmpFile {
   const QString& lastError() const { return lastError_; }
 
  private:
+  // Closes an open file without writing, dropping a tree kept for it.
+  void discard();
+
   XmpFilePtr file_ = nullptr;
   bool open_ = false;
+  KMO_XmpTree pending_;
+  bool hasPending_ = false;
   QString path_;
   QString lastError_;
 };

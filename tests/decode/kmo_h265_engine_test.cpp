@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "decode/h265_feeding.h"
 #include "decode/kmo_de265_request.h"
 #include "decode/kmo_h265_engine_thread.h"
 #include "tests/support/decode/h265_fixtures.h"
@@ -150,11 +151,16 @@ TEST(H265Engine, WithoutAThreadNoCallerWaitsWithoutLimit) {
     EXPECT_EQ(KMO_H265_Engine::instance(), nullptr);
     EXPECT_EQ(kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), -1), nullptr);
   }
-  KMO_H265_Engine engine(2, 2, 0, 0, 2);
-  // Queue 1 has no thread: a limited wait runs out, an unlimited one
-  // returns at once.
-  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, 100), nullptr);
-  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, -1), nullptr);
+  {
+    KMO_H265_Engine engine(2, 2, 0, 0, 2);
+    // Queue 1 has no thread: a limited wait runs out, an unlimited one
+    // returns at once.
+    EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, 100), nullptr);
+    EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, -1), nullptr);
+  }
+  // The engine that goes takes along what it left waiting: no later engine
+  // finds a request of a caller long gone.
+  for (int q = 0; q < 3; ++q) EXPECT_TRUE(requests_queue()[q].empty()) << q;
 }
 
 TEST(H265Engine, ATimedOutRequestIsFinishedByTheEngineLater) {
@@ -267,6 +273,18 @@ TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
   }
   engine.reset();
   EXPECT_EQ(KMO_H265_Engine::instance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(H265Engine, AThreadWithoutDecoderThreadsAnswersThatItHasNoDecoder) {
+  KMO_H265_Engine engine(0, 0, 0, 0, 1);
+  kmo_de265_request_t* request = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 30000);
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->status, K265_STATUS_NO_DECODER);
+  kmo265_clear_result_array_and_request(request);
 }
 
 }  // namespace

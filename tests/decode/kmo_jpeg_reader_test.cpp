@@ -236,3 +236,37 @@ TEST_F(JpegReader, AStoppedDisplayDecodeEndsItsProgressFailed) {
 }
 
 }  // namespace
+
+TEST(JpegCmykRows, InkBecomesLightThroughTheBlackEitherWayItIsStored) {
+  // Ink values as stored: plain, or inverted as some writers store them.
+  struct Case {
+    bool inverted;
+    unsigned char in[4];
+    unsigned char out[3];
+  } cases[] = {
+      {true, {10, 200, 0, 255}, {10, 200, 0}},
+      {true, {255, 255, 255, 128}, {128, 128, 128}},
+      {true, {200, 100, 50, 0}, {0, 0, 0}},
+      {false, {245, 55, 255, 0}, {10, 200, 0}},
+      {false, {0, 0, 0, 127}, {128, 128, 128}},
+      {false, {0, 0, 0, 255}, {0, 0, 0}},
+  };
+  for (bool inverted : {false, true}) {
+    // One row of every case of this storage, converted in one call.
+    std::vector<unsigned char> row;
+    std::vector<const Case*> of;
+    for (const Case& c : cases)
+      if (c.inverted == inverted) {
+        row.insert(row.end(), c.in, c.in + 4);
+        of.push_back(&c);
+      }
+    kmo_jpegCmykRowToRgba(row.data(), int(of.size()), inverted);
+    for (size_t i = 0; i < of.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << inverted << " " << i);
+      EXPECT_EQ(row[4 * i], of[i]->out[0]);
+      EXPECT_EQ(row[4 * i + 1], of[i]->out[1]);
+      EXPECT_EQ(row[4 * i + 2], of[i]->out[2]);
+      EXPECT_EQ(row[4 * i + 3], 255);
+    }
+  }
+}

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
@@ -129,6 +130,83 @@ TEST_F(TiffReader, TwentyFourBitFloatsRebiasTheirExponent) {
   EXPECT_EQ(float24ToFloat(half), 0.5f);
   EXPECT_EQ(float24ToFloat(nan), 0.0f);
   EXPECT_LT(float24ToFloat(minusInf), -1e18f);
+}
+
+// The value of a 24-bit float by its definition.
+double float24Value(uint32_t sign, int exponent, uint32_t mantissa) {
+  const double magnitude = exponent == 0 ? std::ldexp(double(mantissa) / 65536.0, 1 - 63)
+                                         : std::ldexp(1.0 + double(mantissa) / 65536.0, exponent - 63);
+  return sign ? -magnitude : magnitude;
+}
+
+TEST_F(TiffReader, TwentyFourBitFloatsOfEveryClassAndTheirRows) {
+  struct Case {
+    uint32_t sign;
+    int exponent;
+    uint32_t mantissa;
+  } cases[] = {
+      {0, 0, 0},      {1, 0, 0},       {0, 0, 1},      {0, 0, 0x8000}, {0, 0, 0xFFFF}, {1, 0, 0x0123},
+      {0, 1, 0},      {0, 63, 0x8000}, {0, 62, 0xFFFF}, {1, 70, 0x1234}, {0, 126, 0xFFFF}, {0, 20, 0x00FF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sign << " " << c.exponent << " " << c.mantissa);
+    const uint8_t bytes[3] = {uint8_t(c.mantissa), uint8_t(c.mantissa >> 8), uint8_t(c.sign << 7 | c.exponent)};
+    const float got = float24ToFloat(bytes);
+    EXPECT_EQ(double(got), float24Value(c.sign, c.exponent, c.mantissa));
+    EXPECT_EQ(std::signbit(got), c.sign != 0);
+  }
+  const uint8_t plusInf[3] = {0x00, 0x00, 0x7F};
+  EXPECT_EQ(double(float24ToFloat(plusInf)), float24Value(0, 126, 0xFFFF));
+
+  // Two rows of three samples, rows four samples apart: every sample of
+  // every depth lands clamped on its place, and the spare one stays.
+  const double values[2][3] = {{0.25, 1.5, -0.5}, {0.75, 0.0, 0.125}};
+  for (int bits : {16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    std::vector<uint8_t> raw(size_t(2 * 4 * bits / 8), 0);
+    for (int r = 0; r < 2; ++r)
+      for (int i = 0; i < 3; ++i) {
+        uint8_t* at = raw.data() + (r * 4 + i) * bits / 8;
+        const double v = values[r][i];
+        if (bits == 32) {
+          const float f = float(v);
+          std::memcpy(at, &f, 4);
+        } else if (bits == 24) {
+          // 0.25 = 2^-2, 1.5 = 2^0 * 1.5, 0.5, 0.75 = 2^-1 * 1.5, 0.125 = 2^-3
+          int e = 0;
+          const double m = std::frexp(std::fabs(v), &e);  // v = m * 2^e, m in [0.5, 1)
+          if (v != 0) {
+            const uint32_t mantissa = uint32_t((m * 2 - 1) * 65536);
+            const int exponent = e - 1 + 63;
+            at[0] = uint8_t(mantissa);
+            at[1] = uint8_t(mantissa >> 8);
+            at[2] = uint8_t((v < 0 ? 0x80 : 0) | exponent);
+          }
+        } else {
+          const uint16_t halves[] = {0x3400, 0x3E00, 0xB800, 0x3A00, 0x0000, 0x3000};
+          std::memcpy(at, &halves[r * 3 + i], 2);
+        }
+      }
+    // A spare sample past each row, not converted.
+    std::vector<float> floats(8, -7.0f);
+    unpackFloatSamples(raw.data(), floats.data(), bits, 2, 3, 4);
+    for (int r = 0; r < 2; ++r) {
+      for (int i = 0; i < 3; ++i) {
+        float got;
+        if (bits == 32) std::memcpy(&got, raw.data() + (r * 4 + i) * 4, 4);
+        else got = floats[size_t(r * 4 + i)];
+        EXPECT_EQ(double(got), std::clamp(values[r][i], 0.0, 1.0)) << r << " " << i;
+      }
+      if (bits != 32) EXPECT_EQ(floats[size_t(r * 4 + 3)], -7.0f) << r;
+    }
+  }
+
+  // Clamping goes four at a time and then one by one: seven values.
+  float seven[7] = {-1.0f, 0.5f, 2.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f, -0.25f,
+                    std::numeric_limits<float>::quiet_NaN()};
+  clampUnitFloats(seven, 7);
+  const float clamped[7] = {0.0f, 0.5f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(seven[i], clamped[i]) << i;
 }
 
 TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
@@ -450,6 +528,43 @@ Ifd& addOldStyleJpegStrip(TiffBuilder& b) {
       .add(277, TiffBuilder::SHORT, {1})
       .add(278, TiffBuilder::LONG, {1})
       .setStrips({std::vector<uint8_t>(64, 0)});
+}
+
+TEST_F(TiffReader, PreviewsOfEveryLayoutGiveTheirPixelsInTheLayoutTheySay) {
+  struct Case {
+    const char* name;
+    uint16_t bits, samples, photometric, format;
+    std::vector<uint8_t> data;
+    quint32 flags;
+    bool rgb32;
+    std::vector<int> rgba;  // red, green, blue, alpha
+  } cases[] = {
+      {"rgb bytes", 8, 3, 2, 1, {10, 20, 30}, 0, true, {10, 20, 30, 255}},
+      {"rgb 16-bit", 16, 3, 2, 1, shortBytes({0x0AFF, 0x1400, 0x1E80}), 0, true, {10, 20, 30, 255}},
+      {"grey bytes", 8, 1, 1, 1, {77}, 0, true, {77, 77, 77, 255}},
+      {"rgb floats through the 1/2.2 curve", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 1.0f}), 0, true,
+       {185, 185, 255, 255}},
+      {"grey float through the 1/2.2 curve", 32, 1, 1, 3, floatBytes({0.5f}), 0, true, {185, 185, 185, 255}},
+      {"Lab white without the curve", 8, 3, 8, 1, {255, 0, 0}, 0, true, {255, 255, 255, 255}},
+      {"CMYK without ink when asked for", 8, 4, 5, 1, {0, 0, 0, 0}, DECODE_CMYK, true, {255, 255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd().setImage(1, 1, c.bits, c.samples, c.photometric, c.data).add(339, TiffBuilder::SHORT,
+                                                                             std::vector<int64_t>(c.samples, c.format));
+    std::atomic<int> run{1};
+    unaligned_data_t preview;
+    int orientation = 0;
+    quint32 out = 0;
+    ASSERT_EQ(tiff2preview(save(b), run, orientation, QSize(64, 64), preview, out, 1 << 20, kPlain, c.flags), 0);
+    EXPECT_EQ(bool(out & PREVIEW_RGB32), c.rgb32);
+    const quint8* p = preview.data;
+    const std::vector<int> bytes = {p[0], p[1], p[2], p[3]};
+    const std::vector<int> inMemory =
+        c.rgb32 ? std::vector<int>{c.rgba[2], c.rgba[1], c.rgba[0], c.rgba[3]} : c.rgba;
+    EXPECT_EQ(bytes, inMemory);
+  }
 }
 
 TEST_F(TiffReader, ADirectoryWithoutRawDataEndsWithAnErrorCode) {

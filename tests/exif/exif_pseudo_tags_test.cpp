@@ -212,6 +212,65 @@ TEST(ExifPseudoFormats, NumbersAndLensTexts) {
     EXPECT_EQ(lensDescriptionText(c.minFocal, c.maxFocal, c.apMin, c.apMax, c.extender), c.text);
 }
 
+TEST(ExifPseudoFormats, TheEdgesOfEveryRangeOfTheLensTexts) {
+  const std::pair<float, const char*> apertures[] = {
+      {0.05f, "0.05"}, {0.99f, "0.99"}, {1.0f, "1"}, {1.4f, "1.4"}, {16.0f, "16"}, {22.5f, "22.5"}};
+  for (const auto& [value, text] : apertures) EXPECT_EQ(mkAperture(value), text) << value;
+  const std::pair<float, const char*> lensApertures[] = {{0.09f, "0"}, {0.1f, "0.10"}, {0.99f, "0.99"},
+                                                         {1.0f, "1"},  {9.5f, "9.5"}, {10.0f, "10"}};
+  for (const auto& [value, text] : lensApertures) EXPECT_EQ(lensApertureText(value), text) << value;
+
+  struct Description {
+    float minFocal, maxFocal, apMin, apMax, extender;
+    const char* text;
+  } descriptions[] = {
+      {0, -98.5f, 0, 0, 1, "Unknown"},
+      {0, -98, 2, 2, 1, ""},
+      {0, -100, 2, 2, 1, ""},
+      {1, 1, 2, 2, 1, ""},                      // focal lengths from just above 1
+      {10000, 10000, 2, 2, 1, ""},              // to just below 10000
+      {50, 50, 0.3f, 0.3f, 1, ""},              // apertures from just above 0.3
+      {50, 50, 100, 100, 1, ""},                // to just below 100
+      {1, 50, 2.8f, 2.8f, 1, ""},               // no shortest focal length, no range
+      {18, 55, 0.3f, 5.6f, 1, ""},              // a widest aperture at the range's edge
+      {18, 55, 100, 5.6f, 1, ""},
+      {24, 105, 4, 4.05f, 1, "24-105mm f/4"},   // apertures within a tenth count as one
+      {35, 35.05f, 2, 2, 1, "35mm f/2"},        // as do focal lengths
+      {50, 50, 1.8f, 1.8f, 2, "50mm f/1.8 +2x"},
+      {50, 50, 1.8f, 1.8f, 1.05f, "50mm f/1.8"},
+  };
+  for (const Description& c : descriptions) {
+    SCOPED_TRACE(testing::Message() << c.minFocal << " " << c.maxFocal << " " << c.apMin << " " << c.apMax);
+    EXPECT_EQ(lensDescriptionText(c.minFocal, c.maxFocal, c.apMin, c.apMax, c.extender), c.text);
+  }
+
+  struct Specification {
+    std::initializer_list<double> reals;
+    qint32 type;
+    const char* text;
+  } specifications[] = {
+      {{24, 70, 2.8, 2.8}, 5, "24-70mm f/2.8"},
+      {{18, 55, 3.5, 5.6}, 5, "18-55mm f/3.5-5.6"},
+      {{50, 0, 1.4, 0}, 5, "50mm f/1.4"},        // an unknown longest focal length
+      {{50, 50.5, 0, 0}, 5, "50mm"},             // less than 1 mm apart is one focal length
+      {{0, 200, 4, 0}, 5, "0-200mm f/4"},
+      {{0, 0, 0, 0}, 5, ""},
+      {{24, 70, 2.8}, 5, ""},                    // three values are too few
+      {{24, 70, 2, 2}, 3, ""},                   // integers are no lens specification
+  };
+  for (const Specification& c : specifications) {
+    SCOPED_TRACE(c.text);
+    EXIFInfo r;
+    if (c.type == 3) {
+      setInts(r, 0xA432, {24, 70, 2, 2});
+    } else {
+      setReals(r, 0xA432, c.reals);
+    }
+    EXPECT_EQ(lensSpecificationText(r.tags, 0xA432), c.text);
+  }
+  EXPECT_EQ(lensSpecificationText(EXIFInfo().tags, 0xA432), "");
+}
+
 TEST(ExifPseudoTags, FileInformation) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -88,6 +88,37 @@ TEST(GuessLens, CanonLensIsFoundWithItsExtender) {
   EXPECT_FLOAT_EQ(a.extender, 2);
 }
 
+TEST(GuessLens, CanonLensBehindALensSpeedConverterAndANewerMarkOfTheSameName) {
+  static const lensm_t canon[] = {{1, 0, 50, 50, 1.8f, 1.8f, 6, "Canon EF 50mm f/1.8 II"},
+                                  {2, 0, 24, 70, 2.8f, 2.8f, 6, "Canon EF 24-70mm f/2.8L II USM"},
+                                  {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"}};
+  lens_table_set_t tables = standardLensTables();
+  tables.canon = {canon, 3};
+  // A 1.4x converter that also opens the aperture: the range is searched
+  // divided by 1.4 and the name says so.
+  auto c = shot(70, 2);
+  notes(*c).lens_id = 1;
+  notes(*c).lens_mount = 3;
+  notes(*c).min_focal = notes(*c).max_focal = 70;
+  strcpy(c->imgdata.lens.lens, "EF50mm f/1.8 II +LSC");
+  Answer a = guessIn(tables, c.get());
+  EXPECT_EQ(a.name, "Canon EF 50mm f/1.8 II +LSC");
+  EXPECT_FLOAT_EQ(a.extender, 1.4f);
+  expectRange(a, 50, 50, 1.8f, 1.8f);
+
+  // The maker notes name a third mark where the table knows the second.
+  c = shot(50, 4);
+  notes(*c).lens_id = 2;
+  notes(*c).lens_mount = 3;
+  notes(*c).min_focal = 24;
+  notes(*c).max_focal = 70;
+  strcpy(notes(*c).lens, "EF24-70mm f/2.8L III USM");
+  a = guessIn(tables, c.get());
+  EXPECT_EQ(a.name, "Canon EF 24-70mm f/2.8L III USM");
+  strcpy(notes(*c).lens, "EF24-70mm f/2.8L II USM");
+  EXPECT_EQ(guessIn(tables, c.get()).name, "Canon EF 24-70mm f/2.8L II USM");
+}
+
 TEST(GuessLens, AdaptedRfLensIsSearchedUnderItsRfNameWithoutChangingTheLibrarysName) {
   auto c = shot(50, 2);
   notes(*c).lens_mount = 6;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "exif/lens_lookup.h"
 #include "exif/lens_tables.h"
@@ -118,6 +120,70 @@ TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
   CanonLensQuery sigmaOnly{160, 70, 200, 2.8f, true};
   float extender = 0;
   EXPECT_FALSE(lookup_lensm_tCanon(sigmaOnly, rows, n, extender));
+}
+
+TEST(LensLookup, EveryLensWithABuiltInExtenderReportsItsFactor) {
+  const std::pair<float, std::vector<quint64>> extenders[] = {
+      {1.4f, {166, 181, 187, 225, 243, 252, 499}},
+      {2.f, {167, 182, 184, 188, 226, 244, 253}},
+      {2.8f, {189, 227, 245}},
+      {1.f, {165, 190, 500}},
+  };
+  for (const auto& [factor, ids] : extenders)
+    for (quint64 id : ids) {
+      SCOPED_TRACE(id);
+      const lensm_t rows[] = {{id, 0, 100, 200, 4, 4, 6, "Canon EF 100-200mm"},
+                              {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"}};
+      float extender = 0;
+      const lensm_t* row =
+          lookup_lensm_tCanon(CanonLensQuery{id, 100 * factor, 200 * factor, 4 * factor, false}, rows, 2, extender);
+      ASSERT_TRUE(row);
+      EXPECT_FLOAT_EQ(extender, factor);
+    }
+}
+
+TEST(LensLookup, IdSearchesReachTheFirstAndLastRowsAndPentaxRowsAreToldApartByFocalLength) {
+  static const lens_t rows[] = {
+      {4, 0, 50, 50, 1.4f, 1.4f, "first"},
+      {7, 0, 18, 55, 3.5f, 5.6f, "shared short"},
+      {7, 1, 55, 200, 4, 5.6f, "shared long"},
+      {9, 0, 35, 35, 2, 2, "last before the closing row"},
+      {kLensIdNone, 0, 0, 0, 0, 0, "closing row"},
+  };
+  const int n = int(std::size(rows));
+  EXPECT_STREQ(lookup_lens_tUniqueID(4, rows, n)->name, "first");
+  EXPECT_STREQ(lookup_lens_tUniqueID(9, rows, n)->name, "last before the closing row");
+  EXPECT_FALSE(lookup_lens_tUniqueID(5, rows, n));
+  static const lensf_t frows[] = {{3, 0, 14, 14, 2.8f, 2.8f, 1, "f first"}, {8, 0, 24, 70, 2.8f, 2.8f, 1, "f last"}};
+  EXPECT_STREQ(lookup_lensf_tUniqueID(3, frows, 2)->name, "f first");
+  EXPECT_STREQ(lookup_lensf_tUniqueID(8, frows, 2)->name, "f last");
+  EXPECT_FALSE(lookup_lensf_tUniqueID(9, frows, 2));
+
+  struct Case {
+    quint64 id;
+    float focal;
+    const char* name;  // null: none
+  } cases[] = {
+      {4, 85, "first"},  // an ID of one lens needs no focal length
+      {7, 18, "shared short"},
+      {7, 55, "shared short"},
+      {7, 56, "shared long"},
+      {7, 200, "shared long"},
+      {7, 201, nullptr},
+      {7, 17, nullptr},
+      {9, 0, "last before the closing row"},
+      {kLensIdNone, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.focal);
+    const lens_t* row = lookup_lens_tPentax(c.id, rows, n, c.focal);
+    if (c.name) {
+      ASSERT_TRUE(row);
+      EXPECT_STREQ(row->name, c.name);
+    } else {
+      EXPECT_FALSE(row);
+    }
+  }
 }
 
 TEST(LensLookup, LensesForSmallerSensorsAreRefusedOnFullFrame) {

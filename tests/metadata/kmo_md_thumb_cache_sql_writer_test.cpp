@@ -71,7 +71,9 @@ TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
   OpenDatabase db(folder);
   ASSERT_EQ(db.path, folder.dbFile());
   ASSERT_TRUE(db.reader.isOpen());
-  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 700, 1000);
+  SharedMetadataDBCacheItem stored = rowsThumb(3, 'a');
+  stored->nativeOrientation = 6;
+  db.writer.put(thumbDbJob(file), stored, 700, 1000);
 
   qint64 staleId = 99;
   std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
@@ -79,10 +81,18 @@ TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
   EXPECT_EQ(staleId, -1);
   EXPECT_EQ(row->id, db.writer.selectID(thumbDbJob(file)));
   EXPECT_EQ(row->width, 3);
+  EXPECT_EQ(row->height, 2);
   EXPECT_EQ(row->pitch, 12);
+  EXPECT_EQ(row->nativeOrientation, 6);
   EXPECT_EQ(row->compression, MDB_RAW_ROWS);
   EXPECT_EQ(row->thumbnail, QByteArray(24, 'a'));
   EXPECT_EQ(folder.number(QStringLiteral("select proctime from lastaccess")), 700);
+  EXPECT_EQ(folder.number(QStringLiteral("select filesize from metadata")), 64);
+  EXPECT_EQ(folder.number(QStringLiteral("select filela from lastaccess")), 1000);
+  EXPECT_EQ(folder.number(QStringLiteral("select added from lastaccess")), 1000);
+  EXPECT_EQ(folder.number(QStringLiteral("select count(*) from lastaccess, thumbs, metadata where "
+                                         "lastaccess.ID = metadata.ID and thumbs.ID = metadata.ID")),
+            1);
 
   QFile touched(file);
   ASSERT_TRUE(touched.open(QIODevice::ReadWrite));

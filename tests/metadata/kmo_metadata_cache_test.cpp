@@ -63,6 +63,33 @@ TEST(MetadataCache, PutCountsEachThumbnailOnce) {
   EXPECT_EQ(cache.bytesPerThumbnail(), 89400);
 }
 
+TEST(MetadataCache, HeldThumbnailBytesCountPixmapsAndImagesOfEveryItem) {
+  KMO_MetadataCache cache(kThumb, kSecond, 102400);
+  int items = -1;
+  EXPECT_EQ(cache.thumbnailBytesHeld(&items), 0);
+  EXPECT_EQ(items, 0);
+  const SharedMetadataCacheItem pixmaps = thumbItem();
+  const qint64 pixmapBytes = qint64(pixmaps->thumbnail->width()) * pixmaps->thumbnail->height() *
+                                 pixmaps->thumbnail->depth() / 8 +
+                             qint64(pixmaps->secondThumbnail->width()) * pixmaps->secondThumbnail->height() *
+                                 pixmaps->secondThumbnail->depth() / 8;
+  ASSERT_GT(pixmapBytes, 0);
+  cache.put("/pics/a.jpg", pixmaps);
+  SharedMetadataCacheItem images = metadataItem();
+  images->thumbnailImage = QImage(3, 5, QImage::Format_ARGB32);
+  images->secondThumbnailImage = QImage(2, 1, QImage::Format_ARGB32);
+  cache.put("/pics/b.jpg", images);
+  SharedMetadataCacheItem second = metadataItem();
+  second->secondThumbnail.reset(new QPixmap(2, 2));
+  cache.put("/pics/c.jpg", second);
+  cache.put("/pics/d.jpg", metadataItem());
+  cache.put("/pics/e.jpg", SharedMetadataCacheItem());
+  const qint64 secondBytes = qint64(4) * second->secondThumbnail->depth() / 8;
+  EXPECT_EQ(cache.thumbnailBytesHeld(&items), pixmapBytes + 3 * 5 * 4 + 2 * 4 + secondBytes);
+  EXPECT_EQ(items, 3);
+  EXPECT_EQ(cache.thumbnailBytesHeld(nullptr), pixmapBytes + 3 * 5 * 4 + 2 * 4 + secondBytes);
+}
+
 TEST(MetadataCache, LookupsAdvanceTheUseCounters) {
   KMO_MetadataCache cache(kThumb, kSecond, 102400);
   cache.put("/pics/a.jpg", thumbItem());

@@ -393,6 +393,40 @@ TEST_F(MetadataReader, TiffThroughTheTiffReader) {
   EXPECT_EQ(found, MDR_UNREADABLE);
 }
 
+TEST_F(MetadataReaderHeif, XmpOfHeifAndTiffIsReadWhenSwitchedOnFromTheSidecarOrThePacket) {
+  KMO_RuntimeConfig::instance().set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(int(MDO_XMP_HEIC | MDO_XMP_TIFF)));
+  const QString withSidecar = heif({}, nullptr);
+  ASSERT_FALSE(writeBytes(dir.filePath("a.xmp"), xmpPacket({{"xmp:Rating", "4"}})).isEmpty());
+  auto item = read(withSidecar);
+  EXPECT_EQ(found & (MDR_XMP | MDR_NO_XMP | MDR_XMP_OFF), unsigned(MDR_XMP));
+  EXPECT_EQ(item->xmp.rating, 4);
+  EXPECT_EQ(item->xmpSidecar, dir.filePath("a.xmp"));
+  EXPECT_TRUE(item->xmpPacket.isEmpty());
+
+  QFile::remove(dir.filePath("a.xmp"));
+  item = read(withSidecar);
+  EXPECT_EQ(found & (MDR_XMP | MDR_NO_XMP | MDR_XMP_OFF), unsigned(MDR_NO_XMP));
+  EXPECT_EQ(item->xmp.rating, XMPData().rating);
+
+  const QByteArray packet = xmpPacket({{"xmp:Rating", "2"}});
+  TiffBuilder tiff;
+  tiff.addIfd()
+      .setImage(6, 4, 8, 1, 1, Bytes(24, 0x80))
+      .addBytes(700, TiffBuilder::BYTE, Bytes(packet.begin(), packet.end()));
+  item = read(write("c.tif", tiff.build()));
+  EXPECT_EQ(found & (MDR_XMP | MDR_NO_XMP | MDR_XMP_OFF), unsigned(MDR_XMP));
+  EXPECT_EQ(item->xmp.rating, 2);
+  EXPECT_TRUE(item->xmpSidecar.isEmpty());
+  EXPECT_TRUE(item->xmpPacket.contains(QStringLiteral("xmp:Rating=\"2\"")));
+
+  // Switched off, neither is looked at.
+  KMO_RuntimeConfig::instance().set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(0));
+  item = read(dir.filePath("c.tif"));
+  EXPECT_EQ(found & (MDR_XMP | MDR_NO_XMP | MDR_XMP_OFF), unsigned(MDR_XMP_OFF));
+  EXPECT_EQ(item->xmp.rating, XMPData().rating);
+  EXPECT_TRUE(item->xmpPacket.isEmpty());
+}
+
 TEST_F(MetadataReader, SmallImageTiffTheRawDecoderCannotOpenIsReadByTheTiffReader) {
   // Every TIFF up to 1 MiB is first tried as a raw file.
   KMO_RuntimeConfig::instance().set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(1048576)));

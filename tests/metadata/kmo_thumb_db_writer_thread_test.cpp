@@ -196,3 +196,41 @@ TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
   ASSERT_TRUE(run.waitForPaths(2));
   EXPECT_EQ(folder.rows("metadata"), 0);
 }
+
+// A database of 130 rows of 20000 bytes (2 MiB) under the given limit; a
+// store since the last look, or none, and then the cleanup request.
+TEST(ThumbsDatabaseWriterThread, ACleanupRequestTrimsTheFileOnlyAboveItsLimitAndAfterAStore) {
+  struct Case {
+    const char* name;
+    int limitMB;
+    bool store;
+    bool trimmed;
+  } cases[] = {
+      {"above the limit after a store", 2, true, true},
+      {"above the limit without a store", 2, false, false},
+      {"below the limit", 300, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kmo::test::ThumbDbFolder folder;
+    const QStringList files = folder.addFiles(130);
+    const QString stored = folder.addFile(QStringLiteral("new.CR2"));
+    WriterThreadRun run;
+    ASSERT_TRUE(run.open(folder));
+    ASSERT_TRUE(folder.seed(files, 20000));
+    WriterThreadRun::push(ThumbsDBCache_params(TDB_SET_LIMIT, QString(), c.limitMB));
+    if (c.store) WriterThreadRun::push(WriterThreadRun::store(stored));
+    WriterThreadRun::push(ThumbsDBCache_params(TDB_CLEANUP));
+    WriterThreadRun::push(ThumbsDBCache_params(TDB_CLOSE));
+    ASSERT_TRUE(run.waitForPaths(2));
+    const qint64 rows = folder.rows("metadata");
+    const qint64 all = 130 + (c.store ? 1 : 0);
+    if (c.trimmed) {
+      EXPECT_LT(rows, all - 29);
+      EXPECT_EQ(folder.rows("thumbs"), rows);
+      EXPECT_EQ(folder.rows("lastaccess"), rows);
+    } else {
+      EXPECT_EQ(rows, all);
+    }
+  }
+}

@@ -97,5 +97,28 @@ TEST(CameraColorTable, OwnMatricesReplaceOrJoinTheLibrarys) {
   }
 }
 
+TEST(CameraColorTable, EveryRowIsFoundByItsOwnMakerAndModel) {
+  // Own rows come first: a library row of the same camera yields to them.
+  for (size_t i = 0; i < cameraOwnColorRowCount; ++i) {
+    const camera_color_own_row_t& row = cameraOwnColorRows[i];
+    SCOPED_TRACE(row.model);
+    EXPECT_EQ(findCameraColorMatrix(row.makerIndex, row.model), row.coeffs);
+  }
+  for (size_t i = 0; i < cameraColorTableCount; ++i) {
+    const adobe_coeff_row_t& library = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    const char* name = cameraColorTable[i].model ? cameraColorTable[i].model : library.prefix;
+    SCOPED_TRACE(testing::Message() << i << " " << name);
+    const int32_t* found = findCameraColorMatrix(library.maker_index, name);
+    bool own = false;
+    for (size_t k = 0; k < cameraOwnColorRowCount; ++k)
+      own = own || (cameraOwnColorRows[k].makerIndex == library.maker_index &&
+                    !strcasecmp(cameraOwnColorRows[k].model, name));
+    if (own) continue;
+    ASSERT_NE(found, nullptr);
+    // The first row of that name wins; every later one carries the same matrix.
+    EXPECT_EQ(std::memcmp(found, library.trans, sizeof library.trans), 0);
+  }
+}
+
 }  // namespace
 }  // namespace processing_camera_color_table_test

@@ -187,6 +187,19 @@ TEST_F(ExposureLevelsTest, DisplayLevelsByLayoutAndExposure) {
   EXPECT_EQ(p->openedOELevels(true)[0], halved);
   p->manualExposure = -1.0f;  // only positive exposures divide
   EXPECT_EQ(p->openedOELevels(true)[0], plain);
+  // No manual exposure: the automatic shift, else the baseline exposure.
+  p->manualExposure = -13.0f;
+  p->exposureShift = 1.0f;
+  EXPECT_EQ(p->openedOELevels(true)[0], halved);
+  p->exposureShift = 0.0f;
+  EXPECT_EQ(p->openedOELevels(true)[0], plain);
+  p->exposureCorrection = false;
+  p->useBaselineExposure = true;
+  p->baselineExposure = 0.95f;  // 1 EV with the settings' addition
+  EXPECT_EQ(p->openedOELevels(true)[0], halved);
+  EXPECT_EQ(p->openedOELevels(false)[0], plain);
+  p->useBaselineExposure = false;
+  EXPECT_EQ(p->openedOELevels(true)[0], plain);
   p->identity.filters = 0;
   EXPECT_EQ(p->openedOELevels(false), (std::array<float, 4>{plain, plain, plain, 100000.0f}));
   p->identity.colors = 1;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "exif/exif_table.h"
+#include "processing/kmo_data_generator.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
@@ -93,6 +94,11 @@ TEST_F(ImageReaderTest, AHeifOnDemandWithBytesIsHeldAndUnpackedFromThem) {
             0x043u | SUBIMAGE_ON_DEMAND | SUBIMAGE_HEIF_BYTES);
   EXPECT_EQ(size, QSize(24, 12));
   EXPECT_EQ(p.images[2].onDemandLength, 64u);
+  // The held image counts as new data: a texture made from an earlier image
+  // in this slot uploads again.
+  const quint32 stamp = p.images[2].sliced.planes[PLANE_RGBA].generation;
+  EXPECT_NE(stamp, 0u);
+  EXPECT_EQ(stamp + 1, KMO_DataGenerator::dataGeneration());
   ASSERT_TRUE(p.unpackOnDemandImage(2));
   EXPECT_TRUE(FakeHeif::lastFromMemory);
   EXPECT_EQ(FakeHeif::lastOptions, 0u);
@@ -194,6 +200,18 @@ class ThumbDecoder : public CorvidData_wrapper {
   ~ThumbDecoder() override { std::memset(&imgdata.thumbnail, 0, sizeof imgdata.thumbnail); }
 };
 
+// One whose thumbnail is an H.265 stream of 32 bytes.
+class H265ThumbDecoder : public ThumbDecoder {
+ public:
+  H265ThumbDecoder() {
+    corvid_thumbnail_t& t = imgdata.thumbnail;
+    t.format = CORVID_THUMBNAIL_H265;
+    t.length = unsigned(bytes.size());
+    t.data = bytes.data();
+  }
+  std::vector<char> bytes = std::vector<char>(32, 1);
+};
+
 TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   struct Case {
     int colors, tw, th, rawFlip, matchMode;
@@ -230,12 +248,7 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
 }
 
 TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
-  ThumbDecoder raw;
-  std::vector<char> bytes(32, 1);
-  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
-  t.format = CORVID_THUMBNAIL_H265;
-  t.length = 32;
-  t.data = bytes.data();
+  H265ThumbDecoder raw;
   p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int limit, int,
                               bool, heif_decoder_rgbimage& out) {
     EXPECT_LT(limit, 2) << "no size limit";
@@ -254,6 +267,109 @@ TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
   p.heifCalls = heif_reader_calls_t();
   p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.cr3"), false);
   EXPECT_EQ(p.images[1].flags, 0u);
+}
+
+// Counts of the histogram bins red 0x10, green 0x20, blue 0x30 and of black.
+struct Bins {
+  quint32 red, green, blue, black;
+};
+Bins binsOf(const KMO_RawProcessor& p) {
+  const auto& b = p.images[1].histogram.bins;
+  return {b[0x10].c[0], b[0x20].c[1], b[0x30].c[2], b[0].c[1]};
+}
+
+TEST_F(ImageReaderTest, BitmapThumbnailPixelsKeepTheirChannelsAndAShortOneEndsInBlack) {
+  struct Case {
+    const char* name;
+    int colors;
+    std::vector<char> pixel;
+    unsigned lengthCut;  // bytes missing at the end
+    Bins bins;
+  } cases[] = {
+      {"rgb", 3, {0x10, 0x20, 0x30}, 0, {24, 24, 24, 0}},
+      {"grey", 1, {0x20}, 0, {0, 24, 0, 0}},
+      {"rgb cut inside its last two pixels", 3, {0x10, 0x20, 0x30}, 4, {22, 22, 22, 2}},
+      {"grey cut by one pixel", 1, {0x20}, 1, {0, 23, 0, 1}},
+      {"four channels are no picture it knows", 4, {0x10, 0x20, 0x30, 0x40}, 0, {0, 0, 0, 24}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ThumbDecoder raw;
+    std::vector<char> pixels;
+    for (int i = 0; i < 6 * 4; ++i) pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
+    corvid_thumbnail_t& t = raw.imgdata.thumbnail;
+    t.format = CORVID_THUMBNAIL_BITMAP;
+    t.width = 6;
+    t.height = 4;
+    t.colors = c.colors;
+    t.length = unsigned(pixels.size()) - c.lengthCut;
+    t.data = pixels.data();
+    raw.imgdata.sizes.width = 600;
+    raw.imgdata.sizes.height = 400;
+    p.clearData();
+    p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.raw"), false);
+    ASSERT_EQ(p.images[1].flags, 0x043u);
+    const Bins b = binsOf(p);
+    EXPECT_EQ(b.red, c.bins.red);
+    EXPECT_EQ(b.green, c.bins.green);
+    EXPECT_EQ(b.blue, c.bins.blue);
+    EXPECT_EQ(b.black, c.bins.black);
+    EXPECT_EQ(p.images[1].name, QStringLiteral("/x/r.raw"));
+  }
+}
+
+TEST_F(ImageReaderTest, AHeifThumbnailOfThreeOrFourBytesAPixelIsShownAndOtherFormsAreNot) {
+  struct Case {
+    const char* name;
+    int channels, bits, width, height, missing;  // bytes short of the rows
+    bool shown;
+  } cases[] = {
+      {"four bytes a pixel", 4, 8, 10, 6, 0, true},
+      {"three bytes a pixel, widened", 3, 8, 10, 6, 0, true},
+      {"rows of exactly their bytes", 3, 8, 1, 1, 0, true},
+      {"two channels", 2, 8, 10, 6, 0, false},
+      {"sixteen-bit samples", 4, 16, 10, 6, 0, false},
+      {"no width", 4, 8, 0, 6, 0, false},
+      {"no height", 3, 8, 10, 0, 0, false},
+      {"one byte short", 3, 8, 10, 6, 1, false},
+  };
+  H265ThumbDecoder raw;
+  static const Case* current = nullptr;
+  p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int, int, bool,
+                              heif_decoder_rgbimage& out) {
+    const Case& c = *current;
+    out.format = c.channels | (c.bits << 3);
+    out.width = c.width;
+    out.height = c.height;
+    const int sampleBytes = c.bits / 8;
+    QByteArray pixels;
+    for (int i = 0; i < c.width * c.height; ++i)
+      for (int k = 0; k < c.channels; ++k) pixels += QByteArray(sampleBytes, char(0x10 * (k + 1)));
+    out.pixels = pixels.left(pixels.size() - c.missing);
+    return 3;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = &c;
+    p.clearData();
+    p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.cr3"), false);
+    if (!c.shown) {
+      EXPECT_EQ(p.images[1].flags, 0u);
+      EXPECT_TRUE(p.imageMeta[1].block.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(p.images[1].flags, 0x043u);
+    EXPECT_EQ(p.images[1].name, QStringLiteral("/x/r.cr3"));
+    EXPECT_EQ(p.imageMeta[1].block, p.pqProfile);
+    const sliced_descr_t& d = p.images[1].sliced.descr;
+    EXPECT_EQ(QSize(int(d.width), int(d.height)), QSize(c.width, c.height));
+    const Bins b = binsOf(p);
+    const quint32 n = quint32(c.width * c.height);
+    EXPECT_EQ(b.red, n);
+    EXPECT_EQ(b.green, n);
+    EXPECT_EQ(b.blue, n);
+  }
+  current = nullptr;
 }
 
 // A TIFF file the cache did not decode ahead is read from its path, with its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -143,6 +145,36 @@ TEST_F(JpegReaderTest, CorruptKeptBytesAreDroppedAndStayKept) {
   EXPECT_FALSE(p.unpackOnDemandImage(1));
   EXPECT_EQ(p.images[1].flags & (SUBIMAGE_DECODED | SUBIMAGE_ON_DEMAND), 0u);
   EXPECT_NE(p.images[1].onDemandData, nullptr);
+}
+
+TEST_F(JpegReaderTest, OnlyADecodedImageHeldOnDemandWithItsBytesIsUnpacked) {
+  struct Case {
+    const char* name;
+    int index;
+    quint32 flags;
+    bool withBytes;
+    bool answer;
+    quint32 flagsAfter;
+  } cases[] = {
+      {"no such slot below", -1, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND, true, true, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND},
+      {"no such slot above", 3, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND, true, true, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND},
+      {"nothing decoded", 1, SUBIMAGE_EXISTS | SUBIMAGE_ON_DEMAND, true, true, SUBIMAGE_EXISTS | SUBIMAGE_ON_DEMAND},
+      {"decoded whole already", 1, SUBIMAGE_PRESENT, true, true, SUBIMAGE_PRESENT},
+      {"held without its bytes", 1, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND, false, false, SUBIMAGE_EXISTS | 0x002u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.clearData();
+    SubImage_data& image = p.images[std::clamp(c.index, 0, 2)];
+    image.flags = c.flags;
+    uchar byte = 0;
+    image.onDemandData = c.withBytes ? &byte : nullptr;
+    image.onDemandLength = c.withBytes ? 1 : 0;
+    EXPECT_EQ(p.unpackOnDemandImage(c.index), c.answer);
+    EXPECT_EQ(image.flags, c.flagsAfter);
+    image.onDemandData = nullptr;
+    image.onDemandLength = 0;
+  }
 }
 
 TEST_F(JpegReaderTest, AnUnreadableJpegLeavesOnlyTheFileFlag) {

@@ -106,6 +106,25 @@ TEST_F(MonochromeTest, RefusesAFileWithoutOneColourData) {
   EXPECT_EQ(p->reprocessFile_internal_BW(), 2);
 }
 
+TEST_F(MonochromeTest, OpeningMakesTheHalfFloatCopyOnlyWhenTheProcessorIsToMakeIt) {
+  if (!kmo_isFC16()) GTEST_SKIP() << "no half-float instructions";
+  EXPECT_EQ(p->processBWImage(nullptr, true), 3);
+  for (const quint32 flags : {0u, quint32(PROC_FLAG_HALF_FLOAT), quint32(PROC_FLAG_HALF_FLOAT | PROC_FLAG_HALF_ON_CPU)}) {
+    SCOPED_TRACE(flags);
+    p->clearData();
+    makeFile(90, 70, 5);
+    p->procData.flags = flags;
+    ASSERT_EQ(p->processBWImage(&raw, true), 0);
+    const SubImage_sliced& s = p->images[0].sliced;
+    ASSERT_GT(s.planes[PLANE_FLOAT].slices.size(), 0);
+    if (flags & PROC_FLAG_HALF_ON_CPU) {
+      EXPECT_EQ(s.planes[PLANE_HALF].slices.size(), s.planes[PLANE_FLOAT].slices.size());
+    } else {
+      EXPECT_EQ(s.planes[PLANE_HALF].slices.size(), 0);
+    }
+  }
+}
+
 class BWRenderTest : public MonochromeTest {
  protected:
   void SetUp() override {

@@ -218,6 +218,23 @@ TEST_F(ReprocessTest, ProcessingPresetDescribesTheView) {
   EXPECT_EQ(preset.make, QStringLiteral("canon"));
   EXPECT_EQ(preset.model, QStringLiteral("eos r5"));
   EXPECT_EQ(preset.curveName, p->toneCurveName());
+  // The exposure beyond the baseline: the automatic shift without a manual
+  // exposure, none when the baseline alone applies.
+  const bool correction = p->exposureCorrection;
+  p->exposureCorrection = true;
+  p->manualExposure = -13.0f;
+  p->exposureShift = 0.5f;
+  EXPECT_FLOAT_EQ(p->processingPreset().exposure, 0.15f);
+  p->exposureCorrection = false;
+  p->useBaselineExposure = true;
+  EXPECT_FLOAT_EQ(p->processingPreset().exposure, 0.0f);
+  p->useBaselineExposure = false;
+  EXPECT_FLOAT_EQ(p->processingPreset().exposure, -0.35f);
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
+  EXPECT_FLOAT_EQ(p->processingPreset().exposure, 0.0f);
+  prefs.ints[pref_key::UseAdobeBLE] = 1;
+  p->exposureCorrection = correction;
+  p->manualExposure = 1.0f;
 
   p->wbIndex = 4;
   EXPECT_EQ(p->processingPreset().flags, 5u);

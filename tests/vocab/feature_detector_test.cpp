@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -130,6 +131,70 @@ TEST(FeatureDetector, PrintWritesPaddedYesNoLines) {
   cpu_x86::print("AVX512-VBMI", true);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out, "    AMD         = No\n    AVX512-VBMI = Yes\n");
+}
+
+TEST(FeatureDetector, TheReportShowsEachFlagOnItsOwnLine) {
+  const std::pair<bool cpu_x86::*, const char*> flags[] = {
+      {&cpu_x86::Vendor_AMD, "AMD"},         {&cpu_x86::Vendor_Intel, "Intel"},
+      {&cpu_x86::OS_AVX, "OS AVX"},          {&cpu_x86::OS_AVX512, "OS AVX512"},
+      {&cpu_x86::HW_MMX, "MMX"},             {&cpu_x86::HW_x64, "x64"},
+      {&cpu_x86::HW_ABM, "ABM"},             {&cpu_x86::HW_RDRAND, "RDRAND"},
+      {&cpu_x86::HW_BMI1, "BMI1"},           {&cpu_x86::HW_BMI2, "BMI2"},
+      {&cpu_x86::HW_ADX, "ADX"},             {&cpu_x86::HW_MPX, "MPX"},
+      {&cpu_x86::HW_PREFETCHWT1, "PREFETCHWT1"}, {&cpu_x86::HW_SSE, "SSE"},
+      {&cpu_x86::HW_SSE2, "SSE2"},           {&cpu_x86::HW_SSE3, "SSE3"},
+      {&cpu_x86::HW_SSSE3, "SSSE3"},         {&cpu_x86::HW_SSE4a, "SSE4a"},
+      {&cpu_x86::HW_SSE41, "SSE4.1"},        {&cpu_x86::HW_SSE42, "SSE4.2"},
+      {&cpu_x86::HW_AES, "AES-NI"},          {&cpu_x86::HW_SHA, "SHA"},
+      {&cpu_x86::HW_AVX, "AVX"},             {&cpu_x86::HW_XOP, "XOP"},
+      {&cpu_x86::HW_FMA3, "FMA3"},           {&cpu_x86::HW_FMA4, "FMA4"},
+      {&cpu_x86::HW_AVX2, "AVX2"},           {&cpu_x86::HW_AVX512_F, "AVX512-F"},
+      {&cpu_x86::HW_AVX512_CD, "AVX512-CD"}, {&cpu_x86::HW_AVX512_PF, "AVX512-PF"},
+      {&cpu_x86::HW_AVX512_ER, "AVX512-ER"}, {&cpu_x86::HW_AVX512_VL, "AVX512-VL"},
+      {&cpu_x86::HW_AVX512_BW, "AVX512-BW"}, {&cpu_x86::HW_AVX512_DQ, "AVX512-DQ"},
+      {&cpu_x86::HW_AVX512_IFMA, "AVX512-IFMA"}, {&cpu_x86::HW_AVX512_VBMI, "AVX512-VBMI"},
+  };
+  for (const auto& [member, label] : flags) {
+    SCOPED_TRACE(label);
+    cpu_x86 f;
+    for (const auto& other : flags) f.*(other.first) = false;
+    f.*member = true;
+    testing::internal::CaptureStdout();
+    f.print();
+    const std::string out = testing::internal::GetCapturedStdout();
+    // Every flag has its line, in the order of the list; only this one says yes.
+    size_t at = 0;
+    int yes = 0;
+    for (const auto& [otherMember, otherLabel] : flags) {
+      char line[64];
+      std::snprintf(line, sizeof line, "    %-12s= %s\n", otherLabel, otherMember == member ? "Yes" : "No");
+      const size_t found = out.find(line, at);
+      EXPECT_NE(found, std::string::npos) << line;
+      if (found != std::string::npos) at = found + 1;
+      yes += otherMember == member;
+    }
+    EXPECT_EQ(yes, 1);
+    size_t count = 0;
+    for (size_t i = out.find("= Yes"); i != std::string::npos; i = out.find("= Yes", i + 1)) ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(out.find("Safe to use AVX:     No\n"), std::string::npos);
+  }
+  cpu_x86 f;
+  f.HW_AVX = f.OS_AVX = true;
+  f.HW_AVX512_F = true;
+  f.OS_AVX512 = false;
+  testing::internal::CaptureStdout();
+  f.print();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Safe to use AVX:     Yes\n"), std::string::npos);
+  EXPECT_NE(out.find("Safe to use AVX512:  No\n"), std::string::npos);
+  f.OS_AVX512 = true;
+  f.OS_AVX = false;
+  testing::internal::CaptureStdout();
+  f.print();
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Safe to use AVX:     No\n"), std::string::npos);
+  EXPECT_NE(out.find("Safe to use AVX512:  Yes\n"), std::string::npos);
 }
 
 TEST(FeatureDetector, HostDetectionAgreesWithItsOwnQueries) {

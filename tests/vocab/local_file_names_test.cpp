@@ -32,6 +32,12 @@ const QByteArray kNames[] = {
     "IMG_0001.CR2",
     "caf\xc3\xa9.jpg",            // UTF-8
     "caf\xe9.jpg",                // Latin-1
+    // Valid characters of each length beside a byte that opens no sequence:
+    // the kept byte makes the whole name go through the own encoder.
+    "\xe5\x86\x99\xe7\x9c\x9f\xe2\x82\xac\xff.ARW",
+    "a\x7f\xe0\xa0\x80\xef\xbf\xbc\xfe.jpg",
+    "caf\xc3\xa9\xdf\xbf\xe9.jpg",
+    "\xf0\x9f\x93\xb7\xf4\x8f\xbf\xbf\x80.jpg",
     "\xff\xfe.NEF",               // bytes that open no sequence
     "cut\xe2\x82.jpg",            // a sequence cut short
     "over\xc0\xaf.jpg",           // an overlong "/"
@@ -53,8 +59,9 @@ TEST(LocalFileNames, EveryNameComesBackToItsBytes) {
     QTextCodec::ConverterState state;
     const QString viaUtf8 = utf8->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0 && !bytes.contains("\xee\xbe") &&
-        !bytes.startsWith("\xef\xbb\xbf"))
+        !bytes.startsWith("\xef\xbb\xbf")) {
       EXPECT_EQ(name, viaUtf8);
+    }
     EXPECT_TRUE(validUtf16(name));
     EXPECT_FALSE(name.contains(QChar(0xFFFD)));
   }
@@ -70,6 +77,24 @@ TEST(LocalFileNames, AStreamCutInsideACharacterReadsTheCharacter) {
     read += decoder.toUnicode(text.mid(cut));
     EXPECT_EQ(read, kmo_decode_file_name(text));
   }
+}
+
+TEST(LocalFileNames, TextEncodedInPiecesGivesTheBytesOfTheWhole) {
+  kmo_install_local_file_names();
+  const QByteArray bytes = "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x93\xb7\xff end";
+  const QString text = kmo_decode_file_name(bytes);
+  for (int cut = 1; cut < text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    QTextEncoder encoder(QTextCodec::codecForLocale());
+    QByteArray written = encoder.fromUnicode(text.left(cut));
+    written += encoder.fromUnicode(text.mid(cut));
+    EXPECT_EQ(written, bytes);
+  }
+  // A high surrogate with nothing after it, and a low one alone, become "?".
+  const QString lone = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b") + QChar(0xDCF7);
+  EXPECT_EQ(kmo_encode_file_name(lone), "a?b?");
+  EXPECT_EQ(kmo_encode_file_name(QString(QChar(0xD83D))), "?");
+  EXPECT_EQ(QTextCodec::codecForLocale()->fromUnicode(QString(QChar(0xD83D))), "?");
 }
 
 // With the codec in place, a folder of ten files lists ten, and each listed

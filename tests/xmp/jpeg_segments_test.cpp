@@ -138,3 +138,42 @@ TEST(JpegSegments, ExtendedXmpFitsOnlyWhereItsHeaderDeclaresWhatTheFileHolds) {
 }  // namespace
 
 }  // namespace xmp_jpeg_segments_test
+
+namespace {
+
+TEST(JpegSegments, StandaloneMarkersAndFilesWithoutAScanAreTakenApartWhole) {
+  const QByteArray app0 = QByteArray::fromHex("ffe000064a464946");
+  const QByteArray scan = QByteArray::fromHex("ffda0004aabb") + QByteArray::fromHex("1122ffd9");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool ok;
+    std::vector<int> markers;
+  } cases[] = {
+      {"restart and empty markers before the scan",
+       QByteArray::fromHex("ffd8") + app0 + QByteArray::fromHex("ff01ffd3") + scan, true,
+       {0xD8, 0xE0, 0x01, 0xD3, 0xDA, 0}},
+      {"segments up to the file's end and no scan", QByteArray::fromHex("ffd8") + app0, true, {0xD8, 0xE0}},
+      {"one byte after the last segment", QByteArray::fromHex("ffd8") + app0 + QByteArray::fromHex("ff"), false, {}},
+      {"a segment longer than the file", QByteArray::fromHex("ffd8ffe10010aabb"), false, {}},
+      {"a length below two", QByteArray::fromHex("ffd8ffe10001aabb"), false, {}},
+      {"no marker where one belongs", QByteArray::fromHex("ffd8") + app0 + QByteArray::fromHex("00ffda"), false, {}},
+      {"not a JPEG", QByteArray::fromHex("ffd9ffe0"), false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QList<jpeg_segment_t> segments;
+    ASSERT_EQ(jpeg_segments(c.bytes, segments), c.ok);
+    if (!c.ok) continue;
+    QByteArray joined;
+    std::vector<int> markers;
+    for (const jpeg_segment_t& s : segments) {
+      joined += s.bytes;
+      markers.push_back(s.marker);
+    }
+    EXPECT_EQ(joined, c.bytes);
+    EXPECT_EQ(markers, c.markers);
+  }
+}
+
+}  // namespace

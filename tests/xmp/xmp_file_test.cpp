@@ -62,4 +62,41 @@ TEST(XmpFile, AJpegWithoutXmpOpensWithNoneAndOtherFilesDoNotOpen) {
   EXPECT_EQ(file.getXmp(tree), xmp_get_t::failed);
 }
 
+TEST(XmpFile, AFileNeverOpenedRefusesEveryCall) {
+  // The toolkit's option words the readers and writers depend on.
+  EXPECT_EQ(XMP_FILE_READ_SMART, 0x21u);
+  EXPECT_EQ(XMP_FILE_READ_SCAN, 0x41u);
+  EXPECT_EQ(XMP_FILE_UPDATE_SMART, 0x22u);
+  EXPECT_EQ(XMP_FILE_UPDATE_SCAN, 0x42u);
+  KMO_XmpFile file;
+  KMO_XmpTree tree;
+  tree.setInt(xmp_basic_namespace_uri, "Rating", 2);
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.getXmp(tree), xmp_get_t::failed);
+  EXPECT_TRUE(tree.has(xmp_basic_namespace_uri, "Rating")) << "a refused fetch leaves the tree";
+  EXPECT_FALSE(file.canPutXmp(tree));
+  EXPECT_FALSE(file.putXmp(tree));
+  EXPECT_FALSE(file.close());
+}
+
+TEST(XmpFile, AnUpdateNotClosedLeavesTheFileAsItWas) {
+  TempImageFolder dir;
+  const std::vector<uint8_t> bytes = jpegWithXmp(xmpPacket({{"xmp:Rating", "1"}}));
+  const QByteArray original(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+  const QString jpeg = kmo::test::writeBytes(dir.path("a.jpg"), original);
+  {
+    KMO_XmpFile file;
+    ASSERT_TRUE(file.open(jpeg, XMP_FILE_UPDATE_SMART));
+    KMO_XmpTree tree;
+    ASSERT_EQ(file.getXmp(tree), xmp_get_t::found);
+    ASSERT_TRUE(tree.setInt(xmp_basic_namespace_uri, "Rating", 5));
+    ASSERT_TRUE(file.putXmp(tree));
+    // Opening another file first closes this one without writing.
+    ASSERT_TRUE(file.open(jpeg, XMP_FILE_READ_SMART));
+    EXPECT_TRUE(file.isOpen());
+  }
+  EXPECT_EQ(kmo::test::readBytes(jpeg), original);
+  EXPECT_EQ(ratingIn(jpeg), 1);
+}
+
 }  // namespace

@@ -149,6 +149,18 @@ TEST(XmpRead, FieldEdgeCases) {
     };
     cases.push_back(c);
   }
+  {
+    read_case_t c{"a longitude that does not read undoes the latitude"};
+    c.sidecar = xmpPacket({{"exif:GPSLatitude", "51,30.5N"}, {"exif:GPSLongitude", "east of here"}});
+    c.check = [](const XMPData& d, const QString&) {
+      EXPECT_EQ(d.gps.latref, 0);
+      EXPECT_FLOAT_EQ(d.gps.latitude[0], 0.0f);
+      EXPECT_FLOAT_EQ(d.gps.latitude[1], 0.0f);
+      EXPECT_EQ(d.gps.gpsstatus, 0);
+      EXPECT_EQ(d.gps.gpsparsed, 0);
+    };
+    cases.push_back(c);
+  }
   auto matrix = [&](const char* name, const QString& text) {
     read_case_t c{name};
     c.sidecar = xmpPacket({{"corvid:Colormatrix", text}});

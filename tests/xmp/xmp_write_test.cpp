@@ -23,6 +23,7 @@
 #include "vocab/file_times.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_toolkit.h"
+#include "xmp/xmp_write_fields.h"
 #include "xmp/xmp_tree.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -271,6 +272,85 @@ TEST(XMPWrite, FieldsTable) {
         {OWN, "WBCoeffs[1]", "2.00000"},
         {OWN, "WBCoeffs[3]", "1.50000"},
         {OWN, "WBCoeffs[4]", "-"}}},
+      {"ratings 2 and 4 on the percent scale",
+       PERCENT "MicrosoftPhoto:Rating=\"1\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 2; },
+       {{XMP, "Rating", "2"}, {PERCENT_NS, "Rating", "25"}}},
+      {"rating 4 on the percent scale",
+       PERCENT "MicrosoftPhoto:Rating=\"1\"",
+       XMPF_RATING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.rating = 4; },
+       {{XMP, "Rating", "4"}, {PERCENT_NS, "Rating", "75"}}},
+      {"title and description in the default language",
+       "",
+       XMPF_TITLE | XMPF_DESCRIPTION,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.title = QStringLiteral("Dune at dawn");
+         d.description = QStringLiteral("Wind <from> the \"west\" & sand");
+       },
+       {{dc_xmp_namespace_uri, "title[1]", "Dune at dawn"},
+        {dc_xmp_namespace_uri, "description[1]", "Wind <from> the \"west\" & sand"}}},
+      {"title without its mask bit leaves the old one",
+       "",
+       XMPF_DESCRIPTION,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.title = QStringLiteral("New");
+         d.description = QStringLiteral("Only this");
+       },
+       {{dc_xmp_namespace_uri, "title[1]", "-"}, {dc_xmp_namespace_uri, "description[1]", "Only this"}}},
+      {"linear curve replaces the named curves",
+       "crs:ProcessVersion=\"11.0\" crs:ToneCurveName2012=\"Medium Contrast\" crs:Shadows=\"5\"",
+       XMPF_CRS | XMPF_LINEAR_CURVE,
+       [](XMPData& d, KMO_XMPWConfig&) { d.processVersion = 4; },
+       {{CRS, "ToneCurveName", "Linear"},
+        {CRS, "Shadows", "0"},
+        {CRS, "ToneCurve[1]", "0, 0"},
+        {CRS, "ToneCurve[2]", "255, 255"},
+        {CRS, "ToneCurve[3]", "-"},
+        {CRS, "ToneCurveName2012", "-"},
+        {CRS, "ProcessVersion", "~11"}}},
+      {"linear curve writes the record's process version over the base's",
+       "crs:ProcessVersion=\"6.7\"",
+       XMPF_CRS | XMPF_LINEAR_CURVE,
+       [](XMPData& d, KMO_XMPWConfig&) { d.processVersion = 1; },
+       {{CRS, "ProcessVersion", "~5.7"}}},
+      {"2012 tone controls from the record, whites from the base",
+       "crs:ProcessVersion=\"10.0\" crs:Whites2012=\"7\" crs:Contrast=\"9\" crs:Brightness=\"3\"",
+       XMPF_CRS | XMPF_CRS_TONE,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.contrast2012 = 12;
+         d.blacks2012 = -4;
+       },
+       {{CRS, "Contrast2012", "12"},
+        {CRS, "Blacks2012", "-4"},
+        {CRS, "Whites2012", "7"},
+        {CRS, "Contrast", "-"},
+        {CRS, "Brightness", "-"},
+        {CRS, "Exposure2012", "-"}}},
+      {"2012 exposure keeps the base's 2012 controls",
+       "crs:ProcessVersion=\"11.0\" crs:Contrast2012=\"20\" crs:Blacks2012=\"-8\" crs:Whites2012=\"6\"",
+       XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.crsExposure = 0.5f;
+         d.contrast2012 = 99;
+       },
+       {{CRS, "Exposure2012", "~0.5"}, {CRS, "Contrast2012", "20"}, {CRS, "Blacks2012", "-8"},
+        {CRS, "Whites2012", "6"}}},
+      {"old exposure keeps the base's brightness",
+       "crs:ProcessVersion=\"5.0\" crs:Brightness=\"50\" crs:Exposure2012=\"1.0\"",
+       XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -0.5f; },
+       {{CRS, "Exposure", "~-0.5"}, {CRS, "Brightness", "50"}, {CRS, "Contrast", "0"}, {CRS, "Exposure2012", "-"},
+        {CRS, "ProcessVersion", "5.0"}}},
+      {"white balance without the raw-settings bit writes no temperature",
+       "",
+       XMPF_WB,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.wbCoeffs = {1.25f};
+         d.temperature = 5200;
+       },
+       {{OWN, "WBCoeffs[1]", "1.25000"}, {OWN, "WBCoeffs[2]", "-"}, {CRS, "Temperature", "-"}}},
       {"empty settings text removes KMOS",
        "corvid:KMOS=\"old\"",
        XMPF_CONTRAST,
@@ -304,6 +384,16 @@ TEST(XMPWrite, FieldsTable) {
   }
 }
 
+TEST(XMPWrite, ProcessVersionAndUrgencyScales) {
+  const std::pair<double, int> versions[] = {{0, 0},   {5.68, 0}, {5.69, 1}, {6.68, 1},  {6.69, 2},
+                                             {9.89, 2}, {9.9, 3},  {10.98, 3}, {10.99, 4}, {15.4, 4}};
+  for (const auto& [version, index] : versions) EXPECT_EQ(processVersionIndex(version), index) << version;
+  const double values[] = {5.0, 5.0, 5.7, 6.7, 10.0, 11.0, 11.0};
+  for (int i = -1; i <= 5; ++i) EXPECT_DOUBLE_EQ(processVersionValue(i), values[i + 1]) << i;
+  const int urgency[] = {0, 0, 1, 7, 2, 3, 5, 0};
+  for (int label = -1; label <= 6; ++label) EXPECT_EQ(urgencyForLabel(label), urgency[label + 1]) << label;
+}
+
 TEST(XMPWrite, ForeignContentSurvivesAndOnlyTheWrittenFieldsChange) {
   QTemporaryDir dir;
   put(dir.filePath("other.xmp"), foreignSidecar("xmp:Rating=\"1\" crs:ProcessVersion=\"11.0\" crs:Exposure2012=\"+0.50\""));
@@ -320,6 +410,39 @@ TEST(XMPWrite, ForeignContentSurvivesAndOnlyTheWrittenFieldsChange) {
   EXPECT_EQ(tree.countArrayItems(MM, "History", count), xmp_get_t::found);
   EXPECT_EQ(count, 2);
   EXPECT_NE(valueOf(tree, XMP, "MetadataDate"), "2020-01-02T03:04:05+01:00");
+}
+
+TEST(XMPWrite, ArraysWrittenAgainLoseEveryOldItem) {
+  QTemporaryDir dir;
+  const QStringList curve = {"0, 0", "64, 50", "128, 140", "255, 255"};
+  put(dir.filePath("a.xmp"),
+      kmo::test::xmpPacket({{"crs:ProcessVersion", "11.0"}, {"crs:ToneCurveName2012", "Custom"}},
+                           kmo::test::xmpSeq("crs:ToneCurve", curve) + kmo::test::xmpSeq("crs:ToneCurvePV2012", curve) +
+                               kmo::test::xmpSeq("crs:ToneCurvePV2012Red", curve.mid(0, 3)) +
+                               kmo::test::xmpSeq("crs:ToneCurvePV2012Blue", curve.mid(0, 2)) +
+                               kmo::test::xmpSeq("corvid:WBCoeffs", {"2.1", "1.0", "1.7", "1.0", "9"})));
+  XMPData data;
+  data.wbCoeffs = {1.5f, 1.0f, 1.25f};
+  data.processVersion = 4;
+  ASSERT_EQ(writeXMPData(dir.filePath("a.NEF"), QString(), QByteArray(), data,
+                         XMPF_CRS | XMPF_LINEAR_CURVE | XMPF_WB, defaultConfig(), nullptr, nullptr, nullptr),
+            1);
+  const KMO_XmpTree tree = treeOf(kmo::test::readBytes(dir.filePath("a.xmp")));
+  const std::pair<const char*, const char*> arrays[] = {
+      {CRS, "ToneCurve"}, {CRS, "ToneCurvePV2012"}, {CRS, "ToneCurvePV2012Red"}, {CRS, "ToneCurvePV2012Green"},
+      {CRS, "ToneCurvePV2012Blue"}, {OWN, "WBCoeffs"}};
+  const int counts[] = {2, 0, 0, 0, 0, 3};
+  for (size_t i = 0; i < std::size(arrays); ++i) {
+    SCOPED_TRACE(arrays[i].second);
+    int count = -1;
+    tree.countArrayItems(arrays[i].first, arrays[i].second, count);
+    EXPECT_EQ(std::max(count, 0), counts[i]);
+  }
+  expectProperties(tree, {{CRS, "ToneCurve[1]", "0, 0"},
+                          {CRS, "ToneCurve[2]", "255, 255"},
+                          {CRS, "ToneCurveName2012", "-"},
+                          {OWN, "WBCoeffs[1]", "1.50000"},
+                          {OWN, "WBCoeffs[3]", "1.25000"}});
 }
 
 TEST(XMPWrite, ToolkitRefusalSkipsOnlyItsGroup) {
