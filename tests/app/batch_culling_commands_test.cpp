@@ -11,6 +11,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/window_lists.h"
+#include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
@@ -19,14 +20,6 @@
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
 namespace app_batch_culling_commands_test {
-
-XMPData onDisk(const QString& image, const KMO_XMPWConfig& config) {
-  XMPData data;
-  data.rating = -9;
-  data.label = -9;
-  __getXMPData(image, QByteArray(), data, XMPF_RATING | XMPF_LABEL, config, nullptr, nullptr);
-  return data;
-}
 
 TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   KMO_MainWindow window;
@@ -67,11 +60,11 @@ TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
     action->setEnabled(true);
     action->trigger();
     for (int i : {0, 2}) {
-      const XMPData data = onDisk(paths[i], window.xmpConfig());
+      const XMPData data = sidecarValues(paths[i], window.xmpConfig());
       if (c.rating != -9) EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
       if (c.label != -9) EXPECT_EQ(data.label, c.label) << qPrintable(paths[i]);
     }
-    const XMPData unchecked = onDisk(paths[1], window.xmpConfig());
+    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig());
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
   }

@@ -21,7 +21,12 @@
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view_grid.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -29,6 +34,8 @@
 #include "vocab/dual_file_info.h"
 #include "vocab/pref_keys.h"
 #include "window/selection_states.h"
+#include "window/window_actions.h"
+#include "window/image_controls.h"
 #include "window/shown_file.h"
 
 namespace {
@@ -218,4 +225,130 @@ TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles)
     EXPECT_EQ(window.keyact().action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
 }
 
+
+// A submenu switched through the window goes with all its entries.
+TEST_F(MainWindowFileCommands, ASubmenuSwitchedThroughTheWindowTakesItsEntries) {
+  QMenu* menu = window.keyact().submenus.value(409, nullptr);
+  ASSERT_TRUE(menu);
+  ASSERT_FALSE(menu->actions().isEmpty());
+  // A hidden entry reads as disabled.
+  for (QAction* entry : menu->actions()) entry->setVisible(true);
+  for (const bool on : {false, true}) {
+    window.actions().setSubmenuEnabled(409, on);
+    EXPECT_EQ(menu->isEnabled(), on);
+    for (QAction* entry : menu->actions()) EXPECT_EQ(entry->isEnabled(), on) << qPrintable(entry->text());
+  }
+}
+
 }  // namespace
+
+// The window's preferences and the checked files reach the batch entries:
+// the reject folder's name, the selected subfolder, the reject entry and
+// the count beside the file name.
+TEST_F(MainWindowFileCommands, CheckedFilesAndThePreferencesReachTheBatchEntries) {
+  window.setFeatureSet(0x1F);
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+  state.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Picks");
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad()->state().currentFile = shown;
+  ASSERT_TRUE(window.gui().bottomBar.selectedCount && window.gui().bottomBar.fileNameSelected);
+  // The window's menus were made with the single-file keys acting as batch,
+  // which hides these entries; a hidden entry reads as disabled.
+  for (const char* id : {"BatchDeleteFiles", "BatchRenameFiles", "BatchMoveToSelected"}) action(id)->setVisible(true);
+
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), "2");
+  EXPECT_TRUE(window.gui().bottomBar.fileNameSelected->text().isEmpty()) << "the shown file is not checked";
+  EXPECT_EQ(action("SelectActionsHeader")->text(), "Process 2 selected files");
+  EXPECT_EQ(action("BatchDeleteFiles")->text(), "Move 2 files to _Rejected");
+  EXPECT_TRUE(action("BatchDeleteFiles")->isEnabled());
+  EXPECT_EQ(action("BatchRenameFiles")->text(), "Rename 2 files");
+  EXPECT_TRUE(action("BatchRenameFiles")->isEnabled());
+  EXPECT_EQ(action("BatchMoveToSelected")->text(), "Move 2 files to _Picks");
+  EXPECT_TRUE(action("BatchMoveToSelected")->isEnabled());
+  EXPECT_TRUE(action("Batch_XMPRReject")->isVisible());
+  EXPECT_TRUE(window.keyact().submenus[409]->isEnabled());
+  EXPECT_TRUE(window.keyact().submenus[411]->isEnabled());
+
+  state.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  state.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  EXPECT_EQ(window.gui().bottomBar.selectedCount->text(), "3");
+  EXPECT_EQ(window.gui().bottomBar.fileNameSelected->text(), "Sel");
+  EXPECT_EQ(action("BatchDeleteFiles")->text(), "Move 3 files to _Rejected global folder");
+  EXPECT_FALSE(action("BatchMoveToSelected")->isEnabled());
+  EXPECT_FALSE(action("Batch_XMPRReject")->isVisible());
+
+  model()->setSelectionByPaths({}, true, false);
+  EXPECT_TRUE(window.gui().bottomBar.selectedCount->text().isEmpty());
+  EXPECT_EQ(action("SelectActionsHeader")->text(), "No files selected");
+  EXPECT_FALSE(action("BatchRenameFiles")->isEnabled());
+  EXPECT_FALSE(window.keyact().submenus[409]->isEnabled());
+}
+
+// The grid's row of the target file sets the XMP and rotation commands and
+// shows the row's values: one whose kind has XMP off and XMP kept
+// read-only (rotation then allowed or not) turn the commands off; a locked
+// file shows no values, its sidecar still takes them.
+TEST_F(MainWindowFileCommands, TheGridsRowOfTheFileSetsTheXmpAndRotationCommands) {
+  window.setFeatureSet(0x1F);
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.ints[pref_key::UseXMP] = 1;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad()->state().currentFile = shown;
+  window.gui().viewGrid->scene(-1)->imageShown = true;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel && window.gui().bottomBar.rotateLeft);
+  const QModelIndex index = model()->indexOfPath(shown);
+  ASSERT_TRUE(index.isValid());
+  fileInfoData& row = model()->displayedList[index.row()];
+
+  struct Case {
+    const char* name;
+    bool locked, xmpOff, readOnly, rotateWithoutXmp;
+    bool xmpCommands, rotation;
+    int rating;
+  } cases[] = {
+      {"writable", false, false, false, false, true, true, 3},
+      {"XMP off for the kind", false, true, false, true, false, false, 3},
+      {"read-only, no rotation", false, false, true, false, false, false, 3},
+      {"read-only, rotation allowed", false, false, true, true, false, true, 3},
+      {"locked", true, false, false, false, true, true, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SharedMetadataCacheItem item(new MetadataCacheItem);
+    item->flags = c.xmpOff ? MDI_XMP_OFF : 0;
+    item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
+    item->exif->xmp.rating = 3;
+    item->exif->xmp.label = 2;
+    item->exif->xmp.title = QStringLiteral("Harbour");
+    item->exif->orientation = 6;
+    row.metadata = item;
+    row.main.locked = c.locked ? 1 : 0;
+    state.prefs.ints[pref_key::XMPReadonly] = c.readOnly ? 1 : 0;
+    state.prefs.ints[pref_key::AllowRotationWOXMP] = c.rotateWithoutXmp ? 1 : 0;
+    window.imageControls().enableXMPControls();
+    window.imageControls().enableRotationControls();
+
+    window.shownFile().setXMPFromGrid();
+    EXPECT_EQ(action("XmpRating3")->isEnabled(), c.xmpCommands);
+    EXPECT_EQ(action("Rotate_90_CW")->isEnabled(), c.rotation);
+    // The bar's turn buttons follow the shown file's orientation.
+    EXPECT_TRUE(window.gui().bottomBar.rotateLeft->isEnabled());
+    EXPECT_EQ(panel->shownRating, c.rating);
+    EXPECT_EQ(action("XmpRating3")->isChecked(), c.rating == 3);
+    EXPECT_EQ(panel->titleText, c.locked ? "" : "Harbour");
+    EXPECT_EQ(panel->getLabel(), c.locked ? 0 : 2);
+  }
+  // A row without a record shows no rating and no label.
+  row.metadata = SharedMetadataCacheItem();
+  row.main.locked = 0;
+  state.prefs.ints[pref_key::XMPReadonly] = 0;
+  window.shownFile().setXMPFromGrid();
+  EXPECT_EQ(panel->getRating(), 0);
+  EXPECT_EQ(panel->getLabel(), 0);
+}

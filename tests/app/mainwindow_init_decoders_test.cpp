@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimeLine>
 
@@ -7,10 +9,17 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "exif/exif_window_settings.h"
+#include "folders/base/kmo_collator.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "window/window_caches.h"
@@ -103,4 +112,65 @@ TEST(MainWindowConstruction, ARootCallThatHandsOverNothingStopsConstructionAtIts
     EXPECT_EQ(window.openingRoad(), nullptr);
     EXPECT_FALSE(window.periodicTimeline() && window.periodicTimeline()->state() == QTimeLine::Running);
   }
+}
+
+// Preferences that construction hands to the thumbnail views, the image
+// views and the menus, each way round.
+TEST(MainWindowConstruction, ThePreferencesReachTheViewsAndTheDatabaseEntry) {
+  QTemporaryDir database;
+  ASSERT_TRUE(database.isValid());
+  KMO_Settings("Prefs").setValue(pref_key::p_ThumbnailDatabasePath, database.path());
+  for (const int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    KMO_Settings("Prefs").setValue(pref_key::ThumbnailDragEnabled, on);
+    KMO_Settings("Prefs").setValue(pref_key::p_ThumbnailDatabaseUse, on);
+    KMO_Settings("Prefs").setValue(pref_key::UseScrollbarsInSingleView2, on);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.thumbnailData()->gridView->dragEnabled(), on == 1);
+    EXPECT_EQ(window.thumbnailData()->filmstripView->dragEnabled(), on == 1);
+    QAction* clear = window.keyact().action_map.value(QStringLiteral("ClearThumbsDB"));
+    ASSERT_TRUE(clear);
+    EXPECT_EQ(clear->isEnabled(), on == 1);
+    const Qt::ScrollBarPolicy policy = on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    for (int view = -1; view < 3; ++view) EXPECT_EQ(window.gui().viewGrid->view(view)->scrollBarPolicy, policy) << view;
+  }
+  for (const QString& key : {pref_key::p_ThumbnailDatabasePath, pref_key::ThumbnailDragEnabled,
+                             pref_key::p_ThumbnailDatabaseUse, pref_key::UseScrollbarsInSingleView2})
+    KMO_Settings("Prefs").remove(key);
+}
+
+// The window's own setup and what it derives from the preferences and the
+// command line.
+TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
+  struct Case {
+    int gpsStatus, useXmp, gpsSource, ignoreDashes;
+    const char* arg;
+    bool rawSwitchAllowed;
+  } cases[] = {{1, 1, 1, 1, "-newinstance", true}, {0, 0, 1, 0, "-ENABLERAW", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(pref_key::UseGPSStatus, c.gpsStatus);
+    prefs.setValue(pref_key::UseXMP, c.useXmp);
+    prefs.setValue(pref_key::GPSDataSource, c.gpsSource);
+    prefs.setValue(pref_key::IgnoreDashesOnFileSort, c.ignoreDashes);
+    prefs.sync();
+    QByteArray program("kelmora"), arg(c.arg);
+    char* argv[] = {program.data(), arg.data()};
+    KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.windowTitle(), "Kelmora");
+    EXPECT_EQ(window.minimumSize(), QSize(400, 300));
+    EXPECT_EQ(window.contentsMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(window.disableRawAllowed(), c.rawSwitchAllowed);
+    EXPECT_EQ(window.exifSettings().useGPS, c.gpsStatus > 0);
+    EXPECT_EQ(window.exifSettings().gpsDataSource, c.useXmp > 0 ? c.gpsSource : 0);
+    EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), c.ignoreDashes);
+  }
+  KMO_Settings prefs("Prefs");
+  for (const QString& key : {pref_key::UseGPSStatus, pref_key::UseXMP, pref_key::GPSDataSource,
+                             pref_key::IgnoreDashesOnFileSort})
+    prefs.remove(key);
 }

@@ -27,6 +27,11 @@
 #include "prefs/pages/page_gpu_processing.h"
 #include "prefs/pages/page_other.h"
 #include "prefs/pages/page_performance.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/thumbnail_size_pair.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
@@ -163,6 +168,24 @@ TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
   EXPECT_EQ(service->realDialogFont(), window.prefs().dialogsFont(-1));
 }
 
+// Runs the clean-recent-lists command and answers its dialog with box `box`
+// alone checked; true when the dialog was answered.
+bool cleanWithBoxChecked(KMO_MainWindow& window, int box) {
+  bool answered = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answered = true;
+    dialog->boxes().at(box)->setChecked(true);
+    dialog->accept();
+  });
+  answer.start(10);
+  window.prefsController()->runCleanRecentLists();
+  answer.stop();
+  return answered;
+}
+
 // The dialog is answered with only "Recently opened files" checked: that
 // list empties in the window, its menu and the store; the folders stay.
 TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
@@ -179,20 +202,7 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   ASSERT_FALSE(window.actions().recentFileActions().isEmpty());
   ASSERT_TRUE(window.actions().recentFileActions().first()->isVisible());
 
-  bool answered = false;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    answered = true;
-    dialog->boxes().at(0)->setChecked(true);
-    dialog->accept();
-  });
-  answer.start(10);
-  window.prefsController()->runCleanRecentLists();
-  answer.stop();
-
-  ASSERT_TRUE(answered);
+  ASSERT_TRUE(cleanWithBoxChecked(window, 0));
   EXPECT_TRUE(window.actions().recentFiles().isEmpty());
   for (const QAction* action : window.actions().recentFileActions()) EXPECT_FALSE(action->isVisible());
   EXPECT_EQ(window.actions().recentFolders(), QStringList{QStringLiteral("/photos")});
@@ -248,6 +258,46 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
     EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("ShortcutsEditorGeometry")),
               button == QDialogButtonBox::Ok);
   }
+}
+
+
+// Only "Recently opened folders" checked: the folder list empties in the
+// window and its menu; the files stay.
+TEST(PrefsController, CleaningTheFolderListLeavesTheFiles) {
+  KMO_MainWindow window;
+  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/more")};
+  window.actions().updateRecentFileActions();
+  window.actions().updateRecentFolderActions();
+  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
+  ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
+
+  ASSERT_TRUE(cleanWithBoxChecked(window, 1));
+  EXPECT_TRUE(window.actions().recentFolders().isEmpty());
+  for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
+  EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  KMO_Settings().remove(QStringLiteral("recentFileList"));
+}
+
+
+// Applying the interface gives the thumbnail reader the sizes both views now
+// ask for and the filmstrip its cell size.
+TEST(PrefsController, ApplyingTheInterfaceHandsOnTheThumbnailSizes) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  thumb_params_t& grid = window.thumbnailData()->gridParams;
+  thumb_params_t& strip = window.thumbnailData()->filmstripParams;
+  grid.thumbnailWidth = 410;
+  strip.thumbnailWidth = 170;
+  window.prefsController()->applyInterface(false);
+  const kmo_thumb_size_pair_t want =
+      kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
+                        kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
+  EXPECT_EQ(window.thumbnailData()->decoder->thumbSize, want.larger);
+  EXPECT_EQ(window.thumbnailData()->decoder->secondSize, want.smaller);
+  ASSERT_TRUE(window.gui().filmstripWindow);
+  EXPECT_EQ(window.gui().filmstripWindow->cellSize, strip.itemSize());
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/widgets/built_menus.h"
@@ -137,6 +139,214 @@ TEST(ActionStates, RecentActionsShowTheListAndHideTheRest) {
   EXPECT_TRUE(built.recentFiles[1]->isVisible());
   EXPECT_FALSE(built.recentFiles[2]->isVisible());
   EXPECT_FALSE(built.recentFiles[2]->data().isValid());
+}
+
+
+// The batch commands' states over the checked files' facts: each row
+// changes one fact of three checked, writable, movable files.
+TEST(ActionStates, BatchCommandStatesFollowEachFactOfTheCheckedFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(batch_action_inputs_t&)> change;
+    bool xmpMenus, rename, move, del, undelete, undeleteShown, toSelected, rejectShown;
+  } cases[] = {
+      {"all allowed", [](batch_action_inputs_t&) {}, true, true, true, true, false, false, true, false},
+      {"no moves", [](batch_action_inputs_t& in) { in.movesAllowed = false; }, true, false, false, false, false, false,
+       true, false},
+      {"no trash folder", [](batch_action_inputs_t& in) { in.trashFolderName.clear(); }, true, true, true, false, false,
+       false, true, false},
+      {"undelete offered", [](batch_action_inputs_t& in) { in.undeleteEnabled = true; }, true, true, true, false, true,
+       true, true, false},
+      // A hidden entry reads as disabled.
+      {"undelete without the feature",
+       [](batch_action_inputs_t& in) {
+         in.undeleteEnabled = true;
+         in.featureBits = 0x1E;
+       },
+       true, true, true, false, false, false, true, false},
+      {"no selected subfolder", [](batch_action_inputs_t& in) { in.selectedSubfolderName.clear(); }, true, true, true,
+       true, false, false, false, false},
+      {"read-only XMP", [](batch_action_inputs_t& in) { in.xmpWritable = false; }, false, true, true, true, false,
+       false, true, false},
+      {"no XMP files", [](batch_action_inputs_t& in) { in.xmpCount = 0; }, false, true, true, true, false, false, true,
+       false},
+      {"reject shown", [](batch_action_inputs_t& in) { in.showXMPReject = true; }, true, true, true, true, false, false,
+       true, true},
+  };
+  for (const Case& c : cases) {
+    BuiltMenus built(0x1F);
+    batch_action_inputs_t in;
+    in.count = 3;
+    in.xmpCount = 3;
+    in.xmpWritable = true;
+    in.movesAllowed = true;
+    in.featureBits = 0x1F;
+    in.rejectedFolderName = QStringLiteral("_Rejected");
+    in.trashFolderName = QStringLiteral("_Rejected");
+    in.selectedSubfolderName = QStringLiteral("_Selected");
+    c.change(in);
+    main_actions::selectionActionStates(built.keyact, in);
+    for (int place : {406, 407, 408}) EXPECT_EQ(built.keyact.submenus[place]->isEnabled(), c.xmpMenus) << c.name << place;
+    EXPECT_EQ(built.action("Batch_XMPIPTCEdit")->isEnabled(), c.xmpMenus) << c.name;
+    EXPECT_EQ(built.keyact.submenus[409]->isEnabled(), c.move) << c.name;
+    EXPECT_TRUE(built.keyact.submenus[410]->isEnabled()) << c.name;
+    EXPECT_TRUE(built.keyact.submenus[411]->isEnabled()) << c.name;
+    EXPECT_TRUE(built.action("BatchRefreshFile")->isEnabled()) << c.name;
+    EXPECT_EQ(built.action("BatchRenameFiles")->isEnabled(), c.rename) << c.name;
+    EXPECT_EQ(built.action("BatchRenameFiles")->text(), "Rename 3 files") << c.name;
+    EXPECT_EQ(built.action("BatchDeleteFiles")->isEnabled(), c.del) << c.name;
+    EXPECT_EQ(built.action("BatchUnDeleteFiles")->isEnabled(), c.undelete) << c.name;
+    EXPECT_EQ(built.action("BatchUnDeleteFiles")->isVisible(), c.undeleteShown) << c.name;
+    EXPECT_EQ(built.action("BatchUnDeleteFiles")->text(), "Move 3 files from _Rejected") << c.name;
+    EXPECT_EQ(built.action("BatchMoveToSelected")->isEnabled(), c.toSelected) << c.name;
+    EXPECT_EQ(built.action("BatchMoveToSelected")->text(),
+              QStringLiteral("Move 3 files to %1").arg(in.selectedSubfolderName))
+        << c.name;
+    EXPECT_EQ(built.action("Batch_XMPRReject")->isVisible(), c.rejectShown) << c.name;
+    EXPECT_EQ(built.action("Batch_XMPRReject")->isEnabled(), c.rejectShown) << c.name;
+    EXPECT_TRUE(built.action("DeSelectAll")->isEnabled()) << c.name;
+    EXPECT_TRUE(built.action("SaveSelectionToFile")->isEnabled()) << c.name;
+    EXPECT_FALSE(built.action("XMPActionsHeader")->isVisible()) << c.name;
+    EXPECT_FALSE(built.action("XMPRatingMultiFileHeader")->isVisible()) << c.name;
+    EXPECT_EQ(built.action("SelectActionsHeader")->text(), "Process 3 selected files") << c.name;
+  }
+  // None checked: the texts without a count.
+  BuiltMenus built(0x1F);
+  batch_action_inputs_t none;
+  none.rejectedFolderName = QStringLiteral("_Rejected");
+  none.selectedSubfolderName = QStringLiteral("_Selected");
+  main_actions::selectionActionStates(built.keyact, none);
+  EXPECT_EQ(built.action("BatchRenameFiles")->text(), "Rename files");
+  EXPECT_EQ(built.action("BatchDeleteFiles")->text(), "Move files to _Rejected");
+  EXPECT_EQ(built.action("BatchUnDeleteFiles")->text(), "Move files from _Rejected");
+  EXPECT_EQ(built.action("BatchMoveToSelected")->text(), "Move files to _Selected");
+  EXPECT_FALSE(built.action("SaveSelectionToFile")->isEnabled());
+  for (int place : {409, 410, 411}) EXPECT_FALSE(built.keyact.submenus[place]->isEnabled()) << place;
+}
+
+// Every action and submenu a state switch changes, from a table where all
+// of them stand the other way: a switch that forgets one, or touches one
+// it should leave, shows in the lists.
+class StateSwitch : public testing::Test {
+ protected:
+  void setAll(bool enabled) {
+    for (QAction* a : built.keyact.action_map)
+      if (a) {
+        a->setEnabled(enabled);
+        a->setVisible(true);
+      }
+    for (QMenu* m : built.keyact.submenus) m->setEnabled(enabled);
+    for (QMenu* m : built.keyact.top_menus) m->setEnabled(enabled);
+  }
+  // The ids of the actions, and the places of the submenus, now enabled
+  // (or disabled), sorted.
+  QStringList actionsWhere(bool enabled) const {
+    QStringList out;
+    for (auto it = built.keyact.action_map.cbegin(); it != built.keyact.action_map.cend(); ++it)
+      if (it.value() && it.value()->isEnabled() == enabled) out << it.key();
+    out.sort();
+    return out;
+  }
+  QList<int> submenusWhere(bool enabled) const {
+    QList<int> out;
+    for (auto it = built.keyact.submenus.cbegin(); it != built.keyact.submenus.cend(); ++it)
+      if (it.value()->isEnabled() == enabled) out << it.key();
+    return out;
+  }
+  static QStringList sorted(QStringList ids) {
+    ids.sort();
+    return ids;
+  }
+
+  BuiltMenus built;
+};
+
+const QStringList kRotationIds = {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"};
+const QStringList kXmpIds = {"XMPRReject",     "XMPNoRating",     "XmpRating1",       "XmpRating2",     "XmpRating3",
+                             "XmpRating4",     "XmpRating5",      "XmpRatingPlus",    "XmpRatingMinus", "XMPNoLabel",
+                             "XMPLabelSelect", "XMPLabelSecond",  "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo",
+                             "XMPIPTCEdit"};
+const QStringList kViewIds = {"ZoomIn",         "ZoomOut",        "FitToScreen",    "FitToWidth",     "ToggleZoom",
+                              "ActualPixels",   "Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel",
+                              "Show_BW",        "Show_BW_Rotate", "Show_RGB_Rotate"};
+
+TEST_F(StateSwitch, RotationControlsTurnTheFiveTurnsAndFlipsAlone) {
+  setAll(true);
+  main_actions::disableRotationControls(built.keyact);
+  EXPECT_EQ(actionsWhere(false), sorted(kRotationIds));
+  EXPECT_TRUE(submenusWhere(false).isEmpty());
+  setAll(false);
+  main_actions::enableRotationControls(built.keyact);
+  EXPECT_EQ(actionsWhere(true), sorted(kRotationIds));
+  EXPECT_TRUE(submenusWhere(true).isEmpty());
+}
+
+TEST_F(StateSwitch, XmpControlsTurnTheRatingsLabelsAndTheirMenu) {
+  ASSERT_GT(built.keyact.top_menus.size(), 6);
+  QMenu* xmpMenu = built.keyact.top_menus.at(6);
+  for (bool showReject : {false, true}) {
+    setAll(true);
+    main_actions::disableXMPControls(built.keyact, showReject);
+    EXPECT_EQ(actionsWhere(false), sorted(kXmpIds)) << showReject;
+    EXPECT_FALSE(xmpMenu->isEnabled());
+    EXPECT_EQ(built.action("XMPRReject")->isVisible(), showReject);
+
+    setAll(false);
+    main_actions::enableXMPControls(built.keyact, showReject);
+    QStringList enabled = kXmpIds;
+    // A hidden reject entry stays off.
+    if (!showReject) enabled.removeAll("XMPRReject");
+    EXPECT_EQ(actionsWhere(true), sorted(enabled)) << showReject;
+    EXPECT_TRUE(xmpMenu->isEnabled());
+    EXPECT_EQ(built.action("XMPRReject")->isVisible(), showReject);
+  }
+}
+
+TEST_F(StateSwitch, SingleFileProcessingActionsTurnTheViewAndRenderingCommands) {
+  setAll(true);
+  main_actions::disableSingleFileProcessingActions(built.keyact);
+  EXPECT_EQ(actionsWhere(false),
+            sorted(kViewIds + QStringList{"OverExposure", "UnderExposure", "WhiteBalance", "TurnJPEG", "BoostShadows",
+                                          "BoostHighlights", "ExposureCorrection", "ExposureCorrectionAuto",
+                                          "defaultRendering"}));
+  EXPECT_EQ(submenusWhere(false), (QList<int>{219, 220, 221, 313}));
+
+  // Back on: the view commands only; the rendering ones wait for the image.
+  setAll(false);
+  main_actions::enableSingleFileProcessingActions(built.keyact);
+  EXPECT_EQ(actionsWhere(true), sorted(kViewIds));
+  EXPECT_EQ(submenusWhere(true), (QList<int>{219, 220, 221}));
+}
+
+TEST_F(StateSwitch, ImageKindActionsFollowTheShownImage) {
+  const QStringList always = {"FocusPeakEdge", "FocusPeakDetails", "FocusPeak"};
+  const QStringList rawOnly = {"OverExposure",   "UnderExposure",          "BoostShadows",    "BoostHighlights",
+                               "ExposureCorrection", "ExposureCorrectionAuto", "defaultRendering"};
+  const QStringList colourOnly = {"WhiteBalance", "WBDialog"};
+  struct Case {
+    bool raw;
+    int colours;
+    bool linear;
+    QStringList enabled;
+    QList<int> submenus;
+  } cases[] = {
+      {true, 3, true, always + rawOnly + colourOnly + QStringList{"LinearModeDisplay"}, {205, 313}},
+      {true, 3, false, always + rawOnly + colourOnly, {205, 313}},
+      {true, 2, false, always + rawOnly + colourOnly, {205, 313}},
+      {true, 1, true, always + rawOnly + QStringList{"LinearModeDisplay"}, {205, 313}},
+      {false, 3, true, always, {205}},
+  };
+  for (const Case& c : cases) {
+    setAll(false);
+    main_actions::setImageKindActions(built.keyact, c.raw, c.colours, c.linear);
+    EXPECT_EQ(actionsWhere(true), sorted(c.enabled)) << c.raw << c.colours << c.linear;
+    EXPECT_EQ(submenusWhere(true), c.submenus) << c.raw << c.colours << c.linear;
+  }
+  // From all on, a JPEG turns off exactly the raw-only commands.
+  setAll(true);
+  main_actions::setImageKindActions(built.keyact, false, 3, true);
+  EXPECT_EQ(actionsWhere(false), sorted(rawOnly + colourOnly + QStringList{"LinearModeDisplay"}));
+  EXPECT_EQ(submenusWhere(false), (QList<int>{313}));
 }
 
 }  // namespace

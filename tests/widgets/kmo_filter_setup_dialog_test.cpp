@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "panels/kmo_gi_xmp_window.h"
 #include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 
@@ -111,6 +112,58 @@ TEST(FilterSetupDialog, LabelNamesAndDefaultHeading) {
   dialog.applyStyles({{"DialogbuttonStyle", "font-size: %1pt;"}}, 13);
   EXPECT_EQ(dialog.applyButton->styleSheet(), "font-size: 13pt;");
   EXPECT_EQ(dialog.gridLayout->spacing(), 6);
+}
+
+// Every box's text, and the style each part of the dialog takes from the
+// style table.
+TEST(FilterSetupDialog, BoxTextsAndTheStyleOfEveryPart) {
+  KMO_FilterSetupDialog dialog(1, true, QString(), nullptr, nullptr);
+  const QStringList ratingTexts = {"Any",
+                                   "Not set",
+                                   "Reject",
+                                   QString(1, QChar(0x2606)),
+                                   QString(2, QChar(0x2606)),
+                                   QString(3, QChar(0x2606)),
+                                   QString(4, QChar(0x2606)),
+                                   QString(5, QChar(0x2606))};
+  ASSERT_EQ(dialog.ratingBoxes.size(), 8);
+  ASSERT_EQ(dialog.labelBoxes.size(), 7);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(dialog.ratingBoxes[i]->text(), ratingTexts[i]) << i;
+  EXPECT_EQ(dialog.labelBoxes[0]->text(), "Any");
+  EXPECT_EQ(dialog.labelBoxes[1]->text(), "Not set");
+  EXPECT_FALSE(dialog.clearSelection->isHidden());
+  EXPECT_EQ(dialog.ratingHeading->text(), "Rating");
+  EXPECT_EQ(dialog.labelHeading->text(), "Label");
+
+  dialog.applyStyles({{"DialogdialogStyle", "dialog %1 %2"},
+                      {"FileFilterLabelStyle", "heading %1"},
+                      {"FileFilterRatingCheckboxlStyle", "rating %1 %2"},
+                      {"FileFilterLabeCheckboxlStyle", "label %1 %2 %3"},
+                      {"DialogbuttonStyle", "button %1"}},
+                     12);
+  EXPECT_EQ(dialog.styleSheet(), "dialog 12 6");
+  for (QLabel* l : {dialog.heading, dialog.ratingHeading, dialog.labelHeading}) EXPECT_EQ(l->styleSheet(), "heading 12");
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(dialog.ratingBoxes[i]->styleSheet(), i > 2 ? "rating 12 bold" : "rating 12 normal") << i;
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(dialog.labelBoxes[i]->styleSheet(), "label 12 #a0a0a0 #f0f0f0") << i;
+  for (int i = 2; i < 7; ++i)
+    EXPECT_EQ(dialog.labelBoxes[i]->styleSheet(),
+              QStringLiteral("label 12 %1 #ffffff").arg(QString::fromLatin1(KMO_GI_XMPWindow::getLabelColors(i - 1).colors[3])))
+        << i;
+  EXPECT_EQ(dialog.clearSelection->styleSheet(), "rating 12 normal");
+  for (QPushButton* b : {dialog.applyButton, dialog.resetButton, dialog.cancelButton})
+    EXPECT_EQ(b->styleSheet(), "button 12");
+  // A missing entry leaves the part without a sheet.
+  dialog.applyStyles({}, 12);
+  EXPECT_TRUE(dialog.styleSheet().isEmpty());
+  EXPECT_TRUE(dialog.resetButton->styleSheet().isEmpty());
+
+  // Reset clears every box but the two "Any".
+  for (int i = 1; i < 8; ++i) dialog.ratingBoxes[i]->setChecked(i % 2 == 1);
+  dialog.labelBoxes[4]->setChecked(true);
+  dialog.resetButton->click();
+  EXPECT_EQ(checks(dialog.ratingBoxes), QList<bool>({true, false, false, false, false, false, false, false}));
+  EXPECT_EQ(checks(dialog.labelBoxes), QList<bool>({true, false, false, false, false, false, false}));
 }
 
 }  // namespace

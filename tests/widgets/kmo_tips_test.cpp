@@ -72,4 +72,27 @@ TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
   tips.hide();
 }
 
+// Without a dialog font the controls take a size that follows the page's
+// height; a style given later reaches a shown window at once.
+TEST(Tips, TheControlsFontFollowsThePageUnlessAStyleIsGiven) {
+  KMO_Tips tips(false, 0, 0, QString(), nullptr);
+  const QString sheet = tips.makeDropdownStyle();
+  EXPECT_TRUE(sheet.startsWith("QWidget {font-size: ")) << qPrintable(sheet);
+  tips.pageLabel->setFixedSize(800, 60000);
+  EXPECT_EQ(tips.makeDropdownStyle(), "QWidget {font-size: 40pt;}");
+  tips.pageLabel->setFixedSize(800, 10);
+  EXPECT_EQ(tips.makeDropdownStyle(), "QWidget {font-size: 5pt;}");
+  tips.pageLabel->setFixedSize(800, 600);
+  tips.show();
+  EXPECT_EQ(tips.closeButton->styleSheet(), sheet);
+  const QString style = "QPushButton { color: blue; }";
+  tips.applyDialogStyle(1, style);
+  EXPECT_EQ(tips.closeButton->styleSheet(), style);
+  EXPECT_EQ(tips.tipList->styleSheet(), style);
+  EXPECT_EQ(tips.startupBox->styleSheet(), style);
+  tips.applyDialogStyle(0, style);
+  EXPECT_EQ(tips.closeButton->styleSheet(), sheet);
+  tips.hide();
+}
+
 }  // namespace

@@ -1,4 +1,12 @@
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "folders/file_dialogs.h"
 #include "widgets/kmo_combo_auto_popup.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
@@ -236,6 +245,88 @@ TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
   EXPECT_EQ(done.first().at(1).toInt(), 0);
   updates.doDownload(QUrl(), 7);  // no such slot
   EXPECT_FALSE(done.wait(100));
+}
+
+
+// The copy buttons put the text on the clipboard, as plain lines or as the
+// shown markup; OK ends the dialog with 1.
+TEST(ScrollDialog, CopyButtonsFillTheClipboardAndOkAnswersOne) {
+  KMO_ScrollDialog dialog(QStringLiteral("<b>a</b><br/>b"), QStringLiteral("t"), QString(), nullptr, true, true,
+                          300, 200);
+  ASSERT_TRUE(dialog.copyTextButton && dialog.copyHtmlButton && dialog.okButton);
+  dialog.copyTextButton->click();
+  const QMimeData* copied = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->text(), QStringLiteral("<b>a</b>\nb"));
+  EXPECT_FALSE(copied->hasHtml());
+  dialog.copyHtmlButton->click();
+  copied = QApplication::clipboard()->mimeData();
+  ASSERT_TRUE(copied);
+  EXPECT_EQ(copied->html(), QStringLiteral("<b>a</b><br/>b"));
+  QTimer::singleShot(0, &dialog, [&] { dialog.okButton->click(); });
+  EXPECT_EQ(dialog.run(), 1);
+}
+
+// Switching the history off takes its text into the plain field.
+TEST(SubfolderDialog, HistoryOffTakesItsTextIntoTheField) {
+  KMO_subfolderDialog dialog(nullptr);
+  dialog.show();
+  dialog.setCompleterEnabled(true);
+  dialog.historyBox->setEditText(QStringLiteral("picks"));
+  dialog.historyCheckBox->setChecked(false);
+  EXPECT_TRUE(dialog.nameField->isVisible());
+  EXPECT_FALSE(dialog.historyBox->isVisible());
+  EXPECT_EQ(dialog.nameField->text(), QStringLiteral("picks"));
+  EXPECT_TRUE(dialog.historyBox->currentText().isEmpty());
+  EXPECT_EQ(dialog.enteredName(), QStringLiteral("picks"));
+  dialog.hide();
+}
+
+// Down opens the list; other keys keep their usual meaning.
+TEST(ComboAutoPopup, DownOpensTheListAndOtherKeysMoveAsUsual) {
+  KMO_ComboAutoPopup box(nullptr);
+  box.addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+  box.show();
+  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+  QApplication::sendEvent(&box, &end);
+  EXPECT_EQ(box.currentIndex(), 2);
+  EXPECT_FALSE(box.view()->isVisible());
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&box, &down);
+  EXPECT_TRUE(down.isAccepted());
+  EXPECT_TRUE(box.view()->isVisible());
+  EXPECT_EQ(box.currentIndex(), 2);
+  box.hidePopup();
+  box.hide();
+}
+
+
+// Save asks for a text file under its own caption and filter, adds the
+// ".txt" a bare name lacks and writes the plain lines in UTF-8 with a byte
+// order mark; a cancelled question writes nothing.
+TEST(ScrollDialog, SaveWritesThePlainTextToTheChosenFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList asked;
+  QString answer = QDir(dir.path()).filePath("log");
+  kmoFileDialogs().saveFile = [&](QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                  QFileDialog::Options) {
+    asked << QStringLiteral("%1|%2|%3").arg(caption, folder, filter);
+    return answer;
+  };
+  KMO_ScrollDialog dialog(QString::fromUtf8("caf\xc3\xa9<br/>b"), QStringLiteral("t"), QString(), nullptr, true,
+                          false, 300, 200);
+  ASSERT_TRUE(dialog.saveButton);
+  dialog.saveButton->click();
+  QFile saved(answer + ".txt");
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("\xef\xbb\xbf" "caf\xc3\xa9\nb"));
+  EXPECT_EQ(asked, QStringList{"Save to text file||*.txt"});
+
+  answer.clear();
+  dialog.saveButton->click();
+  kmoFileDialogs() = kmo_file_dialogs_t();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
 }
 
 }  // namespace

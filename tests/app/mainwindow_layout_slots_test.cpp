@@ -1,0 +1,120 @@
+// The main window's small slots note their work in the list's request word,
+// each its own bits, and the folder and filmstrip commands sent from
+// elsewhere than their own panel action toggle the panel.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+
+#include "context/kmo_context.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "metadata/metadata_queue_item.h"
+#include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "tests/support/wait_events.h"
+
+namespace app_mainwindow_layout_slots_test {
+
+TEST(MainWindowSlots, EachSlotNotesItsOwnRequestBits) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  auto& work = window.context().listState().pendingWork;
+  const unsigned metadataFlags = MDQ_AFTER_WRITE;  // a re-read after an XMP write
+  const quint32 metadataBits = metadataChangeWork(metadataFlags, window.context().listState().sortOrder,
+                                                  window.context().listState().currentFilter);
+  ASSERT_NE(metadataBits, 0u);
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    quint32 bits;
+  } cases[] = {
+      {"filter", [&] { window.filterChanged(0x1); }, 0x9},
+      {"filter of another kind", [&] { window.filterChanged(0x40); }, 0x48},
+      {"sort order", [&] { window.sortOrderChanged(3); }, 0x10},
+      {"metadata read cancelled", [&] { window.cancelMetadataRead(); }, 0x20},
+      {"metadata", [&] { window.metadataChanged(metadataFlags); }, metadataBits},
+  };
+  for (const Case& c : cases) {
+    work.storeRelease(0);
+    c.call();
+    EXPECT_EQ(work.loadAcquire(), c.bits) << c.name;
+  }
+  // Noted bits add to the ones waiting.
+  work.storeRelease(0x100);
+  window.sortOrderChanged(0);
+  EXPECT_EQ(work.loadAcquire(), 0x110u);
+  work.storeRelease(0);
+}
+
+TEST(MainWindowSlots, PanelCommandsFromTheBarToggleThePanel) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  kmo::test::settle(100);
+  KMO_DockWidget* panels[] = {window.gui().foldersWindow, window.gui().filmstripWindow};
+  const std::function<void()> commands[] = {[&] { window.layoutController()->foldersOnOff(); },
+                                            [&] { window.layoutController()->filmstripOnOff(); }};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    KMO_DockWidget* panel = panels[i];
+    ASSERT_TRUE(panel);
+    panel->setManualVisible(true);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return panel->isVisible(); }, 10000));
+    commands[i]();
+    EXPECT_FALSE(panel->manualVisible);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return !panel->isVisible(); }, 10000));
+    commands[i]();
+    EXPECT_TRUE(panel->manualVisible);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return panel->isVisible(); }, 10000));
+  }
+  window.hide();
+}
+
+
+// Shown again, the folder panel marks the shown folder, or the opened one
+// while no file is shown.
+TEST(MainWindowSlots, TheFolderPanelShownAgainMarksTheShownFolder) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkpath("A") && QDir(root.path()).mkpath("B"));
+  const QString a = QDir(root.path()).filePath("A"), b = QDir(root.path()).filePath("B");
+  const QString workingFolder = QDir::currentPath();
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  window.foldersController()->foldersOpened();
+  kmo::test::settle(100);
+  KMO_DockWidget* panel = window.gui().foldersWindow;
+  ASSERT_TRUE(panel && window.foldersData());
+  const auto marked = [&] { return window.foldersData()->pathOf(window.foldersData()->view->currentIndex()); };
+  KMO_OpeningState& state = window.openingRoad()->state();
+  struct Case {
+    QString current, opened, marked;
+  } cases[] = {{QString(), a, a}, {b, a, b}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(qPrintable(c.marked));
+    panel->setManualVisible(false);
+    state.currentFolder = c.current;
+    state.openedFolder = c.opened;
+    window.layoutController()->foldersOnOff();
+    EXPECT_TRUE(panel->manualVisible);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == c.marked; }, 10000)) << qPrintable(marked());
+  }
+  window.hide();
+  QDir::setCurrent(workingFolder);
+}
+
+}  // namespace app_mainwindow_layout_slots_test

@@ -1,0 +1,96 @@
+// The choices of the last run that a new main window gives back to its
+// panels, thumbnail views and dialogs, read from the stored interface state.
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
+#include "window/program_state.h"
+
+namespace {
+
+int checkedIndex(const QVector<QAction*>& actions) {
+  for (int i = 0; i < actions.size(); ++i)
+    if (actions[i]->isChecked()) return i;
+  return -1;
+}
+
+class RestoredState : public testing::Test {
+ protected:
+  void TearDown() override { KMO_Settings("LastUsed").remove(QString()); }
+};
+
+TEST_F(RestoredState, TheLastRunsPanelAndDialogChoicesComeBack) {
+  struct Case {
+    bool moveAfterSet;
+    int moveAfterIndex;
+    bool alwaysCorrection, inColor, counts;
+    int titleLines, descriptionLines, lockedHeight;
+    bool completer;
+  } cases[] = {{true, 2, true, false, true, 2, 1, 180, true}, {false, 1, false, true, false, 0, 3, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moveAfterSet);
+    {
+      KMO_Settings lastUsed("LastUsed");
+      lastUsed.setValue("MoveAfterSet", c.moveAfterSet);
+      lastUsed.setValue("MoveAfterIndex", c.moveAfterIndex);
+      lastUsed.setValue("AlwaysOEPlusCorr", c.alwaysCorrection);
+      lastUsed.setValue("StatsInColor", c.inColor);
+      lastUsed.setValue("StatsDisplayCount", c.counts);
+      lastUsed.setValue("XMPWTitleLines", c.titleLines);
+      lastUsed.setValue("XMPWDescr", c.descriptionLines);
+      lastUsed.setValue("LockedHistogramHeight", c.lockedHeight);
+      lastUsed.setValue("FastCopyCompleterEnabled", c.completer);
+      lastUsed.setValue("RenameCompleterEnabled", c.completer);
+      lastUsed.setValue("RenameUseLastUsedPattern", c.completer ? "[N]-[C]" : "");
+    }
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    KMO_GI_XMPWindow* xmp = window.gui().xmpWindow;
+    ASSERT_TRUE(xmp && xmp->moveAfterActions.size() == 4);
+    EXPECT_EQ(checkedIndex(xmp->moveAfterActions), c.moveAfterSet ? c.moveAfterIndex + 1 : 0);
+    EXPECT_EQ(checkedIndex(xmp->titleActions), c.titleLines);
+    EXPECT_EQ(checkedIndex(xmp->descriptionActions), c.descriptionLines);
+    KMO_StatsWindow* stats = window.gui().statsWindow;
+    ASSERT_TRUE(stats);
+    EXPECT_EQ(stats->alwaysCorrAction->isChecked(), c.alwaysCorrection);
+    EXPECT_EQ(stats->colorAction->isChecked(), c.inColor);
+    EXPECT_EQ(stats->countsAction->isChecked(), c.counts);
+    ASSERT_TRUE(window.gui().histogramWindow);
+    EXPECT_EQ(window.gui().histogramWindow->lockedHeight, c.lockedHeight);
+    EXPECT_EQ(window.unmadeSubfolderCompleter(), std::optional<bool>(c.completer));
+    const std::optional<rename_dialog_state_t> rename = window.unmadeRenameDialogState();
+    ASSERT_TRUE(rename);
+    EXPECT_EQ(rename->completer, c.completer);
+    EXPECT_EQ(rename->lastPattern, c.completer ? "[N]-[C]" : "");
+  }
+}
+
+// The grid's margin is the stored one, at least 10 and at most a third of
+// the thumbnail width.
+TEST_F(RestoredState, TheGridMarginIsKeptWithinItsBounds) {
+  struct Case {
+    int stored, width, margin;
+  } cases[] = {{40, 300, 40}, {200, 300, 100}, {2, 300, 10}};
+  for (const Case& c : cases) {
+    {
+      KMO_Settings lastUsed("LastUsed");
+      lastUsed.setValue("GridThumbnailWidth", c.width);
+      lastUsed.setValue("GridHMargin", c.stored);
+    }
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    const thumb_params_t& grid = window.thumbnailData()->gridParams;
+    ASSERT_EQ(grid.thumbnailWidth, c.width);
+    EXPECT_EQ(grid.hMargin, c.margin) << c.stored;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The main window's own show and resize events set the window commands'
+// states once the window is up, and a forced refresh lays the window out
+// one pixel narrower and back.
+#include <QAction>
+#include <QCoreApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/wait_events.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+class WindowEvents : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(window.constructionFailed()); }
+  void TearDown() override { window.hide(); }
+  QAction* action(const char* id) {
+    QAction* a = window.keyact().action_map.value(QString::fromLatin1(id));
+    EXPECT_TRUE(a) << id;
+    return a;
+  }
+  KMO_MainWindow window;
+};
+
+TEST_F(WindowEvents, ShowingAndResizingSetTheWindowCommandsOnceTheWindowIsUp) {
+  QAction* minimize = action("Minimize");
+  QAction* fullscreen = action("Fullscreen");
+  QAction* back = action("ReturnFromSingleFullscreen");
+  ASSERT_TRUE(minimize && fullscreen && back);
+
+  // Still starting: the events leave the commands alone.
+  window.setStartupState(0);
+  minimize->setChecked(true);
+  back->setEnabled(false);
+  window.resize(900, 700);
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(minimize->isChecked());
+  EXPECT_FALSE(back->isEnabled());
+  window.hide();
+
+  window.setStartupState(1);
+  window.show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(minimize->isChecked());
+
+  fullscreen->setChecked(true);
+  window.resize(800, 600);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(800, 600); }, 10000));
+  EXPECT_FALSE(fullscreen->isChecked()) << "the window does not cover its screen";
+  EXPECT_TRUE(back->isEnabled());
+}
+
+TEST_F(WindowEvents, AForcedRefreshLaysTheWindowOutNarrowerAndBack) {
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
+  const QRect before = window.geometry();
+
+  // Without the preference and unforced: nothing moves.
+  window.stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 1;
+  window.forceImageRefresh_ex(false);
+  EXPECT_EQ(window.geometry(), before);
+
+  window.forceImageRefresh_ex(true);
+  EXPECT_EQ(window.geometry().width(), before.width() - 1);
+  EXPECT_EQ(window.geometry().left(), before.left());
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.geometry() == before; }, 10000));
+
+  window.stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 2;
+  window.forceImageRefresh_ex(false);
+  EXPECT_EQ(window.geometry().width(), before.width() - 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.geometry() == before; }, 10000));
+}
+
+
+// Every image view, the secondary ones too, takes the window's pixel ratio,
+// or 1 with logical pixels chosen.
+TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
+  window.setStartupState(1);
+  window.setWindowPixelRatioForTest([] { return 2.0; });
+  for (const int logical : {0, 1}) {
+    window.stateForTest().prefs.ints[pref_key::ZoomLogicalPixels] = logical;
+    window.changeMainScreenRetina();
+    for (int view = -1; view < 3; ++view)
+      EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+  }
+}
+
+}  // namespace

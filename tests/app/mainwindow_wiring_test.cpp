@@ -1,0 +1,179 @@
+// Every connection the main window makes while it is built, from its
+// panels, views, models, sort panel, folder panel and bottom bar to the
+// window and its controllers: each is there once the window stands.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <functional>
+
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_filesystemtree.h"
+#include "context/kmo_context.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/control/display_controller.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace app_mainwindow_wiring_test {
+
+TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const kmo_gui_t& gui = window.gui();
+  thumbnail_data_t* t = window.thumbnailData();
+  KMO_DisplayController* display = window.displayController();
+  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  KMO_WindowsController* windows = window.windowsController();
+  KMO_ViewGrid* grid = gui.viewGrid;
+  folders_data_t* folders = window.foldersData();
+  ASSERT_TRUE(t && display && thumbs && windows && grid && folders && folders->tree && gui.foldersWindow &&
+              gui.sortFilterWindow && gui.manualWBDialog);
+  KMO_MainWindow* w = &window;
+  KMO_Folders* panel = gui.foldersWindow;
+  KMO_FileSystemTree* tree = folders->tree;
+  const struct {
+    const char* name;
+    std::function<bool()> disconnect;
+  } connections[] = {
+      {"panel visibility",
+       [&] {
+         bool all = true;
+         for (KMO_DockWidget* p : {static_cast<KMO_DockWidget*>(gui.xmpWindow), static_cast<KMO_DockWidget*>(gui.sortFilterWindow),
+                                   static_cast<KMO_DockWidget*>(gui.exifWindow),
+                                   static_cast<KMO_DockWidget*>(gui.histogramWindow),
+                                   static_cast<KMO_DockWidget*>(gui.statsWindow),
+                                   static_cast<KMO_DockWidget*>(gui.foldersWindow)})
+           all = QObject::disconnect(p, &KMO_DockWidget::visibilityChanged, display,
+                                     &KMO_DisplayController::panelVisibilityChanged) &&
+                 all;
+         return all;
+       }},
+      {"current grid file",
+       [&] { return QObject::disconnect(t, &thumbnail_data_t::currentFileUpdated, w, &KMO_MainWindow::refreshCurrentGridFile); }},
+      {"thumbnail click",
+       [&] { return QObject::disconnect(t, &thumbnail_data_t::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView); }},
+      {"filmstrip resize",
+       [&] {
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelResized, w,
+                                    &KMO_MainWindow::filmStripResizeForwarder);
+       }},
+      {"context menus of both views",
+       [&] {
+         return QObject::disconnect(t->filmstripView, &KMO_ThumbView::fileContextMenuRequest, w,
+                                    &KMO_MainWindow::fileContextMenu) &&
+                QObject::disconnect(t->gridView, &KMO_ThumbView::fileContextMenuRequest, w,
+                                    &KMO_MainWindow::fileContextMenu);
+       }},
+      {"grid resize",
+       [&] {
+         return QObject::disconnect(t->gridView, &KMO_ThumbView::ev_needResize, thumbs,
+                                    &KMO_ThumbnailsController::gridWantResize);
+       }},
+      {"window copy buttons",
+       [&] {
+         return QObject::disconnect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows,
+                                    &KMO_WindowsController::copyFromWindow) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::someFileCleared, windows,
+                                    &KMO_WindowsController::setupMultiwindowMenus) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::copySettingsClicked, windows,
+                                    &KMO_WindowsController::copySettingsFromWindow);
+       }},
+      {"list changes", [&] { return QObject::disconnect(&window.context(), &KMO_Context::listChanged, w, &KMO_MainWindow::metadataChanged); }},
+      {"grid scroll",
+       [&] { return QObject::disconnect(t->model, &KMO_ThumbModel::mayNeedScroll, w, &KMO_MainWindow::scrollGridIfNeeded); }},
+      {"filter boxes",
+       [&] {
+         return QObject::disconnect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, w, &KMO_MainWindow::filterChanged);
+       }},
+      {"context menu entries",
+       [&] {
+         return QObject::disconnect(w, &KMO_MainWindow::fileContextMenuActivated, w, &KMO_MainWindow::contextMenuActivated);
+       }},
+      {"sort panel",
+       [&] {
+         KMO_SortFilterPanel* sort = gui.sortFilterWindow;
+         return QObject::disconnect(sort, &KMO_SortFilterPanel::refreshFolderPressed, w,
+                                    &KMO_MainWindow::thumbCacheRefresh_ex) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, w,
+                                    &KMO_MainWindow::cancelMetadataRead) &&
+                QObject::disconnect(sort, &KMO_SortFilterPanel::sortOrderChanged, w, &KMO_MainWindow::sortOrderChanged);
+       }},
+      {"cache clean-up",
+       [&] {
+         return QObject::disconnect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, w,
+                                    &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup);
+       }},
+      {"boost and linear buttons",
+       [&] {
+         const kmo_bottom_bar_t& bb = gui.bottomBar;
+         return QObject::disconnect(bb.shadowBoost, &QAbstractButton::clicked, display,
+                                    &KMO_DisplayController::boostShadowsButton) &&
+                QObject::disconnect(bb.highlightBoost, &QAbstractButton::clicked, display,
+                                    &KMO_DisplayController::boostHighlightsButton) &&
+                QObject::disconnect(bb.linearMode, &QAbstractButton::clicked, display,
+                                    &KMO_DisplayController::linearModeButton);
+       }},
+      {"manual white balance",
+       [&] {
+         return QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::changed, display,
+                                    &KMO_DisplayController::rememberWBByCCTandTint) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display,
+                                    &KMO_DisplayController::manualWBOK) &&
+                QObject::disconnect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display,
+                                    &KMO_DisplayController::manualWBCancel);
+       }},
+      {"folder panel",
+       [&] {
+         return QObject::disconnect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders) &&
+                QObject::disconnect(panel, &KMO_Folders::cutFolderNamesChanged, folders,
+                                    &folders_data_t::setCutFolderNames) &&
+                QObject::disconnect(panel, &KMO_Folders::showAllChanged, tree, &KMO_FileSystemTree::setAllFiles) &&
+                QObject::disconnect(panel, &KMO_Folders::useNaturalSortChanged, tree,
+                                    &KMO_FileSystemTree::setNaturalSort) &&
+                QObject::disconnect(panel, &KMO_Folders::useReverseSortChanged, tree,
+                                    &KMO_FileSystemTree::setReverseSort) &&
+                QObject::disconnect(panel, &KMO_Folders::showIconsChanged, tree, &KMO_FileSystemTree::setShowIcons) &&
+                QObject::disconnect(panel, &KMO_Folders::folderMonitoringChanged, tree,
+                                    &KMO_FileSystemTree::setMonitoring) &&
+                QObject::disconnect(panel, &KMO_Folders::enableFolderEditChanged, tree,
+                                    &KMO_FileSystemTree::setEditEnabled) &&
+                QObject::disconnect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled) &&
+                QObject::disconnect(panel, &KMO_Folders::enableExpandChanged, folders->view,
+                                    &KMO_DirView::setExpandEnabled);
+       }},
+      {"main view",
+       [&] {
+         KMO_View* primary = grid->view(-1);
+         return QObject::disconnect(primary, &KMO_View::ev_KeyCaught, w, &KMO_MainWindow::navigationKeysProcessing) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(grid, &KMO_ViewGrid::ev_secondaryContextMenu, w,
+                                    &KMO_MainWindow::singleFileContextMenu) &&
+                QObject::disconnect(primary, &KMO_View::ev_mouseclick, w, &KMO_MainWindow::mouseEventFromView) &&
+                QObject::disconnect(primary, &KMO_View::ev_CustomWB, display, &KMO_DisplayController::setCustomWB) &&
+                QObject::disconnect(primary, &KMO_View::ev_fileContextMenu, w, &KMO_MainWindow::singleFileContextMenu);
+       }},
+  };
+  for (const auto& c : connections) EXPECT_TRUE(c.disconnect()) << c.name;
+}
+
+}  // namespace app_mainwindow_wiring_test
