@@ -46,6 +46,28 @@ TEST(FavoritePanel, TheListAndTheCurrentFolderDriveTheTwoMenuEntries) {
   EXPECT_FALSE(panel.clearAction->isEnabled());
 }
 
+// Every change of the list ends its model reset, so the shown list takes
+// the new rows: replacing, adding and clearing.
+TEST(FavoritePanel, EachChangeOfTheListEndsItsResetAndTheViewShowsTheNewRows) {
+  KMO_FavoritePanel panel;
+  panel.resize(300, 400);
+  panel.show();
+  QSignalSpy about(panel.model, &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy reset(panel.model, &QAbstractItemModel::modelReset);
+  panel.setFolderlist({"/x/a", "/x/b", "/x/c"});
+  panel.addFolderToList("/x/d");
+  panel.clearFolderList();
+  panel.setFolderlist({"/x/e", "/x/f"});
+  EXPECT_EQ(reset.count(), about.count());
+  EXPECT_GE(reset.count(), 4);
+  ASSERT_EQ(panel.model->rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    const QModelIndex index = panel.model->index(row, 0);
+    EXPECT_FALSE(panel.view->visualRect(index).isEmpty()) << row;
+    EXPECT_EQ(panel.view->indexAt(panel.view->visualRect(index).center()), index) << row;
+  }
+}
+
 TEST(FavoritePanel, AddingMovesAnExactPathToTheTopAndRemovingTakesOnlyExactPaths) {
   KMO_FavoritePanel panel;
   panel.setFolderlist({"/x/A", "/x/b"});
