@@ -244,11 +244,11 @@ TEST(ExifPseudoFormats, TheEdgesOfEveryRangeOfTheLensTexts) {
     EXPECT_EQ(lensDescriptionText(c.minFocal, c.maxFocal, c.apMin, c.apMax, c.extender), c.text);
   }
 
-  struct Specification {
+  struct LensRange {
     std::initializer_list<double> reals;
     qint32 type;
     const char* text;
-  } specifications[] = {
+  } lensRanges[] = {
       {{24, 70, 2.8, 2.8}, 5, "24-70mm f/2.8"},
       {{18, 55, 3.5, 5.6}, 5, "18-55mm f/3.5-5.6"},
       {{50, 0, 1.4, 0}, 5, "50mm f/1.4"},        // an unknown longest focal length
@@ -256,9 +256,9 @@ TEST(ExifPseudoFormats, TheEdgesOfEveryRangeOfTheLensTexts) {
       {{0, 200, 4, 0}, 5, "0-200mm f/4"},
       {{0, 0, 0, 0}, 5, ""},
       {{24, 70, 2.8}, 5, ""},                    // three values are too few
-      {{24, 70, 2, 2}, 3, ""},                   // integers are no lens specification
+      {{24, 70, 2, 2}, 3, ""},                   // integers are not a lens range
   };
-  for (const Specification& c : specifications) {
+  for (const LensRange& c : lensRanges) {
     SCOPED_TRACE(c.text);
     EXIFInfo r;
     if (c.type == 3) {
