@@ -68,15 +68,15 @@ bool KMO_XmpFile::putXmp(const KMO_XmpTree& tree) {
   // the tree waits here until close() asks for the write.
   if (!canPutXmp(tree)) return false;
   pending_ = tree;
-  hasPending_ = true;
   return true;
 }
 
 bool KMO_XmpFile::close(uint32_t options) {
   if (!open_) return false;
-  if (hasPending_) {
-    hasPending_ = false;
-    if (!xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, pending_.handle()); })) {
+  if (pending_) {
+    const KMO_XmpTree tree = std::move(*pending_);
+    pending_.reset();
+    if (!xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, tree.handle()); })) {
       discard();
       return false;
     }
@@ -86,7 +86,7 @@ bool KMO_XmpFile::close(uint32_t options) {
 }
 
 void KMO_XmpFile::discard() {
-  hasPending_ = false;
+  pending_.reset();
   if (!open_) return;
   open_ = false;
   // Nothing was put into the toolkit's file: the close writes nothing.

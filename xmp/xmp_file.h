@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 #include <exempi/xmp.h>
 
@@ -56,8 +57,7 @@ class KMO_XmpFile {
 
   XmpFilePtr file_ = nullptr;
   bool open_ = false;
-  KMO_XmpTree pending_;
-  bool hasPending_ = false;
+  std::optional<KMO_XmpTree> pending_;  // the tree close() writes
   QString path_;
   QString lastError_;
 };
