@@ -183,14 +183,14 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 
-// A click on the open folder's row with Ctrl held starts the folder tree
-// at that folder; the limit is kept for the next start.
 // How often the folder tree was built anew for volumes that came or went
 // (another program's mounts, on a shared machine): its rows move then.
 int treeRebuilds(const ProgramRun& run) {
   return run.logCount(QStringLiteral("New drive arrived")) + run.logCount(QStringLiteral("added to unmounted list"));
 }
 
+// A click on the open folder's row with Ctrl held starts the folder tree
+// at that folder; the limit is kept for the next start.
 TEST(FolderPanelRun, CtrlClickOnATreeFolderStartsTheTreeThere) {
   // Not deep, so that the row is wide enough to find beside its name.
   const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
@@ -328,7 +328,6 @@ TEST(FolderPanelRun, RefreshingTheSubfolderTreeKeepsTheCurrentFolderMarkedInView
 // click on that file's folder in the tree, answered OK to the question
 // about leaving the list, shows the folder's own list.
 TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
-  ProgramRun run;
   const std::unique_ptr<QTemporaryDir> photos = shallowFolder();
   const QString day = QDir(photos->path()).filePath(QStringLiteral("day 1"));
   writeImages(day);
@@ -337,31 +336,48 @@ TEST(FolderPanelRun, ClickingTheCurrentFilesFolderLeavesAFileListForTheFolder) {
   ASSERT_TRUE(picks.open(QIODevice::WriteOnly));
   picks.write((day + QStringLiteral("/a.png\n")).toUtf8());
   picks.close();
-  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableFixedFileListWarning"), true);
-  run.setPref(pref_key::GridFolderBrowse, 0);
-  ASSERT_TRUE(run.start({list}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending fixed filelist size= 1"), kDisplayMs));
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  const QRect window = run.mainWindowRect();
-  const int bottom = window.top() + window.height() * 3 / 10;
-  ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
-                                kDisplayMs));
-  ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
-  const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
-  ASSERT_FALSE(row.isNull());
+  // A click that met a tree rebuilt between the look and the click landed
+  // on whatever row moved there: the run is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    ProgramRun run;
+    run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableFixedFileListWarning"), true);
+    run.setPref(pref_key::GridFolderBrowse, 0);
+    ASSERT_TRUE(run.start({list}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("fillDirectoryCache sending fixed filelist size= 1"), kDisplayMs));
+    ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    const QRect window = run.mainWindowRect();
+    const int bottom = window.top() + window.height() * 3 / 10;
+    ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window, bottom); },
+                                  kDisplayMs));
+    ASSERT_TRUE(run.waitUntilIdle(kDisplayMs));
+    const int rebuilds = treeRebuilds(run);
+    const QPoint row = markedRowPoint(run.steadyScreen(kDisplayMs), window, bottom);
+    ASSERT_FALSE(row.isNull());
+    const bool movedBeforeClick = treeRebuilds(run) != rebuilds;
 
-  run.clearLog();
-  ASSERT_TRUE(run.clickAtPoint(row));
-  const unsigned long box = run.waitForWindow(QStringLiteral("Subfolder browse mode cancellation"), kDisplayMs);
-  ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(QStringLiteral(", ")));
-  // Cancel is the box's default button: the focus goes over to OK.
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab space"), box));
-  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Indirect transition to normal mode confirmed by user"), kDisplayMs));
-  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 2"), kDisplayMs))
-      << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  ASSERT_TRUE(run.closePolitely());
-  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+    run.clearLog();
+    ASSERT_TRUE(run.clickAtPoint(row));
+    const unsigned long box = run.waitForWindow(QStringLiteral("Subfolder browse mode cancellation"), kDisplayMs);
+    bool confirmed = false, listed = false;
+    if (box != 0) {
+      // Cancel is the box's default button: the focus goes over to OK.
+      EXPECT_TRUE(run.sendKeys(QStringLiteral("Tab space"), box));
+      confirmed = run.waitForLogLine(QStringLiteral("Indirect transition to normal mode confirmed by user"), kDisplayMs);
+      listed = run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 2"), kDisplayMs);
+    }
+    const bool moved = movedBeforeClick || treeRebuilds(run) > 0;
+    if (!(box != 0 && confirmed && listed) && moved && attempt < 2) {
+      run.closePolitely();
+      continue;
+    }
+    ASSERT_NE(box, 0ul) << qPrintable(run.windowTitles().join(QStringLiteral(", ")));
+    EXPECT_TRUE(confirmed) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    EXPECT_TRUE(listed) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(run.closePolitely());
+    EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+    return;
+  }
 }
 
 // Start Folder tree at current folder (Ctrl+T) on a tree scrolled far down
