@@ -182,6 +182,14 @@ std::map<std::string, std::string> sweep(size_t part) {
             k.imgdata.makernotes.fuji.raf_data_format = fc[0];
             k.imgdata.makernotes.fuji.crop_mode = (unsigned short)fc[1];
           });
+    // The largest sensors written with 16 bits a sample keep the whole range.
+    if (!strcasecmp(cam.make, "FUJIFILM"))
+      for (unsigned side : {9696u, 11808u})
+        s.run(cam, side, 8000, 0, 2 << 20, d, [](Corvid& k) {
+          k.imgdata.makernotes.fuji.raf_data_format = 0x300;
+          k.unpacker_data.sample_bits = 16;
+          k.imgdata.color.maximum = 0x3FFF;
+        });
     if (!strncasecmp(cam.make, "OLYMPUS", 7) || !strncasecmp(cam.make, "OM Digital", 10))
       for (const char* type : kOlympusTypes)
         for (unsigned width : {4000u, 4080u, 4100u, 8180u, 8200u, 9280u, 10400u})

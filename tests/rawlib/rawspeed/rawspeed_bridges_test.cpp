@@ -3,6 +3,10 @@
 // the arguments each decode refuses.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/rawspeed/rawspeed_bridges.h"
 #include "rawlib/rawspeed/rawspeed_cameras.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/sparse_stream.h"
 
 namespace {
@@ -147,3 +152,54 @@ TEST(RawspeedBridges, AMissingDescriptionFileLeavesTheOldGenerationsOwn) {
 }
 
 }  // namespace
+
+namespace rawlib_rawspeed_release_test {
+namespace {
+
+// Bytes the allocator holds for the program just now.
+size_t heldBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// A handle's decoded image is its until released: the release gives its
+// memory back, the handle decodes again to the same frame, and a decode
+// drops the image of the one before it.
+TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
+  kmo::test::ColourBarLayout layout;
+  layout.mosaic = true;
+  layout.width = 2048;
+  layout.height = 1536;
+  const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
+  ASSERT_FALSE(dng.empty());
+  const size_t image = (size_t)layout.width * layout.height * 2;
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  rawspeed3_ret_t r;
+  std::vector<uint64_t> sums;
+  for (int round = 0; round < 2; round++) {
+    ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok) << round;
+    ASSERT_EQ(r.width, layout.width);
+    ASSERT_EQ(r.height, layout.height);
+    ASSERT_EQ(r.cpp, 1);
+    uint64_t sum = 0;
+    const uint8_t* rows = static_cast<const uint8_t*>(r.pixels);
+    for (uint32_t y = 0; y < r.height; y++) {
+      const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * r.pitch);
+      for (uint32_t x = 0; x < r.width; x++) sum = sum * 31 + row[x];
+    }
+    sums.push_back(sum);
+    const size_t decoded = heldBytes();
+    // Decoding again in place of the held image holds no second one.
+    ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
+    EXPECT_LT(heldBytes(), decoded + image / 2) << round;
+    const size_t before = heldBytes();
+    rawspeed3_release(h);
+    EXPECT_GE(before - std::min(before, heldBytes()), image) << round;
+  }
+  EXPECT_EQ(sums[0], sums[1]);
+  rawspeed3_close(h);
+}
+
+}  // namespace
+}  // namespace rawlib_rawspeed_release_test
