@@ -182,6 +182,9 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
     ASSERT_EQ(r.width, layout.width);
     ASSERT_EQ(r.height, layout.height);
     ASSERT_EQ(r.cpp, 1);
+    EXPECT_EQ(r.bpp, 2);
+    EXPECT_GE(r.pitch, r.width * 2u);
+    EXPECT_EQ(r.filters, 0x94949494u);  // red, green / green, blue in the library's word
     uint64_t sum = 0;
     const uint8_t* rows = static_cast<const uint8_t*>(r.pixels);
     for (uint32_t y = 0; y < r.height; y++) {
