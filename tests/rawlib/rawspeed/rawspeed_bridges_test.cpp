@@ -1,6 +1,6 @@
 // The two rawspeed bridges on their own: camera descriptions from the
 // carried texts, from files and from texts that are not descriptions, and
-// the arguments each decode refuses.
+// the arguments each decode refuses, and who owns a decoded image until when.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -202,6 +202,50 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
   }
   EXPECT_EQ(sums[0], sums[1]);
   rawspeed3_close(h);
+}
+
+// The old generation's decode hands its decoder to the caller, which owns
+// the image until it clears the decoder: the image's description, the same
+// frame from a second decode, and the memory back when cleared.
+TEST(RawspeedBridges, OldDecoderOwnsTheImageUntilCleared) {
+  kmo::test::ColourBarLayout layout;
+  layout.mosaic = true;
+  layout.width = 2048;
+  layout.height = 1536;
+  const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
+  ASSERT_FALSE(dng.empty());
+  const size_t image = (size_t)layout.width * layout.height * 2;
+  void* meta = make_camera_metadata();
+  ASSERT_NE(meta, nullptr);
+  std::vector<uint64_t> sums;
+  for (int round = 0; round < 2; round++) {
+    rawspeed_old_image_t img;
+    ASSERT_EQ(rawspeed_old_decode(meta, dng.data(), (uint32_t)dng.size(), false, &img),
+              rawspeed_old_outcome_t::decoded);
+    ASSERT_NE(img.decoder, nullptr);
+    EXPECT_TRUE(img.mosaic);
+    EXPECT_FALSE(img.has_errors);
+    EXPECT_TRUE(img.sixteen_bit);
+    EXPECT_EQ(img.components, 1u);
+    ASSERT_EQ(img.width, layout.width);
+    ASSERT_EQ(img.height, layout.height);
+    ASSERT_GE(img.pitch, layout.width * 2);
+    EXPECT_EQ(img.white_point, (int)layout.whiteLevel);
+    ASSERT_NE(img.pixels, nullptr);
+    uint64_t sum = 0;
+    const uint8_t* rows = static_cast<const uint8_t*>(img.pixels);
+    for (uint32_t y = 0; y < img.height; y++) {
+      const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * img.pitch);
+      for (uint32_t x = 0; x < img.width; x++) sum = sum * 31 + row[x];
+    }
+    sums.push_back(sum);
+    const size_t before = heldBytes();
+    clear_rawspeed_decoder(img.decoder);
+    EXPECT_GE(before - std::min(before, heldBytes()), image) << round;
+  }
+  EXPECT_EQ(sums[0], sums[1]);
+  clear_camera_metadata(meta);
+  clear_rawspeed_decoder(nullptr);
 }
 
 }  // namespace
