@@ -1,6 +1,6 @@
 // The two rawspeed bridges on their own: camera descriptions from the
 // carried texts, from files and from texts that are not descriptions, and
-// the arguments each decode refuses, and who owns a decoded image until when.
+// the arguments each decode refuses; and how long a decoded image lives.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
