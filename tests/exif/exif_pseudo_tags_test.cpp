@@ -288,4 +288,31 @@ TEST(ExifPseudoTags, FileInformation) {
   EXPECT_FALSE(exif_item_string(r.tags, FileModified).isEmpty());
 }
 
+// The EXIF lens maker and model joined; a part of fewer than two
+// characters is written out from its number.
+TEST(ExifPseudoTags, LensFromExifJoinsMakerAndModel) {
+  struct Case {
+    const char* name;
+    void (*fill)(EXIFInfo&);
+    QString lens;
+  } cases[] = {
+      {"two texts", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setAsciiTag(r, LensModel, "Art"); },
+       "Sigma Art"},
+      {"an integer model", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setInts(r, LensModel, {7}); },
+       "Sigma 7"},
+      {"a real model", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setReals(r, LensModel, {5}); },
+       "Sigma 5.0"},
+      {"a one-letter text", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setAsciiTag(r, LensModel, "A"); },
+       ""},
+      {"no maker", [](EXIFInfo& r) { setAsciiTag(r, LensModel, "Art"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r = recordWithTags(8);
+    c.fill(r);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_EQ(exif_item_string(r.tags, LensFromExif), c.lens);
+  }
+}
+
 }  // namespace
