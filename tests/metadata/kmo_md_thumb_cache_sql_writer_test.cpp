@@ -482,3 +482,37 @@ TEST(ThumbsDatabase, LookupsOfABusyOrBrokenDatabaseReportTheFailure) {
     if (!broken) EXPECT_GE(db.writer.selectID(key), 1);
   }
 }
+
+// A stored row is stale when any one of the file's size, birth time or
+// modification time differs from what was recorded; the reader then hands
+// back the stale row's ID for the writer to replace. A database whose
+// tables another program dropped gives nothing.
+TEST(ThumbsDatabase, EachRecordedFileValueDecidesWhetherARowIsCurrent) {
+  for (const char* column : {"filesize", "created", "lastmod", ""}) {
+    SCOPED_TRACE(column);
+    ThumbDbFolder folder;
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    OpenDatabase db(folder);
+    ASSERT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+    const qint64 id = db.writer.selectID(thumbDbJob(file));
+    ASSERT_GE(id, 1);
+    if (*column) {
+      ASSERT_TRUE(folder.exec(QStringLiteral("UPDATE metadata SET %1 = %1 + 1").arg(QLatin1String(column))));
+    }
+    qint64 staleId = 77;
+    std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
+    if (*column) {
+      EXPECT_FALSE(row);
+      EXPECT_EQ(staleId, id);
+      EXPECT_EQ(db.reader.rowsReturned(), 0);
+    } else {
+      ASSERT_TRUE(row);
+      EXPECT_EQ(staleId, -1);
+      EXPECT_EQ(db.reader.rowsReturned(), 1);
+      ASSERT_TRUE(folder.exec(QStringLiteral("DROP TABLE thumbs")));
+      row.reset(db.read(file, staleId));
+      EXPECT_FALSE(row);
+      EXPECT_EQ(db.reader.rowsReturned(), 1);
+    }
+  }
+}
