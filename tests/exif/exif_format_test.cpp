@@ -409,4 +409,52 @@ TEST(ExifFormat, ExposureSourcesInTheirOrder) {
   EXPECT_EQ(formatExposureBias(nullptr, false), "");
 }
 
+TEST(ExifFormat, DateZoneAndSummaryLimits) {
+  auto zoned = [](int zone) {
+    return [zone](EXIFInfo& r) {
+      setText(r, 0x9003, "2021:07:04 10:22:33");
+      setInts(r, 0x882A, {zone}, 8);
+    };
+  };
+  const std::vector<Case> dates = {
+      {"zone 0", zoned(0), "2021:07:04 10:22:33+0"},
+      {"zone -23", zoned(-23), "2021:07:04 10:22:33-23"},
+      {"zone -24", zoned(-24), "2021:07:04 10:22:33"},
+      {"zone 14", zoned(14), "2021:07:04 10:22:33+14"},
+      {"a one-character date", [](EXIFInfo& r) { setText(r, 0x9003, "x"); }, ""},
+      {"sub-seconds of the plain time", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9290, "25");
+       }, "2021:07:04 10:22:33.250"},
+      {"original over digitized", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9291, "1");
+         setText(r, 0x9292, "2");
+       }, "2021:07:04 10:22:33.100"},
+      {"a letter among the digits", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9291, "1a");
+       }, "2021:07:04 10:22:33"},
+  };
+  runCases(dates, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_DATE)); });
+
+  const std::vector<Case> summaries = {
+      {"flash not fired", [](EXIFInfo& r) { setReals(r, 0x829D, {2.8}); setInts(r, 0x9209, {16}); },
+       "f/2.8 @ISO"},
+      {"manual white balance", [](EXIFInfo& r) { setReals(r, 0x829D, {2.8}); setInts(r, 0xA403, {1}); },
+       "f/2.8 @ISO"},
+      {"four characters are enough", [](EXIFInfo& r) { setReals(r, 0x829D, {5.6}); }, "f/5.6 @ISO"},
+      {"three are not", [](EXIFInfo& r) { setReals(r, 0x829D, {8.0}); }, ""},
+      {"flash value 1", [](EXIFInfo& r) { setReals(r, 0x829D, {8.0}); setInts(r, 0x9209, {1}); },
+       QString::fromUtf8("f/8 @ISO \u26a1")},
+  };
+  runCases(summaries, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_SUMMARY)); });
+
+  for (int kind = -1; kind <= 40; ++kind) {
+    const bool gps = kind == EXIF_FORMAT_GPS_DMS || kind == EXIF_FORMAT_GPS_DMS1 || kind == EXIF_FORMAT_GPS_DMS2 ||
+                     kind == EXIF_FORMAT_GPS_DM || kind == EXIF_FORMAT_GPS_DECIMAL;
+    EXPECT_EQ(exifFormatIsGpsPosition(kind), gps) << kind;
+  }
+}
+
 }  // namespace
