@@ -290,6 +290,49 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
   }
 }
 
+// A preview already upright for a turned raw image (its shape the turned
+// raw's) loses the raw's turn again: the shown picture keeps the raw's
+// shape, never turned twice.
+TEST_F(MetadataThumbs, APreviewUprightForATurnedRawIsTurnedBack) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int rawOrientation;
+    float rawAspect;
+    bool tallShown;
+    bool redOnLeft;  // else red on top
+  } cases[] = {
+      {"a wide preview of a tall raw", 80, 60, 6, 1.5f, true, true},
+      {"a tall preview of a wide raw", 60, 80, 6, 0.75f, false, true},
+      {"a wide preview of a wide raw", 80, 60, 6, 0.75f, false, false},
+      {"a tall preview of a tall raw", 60, 80, 6, 1.5f, true, false},
+      {"a wide preview of a raw that is not turned", 80, 60, 1, 1.5f, false, false},
+      {"a wide preview of a square raw", 80, 60, 6, 1.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetadataDBCacheItem row;
+    row.thumbnail = encoded(redOverBlue(c.width, c.height), "JPG");
+    row.width = c.width;
+    row.height = c.height;
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), QSize(200, 200)), 1,
+                                 1.0f, c.rawOrientation, c.rawAspect, item, run, 0, false),
+              MDT_DONE);
+    const QImage shown = item->thumbnail->toImage();
+    EXPECT_EQ(shown.height() > shown.width(), c.tallShown);
+    if (c.redOnLeft) {
+      const int y = shown.height() / 2;
+      EXPECT_TRUE(isRed(shown.pixel(2, y)));
+      EXPECT_FALSE(isRed(shown.pixel(shown.width() - 3, y)));
+    } else {
+      const int x = shown.width() / 2;
+      EXPECT_TRUE(isRed(shown.pixel(x, 2)));
+      EXPECT_FALSE(isRed(shown.pixel(x, shown.height() - 3)));
+    }
+  }
+}
+
 TEST_F(MetadataThumbs, AStoredRowOfRawPixelsShorterThanItsSizesFailsWithoutPixmaps) {
   MetadataDBCacheItem row;
   row.compression = MDB_RAW_ROWS;
