@@ -511,6 +511,39 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
   }
 }
 
+// The paired JPEG turned by its own orientation when asked, an empty pair
+// that gives no thumbnail, and the maker-note rotation switch, which this
+// file's preview does not depend on.
+TEST_F(MetadataThumbs, APairedJpegsOrientationAndAnEmptyPair) {
+  KMO_NEED_GENERATORS();
+  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
+  ASSERT_FALSE(dng.empty());
+  const QString raw = QString::fromStdString(dng);
+  const QString wide = writeFile(dir, "wide.jpg", encoded(redOverBlue(160, 100), "JPG"));
+  const QString empty = writeFile(dir, "empty.jpg", QByteArray());
+  struct Case {
+    const char* what;
+    int thumbOptions;
+    QString pair;
+    unsigned flags;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"paired JPEG always", 0x4, wide, MDI_THUMB, {199, 124}},
+      {"paired JPEG with its orientation", 0xC, wide, MDI_THUMB, {199, 124}},
+      {"an empty paired JPEG", 0x4, empty, MDI_THUMB_NOFILE, {}},
+      {"the maker-note rotation switched off", 0x10, QString(), MDI_THUMB, {200, 132}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
+    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
+    EXPECT_EQ(item->flags, c.flags);
+    EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+  }
+  KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
+}
+
 TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
   KMO_H265_Engine engine{2, 2, 2, 2, 1};
   const QString path = writeFile(dir, "x.cr3", QByteArray(64, 'x'));
