@@ -58,6 +58,10 @@ TEST(GuessLens, FixedLensTakesItsRangesAndTheFocalLengthFromThe35mmValue) {
   EXPECT_FLOAT_EQ(a.focal, 7);
   expectRange(a, 5, 10, 2, 3);
   EXPECT_EQ(a.name, "");
+  // The 35 mm value of the maker notes when the EXIF data has none.
+  c->imgdata.lens.focal_length_35mm = 0;
+  notes(*c).focal_length_in_35mm_format = 40;
+  EXPECT_FLOAT_EQ(guessIn(tables, c.get()).focal, 8);
 
   // The program's table: a QuickTake without any lens data.
   strcpy(c->imgdata.identity.normalized_model, "QuickTake 150");
@@ -414,15 +418,6 @@ TEST(GuessLens, SonyBodyWithAnAdaptedLensOfNoIdDropsAnFNumberOfOne) {
     EXPECT_EQ(a.name, "");
     EXPECT_EQ(guess(c.get()).name, "E-Mount, T-Mount, Other Lens or no lens");
   }
-  // A fixed lens whose 35 mm focal length only the maker notes give.
-  static const fixed_lens_t crop5[] = {{qint32(corvid_maker::Apple), 0, 25, 50, 5, 10, 2, 3, {"Cam5"}}};
-  lens_table_set_t tables = standardLensTables();
-  tables.fixedLens = {crop5, 1};
-  auto fixed = shot(0, 4);
-  fixed->imgdata.identity.maker_index = unsigned(corvid_maker::Apple);
-  strcpy(fixed->imgdata.identity.normalized_model, "Cam5");
-  notes(*fixed).focal_length_in_35mm_format = 40;
-  EXPECT_FLOAT_EQ(guessIn(tables, fixed.get()).focal, 8);
 }
 
 }  // namespace

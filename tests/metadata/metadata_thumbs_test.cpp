@@ -490,49 +490,24 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
   ASSERT_FALSE(dng.empty());
   const QString raw = QString::fromStdString(dng);
   const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
-  struct Case {
-    const char* what;
-    int thumbOptions;
-    QString pair;
-    QSize shown;
-  };
-  const Case cases[] = {
-      {"embedded preview (a bitmap)", 0, paired, {200, 132}},
-      {"paired JPEG only without a preview", 0x1, paired, {200, 132}},
-      {"paired JPEG always", 0x4, paired, {199, 199}},  // its width meets the thumbnail's
-      {"no pair to use", 0x4, QString(), {200, 132}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
-    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
-    EXPECT_EQ(item->flags, MDI_THUMB);
-    EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
-  }
-}
-
-// The paired JPEG turned by its own orientation when asked, an empty pair
-// that gives no thumbnail, and the maker-note rotation switch, which this
-// file's preview does not depend on.
-TEST_F(MetadataThumbs, APairedJpegsOrientationAndAnEmptyPair) {
-  KMO_NEED_GENERATORS();
-  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
-  ASSERT_FALSE(dng.empty());
-  const QString raw = QString::fromStdString(dng);
   const QString wide = writeFile(dir, "wide.jpg", encoded(redOverBlue(160, 100), "JPG"));
   const QString empty = writeFile(dir, "empty.jpg", QByteArray());
   struct Case {
     const char* what;
     int thumbOptions;
     QString pair;
-    unsigned flags;
     QSize shown;
+    unsigned flags = MDI_THUMB;
   };
   const Case cases[] = {
-      {"paired JPEG always", 0x4, wide, MDI_THUMB, {199, 124}},
-      {"paired JPEG with its orientation", 0xC, wide, MDI_THUMB, {199, 124}},
-      {"an empty paired JPEG", 0x4, empty, MDI_THUMB_NOFILE, {}},
-      {"the maker-note rotation switched off", 0x10, QString(), MDI_THUMB, {200, 132}},
+      {"embedded preview (a bitmap)", 0, paired, {200, 132}},
+      {"paired JPEG only without a preview", 0x1, paired, {200, 132}},
+      {"paired JPEG always", 0x4, paired, {199, 199}},  // its width meets the thumbnail's
+      {"no pair to use", 0x4, QString(), {200, 132}},
+      {"a wide paired JPEG", 0x4, wide, {199, 124}},
+      {"a wide paired JPEG turned by its own orientation", 0xC, wide, {199, 124}},
+      {"an empty paired JPEG gives no thumbnail", 0x4, empty, {}, MDI_THUMB_NOFILE},
+      {"the maker-note rotation switched off", 0x10, QString(), {200, 132}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
