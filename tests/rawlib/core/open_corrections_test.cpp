@@ -137,80 +137,6 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(S.raw_pitch, 36288u);
          EXPECT_EQ(c.unpacker_data.load_flags & 0x100u, 0x100u);
        }},
-      {"a crop wider than the stored aspect gets a second crop of that aspect, centred",
-       [](Opened& o) {
-         o.sizes(4100, 2100, 4100, 2100);
-         o.c.imgdata.sizes.raw_aspect = 1500;
-         o.c.imgdata.sizes.raw_inset_crops[0] = {10, 20, 4000, 2000};
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c1 = c.imgdata.sizes.raw_inset_crops[1];
-         EXPECT_EQ(c1.left, 510);
-         EXPECT_EQ(c1.top, 20);
-         EXPECT_EQ(c1.width, 3000);
-         EXPECT_EQ(c1.height, 2000);
-       }},
-      {"a crop taller than the stored aspect gets a second crop of that aspect, centred",
-       [](Opened& o) {
-         o.sizes(4100, 3100, 4100, 3100);
-         o.c.imgdata.sizes.raw_aspect = 2000;
-         o.c.imgdata.sizes.raw_inset_crops[0] = {10, 20, 4000, 3000};
-       },
-       [](const Corvid& c) {
-         const corvid_raw_inset_crop_t& c1 = c.imgdata.sizes.raw_inset_crops[1];
-         EXPECT_EQ(c1.left, 10);
-         EXPECT_EQ(c1.top, 520);
-         EXPECT_EQ(c1.width, 4000);
-         EXPECT_EQ(c1.height, 2000);
-       }},
-      {"a crop within 2 % of the stored aspect gets no second crop",
-       [](Opened& o) {
-         o.sizes(4100, 3100, 4100, 3100);
-         o.c.imgdata.sizes.raw_aspect = 1340;
-         o.c.imgdata.sizes.raw_inset_crops[0] = {10, 20, 4000, 3000};
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.raw_inset_crops[1].left, kUnset); }},
-      {"Leica SL3 DNGs lose their sensor's right edge by raw width",
-       [](Opened& o) {
-         o.names(32, "LEICA SL3", "SL3");
-         o.c.imgdata.identity.dng_version = 0x1060000;
-         o.sizes(7424, 4000, 7400, 4000);
-       },
-       [](const Corvid& c) {
-         EXPECT_EQ(c.imgdata.sizes.width, 7386);
-         EXPECT_EQ(c.imgdata.sizes.height, 4000);
-       }},
-      {"the widest SL3",
-       [](Opened& o) {
-         o.names(32, "LEICA SL3", "SL3");
-         o.c.imgdata.identity.dng_version = 0x1060000;
-         o.sizes(9536, 4000, 9500, 4000);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 9488); }},
-      {"the smallest width of the SL3",
-       [](Opened& o) {
-         o.names(32, "LEICA SL3", "SL3");
-         o.c.imgdata.identity.dng_version = 0x1060000;
-         o.sizes(5312, 4000, 5300, 4000);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 5282); }},
-      {"Leica SL2 DNGs lose 16 rows",
-       [](Opened& o) {
-         o.names(32, "LEICA SL2", "SL2");
-         o.c.imgdata.identity.dng_version = 0x1060000;
-         o.sizes(6000, 4000, 6000, 4000);
-       },
-       [](const Corvid& c) {
-         EXPECT_EQ(c.imgdata.sizes.height, 3984);
-         EXPECT_EQ(c.imgdata.sizes.width, 6000);
-       }},
-      {"Panasonic's LX100 DNGs are 4288 wide",
-       [](Opened& o) {
-         o.names(47, "DMC-LX100");
-         o.c.imgdata.identity.dng_version = 0x1040000;
-         o.sizes(4400, 3000, 4400, 3000);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 4288); }},
       {"a Pentax four-shot file read as one becomes a four-colour image",
        [](Opened& o) {
          o.names(49, "PENTAX K-1");
@@ -245,48 +171,6 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(c.imgdata.identity.raw_count, 4u);
          EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw);
        }},
-      {"Sony DNGs of the older widths are cut to their visible width",
-       [](Opened& o) {
-         o.names(63, "DSLR-A900");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(5504, 3700, 5504, 3700);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 5496); }},
-      {"a Sony DNG 5504 wide and not taller than 3664",
-       [](Opened& o) {
-         o.names(63, "DSLR-A850");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(5504, 3664, 5504, 3664);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 5472); }},
-      {"a Sony DNG 3984 wide",
-       [](Opened& o) {
-         o.names(63, "DSLR-A700");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(3984, 2600, 3984, 2600);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 3925); }},
-      {"a Sony DNG 4288 wide",
-       [](Opened& o) {
-         o.names(63, "DSLR-A700");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(4288, 2856, 4288, 2856);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 4256); }},
-      {"a Sony DNG 4928 wide and lower than 3280 rows",
-       [](Opened& o) {
-         o.names(63, "SLT-A55V");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(4928, 3279, 4928, 3279);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 4920); }},
-      {"the taller twin keeps its width",
-       [](Opened& o) {
-         o.names(63, "SLT-A55V");
-         o.c.imgdata.identity.dng_version = 0x1010000;
-         o.sizes(4928, 3280, 4928, 3280);
-       },
-       [](const Corvid& c) { EXPECT_EQ(c.imgdata.sizes.width, 4928); }},
       {"the Leaf Credo 50 gets its fixed pre-multipliers",
        [](Opened& o) {
          o.names(31, "Credo 50");
@@ -354,41 +238,6 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          const float want[4] = {2100, 1024, 6860, 1024};
          for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(C.pre_multipliers[i], want[i]) << i;
        }},
-      {"Panasonic blacks of encoding 4 are 15 higher and split into a common black and a table",
-       [](Opened& o) {
-         o.names(47, "DMC-GH3");
-         o.c.load_raw = &Corvid::panasonic_load_raw;
-         o.c.unpacker_data.pana_encoding = 4;
-         unsigned* pb = o.c.internal_data.pana_black;
-         pb[0] = 140, pb[1] = 130, pb[2] = 150;
-         o.c.internal_output_params.zero_is_bad = 1;
-       },
-       [](const Corvid& c) {
-         const corvid_colordata_t& C = c.imgdata.color;
-         EXPECT_EQ(C.black, 145u);
-         EXPECT_EQ(C.black_table[0], 10u);
-         EXPECT_EQ(C.black_table[1], 0u);
-         EXPECT_EQ(C.black_table[2], 20u);
-         EXPECT_EQ(C.black_table[3], 0u);
-         EXPECT_EQ(c.internal_output_params.zero_is_bad, 1);
-       }},
-      {"encoding 5 keeps its blacks and zeros are no bad pixels",
-       [](Opened& o) {
-         o.names(47, "DC-G9");
-         o.c.load_raw = &Corvid::panasonic_load_raw;
-         o.c.unpacker_data.pana_encoding = 5;
-         unsigned* pb = o.c.internal_data.pana_black;
-         pb[0] = 140, pb[1] = 160, pb[2] = 150;
-         o.c.internal_output_params.zero_is_bad = 1;
-       },
-       [](const Corvid& c) {
-         const corvid_colordata_t& C = c.imgdata.color;
-         EXPECT_EQ(C.black, 140u);
-         EXPECT_EQ(C.black_table[1], 20u);
-         EXPECT_EQ(C.black_table[2], 10u);
-         EXPECT_EQ(C.black_table[3], 20u);
-         EXPECT_EQ(c.internal_output_params.zero_is_bad, 0);
-       }},
       {"a Fujifilm file whose data is 14-bit packed gets that loader",
        [](Opened& o) {
          o.names(18, "X-T1");
@@ -412,6 +261,97 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
     k.setup(o);
     o.c.open_corrections();
     k.check(o.c);
+  }
+}
+
+// A crop of another aspect than the one stored with the image gets a second
+// crop of the stored aspect, centred across or down; one within 2 % of it,
+// or an aspect outside the plausible range, gets none.
+TEST(OpenCorrections, ACropOfAnotherAspectGetsASecondCropOfTheStoredOne) {
+  struct Aspect {
+    unsigned raw_w, raw_h, aspect;
+    corvid_raw_inset_crop_t c0, want;
+  };
+  const Aspect rows[] = {
+      {4100, 2100, 1500, {10, 20, 4000, 2000}, {510, 20, 3000, 2000}},
+      {4100, 3100, 2000, {10, 20, 4000, 3000}, {10, 520, 4000, 2000}},
+      {4100, 3100, 1340, {10, 20, 4000, 3000}, {kUnset, kUnset, 0, 0}},
+      {4100, 3100, 98, {10, 20, 4000, 3000}, {kUnset, kUnset, 0, 0}},
+      {4100, 3100, 2000, {200, 20, 4000, 3000}, {kUnset, kUnset, 0, 0}},  // past the frame
+  };
+  for (const Aspect& k : rows) {
+    Opened o;
+    o.sizes(k.raw_w, k.raw_h, k.raw_w, k.raw_h);
+    o.c.imgdata.sizes.raw_aspect = (unsigned short)k.aspect;
+    o.c.imgdata.sizes.raw_inset_crops[0] = k.c0;
+    o.c.open_corrections();
+    const corvid_raw_inset_crop_t& c1 = o.c.imgdata.sizes.raw_inset_crops[1];
+    EXPECT_EQ(c1.left, k.want.left) << k.aspect;
+    EXPECT_EQ(c1.top, k.want.top) << k.aspect;
+    if (k.want.left != kUnset) {
+      EXPECT_EQ(c1.width, k.want.width) << k.aspect;
+      EXPECT_EQ(c1.height, k.want.height) << k.aspect;
+    }
+  }
+}
+
+// Panasonic's per-channel blacks become a common black and a table; those
+// of encoding 4 are 15 higher, and encoding 5 takes zeros for no bad pixels.
+TEST(OpenCorrections, PanasonicBlacksSplitIntoACommonBlackAndATable) {
+  struct Blacks {
+    unsigned encoding, in[3];
+    unsigned black, table[4];
+    int zero_is_bad;
+  };
+  const Blacks rows[] = {{4, {140, 130, 150}, 145, {10, 0, 20, 0}, 1},
+                         {5, {140, 160, 150}, 140, {0, 20, 10, 20}, 0},
+                         {6, {100, 100, 90}, 90, {10, 10, 0, 10}, 1}};
+  for (const Blacks& k : rows) {
+    Opened o;
+    o.names(47, "DC-G9");
+    o.c.load_raw = &Corvid::panasonic_load_raw;
+    o.c.unpacker_data.pana_encoding = k.encoding;
+    for (int c = 0; c < 3; c++) o.c.internal_data.pana_black[c] = k.in[c];
+    o.c.internal_output_params.zero_is_bad = 1;
+    o.c.open_corrections();
+    const corvid_colordata_t& C = o.c.imgdata.color;
+    EXPECT_EQ(C.black, k.black) << k.encoding;
+    for (int c = 0; c < 4; c++) EXPECT_EQ(C.black_table[c], k.table[c]) << k.encoding << " " << c;
+    EXPECT_EQ(o.c.internal_output_params.zero_is_bad, k.zero_is_bad) << k.encoding;
+  }
+}
+
+// DNG widths and heights by body: each rule's frame and the size it leaves.
+TEST(OpenCorrections, DngFramesOfTheBodiesWithRulesLoseTheirEdges) {
+  struct Frame {
+    unsigned maker;
+    const char* model;
+    const char* normalized;
+    unsigned raw_width, raw_height, width;
+    unsigned want_width, want_height;
+  };
+  const Frame frames[] = {
+      {32, "LEICA SL3", "SL3", 7424, 4000, 7400, 7386, 4000},
+      {32, "LEICA SL3", "SL3", 9536, 4000, 9500, 9488, 4000},
+      {32, "LEICA SL3", "SL3", 5312, 4000, 5300, 5282, 4000},
+      {32, "LEICA SL3", "SL3", 6000, 4000, 6000, 6000, 4000},
+      {32, "LEICA SL2", "SL2", 6000, 4000, 6000, 6000, 3984},
+      {47, "DMC-LX100", "DMC-LX100", 4400, 3000, 4400, 4288, 3000},
+      {63, "DSLR-A900", "DSLR-A900", 5504, 3700, 5504, 5496, 3700},
+      {63, "DSLR-A850", "DSLR-A850", 5504, 3664, 5504, 5472, 3664},
+      {63, "DSLR-A700", "DSLR-A700", 3984, 2600, 3984, 3925, 2600},
+      {63, "DSLR-A700", "DSLR-A700", 4288, 2856, 4288, 4256, 2856},
+      {63, "SLT-A55V", "SLT-A55V", 4928, 3279, 4928, 4920, 3279},
+      {63, "SLT-A55V", "SLT-A55V", 4928, 3280, 4928, 4928, 3280},
+  };
+  for (const Frame& f : frames) {
+    Opened o;
+    o.names(f.maker, f.model, f.normalized);
+    o.c.imgdata.identity.dng_version = 0x1040000;
+    o.sizes(f.raw_width, f.raw_height, f.width, f.raw_height);
+    o.c.open_corrections();
+    EXPECT_EQ(o.c.imgdata.sizes.width, f.want_width) << f.model << " " << f.raw_width << "x" << f.raw_height;
+    EXPECT_EQ(o.c.imgdata.sizes.height, f.want_height) << f.model << " " << f.raw_width << "x" << f.raw_height;
   }
 }
 

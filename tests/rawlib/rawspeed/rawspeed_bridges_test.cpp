@@ -162,14 +162,32 @@ size_t heldBytes() {
   return m.uordblks + m.hblkhd;
 }
 
-// A handle's decoded image is its until released: the release gives its
-// memory back, the handle decodes again to the same frame, and a decode
-// drops the image of the one before it.
-TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
+// A mosaic DNG whose image is large enough to be seen in the allocator's
+// figures.
+kmo::test::ColourBarLayout bigMosaic() {
   kmo::test::ColourBarLayout layout;
   layout.mosaic = true;
   layout.width = 2048;
   layout.height = 1536;
+  return layout;
+}
+
+// A digest of a frame of 16-bit samples, row by row.
+uint64_t frameSum(const void* pixels, uint32_t width, uint32_t height, uint32_t pitch) {
+  uint64_t sum = 0;
+  const uint8_t* rows = static_cast<const uint8_t*>(pixels);
+  for (uint32_t y = 0; y < height; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * pitch);
+    for (uint32_t x = 0; x < width; x++) sum = sum * 31 + row[x];
+  }
+  return sum;
+}
+
+// A handle's decoded image is its until released: the release gives its
+// memory back, the handle decodes again to the same frame, and a decode
+// drops the image of the one before it.
+TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
+  const kmo::test::ColourBarLayout layout = bigMosaic();
   const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
   ASSERT_FALSE(dng.empty());
   const size_t image = (size_t)layout.width * layout.height * 2;
@@ -185,13 +203,7 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
     EXPECT_EQ(r.bpp, 2);
     EXPECT_GE(r.pitch, r.width * 2u);
     EXPECT_EQ(r.filters, 0x94949494u);  // red, green / green, blue in the library's word
-    uint64_t sum = 0;
-    const uint8_t* rows = static_cast<const uint8_t*>(r.pixels);
-    for (uint32_t y = 0; y < r.height; y++) {
-      const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * r.pitch);
-      for (uint32_t x = 0; x < r.width; x++) sum = sum * 31 + row[x];
-    }
-    sums.push_back(sum);
+    sums.push_back(frameSum(r.pixels, r.width, r.height, r.pitch));
     const size_t decoded = heldBytes();
     // Decoding again in place of the held image holds no second one.
     ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
@@ -208,10 +220,7 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
 // the image until it clears the decoder: the image's description, the same
 // frame from a second decode, and the memory back when cleared.
 TEST(RawspeedBridges, OldDecoderOwnsTheImageUntilCleared) {
-  kmo::test::ColourBarLayout layout;
-  layout.mosaic = true;
-  layout.width = 2048;
-  layout.height = 1536;
+  const kmo::test::ColourBarLayout layout = bigMosaic();
   const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
   ASSERT_FALSE(dng.empty());
   const size_t image = (size_t)layout.width * layout.height * 2;
@@ -232,13 +241,7 @@ TEST(RawspeedBridges, OldDecoderOwnsTheImageUntilCleared) {
     ASSERT_GE(img.pitch, layout.width * 2);
     EXPECT_EQ(img.white_point, (int)layout.whiteLevel);
     ASSERT_NE(img.pixels, nullptr);
-    uint64_t sum = 0;
-    const uint8_t* rows = static_cast<const uint8_t*>(img.pixels);
-    for (uint32_t y = 0; y < img.height; y++) {
-      const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * img.pitch);
-      for (uint32_t x = 0; x < img.width; x++) sum = sum * 31 + row[x];
-    }
-    sums.push_back(sum);
+    sums.push_back(frameSum(img.pixels, img.width, img.height, img.pitch));
     const size_t before = heldBytes();
     clear_rawspeed_decoder(img.decoder);
     EXPECT_GE(before - std::min(before, heldBytes()), image) << round;
