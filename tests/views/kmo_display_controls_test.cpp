@@ -237,6 +237,48 @@ TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
 }
 
+// Another image of the file is shown with the window's refreshes in order:
+// in the view at the zoom it had, in the grid its controls only; the zoom
+// of the image left is kept in its own decoding scale.
+TEST_F(DisplayControlsTest, RotateJPEGRefreshesTheViewOrTheGrid) {
+  for (bool grid : {false, true}) {
+    SCOPED_TRACE(grid);
+    restart();
+    fake.grid = grid;
+    fake.present = {true, false, true};
+    fake.scales[0] = 0.25f;
+    controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+    EXPECT_EQ(fake.shownImage, 2);
+    EXPECT_FLOAT_EQ(fake.zoomMemory.value(0), 2.0f);
+    const QStringList expected =
+        grid ? QStringList{"updateSBzoomAndCursor", "updateStatusBarFilename", "setGridControls", "updateHistogram"}
+             : QStringList{"displayImage",          "enableCopySettingsButtons", "showAtZoom 0.5",
+                           "updateSBzoomAndCursor", "updateStatusBarFilename",   "setJPEGRAWActions",
+                           "updateHistogram"};
+    EXPECT_EQ(fake.shownCalls, expected);
+  }
+}
+
+// A channel or an exposure mark reaches the histogram and every shown
+// secondary window, and no window that is not shown.
+TEST_F(DisplayControlsTest, ChannelsAndMarksReachTheHistogramAndShownSecondaries) {
+  fake.secondaryShown = 2;
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.histogramChannel, 1);
+  EXPECT_EQ(fake.channels, (std::array<int, 4>{1, 1, 1, 0}));
+  EXPECT_EQ(fake.repaints, (std::array<int, 4>{0, 1, 1, 0}));
+
+  check("OverExposure", true);
+  controls->turnOE();
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{1, 1, -1}));
+  EXPECT_EQ(fake.secondaryUE, (std::array<int, 3>{-1, -1, -1}));
+  controls->turnOEButton();
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{0, 0, -1}));
+  controls->turnUEButton();
+  EXPECT_EQ(fake.secondaryUE, (std::array<int, 3>{1, 1, -1}));
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{0, 0, -1}));
+}
+
 TEST_F(DisplayControlsTest, ExposureStepsFromTheAutomaticValue) {
   setPref("UseAdobeBLE", 0);
   fake.autoEv = 0.13f;
@@ -568,6 +610,7 @@ TEST_F(DisplayControlsTest, ManualPanelOpensForItsImagesAndClosesBackToTheStart)
     controls->runManualWB();
     EXPECT_EQ(fake.panelShown, c.shown);
     EXPECT_EQ(fake.actionEnabled.value(QStringLiteral("HideAll"), true), !c.shown);
+    EXPECT_EQ(fake.placed, c.shown ? 1 : 0);
   }
 
   restart();
