@@ -132,7 +132,32 @@ TEST_F(RenameFolder, ARollBackThatFailsIsReported) {
   rename(host, "NEW", 0);
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_TRUE(host.boxes.at(0).text.contains("Unable to rename back: NEW.CR2 -> IMG_1.CR2"));
+  EXPECT_FALSE(host.boxes.at(0).text.contains("other file"));
   EXPECT_EQ(files(), (QStringList{"IMG_1.xmp", "NEW.CR2"}));
+}
+
+// More files that stay under their new names are counted after the first.
+TEST_F(RenameFolder, RollBacksThatFailAreCountedAfterTheFirst) {
+  const struct {
+    QStringList failing;
+    const char* line;
+  } cases[] = {
+      {{"IMG_1.xmp", "NEW.CR2", "NEW.JPG"}, "Unable to rename back: NEW.CR2 -> IMG_1.CR2 and 1 other file<"},
+      {{"IMG_1.dop", "NEW.CR2", "NEW.JPG", "NEW.xmp"},
+       "Unable to rename back: NEW.CR2 -> IMG_1.CR2 and 2 other files<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const QString& name : files()) QFile::remove(path(name));
+    make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.dop", "IMG_1.xmp"});
+    FailingRenames io(c.failing);
+    KMO_ScopedTransferIO scoped(&io);
+    KMO_FolderRenameHost host;
+    host.companions = QStringList{"dop"};
+    rename(host, "NEW", 0);
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_TRUE(host.boxes.at(0).text.contains(QString::fromLatin1(c.line))) << qPrintable(host.boxes.at(0).text);
+  }
 }
 
 TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
