@@ -144,6 +144,29 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   EXPECT_TRUE(fake.barChecks.isEmpty());
 }
 
+// The sharpening requested reaches every shown secondary window within
+// what its scene can take, repainting the ones whose state moved.
+TEST_F(DisplayControlsTest, SharpeningReachesTheShownSecondaries) {
+  fake.secondaryShown = 2;
+  fake.lastSetting = {1, 1, 0, 1};  // the second secondary has one setting only
+  const struct {
+    std::array<int, 4> states, repaints;
+  } steps[] = {
+      {{0, 0, 0, -1}, {0, 1, 1, 0}},
+      {{1, 1, 0, -1}, {0, 2, 2, 0}},
+      {{-1, -1, -1, -1}, {0, 3, 3, 0}},
+  };
+  for (const auto& step : steps) {
+    controls->turnUSMEX(-2);
+    EXPECT_EQ(fake.sharpening, step.states);
+    EXPECT_EQ(fake.repaints, step.repaints);
+  }
+  // Turned off again while off: nothing to repaint.
+  controls->turnUSMEX(-1);
+  EXPECT_EQ(fake.sharpening, (std::array<int, 4>{-1, -1, -1, -1}));
+  EXPECT_EQ(fake.repaints, (std::array<int, 4>{0, 3, 3, 0}));
+}
+
 TEST_F(DisplayControlsTest, OverlayGridStepsByTheOfferedMask) {
   const auto turn = KMO_DisplaySender::ofAction(QStringLiteral("TurnOverlay"));
   std::vector<int> seen;
@@ -154,6 +177,10 @@ TEST_F(DisplayControlsTest, OverlayGridStepsByTheOfferedMask) {
   EXPECT_EQ(seen, (std::vector<int>{0, 1, -1, 0}));
   EXPECT_TRUE(checked("Overlay0"));
   EXPECT_FALSE(checked("OverlayOff"));
+  controls->switchOverlayGrid(KMO_DisplaySender::ofAction(QStringLiteral("OverlayOff")));
+  EXPECT_EQ(fake.overlay[0], -1);
+  EXPECT_TRUE(checked("OverlayOff"));
+  EXPECT_FALSE(checked("Overlay0"));
 
   setPref("OverlayGridBitMask", 0);
   controls->switchOverlayGrid(KMO_DisplaySender::ofAction(QStringLiteral("Overlay1")));
