@@ -439,6 +439,12 @@ TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMark
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+
+  // Statistics are outdated by a change of XMP data only.
+  pass.statsNeedsUpdate(0x2 | 0x4);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+  pass.statsNeedsUpdate(0x8);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
 }
 
 }  // namespace
