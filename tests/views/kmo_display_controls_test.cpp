@@ -460,6 +460,36 @@ TEST_F(DisplayControlsTest, TheTuneFieldIsAsWideAsTheMultipliersItShows) {
   }
 }
 
+// On the channel page a preview shows the panel's multipliers as they are;
+// a request with too few of them waits for the next one.
+TEST_F(DisplayControlsTest, ChannelPagePreviewTakesThePanelsMultipliers) {
+  fake.wb = 1;
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f});
+  controls->setAnimatedWB();
+  EXPECT_TRUE(controls->previewPending());
+  EXPECT_EQ(fake.wb, 1);
+  EXPECT_EQ(fake.reprocessed, 0);
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+  controls->setAnimatedWB();
+  EXPECT_FALSE(controls->previewPending());
+  EXPECT_EQ(fake.wb, 4);
+  EXPECT_EQ(fake.table[4], (QVector<float>{1.5f, 1.0f, 1.25f}));
+  EXPECT_EQ(fake.reprocessed, 1);
+  EXPECT_EQ(fake.preset, 4);
+}
+
+// Defaults with nothing enabled leave the image as it is, unwritten.
+TEST_F(DisplayControlsTest, DefaultRenderingWithNothingEnabledChangesNothing) {
+  for (const char* key : {"defaultsExposureEnable", "defaultsContrastEnable", "defaultsWBEnable"}) setPref(key, 0);
+  fake.curve = 15;
+  fake.wb = 3;
+  controls->turnDefaultRendering();
+  EXPECT_EQ(fake.curve, 15);
+  EXPECT_EQ(fake.wb, 3);
+  EXPECT_EQ(fake.reprocessed, 0);
+  EXPECT_TRUE(fake.fullWrites.isEmpty());
+}
+
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
   fake.wb = 1;
   fake.panelSaved = {2.1f, 1.0f, 1.4f};
