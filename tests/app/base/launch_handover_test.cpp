@@ -1,6 +1,7 @@
 #include "app/base/launch_handover.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -191,6 +192,28 @@ TEST_F(LaunchReceiverTest, ARequestOlderThanItsLaunchsWaitIsDroppedUnanswered) {
   ::close(fd);
   kmo::test::settle(300);
   EXPECT_EQ(opened.size(), 0) << "the launch started a program of its own";
+}
+
+// Bytes that can never make a request (another program's protocol) close
+// the connection at once, long before the answer wait ends, and open nothing.
+TEST_F(LaunchReceiverTest, AStrangersBytesCloseTheConnectionAtOnce) {
+  KMO_LaunchReceiver receiver;
+  receiver.setAnswerWaitMs(600000);
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  const sockaddr_un a = address();
+  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
+  const QByteArray stranger("GET / HTTP/1.1\r\n");
+  ASSERT_EQ(::write(fd, stranger.constData(), size_t(stranger.size())), stranger.size());
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 60000), 1) << "still open";
+  char answer[16];
+  EXPECT_EQ(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
+  ::close(fd);
+  kmo::test::settle();
+  EXPECT_EQ(opened.size(), 0);
 }
 
 TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {
