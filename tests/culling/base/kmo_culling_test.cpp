@@ -435,6 +435,20 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
 
+  // No file shown and none active in the grid: nothing to write, no box.
+  host.current.clear();
+  host.gridTarget.clear();
+  const int boxesBefore = host.boxes.size(), writesBefore = host.writes.size();
+  EXPECT_FALSE(culling.writeRatingLabel(4, -2, 0));
+  EXPECT_EQ(host.boxes.size(), boxesBefore);
+  EXPECT_EQ(host.writes.size(), writesBefore);
+  // The grid's active file is written when no file is shown.
+  addImage(host, "g.CR2", 1);
+  host.gridTarget = host.path("g.CR2");
+  EXPECT_TRUE(culling.writeRatingLabel(4, -2, 0));
+  EXPECT_EQ(ratingOf(host, host.path("g.CR2")), 4);
+  host.gridTarget.clear();
+
   // A missing target warns every time and writes nothing.
   host.current = host.path("gone.CR2");
   EXPECT_FALSE(culling.writeRatingLabel(1, -2, 0));
