@@ -114,14 +114,10 @@ std::string outcome(KMO_RawProcessor& p, int result) {
   d.of(descr.tilesX);
   d.of(descr.tilesY);
   for (const QRect& r : descr.tileRects) d.of(r);
-  for (int plane = 0; plane < PLANE_COUNT; ++plane) {
-    digestPlane(d, descr, image.sliced.planes[plane]);
-    if (std::getenv("KMO_SWEEP_DEBUG")) fprintf(stderr, "plane %d %s\n", plane, d.hex().c_str());
-  }
+  for (int plane = 0; plane < PLANE_COUNT; ++plane) digestPlane(d, descr, image.sliced.planes[plane]);
   d.of(image.histogram.count);
   for (const auto& bin : image.histogram.bins) d.add(bin.c, sizeof bin.c);
   const KMO_Processing_data_t& pd = p.procData;
-  if (std::getenv("KMO_SWEEP_DEBUG")) fprintf(stderr, "hist %s\n", d.hex().c_str());
   d.of(pd.filters);
   d.of(pd.whiteLevel);
   d.add(pd.wb.data(), sizeof(float) * 4);
@@ -130,7 +126,6 @@ std::string outcome(KMO_RawProcessor& p, int result) {
   d.add(pd.lut.constData(), size_t(pd.lut.size()));
   d.add(pd.lutRGBA.constData(), sizeof(quint32) * size_t(pd.lutRGBA.size()));
   d.add(pd.codeTable.constData(), size_t(pd.codeTable.size()));
-  if (std::getenv("KMO_SWEEP_DEBUG")) fprintf(stderr, "pd %s\n", d.hex().c_str());
   d.add(p.colorData.black_table, sizeof(unsigned) * 4);
   d.of(p.colorData.maximum);
   d.of(p.identity.colors);

@@ -164,7 +164,8 @@ const QRect wholeAndEdgeTiles[] = {QRect(0, 0, 64, 64), QRect(36, 24, 64, 64), Q
                                    QRect(1, 3, 37, 29),  QRect(5, 7, 11, 3),    QRect(2, 1, 64, 2)};
 // The same for X-Trans, whose slices start at multiples of 6.
 const QRect xtransTiles[] = {QRect(0, 0, 64, 64), QRect(36, 24, 64, 64), QRect(66, 60, 34, 32),
-                             QRect(18, 6, 37, 29), QRect(6, 12, 11, 3),  QRect(0, 0, 40, 2)};
+                             QRect(18, 6, 37, 29), QRect(6, 12, 11, 3),  QRect(0, 0, 40, 2),
+                             QRect(12, 6, 5, 8)};
 
 std::string rectName(const QRect& r) {
   return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
