@@ -256,6 +256,27 @@ TEST_P(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
   }
 }
 
+// Data that ends on the first byte of a restart marker, behind data bytes
+// that are skipped on the way to it, is declined: the decoder never reads
+// the marker's second byte from beyond the end it was given, even where the
+// caller's memory goes on with the rest of the stream.
+TEST_P(JpegEighthDecoder, DataEndingInsideARestartMarkerIsDeclined) {
+  const Bytes plain = encode({64, 48, 3, 1, 1, 90, 1, false}, 5);
+  const size_t rst = kmo::test::restartMarkerFrom(plain, plain.size() / 3, 0xD7);
+  ASSERT_GT(rst, 0u);
+  const Bytes good = kmo::test::splicedBytes(plain, rst, rst, Bytes(12, 0x11));
+  const size_t size = rst + 12 + 1;  // the 0xFF only
+  KMO_JpegDecompressor jpeg;
+  ASSERT_TRUE(jpeg.readHeader(good.data(), size));
+  jpeg.cinfo.scale_num = eighths();
+  jpeg.cinfo.scale_denom = 8;
+  KMO_JpegEighthDecoder decoder;
+  ASSERT_TRUE(decoder.prepare(jpeg.cinfo, good.data(), size));
+  std::vector<uint8_t> pixels(size_t(decoder.width()) * size_t(decoder.height()) * 4);
+  EXPECT_EQ(decoder.decode(pixels.data(), ptrdiff_t(decoder.width()) * 4, nullptr),
+            KMO_JpegEighthDecoder::Result::Declined);
+}
+
 // Extreme coefficients written straight into the stream: DC values that
 // wrap the transform's limit, chroma AC values far outside its range.
 TEST_P(JpegEighthDecoder, ExtremeCoefficientsGiveLibjpegsPixels) {

@@ -67,6 +67,13 @@ const Setting settings[] = {
     {"default", [](KMO_Prefs&, KMO_RawProcessor&) {}},
     {"half-xtrans", [](KMO_Prefs& p, KMO_RawProcessor&) { p.ints[pref_key::HighSpeedXTrans] = 1; }},
     {"force-bw", [](KMO_Prefs& p, KMO_RawProcessor&) { p.ints[pref_key::ForceBayerBW] = 1; }},
+    {"bw-when-grey", [](KMO_Prefs& p, KMO_RawProcessor&) { p.ints[pref_key::ForceBayerBW] = 2; }},
+    {"ae-fixed",
+     [](KMO_Prefs& p, KMO_RawProcessor&) {
+       p.ints[pref_key::AEMode] = 0;
+       p.floats[pref_key::AEFixedShift] = 1.0f;
+     }},
+    {"no-correction", [](KMO_Prefs&, KMO_RawProcessor& r) { r.exposureCorrection = false; }},
     {"ae-right",
      [](KMO_Prefs& p, KMO_RawProcessor&) {
        p.ints[pref_key::AEMode] = 2;
