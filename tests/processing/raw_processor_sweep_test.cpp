@@ -21,6 +21,7 @@
 
 #include "processing/raw_processor.h"
 #include "tests/support/processing/synthetic_decoder.h"
+#include "tests/support/processing/digest_reference.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "vocab/cpu_features.h"
 #include "vocab/kmo_prefs.h"
@@ -192,22 +193,7 @@ TEST(RawProcessorSweep, EverySensorKindUnderEverySettingOpensAsTheReferenceSays)
     EXPECT_TRUE(moved) << setting.name << " changes nothing";
   }
 
-  if (const char* file = std::getenv("KMO_WRITE_PROCESSOR_SWEEP")) {
-    kmo::test::writeOutcomeLines(file, now, true);
-    GTEST_SKIP() << "reference lines written to " << file;
-  }
-  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
-  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  int differ = 0;
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else if (r->second != digest && ++differ <= 30)
-      ADD_FAILURE() << name << " opens otherwise than the reference";
-  }
-  EXPECT_EQ(differ, 0) << "cases whose outcome moved";
-  EXPECT_EQ(ref.size(), now.size()) << "reference cases no longer run";
+  kmo::test::expectReferenceDigests(now, referencePath(), "KMO_WRITE_PROCESSOR_SWEEP");
 }
 
 }  // namespace

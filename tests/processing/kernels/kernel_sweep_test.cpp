@@ -34,6 +34,7 @@
 #include "processing/kernels/slice_converters.h"
 #include "processing/kernels/xtrans_kernels.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "tests/support/processing/digest_reference.h"
 #include "tests/support/rawlib/outcome_digest.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -158,6 +159,36 @@ void digestBins(OutcomeDigest& d, const std::vector<hist_t<C>>& bins) {
   for (const hist_t<C>& b : bins) d.add(b.c, sizeof b.c);
 }
 
+// One converter run: float and code slices holding stale bytes, bins of
+// its own and the job that points at them.
+struct Conversion {
+  Stale floats, codes;
+  std::vector<hist_t<4>> bins = std::vector<hist_t<4>>(256);
+  slice_job_t job;
+
+  Conversion(int floatSide, KMO_PixelType floatType, int codeSide, const QRect& outer, float scale,
+             const QRect& inner)
+      : floats(floatSide, floatType), codes(codeSide, PIXEL_BYTE4) {
+    job.outer = outer;
+    job.floats = &*floats;
+    job.codes = &*codes;
+    job.black = black;
+    job.scale = scale;
+    job.inner = inner;
+    job.bins = bins.data();
+    job.codeTable = buffers().codeTable.data();
+  }
+  // The digest of `extra` (when given), the floats, the codes and the bins.
+  std::string digest(const OwnedSlice* extra = nullptr) const {
+    OutcomeDigest d;
+    if (extra) digestSlice(d, *extra);
+    digestSlice(d, floats);
+    digestSlice(d, codes);
+    digestBins(d, bins);
+    return d.hex();
+  }
+};
+
 // Outer rectangles of tiles: whole slices, edge tiles of odd sides, tiles
 // starting at odd rows and columns, thin ones.
 const QRect wholeAndEdgeTiles[] = {QRect(0, 0, 64, 64), QRect(36, 24, 64, 64), QRect(64, 64, 36, 28),
@@ -217,89 +248,50 @@ void sweepXTrans(Outcomes& out) {
   const float k = kmo_xtransBlack(black, 3);
   for (const QRect& outer : xtransTiles) {
     out.add("xtrans full " + rectName(outer), plainAndAvx2(), [&] {
-      Stale raw(64, PIXEL_FLOAT1), floats(64, PIXEL_FLOAT4), codes(64, PIXEL_BYTE4);
-      std::vector<hist_t<4>> bins(256);
-      kmo_xtransFullSlice(src, xtrans, outer, outer.size(), &*raw, &*floats, &*codes, k,
-                          innerOf(outer.width(), outer.height()), bins.data(), b.codeTable.data());
-      OutcomeDigest d;
-      digestSlice(d, raw);
-      digestSlice(d, floats);
-      digestSlice(d, codes);
-      digestBins(d, bins);
-      return d.hex();
+      Stale raw(64, PIXEL_FLOAT1);
+      Conversion c(64, PIXEL_FLOAT4, 64, outer, 1.0f, innerOf(outer.width(), outer.height()));
+      kmo_xtransFullSlice(src, xtrans, outer, outer.size(), &*raw, &*c.floats, &*c.codes, k, c.job.inner,
+                          c.bins.data(), b.codeTable.data());
+      return c.digest(&raw);
     });
     out.add("xtrans half " + rectName(outer), once, [&] {
-      Stale floats(32, PIXEL_FLOAT4), codes(32, PIXEL_BYTE4);
-      std::vector<hist_t<4>> bins(256);
-      fxt2float_half_job(src, xtrans, outer, &*floats, &*codes, k, innerOf(outer.width() / 2, outer.height() / 2),
-                         bins.data(), b.codeTable.data());
-      OutcomeDigest d;
-      digestSlice(d, floats);
-      digestSlice(d, codes);
-      digestBins(d, bins);
-      return d.hex();
+      Conversion c(32, PIXEL_FLOAT4, 32, outer, 1.0f, innerOf(outer.width() / 2, outer.height() / 2));
+      fxt2float_half_job(src, xtrans, outer, &*c.floats, &*c.codes, k, c.job.inner, c.bins.data(),
+                         b.codeTable.data());
+      return c.digest();
     });
   }
 }
 
+// The half-size inner rectangle of a mosaic tile.
+QRect halfInnerOf(const QRect& outer) { return innerOf((outer.width() + 1) / 2, (outer.height() + 1) / 2); }
+
+std::string mosaicName(quint32 filters, Buffers::Kind kind, const QRect& outer) {
+  return "mosaic " + hexCode(filters) + (kind == Buffers::Mono16 ? " 16-bit " : " float ") + rectName(outer);
+}
+
 void sweepMosaic(Outcomes& out) {
   const Buffers& b = buffers();
+  // The three row-pair bodies, each called directly.
+  int body = 0;
+  std::vector<std::function<void()>> bodies{[&] { body = 0; }, [&] { body = 1; }};
+  if (Avx2Switch::available()) bodies.push_back([&] { body = 2; });
   for (quint32 filters : twoByTwo)
     for (Buffers::Kind kind : {Buffers::Mono16, Buffers::MonoFloat})
-      for (const QRect& outer : wholeAndEdgeTiles) {
-        const raw_source_t src = b.source(kind, filters);
-        const std::string name = "mosaic " + hexCode(filters) + (kind == Buffers::Mono16 ? " 16-bit " : " float ") +
-                                 rectName(outer);
-        // The three row-pair bodies, each called directly.
-        std::string first;
-        for (int variant = 0; variant < 3; ++variant) {
-          if (variant == 2 && !Avx2Switch::available()) continue;
-          Stale floats(64, PIXEL_FLOAT1), codes(32, PIXEL_BYTE4);
-          std::vector<hist_t<4>> bins(256);
-          slice_job_t job;
-          job.outer = outer;
-          job.floats = &*floats;
-          job.codes = &*codes;
-          job.black = black;
-          job.scale = 40000.0f;
-          job.inner = innerOf((outer.width() + 1) / 2, (outer.height() + 1) / 2);
-          job.bins = bins.data();
-          job.codeTable = b.codeTable.data();
-          (variant == 0 ? b2slice_gw_plain : variant == 1 ? b2slice_gw_sse : b2slice_gw_avx)(src, job);
-          OutcomeDigest d;
-          digestSlice(d, floats);
-          digestSlice(d, codes);
-          digestBins(d, bins);
-          if (variant == 0)
-            first = d.hex();
-          else if (d.hex() != first)
-            out.variantMismatches.push_back(name + " row-pair body " + std::to_string(variant));
-        }
-        out.digests[name] = first;
-      }
+      for (const QRect& outer : wholeAndEdgeTiles)
+        out.add(mosaicName(filters, kind, outer), bodies, [&] {
+          Conversion c(64, PIXEL_FLOAT1, 32, outer, 40000.0f, halfInnerOf(outer));
+          (body == 0 ? b2slice_gw_plain : body == 1 ? b2slice_gw_sse : b2slice_gw_avx)(b.source(kind, filters), c.job);
+          return c.digest();
+        });
   for (quint32 filters : otherCodes)
     for (Buffers::Kind kind : {Buffers::Mono16, Buffers::MonoFloat})
       for (const QRect& outer : wholeAndEdgeTiles)
-        out.add("mosaic " + hexCode(filters) + (kind == Buffers::Mono16 ? " 16-bit " : " float ") + rectName(outer),
-                once, [&] {
-                  Stale floats(32, PIXEL_FLOAT4), codes(32, PIXEL_BYTE4);
-                  std::vector<hist_t<4>> bins(256);
-                  slice_job_t job;
-                  job.outer = outer;
-                  job.floats = &*floats;
-                  job.codes = &*codes;
-                  job.black = black;
-                  job.scale = 40000.0f;
-                  job.inner = innerOf((outer.width() + 1) / 2, (outer.height() + 1) / 2);
-                  job.bins = bins.data();
-                  job.codeTable = b.codeTable.data();
-                  bayer2slices_RGGB(b.source(kind, filters), job);
-                  OutcomeDigest d;
-                  digestSlice(d, floats);
-                  digestSlice(d, codes);
-                  digestBins(d, bins);
-                  return d.hex();
-                });
+        out.add(mosaicName(filters, kind, outer), once, [&] {
+          Conversion c(32, PIXEL_FLOAT4, 32, outer, 40000.0f, halfInnerOf(outer));
+          bayer2slices_RGGB(b.source(kind, filters), c.job);
+          return c.digest();
+        });
 }
 
 void sweepLinear(Outcomes& out) {
@@ -315,23 +307,9 @@ void sweepLinear(Outcomes& out) {
       std::vector<std::function<void()>> variants{[&] { variantIndex = 0; }};
       if (Avx2Switch::available()) variants.push_back([&] { variantIndex = 1; });
       out.add(std::string("linear ") + kindName + " " + rectName(outer), variants, [&] {
-        Stale floats(64, PIXEL_FLOAT4), codes(64, PIXEL_BYTE4);
-        std::vector<hist_t<4>> bins(256);
-        slice_job_t job;
-        job.outer = outer;
-        job.floats = &*floats;
-        job.codes = &*codes;
-        job.black = black;
-        job.scale = 50000.0f;
-        job.inner = innerOf(outer.width(), outer.height());
-        job.bins = bins.data();
-        job.codeTable = b.codeTable.data();
-        (variantIndex == 0 ? l2slice : l2slice_avx)(src, job);
-        OutcomeDigest d;
-        digestSlice(d, floats);
-        digestSlice(d, codes);
-        digestBins(d, bins);
-        return d.hex();
+        Conversion c(64, PIXEL_FLOAT4, 64, outer, 50000.0f, innerOf(outer.width(), outer.height()));
+        (variantIndex == 0 ? l2slice : l2slice_avx)(src, c.job);
+        return c.digest();
       });
     }
 }
@@ -524,22 +502,7 @@ TEST(KernelSweep, EveryKernelGivesTheReferenceOutcomesAndEachVariantTheSame) {
     if (!fresh) ADD_FAILURE() << name << " gives the outcome of " << it->second;
   }
 
-  if (const char* file = std::getenv("KMO_WRITE_KERNEL_SWEEP")) {
-    kmo::test::writeOutcomeLines(file, now.digests, true);
-    GTEST_SKIP() << "reference lines written to " << file;
-  }
-  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
-  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  int differ = 0;
-  for (const auto& [name, digest] : now.digests) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else if (r->second != digest && ++differ <= 30)
-      ADD_FAILURE() << name << " gives another outcome than the reference";
-  }
-  EXPECT_EQ(differ, 0) << "cases whose outcome moved";
-  EXPECT_EQ(ref.size(), now.digests.size()) << "reference cases no longer run";
+  kmo::test::expectReferenceDigests(now.digests, referencePath(), "KMO_WRITE_KERNEL_SWEEP");
 }
 
 }  // namespace
