@@ -162,6 +162,14 @@ size_t heldBytes() {
   return m.uordblks + m.hblkhd;
 }
 
+// A sanitised build serves memory from its own allocator, which the C
+// library's figures do not see.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KMO_SKIP_WITHOUT_HEAP_FIGURES() GTEST_SKIP() << "the sanitiser's allocator holds the memory"
+#else
+#define KMO_SKIP_WITHOUT_HEAP_FIGURES() (void)0
+#endif
+
 // A mosaic DNG whose image is large enough to be seen in the allocator's
 // figures.
 kmo::test::ColourBarLayout bigMosaic() {
@@ -187,6 +195,7 @@ uint64_t frameSum(const void* pixels, uint32_t width, uint32_t height, uint32_t 
 // memory back, the handle decodes again to the same frame, and a decode
 // drops the image of the one before it.
 TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
+  KMO_SKIP_WITHOUT_HEAP_FIGURES();
   const kmo::test::ColourBarLayout layout = bigMosaic();
   const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
   ASSERT_FALSE(dng.empty());
@@ -220,6 +229,7 @@ TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
 // the image until it clears the decoder: the image's description, the same
 // frame from a second decode, and the memory back when cleared.
 TEST(RawspeedBridges, OldDecoderOwnsTheImageUntilCleared) {
+  KMO_SKIP_WITHOUT_HEAP_FIGURES();
   const kmo::test::ColourBarLayout layout = bigMosaic();
   const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
   ASSERT_FALSE(dng.empty());
