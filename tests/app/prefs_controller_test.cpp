@@ -212,6 +212,32 @@ TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
   stored.remove(QStringLiteral("recentFolderList"));
 }
 
+// With "Recently opened folders" alone checked the folders go, in the
+// window, its menu and the store, and the files stay.
+TEST(PrefsController, CleaningTheFoldersListLeavesTheFiles) {
+  KMO_Settings top;
+  top.setValue(QStringLiteral("recentFileList"), QStringList{QStringLiteral("/photos/a.cr2")});
+  top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
+  top.sync();
+  KMO_MainWindow window;
+  window.actions().recentFiles() = QStringList{QStringLiteral("/photos/a.cr2")};
+  window.actions().recentFolders() = QStringList{QStringLiteral("/photos"), QStringLiteral("/shoot")};
+  window.actions().updateRecentFileActions();
+  window.actions().updateRecentFolderActions();
+  ASSERT_FALSE(window.actions().recentFolderActions().isEmpty());
+  ASSERT_TRUE(window.actions().recentFolderActions().first()->isVisible());
+
+  ASSERT_TRUE(cleanWithBoxChecked(window, 1));
+  EXPECT_TRUE(window.actions().recentFolders().isEmpty());
+  for (const QAction* action : window.actions().recentFolderActions()) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.actions().recentFiles(), QStringList{QStringLiteral("/photos/a.cr2")});
+  EXPECT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  KMO_Settings stored;
+  EXPECT_TRUE(stored.value(QStringLiteral("recentFolderList")).toStringList().isEmpty());
+  EXPECT_EQ(stored.value(QStringLiteral("recentFileList")).toStringList(), QStringList{QStringLiteral("/photos/a.cr2")});
+  stored.remove(QStringLiteral("recentFileList"));
+}
+
 
 // The start value of "Simple folders handling" the dialog compares the
 // user's choice with: taken again from the preferences, also once the
