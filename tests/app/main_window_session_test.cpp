@@ -1,6 +1,6 @@
 // The shown main window through a short culling session over a listed folder
-// (a file shown, the grid, files checked, a name filter, full screen and
-// back, no file again), once for each way the single-file keys can act,
+// (a file shown, the grid, files checked, a name filter, panels switched
+// off and on, full screen and back, no file again), once for each way the single-file keys can act,
 // against golden/layouts/main-window-session-<features>[-actions].txt: after
 // each step what a user can see changed since the step before (every
 // action's text, key, enabled and checked state; the title, the shown file,
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -131,7 +132,11 @@ class MainWindowSession : public testing::TestWithParam<int> {
                    .arg(dock->objectName(), dock->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
                         dock->isFloating() ? QStringLiteral(" floating") : QString());
     lines << kmo::test::layoutSnapshot(window.statusBar()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& line : lines) line.replace(folder.path(), QStringLiteral("<folder>"));
+    const QString snapshotFolder = QStringLiteral("<temp>/") + QFileInfo(folder.path()).fileName();
+    for (QString& line : lines) {
+      line.replace(folder.path(), QStringLiteral("<folder>"));
+      line.replace(snapshotFolder, QStringLiteral("<folder>"));
+    }
     return lines;
   }
 
@@ -186,6 +191,24 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   model().setSelectionByPaths({}, true, false);
   record("checks cleared");
   EXPECT_FALSE(action("DeSelectAll")->isEnabled());
+
+  for (const char* panel : {"Window_Histogram", "Window_EXIF", "Window_SortFilter"}) {
+    QDockWidget* dock = window.findChild<QDockWidget*>(QLatin1String(panel));
+    ASSERT_NE(dock, nullptr) << panel;
+    const bool shown = dock->isVisible();
+    action(panel)->trigger();
+    record(qPrintable(QStringLiteral("%1 switched").arg(QLatin1String(panel))));
+    EXPECT_NE(dock->isVisible(), shown) << panel;
+    action(panel)->trigger();
+    record(qPrintable(QStringLiteral("%1 switched back").arg(QLatin1String(panel))));
+    EXPECT_EQ(dock->isVisible(), shown) << panel;
+  }
+  action("HideAll")->trigger();
+  record("all panels hidden");
+  EXPECT_FALSE(window.findChild<QDockWidget*>(QStringLiteral("Window_Folders"))->isVisible());
+  action("HideAll")->trigger();
+  record("panels back");
+  EXPECT_TRUE(window.findChild<QDockWidget*>(QStringLiteral("Window_Folders"))->isVisible());
 
   window.layoutController()->fullScreen();
   record("full screen");
