@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
@@ -395,6 +397,49 @@ TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
     window.singleFileContextMenu(imageWindow, QPoint());
     EXPECT_EQ(shownMenus, before + 1) << "a file not in the list";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's XMP controls: switched off with the rating and label
+// commands, the bar's buttons and the XMP panel; switched on only with XMP
+// in use and an image or the grid on screen, the reject command shown as
+// the preferences ask.
+TEST_F(MainWindowFileCommands, TheXmpControlsSwitchTogether) {
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.ints[pref_key::UseXMP] = 1;
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+  window.show();
+  window.gui().centralStack->setCurrentIndex(1);  // the grid on screen
+  KMO_BB_Button* three = window.gui().bottomBar.ratingButtons[3];
+  ASSERT_NE(three, nullptr);
+  const auto xmpOn = [&] {
+    return std::make_tuple(action("XmpRating3")->isEnabled(), action("XMPLabelSelect")->isEnabled(), three->isEnabled());
+  };
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(true, true, true));
+  EXPECT_TRUE(action("XMPRReject")->isVisible());
+  window.disableXMPControls(true);
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false));
+
+  state.prefs.ints[pref_key::UseXMP] = 0;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false)) << "XMP not in use";
+  state.prefs.ints[pref_key::UseXMP] = 1;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(true, true, true));
+
+  // Without an image or the grid on screen only the menu and the reject
+  // command come back.
+  window.disableXMPControls(true);
+  window.gui().centralStack->setCurrentIndex(0);
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false));
+  EXPECT_FALSE(action("XMPRReject")->isVisible());
+  EXPECT_TRUE(window.keyact().top_menus.at(6)->isEnabled());
 }
 
 }  // namespace
