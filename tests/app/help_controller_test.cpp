@@ -32,6 +32,7 @@
 #include "widgets/kmo_splash.h"
 #include "widgets/kmo_update_dialog.h"
 #include "widgets/kmo_url_opener.h"
+#include "tests/support/recording_url_opener.h"
 #include "widgets/debug_log_path.h"
 #include "widgets/help_documents.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -144,17 +145,7 @@ struct HelpAlone : testing::Test {
   std::unique_ptr<KMO_HelpController> help;
 };
 
-// Records what would have been handed to the browser or viewer.
-struct RecordingOpener {
-  QList<QUrl> opened;
-  RecordingOpener() {
-    kmoUrlOpener() = [this](const QUrl& url) {
-      opened << url;
-      return true;
-    };
-  }
-  ~RecordingOpener() { kmoUrlOpener() = nullptr; }
-};
+using kmo::test::RecordingOpener;
 
 void touch(const QString& path) {
   QFile file(path);

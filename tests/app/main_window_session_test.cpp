@@ -26,6 +26,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "tests/support/layout_snapshot.h"
 #include "tests/widgets/action_table_lines.h"
@@ -69,17 +70,7 @@ class MainWindowSession : public testing::TestWithParam<int> {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.resize(1200, 800);
-    window.show();
-    // The listed raw files are empty: a box saying one cannot be shown is
-    // closed instead of waiting for a click.
-    boxCloser.setInterval(50);
-    QObject::connect(&boxCloser, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
-    });
-    boxCloser.start();
-    settle();
+    kmo::test::showStartedWindow(window, boxCloser);
   }
 
   QString path(const char* name) const { return folder.filePath(QLatin1String(name)); }
