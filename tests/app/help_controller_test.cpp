@@ -10,6 +10,14 @@
 #include <QTextBrowser>
 #include <QTimeLine>
 #include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "help/help_controller.h"
@@ -23,6 +31,11 @@
 #include "widgets/kmo_update_notification.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/kmo_update_dialog.h"
+#include "widgets/kmo_url_opener.h"
+#include "tests/support/recording_url_opener.h"
+#include "widgets/debug_log_path.h"
+#include "widgets/help_documents.h"
+#include "shortcuts/base/kmo_shortcuts.h"
 
 namespace {
 
@@ -97,6 +110,9 @@ struct HelpAlone : testing::Test {
     services.started = [] { return true; };
     services.logText = [](const QString& separator) { return QStringLiteral("first") + separator + "second"; };
     services.reveal = [this](const QString& path) { revealed << path; };
+    services.documentsFolder = [this] { return QDir(documents.path()); };
+    services.shortcuts = &shortcuts;
+    services.featureSet = [] { return 0u; };
     help = std::make_unique<KMO_HelpController>(services);
   }
 
@@ -124,8 +140,17 @@ struct HelpAlone : testing::Test {
   QWidget* splash = nullptr;
   KMO_Tips* tips = nullptr;
   QStringList revealed;
+  QTemporaryDir documents;
+  KMO_Shortcuts shortcuts;
   std::unique_ptr<KMO_HelpController> help;
 };
+
+using kmo::test::RecordingOpener;
+
+void touch(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
 
 TEST_F(HelpAlone, TheTextDialogsShowTheirTitleAndText) {
   const QString cameras =
@@ -247,6 +272,109 @@ TEST_F(HelpAlone, TheUpdateTimelineTicksTenTimesALoopUntilStopped) {
   EXPECT_EQ(line->easingCurve().type(), QEasingCurve::Linear);
   help->stopUpdateCheck();
   EXPECT_EQ(line->state(), QTimeLine::NotRunning);
+}
+
+}  // namespace
+
+namespace {
+
+// Each site command opens its own page, the manual its PDF when present; a
+// command not among them opens nothing.
+TEST_F(HelpAlone, TheSiteCommandsOpenTheirPagesAndTheManualItsDocument) {
+  RecordingOpener opener;
+  std::vector<std::unique_ptr<QAction>> made;
+  for (const char* id : {"KelmoraSite", "PDFManual", "OnlineManual", "TechSupport", "Other"}) {
+    made.push_back(std::make_unique<QAction>(QString::fromLatin1(id)));
+    actions.insert(QString::fromLatin1(id), made.back().get());
+    QObject::connect(made.back().get(), &QAction::triggered, help.get(), &KMO_HelpController::openSomeURL);
+  }
+  const QString manual = QDir(documents.path()).filePath(QStringLiteral("Kelmora2-Manual.pdf"));
+  const struct {
+    const char* id;
+    bool manualPresent;
+    QList<QUrl> opened;
+  } cases[] = {
+      {"KelmoraSite", false, {helpSiteUrl(QStringLiteral("KelmoraSite"))}},
+      {"OnlineManual", false, {helpSiteUrl(QStringLiteral("OnlineManual"))}},
+      {"TechSupport", false, {helpSiteUrl(QStringLiteral("TechSupport"))}},
+      {"PDFManual", false, {}},
+      {"PDFManual", true, {QUrl::fromLocalFile(manual)}},
+      {"Other", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.manualPresent);
+    if (c.manualPresent) touch(manual);
+    opener.opened.clear();
+    actions.value(QString::fromLatin1(c.id))->trigger();
+    EXPECT_EQ(opener.opened, c.opened);
+  }
+  EXPECT_NE(helpSiteUrl(QStringLiteral("KelmoraSite")), helpSiteUrl(QStringLiteral("TechSupport")));
+  opener.opened.clear();
+  help->openSomeURL();  // not from an action
+  EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// The tips command: nothing while its command is disabled, the tips window
+// when made, else the tips document.
+TEST_F(HelpAlone, TheTipsCommandShowsTheWindowOrItsDocument) {
+  RecordingOpener opener;
+  QAction command(QStringLiteral("Tips"));
+  actions.insert(QStringLiteral("ShowTips"), &command);
+  const QString document = QDir(documents.path()).filePath(QStringLiteral("Kelmora-UsageTips.pdf"));
+  touch(document);
+  help->showTips();
+  EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(document)});
+
+  KMO_Tips shown(true, 0, 10, QString(), &window);
+  tips = &shown;
+  command.setEnabled(false);
+  opener.opened.clear();
+  help->showTips();
+  EXPECT_FALSE(shown.isVisible());
+  command.setEnabled(true);
+  help->showTips();
+  EXPECT_TRUE(shown.isVisible());
+  EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+// The log is revealed only when there is one to read.
+TEST_F(HelpAlone, TheLogIsRevealedOnlyWhenItExists) {
+  const QString path = debug_log_path();
+  ASSERT_FALSE(path.isEmpty());
+  if (QFileInfo::exists(path)) GTEST_SKIP() << "a debug log of this account is there";
+  help->revealLog();
+  EXPECT_TRUE(revealed.isEmpty());
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  touch(path);
+  help->revealLog();
+  QFile::remove(path);
+  EXPECT_EQ(revealed, QStringList{path});
+}
+
+// The table of actions and keys is written and handed to the browser.
+TEST_F(HelpAlone, TheKeysTableIsWrittenAndOpened) {
+  RecordingOpener opener;
+  help->generateShortcutsHTML();
+  const QString path = QDir(private_help_folder()).filePath(QStringLiteral("kelmora-keys.html"));
+  EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+  EXPECT_TRUE(QFileInfo(path).size() > 100);
+}
+
+// The downloader's replies go by their slot: the background slot's to the
+// background handling (which remembers the check), the manual slot's to the
+// open update window, any other nowhere.
+TEST_F(HelpAlone, RepliesGoByTheirSlot) {
+  QSignalSpy manual(help.get(), &KMO_HelpController::ev_fgUpdatesDownloaded);
+  for (int slot : {0, 1, 2}) {
+    SCOPED_TRACE(slot);
+    KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+    manual.clear();
+    help->someDownloaded("UPDATES NO\n", slot);
+    EXPECT_EQ(manual.count(), slot == 1 ? 1 : 0);
+    if (slot == 1) EXPECT_EQ(manual.first().first().toByteArray(), QByteArray("UPDATES NO\n"));
+    EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("lastUpdatesCheck")), slot == 0);
+  }
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_tips.h"
+#include "vocab/kmo_prefs.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/settings_bytes.h"
 
@@ -119,6 +121,45 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
   }
 }
 
+
+// The end of the start-up offers the tips once: offered when wanted and not
+// seen before (and noted as seen), turned off for later starts once seen,
+// and left alone when not wanted.
+TEST(LifecycleRestore, TheTipsAreOfferedOnceAtTheEndOfTheStart) {
+  const struct {
+    const char* name;
+    int wanted;
+    bool seenBefore;
+    bool offered;
+    int wantedAfter;
+  } cases[] = {
+      {"due", 1, false, true, 1},
+      {"seen before", 1, true, false, 0},
+      {"not wanted", 0, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    if (c.seenBefore) KMO_Settings("LastUsed").setValue(QStringLiteral("TipsWasOpened"), 1);
+    // A run after one of a later version than any the notices know of.
+    KMO_Settings("").setValue(QStringLiteral("LastRunVersion"), 3000000);
+    KMO_MainWindow window;
+    if (window.loadReport() & (KMO_Prefs::FirstRun | KMO_Prefs::Version104To105 | KMO_Prefs::Version104To106 |
+                               KMO_Prefs::Version104To200))
+      GTEST_SKIP() << "this run's settings report a first run or a version change: " << window.loadReport();
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::TipsShowAtStartup] = c.wanted;
+    ASSERT_NE(window.gui().tips, nullptr);
+    window.show();
+    settle();
+    window.lifecycleController()->afterProgramInit(false, 0);
+    settle();
+    EXPECT_EQ(prefs.ints.value(pref_key::TipsShowAtStartup), c.wantedAfter);
+    EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("TipsWasOpened")), c.seenBefore || c.offered);
+  }
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_Settings("").remove(QStringLiteral("LastRunVersion"));
+}
 
 // The start-up's own questions: a Yes/No box that answers the button
 // pressed, and the shader errors shown with their title, message and text

@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
@@ -27,6 +29,7 @@
 #include "metadata/kmo_metadata_cache.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -352,3 +355,91 @@ TEST_F(MainWindowFileCommands, TheGridsRowOfTheFileSetsTheXmpAndRotationCommands
   EXPECT_EQ(panel->getRating(), 0);
   EXPECT_EQ(panel->getLabel(), 0);
 }
+
+namespace {
+
+// The context menu of one file, asked from the main view (on the target
+// file) or from image window 0, 1 or 2 (on the file its title names):
+// shown for a listed file only, its choice reported with that file.
+TEST_F(MainWindowFileCommands, TheSingleFileMenuTakesTheViewsFile) {
+  QStringList reported;
+  QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
+                   [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
+  int shownMenus = 0;
+  window.selectionStates().contextMenuExec() = [&](QMenu& popup, const QPoint&) {
+    ++shownMenus;
+    return popup.actions().last();
+  };
+  window.singleFileContextMenu(-1, QPoint());
+  EXPECT_EQ(shownMenus, 0) << "no target file";
+
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad()->state().currentFile = shown;
+  window.singleFileContextMenu(3, QPoint());
+  EXPECT_EQ(shownMenus, 0) << "no fourth image window";
+  window.singleFileContextMenu(-1, QPoint());
+  EXPECT_EQ(shownMenus, 1);
+  EXPECT_EQ(reported, QStringList({"DeleteFiles|" + shown}));
+
+  ASSERT_NE(window.gui().viewGrid, nullptr);
+  for (int imageWindow : {0, 1, 2}) {
+    SCOPED_TRACE(imageWindow);
+    KMO_ViewTitle* title = window.gui().viewGrid->title(imageWindow);
+    ASSERT_TRUE(title && title->fileNameLabel);
+    reported.clear();
+    const int before = shownMenus;
+    title->fileNameLabel->setProperty("_fullpath", dir.filePath("IMG_0003.CR2"));
+    window.singleFileContextMenu(imageWindow, QPoint());
+    EXPECT_EQ(shownMenus, before + 1);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported.first().endsWith("|" + dir.filePath("IMG_0003.CR2"))) << reported.first().toStdString();
+    title->fileNameLabel->setProperty("_fullpath", dir.filePath("not_listed.CR2"));
+    window.singleFileContextMenu(imageWindow, QPoint());
+    EXPECT_EQ(shownMenus, before + 1) << "a file not in the list";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's XMP controls: switched off with the rating and label
+// commands, the bar's buttons and the XMP panel; switched on only with XMP
+// in use and an image or the grid on screen, the reject command shown as
+// the preferences ask.
+TEST_F(MainWindowFileCommands, TheXmpControlsSwitchTogether) {
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.ints[pref_key::UseXMP] = 1;
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
+  window.show();
+  window.gui().centralStack->setCurrentIndex(1);  // the grid on screen
+  KMO_BB_Button* three = window.gui().bottomBar.ratingButtons[3];
+  ASSERT_NE(three, nullptr);
+  const auto xmpOn = [&] {
+    return std::make_tuple(action("XmpRating3")->isEnabled(), action("XMPLabelSelect")->isEnabled(), three->isEnabled());
+  };
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(true, true, true));
+  EXPECT_TRUE(action("XMPRReject")->isVisible());
+  window.disableXMPControls(true);
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false));
+
+  state.prefs.ints[pref_key::UseXMP] = 0;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false)) << "XMP not in use";
+  state.prefs.ints[pref_key::UseXMP] = 1;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(true, true, true));
+
+  // Without an image or the grid on screen only the menu and the reject
+  // command come back.
+  window.disableXMPControls(true);
+  window.gui().centralStack->setCurrentIndex(0);
+  state.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
+  window.enableXMPControls();
+  EXPECT_EQ(xmpOn(), std::make_tuple(false, false, false));
+  EXPECT_FALSE(action("XMPRReject")->isVisible());
+  EXPECT_TRUE(window.keyact().top_menus.at(6)->isEnabled());
+}
+
+}  // namespace

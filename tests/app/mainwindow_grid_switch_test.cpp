@@ -22,6 +22,7 @@
 #include "thumbnails/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -55,18 +56,7 @@ class ShownWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.resize(1200, 800);
-    window.show();
-    // The listed raw files are empty: when a slow run lets the filmstrip
-    // open one, the box that says it cannot be shown is closed instead of
-    // waiting for a click.
-    boxCloser.setInterval(50);
-    QObject::connect(&boxCloser, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
-    });
-    boxCloser.start();
-    settle();
+    kmo::test::showStartedWindow(window, boxCloser);
   }
   void TearDown() override { KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0)); }
 

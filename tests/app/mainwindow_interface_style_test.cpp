@@ -5,16 +5,22 @@
 #include <QColor>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/control/prefs_controller.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 
 namespace {
 
@@ -49,6 +55,37 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
             window.style().infoStyleTable.value("statsTableDim"));
   EXPECT_NE(window.style().infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
   window.close();
+}
+
+}  // namespace
+
+namespace {
+
+// The bottom bar takes a previewed theme's colours too, and the focus
+// peaking buttons the marker colours the preferences name.
+TEST(KMO_MainWindowStyle, ThePreviewAndTheMarkerColoursReachTheBottomBar) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.gui().bottomBar.bar, nullptr);
+  window.stateForTest().prefs.ints[pref_key::InterfaceColor] = 1;
+  const QString before = window.gui().bottomBar.bar->styleSheet();
+  window.prefsController()->changeInterface({210, 5, 5});
+  const QString colour = window.style().styleTable.value(QStringLiteral("statusbar_color"));
+  ASSERT_FALSE(colour.isEmpty());
+  EXPECT_TRUE(window.gui().bottomBar.bar->styleSheet().contains(QStringLiteral("background-color: ") + colour))
+      << window.gui().bottomBar.bar->styleSheet().toStdString();
+  EXPECT_NE(window.gui().bottomBar.bar->styleSheet(), before);
+
+  ASSERT_TRUE(window.gui().bottomBar.focusPeakEdges && window.gui().bottomBar.focusPeakDetails);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[QStringLiteral("FP_EdgeColor")] = 1;
+  prefs.ints[QStringLiteral("FP_DetailColor")] = 1;
+  window.layoutController()->setProcButtonsStyle();
+  const QString edges = window.gui().bottomBar.focusPeakEdges->styleSheet();
+  EXPECT_EQ(window.gui().bottomBar.focusPeakDetails->styleSheet(), edges) << "one marker colour";
+  prefs.ints[QStringLiteral("FP_DetailColor")] = 4;
+  window.layoutController()->setProcButtonsStyle();
+  EXPECT_EQ(window.gui().bottomBar.focusPeakEdges->styleSheet(), edges);
+  EXPECT_NE(window.gui().bottomBar.focusPeakDetails->styleSheet(), edges);
 }
 
 }  // namespace

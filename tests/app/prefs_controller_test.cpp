@@ -186,30 +186,51 @@ bool cleanWithBoxChecked(KMO_MainWindow& window, int box) {
   return answered;
 }
 
-// The dialog is answered with only "Recently opened files" checked: that
-// list empties in the window, its menu and the store; the folders stay.
+// The dialog is answered with one of "Recently opened files" and "Recently
+// opened folders" checked: that list empties in the window, its menu and
+// the store; the other stays.
 TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
-  KMO_Settings top;
-  top.setValue(QStringLiteral("recentFileList"), QStringList{QStringLiteral("/photos/a.cr2")});
-  top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
-  top.sync();
-  KMO_MainWindow window;
-  window.actions().recentFiles() =
-      QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
-  window.actions().recentFolders() = QStringList{QStringLiteral("/photos")};
-  window.actions().updateRecentFileActions();
-  window.actions().updateRecentFolderActions();
-  ASSERT_FALSE(window.actions().recentFileActions().isEmpty());
-  ASSERT_TRUE(window.actions().recentFileActions().first()->isVisible());
+  const QStringList files{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  const QStringList folders{QStringLiteral("/photos"), QStringLiteral("/shoot")};
+  for (const int box : {0, 1}) {
+    SCOPED_TRACE(box);
+    KMO_Settings top;
+    top.setValue(QStringLiteral("recentFileList"), files);
+    top.setValue(QStringLiteral("recentFolderList"), folders);
+    top.sync();
+    KMO_MainWindow window;
+    window.actions().recentFiles() = files;
+    window.actions().recentFolders() = folders;
+    window.actions().updateRecentFileActions();
+    window.actions().updateRecentFolderActions();
+    const struct {
+      QStringList& list;
+      QList<QAction*>& actions;
+      const char* key;
+      const QStringList& was;
+    } lists[] = {{window.actions().recentFiles(), window.actions().recentFileActions(), "recentFileList", files},
+                 {window.actions().recentFolders(), window.actions().recentFolderActions(), "recentFolderList",
+                  folders}};
+    for (const auto& l : lists) {
+      ASSERT_FALSE(l.actions.isEmpty());
+      ASSERT_TRUE(l.actions.first()->isVisible());
+    }
 
-  ASSERT_TRUE(cleanWithBoxChecked(window, 0));
-  EXPECT_TRUE(window.actions().recentFiles().isEmpty());
-  for (const QAction* action : window.actions().recentFileActions()) EXPECT_FALSE(action->isVisible());
-  EXPECT_EQ(window.actions().recentFolders(), QStringList{QStringLiteral("/photos")});
-  KMO_Settings stored;
-  EXPECT_TRUE(stored.value(QStringLiteral("recentFileList")).toStringList().isEmpty());
-  EXPECT_EQ(stored.value(QStringLiteral("recentFolderList")).toStringList(), QStringList{QStringLiteral("/photos")});
-  stored.remove(QStringLiteral("recentFolderList"));
+    ASSERT_TRUE(cleanWithBoxChecked(window, box));
+    KMO_Settings stored;
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(lists[i].key);
+      const bool cleaned = i == box;
+      EXPECT_EQ(lists[i].list, cleaned ? QStringList() : lists[i].was);
+      if (cleaned)
+        for (const QAction* action : lists[i].actions) EXPECT_FALSE(action->isVisible());
+      else
+        EXPECT_TRUE(lists[i].actions.first()->isVisible());
+      EXPECT_EQ(stored.value(QLatin1String(lists[i].key)).toStringList(), cleaned ? QStringList() : lists[i].was);
+    }
+    stored.remove(QStringLiteral("recentFileList"));
+    stored.remove(QStringLiteral("recentFolderList"));
+  }
 }
 
 

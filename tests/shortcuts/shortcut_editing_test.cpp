@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -183,3 +187,35 @@ TEST(ShortcutEditing, FeatureGatedActionGetsItsKeysOnlyWhileTheFeatureIsOn) {
   f.store.sync();
   EXPECT_EQ(f.stored("Next2File"), QStringList{"Key:Ctrl+F2"});
 }
+
+namespace {
+
+// The program's own question about keys still held twice: titled as such,
+// with the text it was given, no default button, and true only for Yes.
+TEST(ShortcutEditing, TheDefaultQuestionAnswersYesOnlyForItsYesButton) {
+  shortcut_editing_ports_t ports;
+  useDefaultShortcutEditingDialogs(ports);
+  ASSERT_TRUE(ports.askEditAgain && ports.runEditor);
+  QWidget parent;
+  for (const QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+    SCOPED_TRACE(int(answer));
+    QString title, text;
+    bool noDefault = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      title = box->windowTitle();
+      text = box->text();
+      noDefault = box->defaultButton() == nullptr;
+      box->button(answer)->click();
+    });
+    closer.start(10);
+    EXPECT_EQ(ports.askEditAgain(&parent, QStringLiteral("<b>A</b> assigned to: X, Y")), answer == QMessageBox::Yes);
+    EXPECT_EQ(title, QStringLiteral("Duplicate shortcut assignments"));
+    EXPECT_EQ(text, QStringLiteral("<b>A</b> assigned to: X, Y"));
+    EXPECT_TRUE(noDefault);
+  }
+}
+
+}  // namespace

@@ -286,6 +286,30 @@ TEST(ContextMenuRun, EntriesReportTheirIdAndHeadersCannotBeChosen) {
   EXPECT_EQ(choice.action, QStringLiteral("BatchDeleteFiles"));
   EXPECT_TRUE(choice.file.isEmpty());
   EXPECT_TRUE(choice.extra.isEmpty());
+
+  // A favourite folder's entry reports the move or the copy, its folder as
+  // the extra; nothing chosen reports nothing.
+  const struct {
+    int favourite;
+    const char* action;
+    const char* extra;
+  } favourites[] = {
+      {1, "MoveToFavoriteFolder", "/photos/best"},
+      {2, "CopyToFavoriteFolder", "/photos/best"},
+      {0, "/photos/best", ""},
+  };
+  for (const auto& f : favourites) {
+    SCOPED_TRACE(f.favourite);
+    QAction entry(QStringLiteral("best"));
+    entry.setData(QStringLiteral("/photos/best"));
+    if (f.favourite) entry.setProperty("favourite", f.favourite);
+    const kmo_context_choice_t chosen = context_menu::choiceOf(&entry, QStringLiteral("/photos/a.cr2"));
+    EXPECT_TRUE(chosen.chosen);
+    EXPECT_EQ(chosen.action, QLatin1String(f.action));
+    EXPECT_EQ(chosen.extra, QLatin1String(f.extra));
+    EXPECT_EQ(chosen.file, QStringLiteral("/photos/a.cr2"));
+  }
+  EXPECT_FALSE(context_menu::choiceOf(nullptr, QStringLiteral("/photos/a.cr2")).chosen);
 }
 
 // Records every call as one line, the file operations' with the others.

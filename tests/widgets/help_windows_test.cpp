@@ -18,6 +18,7 @@
 #include "widgets/kmo_splash.h"
 #include "widgets/kmo_tips.h"
 #include "widgets/kmo_url_opener.h"
+#include "tests/support/recording_url_opener.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -30,17 +31,7 @@ QString readUtf8(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
-// Records what would have been handed to the browser or viewer.
-struct RecordingOpener {
-  QList<QUrl> opened;
-  RecordingOpener() {
-    kmoUrlOpener() = [this](const QUrl& url) {
-      opened << url;
-      return true;
-    };
-  }
-  ~RecordingOpener() { kmoUrlOpener() = nullptr; }
-};
+using kmo::test::RecordingOpener;
 
 TEST(ShortcutsTable, WrittenToAPrivateFolderWithTitlesAndKeysEscaped) {
   const QString folder = private_help_folder();

@@ -69,6 +69,17 @@ TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
     EXPECT_GT(share, 0.002) << "no text on the page";
     EXPECT_LT(share, 0.5) << "the page is not a light page with text";
   }
+  // The arrows step through the list and stop at its ends.
+  tips.tipList->setCurrentIndex(48);
+  for (int expected : {49, 49}) {
+    tips.nextTip();
+    EXPECT_EQ(tips.tipList->currentIndex(), expected);
+  }
+  tips.tipList->setCurrentIndex(1);
+  for (int expected : {0, 0}) {
+    tips.prevTip();
+    EXPECT_EQ(tips.tipList->currentIndex(), expected);
+  }
   tips.hide();
 }
 

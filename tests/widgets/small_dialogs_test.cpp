@@ -33,6 +33,7 @@
 #include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_splash.h"
 #include "widgets/kmo_subfolder_dialog.h"
+#include "widgets/kmo_update_notification.h"
 #include "widgets/kmo_updates.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -327,6 +328,52 @@ TEST(ScrollDialog, SaveWritesThePlainTextToTheChosenFile) {
   dialog.saveButton->click();
   kmoFileDialogs() = kmo_file_dialogs_t();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"log.txt"});
+}
+
+}  // namespace
+
+namespace {
+
+// The update note answers 1 for its download button and 0 for Skip.
+TEST(UpdateNotification, ItsButtonsAnswerDownloadOrSkip) {
+  for (const bool download : {true, false}) {
+    SCOPED_TRACE(download);
+    KMO_UpdateNotification note(QStringLiteral("9.9"), nullptr);
+    EXPECT_TRUE(note.message->text().contains(QStringLiteral("<b>9.9</b>")));
+    note.open();
+    emit (download ? note.downloadButton : note.skipButton)->pressed();
+    EXPECT_FALSE(note.isVisible());
+    EXPECT_EQ(note.result(), download ? 1 : 0);
+  }
+}
+
+// The About box closes on Escape, the keypad's Enter and its dismiss
+// button; other keys leave it open.
+TEST(Splash, EscapeKeypadEnterAndDismissCloseItOtherKeysDoNot) {
+  KMO_splash splash(14, 2, false, true, windowColour(Qt::white), nullptr);
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    bool closes;
+  } cases[] = {
+      {Qt::Key_Escape, Qt::NoModifier, true},
+      {Qt::Key_Enter, Qt::KeypadModifier, true},
+      {Qt::Key_A, Qt::NoModifier, false},
+      {Qt::Key_Space, Qt::NoModifier, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    splash.open();
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(&splash, &press);
+    EXPECT_EQ(splash.isVisible(), !c.closes);
+    EXPECT_EQ(splash.result(), c.closes ? int(QDialog::Accepted) : 0);
+    splash.hide();
+  }
+  splash.open();
+  splash.OKpressed();
+  EXPECT_FALSE(splash.isVisible());
+  EXPECT_EQ(splash.result(), 1);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDateTime>
 #include <QMutexLocker>
 
@@ -24,10 +27,24 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "widgets/kmo_splash.h"
+#include "window/shown_file.h"
 
 namespace gl_mainwindow_startup_state_gl_test {
 
 namespace {
+
+// The titles of the dialogs shown while it lives.
+struct ShownDialogs : QObject {
+  ShownDialogs() { qApp->installEventFilter(this); }
+  ~ShownDialogs() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      if (auto* dialog = qobject_cast<QDialog*>(watched)) titles << dialog->windowTitle();
+    return false;
+  }
+  QStringList titles;
+};
 
 TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
   KMO_LifecycleController::initCPU();
@@ -38,6 +55,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
       KMO_Settings lastUsed("LastUsed");
       lastUsed.setValue(QStringLiteral("AllPanelsHidden"), true);
       lastUsed.setValue(QStringLiteral("BenchmarkSettings"), 0x2b);
+      lastUsed.setValue(QStringLiteral("lastImageIndex"), 7);
     }
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
@@ -46,7 +64,18 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     prefs.ints[pref_key::UseXMP] = restore ? 0 : 1;
     prefs.ints[pref_key::ThumbnailCacheSize2] = restore ? 150 : 260;
     prefs.ints[pref_key::MetadataCacheSize] = restore ? 4000 : 12000;
+    prefs.ints[pref_key::DefaultFileView] = restore ? 0 : 1;
+    // The splash of the start, without its button, becomes the About box.
+    window.makeSplash(false, KMO_MainWindow::OpenGL21, false);
+    auto* splash = qobject_cast<KMO_splash*>(window.splash());
+    ASSERT_NE(splash, nullptr);
+    splash->show();
+    ASSERT_TRUE(splash->dismissButton->isHidden());
     ASSERT_TRUE(kmo::test::runQuietStartup(window));
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->dismissButton->isHidden());
+    // The last run's image index is taken only where the default view asks for it.
+    EXPECT_EQ(window.shownFile().rememberedImageIndex(), restore ? 7 : -1);
 
     QAction* hideAll = window.keyact().action_map.value(QStringLiteral("HideAll"));
     ASSERT_NE(hideAll, nullptr);
@@ -94,11 +123,29 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
     registry.items[id].events.removeLast();
   }
   ASSERT_FALSE(second.isEmpty());
+  // The splash shown while the program starts makes way for the question,
+  // and a Yes opens the shortcut editor.
+  window.makeSplash(false, KMO_MainWindow::OpenGL21, false);
+  ASSERT_NE(window.splash(), nullptr);
+  window.splash()->show();
   QStringList asked;
-  ASSERT_TRUE(kmo::test::runQuietStartup(window, [&asked](const QString& title, const QString& text) {
+  bool splashShownAtQuestion = true;
+  // The editor is seen when it is shown (a run whose application was told
+  // to quit returns from a dialog's loop at once) and closed when it waits.
+  ShownDialogs editors;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  closer.start(20);
+  ASSERT_TRUE(kmo::test::runQuietStartup(window, [&](const QString& title, const QString& text) {
     asked << title << text;
-    return false;
+    splashShownAtQuestion = window.splash()->isVisible();
+    return true;
   }));
+  closer.stop();
+  EXPECT_FALSE(splashShownAtQuestion);
+  EXPECT_EQ(editors.titles, QStringList{QStringLiteral("Keyboard Shortcuts editor")});
 
   ASSERT_EQ(asked.size(), 2);
   EXPECT_EQ(asked.at(0), QStringLiteral("Duplicate shortcut assignments"));

@@ -1,0 +1,178 @@
+// The filter pass's host in the constructed main window: each of its calls
+// reaches the window part it names (the filter commands, the checked-files
+// report, the message over the thumbnails, the feedback overlay, the date
+// range editor, the undo record and the pass's own request word).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "context/kmo_context.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/thumbnail_data.h"
+#include "window/kmo_window_filter_host.h"
+
+namespace app_window_filter_host_test {
+
+namespace {
+
+using kmo::test::ratedRecord;
+
+class WindowFilterHost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    host = window.filterHost();
+    ASSERT_NE(host, nullptr);
+  }
+  QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
+
+  KMO_MainWindow window;
+  KMO_WindowFilterHost* host = nullptr;
+};
+
+// The filter commands the pass switches: enabled state, and the toggle's text.
+TEST_F(WindowFilterHost, TheFilterCommandsFollowThePass) {
+  const struct {
+    const char* id;
+    std::function<void(bool)> set;
+  } cases[] = {
+      {"FolderFilterRemember", [&](bool on) { host->setRememberEnabled(on); }},
+      {"FolderFilterRecall", [&](bool on) { host->setRecallEnabled(on); }},
+      {"FolderFilterToggle", [&](bool on) { host->setToggleAction(on, on ? "Disable file filtering" : "Enable file filtering"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    ASSERT_NE(action(c.id), nullptr);
+    for (bool on : {true, false, true}) {
+      c.set(on);
+      EXPECT_EQ(action(c.id)->isEnabled(), on);
+    }
+  }
+  host->setToggleAction(false, QStringLiteral("Enable file filtering"));
+  EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
+  EXPECT_TRUE(action("FolderFilterRemember")->isEnabled()) << "each call switches its own command only";
+}
+
+// A change of the checked files the pass reports is announced to the
+// window's listeners as it came.
+TEST_F(WindowFilterHost, TheCheckedFilesReportIsAnnouncedAsItCame) {
+  QSignalSpy spy(&window.context(), &KMO_Context::selectionChanged);
+  const QSet<QString> added{QStringLiteral("/p/a.cr2")}, removed{QStringLiteral("/p/b.cr2"), QStringLiteral("/p/c.cr2")};
+  host->selectionCountChanged(4, KMO_SELECTION_CHANGED_FLAGS(2), added, removed);
+  ASSERT_EQ(spy.count(), 1);
+  const QList<QVariant> args = spy.takeFirst();
+  EXPECT_EQ(args.at(0).toInt(), 4);
+  EXPECT_EQ(args.at(2).value<QSet<QString>>(), added);
+  EXPECT_EQ(args.at(3).value<QSet<QString>>(), removed);
+}
+
+// The pass's requests and the undo record it drops.
+TEST_F(WindowFilterHost, RequestsGoToThePassAndTheUndoSelectionIsDropped) {
+  KMO_FileListState& list = window.context().listState();
+  list.pendingWork.storeRelease(0);
+  host->requestFiltering();
+  EXPECT_EQ(list.pendingWork.loadAcquire(), quint32(FFW_FILTER));
+  EXPECT_EQ(host->pass.statsDirty.loadAcquire(), 0);
+  host->setStatsDirty();
+  EXPECT_EQ(host->pass.statsDirty.loadAcquire(), 1);
+  list.pendingWork.storeRelease(0);
+
+  list.pendingUndo.type = 5;
+  list.pendingUndo.files = QStringList{QStringLiteral("/p/a.cr2")};
+  host->dropUndoSelection();
+  EXPECT_EQ(list.pendingUndo.type, 0);
+  EXPECT_TRUE(list.pendingUndo.files.isEmpty());
+}
+
+// What the pass asks of the window's state: the start-up, the grid, the
+// shown file and the active thumbnail.
+TEST_F(WindowFilterHost, ItAnswersFromTheWindowsState) {
+  window.setStartupState(0);
+  EXPECT_FALSE(host->startupComplete());
+  window.setStartupState(1);
+  EXPECT_TRUE(host->startupComplete());
+  EXPECT_EQ(host->preference(QStringLiteral("NoSuchPreference"), 17), 17);
+  EXPECT_EQ(host->fontHeight(), QFontMetrics(window.font()).height());
+
+  window.gui().centralStack->setCurrentIndex(1);
+  EXPECT_TRUE(host->gridVisible());
+  window.gui().centralStack->setCurrentIndex(0);
+  EXPECT_FALSE(host->gridVisible());
+
+  kmo::test::loadRecords(*window.thumbnailData()->model,
+                         {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2), ratedRecord("/p/city.cr2", 0)});
+  host->markActiveFile(QStringLiteral("/p/beach.cr2"));
+  EXPECT_EQ(host->activeRow(), 1);
+  host->clearActiveFile();
+  EXPECT_EQ(host->activeRow(), -1);
+}
+
+// The message over the thumbnails the pass sets and clears.
+TEST_F(WindowFilterHost, TheMessageIsSetAndCleared) {
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_NE(strip, nullptr);
+  ASSERT_NE(strip->messageLabel, nullptr);
+  host->setMessageText(QStringLiteral("No files match the filter"));
+  EXPECT_EQ(strip->messageLabel->text(), QStringLiteral("No files match the filter"));
+  host->disableMessage();
+  EXPECT_TRUE(strip->messageLabel->text().isEmpty());
+  EXPECT_EQ(strip->stack->currentIndex(), 0);
+}
+
+// The feedback overlay shows the text set before it runs.
+TEST_F(WindowFilterHost, TheFeedbackShowsTheTextSetBeforeIt) {
+  ASSERT_NE(window.gui().xmpFeedback, nullptr);
+  host->setFeedbackText(QStringLiteral("Filter: 3 of 9"));
+  host->runVisualFeedback(500);
+  EXPECT_EQ(window.gui().xmpFeedback->textLabel->text(), QStringLiteral("Filter: 3 of 9"));
+}
+
+// The date range editor: loaded and shown, its size, and its answer.
+TEST_F(WindowFilterHost, TheDateRangeEditorIsLoadedRunAndAnswered) {
+  KMO_DateRangeEdit* editor = window.gui().dateRangeEdit;
+  ASSERT_NE(editor, nullptr);
+  host->loadEditor(1026, 3, 9, 1);
+  EXPECT_TRUE(editor->isVisible());
+  const QList<int> loaded = editor->getParams();
+  ASSERT_EQ(loaded.size(), 4);
+  EXPECT_EQ(loaded.at(0), 1026);
+  EXPECT_EQ(loaded.at(1), 3);
+  EXPECT_EQ(loaded.at(3), 1);
+  EXPECT_EQ(host->editorSize(), editor->size());
+  editor->hide();
+
+  for (bool accept : {true, false}) {
+    SCOPED_TRACE(accept);
+    QTimer closer;
+    QPoint shownAt;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QApplication::activeModalWidget() == editor) {
+        shownAt = editor->pos();
+        if (accept)
+          editor->accept();
+        else
+          editor->reject();
+      }
+    });
+    closer.start(10);
+    QList<int> params{-1};
+    EXPECT_EQ(host->runEditor(QPoint(40, 30), &params), accept);
+    EXPECT_EQ(shownAt, QPoint(40, 30));
+    EXPECT_EQ(params, accept ? loaded : QList<int>{-1});
+  }
+}
+
+}  // namespace
+
+}  // namespace app_window_filter_host_test
