@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QStackedWidget>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -16,8 +17,10 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -177,13 +180,41 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
          EXPECT_TRUE(action("DebugLog")->isVisible());
          EXPECT_TRUE(action("DebugLog")->isEnabled());
        }},
+      {"i", pref_key::ZoomAndPanWithinVisibleArea, "1",
+       [&](KMO_MainWindow& w) { EXPECT_TRUE(w.gui().viewGrid->view(-1)->panWithinVisibleArea); }},
+      {"i", pref_key::ZoomAndPanWithinVisibleArea, "0",
+       [&](KMO_MainWindow& w) { EXPECT_FALSE(w.gui().viewGrid->view(-1)->panWithinVisibleArea); }},
+      {"i", pref_key::WheelDelta, "345",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->view(-1)->wheel.interval, 345); }},
+      {"i", pref_key::FP_EdgeColor, "3",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->sharedBlock.edgeColorIndex, 3); }},
+      {"i", pref_key::FP_DetailColor, "2",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->sharedBlock.detailColorIndex, 2); }},
+      {"f", pref_key::OeUeOpacity, "0.25",
+       [&](KMO_MainWindow& w) { EXPECT_FLOAT_EQ(w.gui().viewGrid->sharedBlock.exposureMarkOpacity, 0.25f); }},
+      {"i", pref_key::ManualWBEditMode, "1",
+       [&](KMO_MainWindow& w) {
+         if (w.gui().manualWBDialog) EXPECT_EQ(w.gui().manualWBDialog->pages->currentIndex(), 1);
+       }},
+      {"i", pref_key::ManualWBEditMode, "0",
+       [&](KMO_MainWindow& w) {
+         if (w.gui().manualWBDialog) EXPECT_EQ(w.gui().manualWBDialog->pages->currentIndex(), 0);
+       }},
+      {"i", pref_key::BackgroundTone, "90",
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().viewGrid->sharedBlock.backgroundGrey, 90);
+         const kmo_interface_style_t& style = w.stateForTest().style;
+         EXPECT_EQ(w.thumbnailData()->decoder->signColor, style.styleTable.value("filmstripIconColor"));
+         EXPECT_EQ(w.thumbnailData()->decoder->fontColor, style.styleTable.value("filmstripIconFontColor"));
+       }},
       {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},
       {"i", pref_key::UseXMP, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(action("Window_XMP")->isEnabled()); }},
   };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
     apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
-    EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
+    if (QLatin1String(edit.kind) == QLatin1String("i"))
+      EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
     edit.check(window);
   }
 }
