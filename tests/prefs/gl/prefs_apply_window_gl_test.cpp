@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -17,6 +18,8 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene_shared_block.h"
+#include "views/control/display_controller.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -217,6 +220,50 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
     edit.check(window);
   }
+}
+
+// Colour management edited: a display profile that cannot be read is
+// reported and grades nothing; a readable one builds the processing
+// profiles' maps, by either way of building them; turned off, nothing is
+// graded.
+TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
+  KMO_DisplayController& display = *window.displayController();
+  QStringList messages;
+  display.colourMessage = [&](int, const QString& title, const QString& text) { messages << title + ": " + text; };
+  const QDir dir(folder.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/icc/SRGB.icc"), dir.filePath("display.icc")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/icc/SRGB.icc"), dir.filePath("display2.icc")));
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  const QString srgb = KMO_RawProcessor::profileByIndex(0)->key, second = KMO_RawProcessor::profileByIndex(1)->key;
+
+  const QString missing = dir.filePath("missing.icc");
+  apply({"i " + pref_key::ColorManagement + " 1", "i " + pref_key::CMDefaultProfile + " 0",
+         "i " + pref_key::CMWarnOnBadDisplayProfiles + " 1", "i " + pref_key::LegacyColordataInit + " 1",
+         "s " + pref_key::CMManualProfilePath + " " + missing});
+  ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+  EXPECT_TRUE(messages.first().startsWith("Color profile problem: Cannot load color profile from " + missing))
+      << qPrintable(messages.first());
+  EXPECT_EQ(display.displayProfileLabel(), missing);
+  EXPECT_FALSE(block.gradingTextures.contains(srgb));
+
+  messages.clear();
+  apply({"s " + pref_key::CMManualProfilePath + " " + dir.filePath("display.icc")});
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(display.displayProfileLabel(), dir.filePath("display.icc"));
+  EXPECT_EQ(display.displayProfileData().size(), QFileInfo(dir.filePath("display.icc")).size());
+  EXPECT_TRUE(block.gradingTextures.contains(srgb)) << "built one by one";
+  EXPECT_TRUE(block.gradingTextures.contains(second));
+  EXPECT_TRUE(block.gradingEnabled);
+
+  apply({"i " + pref_key::LegacyColordataInit + " 0", "s " + pref_key::CMManualProfilePath + " " + dir.filePath("display2.icc")});
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(display.displayProfileLabel(), dir.filePath("display2.icc"));
+  EXPECT_TRUE(block.gradingTextures.contains(srgb)) << "built as a list";
+  EXPECT_TRUE(block.gradingTextures.contains(second));
+
+  apply({"i " + pref_key::ColorManagement + " 0"});
+  EXPECT_FALSE(block.gradingEnabled);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
