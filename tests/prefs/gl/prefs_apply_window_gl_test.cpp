@@ -32,6 +32,7 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -202,6 +203,21 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
       {"i", pref_key::ManualWBEditMode, "0",
        [&](KMO_MainWindow& w) {
          if (w.gui().manualWBDialog) EXPECT_EQ(w.gui().manualWBDialog->pages->currentIndex(), 0);
+       }},
+      {"i", pref_key::KMOOwnSelectionMode, "1",
+       [&](KMO_MainWindow& w) {
+         EXPECT_TRUE(w.thumbnailData()->model->ownSelection);
+         EXPECT_TRUE(w.thumbnailData()->filmstripView->ownSelectionMode);
+         EXPECT_TRUE(w.thumbnailData()->gridView->ownSelectionMode);
+       }},
+      {"i", pref_key::KMOOwnSelectionMode, "0",
+       [&](KMO_MainWindow& w) {
+         EXPECT_FALSE(w.thumbnailData()->model->ownSelection);
+         EXPECT_FALSE(w.thumbnailData()->filmstripView->ownSelectionMode);
+       }},
+      {"i", pref_key::DialogsFont, "17",
+       [&, before = window.stateForTest().style.dialogStyle](KMO_MainWindow& w) {
+         EXPECT_NE(w.stateForTest().style.dialogStyle, before);
        }},
       {"i", pref_key::BackgroundTone, "90",
        [&](KMO_MainWindow& w) {
