@@ -12,10 +12,6 @@
 
 #include <functional>
 
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
@@ -28,9 +24,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include "tests/app/gl/shown_gl_window.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
-#include "tests/support/wait_events.h"
+#include "tests/support/opening/bars_folder_window.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -47,8 +41,6 @@ namespace gl_prefs_apply_window_gl_test {
 
 namespace {
 
-using kmo::test::waitFor;
-
 // One edit of the dialog ("i", "f" or "s", the key, the value) and what the
 // window holds after it was applied.
 struct Edit {
@@ -62,19 +54,7 @@ class PrefsApplyWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    for (const char* name : {"01.dng", "02.dng"}) {
-      kmo::test::ColourBarLayout layout;
-      ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
-    }
-    ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
-    ASSERT_TRUE(waitFor(
-        [&] {
-          return window.openingRoad()->state().currentFile.endsWith(QLatin1String("01.dng")) &&
-                 !window.openingRoad()->lock().isHeld();
-        },
-        60000))
-        << "the first file was not shown";
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
   }
   void TearDown() override { qunsetenv("KMO_PREFS_EDITS"); }
 

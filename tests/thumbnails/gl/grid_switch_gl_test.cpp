@@ -10,16 +10,11 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include "tests/app/gl/shown_gl_window.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "vocab/kmo_prefs.h"
@@ -50,25 +45,12 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     SCOPED_TRACE(c.name);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString first = QDir(folder.path()).filePath(QStringLiteral("01.dng"));
-    for (const char* name : {"01.dng", "02.dng"}) {
-      kmo::test::ColourBarLayout layout;
-      ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
-    }
     KMO_MainWindow window;
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::GridRawHandling] = c.rawHandling;
     prefs.ints[pref_key::GridCleanImageOnSwitch] = c.cleanOnSwitch;
-    ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
-    const auto shownIdle = [&](const QString& file) {
-      return waitFor(
-          [&] {
-            return window.openingRoad()->state().currentFile == file && !window.openingRoad()->lock().isHeld();
-          },
-          60000);
-    };
-    ASSERT_TRUE(shownIdle(first));
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+    const QString first = kmo::test::barsFile(folder.path(), 1);
     QAction* toggle = window.keyact().action_map.value(QStringLiteral("ToggleFSGrid"));
     QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
     ASSERT_TRUE(toggle && rawRead);
@@ -97,7 +79,7 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     EXPECT_FALSE(rawRead->isEnabled());
     if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
       EXPECT_TRUE(window.gui().histogramWindow->statsButton->isHidden());
-    EXPECT_TRUE(shownIdle(first)) << "the grid's file is shown again";
+    EXPECT_TRUE(kmo::test::showsIdle(window, first)) << "the grid's file is shown again";
     EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
     window.close();
   }

@@ -9,16 +9,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include "tests/app/gl/shown_gl_window.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -49,30 +44,18 @@ QProgressDialog* fetchDialog(QWidget& window) {
   return nullptr;
 }
 
-TEST(ThumbnailFetchGL, TheDialogWaitsForEveryThumbnailAndCountsTheOnesThatCame) {
+TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   constexpr int kFiles = 12;
-  for (int i = 0; i < kFiles; ++i) {
-    kmo::test::ColourBarLayout layout;
-    const QString name = QStringLiteral("%1.dng").arg(i + 1, 2, 10, QLatin1Char('0'));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
-  }
   KMO_MainWindow window;
-  ASSERT_TRUE(kmo::test::showWithGL(window));
-  window.openingController()->openDroppedFolder(folder.path(), 0x2);
-  ASSERT_TRUE(waitFor(
-      [&] {
-        return window.openingRoad()->state().currentFile.endsWith(QLatin1String("01.dng")) &&
-               !window.openingRoad()->lock().isHeld();
-      },
-      60000));
+  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
   KMO_ThumbModel& model = *window.thumbnailData()->model;
   ASSERT_EQ(model.rowCount(), kFiles);
   KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
 
-  // The thumbnails the window fetched on its own are forgotten: the folder's
-  // rows keep their metadata without a thumbnail outcome.
+  // What the window fetched on its own is forgotten: neither the rows nor
+  // the cache hold anything of the folder's files.
   waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
   decoder.fetchPaused = 1;
   for (fileInfoData& row : model.displayedList) row.metadata.reset();

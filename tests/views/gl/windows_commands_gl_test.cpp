@@ -9,14 +9,9 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_processing_lock.h"
-#include "browse/opening/control/opening_controller.h"
-#include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/kmo_keyact.h"
-#include "tests/app/gl/shown_gl_window.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
@@ -34,26 +29,11 @@ class WindowsCommands : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    const std::vector<std::string> colours = {"red", "green", "blue"};
-    for (int i = 0; i < 3; ++i) {
-      kmo::test::ColourBarLayout layout;
-      layout.bars = {colours[i], colours[(i + 1) % 3], colours[(i + 2) % 3]};
-      ASSERT_TRUE(kmo::test::writeColourBarDng(path(i + 1).toStdString(), layout));
-    }
-    ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openingController()->openDroppedFolder(folder.path(), 0x2);
-    ASSERT_TRUE(shows(1)) << "the first file was not shown";
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 3));
   }
 
-  QString path(int n) const { return QDir(folder.path()).filePath(QStringLiteral("0%1.dng").arg(n)); }
-  // The primary window shows file `n` and the road has let go of it.
-  bool shows(int n) {
-    return waitFor(
-        [&] {
-          return window.openingRoad()->state().currentFile == path(n) && !window.openingRoad()->lock().isHeld();
-        },
-        60000);
-  }
+  QString path(int n) const { return kmo::test::barsFile(folder.path(), n); }
+  bool shows(int n) { return kmo::test::showsIdle(window, path(n)); }
   KMO_ViewGrid& grid() { return *window.gui().viewGrid; }
   QString windowFile(int w) {
     const KMO_ViewTitle* title = grid().title(w);
