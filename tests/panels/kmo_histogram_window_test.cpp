@@ -1,6 +1,8 @@
 #include "panels/kmo_histogram_window.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>

@@ -4,6 +4,9 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -254,4 +257,64 @@ TEST(ViewTitle, CopySettingsNeedTheSameCamera) {
   s.bar.updatePresetButton(true, current);
   EXPECT_FALSE(s.bar.copySettingsButton->isEnabled());
   EXPECT_EQ(s.bar.copySettingsButton->toolTip(), "Copy settings disabled: different camera or mode");
+}
+
+// The bar's style gives its icon buttons the pictures of the background's
+// tone (gray on dark, white on middle tones, the plain ones on light), drawn
+// from the program's own resources, and sizes the bar and its buttons by
+// the panels' font.
+TEST(ViewTitle, TheStyleDrawsTheTonesIconsAndSizesTheBar) {
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 13;
+  const QHash<QString, QString> styles = {{"multiWindowTitleBarStyle", "QWidget { color: #123456; }"},
+                                          {"multiWindowWhiteButtonStyle", "QPushButton { color: white; }"},
+                                          {"multiWindowWhiteIconStyle", "QPushButton { border: 1px; }"},
+                                          {"multiWindowWhiteIconStyleSameBG", "QPushButton { border: 2px; }"},
+                                          {"multiWindowWhiteBlackButtonStyle", "QPushButton { color: black; }"}};
+  QMap<int, QImage> lockImages;
+  for (const int tone : {10, 60, 200}) {
+    SCOPED_TRACE(tone);
+    fonts.backgroundTone = tone;
+    PrimaryBar primary;
+    SecondaryBar secondary;
+    for (KMO_ViewTitle* bar : {&primary.bar, &secondary.bar}) {
+      bar->applyStyle(styles, {}, fonts);
+      EXPECT_EQ(bar->styleSheet(), styles.value("multiWindowTitleBarStyle"));
+      EXPECT_EQ(bar->height(), 26);
+      EXPECT_EQ(bar->minimumHeight(), 26);
+    }
+    KMO_ViewTitle* withLock = primary.bar.lockButton ? &primary.bar : &secondary.bar;
+    ASSERT_NE(withLock->lockButton, nullptr);
+    const QIcon lock = withLock->lockButton->icon();
+    const QImage open = lock.pixmap(24, QIcon::Normal, QIcon::Off).toImage();
+    const QImage closed = lock.pixmap(24, QIcon::Normal, QIcon::On).toImage();
+    ASSERT_FALSE(open.isNull()) << "the icon's picture is in the resources";
+    ASSERT_FALSE(closed.isNull());
+    EXPECT_NE(open, closed);
+    EXPECT_EQ(withLock->lockButton->styleSheet(), styles.value("multiWindowWhiteIconStyle"));
+    EXPECT_EQ(withLock->lockButton->width(), fonts.sideBarMetrics.horizontalAdvance("WWW"));
+    lockImages.insert(tone, open);
+    for (KMO_ViewTitle* bar : {&primary.bar, &secondary.bar}) {
+      for (QPushButton* zoom : {bar->minusButton, bar->plusButton}) {
+        if (!zoom) continue;
+        const QImage normal = zoom->icon().pixmap(24, QIcon::Normal).toImage();
+        const QImage disabled = zoom->icon().pixmap(24, QIcon::Disabled).toImage();
+        EXPECT_FALSE(normal.isNull());
+        EXPECT_FALSE(disabled.isNull());
+        EXPECT_NE(normal, disabled);
+        EXPECT_EQ(zoom->styleSheet(), styles.value("multiWindowWhiteIconStyleSameBG"));
+        EXPECT_EQ(zoom->width(), fonts.sideBarMetrics.horizontalAdvance("WW"));
+      }
+      for (QPushButton* button : {bar->copyBackButton, bar->swapButton, bar->copySettingsButton, bar->clearButton,
+                                  bar->copyButtons[0], bar->copyNextButtons[2]})
+        if (button) EXPECT_EQ(button->styleSheet(), styles.value("multiWindowWhiteButtonStyle"));
+      if (bar->zoomButton) {
+        EXPECT_EQ(bar->zoomButton->styleSheet(), styles.value("multiWindowWhiteBlackButtonStyle"));
+        EXPECT_EQ(bar->zoomButton->width(), fonts.sideBarMetrics.horizontalAdvance("WWWWI"));
+      }
+    }
+  }
+  EXPECT_NE(lockImages.value(10), lockImages.value(60));
+  EXPECT_NE(lockImages.value(60), lockImages.value(200));
+  EXPECT_NE(lockImages.value(10), lockImages.value(200));
 }

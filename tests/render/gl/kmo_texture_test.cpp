@@ -25,6 +25,15 @@
 #ifndef GL_HALF_FLOAT
 #define GL_HALF_FLOAT 0x140B
 #endif
+#ifndef GL_RGBA32F
+#define GL_RGBA32F 0x8814
+#endif
+#ifndef GL_RGBA16F
+#define GL_RGBA16F 0x881A
+#endif
+#ifndef GL_LUMINANCE
+#define GL_LUMINANCE 0x1909
+#endif
 #ifndef GL_PIXEL_UNPACK_BUFFER_BINDING
 #define GL_PIXEL_UNPACK_BUFFER_BINDING 0x88EF
 #endif
@@ -342,6 +351,82 @@ TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {
   pbo.deinit();
   EXPECT_TRUE(pbo.buffers.isEmpty());
   EXPECT_FALSE(pbo.initialised);
+}
+
+// Every path that drops textures deletes their names in the context, and
+// the process-wide byte count follows what the pools hold: texel sizes by
+// format, mip levels only for mipmapped textures.
+TEST_F(KmoTexture, DroppedTexturesAreDeletedAndTheByteCountFollowsThePools) {
+  const qint64 base = KMO_Texture::processBytes();
+  auto allDeleted = [&](const QVector<quint32>& dropped) {
+    for (quint32 name : dropped)
+      if (functions()->glIsTexture(name)) return false;
+    return !dropped.isEmpty();
+  };
+  auto allAlive = [&](const QVector<quint32>& kept) {
+    for (quint32 name : kept)
+      if (!functions()->glIsTexture(name)) return false;
+    return !kept.isEmpty();
+  };
+
+  texture.allocate_texids(3, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  QVector<quint32> full = names(texture.fullPool);
+  EXPECT_TRUE(allAlive(full));
+  EXPECT_EQ(KMO_Texture::processBytes() - base, 3 * kTile * kTile * 4);
+
+  texture.allocate_texids(2, 10, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  const QVector<quint32> half = names(texture.halfPool);
+  EXPECT_EQ(KMO_Texture::processBytes() - base, 3 * kTile * kTile * 4 + 2 * (kTile / 2) * (kTile / 2) * 4);
+
+  texture.allocate_texids(1, kTile, 0, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_TRUE(allDeleted(half)) << "memory mode 0 deletes the other pool";
+  EXPECT_TRUE(allAlive(full));
+  EXPECT_EQ(KMO_Texture::processBytes() - base, 3 * kTile * kTile * 4);
+
+  texture.allocate_texids(1, kTile, 2, GL_RGBA16F, GL_RGBA, GL_FLOAT);
+  EXPECT_TRUE(allDeleted(full)) << "another format deletes the pool";
+  full = names(texture.fullPool);
+
+  // An image of one tile with other filtering: the pools go, one texture of
+  // the new filtering is made.
+  auto refilter = [&](unsigned flags) {
+    TiledImage one(1, 1, kTile, PIXEL_BYTE4);
+    texture.allocate(one.descr, one.plane, flags, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  };
+  refilter(KMO_Texture::LinearFilter);
+  EXPECT_TRUE(allDeleted(full)) << "other filtering deletes the pools";
+  EXPECT_EQ(KMO_Texture::processBytes() - base, kTile * kTile * 4);
+
+  struct Format {
+    unsigned internal, format, type;
+    int texel;
+  };
+  const Format formats[] = {{GL_RGBA32F, GL_RGBA, GL_FLOAT, 16},
+                            {GL_RGBA16F, GL_RGBA, GL_FLOAT, 8},
+                            {GL_R16F, GL_RED, GL_HALF_FLOAT, 2},
+                            {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_BYTE, 1},
+                            {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4}};
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.texel);
+    texture.allocate_texids(2, kTile, 2, f.internal, f.format, f.type);
+    EXPECT_EQ(KMO_Texture::processBytes() - base, 2 * kTile * kTile * f.texel);
+  }
+  drainedError();  // a context without a format refuses its storage, counted all the same
+
+  full = names(texture.fullPool);
+  refilter(KMO_Texture::Mipmapped | KMO_Texture::LinearFilter);
+  EXPECT_TRUE(allDeleted(full));
+  texture.allocate_texids(1, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  qint64 levels = 0;
+  for (int e = kTile; e >= 1; e /= 2) levels += qint64(e) * e * 4;
+  EXPECT_EQ(KMO_Texture::processBytes() - base, levels) << "a mipmapped texture counts all its levels";
+
+  const QVector<quint32> last = names(texture.fullPool);
+  texture.clear();
+  EXPECT_TRUE(allDeleted(last));
+  EXPECT_TRUE(texture.fullPool.isEmpty() && texture.current.isEmpty());
+  EXPECT_EQ(KMO_Texture::processBytes(), base);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -80,8 +80,11 @@ TEST_F(ScenePreparedFrameTest, TheFrameDrawnAheadIsCopiedAndIsTheFrameADirectPai
     show(w, a);
     w.setZoom(c.zoom);
     const QImage shownBefore = w.frame();
+    LogCapture::clear();
     ASSERT_TRUE(prepare(w, b));
     EXPECT_TRUE(w.scene.hasPreparedFrame());
+    EXPECT_EQ(LogCapture::count(QStringLiteral("Frame drawn ahead")), 1);
+    EXPECT_GT(w.scene.preparedDrawn, 0) << "the tiles were drawn";
     EXPECT_TRUE(w.frame() == shownBefore) << "the shown image stays on screen";
 
     show(w, b);

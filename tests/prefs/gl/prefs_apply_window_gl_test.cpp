@@ -1,0 +1,266 @@
+// The preferences applied to a real shown window: each setting edited in
+// the dialog reaches what it governs in the window (both raw processors,
+// the metadata cache, the scene, the thumbnail views, the menus).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QStackedWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <functional>
+
+#include "folders/base/kmo_collator.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene_shared_block.h"
+#include "views/control/display_controller.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "prefs/control/prefs_controller.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/opening/bars_folder_window.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+#include "widgets/kmo_gui.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_prefs_apply_window_gl_test {
+
+namespace {
+
+// One edit of the dialog ("i", "f" or "s", the key, the value) and what the
+// window holds after it was applied.
+struct Edit {
+  const char* kind;
+  QString key;
+  QString value;
+  std::function<void(KMO_MainWindow&)> check;
+};
+
+class PrefsApplyWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+  }
+  void TearDown() override { qunsetenv("KMO_PREFS_EDITS"); }
+
+  // Runs the preferences with `edits` made in the dialog and accepted.
+  void apply(const QStringList& edits) {
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("edits.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    QTextStream(&file) << edits.join('\n') << '\n';
+    file.close();
+    qputenv("KMO_PREFS_EDITS", path.toLocal8Bit());
+    window.prefsController()->showPreferences();
+    qunsetenv("KMO_PREFS_EDITS");
+    QFile::remove(path);
+  }
+
+  KMO_Prefs& prefs() { return window.stateForTest().prefs; }
+  // Both processors: the window's and the view grid's.
+  std::vector<KMO_RawProcessor*> processors() {
+    return {window.rawProcessor(), window.gui().viewGrid->rawProcessor.get()};
+  }
+  QAction* action(const char* id) { return window.keyact().action_map.value(QLatin1String(id)); }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+};
+
+TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
+  ASSERT_NE(window.rawProcessor(), nullptr);
+  ASSERT_NE(window.gui().viewGrid->rawProcessor, nullptr);
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->decoder);
+  KMO_MetadataCache& cache = window.thumbnailData()->decoder->metadataCache();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+
+  auto each = [&](const std::function<void(KMO_RawProcessor&)>& f) {
+    for (KMO_RawProcessor* proc : processors()) f(*proc);
+  };
+  const std::vector<Edit> edits = {
+      {"i", pref_key::ToneCurveType, "2", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 2); }); }},
+      {"i", pref_key::ToneCurveType, "1", [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.toneCurve, 1); }); }},
+      {"i", pref_key::LinearModeExposureReset, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_TRUE(p.linearExposureReset); }); }},
+      {"i", pref_key::LinearModeExposureReset, "0",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_FALSE(p.linearExposureReset); }); }},
+      {"i", pref_key::UseAdobeBLE, "0",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_FALSE(p.useBaselineExposure); }); }},
+      {"i", pref_key::UseAdobeBLE, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_TRUE(p.useBaselineExposure); }); }},
+      {"i", pref_key::AutoExposureMaxEffectiveISO, "3200",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.aeMaxIso, 3200); }); }},
+      {"i", pref_key::MaxJPEGMpix, "37",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxJpegPixels, qint64(37) << 20); }); }},
+      {"i", pref_key::MaxPNGMpix, "41",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxPngPixels, qint64(41) << 20); }); }},
+      {"i", pref_key::MaxTIFFMpix, "43",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxTiffPixels, qint64(43) << 20); }); }},
+      {"i", pref_key::MaxHEICMpix, "47",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxHeicPixels, qint64(47) << 20); }); }},
+      {"i", pref_key::UseDNGColorMatrix, "0",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
+      {"i", pref_key::UseDNGColorMatrix, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 1); }); }},
+      {"i", pref_key::UseDigiBackColorMatrix, "0",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 2, 0); }); }},
+      {"i", pref_key::UseOtherColorMatrix, "1",
+       [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask, 5); }); }},
+      {"i", pref_key::ThumbnailCacheSize2, "333",
+       [&](KMO_MainWindow&) { EXPECT_EQ(cache.budgetKB.load(), 333 * 1024); }},
+      {"i", pref_key::MetadataCacheSize, "7777", [&](KMO_MainWindow&) { EXPECT_EQ(cache.maxEntries.load(), 7777); }},
+      {"i", pref_key::SyncUpload, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
+      {"i", pref_key::SyncUpload, "0",
+       [&](KMO_MainWindow&) { EXPECT_FALSE(scene->textureFlags & TEXFLAG_SYNC_UPLOAD); }},
+      {"i", pref_key::ThumbnailDragEnabled, "0",
+       [&](KMO_MainWindow& w) {
+         EXPECT_FALSE(w.thumbnailData()->filmstripView->dragEnabled());
+         EXPECT_FALSE(w.thumbnailData()->gridView->dragEnabled());
+       }},
+      {"i", pref_key::ThumbnailDragEnabled, "1",
+       [&](KMO_MainWindow& w) {
+         EXPECT_TRUE(w.thumbnailData()->filmstripView->dragEnabled());
+         EXPECT_TRUE(w.thumbnailData()->gridView->dragEnabled());
+       }},
+      {"i", pref_key::ShiftClickRangeStart, "2",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.thumbnailData()->shiftClickRangeStart, 2u); }},
+      {"i", pref_key::ShiftClickExpand, "1", [&](KMO_MainWindow& w) { EXPECT_TRUE(w.thumbnailData()->shiftClickExpand); }},
+      {"i", pref_key::ShiftClickExpand, "0",
+       [&](KMO_MainWindow& w) { EXPECT_FALSE(w.thumbnailData()->shiftClickExpand); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "1", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 1); }},
+      {"i", pref_key::IgnoreDashesOnFileSort, "0", [&](KMO_MainWindow&) { EXPECT_EQ(KMO_Collator::ignoreDashFlag.load(), 0); }},
+      {"i", pref_key::UseScrollbarsInSingleView2, "1",
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().viewGrid->view(-1)->scrollBarPolicy, Qt::ScrollBarAsNeeded);
+       }},
+      {"i", pref_key::UseScrollbarsInSingleView2, "0",
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().viewGrid->view(-1)->scrollBarPolicy, Qt::ScrollBarAlwaysOff);
+       }},
+      {"i", pref_key::DebugLog, "0",
+       [&](KMO_MainWindow&) {
+         ASSERT_NE(action("DebugLog"), nullptr);
+         EXPECT_FALSE(action("DebugLog")->isVisible());
+         EXPECT_FALSE(action("DebugLog")->isEnabled());
+       }},
+      {"i", pref_key::DebugLog, "1",
+       [&](KMO_MainWindow&) {
+         EXPECT_TRUE(action("DebugLog")->isVisible());
+         EXPECT_TRUE(action("DebugLog")->isEnabled());
+       }},
+      {"i", pref_key::ZoomAndPanWithinVisibleArea, "1",
+       [&](KMO_MainWindow& w) { EXPECT_TRUE(w.gui().viewGrid->view(-1)->panWithinVisibleArea); }},
+      {"i", pref_key::ZoomAndPanWithinVisibleArea, "0",
+       [&](KMO_MainWindow& w) { EXPECT_FALSE(w.gui().viewGrid->view(-1)->panWithinVisibleArea); }},
+      {"i", pref_key::WheelDelta, "345",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->view(-1)->wheel.interval, 345); }},
+      {"i", pref_key::FP_EdgeColor, "3",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->sharedBlock.edgeColorIndex, 3); }},
+      {"i", pref_key::FP_DetailColor, "2",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().viewGrid->sharedBlock.detailColorIndex, 2); }},
+      {"f", pref_key::OeUeOpacity, "0.25",
+       [&](KMO_MainWindow& w) { EXPECT_FLOAT_EQ(w.gui().viewGrid->sharedBlock.exposureMarkOpacity, 0.25f); }},
+      {"i", pref_key::ManualWBEditMode, "1",
+       [&](KMO_MainWindow& w) {
+         if (w.gui().manualWBDialog) EXPECT_EQ(w.gui().manualWBDialog->pages->currentIndex(), 1);
+       }},
+      {"i", pref_key::ManualWBEditMode, "0",
+       [&](KMO_MainWindow& w) {
+         if (w.gui().manualWBDialog) EXPECT_EQ(w.gui().manualWBDialog->pages->currentIndex(), 0);
+       }},
+      {"i", pref_key::KMOOwnSelectionMode, "1",
+       [&](KMO_MainWindow& w) {
+         EXPECT_TRUE(w.thumbnailData()->model->ownSelection);
+         EXPECT_TRUE(w.thumbnailData()->filmstripView->ownSelectionMode);
+         EXPECT_TRUE(w.thumbnailData()->gridView->ownSelectionMode);
+       }},
+      {"i", pref_key::KMOOwnSelectionMode, "0",
+       [&](KMO_MainWindow& w) {
+         EXPECT_FALSE(w.thumbnailData()->model->ownSelection);
+         EXPECT_FALSE(w.thumbnailData()->filmstripView->ownSelectionMode);
+       }},
+      {"i", pref_key::DialogsFont, "17",
+       [&, before = window.stateForTest().style.dialogStyle](KMO_MainWindow& w) {
+         EXPECT_NE(w.stateForTest().style.dialogStyle, before);
+       }},
+      {"i", pref_key::BackgroundTone, "90",
+       [&](KMO_MainWindow& w) {
+         EXPECT_EQ(w.gui().viewGrid->sharedBlock.backgroundGrey, 90);
+         const kmo_interface_style_t& style = w.stateForTest().style;
+         EXPECT_EQ(w.thumbnailData()->decoder->signColor, style.styleTable.value("filmstripIconColor"));
+         EXPECT_EQ(w.thumbnailData()->decoder->fontColor, style.styleTable.value("filmstripIconFontColor"));
+       }},
+      {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},
+      {"i", pref_key::UseXMP, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(action("Window_XMP")->isEnabled()); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
+    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+    if (QLatin1String(edit.kind) == QLatin1String("i"))
+      EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
+    edit.check(window);
+  }
+}
+
+// Colour management edited: a display profile that cannot be read is
+// reported and grades nothing; a readable one builds the processing
+// profiles' maps, by either way of building them; turned off, nothing is
+// graded.
+TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
+  KMO_DisplayController& display = *window.displayController();
+  QStringList messages;
+  display.colourMessage = [&](int, const QString& title, const QString& text) { messages << title + ": " + text; };
+  const QDir dir(folder.path());
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/icc/SRGB.icc"), dir.filePath("display.icc")));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(":/icc/SRGB.icc"), dir.filePath("display2.icc")));
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  const QString srgb = KMO_RawProcessor::profileByIndex(0)->key, second = KMO_RawProcessor::profileByIndex(1)->key;
+
+  const QString missing = dir.filePath("missing.icc");
+  apply({"i " + pref_key::ColorManagement + " 1", "i " + pref_key::CMDefaultProfile + " 0",
+         "i " + pref_key::CMWarnOnBadDisplayProfiles + " 1", "i " + pref_key::LegacyColordataInit + " 1",
+         "s " + pref_key::CMManualProfilePath + " " + missing});
+  ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+  EXPECT_TRUE(messages.first().startsWith("Color profile problem: Cannot load color profile from " + missing))
+      << qPrintable(messages.first());
+  EXPECT_EQ(display.displayProfileLabel(), missing);
+  EXPECT_FALSE(block.gradingTextures.contains(srgb));
+
+  messages.clear();
+  apply({"s " + pref_key::CMManualProfilePath + " " + dir.filePath("display.icc")});
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(display.displayProfileLabel(), dir.filePath("display.icc"));
+  EXPECT_EQ(display.displayProfileData().size(), QFileInfo(dir.filePath("display.icc")).size());
+  EXPECT_TRUE(block.gradingTextures.contains(srgb)) << "built one by one";
+  EXPECT_TRUE(block.gradingTextures.contains(second));
+  EXPECT_TRUE(block.gradingEnabled);
+
+  apply({"i " + pref_key::LegacyColordataInit + " 0", "s " + pref_key::CMManualProfilePath + " " + dir.filePath("display2.icc")});
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(display.displayProfileLabel(), dir.filePath("display2.icc"));
+  EXPECT_TRUE(block.gradingTextures.contains(srgb)) << "built as a list";
+  EXPECT_TRUE(block.gradingTextures.contains(second));
+
+  apply({"i " + pref_key::ColorManagement + " 0"});
+  EXPECT_FALSE(block.gradingEnabled);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+}  // namespace
+}  // namespace gl_prefs_apply_window_gl_test

@@ -1,0 +1,89 @@
+// The switch between the single image and the image grid in a real shown
+// window, with the grid's raw reading on and off: the command's text, the
+// grid-only controls, the page shown, the image kept or let go behind the
+// grid, and the file shown again when the grid is left.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "processing/raw_processor.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/opening/bars_folder_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_grid_switch_gl_test {
+
+namespace {
+
+using kmo::test::waitFor;
+
+TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheImage) {
+  struct Case {
+    const char* name;
+    bool rawRead;
+    int rawHandling;
+    int cleanOnSwitch;
+  };
+  const Case cases[] = {
+      {"raw reading off", false, 0, 0},
+      {"raw reading on, reprocessed", true, 0, 1},
+      {"raw reading on, kept", true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    KMO_MainWindow window;
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::GridRawHandling] = c.rawHandling;
+    prefs.ints[pref_key::GridCleanImageOnSwitch] = c.cleanOnSwitch;
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+    const QString first = kmo::test::barsFile(folder.path(), 1);
+    QAction* toggle = window.keyact().action_map.value(QStringLiteral("ToggleFSGrid"));
+    QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+    ASSERT_TRUE(toggle && rawRead);
+    rawRead->setChecked(c.rawRead);
+    QStackedWidget* stack = window.gui().centralStack;
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->currentIndex(), 0);
+
+    window.thumbnailsController()->switchGrid(true, false);
+    EXPECT_EQ(stack->currentIndex(), 1) << "the grid's page";
+    EXPECT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Switch to single image"));
+    EXPECT_TRUE(rawRead->isEnabled());
+    if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
+      EXPECT_FALSE(window.gui().histogramWindow->statsButton->isHidden());
+    if (!c.rawRead) {
+      EXPECT_FALSE(window.rawProcessor()->holdsAnyImage()) << "no file stays open behind the grid";
+    } else {
+      EXPECT_TRUE(window.rawProcessor()->holdsAnyImage());
+    }
+
+    window.thumbnailsController()->switchGrid(false, false);
+    EXPECT_EQ(stack->currentIndex(), 0);
+    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Switch to image grid"));
+    EXPECT_FALSE(rawRead->isEnabled());
+    if (window.gui().histogramWindow && window.gui().histogramWindow->statsButton)
+      EXPECT_TRUE(window.gui().histogramWindow->statsButton->isHidden());
+    EXPECT_TRUE(kmo::test::showsIdle(window, first)) << "the grid's file is shown again";
+    EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
+    window.close();
+  }
+}
+
+}  // namespace
+}  // namespace gl_grid_switch_gl_test

@@ -1,0 +1,108 @@
+// "Fetch thumbnails for current folder" in a real shown window: the
+// progress dialog stays while thumbnails are still to come and goes once
+// the queues are empty; every file of the folder gets its thumbnail.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/opening/bars_folder_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/thumbnail_data.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_thumbnail_fetch_gl_test {
+
+namespace {
+
+using kmo::test::waitFor;
+
+// Metadata bits of a thumbnail outcome, good or bad.
+constexpr unsigned kOutcome = 0x3c80;
+
+// Rows the fetch still counts as waiting for their thumbnail.
+int withoutThumbnail(const KMO_ThumbModel& model) {
+  int missing = 0;
+  for (const fileInfoData& row : model.displayedList)
+    if (row.metadata.isNull() || (row.metadata->flags & kOutcome) == 0) ++missing;
+  return missing;
+}
+
+QProgressDialog* fetchDialog(QWidget& window) {
+  for (QProgressDialog* dialog : window.findChildren<QProgressDialog*>())
+    if (dialog->labelText() == QLatin1String("Fetching thumbnails")) return dialog;
+  return nullptr;
+}
+
+TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  constexpr int kFiles = 12;
+  KMO_MainWindow window;
+  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
+  KMO_ThumbModel& model = *window.thumbnailData()->model;
+  ASSERT_EQ(model.rowCount(), kFiles);
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+
+  // What the window fetched on its own is forgotten: neither the rows nor
+  // the cache hold anything of the folder's files.
+  waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
+  decoder.fetchPaused = 1;
+  for (fileInfoData& row : model.displayedList) row.metadata.reset();
+  for (fileInfoData& row : model.fullList) row.metadata.reset();
+  for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
+  ASSERT_EQ(withoutThumbnail(model), kFiles);
+
+  // The fetcher stays paused for the first progress steps: the dialog must
+  // still be there, at nothing fetched yet, when the fetcher resumes.
+  bool seen = false, visible = false, resumed = false;
+  int maximum = -1, value = -1;
+  QTimer::singleShot(2500, &window, [&] {
+    QProgressDialog* dialog = fetchDialog(window);
+    seen = dialog != nullptr;
+    if (dialog) {
+      visible = dialog->isVisible();
+      maximum = dialog->maximum();
+      value = dialog->value();
+    }
+    window.thumbnailData()->startThumbQueue();
+    resumed = true;
+  });
+  // Never a hang: the dialog is cancelled after a long time.
+  QTimer::singleShot(90000, &window, [&] {
+    if (QProgressDialog* dialog = fetchDialog(window)) dialog->cancel();
+  });
+  window.thumbnailsController()->fetchAllThumbnails();
+  EXPECT_TRUE(resumed) << "the fetch ended while thumbnails were still to come";
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(maximum, kFiles);
+  EXPECT_LT(value, kFiles) << "the fetcher was paused";
+  EXPECT_EQ(fetchDialog(window), nullptr);
+  // The dialog goes once nothing waits in the queues; the thumbnails the
+  // workers decode then still come, every file's.
+  const auto fetched = [&] {
+    int n = 0;
+    for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.dng")})) {
+      const SharedMetadataCacheItem item =
+          decoder.metadataCache().getNoLock(QDir(folder.path()).filePath(name), 0);
+      if (item && (item->flags & kOutcome)) ++n;
+    }
+    return n;
+  };
+  EXPECT_TRUE(waitFor([&] { return fetched() == kFiles; }, 60000)) << fetched() << " thumbnails came";
+  window.close();
+}
+
+}  // namespace
+}  // namespace gl_thumbnail_fetch_gl_test

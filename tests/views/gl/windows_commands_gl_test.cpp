@@ -1,0 +1,100 @@
+// The multi-window commands of the menus in a real shown window: the
+// layouts, the copies to the secondary windows (and on to the next file),
+// the copies back, the swaps and the clearing, each seen in the windows'
+// titles and the primary window's file.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/opening/bars_folder_window.h"
+#include "tests/support/wait_events.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+#include "widgets/kmo_gui.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_windows_commands_gl_test {
+
+namespace {
+
+using kmo::test::waitFor;
+
+class WindowsCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 3));
+  }
+
+  QString path(int n) const { return kmo::test::barsFile(folder.path(), n); }
+  bool shows(int n) { return kmo::test::showsIdle(window, path(n)); }
+  KMO_ViewGrid& grid() { return *window.gui().viewGrid; }
+  QString windowFile(int w) {
+    const KMO_ViewTitle* title = grid().title(w);
+    return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
+  }
+  bool holds(int w, const QString& file) {
+    return waitFor([&] { return windowFile(w) == file; }, 60000);
+  }
+  void trigger(const char* id) {
+    QAction* action = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(action, nullptr) << id;
+    ASSERT_TRUE(action->isEnabled()) << id << " is disabled";
+    action->trigger();
+  }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+};
+
+TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
+  trigger("Window_Layout4");
+  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+
+  for (const auto& [id, w] : {std::pair<const char*, int>{"Window_Copy0", 0}, {"Window_Copy1", 1}, {"Window_Copy2", 2}}) {
+    SCOPED_TRACE(id);
+    trigger(id);
+    EXPECT_TRUE(holds(w, path(1))) << qPrintable(windowFile(w));
+  }
+  EXPECT_EQ(grid().filePresentMask() & 7u, 7u);
+
+  trigger("Window_ClearWindow1");
+  EXPECT_TRUE(holds(1, QString()));
+  EXPECT_TRUE(holds(0, path(1))) << "the other windows keep their files";
+  EXPECT_TRUE(holds(2, path(1)));
+
+  // A copy that goes on to the next file.
+  trigger("Window_CopyGoNext1");
+  EXPECT_TRUE(holds(1, path(1)));
+  ASSERT_TRUE(shows(2));
+
+  // A swap trades the primary file for the window's.
+  trigger("Window_Swap1");
+  ASSERT_TRUE(shows(1));
+  EXPECT_TRUE(holds(1, path(2)));
+
+  // A copy back shows the window's file in the primary window and leaves
+  // the window as it was.
+  trigger("Window_CopyFrom1");
+  ASSERT_TRUE(shows(2));
+  EXPECT_TRUE(holds(1, path(2)));
+
+  trigger("Window_ClearWindow0");
+  trigger("Window_ClearWindow2");
+  EXPECT_TRUE(holds(0, QString()));
+  EXPECT_TRUE(holds(2, QString()));
+  EXPECT_EQ(grid().filePresentMask() & 7u, 2u);
+
+  trigger("Window_Layout1");
+  EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
+  window.close();
+}
+
+}  // namespace
+}  // namespace gl_windows_commands_gl_test
