@@ -66,7 +66,13 @@ std::vector<Variant> variants() {
   v.push_back({"height-1", [](LoaderSetup& s, Bytes&) { return s.raw_height > 1 && (s.raw_height -= 1, true); }});
   v.push_back({"height*2", [](LoaderSetup& s, Bytes&) { return s.raw_height < 128 && (s.raw_height *= 2, true); }});
   v.push_back({"margins", [](LoaderSetup& s, Bytes&) {
-                 return s.raw_width > 4 && s.raw_height > 4 && (s.top = 1, s.left = 2, true);
+                 return s.raw_width > 3 && s.raw_height > 2 && (s.top = 1, s.left = 2, true);
+               }});
+  v.push_back({"full_colour_margins", [](LoaderSetup& s, Bytes&) {
+                 return s.raw_width > 3 && s.raw_height > 2 && (s.top = 1, s.left = 2, s.options ^= 2, true);
+               }});
+  v.push_back({"byte_order_margins", [](LoaderSetup& s, Bytes&) {
+                 return s.raw_width > 3 && s.raw_height > 3 && (s.top = 2, s.left = 1, s.options ^= 1, true);
                }});
   // Each bit of the loader flags and of the setup's options.
   for (int bit = 0; bit < 12; ++bit)
