@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -21,8 +22,11 @@
 #include <vector>
 
 #include "tests/support/rawlib/crx_harness.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/fuji_harness.h"
+#include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/panasonic_encoder.h"
 
 namespace rawlib_codec_damage_sweep_test {
 
@@ -193,10 +197,95 @@ std::map<std::string, std::string> fujiSweep(std::map<std::string, int>* kinds) 
   return out;
 }
 
+// Panasonic: the block-coded layouts through unpack, in their 16 KiB
+// blocks rotated by the load flags, also a row or column off the encoded
+// size and with another rotation.
+struct PanaCase {
+  const char* name;
+  void (Corvid::*loader)();
+  unsigned encoding, bits, flags;
+  int width, height;
+  Bytes file;
+};
+
+Bytes pagesFile(const std::vector<std::array<uint8_t, 16>>& pages) {
+  Bytes out;
+  for (const auto& p : pages) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const std::vector<PanaCase>& panaCases() {
+  namespace pana = kmo::test::pana;
+  static const std::vector<PanaCase> cases = [] {
+    std::vector<PanaCase> c;
+    std::vector<uint16_t> unused;
+    c.push_back({"pana_delta", &Corvid::panasonic_load_raw, 4, 12, 0x2008, 140, 120,
+                 pana::rotate_blocks(pana::delta_blocks(140, 120, 17, unused), 0x2008)});
+    for (unsigned bits : {12u, 14u}) {
+      const auto v = kmo::test::values((size_t)23 * 200, (int)bits, 21);
+      c.push_back({bits == 12 ? "pana_groups12" : "pana_groups14", &Corvid::panasonic_load_raw, 5, bits, 0x2008, 23,
+                   200, pana::rotate_blocks(pana::encoding5_groups(v, 23, 200, (int)bits), 0x2008)});
+    }
+    for (bool twelve : {false, true}) {
+      const int per = twelve ? 14 : 11, w = per * 3 + 5, h = 21;
+      std::vector<std::array<uint8_t, 16>> pages;
+      for (int r = 0; r < h; r++)
+        for (int k = 0; k < 3; k++) pages.push_back(pana::c6_page(twelve, pana::c6_random_fields(twelve, (unsigned)(r * 31 + k))));
+      c.push_back({twelve ? "pana_c6_12" : "pana_c6_14", &Corvid::panasonicC6_load_raw, 6, twelve ? 12u : 14u, 0, w, h,
+                   pagesFile(pages)});
+    }
+    for (int bits : {12, 14}) {
+      const int per = bits == 14 ? 9 : 10, w = per * 2 + 3, h = 18;
+      const auto v = kmo::test::values((size_t)per * 2 * h, bits, 8);
+      std::vector<std::array<uint8_t, 16>> pages;
+      for (int k = 0; k < 2 * h; k++)
+        pages.push_back(pana::c7_page(bits, std::vector<uint16_t>(v.begin() + k * per, v.begin() + (k + 1) * per)));
+      c.push_back({bits == 12 ? "pana_c7_12" : "pana_c7_14", &Corvid::panasonicC7_load_raw, 7, (unsigned)bits, 0, w, h,
+                   pagesFile(pages)});
+    }
+    return c;
+  }();
+  return cases;
+}
+
+std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds) {
+  struct Shape {
+    const char* name;
+    int dw, dh;
+    unsigned flags;  // XORed into the case's
+  };
+  const Shape shapes[] = {{"", 0, 0, 0}, {"width+1/", 1, 0, 0}, {"width-1/", -1, 0, 0}, {"height-1/", 0, -1, 0},
+                          {"rotation/", 0, 0, 0x1234}};
+  std::map<std::string, std::string> out;
+  kmo::test::LoaderFixture fx;
+  for (const PanaCase& c : panaCases())
+    for (const Shape& shape : shapes)
+      for (const Damage& d : damages()) {
+        if (shape.name[0] && std::string(d.name) != "plain" && std::string(d.name) != "noise11") continue;
+        Bytes bytes = c.file;
+        d.apply(bytes, 0);
+        const int w = c.width + shape.dw, h = c.height + shape.dh;
+        fx.reset();
+        fx.geometry(w, h);
+        fx.flags(c.flags ^ shape.flags);
+        fx.corvid().unpacker_data.pana_encoding = c.encoding;
+        fx.corvid().unpacker_data.pana_bits = c.bits;
+        fx.file(bytes);
+        const int r = fx.run(c.loader);
+        const std::vector<uint16_t> frame = r == CORVID_SUCCESS ? fx.raw_rows(h, w) : std::vector<uint16_t>();
+        const std::string name = std::string(c.name) + "/" + shape.name + d.name;
+        out[name] = digestOf(r * 100 + fx.kind(), fx.data_errors(), fx.corvid(), frame);
+        (*kinds)[name] = fx.kind();
+      }
+  return out;
+}
+
 std::map<std::string, std::string> sweep(std::map<std::string, int>* kinds) {
   std::map<std::string, std::string> all = crxSweep(kinds);
   const std::map<std::string, std::string> fuji = fujiSweep(kinds);
   all.insert(fuji.begin(), fuji.end());
+  const std::map<std::string, std::string> pana = panaSweep(kinds);
+  all.insert(pana.begin(), pana.end());
   return all;
 }
 
@@ -232,6 +321,7 @@ TEST(CodecDamageSweep, DamageShowsAndRunsRepeat) {
   std::vector<std::string> cases;
   for (const CrxCase& c : crxCases()) cases.push_back(c.name);
   for (const FujiCase& c : fujiCases()) cases.push_back(c.name);
+  for (const PanaCase& c : panaCases()) cases.push_back(c.name);
   for (const std::string& c : cases) {
     EXPECT_EQ(kinds.at(c + "/plain"), CORVID_EXC_NONE) << c;
     const std::string& plain = first.at(c + "/plain");
