@@ -18,9 +18,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/loader_samples.h"
 #include "tests/support/rawlib/outcome_digest.h"
@@ -118,6 +120,10 @@ std::vector<Variant> variants() {
                  }});
   v.push_back({"cut_last_byte", [](LoaderSetup&, Bytes& b) { return !b.empty() && (b.pop_back(), true); }});
   v.push_back({"noise", [](LoaderSetup& s, Bytes& b) { return scramble(b, 0, 77u + s.loader), true; }});
+  for (uint32_t seed : {2u, 3u, 4u, 5u})
+    v.push_back({"noise" + std::to_string(seed), [seed](LoaderSetup& s, Bytes& b) {
+                   return scramble(b, 0, 1000u * seed + s.loader), true;
+                 }});
   v.push_back({"noise_after_quarter", [](LoaderSetup& s, Bytes& b) {
                  return scramble(b, b.size() / 4, 991u + s.loader), true;
                }});
@@ -181,12 +187,46 @@ Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& 
 
 using Sweep = std::map<std::string, Outcome>;
 
+size_t loader_index(const char* name) {
+  for (size_t i = 0; i < loader_table().size(); ++i)
+    if (std::string(loader_table()[i].name) == name) return i;
+  ADD_FAILURE() << "no loader " << name;
+  return 0;
+}
+
+// Samples beside the table's, for setups it does not hold: a name and the
+// sample.
+std::vector<std::pair<std::string, LoaderSample>> extra_samples() {
+  std::vector<std::pair<std::string, LoaderSample>> out;
+  {  // RADC, two groups of four rows whose scales jump (1 to 40, then 63 to
+     // 1), every block a run of predicted values: the prediction lines are
+     // rescaled by the jump before the second group reads them.
+    for (const auto& jump : {std::pair<int, int>{1, 40}, std::pair<int, int>{63, 1}}) {
+      kmo::test::MsbBitWriter w;
+      for (int mul : {jump.first, jump.second}) {
+        for (int k = 0; k < 3; ++k) w.put((unsigned)mul, 6);
+        for (int pass = 0; pass < 4; pass++) w.put(0x06, 5);  // a run of two repeats, a step of 2 x 16
+      }
+      w.flush(false);
+      LoaderSample s;
+      s.setup.loader = (uint8_t)loader_index("kodak_radc");
+      s.setup.raw_width = 6;
+      s.setup.raw_height = 8;
+      s.data = w.bytes();
+      out.push_back({"kodak_radc_scale_" + std::to_string(jump.first) + "_to_" + std::to_string(jump.second), s});
+    }
+  }
+  return out;
+}
+
 Sweep sweep() {
   Sweep out;
   const std::vector<Variant> vs = variants();
   LoaderFixture fx;
-  for (const LoaderSample& s : loader_samples()) {
-    const std::string loader = loader_table()[s.setup.loader].name;
+  std::vector<std::pair<std::string, LoaderSample>> all;
+  for (const LoaderSample& s : loader_samples()) all.push_back({loader_table()[s.setup.loader].name, s});
+  for (auto& extra : extra_samples()) all.push_back(extra);
+  for (const auto& [loader, s] : all) {
     for (const Variant& v : vs) {
       bool applies = false;
       Outcome o = outcomeOf(fx, s, v, &applies);
@@ -225,8 +265,10 @@ TEST(LoaderSweep, EveryVariantUnpacksAsTheReferenceSays) {
 // content leave other samples; a run is the same when repeated.
 TEST(LoaderSweep, PlainRunsDecodeAndOtherDataLeaveOtherSamples) {
   const Sweep first = sweep();
-  for (const LoaderEntry& e : loader_table()) {
-    const std::string n = e.name;
+  std::vector<std::string> names;
+  for (const LoaderEntry& e : loader_table()) names.push_back(e.name);
+  for (const auto& extra : extra_samples()) names.push_back(extra.first);
+  for (const std::string& n : names) {
     const auto plain = first.find(n + "/plain");
     ASSERT_NE(plain, first.end()) << n;
     EXPECT_EQ(plain->second.code, CORVID_SUCCESS) << n;
