@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,7 +24,7 @@
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/fuji_harness.h"
 #include "tests/support/rawlib/loader_fixture.h"
-#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/panasonic_encoder.h"
 
 namespace rawlib_codec_damage_sweep_test {
@@ -296,20 +295,8 @@ std::string referencePath() {
 TEST(CodecDamageSweep, EveryDamagedSampleDecodesAsTheReferenceSays) {
   std::map<std::string, int> kinds;
   const std::map<std::string, std::string> now = sweep(&kinds);
-  if (const char* file = std::getenv("KMO_WRITE_CODEC_DAMAGE_SWEEP")) {
-    kmo::test::writeOutcomeLines(file, now, true);
-    GTEST_SKIP() << "reference written to " << file;
-  }
-  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
-  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else
-      EXPECT_EQ(digest, r->second) << name << " decodes otherwise than the reference";
-  }
-  EXPECT_EQ(now.size(), ref.size());
+  if (kmo::test::writeOrCompareOutcomes(now, referencePath(), "KMO_WRITE_CODEC_DAMAGE_SWEEP"))
+    GTEST_SKIP() << "reference written";
 }
 
 // Without a reference: the plain samples decode; every damage that reaches

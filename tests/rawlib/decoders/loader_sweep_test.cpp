@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,7 +24,7 @@
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/loader_samples.h"
-#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace rawlib_loader_sweep_test {
 
@@ -244,21 +243,8 @@ TEST(LoaderSweep, EveryVariantUnpacksAsTheReferenceSays) {
   const Sweep now = sweep();
   std::map<std::string, std::string> digests;
   for (const auto& [name, o] : now) digests[name] = o.digest;
-  if (const char* file = std::getenv("KMO_WRITE_LOADER_SWEEP")) {
-    kmo::test::writeOutcomeLines(file, digests, true);
-    GTEST_SKIP() << "reference written to " << file;
-  }
-  const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
-  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  for (const auto& [name, digest] : digests) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else
-      EXPECT_EQ(digest, r->second) << name << " unpacks otherwise than the reference";
-  }
-  for (const auto& [name, digest] : ref)
-    EXPECT_TRUE(digests.count(name)) << name << " is in the reference but was not run";
+  if (kmo::test::writeOrCompareOutcomes(digests, referencePath(), "KMO_WRITE_LOADER_SWEEP"))
+    GTEST_SKIP() << "reference written";
 }
 
 // Checks that need no reference: the plain sample decodes; data of another
