@@ -84,13 +84,6 @@ struct CrxCase {
   int pw, ph;
 };
 
-kmo::test::crx::Options crxOptions(int planes, int bits, int encoding, int cfa, int levels, int tw, int th) {
-  kmo::test::crx::Options o;
-  o.planes = planes, o.bits = bits, o.encoding = encoding, o.cfa = cfa, o.levels = levels;
-  o.tile_width = tw, o.tile_height = th;
-  return o;
-}
-
 std::vector<kmo::test::crx::Plane> crxPlanes(const kmo::test::crx::Options& o, int pw, int ph, uint32_t seed) {
   std::vector<kmo::test::crx::Plane> planes;
   for (int p = 0; p < o.planes; ++p) {
@@ -108,13 +101,13 @@ std::vector<kmo::test::crx::Plane> crxPlanes(const kmo::test::crx::Options& o, i
 
 const std::vector<CrxCase>& crxCases() {
   static const std::vector<CrxCase> cases = {
-      {"crx_type0_tiles", crxOptions(4, 14, 0, 0, 0, 26, 24), 50, 46},
-      {"crx_type1", crxOptions(4, 14, 1, 1, 0, 0, 0), 40, 30},
-      {"crx_type3_tiles", crxOptions(4, 14, 3, 2, 0, 26, 24), 50, 46},
-      {"crx_type3_levels3", crxOptions(4, 14, 3, 2, 3, 0, 0), 53, 42},
-      {"crx_levels1", crxOptions(4, 12, 0, 3, 1, 0, 0), 40, 32},
-      {"crx_levels2_tiles", crxOptions(4, 14, 1, 1, 2, 32, 0), 57, 48},
-      {"crx_one_plane", crxOptions(1, 8, 0, 0, 0, 30, 23), 60, 45},
+      {"crx_type0_tiles", kmo::test::crx::opts(4, 14, 0, 0, 0, 26, 24), 50, 46},
+      {"crx_type1", kmo::test::crx::opts(4, 14, 1, 1, 0, 0, 0), 40, 30},
+      {"crx_type3_tiles", kmo::test::crx::opts(4, 14, 3, 2, 0, 26, 24), 50, 46},
+      {"crx_type3_levels3", kmo::test::crx::opts(4, 14, 3, 2, 3, 0, 0), 53, 42},
+      {"crx_levels1", kmo::test::crx::opts(4, 12, 0, 3, 1, 0, 0), 40, 32},
+      {"crx_levels2_tiles", kmo::test::crx::opts(4, 14, 1, 1, 2, 32, 0), 57, 48},
+      {"crx_one_plane", kmo::test::crx::opts(1, 8, 0, 0, 0, 30, 23), 60, 45},
   };
   return cases;
 }
