@@ -2,7 +2,8 @@
 // every camera of the supported list, through the completion of
 // identification and opening's corrections: the maker rules of fine-tuning
 // (over the raw sizes, file sizes and model IDs those rules single out),
-// normalisation of the names, body, format and mount,
+// normalisation of the names, body, format and mount, the bodies those rules
+// name that neither list carries, frames whose two sides the rules compare,
 // the colour rows, levels and sizes. Each camera's outcomes are digested
 // against camera_sweep_snapshots.txt, so a change to one maker's rule shows
 // as the cameras whose outcome moved.
@@ -52,6 +53,19 @@ const unsigned kFujiFormatsAndCrops[][2] = {{0, 0}, {0x1000, 0}, {0x300, 0}, {0x
 // Olympus bodies by the camera type of their maker notes.
 const char* const kOlympusTypes[] = {"",      "277XS", "1404D", "4000S", "1234D", "2754D",
                                      "6854D", "3954D", "3064D", "5064D", "3000S"};
+// Frames whose two sides the rules compare together, as width and height.
+const unsigned kFramePairs[][2] = {{4864, 3136}, {3936, 2624}, {4096, 3014}, {7200, 3888}, {3344, 2224},
+                                   {3872, 2592}, {2048, 2048}, {3072, 2132}, {2132, 3072}, {3171, 2140},
+                                   {2336, 1711}, {2568, 1970}, {1316, 1040}};
+// Bodies the maker rules name that neither list carries.
+const char* const kRuleCameras[][2] = {
+    {"Konica", "KD-400Z"},      {"Konica", "KD-510Z"},     {"Minolta", "DiMAGE G400"}, {"Minolta", "DiMAGE G500"},
+    {"Minolta", "DiMAGE G600"}, {"Kodak", "DC40"},         {"Kodak", "DC50"},          {"Kodak", "DC25"},
+    {"Kodak", "DC280"},         {"Kodak", "DC290"},        {"Kodak", "DCS660M"},       {"Kodak", "EOS D2000C"},
+    {"Kodak", "NC2000"},        {"Kodak", "EasyShare Z980"}, {"Kodak", "C603"},        {"Kodak", "C330"},
+    {"Kodak", "DCS420X"},       {"Logitech", "Fotoman Pixtura"}, {"Nokia", "N95"},     {"Generic", "640x480"},
+    {"ST Micro", "STV680 VGA"}, {"Leaf", "Valeo 6"},       {"Leaf", ""},               {"Sinar", ""},
+    {"Rollei", "d530flex"},     {"Canon", "PowerShot 600"}, {"Canon", "PowerShot S2 IS"}, {"Minolta", "DiMAGE Z2"}};
 // File sizes the rules single out.
 const long long kFileSizes[] = {1581060, 2940928, 4771840, 4775936, 5869568, 6291456};
 
@@ -156,6 +170,8 @@ std::vector<Camera> cameras() {
     if (split == std::string::npos) continue;
     out.push_back({{}, "list|" + name, name.substr(0, split), name.substr(split + 1)});
   }
+  for (const auto& named : kRuleCameras)
+    out.push_back({{}, std::string("rule|") + named[0] + "|" + named[1], named[0], named[1]});
   for (Camera& c : out)
     if (!c.make.empty()) c.cam = {c.make.c_str(), c.model.c_str(), 0, 0, nullptr, nullptr};
   return out;
@@ -182,6 +198,14 @@ std::map<std::string, std::string> sweep(size_t part) {
             k.imgdata.makernotes.fuji.raf_data_format = fc[0];
             k.imgdata.makernotes.fuji.crop_mode = (unsigned short)fc[1];
           });
+    // The largest sensors written with 16 bits a sample keep the whole range.
+    if (!strcasecmp(cam.make, "FUJIFILM"))
+      for (unsigned side : {9696u, 11808u})
+        s.run(cam, side, 8000, 0, 2 << 20, d, [](Corvid& k) {
+          k.imgdata.makernotes.fuji.raf_data_format = 0x300;
+          k.unpacker_data.sample_bits = 16;
+          k.imgdata.color.maximum = 0x3FFF;
+        });
     if (!strncasecmp(cam.make, "OLYMPUS", 7) || !strncasecmp(cam.make, "OM Digital", 10))
       for (const char* type : kOlympusTypes)
         for (unsigned width : {4000u, 4080u, 4100u, 8180u, 8200u, 9280u, 10400u})
@@ -228,6 +252,19 @@ std::map<std::string, std::string> sweep(size_t part) {
     s.run(cam, 2048, 1536, 0, 60000, d);
     std::string& slot = out[all[i].key];
     slot = slot.empty() ? d.hex() : slot + "," + d.hex();
+    // The frames of both sides, one and three samples a pixel, on lines of
+    // their own.
+    kmo::test::OutcomeDigest pairs;
+    for (const auto& wh : kFramePairs)
+      for (int samples : {1, 3})
+        s.run(cam, wh[0], wh[1], 0, 24 << 20, pairs, [samples](Corvid& k) { k.unpacker_data.raw_samples = samples; });
+    // Canon's small raws are marked by 15 sample bits.
+    if (!strncasecmp(cam.make, "Canon", 5))
+      for (const auto& wh : kFramePairs)
+        for (bool turned : {false, true})
+          s.run(cam, turned ? wh[1] : wh[0], turned ? wh[0] : wh[1], 0, 24 << 20, pairs,
+                [](Corvid& k) { k.unpacker_data.sample_bits = 15; });
+    out[all[i].key + "|frames"] = pairs.hex();
   }
   if (part + 1 < kParts) return out;
   // Pentax bodies go by the model ID of their maker notes.

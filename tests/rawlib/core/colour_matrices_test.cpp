@@ -113,6 +113,32 @@ TEST(ColourMatrices, CellColourWrapsNegativeRowsAndColumns) {
   EXPECT_EQ(c.fcol(-1, -1), c.fcol(15, 15));
 }
 
+// The 16 x 16 mosaic of the Leaf backs, row by row as its cells' colours,
+// placed by the frame's margins; and the Bayer word's two bits a cell for
+// eight rows by two columns.
+TEST(ColourMatrices, CellColourFollowsTheLeafMosaicAndTheBayerWord) {
+  static const char* const kLeaf[16] = {
+      "2113232032301210", "0302013101120332", "2332311331212003", "0101020220301321",
+      "3112010213130130", "2003323120203221", "2331212121123001", "1002300303032123",
+      "2331121032302313", "1020303201120102", "0113322113302132", "2320013020123010",
+      "1312323202011030", "0203100113323221", "2132312103020202", "0310020321311313"};
+  Corvid c(2);
+  c.imgdata.identity.filters = 1;
+  for (int margin : {0, 5}) {
+    c.imgdata.sizes.top_margin = (unsigned short)margin;
+    c.imgdata.sizes.left_margin = (unsigned short)(2 * margin);
+    for (int row = 0; row < 16; row++)
+      for (int col = 0; col < 16; col++)
+        EXPECT_EQ(c.fcol(row - margin, col - 2 * margin), kLeaf[row][col] - '0')
+            << "margin " << margin << " row " << row << " col " << col;
+  }
+  c.imgdata.sizes.top_margin = c.imgdata.sizes.left_margin = 0;
+  c.imgdata.identity.filters = 0xE1E4E1E4u;
+  const int kWord[8][2] = {{0, 1}, {2, 3}, {1, 0}, {2, 3}, {0, 1}, {2, 3}, {1, 0}, {2, 3}};
+  for (int row = 0; row < 8; row++)
+    for (int col = 0; col < 2; col++) EXPECT_EQ(c.fcol(row, col), kWord[row][col]) << row << col;
+}
+
 TEST(ColourMatrices, MemmemChecksEveryStartThatFits) {
   char data[32] = {};
   memcpy(data + 28, "KMO!", 4);

@@ -69,6 +69,7 @@ struct Base {
   std::vector<uint8_t> cfa = {0, 1, 1, 2};
   bool with_matrix = true;
   bool with_neutral = true;
+  const char* make = "Kelmora";
 };
 
 void fillRaw(Ifd& ifd, const Base& b) {
@@ -83,7 +84,7 @@ void fillRaw(Ifd& ifd, const Base& b) {
 }
 
 void fillHeader(Ifd& ifd, const Base& b) {
-  ifd.addText(271, "Kelmora");
+  ifd.addText(271, b.make);
   ifd.addText(272, "Sweep One");
   ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
   if (b.with_matrix) {
@@ -139,6 +140,12 @@ std::vector<Variant> variants() {
   pattern4.cfa = {1, 2, 0, 1};
   Base eight;
   eight.bits = 8;
+  Base sony;
+  sony.make = "SONY";
+  Base cmy;
+  cmy.cfa = {3, 4, 4, 5};
+  Base four;
+  four.cfa = {5, 3, 4, 1};
   return {
       {"plain", {}},
       {"big-endian", {}, big, false, "plain"},
@@ -248,6 +255,18 @@ std::vector<Variant> variants() {
          d.addBytes(51008, T::UNDEFINED, kmo::test::map_polynomial_list(0, {100.0, 1.0}));
        }, {}, false, "plain"},
       {"white level per sample", [](Ifd& d) { d.add(50717, T::LONG, {1000, 2000, 3000, 4000}); }},
+      {"map polynomial opcode after demosaicing", [](Ifd& d) {
+         d.addBytes(51022, T::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
+       }, {}, false, "plain"},
+      {"Sony maker", {}, sony},
+      {"Sony default crop", [](Ifd& d) {
+         d.add(50719, T::LONG, {3, 2});
+         d.add(50720, T::LONG, {33, 27});
+       }, sony},
+      // Colours 3, 4 and 5 of a plane-colour list in the order the plain
+      // file's 0, 1 and 2 stand: the same mosaic.
+      {"pattern of colours 3, 4 and 5", {}, cmy, false, "plain"},
+      {"pattern of colours 1, 3, 4 and 5", {}, four},
   };
 }
 

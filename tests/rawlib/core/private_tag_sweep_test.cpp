@@ -1,4 +1,5 @@
-// Every tag number of the Panasonic RW2 raw directory and every maker-private
+// Every tag number of the Panasonic RW2 raw directory (the body tags from
+// 0x1000 on also on an L-mount body and in the newer encodings) and every maker-private
 // TIFF tag the parser knows, one at a time, in the value forms makers write
 // (a short, a long, lists of shorts, byte blocks of the lengths the records
 // have, a text, rationals), read as the directory parser reads them. What
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,8 +65,8 @@ const std::vector<Form>& forms() {
   return all;
 }
 
-std::string outcomeOf(const std::vector<uint8_t>& file) {
-  ParsedTiff p(file);
+std::string outcomeOf(const std::vector<uint8_t>& file, const std::function<void(Corvid&)>& setup = {}) {
+  ParsedTiff p(file, setup);
   kmo::test::OutcomeDigest d;
   d.of(p.result), d.of(p.error);
   const Corvid& c = *p.c;
@@ -103,6 +105,33 @@ std::vector<uint8_t> panasonicFile(uint16_t tag, const Form& form) {
   return tb.build();
 }
 
+// The body tags of the raw directory from 0x1000 on, in the settings that
+// decide how some are read: an L-mount body whose lens maker is known, and
+// the newer encodings with their bit depth.
+const uint16_t kPanasonicBodyTags[] = {0x1001, 0x1100, 0x1101, 0x1105, 0x1201,
+                                       0x1202, 0x1203, 0x2009, 0x3420, 0x3421};
+struct PanasonicContext {
+  const char* name;
+  uint16_t encoding, bits;  // 0: no entry
+  int lens_maker;           // -1: no entry
+  unsigned short mount;
+};
+const PanasonicContext kPanasonicContexts[] = {
+    {"plain", 0, 0, -1, 0}, {"L-mount", 0, 0, 7, 22}, {"encoding 4", 4, 12, -1, 0}, {"encoding 5", 5, 14, -1, 0}};
+
+std::vector<uint8_t> panasonicBodyFile(uint16_t tag, const Form& form, const PanasonicContext& k) {
+  TiffBuilder tb;
+  Ifd& d = tb.addIfd();
+  d.addRawEntry(0x0001, 7, 4, 0x30333130);  // "0130"
+  d.add(0x0002, TiffBuilder::SHORT, {64});
+  d.add(0x0003, TiffBuilder::SHORT, {48});
+  if (k.bits) d.add(0x000A, TiffBuilder::SHORT, {k.bits});
+  if (k.encoding) d.add(0x002D, TiffBuilder::SHORT, {k.encoding});
+  if (k.lens_maker >= 0 && tag != 0x1201) d.add(0x1201, TiffBuilder::SHORT, {(unsigned)k.lens_maker});
+  form.add(d, tag);
+  return tb.build();
+}
+
 // A directory of a maker's file with one private tag.
 std::vector<uint8_t> privateFile(const char* make, uint16_t tag, const Form& form) {
   TiffBuilder tb;
@@ -134,6 +163,14 @@ std::map<std::string, std::string> sweep(size_t part) {
         snprintf(key, sizeof key, "panasonic %04X %s", tag, f.name);
         out[key] = outcomeOf(panasonicFile(tag, f));
       }
+  for (const PanasonicContext& k : kPanasonicContexts)
+    for (uint16_t tag : kPanasonicBodyTags)
+      for (const Form& f : forms())
+        if (n++ % kParts == part) {
+          snprintf(key, sizeof key, "panasonic %s %04X %s", k.name, tag, f.name);
+          out[key] = outcomeOf(panasonicBodyFile(tag, f, k),
+                               [&k](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = k.mount; });
+        }
   for (const char* make : kMakes)
     for (uint16_t tag : kPrivateTags)
       for (const Form& f : forms())
@@ -168,6 +205,52 @@ TEST_P(PrivateTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
       ADD_FAILURE() << name << " reads otherwise than the reference";
   }
   EXPECT_EQ(differ, 0) << "tags and forms whose outcome moved";
+}
+
+// The body tags' own fields, beside the sweep: each lands in its field, in
+// the settings that decide how it is read, and only there.
+TEST(PrivateTagSweep, PanasonicBodyTagsLandInTheirFieldsInTheirSettings) {
+  const Form shorts = forms()[2];  // 3, 500, 600, 4, 700, 800, 9, 1000
+  const Form one = forms()[0];     // 300
+  const Form big = forms()[1];     // 70000
+  auto parsed = [](uint16_t tag, const Form& f, const PanasonicContext& k) {
+    return std::make_unique<ParsedTiff>(panasonicBodyFile(tag, f, k), [&k](Corvid& c) {
+      c.imgdata.lens.makernotes.camera_mount = k.mount;
+    });
+  };
+  const PanasonicContext& plain = kPanasonicContexts[0];
+  const PanasonicContext& lmount = kPanasonicContexts[1];
+  const PanasonicContext& enc4 = kPanasonicContexts[2];
+  const PanasonicContext& enc5 = kPanasonicContexts[3];
+  EXPECT_EQ(parsed(0x1202, one, lmount)->c->imgdata.lens.makernotes.lens_id, 300u);
+  EXPECT_NE(parsed(0x1202, one, plain)->c->imgdata.lens.makernotes.lens_id, 300u);
+  EXPECT_EQ(parsed(0x1201, one, plain)->c->imgdata.makernotes.panasonic.lens_manufacturer, 300u & 0xFF);
+  EXPECT_EQ(parsed(0x1203, one, plain)->c->imgdata.lens.focal_length_35mm, 300.f);
+  EXPECT_EQ(parsed(0x1100, one, plain)->c->imgdata.makernotes.panasonic.focus_step_near, 300);
+  EXPECT_EQ(parsed(0x1101, one, plain)->c->imgdata.makernotes.panasonic.focus_step_count, 300);
+  EXPECT_EQ(parsed(0x1105, big, plain)->c->imgdata.makernotes.panasonic.zoom_position, 70000u);
+  EXPECT_EQ(parsed(0x1001, big, plain)->c->imgdata.makernotes.panasonic.multishot, 70000u + 0xFFFF);
+  {
+    auto red = parsed(0x3420, one, plain), blue = parsed(0x3421, one, plain);
+    const int(&r)[4] = red->c->imgdata.color.wb_presets[82];
+    EXPECT_EQ(r[0], 300);
+    EXPECT_EQ(r[1], 1024);
+    EXPECT_EQ(r[3], 1024);
+    EXPECT_EQ(blue->c->imgdata.color.wb_presets[82][2], 300);
+    EXPECT_EQ(blue->c->imgdata.color.wb_presets[82][0], 0);
+  }
+  // The black-level matrix only for the newer encodings, scaled to 14 bits
+  // and stored in its channel order.
+  const float values[8] = {3, 500, 600, 4, 700, 800, 9, 1000};
+  const int perm[8] = {3, 2, 1, 0, 7, 6, 5, 4};
+  for (const PanasonicContext* k : {&enc4, &enc5}) {
+    auto p = parsed(0x2009, shorts, *k);
+    const corvid_panasonic_makernotes_t& pana = p->c->imgdata.makernotes.panasonic;
+    EXPECT_EQ(pana.black_level_dim, 8) << k->name;
+    const float scale = k->bits == 12 ? 4.f : 1.f;
+    for (int i = 0; i < 8; i++) EXPECT_FLOAT_EQ(pana.black_level[perm[i]], values[i] / scale) << k->name << i;
+  }
+  EXPECT_EQ(parsed(0x2009, shorts, plain)->c->imgdata.makernotes.panasonic.black_level_dim, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, PrivateTagSweep, ::testing::Range<size_t>(0, kParts));

@@ -109,6 +109,73 @@ TEST(AdjustBl, UserBlacksAndPatternFold) {
   EXPECT_EQ(sum, 60u + 61 + 62 + 63);
 }
 
+// The other forms of the black levels: a user's common black over the
+// file's, one value for an image without a mosaic, and a pattern larger
+// than the mosaic's period, whose common part moves into the black.
+TEST(AdjustBl, UserBlackSingleValueAndLargePatterns) {
+  auto fresh = [](Corvid& c) {
+    c.imgdata.output.user_black = -1;
+    for (int k = 0; k < 4; k++) c.imgdata.output.user_cblack[k] = -1000000;
+  };
+  {
+    Corvid c;
+    fresh(c);
+    c.imgdata.output.user_black = 77;
+    c.imgdata.color.black = 500;
+    unsigned* bt = c.imgdata.color.black_table;
+    bt[4] = bt[5] = 1, bt[6] = 9;
+    c.adjust_bl();
+    EXPECT_EQ(c.imgdata.color.black, 77u);
+    EXPECT_EQ(bt[4], 0u);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(bt[k], 77u) << k;
+  }
+  {
+    Corvid c;
+    fresh(c);
+    c.imgdata.identity.filters = 0;
+    c.imgdata.color.black = 3;
+    unsigned* bt = c.imgdata.color.black_table;
+    bt[0] = 1, bt[1] = 2, bt[2] = 3, bt[3] = 4;
+    bt[4] = bt[5] = 1, bt[6] = 20;
+    c.adjust_bl();
+    EXPECT_EQ(bt[4], 0u);
+    EXPECT_EQ(bt[5], 0u);
+    EXPECT_EQ(c.imgdata.color.black, 3u + 21);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(bt[k], 3u + 21 + k) << k;
+  }
+  for (bool flat : {false, true}) {
+    Corvid c;
+    fresh(c);
+    c.imgdata.identity.filters = 9;
+    c.imgdata.color.black = 10;
+    unsigned* bt = c.imgdata.color.black_table;
+    bt[4] = bt[5] = 6;
+    for (int i = 0; i < 36; i++) bt[6 + i] = 100 + (flat ? 0 : (unsigned)(i % 5));
+    c.adjust_bl();
+    EXPECT_EQ(c.imgdata.color.black, 110u) << flat;
+    for (int i = 0; i < 36; i++) ASSERT_EQ(bt[6 + i], flat ? 0u : (unsigned)(i % 5)) << i;
+    EXPECT_EQ(bt[4], flat ? 0u : 6u);
+    EXPECT_EQ(bt[5], flat ? 0u : 6u);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(bt[k], 110u) << k;
+  }
+}
+
+TEST(AdjustBl, SmallRawMidpointsAndLoaderQuestions) {
+  struct Loader {
+    Corvid::loader_fn fn;
+    int midpoint, nikon_sraw, coolscan;
+  };
+  for (const Loader k : {Loader{&Corvid::canon_sraw_load_raw, 8192, 0, 0}, Loader{&Corvid::sony_ycbcr_load_raw, 8192, 0, 0},
+                         Loader{&Corvid::nikon_load_sraw, 2048, 1, 0}, Loader{&Corvid::nikon_coolscan_load_raw, 0, 0, 1},
+                         Loader{&Corvid::unpacked_load_raw, 0, 0, 0}}) {
+    Corvid c;
+    c.load_raw = k.fn;
+    EXPECT_EQ(c.sraw_midpoint(), k.midpoint);
+    EXPECT_EQ(c.is_nikon_sraw(), k.nikon_sraw);
+    EXPECT_EQ(c.is_coolscan_nef(), k.coolscan);
+  }
+}
+
 TEST(AdjustMaximum, ThresholdOneActsAsThreeQuarters) {
   struct Case {
     float t;

@@ -51,6 +51,17 @@ TEST(FujiRaf, GeometryAndCropEntries) {
     EXPECT_EQ(s.width, 4287);  // 4284 stands for 4287
     EXPECT_TRUE(on->imgdata.process_warnings & 0x10000);
   }
+  {  // every aspect ratio the entry gives, by the product of its terms
+    struct Aspect {
+      unsigned a, b;
+      unsigned short want;
+    };
+    for (const Aspect k : {Aspect{1, 1, 1000}, Aspect{3, 2, 1500}, Aspect{4, 3, 1333}, Aspect{16, 9, 1777},
+                           Aspect{5, 4, 0}}) {
+      OnBytes on = parsed({{0x0100, be16s({1444, 4352})}, {0x0115, be16s({k.a, k.b})}});
+      EXPECT_EQ(on->imgdata.sizes.raw_aspect, k.want) << k.a << ":" << k.b;
+    }
+  }
   {  // more than 255 entries: the directory is not read
     std::vector<uint8_t> file = be32s({256});
     file.resize(64, 0);

@@ -113,6 +113,8 @@ TEST(HasselbladLens, IdsFromTheLensText) {
                {"HCD 4-5.6/35-90", 14, 1420040050ULL, 2},
                {"XCD 3,5/45", 16, 1600030030ULL, 1},
                {"HC 4/120 II", 14, 1410040042ULL, 1},
+               {"HC 4/120 III", 14, 1410040043ULL, 1},
+               {"HCD 4/28", 14, 1420040040ULL, 1},
                {"HC 1234567890123/1", 14, 1410000000ULL + 123456789ULL * 10010, 1}};
   for (const Case& k : cases) {
     Corvid c(2);
@@ -122,6 +124,7 @@ TEST(HasselbladLens, IdsFromTheLensText) {
     EXPECT_EQ(c.imgdata.lens.makernotes.lens_id, k.id) << k.lens;
     EXPECT_EQ(c.imgdata.lens.makernotes.focal_type, k.focal_type) << k.lens;
     EXPECT_EQ(c.imgdata.lens.makernotes.lens_mount, k.mount);
+    EXPECT_EQ(c.imgdata.lens.makernotes.lens_format, k.mount == 16 ? 9 : 11) << k.lens;
   }
   EXPECT_STREQ(Corvid::HassyRawFormat_idx2HR(6), "a(hDNG)");
   EXPECT_EQ(Corvid::HassyRawFormat_idx2HR(7), nullptr);

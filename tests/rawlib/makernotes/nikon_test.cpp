@@ -335,3 +335,36 @@ TEST(NikonNote, ModernHeaderOfAnotherVersionIsNotRead) {
 
 }  // namespace
 }  // namespace makernotes_nikon_test
+
+namespace makernotes_nikon_test {
+namespace {
+
+// A note's entries reach the callback with the parent's tag in their upper
+// half; only the entries of the note itself (no parent) are read into the
+// maker's fields, so a sub-directory's entries never land on the note's own.
+TEST(NikonNote, ParentTagGoesAboveEveryEntrysTagAndKeepsItsEntriesOutOfTheFields) {
+  NikonNote n;
+  n.add(0x0002, 3, u16s(true, {0, 400})).add(0x001E, 3, u16s(true, {2, 0}));
+  n.add(0x0022, 3, u16s(true, {5, 0}));
+  for (unsigned parent : {0u, 0x3u, 0x2001u}) {
+    NoteRun r(placeNote(n.b, kLead, 0), "NIKON CORPORATION", "NIKON D850");
+    r->unpacker_data.byte_order = 0x4949;
+    r->internal_data.input->seek(kLead, SEEK_SET);
+    const float iso = r->imgdata.exposure.iso_speed;
+    const auto space = r->imgdata.makernotes.common.color_space;
+    const auto lighting = r->imgdata.makernotes.nikon.active_d_lighting;
+    r->parseNikonMakernote(0, (int)parent, 0);
+    ASSERT_EQ(r.seen().size(), 3u) << parent;
+    const unsigned tags[] = {0x0002, 0x001E, 0x0022};
+    for (size_t i = 0; i < 3; i++) EXPECT_EQ(r.seen()[i].tag, tags[i] | parent << 16) << parent;
+    const bool own = parent == 0;
+    EXPECT_EQ(r->imgdata.exposure.iso_speed, own ? 400.0f : iso) << parent;
+    EXPECT_EQ(r->imgdata.makernotes.common.color_space, own ? 2 : space)
+        << parent;
+    EXPECT_EQ(r->imgdata.makernotes.nikon.active_d_lighting, own ? 5 : lighting)
+        << parent;
+  }
+}
+
+}  // namespace
+}  // namespace makernotes_nikon_test

@@ -207,3 +207,102 @@ TEST(SonyMakernote, SecondMinoltaLayoutNeedsTheBytesItUses) {
 
 }  // namespace
 }  // namespace makernotes_sony_test
+
+#include <functional>
+#include <utility>
+
+#include "tests/support/rawlib/outcome_digest.h"
+
+namespace makernotes_sony_test {
+namespace {
+
+// What a note leaves in the Sony records, the lens and the shooting data.
+std::string sonyOutcome(const Corvid& c) {
+  kmo::test::OutcomeDigest d;
+  d.of(c.imgdata.makernotes.sony);
+  const corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+  d.of(L.lens_id), d.of(L.lens_mount), d.of(L.lens_format), d.of(L.cur_focal), d.of(L.cur_ap);
+  d.of(L.min_focal), d.of(L.max_focal), d.of(L.adapter_id), d.text(L.lens_features_pre, 16);
+  d.text(L.lens_features_suf, 16);
+  const corvid_shooting_info_t& sh = c.imgdata.shooting;
+  d.of(sh.focus_mode), d.of(sh.drive_mode), d.of(sh.exposure_mode), d.of(sh.metering_mode);
+  d.of(sh.exposure_program), d.of(sh.image_stabilization), d.text(sh.internal_body_serial, 64);
+  const corvid_metadata_common_t& m = c.imgdata.makernotes.common;
+  d.of(m.real_iso), d.of(m.sensor_temperature), d.of(m.camera_temperature), d.of(m.color_space);
+  d.of(m.battery_temperature), d.of(m.ambient_temperature);
+  d.of(c.imgdata.exposure.iso_speed), d.of(c.imgdata.color.black);
+  return d.hex();
+}
+
+// An enciphered block of `len` bytes whose plain bytes run through values
+// the block readers take apart; `plain` sets bytes before enciphering, `raw`
+// bytes the readers look at as stored.
+using ByteAt = std::vector<std::pair<size_t, uint8_t>>;
+std::vector<uint8_t> sonyBlock(size_t len, unsigned seed, const ByteAt& plain = {}, const ByteAt& raw = {}) {
+  std::vector<uint8_t> p(len);
+  for (size_t i = 0; i < len; i++) p[i] = (uint8_t)((i * 37 + seed * 11 + (i >> 3)) % 251);
+  for (const auto& [at, v] : plain) p[at] = v;
+  for (uint8_t& b : p) b = sony_encipher_byte(b);
+  for (const auto& [at, v] : raw) p[at] = v;
+  return p;
+}
+
+// Every block the note holds until the model ID is known is read the same
+// whether it comes before the model ID's entry or after it, and leaves what
+// its own reader leaves when handed the block after the model ID alone; on
+// one body or another each changes what the note leaves.
+TEST(SonyMakernote, EveryWaitingBlockReachesItsOwnReaderBeforeAndAfterTheModelId) {
+  using Reader = std::function<void(Corvid&, unsigned char*, unsigned, unsigned long long)>;
+  struct Block {
+    uint16_t tag;
+    size_t len;
+    Reader read;
+    ByteAt plain1, raw1, plain2, raw2;  // for the two seeds
+  };
+  const Block blocks[] = {
+      {0x0116, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long id) { c.process_Sony_0x0116(b, n, id); },
+       {}, {{1, 90}, {2, 100}}, {}, {{1, 70}, {2, 80}}},
+      {0x2010, 0x1800, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long) { c.process_Sony_0x2010(b, n); }},
+      {0x9050, 480, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long id) {
+         c.imgdata.makernotes.sony.tag9050_length = n;
+         c.process_Sony_0x9050(b, n, id);
+       }},
+      {0x9400, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long id) { c.process_Sony_0x9400(b, n, id); },
+       {}, {{0, 0x23}}, {}, {{0, 0x0A}}},
+      {0x9402, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long) { c.process_Sony_0x9402(b, n); },
+       {}, {{0, 1}, {2, 0xFF}}, {}, {{0, 2}, {2, 0}}},
+      {0x9403, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long) { c.process_Sony_0x9403(b, n); },
+       {}, {{4, 1}}, {}, {{4, 0x3D}}},
+      {0x9406, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long) { c.process_Sony_0x9406(b, n); },
+       {}, {{0, 1}, {2, 27}}, {}, {{0, 8}, {2, 8}}},
+      {0x940C, 64, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long) { c.process_Sony_0x940c(b, n); },
+       {{8, 1}, {9, 0x20}, {10, 0x30}}, {}, {{8, 4}, {9, 0x11}, {10, 0x80}}, {}},
+      {0x940E, 0x2000, [](Corvid& c, unsigned char* b, unsigned n, unsigned long long id) { c.process_Sony_0x940e(b, n, id); }},
+  };
+  for (const Block& b : blocks) {
+    bool moved = false;
+    for (unsigned id : {300u, 302u, 303u, 347u, 362u})
+      for (unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE(::testing::Message() << "model " << id << ", block " << std::hex << b.tag << " seed " << seed);
+        const uint16_t model = (uint16_t)id;
+        const std::vector<uint8_t> block =
+            seed == 1 ? sonyBlock(b.len, seed, b.plain1, b.raw1) : sonyBlock(b.len, seed, b.plain2, b.raw2);
+        SonyNote before, after, alone;
+        before.add(b.tag, 7, block).add(0xB001, 3, u16s(true, {model}));
+        after.add(0xB001, 3, u16s(true, {model})).add(b.tag, 7, block);
+        alone.add(0xB001, 3, u16s(true, {model}));
+        const auto r = alone.run();
+        const std::string nothing = sonyOutcome(**r);
+        std::vector<uint8_t> bytes = block;
+        b.read(**r, bytes.data(), (unsigned)bytes.size(), id);
+        const std::string own = sonyOutcome(**r);
+        EXPECT_EQ(sonyOutcome(**before.run()), own);
+        EXPECT_EQ(sonyOutcome(**after.run()), own);
+        moved = moved || own != nothing;
+      }
+    EXPECT_TRUE(moved) << "block " << std::hex << b.tag << " leaves nothing on any body";
+  }
+}
+
+}  // namespace
+}  // namespace makernotes_sony_test

@@ -1,8 +1,12 @@
 // The two rawspeed bridges on their own: camera descriptions from the
 // carried texts, from files and from texts that are not descriptions, and
-// the arguments each decode refuses.
+// the arguments each decode refuses; and how long a decoded image lives.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/rawspeed/rawspeed_bridges.h"
 #include "rawlib/rawspeed/rawspeed_cameras.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/sparse_stream.h"
 
 namespace {
@@ -147,3 +152,104 @@ TEST(RawspeedBridges, AMissingDescriptionFileLeavesTheOldGenerationsOwn) {
 }
 
 }  // namespace
+
+namespace rawlib_rawspeed_release_test {
+namespace {
+
+// Bytes the allocator holds for the program just now.
+size_t heldBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// A mosaic DNG whose image is large enough to be seen in the allocator's
+// figures.
+kmo::test::ColourBarLayout bigMosaic() {
+  kmo::test::ColourBarLayout layout;
+  layout.mosaic = true;
+  layout.width = 2048;
+  layout.height = 1536;
+  return layout;
+}
+
+// A digest of a frame of 16-bit samples, row by row.
+uint64_t frameSum(const void* pixels, uint32_t width, uint32_t height, uint32_t pitch) {
+  uint64_t sum = 0;
+  const uint8_t* rows = static_cast<const uint8_t*>(pixels);
+  for (uint32_t y = 0; y < height; y++) {
+    const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + (size_t)y * pitch);
+    for (uint32_t x = 0; x < width; x++) sum = sum * 31 + row[x];
+  }
+  return sum;
+}
+
+// A handle's decoded image is its until released: the release gives its
+// memory back, the handle decodes again to the same frame, and a decode
+// drops the image of the one before it.
+TEST(RawspeedBridges, CurrentReleaseFreesTheImageAndTheHandleDecodesAgain) {
+  const kmo::test::ColourBarLayout layout = bigMosaic();
+  const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
+  ASSERT_FALSE(dng.empty());
+  const size_t image = (size_t)layout.width * layout.height * 2;
+  rawspeed3_handle_t h = rawspeed3_initdefault();
+  ASSERT_NE(h, nullptr);
+  rawspeed3_ret_t r;
+  std::vector<uint64_t> sums;
+  for (int round = 0; round < 2; round++) {
+    ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok) << round;
+    ASSERT_EQ(r.width, layout.width);
+    ASSERT_EQ(r.height, layout.height);
+    ASSERT_EQ(r.cpp, 1);
+    EXPECT_EQ(r.bpp, 2);
+    EXPECT_GE(r.pitch, r.width * 2u);
+    EXPECT_EQ(r.filters, 0x94949494u);  // red, green / green, blue in the library's word
+    sums.push_back(frameSum(r.pixels, r.width, r.height, r.pitch));
+    const size_t decoded = heldBytes();
+    // Decoding again in place of the held image holds no second one.
+    ASSERT_EQ(rawspeed3_decodefile(h, &r, dng.data(), dng.size(), 1), rawspeed3_ok);
+    EXPECT_LT(heldBytes(), decoded + image / 2) << round;
+    const size_t before = heldBytes();
+    rawspeed3_release(h);
+    EXPECT_GE(before - std::min(before, heldBytes()), image) << round;
+  }
+  EXPECT_EQ(sums[0], sums[1]);
+  rawspeed3_close(h);
+}
+
+// The old generation's decode hands its decoder to the caller, which owns
+// the image until it clears the decoder: the image's description, the same
+// frame from a second decode, and the memory back when cleared.
+TEST(RawspeedBridges, OldDecoderOwnsTheImageUntilCleared) {
+  const kmo::test::ColourBarLayout layout = bigMosaic();
+  const std::vector<uint8_t> dng = kmo::test::colourBarDng(layout);
+  ASSERT_FALSE(dng.empty());
+  const size_t image = (size_t)layout.width * layout.height * 2;
+  void* meta = make_camera_metadata();
+  ASSERT_NE(meta, nullptr);
+  std::vector<uint64_t> sums;
+  for (int round = 0; round < 2; round++) {
+    rawspeed_old_image_t img;
+    ASSERT_EQ(rawspeed_old_decode(meta, dng.data(), (uint32_t)dng.size(), false, &img),
+              rawspeed_old_outcome_t::decoded);
+    ASSERT_NE(img.decoder, nullptr);
+    EXPECT_TRUE(img.mosaic);
+    EXPECT_FALSE(img.has_errors);
+    EXPECT_TRUE(img.sixteen_bit);
+    EXPECT_EQ(img.components, 1u);
+    ASSERT_EQ(img.width, layout.width);
+    ASSERT_EQ(img.height, layout.height);
+    ASSERT_GE(img.pitch, layout.width * 2);
+    EXPECT_EQ(img.white_point, (int)layout.whiteLevel);
+    ASSERT_NE(img.pixels, nullptr);
+    sums.push_back(frameSum(img.pixels, img.width, img.height, img.pitch));
+    const size_t before = heldBytes();
+    clear_rawspeed_decoder(img.decoder);
+    EXPECT_GE(before - std::min(before, heldBytes()), image) << round;
+  }
+  EXPECT_EQ(sums[0], sums[1]);
+  clear_camera_metadata(meta);
+  clear_rawspeed_decoder(nullptr);
+}
+
+}  // namespace
+}  // namespace rawlib_rawspeed_release_test

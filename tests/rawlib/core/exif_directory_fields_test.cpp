@@ -1,0 +1,97 @@
+// Entries of the Exif directory that depend on the maker or the body: the
+// sensitivity that stands in for an ISO of 65535, the ambient temperature
+// under which some bodies give their sensor's, the DNG lens range and raw
+// data ID when a converter copied them there.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tests/support/rawlib/tiff_builder.h"
+
+namespace rawlib_exif_directory_fields_test {
+namespace {
+
+using T = kmo::test::TiffBuilder;
+
+struct ExifRun {
+  std::vector<uint8_t> bytes;
+  Corvid_buffer_datastream* stream = nullptr;
+  Corvid c{2};
+  ExifRun(const std::function<void(T::Ifd&)>& entries, const char* make, const std::function<void(Corvid&)>& setup) {
+    T tb;
+    T::Ifd& d = tb.addIfd();
+    entries(d);
+    bytes = tb.build();
+    c.recycle();
+    stream = new Corvid_buffer_datastream(bytes.data(), bytes.size());
+    c.internal_data.input = stream;
+    c.internal_data.input_internal = 1;
+    snprintf(c.imgdata.identity.make, sizeof c.imgdata.identity.make, "%s", make);
+    c.unpacker_data.byte_order = 0x4949;
+    if (setup) setup(c);
+    stream->seek(8, SEEK_SET);
+    c.parse_exif(0);
+  }
+};
+
+TEST(ExifDirectoryFields, MakerAndBodyDependentEntries) {
+  auto iso65535 = [](Corvid& c) { c.imgdata.exposure.iso_speed = 65535; };
+  struct Row {
+    const char* what;
+    const char* make;
+    std::function<void(T::Ifd&)> entries;
+    std::function<void(Corvid&)> setup;
+    std::function<void(const Corvid&)> check;
+  };
+  const Row rows[] = {
+      {"Fujifilm's standard output sensitivity", "FUJIFILM", [](T::Ifd& d) { d.add(0x8831, T::LONG, {12800}); },
+       iso65535, [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 12800.f); }},
+      {"not for another maker", "SONY", [](T::Ifd& d) { d.add(0x8831, T::LONG, {12800}); }, iso65535,
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 65535.f); }},
+      {"nor below an ISO of 65535", "FUJIFILM", [](T::Ifd& d) { d.add(0x8831, T::LONG, {12800}); },
+       [](Corvid& c) { c.imgdata.exposure.iso_speed = 6400; },
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 6400.f); }},
+      {"Sony's recommended exposure index", "SONY", [](T::Ifd& d) { d.add(0x8832, T::LONG, {102400}); }, iso65535,
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 102400.f); }},
+      {"and Canon's", "Canon", [](T::Ifd& d) { d.add(0x8832, T::LONG, {51200}); }, iso65535,
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 51200.f); }},
+      {"not Fujifilm's", "FUJIFILM", [](T::Ifd& d) { d.add(0x8832, T::LONG, {51200}); }, iso65535,
+       [](const Corvid& c) { EXPECT_EQ(c.imgdata.exposure.iso_speed, 65535.f); }},
+      {"the ambient temperature", "NIKON", [](T::Ifd& d) { d.add(0x9400, T::SRATIONAL, {(uint32_t)-25, 10}); },
+       [](Corvid& c) { c.imgdata.makernotes.common.sensor_temperature = 30.f; },
+       [](const Corvid& c) {
+         EXPECT_FLOAT_EQ(c.imgdata.makernotes.common.exif_ambient_temperature, -2.5f);
+         EXPECT_FLOAT_EQ(c.imgdata.makernotes.common.sensor_temperature, 30.f);
+       }},
+      {"added to the sensor's on the two bodies that give it relative", "NIKON",
+       [](T::Ifd& d) { d.add(0x9400, T::SRATIONAL, {(uint32_t)-25, 10}); },
+       [](Corvid& c) {
+         c.imgdata.makernotes.common.sensor_temperature = 30.f;
+         c.imgdata.makernotes.unique_camera_id = 0x4434353933ULL;
+       },
+       [](const Corvid& c) { EXPECT_FLOAT_EQ(c.imgdata.makernotes.common.sensor_temperature, 27.5f); }},
+      {"the DNG lens range", "Maker", [](T::Ifd& d) { d.add(0xC630, T::RATIONAL, {16, 1, 35, 1, 4, 1, 56, 10}); }, {},
+       [](const Corvid& c) {
+         const corvid_dnglens_t& L = c.imgdata.lens.dng;
+         EXPECT_FLOAT_EQ(L.min_focal, 16.f);
+         EXPECT_FLOAT_EQ(L.max_focal, 35.f);
+         EXPECT_FLOAT_EQ(L.max_ap_min_focal, 4.f);
+         EXPECT_FLOAT_EQ(L.max_ap_max_focal, 5.6f);
+       }},
+      {"the raw data unique ID", "Maker",
+       [](T::Ifd& d) { d.addBytes(0xC65D, T::BYTE, {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'}); },
+       {}, [](const Corvid& c) { EXPECT_STREQ(c.imgdata.color.raw_data_unique_id, "0123456789abcdef"); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ExifRun run(r.entries, r.make, r.setup);
+    r.check(run.c);
+  }
+}
+
+}  // namespace
+}  // namespace rawlib_exif_directory_fields_test

@@ -1,0 +1,158 @@
+// Kodak's raw-like RGB preview rendered to 8-bit pixels: the pre-multiplier
+// scaling, the fixed colour conversion (not for Canon's files), the white
+// point from the histogram, the gamma curve and the orientation; the
+// image's own curve and sizes come back afterwards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tests/support/rawlib/kodak_writers.h"
+#include "tests/support/rawlib/sha256.h"
+
+namespace rawlib_kodak_preview_test {
+namespace {
+
+constexpr int kW = 40, kH = 24;
+constexpr long long kAt = 64;
+
+// A ramp across, a step down, and grey in the last eight columns.
+std::vector<uint16_t> previewValues() {
+  std::vector<uint16_t> rgb((size_t)kW * kH * 3);
+  for (int y = 0; y < kH; y++)
+    for (int x = 0; x < kW; x++) {
+      uint16_t* p = &rgb[((size_t)y * kW + x) * 3];
+      if (x >= kW - 8) {
+        p[0] = p[1] = p[2] = (uint16_t)(400 + 40 * y);
+      } else {
+        p[0] = (uint16_t)(100 * x + 3 * y + 50);
+        p[1] = (uint16_t)(60 * y + 200);
+        p[2] = (uint16_t)(4000 - 90 * x - 7 * y);
+      }
+    }
+  return rgb;
+}
+
+struct KodakPreview {
+  std::vector<uint8_t> bytes;
+  Corvid_buffer_datastream* stream = nullptr;
+  Corvid c{2};
+  KodakPreview() {
+    bytes.assign(kAt, 0);
+    const std::vector<uint8_t> rows = kmo::test::kodak_rgb_rows(previewValues(), kW, kH);
+    bytes.insert(bytes.end(), rows.begin(), rows.end());
+    bytes.resize(bytes.size() + 4096, 0);
+    stream = new Corvid_buffer_datastream(bytes.data(), bytes.size());
+    c.internal_data.input = stream;
+    c.internal_data.input_internal = 1;
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    unpacker_data_t& U = c.unpacker_data;
+    U.byte_order = 0x4949;
+    U.thumb_format = 3;
+    U.thumb_offset = kAt;
+    U.thumb_length = (unsigned)rows.size();
+    U.thumb_width = kW;
+    U.thumb_height = kH;
+    c.imgdata.identity.colors = 3;
+    c.imgdata.sizes.width = c.imgdata.sizes.image_width = 3000;
+    c.imgdata.sizes.height = c.imgdata.sizes.image_height = 2000;
+    c.imgdata.color.maximum = 16383;
+    for (int i = 0; i < 4; i++) c.imgdata.color.pre_multipliers[i] = 1.f;
+    for (int i = 0; i < 0x10000; i++) c.imgdata.color.curve[i] = (unsigned short)(i ^ 0x5A5A);
+  }
+  std::vector<uint8_t> render() {
+    EXPECT_EQ(c.unpack_thumb(), CORVID_SUCCESS);
+    const corvid_thumbnail_t& t = c.imgdata.thumbnail;
+    EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP);
+    EXPECT_EQ(t.colors, 3);
+    EXPECT_EQ(t.length, (unsigned)t.width * t.height * 3);
+    return std::vector<uint8_t>(t.data, t.data + t.length);
+  }
+};
+
+const uint8_t* pixel(const std::vector<uint8_t>& img, int w, int x, int y) { return &img[((size_t)y * w + x) * 3]; }
+
+TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
+  KodakPreview plain;
+  const std::vector<uint8_t> base = plain.render();
+  ASSERT_EQ(plain.c.imgdata.thumbnail.width, kW);
+  ASSERT_EQ(plain.c.imgdata.thumbnail.height, kH);
+  // The image's curve, sizes and colours are its own again.
+  for (int i : {0, 1, 777, 0x8000, 0xFFFF}) EXPECT_EQ(plain.c.imgdata.color.curve[i], (unsigned short)(i ^ 0x5A5A));
+  EXPECT_EQ(plain.c.imgdata.sizes.width, 3000);
+  EXPECT_EQ(plain.c.imgdata.sizes.height, 2000);
+  EXPECT_EQ(plain.c.imgdata.identity.colors, 3);
+  EXPECT_EQ(plain.c.imgdata.image, nullptr);
+  // The conversion keeps grey grey, brighter lower down; the ramp rises in
+  // red and falls in blue.
+  for (int y = 0; y < kH; y++) {
+    const uint8_t* g = pixel(base, kW, kW - 4, y);
+    EXPECT_NEAR(g[0], g[1], 1) << y;
+    EXPECT_NEAR(g[2], g[1], 1) << y;
+    if (y) EXPECT_GE(g[1], pixel(base, kW, kW - 4, y - 1)[1]) << y;
+  }
+  EXPECT_GT(pixel(base, kW, 30, 5)[0], pixel(base, kW, 2, 5)[0]);
+  EXPECT_LT(pixel(base, kW, 30, 5)[2], pixel(base, kW, 2, 5)[2]);
+  // The whole rendering, held against its digest.
+  EXPECT_EQ(kmo::test::sha256Hex(base.data(), base.size()),
+            "cb2a054efada9826cf0b7c3b81c141a9fab45d84476537df044a0344e31dac2a") << "plain rendering";
+
+  // Orientations: turned half round, and turned a quarter (sides swapped).
+  struct Turn {
+    int flip;
+    int w, h;
+  };
+  for (const Turn t : {Turn{3, kW, kH}, Turn{6, kH, kW}, Turn{5, kH, kW}}) {
+    KodakPreview p;
+    p.c.imgdata.sizes.flip = t.flip;
+    const std::vector<uint8_t> img = p.render();
+    ASSERT_EQ(p.c.imgdata.thumbnail.width, t.w) << t.flip;
+    ASSERT_EQ(p.c.imgdata.thumbnail.height, t.h) << t.flip;
+    EXPECT_EQ(p.c.imgdata.sizes.flip, t.flip);
+    for (int y = 0; y < kH; y++)
+      for (int x = 0; x < kW; x++) {
+        int ox = x, oy = y;
+        if (t.flip == 3) ox = kW - 1 - x, oy = kH - 1 - y;
+        if (t.flip == 6) ox = kH - 1 - y, oy = x;
+        if (t.flip == 5) ox = y, oy = kW - 1 - x;
+        ASSERT_EQ(0, memcmp(pixel(img, t.w, ox, oy), pixel(base, kW, x, y), 3))
+            << "flip " << t.flip << " at " << x << "," << y;
+      }
+  }
+  // The option that keeps files unturned renders as stored.
+  KodakPreview unturned;
+  unturned.c.imgdata.sizes.flip = 6;
+  unturned.c.imgdata.options.options |= 0x8;
+  EXPECT_EQ(unturned.render(), base);
+
+  // Canon's files skip the conversion; pre-multipliers scale each channel
+  // by its ratio to the smallest; a white point fixed by the options and
+  // another brightness move the curve.
+  KodakPreview canon;
+  canon.c.imgdata.identity.maker_index = 8;
+  const std::vector<uint8_t> unconverted = canon.render();
+  EXPECT_NE(unconverted, base);
+  for (int y = 0; y < kH; y++) {
+    const uint8_t* g = pixel(unconverted, kW, kW - 2, y);
+    EXPECT_TRUE(g[0] == g[1] && g[1] == g[2]) << y;
+  }
+  EXPECT_NE(pixel(unconverted, kW, 2, 5)[2], pixel(base, kW, 2, 5)[2]);
+  KodakPreview warm;
+  warm.c.imgdata.color.pre_multipliers[0] = 2.f;
+  const std::vector<uint8_t> warmer = warm.render();
+  EXPECT_NE(warmer, base);
+  EXPECT_GT(pixel(warmer, kW, kW - 4, 10)[0], pixel(base, kW, kW - 4, 10)[0]);
+  // The values fill a quarter of the range: the histogram's white point
+  // brightens them unless the options fix it at the top.
+  KodakPreview fixed;
+  fixed.c.imgdata.output.no_auto_bright = 1;
+  EXPECT_LT(pixel(fixed.render(), kW, kW - 4, 10)[1] + 20, pixel(base, kW, kW - 4, 10)[1]);
+  KodakPreview bright;
+  bright.c.imgdata.output.brightness = 2.f;
+  EXPECT_GT(pixel(bright.render(), kW, kW - 4, 10)[1], pixel(base, kW, kW - 4, 10)[1]);
+}
+
+}  // namespace
+}  // namespace rawlib_kodak_preview_test
