@@ -100,20 +100,6 @@ struct RoundTrip {
   int pw, ph;
 };
 
-Options opts(int planes, int bits, int encoding, int cfa, int levels, int tw = 0, int th = 0,
-             bool prediction = true) {
-  Options o;
-  o.planes = planes;
-  o.bits = bits;
-  o.encoding = encoding;
-  o.cfa = cfa;
-  o.levels = levels;
-  o.tile_width = tw;
-  o.tile_height = th;
-  o.line_prediction = prediction;
-  return o;
-}
-
 Options v200(Options o) {
   o.version = 0x200;
   o.filler = 3;

@@ -1,10 +1,13 @@
 // Whole DNG files of every data layout, opened from memory and unpacked
 // with their tiles on several threads, decode exactly as on one: the same
 // result, data errors and samples, also when one object unpacks them one
-// after another over the raw buffer it keeps.
+// after another over the raw buffer it keeps, and when read from disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,12 +27,10 @@ struct Decoded {
   std::vector<uint8_t> samples;  // the raw buffer's image, whatever its form
 };
 
-// From memory the object shares when `shared` (the files outlive it).
-Decoded decode(Corvid& c, const DngLayoutFile& f, bool shared = false) {
+// Unpacks what was opened with the result `opened`.
+Decoded unpackOpened(Corvid& c, int opened) {
   Decoded d;
-  d.opened = shared ? c.open_shared_buffer(std::shared_ptr<const void>(f.bytes.data(), [](const void*) {}),
-                                           f.bytes.size())
-                    : c.open_buffer(f.bytes.data(), f.bytes.size());
+  d.opened = opened;
   if (d.opened != CORVID_SUCCESS) return d;
   d.unpacked = c.unpack();
   d.errors = c.unpacker_data.data_error_count;
@@ -40,6 +41,13 @@ Decoded decode(Corvid& c, const DngLayoutFile& f, bool shared = false) {
     d.samples.assign(bytes, bytes + image.bytes);
   }
   return d;
+}
+
+// From memory the object shares when `shared` (the files outlive it).
+Decoded decode(Corvid& c, const DngLayoutFile& f, bool shared = false) {
+  return unpackOpened(c, shared ? c.open_shared_buffer(std::shared_ptr<const void>(f.bytes.data(), [](const void*) {}),
+                                                       f.bytes.size())
+                                : c.open_buffer(f.bytes.data(), f.bytes.size()));
 }
 
 TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
@@ -81,6 +89,39 @@ TEST(DngThreads, EveryLayoutDecodesAlikeOnAnyNumberOfThreads) {
         EXPECT_TRUE(d.samples == alone[i].samples);
       }
   }
+}
+
+// Read from disk, the stream copies the tiles' bytes instead of lending
+// them in place: every layout decodes as from memory, on one thread and on
+// several.
+TEST(DngThreads, EveryLayoutDecodesFromDiskAsFromMemory) {
+  const std::string path = testing::TempDir() + "kmo_dng_file_stream_" + std::to_string(getpid()) + ".dng";
+  for (const DngLayoutFile& f : dng_layout_files()) {
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(f.bytes.data()), (std::streamsize)f.bytes.size());
+    }
+    Corvid memory;
+    memory.imgdata.options.rawspeed_flags = 0;
+    const Decoded want = decode(memory, f);
+    ASSERT_EQ(want.opened, CORVID_SUCCESS) << f.name;
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(f.name + " from disk on " + std::to_string(threads) + " threads");
+      Corvid disk;
+      disk.imgdata.options.rawspeed_flags = 0;
+      disk.imgdata.options.dng_tile_threads = threads;
+      const Decoded d = unpackOpened(disk, disk.open_file(path.c_str()));
+      EXPECT_EQ(d.opened, want.opened);
+      EXPECT_EQ(d.unpacked, want.unpacked);
+      EXPECT_EQ(d.errors, want.errors);
+      EXPECT_EQ(d.reason, want.reason);
+      EXPECT_TRUE(d.samples == want.samples);
+      if (!f.damaged) {
+        EXPECT_EQ(d.unpacked, CORVID_SUCCESS) << d.reason;
+      }
+    }
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace

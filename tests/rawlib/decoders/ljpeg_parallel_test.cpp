@@ -73,6 +73,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
     bool second_table;
     int threads, pieces;
     bool flat = false;  // nearly even samples: codes of a bit or two, more of them than the bytes hold
+    bool halves = false;  // 16-bit samples a half range apart here and there: differences of -32768
   } cases[] = {
       {"one component", 700, 120, 1, 12, 1, false, 4, 8},
       {"two components, one table", 400, 150, 2, 14, 1, false, 4, 16},
@@ -86,6 +87,7 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
       {"two tables, many stretches", 1500, 400, 2, 14, 1, true, 4, 64},
       {"two tables, more stretches", 1500, 400, 2, 14, 1, true, 4, 128},
       {"short codes outgrow a stretch's first room", 900, 200, 2, 14, 1, false, 4, 8, true},
+      {"16 bits, differences of a half range", 500, 120, 2, 16, 1, false, 4, 8, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -100,6 +102,8 @@ TEST(LjpegParallel, DecodesAsTheRowDecoderDoes) {
     auto samples = noisy((size_t)n * c.height, n, c.precision, 99u + (unsigned)c.pieces);
     if (c.flat)
       for (size_t i = 0; i < samples.size(); ++i) samples[i] = (uint16_t)(1000 + (i % 97 == 0));
+    if (c.halves)
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] = (uint16_t)(samples[i] + (i % 7 < 2 ? 0x8000 : 0));
     Scan s;
     s.bytes = encode_ljpeg(p, samples);
     read(s);

@@ -13,6 +13,22 @@
 
 namespace kmo::test::crx {
 
+// Options of a sample: plane count, bits, encoding type, colour layout,
+// wavelet levels and tile size in plane samples (0: the whole plane).
+inline Options opts(int planes, int bits, int encoding, int cfa, int levels, int tw = 0, int th = 0,
+                    bool prediction = true) {
+  Options o;
+  o.planes = planes;
+  o.bits = bits;
+  o.encoding = encoding;
+  o.cfa = cfa;
+  o.levels = levels;
+  o.tile_width = tw;
+  o.tile_height = th;
+  o.line_prediction = prediction;
+  return o;
+}
+
 inline cr3::CrxHeader headerFor(const Options& o, int plane_width, int plane_height,
                                 uint32_t header_block) {
   cr3::CrxHeader h;
