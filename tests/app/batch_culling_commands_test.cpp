@@ -70,4 +70,52 @@ TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   }
 }
 
+// The batch turns and flips: each writes the orientation it makes into the
+// sidecar of every checked file and leaves the unchecked file alone; its
+// undo puts the orientation before it back.
+TEST(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.width = 60;
+  layout.height = 40;
+  QStringList paths;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+  }
+  deliverNewList(window, dir.path(), paths);
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
+  QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+  ASSERT_TRUE(undo);
+
+  struct Case {
+    const char* action;
+    int orientation;  // what the checked files hold afterwards
+  } cases[] = {
+      {"BatchRotate_90_CW", 6}, {"BatchRotate_90_CCW", 8}, {"BatchRotate_180", 3},
+      {"BatchFlipHorizontal", 2}, {"BatchFlipVertical", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
+    ASSERT_TRUE(action);
+    action->setEnabled(true);
+    action->trigger();
+    for (int i : {0, 2})
+      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation) << qPrintable(paths[i]);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+    undo->setEnabled(true);
+    undo->trigger();
+    for (int i : {0, 2}) EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
+  }
+}
+
 }  // namespace app_batch_culling_commands_test
