@@ -5,6 +5,7 @@
 // and the boxes of a failed rename say why.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -113,6 +114,16 @@ TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAsk
     EXPECT_EQ(stored("recentCopyFolders"), QStringList({listed + "/sub", other}));
     EXPECT_EQ(stored("recentMoveFolders"), QStringList({other}));
     EXPECT_EQ(favorites()->folderList(), QStringList({other, listed}));
+    if (cleanup) {
+      // The menus' copy and move target rows show the rewritten lists.
+      for (const auto& [id, target] : {std::pair<const char*, QString>{"CopyToSameFolder", listed + "/sub"},
+                                       {"CopyToSameFolder2", other}, {"MoveToSameFolder", other},
+                                       {"BatchCopyToSameFolder", listed + "/sub"}}) {
+        QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+        ASSERT_TRUE(action) << id;
+        EXPECT_EQ(action->data().toString(), target) << id;
+      }
+    }
   }
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
 
