@@ -21,6 +21,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"

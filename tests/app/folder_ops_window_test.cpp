@@ -18,6 +18,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/window_lists.h"
