@@ -15,6 +15,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/shown_file.h"
 #include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -116,6 +117,47 @@ TEST(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly
     undo->trigger();
     for (int i : {0, 2}) EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
   }
+}
+
+// The shown file's turns and flips: each turns the view from where it
+// stands and writes the orientation it shows into the file's sidecar.
+TEST(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  const QString workingFolder = QDir::currentPath();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.width = 60;
+  layout.height = 40;
+  QStringList paths;
+  for (const char* name : {"a.dng", "b.dng"}) {
+    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+  }
+  deliverNewList(window, dir.path(), paths);
+  window.shownFile().setCurrentFile(paths[0], 0);
+  struct Case {
+    const char* action;
+    int orientation;
+  } cases[] = {
+      {"Rotate_90_CW", 6}, {"Rotate_90_CW", 3}, {"Rotate_90_CCW", 6}, {"Rotate_180", 8},
+      {"FlipHorizontal", 7}, {"FlipVertical", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
+    ASSERT_TRUE(action);
+    action->setEnabled(true);
+    action->trigger();
+    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).orientation, c.orientation);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+  }
+  QDir::setCurrent(workingFolder);
 }
 
 }  // namespace app_batch_culling_commands_test
