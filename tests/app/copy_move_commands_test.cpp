@@ -283,5 +283,64 @@ TEST_F(CopyMoveCommands, MovesAreRefusedWhileBrowsingSubfoldersAndCommandsNeedTh
   EXPECT_EQ(filesIn(folderD), QStringList({"a.dng"}));
 }
 
+// Rejecting, moving to the selected folder and undeleting, for the shown
+// file and for the checked files: the files land in the folder the command
+// names, and the undo (or the undelete) brings them back.
+TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
+  auto& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+  prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  const QString rejected = QDir(folderA).filePath("_Rejected");
+  const QString selected = QDir(folderA).filePath("_Selected");
+  struct Case {
+    const char* action;
+    QStringList checked;
+    const char* into;  // "_Rejected" or "_Selected"
+    QStringList arrived, leftInA;
+  } cases[] = {
+      {"DeleteFiles", {}, "_Rejected", {"a.dng"}, {"b.dng", "c.dng"}},
+      {"BatchDeleteFiles", {"a.dng", "c.dng"}, "_Rejected", {"a.dng", "c.dng"}, {"b.dng"}},
+      {"MoveToSelected", {}, "_Selected", {"a.dng"}, {"b.dng", "c.dng"}},
+      {"BatchMoveToSelected", {"b.dng"}, "_Selected", {"b.dng"}, {"a.dng", "c.dng"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    check(c.checked);
+    const QString into = QDir(folderA).filePath(QString::fromLatin1(c.into));
+    trigger(c.action);
+    EXPECT_EQ(filesIn(into), c.arrived);
+    EXPECT_EQ(filesIn(folderA), c.leftInA);
+    EXPECT_EQ(filesIn(into == rejected ? selected : rejected), QStringList());
+    trigger("UndoFileOp");
+    EXPECT_EQ(filesIn(into), QStringList());
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    settled();
+  }
+
+  // Undeleting from the reject folder, the shown file and then the checked
+  // ones, moves them back into the folder that holds it.
+  check({"a.dng", "b.dng", "c.dng"});
+  trigger("BatchDeleteFiles");
+  ASSERT_EQ(filesIn(rejected), QStringList({"a.dng", "b.dng", "c.dng"}));
+  QStringList inRejected;
+  for (const QString& name : filesIn(rejected)) inRejected << QDir(rejected).filePath(name);
+  deliverNewList(window, rejected, inRejected);
+  window.shownFile().setCurrentFile(inRejected[1], 0);
+  settled();
+  ASSERT_TRUE(window.fileOpsController()->undeleteEnabled());
+  trigger("UnDeleteFiles");
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng"}));
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng", "c.dng"}));
+  deliverNewList(window, rejected, {inRejected[0], inRejected[2]});
+  window.thumbnailData()->model->setSelectionByPaths({inRejected[2]}, true, false);
+  trigger("BatchUnDeleteFiles");
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+}
+
 }  // namespace
 }  // namespace app_copy_move_commands_test
