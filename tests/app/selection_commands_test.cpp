@@ -22,6 +22,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -216,6 +217,30 @@ TEST_F(SelectionCommands, SavedSelectionsAppendOrOverwriteAsAnsweredAndLoadBack)
   }
   EXPECT_EQ(titles, QStringList({"Load selection from file", "Load selection from file",
                                  "Append selection from file", "Load selection from file"}));
+}
+
+// Marking the active first file and moving on: forward marks it and
+// activates the next file; backward, there is no file before it, and
+// nothing changes.
+TEST_F(SelectionCommands, MarkingTheFirstFileAndMovingOnMarksItAndActivatesTheNext) {
+  check({});
+  const auto active = [&] { return window.thumbnailData()->activeIndex().row(); };
+  ASSERT_EQ(active(), 0);
+  struct Step {
+    const char* action;
+    QList<int> checkedAfter;
+    int activeAfter;
+  } steps[] = {
+      {"SelectCurrentAndMoveToPrev", {}, 0},
+      {"SelectCurrentAndMoveToNex", {0}, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.action);
+    trigger(s.action);
+    kmo::test::waitFor([&] { return active() == s.activeAfter; }, 10000);
+    EXPECT_EQ(checked(), pathsOf(s.checkedAfter));
+    EXPECT_EQ(active(), s.activeAfter);
+  }
 }
 
 }  // namespace
