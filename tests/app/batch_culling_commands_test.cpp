@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_iptc_edit.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/window_lists.h"
@@ -158,6 +163,77 @@ TEST(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
   }
   QDir::setCurrent(workingFolder);
+}
+
+// The batch caption editor on the checked files: only the fields whose
+// boxes are ticked are written, to the checked files only; a cancelled
+// editor writes nothing.
+TEST(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFiles) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.width = 60;
+  layout.height = 40;
+  QStringList paths;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+  }
+  deliverNewList(window, dir.path(), paths);
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  QAction* action = window.keyact().action_map.value(QStringLiteral("Batch_XMPIPTCEdit"));
+  ASSERT_TRUE(action);
+
+  struct Case {
+    bool accept, title, description;
+    const char* titleText;
+    const char* descriptionText;
+    const char* titleAfter;  // what the checked files hold afterwards
+    const char* descriptionAfter;
+  } cases[] = {
+      {true, true, true, "Heron", "At dawn <b>&</b> low tide", "Heron", "At dawn <b>&</b> low tide"},
+      {true, true, false, "Egret", "ignored", "Egret", "At dawn <b>&</b> low tide"},
+      {true, false, true, "ignored", "Mist", "Egret", "Mist"},
+      {false, true, true, "Cancelled", "Cancelled", "Egret", "Mist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titleText);
+    int opened = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      answer.stop();
+      ++opened;
+      if (!editor->setTitle || !editor->setDescription) return editor->reject();
+      editor->setTitle->setChecked(c.title);
+      editor->setDescription->setChecked(c.description);
+      editor->titleEdit->setText(QString::fromUtf8(c.titleText));
+      editor->descriptionEdit->setPlainText(QString::fromUtf8(c.descriptionText));
+      if (c.accept)
+        editor->accept();
+      else
+        editor->reject();
+    });
+    answer.start();
+    action->setEnabled(true);
+    action->trigger();
+    ASSERT_EQ(opened, 1);
+    for (int i : {0, 2}) {
+      const XMPData data = sidecarValues(paths[i], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+      EXPECT_EQ(data.title, QString::fromUtf8(c.titleAfter)) << qPrintable(paths[i]);
+      EXPECT_EQ(data.description, QString::fromUtf8(c.descriptionAfter)) << qPrintable(paths[i]);
+    }
+    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+    EXPECT_TRUE(unchecked.title.isEmpty() && unchecked.description.isEmpty());
+  }
 }
 
 }  // namespace app_batch_culling_commands_test
