@@ -14,7 +14,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_iptc_edit.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -27,25 +27,31 @@
 // compiled together in a unity build.
 namespace app_batch_culling_commands_test {
 
-TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green"};
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+// A window listing a.dng, b.dng and c.dng, sidecars written.
+class BatchCullingCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.setStartupState(1);
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+    workingFolder = QDir::currentPath();
+    ASSERT_TRUE(dir.isValid());
+    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
+    deliverNewList(window, dir.path(), paths);
   }
-  deliverNewList(window, dir.path(), paths);
+  // Showing a file changes the process's working folder.
+  void TearDown() override { QDir::setCurrent(workingFolder); }
+
+  QTemporaryDir dir;
+  QString workingFolder;
+  QStringList paths;
+  KMO_MainWindow window;
+};
+
+TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
 
@@ -79,24 +85,7 @@ TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
 // The batch turns and flips: each writes the orientation it makes into the
 // sidecar of every checked file and leaves the unchecked file alone; its
 // undo puts the orientation before it back.
-TEST(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-  }
-  deliverNewList(window, dir.path(), paths);
+TEST_F(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly) {
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
   QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
@@ -126,25 +115,7 @@ TEST(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly
 
 // The shown file's turns and flips: each turns the view from where it
 // stands and writes the orientation it shows into the file's sidecar.
-TEST(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  const QString workingFolder = QDir::currentPath();
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-  }
-  deliverNewList(window, dir.path(), paths);
+TEST_F(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
   window.shownFile().setCurrentFile(paths[0], 0);
   struct Case {
     const char* action;
@@ -162,30 +133,12 @@ TEST(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).orientation, c.orientation);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
   }
-  QDir::setCurrent(workingFolder);
 }
 
 // The batch caption editor on the checked files: only the fields whose
 // boxes are ticked are written, to the checked files only; a cancelled
 // editor writes nothing.
-TEST(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFiles) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-  }
-  deliverNewList(window, dir.path(), paths);
+TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFiles) {
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   QAction* action = window.keyact().action_map.value(QStringLiteral("Batch_XMPIPTCEdit"));
   ASSERT_TRUE(action);

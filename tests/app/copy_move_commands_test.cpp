@@ -23,7 +23,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -51,13 +51,8 @@ class CopyMoveCommands : public ::testing::Test {
     ASSERT_TRUE(QDir(root.path()).mkpath("D"));
     folderA = QDir(root.path()).filePath("A");
     folderD = QDir(root.path()).filePath("D");
-    kmo::test::ColourBarLayout layout;
-    layout.width = 60;
-    layout.height = 40;
-    for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-      paths << QDir(folderA).filePath(QString::fromLatin1(name));
-      ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-    }
+    paths = writeBarFiles(folderA, {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
     deliverNewList(window, folderA, paths);
     window.shownFile().setCurrentFile(paths[0], 0);
     ASSERT_EQ(window.openingRoad()->state().currentFolder, folderA);

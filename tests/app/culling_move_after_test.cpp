@@ -18,7 +18,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
@@ -39,24 +39,13 @@ TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
   window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
   const QString workingFolder = QDir::currentPath();
-  // The display's report that the window has no OpenGL here is closed.
   QTimer watchdog;
-  QObject::connect(&watchdog, &QTimer::timeout, [] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal->windowTitle() == QLatin1String("File display")) modal->close();
-  });
-  watchdog.start(20);
+  closeDisplayReports(watchdog);
 
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-  }
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+  ASSERT_EQ(paths.size(), 3);
   deliverNewList(window, dir.path(), paths);
   KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
   ASSERT_NE(panel, nullptr);

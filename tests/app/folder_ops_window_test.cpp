@@ -20,7 +20,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -47,11 +47,9 @@ class FolderOpsWindow : public ::testing::Test {
     folderA = QDir(root.path()).filePath("A");
     folderB = QDir(root.path()).filePath("B");
     other = QDir(root.path()).filePath("X");
-    kmo::test::ColourBarLayout layout;
-    layout.width = 60;
-    layout.height = 40;
-    file = QDir(folderA).filePath("a.dng");
-    ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+    const QStringList written = writeBarFiles(folderA, {"a.dng"});
+    ASSERT_EQ(written.size(), 1);
+    file = written.first();
     deliverNewList(window, folderA, {file});
     window.shownFile().setCurrentFile(file, 0);
     state().openedFolder = folderA;

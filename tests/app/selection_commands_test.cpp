@@ -21,7 +21,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -63,21 +63,11 @@ class SelectionCommands : public ::testing::Test {
     window.setStartupState(1);
     window.thumbnailData()->decoder->fetchPaused = 1;
     workingFolder = QDir::currentPath();
-    kmo::test::ColourBarLayout layout;
-    layout.width = 60;
-    layout.height = 40;
-    for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-      paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-      ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-    }
+    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
     deliverNewList(window, dir.path(), paths);
     window.shownFile().setCurrentFile(paths[0], 0);
-    // The display's report that the window has no OpenGL here is closed.
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal && modal->windowTitle() == QLatin1String("File display")) modal->close();
-    });
-    watchdog.start(50);
+    closeDisplayReports(watchdog);
   }
   void TearDown() override {
     kmoFileDialogs().openFile = nullptr;
