@@ -31,9 +31,7 @@ namespace app_batch_culling_commands_test {
 class BatchCullingCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.thumbnailData()->decoder->fetchPaused = 1;
+    ASSERT_TRUE(quietWindow(window));
     window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
     window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
     workingFolder = QDir::currentPath();
@@ -44,6 +42,13 @@ class BatchCullingCommands : public ::testing::Test {
   }
   // Showing a file changes the process's working folder.
   void TearDown() override { QDir::setCurrent(workingFolder); }
+
+  void trigger(const char* id) {
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+    ASSERT_TRUE(action) << id;
+    action->setEnabled(true);
+    action->trigger();
+  }
 
   QTemporaryDir dir;
   QString workingFolder;
@@ -67,10 +72,7 @@ TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
-    ASSERT_TRUE(action);
-    action->setEnabled(true);
-    action->trigger();
+    trigger(c.action);
     for (int i : {0, 2}) {
       const XMPData data = sidecarValues(paths[i], window.xmpConfig());
       if (c.rating != -9) EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
@@ -100,10 +102,7 @@ TEST_F(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOn
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
-    ASSERT_TRUE(action);
-    action->setEnabled(true);
-    action->trigger();
+    trigger(c.action);
     for (int i : {0, 2})
       EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation) << qPrintable(paths[i]);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
@@ -126,10 +125,7 @@ TEST_F(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
-    ASSERT_TRUE(action);
-    action->setEnabled(true);
-    action->trigger();
+    trigger(c.action);
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).orientation, c.orientation);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
   }

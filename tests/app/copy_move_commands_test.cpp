@@ -43,9 +43,7 @@ QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir:
 class CopyMoveCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.thumbnailData()->decoder->fetchPaused = 1;
+    ASSERT_TRUE(quietWindow(window));
     workingFolder = QDir::currentPath();
     ASSERT_TRUE(QDir(root.path()).mkpath("A"));
     ASSERT_TRUE(QDir(root.path()).mkpath("D"));

@@ -33,9 +33,7 @@ namespace app_culling_move_after_test {
 
 TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
   KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(quietWindow(window));
   window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
   window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
   const QString workingFolder = QDir::currentPath();

@@ -39,9 +39,7 @@ namespace {
 class FolderOpsWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.thumbnailData()->decoder->fetchPaused = 1;
+    ASSERT_TRUE(quietWindow(window));
     workingFolder = QDir::currentPath();
     ASSERT_TRUE(QDir(root.path()).mkpath("A/sub"));
     folderA = QDir(root.path()).filePath("A");

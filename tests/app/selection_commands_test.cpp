@@ -59,9 +59,7 @@ QStringList linesOf(const QString& path) {
 class SelectionCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.thumbnailData()->decoder->fetchPaused = 1;
+    ASSERT_TRUE(quietWindow(window));
     workingFolder = QDir::currentPath();
     paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
     ASSERT_EQ(paths.size(), 3);

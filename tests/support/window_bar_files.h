@@ -1,5 +1,5 @@
 #pragma once
-// Window tests: small colour-bar DNGs written into a folder for a list,
+// Window tests: a quiet window, small colour-bar DNGs written into a folder for a list,
 // and the closing of the display's report that the window has no OpenGL
 // in an offscreen test.
 #include <QApplication>
@@ -9,7 +9,19 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "metadata/kmo_metadata_decoder.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "thumbnails/thumbnail_data.h"
+
+// A constructed window past its start, its thumbnail fetcher paused so
+// that nothing but the test reads the files.
+inline bool quietWindow(KMO_MainWindow& window) {
+  if (window.constructionFailed()) return false;
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  return true;
+}
 
 // Writes a 60 x 40 bar file of each name into `folder`; their paths, or
 // an empty list when one could not be written.
