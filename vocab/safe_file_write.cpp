@@ -135,7 +135,9 @@ safe_write_result_t rewriteInPlace(KMO_FileIO& io, const QByteArray& native, con
   if (!overwriteFromStart(io, fd, data, written, error)) {
     qint64 restored = 0;
     int ignored = 0;
-    overwriteFromStart(io, fd, old, restored, ignored);
+    // Should the old bytes not go back either, the room made for the new
+    // ones is still given back: the file keeps at least its old length.
+    if (!overwriteFromStart(io, fd, old, restored, ignored)) io.truncate(fd, old.size());
     io.sync(fd);
     io.close(fd);
     safe_write_result_t r = failed(stage_t::Write, error, written);

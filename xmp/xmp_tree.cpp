@@ -214,9 +214,17 @@ bool KMO_XmpTree::appendArrayItem(const char* ns, const char* path, uint32_t arr
   return xmp_ && xmp_append_array_item(xmp_, ns, path, arrayOptions, utf8(value).constData(), 0);
 }
 
+// The items after the deleted one move up a place, so the deleted item's
+// path names the next one: the deletion is checked by the count.
 bool KMO_XmpTree::deleteArrayItem(const char* ns, const char* path, int index) {
   const QByteArray item = QByteArray(path) + '[' + QByteArray::number(index) + ']';
-  return deleteProperty(ns, item.constData());
+  if (!xmp_) return false;
+  if (!xmp_has_property(xmp_, ns, item.constData())) return true;
+  int before = 0, after = 0;
+  countArrayItems(ns, path, before);
+  if (!xmp_delete_property(xmp_, ns, item.constData())) return false;
+  countArrayItems(ns, path, after);
+  return after == before - 1;
 }
 
 bool KMO_XmpTree::deleteProperty(const char* ns, const char* path) {

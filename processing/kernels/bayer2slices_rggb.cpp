@@ -1,7 +1,7 @@
 // Mosaic data of filters codes other than the four 2x2 ones, scalar: each
 // pair of columns of a row goes into one half-size four-float pixel, each
 // sample into the float of its colour; the lower row of a block overwrites
-// a colour the upper row also has.
+// a colour the upper row also has; a colour the block lacks is 0.
 #include "processing/kernels/convert_setup.h"
 
 namespace {
@@ -19,6 +19,15 @@ void convertBlocks(const raw_source_t& src, const slice_job_t& job, Sample&& sam
     float* floats = job.floats->row<float>(y / 2);
     quint8* codes = job.codes->row<quint8>(y / 2);
     const bool countRow = kmo_innerRow(job.inner, y / 2);
+    if (y % 2 == 0) {
+      // A block's first row: a colour the block lacks holds 0 and the code
+      // of level 0, not what the slice held for an earlier image.
+      for (int j = 0; 2 * j < w - 1; ++j) {
+        for (int k = 0; k < 4; ++k) floats[4 * j + k] = 0.0f;
+        if (countRow && kmo_innerColumn(job.inner, j))
+          for (int k = 0; k < 4; ++k) codes[4 * j + k] = job.codeTable[0];
+      }
+    }
     for (int j = 0; 2 * j < w - 1; ++j) {
       const float v0 = sample(row, 2 * j, job.black[c0]);
       const float v1 = sample(row, 2 * j + 1, job.black[c1]);

@@ -67,8 +67,9 @@ void b2slice_gw_sse(const raw_source_t& src, const slice_job_t& job);  // SSE4.1
 void b2slice_gw_avx(const raw_source_t& src, const slice_job_t& job);  // AVX2
 
 // Mosaic data of any other code: half-size four-float slice, float k holds
-// colour k, the lower row of a block winning; an odd last column is left
-// out; only code pixels inside the inner rectangle are written.
+// colour k, the lower row of a block winning, a colour the block lacks 0
+// (its code that of level 0); an odd last column is left out; only code
+// pixels inside the inner rectangle are written.
 void bayer2slices_RGGB(const raw_source_t& src, const slice_job_t& job);
 
 // Three- or four-colour data (full-size four-float slice): the first present

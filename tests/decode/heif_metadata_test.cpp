@@ -117,6 +117,27 @@ TEST_F(HeifReader, ColourFlagsAndOrientationFollowTheFile) {
   }
 }
 
+// The boxes run to the file's end: a whole empty box there is passed
+// over, a box header whose body the file lacks makes the file unreadable,
+// however short what is left.
+TEST_F(HeifReader, ABoxCutAtTheEndOfTheFileIsRefused) {
+  const Bytes file = heifFileBytes(singleImage());
+  const struct {
+    Bytes tail;
+    bool parses;
+  } cases[] = {{{}, true},
+               {{0, 0, 0, 8, 'f', 'r', 'e', 'e'}, true},
+               {{0, 0, 0, 100, 'f', 'r', 'e', 'e'}, false},
+               {{0, 0, 0, 100, 'f', 'r', 'e', 'e', 1, 2}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail.size());
+    Bytes bytes = file;
+    bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+    heif_metadata_t md;
+    EXPECT_EQ(md.parse_metadata(bytes.data(), qint64(bytes.size()), HEIF_META_ALL), c.parses);
+  }
+}
+
 TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
   HeifFile f = singleImage();
   f.items.push_back(thumbnail(2, 320));

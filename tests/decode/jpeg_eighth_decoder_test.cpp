@@ -142,6 +142,34 @@ TEST_P(JpegEighthDecoder, LeavesOtherLayoutsToLibjpeg) {
   EXPECT_EQ(fastScaled(progressive, eighths(), d), Outcome::NotPrepared);
 }
 
+// A decoder has no size and decodes nothing until a stream is prepared,
+// and a stream it declines leaves it so again: no caller sizes a buffer
+// from an earlier image or writes a row into one of no rows.
+TEST(JpegReducedScales, NoSizeBeforeAPreparedStreamOrAfterADeclinedOne) {
+  KMO_JpegEighthDecoder fresh;
+  EXPECT_EQ(fresh.width(), 0);
+  EXPECT_EQ(fresh.height(), 0);
+  uint8_t pixel[4] = {1, 2, 3, 4};
+  EXPECT_EQ(fresh.decode(pixel, 4, nullptr), KMO_JpegEighthDecoder::Result::Declined);
+  EXPECT_EQ(pixel[0], 1);
+
+  const Bytes good = encode({64, 48, 3, 2, 1, 90, 0, false});
+  const Bytes progressive = encode({40, 40, 3, 2, 2, 75, 0, false, true}, 3);
+  KMO_JpegDecompressor a, b;
+  ASSERT_TRUE(a.readHeader(good.data(), good.size()));
+  ASSERT_TRUE(b.readHeader(progressive.data(), progressive.size()));
+  a.cinfo.scale_num = b.cinfo.scale_num = 1;
+  a.cinfo.scale_denom = b.cinfo.scale_denom = 8;
+  KMO_JpegEighthDecoder decoder;
+  ASSERT_TRUE(decoder.prepare(a.cinfo, good.data(), good.size()));
+  EXPECT_EQ(decoder.width(), 8);
+  EXPECT_EQ(decoder.height(), 6);
+  EXPECT_FALSE(decoder.prepare(b.cinfo, progressive.data(), progressive.size()));
+  EXPECT_EQ(decoder.width(), 0);
+  EXPECT_EQ(decoder.height(), 0);
+  EXPECT_EQ(decoder.decode(pixel, 4, nullptr), KMO_JpegEighthDecoder::Result::Declined);
+}
+
 TEST(JpegReducedScales, OtherScalesAreLeftToLibjpeg) {
   const Bytes data = encode({64, 48, 3, 2, 1, 90, 0, false});
   Decoded d;
@@ -226,6 +254,27 @@ TEST_P(JpegEighthDecoder, IrregularRestartMarkersDecodeAsLibjpegDoes) {
       EXPECT_EQ(outcome, Outcome::Decoded);
     }
   }
+}
+
+// Data that ends on the first byte of a restart marker, behind data bytes
+// that are skipped on the way to it, is declined: the decoder never reads
+// the marker's second byte from beyond the end it was given, even where the
+// caller's memory goes on with the rest of the stream.
+TEST_P(JpegEighthDecoder, DataEndingInsideARestartMarkerIsDeclined) {
+  const Bytes plain = encode({64, 48, 3, 1, 1, 90, 1, false}, 5);
+  const size_t rst = kmo::test::restartMarkerFrom(plain, plain.size() / 3, 0xD7);
+  ASSERT_GT(rst, 0u);
+  const Bytes good = kmo::test::splicedBytes(plain, rst, rst, Bytes(12, 0x11));
+  const size_t size = rst + 12 + 1;  // the 0xFF only
+  KMO_JpegDecompressor jpeg;
+  ASSERT_TRUE(jpeg.readHeader(good.data(), size));
+  jpeg.cinfo.scale_num = eighths();
+  jpeg.cinfo.scale_denom = 8;
+  KMO_JpegEighthDecoder decoder;
+  ASSERT_TRUE(decoder.prepare(jpeg.cinfo, good.data(), size));
+  std::vector<uint8_t> pixels(size_t(decoder.width()) * size_t(decoder.height()) * 4);
+  EXPECT_EQ(decoder.decode(pixels.data(), ptrdiff_t(decoder.width()) * 4, nullptr),
+            KMO_JpegEighthDecoder::Result::Declined);
 }
 
 // Extreme coefficients written straight into the stream: DC values that

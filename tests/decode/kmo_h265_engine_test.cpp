@@ -73,11 +73,22 @@ TEST(H265Engine, AThresholdOfZeroStartsTheWholeQueue) {
   EXPECT_EQ(threadsIn(engine, 0, 4), 0);
 }
 
+// Every decode a thread takes up is bounded by two minutes from when it
+// started, whatever limit its caller gave (the request's bound lies within
+// the call's two minutes).
+void expectLongestBound(const kmo_de265_request_t* r, std::chrono::steady_clock::time_point before) {
+  const auto after = std::chrono::steady_clock::now();
+  EXPECT_GE(r->longestDeadline, before + std::chrono::minutes(2));
+  EXPECT_LE(r->longestDeadline, after + std::chrono::minutes(2));
+}
+
 TEST(H265Engine, NalArraysAndBlocksDecodeToTheirPictures) {
   KMO_H265_Engine engine(2, 2, 2, 2, 1);
+  const auto started = std::chrono::steady_clock::now();
   kmo_de265_request_t* single = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 10000);
   ASSERT_NE(single, nullptr);
   EXPECT_EQ(single->status, K265_STATUS_DECODED);
+  expectLongestBound(single, started);
   ASSERT_EQ(single->pictures.size(), 1);
   const kmo_h265_picture* p = single->pictures[0];
   EXPECT_EQ(p->width[0], 64);
@@ -90,10 +101,12 @@ TEST(H265Engine, NalArraysAndBlocksDecodeToTheirPictures) {
   // block index: on the one decoder of a background thread, and on two
   // decoders side by side on the display thread with its two workers.
   for (K265_prio_t priority : {K265_PRIO_BACKGROUND, K265_PRIO_DISPLAY}) {
+    const auto before = std::chrono::steady_clock::now();
     kmo_de265_request_t* tiles = kmo265_process_multiple_data_array(
         priority, {block("tile8_0"), block("tile8_1"), block("tile8_2")}, 10000);
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(tiles->status, K265_STATUS_DECODED);
+    expectLongestBound(tiles, before);
     ASSERT_EQ(tiles->pictures.size(), 3);
     std::set<int> indices;
     for (const kmo_h265_picture* t : tiles->pictures) {

@@ -310,4 +310,151 @@ TEST(ExifFormat, ValueTablesHoldTheirEnumerationsAndAffixes) {
   EXPECT_EQ(makeExifSuffixTable(), (ExifAffixTable{{0x880009, "mm"}}));
 }
 
+// Which source wins when several hold a value, source by source down the
+// order each formatter reads them in.
+TEST(ExifFormat, ExposureSourcesInTheirOrder) {
+  using namespace exif_key;
+  const std::vector<Case> fNumbers = {
+      {"f-number over aperture value", [](EXIFInfo& r) { setReals(r, 0x829D, {2.0}); setReals(r, 0x9202, {6.0}); },
+       "f/2"},
+      {"aperture value over the library", [](EXIFInfo& r) {
+         setReals(r, 0x9202, {4.0});
+         exif_item_set_double(r.tags, CorvidFNumber, 11);
+       }, "f/4"},
+      {"aperture value 0", [](EXIFInfo& r) { setReals(r, 0x9202, {0.0}, 10); }, "f/1"},
+      {"library over XMP", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidFNumber, 8);
+         exif_item_set_double(r.tags, XmpAperture, 2);
+       }, "f/8"},
+      {"0.05", [](EXIFInfo& r) { setReals(r, 0x829D, {0.05}); }, "f/0"},
+      {"9.5", [](EXIFInfo& r) { setReals(r, 0x829D, {9.5}); }, "f/9.5"},
+      {"22", [](EXIFInfo& r) { setReals(r, 0x829D, {22.0}); }, "f/22"},
+  };
+  runCases(fNumbers, [](const EXIFInfo& r) { return formatFNumber(&r); });
+
+  const std::vector<Case> times = {
+      {"exposure time over shutter speed", [](EXIFInfo& r) {
+         setReals(r, 0x829A, {0.5});
+         setReals(r, 0x9201, {8.0}, 10);
+       }, "1/2"},
+      {"shutter speed over the library", [](EXIFInfo& r) {
+         setReals(r, 0x9201, {1.0}, 10);
+         exif_item_set_double(r.tags, CorvidExposureTime, 2);
+       }, "1/2"},
+      {"shutter speed -127", [](EXIFInfo& r) { setReals(r, 0x9201, {-127.0}, 10); }, ""},
+      {"shutter speed -128 leaves it to the library", [](EXIFInfo& r) {
+         setReals(r, 0x9201, {-128.0}, 10);
+         exif_item_set_double(r.tags, CorvidExposureTime, 2);
+       }, "2.0s"},
+      {"library over XMP", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidExposureTime, 4);
+         exif_item_set_double(r.tags, XmpShutterSpeed, 1);
+       }, "4.0s"},
+      {"XMP shutter speed", [](EXIFInfo& r) { exif_item_set_double(r.tags, XmpShutterSpeed, 2); }, "1/4"},
+      {"XMP shutter speed over its time", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, XmpShutterSpeed, 3);
+         setText(r, XmpExposureTime, "1/2");
+       }, "1/8"},
+      {"XMP time in seconds", [](EXIFInfo& r) { exif_item_set_double(r.tags, XmpExposureTime, 0.25); }, "1/4"},
+      {"none", [](EXIFInfo&) {}, ""},
+  };
+  runCases(times, [](const EXIFInfo& r) { return formatExposureTime(&r); });
+
+  const std::vector<Case> biases = {
+      {"EXIF over XMP", [](EXIFInfo& r) {
+         setReals(r, 0x9204, {-1.0}, 10);
+         exif_item_set_double(r.tags, XmpExposureBias, 2);
+       }, "-1 EV"},
+      {"XMP", [](EXIFInfo& r) { exif_item_set_double(r.tags, XmpExposureBias, 0.5); }, "+1/2 EV"},
+      {"2.17", [](EXIFInfo& r) { setReals(r, 0x9204, {2.17}, 10); }, QString::fromUtf8("+2\u2153 EV")},
+      {"0.43", [](EXIFInfo& r) { setReals(r, 0x9204, {0.43}, 10); }, "+1/2 EV"},
+      {"0.61", [](EXIFInfo& r) { setReals(r, 0x9204, {0.61}, 10); }, "+2/3 EV"},
+      {"-0.2", [](EXIFInfo& r) { setReals(r, 0x9204, {-0.2}, 10); }, "-1/3 EV"},
+      {"3", [](EXIFInfo& r) { setReals(r, 0x9204, {3.0}, 10); }, "+3 EV"},
+  };
+  runCases(biases, [](const EXIFInfo& r) { return formatExposureBias(&r, true); });
+
+  const std::vector<Case> isos = {
+      {"saturated library value and a lower standard", [](EXIFInfo& r) {
+         exif_item_set_int(r.tags, CorvidIso, 65535);
+         setInts(r, 0x8831, {65535}, 4);
+       }, "65535"},
+      {"Panasonic over standard", [](EXIFInfo& r) { setInts(r, 0x30017, {250}); setInts(r, 0x8831, {200}, 4); },
+       "250"},
+      {"standard over recommended", [](EXIFInfo& r) { setInts(r, 0x8831, {200}, 4); setInts(r, 0x8832, {160}, 4); },
+       "200"},
+      {"recommended over ISO speed", [](EXIFInfo& r) { setInts(r, 0x8832, {160}, 4); setInts(r, 0x8833, {125}, 4); },
+       "160"},
+      {"ISO speed over exposure index", [](EXIFInfo& r) { setInts(r, 0x8833, {125}, 4); setReals(r, 0x9215, {64.0}); },
+       "125"},
+      {"exposure index over ratings", [](EXIFInfo& r) { setReals(r, 0x9215, {64.4}); setInts(r, 0x8827, {100}); },
+       "64"},
+      {"ratings over XMP", [](EXIFInfo& r) { setInts(r, 0x8827, {100}); exif_item_set_int(r.tags, XmpIso, 400); },
+       "100"},
+      {"a real value", [](EXIFInfo& r) { setReals(r, 0x8827, {99.6}); }, "100"},
+      {"zero", [](EXIFInfo& r) { setInts(r, 0x8827, {0}); }, ""},
+  };
+  runCases(isos, [](const EXIFInfo& r) { return formatISO(&r); });
+
+  EXIFInfo limits;
+  setReals(limits, 0x9400, {1.0}, 10);
+  setReals(limits, 0x9402, {100.0});
+  EXPECT_EQ(formatTemperature(&limits), QString::fromUtf8("1 °C"));
+  EXPECT_EQ(formatPressure(&limits), "100 hPa");
+  EXPECT_EQ(formatTemperature(nullptr), "");
+  EXPECT_EQ(formatPressure(nullptr), "");
+  EXPECT_EQ(formatISO(nullptr), "");
+  EXPECT_EQ(formatFNumber(nullptr), "");
+  EXPECT_EQ(formatExposureTime(nullptr), "");
+  EXPECT_EQ(formatExposureBias(nullptr, false), "");
+}
+
+TEST(ExifFormat, DateZoneAndSummaryLimits) {
+  auto zoned = [](int zone) {
+    return [zone](EXIFInfo& r) {
+      setText(r, 0x9003, "2021:07:04 10:22:33");
+      setInts(r, 0x882A, {zone}, 8);
+    };
+  };
+  const std::vector<Case> dates = {
+      {"zone 0", zoned(0), "2021:07:04 10:22:33+0"},
+      {"zone -23", zoned(-23), "2021:07:04 10:22:33-23"},
+      {"zone -24", zoned(-24), "2021:07:04 10:22:33"},
+      {"zone 14", zoned(14), "2021:07:04 10:22:33+14"},
+      {"a one-character date", [](EXIFInfo& r) { setText(r, 0x9003, "x"); }, ""},
+      {"sub-seconds of the plain time", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9290, "25");
+       }, "2021:07:04 10:22:33.250"},
+      {"original over digitized", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9291, "1");
+         setText(r, 0x9292, "2");
+       }, "2021:07:04 10:22:33.100"},
+      {"a letter among the digits", [](EXIFInfo& r) {
+         setText(r, 0x9003, "2021:07:04 10:22:33");
+         setText(r, 0x9291, "1a");
+       }, "2021:07:04 10:22:33"},
+  };
+  runCases(dates, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_DATE)); });
+
+  const std::vector<Case> summaries = {
+      {"flash not fired", [](EXIFInfo& r) { setReals(r, 0x829D, {2.8}); setInts(r, 0x9209, {16}); },
+       "f/2.8 @ISO"},
+      {"manual white balance", [](EXIFInfo& r) { setReals(r, 0x829D, {2.8}); setInts(r, 0xA403, {1}); },
+       "f/2.8 @ISO"},
+      {"four characters are enough", [](EXIFInfo& r) { setReals(r, 0x829D, {5.6}); }, "f/5.6 @ISO"},
+      {"three are not", [](EXIFInfo& r) { setReals(r, 0x829D, {8.0}); }, ""},
+      {"flash value 1", [](EXIFInfo& r) { setReals(r, 0x829D, {8.0}); setInts(r, 0x9209, {1}); },
+       QString::fromUtf8("f/8 @ISO \u26a1")},
+  };
+  runCases(summaries, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_SUMMARY)); });
+
+  for (int kind = -1; kind <= 40; ++kind) {
+    const bool gps = kind == EXIF_FORMAT_GPS_DMS || kind == EXIF_FORMAT_GPS_DMS1 || kind == EXIF_FORMAT_GPS_DMS2 ||
+                     kind == EXIF_FORMAT_GPS_DM || kind == EXIF_FORMAT_GPS_DECIMAL;
+    EXPECT_EQ(exifFormatIsGpsPosition(kind), gps) << kind;
+  }
+}
+
 }  // namespace

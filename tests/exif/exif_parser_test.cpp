@@ -312,6 +312,38 @@ TEST(ExifGps, RationalsOutsideTheSegmentLeaveTheirFieldUnchanged) {
   EXPECT_EQ(r.gpsAltitude, 8);
 }
 
+// Positions need three rationals, the altitude one or more; other types
+// and counts leave the fields alone. Directories of up to 1023 entries
+// count as GPS present, of up to 1024 are read.
+TEST(ExifGps, TypesCountsAndDirectorySizesAtTheirLimits) {
+  TiffBuilder::Ifd gps;
+  gps.add(2, TiffBuilder::RATIONAL, {40, 1, 30, 1})
+      .add(4, TiffBuilder::SHORT, {73, 59, 5})
+      .add(6, TiffBuilder::RATIONAL, {123, 2, 7, 1})
+      .add(7, TiffBuilder::LONG, {12, 34, 56});
+  TiffBuilder t;
+  t.addIfd().addText(271, "Phone").addChildren(34853, {gps});
+  EXIFInfo r;
+  ASSERT_EQ(parseSegment(r, segment(t)), EXIF_PARSE_OK);
+  EXPECT_EQ(r.gpsLatitude[0], 0);
+  EXPECT_EQ(r.gpsLongitude[0], 0);
+  EXPECT_FLOAT_EQ(r.gpsAltitude, 61.5f);
+  EXPECT_EQ(r.gpsTime[0], 0);
+
+  for (int n : {1023, 1024, 1025}) {
+    SCOPED_TRACE(n);
+    TiffBuilder::Ifd big;
+    big.addBytes(1, TiffBuilder::ASCII, {'S', 0});
+    for (int tag = 100; tag < 100 + n - 1; tag++) big.add(uint16_t(tag), TiffBuilder::SHORT, {1});
+    TiffBuilder file;
+    file.addIfd().addText(271, "Phone").addChildren(34853, {big});
+    EXIFInfo g;
+    ASSERT_EQ(parseSegment(g, segment(file)), EXIF_PARSE_OK);
+    EXPECT_EQ(g.gpsPresent, n <= 1023 ? 1 : 0);
+    EXPECT_EQ(g.gpsLatitudeRef, n <= 1024 ? 'S' : 0);
+  }
+}
+
 TEST(ExifRecord, ClearKeepsTheByteOrderOnly) {
   EXIFInfo r;
   ASSERT_EQ(parseSegment(r, segment(gpsTiff(false, TiffBuilder::RATIONAL))), EXIF_PARSE_OK);

@@ -288,4 +288,91 @@ TEST(ExifPseudoTags, FileInformation) {
   EXPECT_FALSE(exif_item_string(r.tags, FileModified).isEmpty());
 }
 
+// The EXIF lens maker and model joined; a part of fewer than two
+// characters is written out from its number.
+TEST(ExifPseudoTags, LensFromExifJoinsMakerAndModel) {
+  struct Case {
+    const char* name;
+    void (*fill)(EXIFInfo&);
+    QString lens;
+  } cases[] = {
+      {"two texts", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setAsciiTag(r, LensModel, "Art"); },
+       "Sigma Art"},
+      {"an integer model", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setInts(r, LensModel, {7}); },
+       "Sigma 7"},
+      {"a real model", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setReals(r, LensModel, {5}); },
+       "Sigma 5.0"},
+      {"a one-letter text", [](EXIFInfo& r) { setAsciiTag(r, LensMake, "Sigma"); setAsciiTag(r, LensModel, "A"); },
+       ""},
+      {"no maker", [](EXIFInfo& r) { setAsciiTag(r, LensModel, "Art"); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r = recordWithTags(8);
+    c.fill(r);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_EQ(exif_item_string(r.tags, LensFromExif), c.lens);
+  }
+}
+
+// Each "used" value from the first source that holds a usable one.
+TEST(ExifPseudoTags, UsedValuesFromTheirSourcesInOrder) {
+  struct Case {
+    const char* name;
+    void (*fill)(EXIFInfo&);
+    double fNumber;  // 0: none
+    const char* focal;
+    const char* focalAndAperture;
+  } cases[] = {
+      {"f-number over the lens's", [](EXIFInfo& r) {
+         setReals(r, FNumber, {2.8});
+         exif_item_set_double(r.tags, CorvidLensFNumber, 4);
+       }, 2.8, "", ""},
+      {"the lens's over the library's", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidLensFNumber, 4);
+         exif_item_set_double(r.tags, CorvidFNumber, 5.6f);
+       }, 4, "", ""},
+      {"the library's over the aperture value", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidFNumber, 5.6f);
+         setReals(r, ApertureValue, {2});
+       }, 5.6, "", ""},
+      {"an aperture value beyond the bound", [](EXIFInfo& r) { setReals(r, ApertureValue, {130}); }, 0, "", ""},
+      {"focal length over the lens's", [](EXIFInfo& r) {
+         setReals(r, FocalLength, {35});
+         exif_item_set_double(r.tags, CorvidLensFocal, 50);
+       }, 0, "35", "35mm"},
+      {"the lens's focal length over the library's", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidLensFocal, 50);
+         exif_item_set_double(r.tags, CorvidFocalLength, 85);
+       }, 0, "50", ""},
+      {"the library's focal length", [](EXIFInfo& r) { exif_item_set_double(r.tags, CorvidFocalLength, 85); }, 0,
+       "85", ""},
+      {"focal length and largest aperture", [](EXIFInfo& r) {
+         setReals(r, FocalLength, {24});
+         setReals(r, MaxApertureValue, {4});
+       }, 0, "24", "24mm f/4"},
+      {"a largest aperture beyond the bound", [](EXIFInfo& r) {
+         setReals(r, FocalLength, {24});
+         setReals(r, MaxApertureValue, {130});
+       }, 0, "24", "24mm f/0"},
+      {"no largest aperture below -100", [](EXIFInfo& r) {
+         setReals(r, FocalLength, {24});
+         setReals(r, MaxApertureValue, {-101});
+       }, 0, "24", "24mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r = recordWithTags(8);
+    c.fill(r);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_FLOAT_EQ(float(exif_item_real(r.tags, FNumberUsed, 0)), float(c.fNumber));
+    EXPECT_EQ(exif_item_string(r.tags, FocalLengthUsed), c.focal);
+    EXPECT_EQ(exif_item_string(r.tags, FocalAndMaxAperture), c.focalAndAperture);
+  }
+  EXIFInfo named = recordWithTags(8);
+  setAsciiTag(named, CorvidLensName, "XF23mmF1.4 R");
+  named.fillPseudoTags(QSize(), 0, 0);
+  EXPECT_EQ(exif_item_string(named.tags, ExtendedLensName), "XF23mmF1.4 R");
+}
+
 }  // namespace

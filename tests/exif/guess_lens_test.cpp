@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,10 @@ TEST(GuessLens, FixedLensTakesItsRangesAndTheFocalLengthFromThe35mmValue) {
   EXPECT_FLOAT_EQ(a.focal, 7);
   expectRange(a, 5, 10, 2, 3);
   EXPECT_EQ(a.name, "");
+  // The 35 mm value of the maker notes when the EXIF data has none.
+  c->imgdata.lens.focal_length_35mm = 0;
+  notes(*c).focal_length_in_35mm_format = 40;
+  EXPECT_FLOAT_EQ(guessIn(tables, c.get()).focal, 8);
 
   // The program's table: a QuickTake without any lens data.
   strcpy(c->imgdata.identity.normalized_model, "QuickTake 150");
@@ -279,6 +284,140 @@ TEST(GuessLens, NoLibraryObjectGivesNothing) {
   EXPECT_EQ(none.name, "");
   EXPECT_EQ(none.maxFocal, 0);
   EXPECT_EQ(none.extender, 1);
+}
+
+// The mounts whose IDs pass a filter before their table is searched: every
+// ID at the ends of each accepted span and just outside it, over test
+// tables that hold a row for each (so only the filter decides).
+TEST(GuessLens, MountIdFiltersDecideWhichIdsReachTheirTables) {
+  static const lensf_t pentaxQ[] = {
+      {0x14FF, 0, 5, 5, 2, 2, 0, "Q 14FF"}, {0x1500, 0, 5, 5, 2, 2, 0, "Q 1500"}, {0x1502, 0, 5, 5, 2, 2, 0, "Q 1502"},
+      {0x1503, 0, 5, 5, 2, 2, 0, "Q 1503"}, {0x1505, 0, 5, 5, 2, 2, 0, "Q 1505"}, {0x1506, 0, 5, 5, 2, 2, 0, "Q 1506"},
+      {0x1508, 0, 5, 5, 2, 2, 0, "Q 1508"}, {0x1509, 0, 5, 5, 2, 2, 0, "Q 1509"}, {0x15E9, 0, 5, 5, 2, 2, 0, "Q 15E9"},
+      {0x1602, 0, 5, 5, 2, 2, 0, "Q 1602"}, {0x1603, 0, 5, 5, 2, 2, 0, "Q 1603"}, {0x1605, 0, 5, 5, 2, 2, 0, "Q 1605"},
+      {0x1606, 0, 5, 5, 2, 2, 0, "Q 1606"}, {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  static const lens_t ricoh[] = {
+      {0, 0, 50, 50, 2, 2, "R 0"}, {1, 0, 50, 50, 2, 2, "R 1"}, {4, 0, 50, 50, 2, 2, "R 4"},
+      {6, 0, 50, 50, 2, 2, "R 6"}, {7, 0, 50, 50, 2, 2, "R 7"}, {kLensIdNone, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  static const lens_t samsung[] = {
+      {15, 0, 30, 30, 2, 2, "S 15"}, {16, 0, 30, 30, 2, 2, "S 16"}, {20, 0, 30, 30, 2, 2, "S 20"},
+      {21, 0, 30, 30, 2, 2, "S 21"}, {22, 0, 30, 30, 2, 2, "S 22"}, {kLensIdNone, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  lens_table_set_t tables = standardLensTables();
+  tables.pentaxQ = {pentaxQ, int(std::size(pentaxQ))};
+  tables.ricohModule = {ricoh, int(std::size(ricoh))};
+  tables.samsungNX = {samsung, int(std::size(samsung))};
+  struct Case {
+    unsigned lensMount;
+    unsigned long long id;
+    const char* expected;
+  } cases[] = {
+      {34, 0x14FF, ""},       {34, 0x1500, "Q 1500"}, {34, 0x1502, "Q 1502"}, {34, 0x1503, ""},
+      {34, 0x1505, ""},       {34, 0x1506, "Q 1506"}, {34, 0x1508, "Q 1508"}, {34, 0x1509, ""},
+      {34, 0x15E9, "Q 15E9"}, {34, 0x1602, ""},       {34, 0x1603, "Q 1603"}, {34, 0x1605, "Q 1605"},
+      {34, 0x1606, ""},       {35, 0, ""},            {35, 1, "R 1"},         {35, 4, ""},
+      {35, 6, "R 6"},         {35, 7, ""},            {38, 15, "S 15"},       {38, 16, ""},
+      {38, 20, "S 20"},       {38, 21, "S 21"},       {38, 22, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mount " << k.lensMount << " id " << std::hex << k.id);
+    auto c = shot(50, 4);
+    notes(*c).lens_mount = k.lensMount;
+    notes(*c).lens_id = k.id;
+    EXPECT_EQ(guessIn(tables, c.get()).name, k.expected);
+  }
+
+  // A module's focal lengths in the units of its own EXIF range.
+  auto module = shot(5, 4);
+  notes(*module).lens_mount = 35;
+  notes(*module).lens_id = 1;
+  module->imgdata.lens.max_focal = 10;
+  const Answer a = guessIn(tables, module.get());
+  EXPECT_EQ(a.name, "R 1");
+  expectRange(a, 10, 10, 2, 2);
+}
+
+TEST(GuessLens, PentaxHdRenumberingNeedsTheHdNameAndTheFocalLength) {
+  static const lens_t pentax[] = {
+      {0x418, 0, 77, 77, 1.8f, 1.8f, "smc 77"}, {0x3618, 0, 77, 77, 1.8f, 1.8f, "HD 77"},
+      {0x403, 0, 43, 43, 1.9f, 1.9f, "smc 43"}, {0x3603, 0, 43, 43, 1.9f, 1.9f, "HD 43"},
+      {kLensIdNone, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  lens_table_set_t tables = standardLensTables();
+  tables.pentax = {pentax, int(std::size(pentax))};
+  struct Case {
+    unsigned long long id;
+    float focal;
+    const char* lens;
+    const char* expected;
+  } cases[] = {
+      {0x418, 77, "HD PENTAX", "HD 77"}, {0x418, 76, "HD PENTAX", "smc 77"}, {0x418, 77, "smc PENTAX", "smc 77"},
+      {0x403, 43, "HD PENTAX", "HD 43"}, {0x403, 77, "HD PENTAX", "smc 43"}, {0x418, 43, "HD PENTAX", "smc 77"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << k.id << " " << k.focal << " " << k.lens);
+    auto c = shot(k.focal, 2);
+    notes(*c).lens_mount = 33;
+    notes(*c).lens_id = k.id;
+    strcpy(c->imgdata.lens.lens, k.lens);
+    EXPECT_EQ(guessIn(tables, c.get()).name, k.expected);
+  }
+}
+
+TEST(GuessLens, FallbackRangesAndAperturesFromWhatIsKnown) {
+  struct Case {
+    const char* what;
+    float focal, fNumber;
+    float libMin, libMax, libApMin, libApMax, exifMaxAp, nikonEffective;
+    Answer expected;
+  } cases[] = {
+      {"only the short end: a prime at the shot focal length", 30, 8, 18, 0, 3.5f, 0, 0, 0, {30, 8, 30, 30, 0, 0, 1, ""}},
+      {"only the long end", 50, 8, 0, 55, 0, 5.6f, 0, 0, {50, 8, 50, 50, 0, 0, 1, ""}},
+      {"a zoom with its short-end aperture", 30, 8, 18, 55, 3.5f, 0, 0, 0, {30, 8, 18, 55, 3.5f, 3.5f, 1, ""}},
+      {"a zoom with its long-end aperture", 30, 8, 18, 55, 0, 5.6f, 0, 0, {30, 8, 18, 55, 5.6f, 5.6f, 1, ""}},
+      {"a zoom shot wider than its aperture", 30, 3, 18, 55, 3.5f, 5.6f, 0, 0, {30, 3, 18, 55, 5.6f, 5.6f, 1, ""}},
+      {"a constant zoom takes the largest aperture", 30, 8, 24, 70, 2.8f, 2.9f, 2.7f, 0,
+       {30, 8, 24, 70, 2.7f, 2.7f, 1, ""}},
+      {"a shot beyond the short end", 10, 8, 18, 55, 3.5f, 5.6f, 0, 0, {10, 8, 10, 10, 0, 0, 1, ""}},
+      {"the effective aperture without an EXIF one", 50, 4, 0, 0, 0, 0, 0, 2.8f, {50, 4, 50, 50, 2.8f, 2.8f, 1, ""}},
+      {"the effective aperture over an EXIF 1", 50, 4, 0, 0, 0, 0, 1, 2.8f, {50, 4, 50, 50, 2.8f, 2.8f, 1, ""}},
+      {"the EXIF aperture over the effective one", 50, 4, 0, 0, 0, 0, 2, 2.8f, {50, 4, 50, 50, 2, 2, 1, ""}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto c = shot(k.focal, k.fNumber);
+    corvid_lens_info_t& L = c->imgdata.lens;
+    L.min_focal = k.libMin;
+    L.max_focal = k.libMax;
+    L.max_ap_min_focal = k.libApMin;
+    L.max_ap_max_focal = k.libApMax;
+    L.exif_max_ap = k.exifMaxAp;
+    L.nikon.effective_max_ap = k.nikonEffective;
+    const Answer a = guess(c.get());
+    EXPECT_FLOAT_EQ(a.focal, k.expected.focal);
+    EXPECT_FLOAT_EQ(a.fNumber, k.expected.fNumber);
+    expectRange(a, k.expected.minFocal, k.expected.maxFocal, k.expected.maxApMin, k.expected.maxApMax);
+    EXPECT_EQ(a.name, k.expected.name);
+  }
+}
+
+TEST(GuessLens, SonyBodyWithAnAdaptedLensOfNoIdDropsAnFNumberOfOne) {
+  static const lens_t noRows[] = {{kLensIdNone, kSonyClosingVariant, 0, 0, 0, 0, "Unknown"}};
+  lens_table_set_t without = standardLensTables();
+  without.minoltaA = {noRows, 1};
+  for (float fNumber : {1.0f, 1.4f}) {
+    SCOPED_TRACE(fNumber);
+    auto c = shot(50, fNumber);
+    notes(*c).camera_mount = 40;
+    notes(*c).lens_mount = 25;
+    notes(*c).lens_id = 0xFFFF;
+    const Answer a = guessIn(without, c.get());
+    EXPECT_FLOAT_EQ(a.fNumber, fNumber == 1.0f ? 0 : fNumber);
+    EXPECT_EQ(a.name, "");
+    EXPECT_EQ(guess(c.get()).name, "E-Mount, T-Mount, Other Lens or no lens");
+  }
 }
 
 }  // namespace

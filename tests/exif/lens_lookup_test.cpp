@@ -235,4 +235,70 @@ TEST(LensLookup, StrippedNameSearchRunsFromTheLastRowBack) {
   EXPECT_STREQ(text, "abc");
 }
 
+// The A- and E-mount search over rows sharing an ID: a unique ID, the
+// maker-note range and apertures, the lens name's first word, a zoom on an
+// adapter told apart by the aperture at the shot's focal length, and the
+// IDs that stand for no lens.
+TEST(LensLookup, SonyRowsAreToldApartByRangeApertureNameAndFormat) {
+  static const lens_t rows[] = {
+      {0x10, 0, 50, 50, 1.8f, 1.8f, "Sony FE 50mm F1.8"},
+      {0x20, 0, 24, 70, 2.8f, 2.8f, "Sony FE 24-70mm F2.8 GM"},
+      {0x20, 1, 18, 105, 4, 4, "Sony E PZ 18-105mm F4 G OSS"},
+      {0x20, 2, 28, 300, 3.5f, 6.3f, "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {0x20, 3, 70, 300, 4.5f, 5.6f, "Sigma 70-300mm F4-5.6 DG"},
+      {0xFFFF, 0, 16, 35, 4, 4, "Zeiss Vario-Tessar 16-35mm F4"},
+      {kLensIdNone, kSonyClosingVariant, 0, 0, 0, 0, "Unknown"},
+  };
+  const int n = int(std::size(rows));
+  struct Case {
+    const char* what;
+    quint64 id;
+    int minFocal, maxFocal;
+    float apMin, apMax, focal, hint;
+    int cameraFormat;
+    const char* lensName;
+    const char* expected;  // null: none
+  } cases[] = {
+      {"an ID of one lens", 0x10, 0, 0, 0, 0, 0, 0, 0, "", "Sony FE 50mm F1.8"},
+      {"the range and apertures of the first", 0x20, 24, 70, 2.8f, 2.8f, 0, 0, 0, "", "Sony FE 24-70mm F2.8 GM"},
+      {"of the second", 0x20, 18, 105, 4, 4, 0, 0, 0, "", "Sony E PZ 18-105mm F4 G OSS"},
+      {"of a zoom whose aperture changes", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"apertures near enough", 0x20, 28, 300, 3.4f, 6.4f, 0, 0, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"the name's first word in any case", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "TAMRON 28-300", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"another maker's name", 0x20, 28, 300, 3.5f, 6.3f, 0, 0, 0, "Sigma lens", nullptr},
+      {"a short first word counts for none", 0x20, 18, 105, 4, 4, 0, 0, 0, "E PZ", "Sony E PZ 18-105mm F4 G OSS"},
+      {"a range inside a longer row", 0x20, 80, 200, 0, 0, 0, 0, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"nothing known", 0x20, 0, 0, 0, 0, 0, 0, 0, "", nullptr},
+      {"an adapted zoom by its aperture at 100 mm", 0x20, 0, 0, 0, 0, 100, 5, 0, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"the other adapted zoom", 0x20, 0, 0, 0, 0, 100, 4.75f, 0, "", "Sigma 70-300mm F4-5.6 DG"},
+      {"the shot's focal length alone", 0x20, 0, 0, 0, 0, 100, 1, 0, "", "Sony E PZ 18-105mm F4 G OSS"},
+      {"on full frame the APS-C lens is passed", 0x20, 0, 0, 0, 0, 100, 1, 2, "", "Tamron 28-300mm F3.5-6.3 Di VC"},
+      {"a focal length beyond every row", 0x20, 0, 0, 0, 0, 400, 1, 0, "", nullptr},
+      {"the no-lens ID without data", 0xFFFF, 0, 0, 0, 0, 0, 0, 0, "", nullptr},
+      {"the no-lens ID with its range", 0xFFFF, 16, 35, 4, 4, 0, 0, 0, "", "Zeiss Vario-Tessar 16-35mm F4"},
+      {"the no-lens ID with another aperture", 0xFFFF, 16, 35, 2.8f, 2.8f, 0, 0, 0, "", nullptr},
+      {"an ID no row has", 0x30, 24, 70, 2.8f, 2.8f, 0, 0, 0, "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SonyLensQuery q;
+    q.id = c.id;
+    q.minFocal = c.minFocal;
+    q.maxFocal = c.maxFocal;
+    q.maxApMin = c.apMin;
+    q.maxApMax = c.apMax;
+    q.focal = c.focal;
+    q.apertureHint = c.hint;
+    q.cameraFormat = c.cameraFormat;
+    q.lensName = c.lensName;
+    const lens_t* row = lookup_lens_tSonyMinolta(q, rows, n);
+    if (c.expected) {
+      ASSERT_TRUE(row);
+      EXPECT_STREQ(row->name, c.expected);
+    } else {
+      EXPECT_FALSE(row) << row->name;
+    }
+  }
+}
+
 }  // namespace

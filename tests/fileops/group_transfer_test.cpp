@@ -1,6 +1,7 @@
 #include "fileops/base/group_transfer.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -299,6 +300,56 @@ TEST(GroupTransferCrossDevice, FailureAfterTheCopiesKeepsTheSources) {
       EXPECT_EQ(contents(rig.dst.path()), table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.xmp", "IMG_1.xmp"}}));
     }
   }
+}
+
+// One file system under two mounts: the rename of a moved member fails
+// with EXDEV although the probe found one device. The member is copied
+// after all, verified, and its source removed only then.
+class TwoMountsIO : public KMO_TransferIO {
+ public:
+  explicit TwoMountsIO(QString sourceFolder) : source_(std::move(sourceFolder)) {}
+  bool renameNoReplace(const QString& from, const QString& to) override {
+    if (from.startsWith(source_ + QLatin1Char('/'))) {
+      errno = EXDEV;
+      ++refused;
+      return false;
+    }
+    return KMO_TransferIO::renameNoReplace(from, to);
+  }
+  // The kind each member has in the journal once every member is in place.
+  void enterStep(kmo_transfer_step_t step, int member) override {
+    if (step != kmo_transfer_step_t::Phase2 || member != 0) return;
+    for (const QFileInfo& f : QDir(destination).entryInfoList({".kmo-commit.*", ".kmo-journal.*"},
+                                                              QDir::Files | QDir::Hidden)) {
+      QList<kmo_transfer_entry_t> entries;
+      if (!kmo_read_transfer_journal(f.filePath(), entries)) continue;
+      for (const kmo_transfer_entry_t& e : entries) journalKinds << (e.copy ? "copy" : "move");
+    }
+  }
+  int refused = 0;
+  QString destination;
+  QStringList journalKinds;
+
+ private:
+  QString source_;
+};
+
+TEST(GroupTransfer, AMoveAcrossTwoMountsOfOneFileSystemIsCopiedThenTheSourcesGo) {
+  GroupRig rig;
+  TwoMountsIO io(rig.src.path());
+  io.destination = rig.dst.path();
+  KMO_ScopedTransferIO scoped(&io);
+  int error = 0;
+  const QList<KMO_Undo_filePair> done = rig.run(true, 0, true, &error);
+  EXPECT_EQ(error, KMO_TRANSFER_DONE);
+  EXPECT_EQ(io.refused, 3);
+  // The journal says copy, so a sweep after a kill never removes a source
+  // still in place for a member it takes for moved.
+  EXPECT_EQ(io.journalKinds, (QStringList{"copy", "copy", "copy"}));
+  ASSERT_EQ(done.size(), 3);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(done[k].to, rig.pairs[k].to);
+  EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+  EXPECT_TRUE(contents(rig.src.path()).isEmpty());
 }
 
 // Holds the transfer between its phases and tells the parent so.

@@ -132,7 +132,32 @@ TEST_F(RenameFolder, ARollBackThatFailsIsReported) {
   rename(host, "NEW", 0);
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_TRUE(host.boxes.at(0).text.contains("Unable to rename back: NEW.CR2 -> IMG_1.CR2"));
+  EXPECT_FALSE(host.boxes.at(0).text.contains("other file"));
   EXPECT_EQ(files(), (QStringList{"IMG_1.xmp", "NEW.CR2"}));
+}
+
+// More files that stay under their new names are counted after the first.
+TEST_F(RenameFolder, RollBacksThatFailAreCountedAfterTheFirst) {
+  const struct {
+    QStringList failing;
+    const char* line;
+  } cases[] = {
+      {{"IMG_1.xmp", "NEW.CR2", "NEW.JPG"}, "Unable to rename back: NEW.CR2 -> IMG_1.CR2 and 1 other file<"},
+      {{"IMG_1.dop", "NEW.CR2", "NEW.JPG", "NEW.xmp"},
+       "Unable to rename back: NEW.CR2 -> IMG_1.CR2 and 2 other files<"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const QString& name : files()) QFile::remove(path(name));
+    make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.dop", "IMG_1.xmp"});
+    FailingRenames io(c.failing);
+    KMO_ScopedTransferIO scoped(&io);
+    KMO_FolderRenameHost host;
+    host.companions = QStringList{"dop"};
+    rename(host, "NEW", 0);
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_TRUE(host.boxes.at(0).text.contains(QString::fromLatin1(c.line))) << qPrintable(host.boxes.at(0).text);
+  }
 }
 
 TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
@@ -358,6 +383,95 @@ TEST_F(RenameFolder, UndoWithIgnoreAllAsksOnceAndCancellingKeepsTheRecord) {
   cancelled.clockStepMs = 3000;
   cancelled.cancelAfterSteps = 0;
   EXPECT_FALSE(runUndoRename(cancelled, record));
+}
+
+// Each outcome of renaming one group names the files it concerns: the file
+// not renamed and the path it was to get, the group's file whose new name is
+// taken and that name, and the renamed pairs in order; the folder's name set
+// follows the renames.
+TEST_F(RenameFolder, EachOutcomeNamesItsFilesAndPaths) {
+  struct Case {
+    const char* what;
+    QStringList files;
+    const char* pattern;
+    int policy;
+    QStringList failing;  // renames from these names fail
+    QStringList adopted;
+    int code;
+    const char* source;  // file name in the folder, or "" for none
+    const char* target;  // a name (conflict) or a file name in the folder (failure)
+    QStringList after;
+    QStringList renamed;  // the new names of the group, in the order renamed
+  };
+  const Case cases[] = {
+      {"renamed with its companions", {"A.CR2", "A.JPG", "A.xmp"}, "B", 0, {}, {}, RENAME_DONE, "", "",
+       {"B.CR2", "B.JPG", "B.xmp"}, {"B.CR2", "B.JPG", "B.xmp"}},
+      {"the old name again", {"A.CR2", "A.xmp"}, "A", 0, {}, {}, RENAME_SAME_NAME, "", "", {"A.CR2", "A.xmp"}},
+      {"a hidden name", {"A.CR2", "A.xmp"}, ".B", 0, {}, {}, RENAME_FAILED, "A.CR2", ".B.CR2", {"A.CR2", "A.xmp"}},
+      {"the main file fails", {"A.CR2", "A.xmp"}, "B", 0, {"A.CR2"}, {}, RENAME_FAILED, "A.CR2", "B.CR2",
+       {"A.CR2", "A.xmp"}},
+      {"a companion fails", {"A.CR2", "A.JPG", "A.xmp"}, "B", 0, {"A.xmp"}, {}, RENAME_FAILED, "A.xmp", "B.xmp",
+       {"A.CR2", "A.JPG", "A.xmp"}},
+      {"the main name is taken", {"A.CR2", "A.xmp", "B.CR2"}, "B", 0, {}, {}, RENAME_CONFLICT, "A.CR2", "B.CR2",
+       {"A.CR2", "A.xmp", "B.CR2"}},
+      {"the sidecar's name is taken", {"A.CR2", "A.xmp", "B.xmp"}, "B", 0, {}, {}, RENAME_CONFLICT, "A.xmp",
+       "B.xmp", {"A.CR2", "A.xmp", "B.xmp"}},
+      {"an adopted sidecar name is taken", {"A.CR2", "B.xmp"}, "B", 0, {}, {"xmp"}, RENAME_CONFLICT, "A.CR2",
+       "B.xmp", {"A.CR2", "B.xmp"}},
+      {"numbered past the taken name", {"A.CR2", "A.xmp", "B.xmp"}, "B", RENAME_POLICY_NUMBERED, {}, {},
+       RENAME_DONE, "", "", {"B-(1).CR2", "B-(1).xmp", "B.xmp"}, {"B-(1).CR2", "B-(1).xmp"}},
+      {"a case-only rename", {"A.CR2", "A.xmp"}, "a", 0, {}, {}, RENAME_DONE, "", "", {"a.CR2", "a.xmp"}, {"a.CR2", "a.xmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& name : files()) QFile::remove(path(name));
+    make(c.files);
+    FailingRenames io(c.failing);
+    KMO_ScopedTransferIO scoped(&io);
+    rename_source_t source;
+    source.file.setFile(path(c.files.first()));
+    for (const QString& name : c.files.mid(1)) {
+      const QFileInfo file(path(name));
+      if (file.completeBaseName() == source.file.completeBaseName())
+        source.associated << rename_assoc_t{file, file.suffix(), RENAME_OTHER_FILE};
+    }
+    source.adoptedSuffixes = c.adopted;
+    rename_ruleset_t rules;
+    bool ok = false;
+    rules.tokens = parseRenameLine(QString::fromLatin1(c.pattern), ok);
+    ASSERT_TRUE(ok);
+    rules.policy = c.policy;
+    QSet<QString> names = renameFolderNameSet(dir_.path());
+    rename_error_t error;
+    QList<rename_error_t> rollback;
+    const QList<KMO_Undo_filePair> pairs =
+        renameSingleFile(source, rules, 0, -1, names, false, error, &rollback);
+    EXPECT_EQ(error.code, c.code);
+    const QString expectedSource = *c.source ? path(c.source) : QString();
+    EXPECT_EQ(error.source, expectedSource);
+    const QString target = QString::fromLatin1(c.target);
+    EXPECT_EQ(error.target, target.isEmpty() || c.code == RENAME_CONFLICT ? target : path(target));
+    EXPECT_TRUE(rollback.isEmpty());
+    EXPECT_EQ(files(), c.after);
+    if (c.code != RENAME_DONE) {
+      EXPECT_TRUE(pairs.isEmpty());
+      EXPECT_EQ(names, renameFolderNameSet(dir_.path()));
+      continue;
+    }
+    QStringList from, to;
+    for (const KMO_Undo_filePair& p : pairs) {
+      from << QFileInfo(p.from).fileName();
+      to << QFileInfo(p.to).fileName();
+      EXPECT_TRUE(names.contains(QFileInfo(p.to).fileName()));
+      EXPECT_TRUE(names.contains(QFileInfo(p.to).fileName().toLower()));
+      EXPECT_FALSE(names.contains(QFileInfo(p.from).fileName()));
+    }
+    QStringList group{source.file.fileName()};
+    for (const rename_assoc_t& a : source.associated) group << a.file.fileName();
+    EXPECT_EQ(from, group);
+    EXPECT_EQ(to, c.renamed);
+    EXPECT_EQ(pairs.first().from, source.file.absoluteFilePath());
+  }
 }
 
 TEST(RenameReport, LinesNameTheFirstFileAndCountTheOthers) {

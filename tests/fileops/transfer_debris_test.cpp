@@ -216,5 +216,45 @@ TEST(TransferDebris, JournalsKeepEveryPathByteForByte) {
   EXPECT_FALSE(QFile::exists(journal + ".new"));
 }
 
+// A completed group of an ended process whose final name another file took
+// meanwhile: that file stays as it is; a copy's temporary file goes (its
+// source is still there), a moved file takes a numbered name beside it. A
+// temporary file no journal names stays, and a journal cut off while it was
+// written goes. A new file at a moved file's old place is not its source.
+TEST(TransferDebris, AFinalNameTakenMeanwhileKeepsTheOtherFileAndLosesNoData) {
+  const QString dead = QStringLiteral("999999999-1");
+  for (const int kind : {0, 1, 2}) {
+    const bool copy = kind == 0, newAtSource = kind == 2;
+    SCOPED_TRACE(kind);
+    QTemporaryDir src, dst;
+    const QString part = dst.filePath(QStringLiteral(".kmo-part.%1.IMG_1.CR2").arg(dead));
+    const QString from = src.filePath("IMG_1.CR2");
+    write(part, "the transferred raw");
+    if (copy) write(from, "the transferred raw");
+    if (newAtSource) write(from, "a new file at the old name");
+    write(dst.filePath("IMG_1.CR2"), "another program's file");
+    ASSERT_TRUE(kmo_write_transfer_journal(dst.filePath(QStringLiteral(".kmo-commit.%1.IMG_1").arg(dead)),
+                                           {{copy, from, part, dst.filePath("IMG_1.CR2"), QString()}}));
+    const QString stray = dst.filePath(QStringLiteral(".kmo-part.%1.IMG_2.CR2").arg(dead));
+    write(stray, "no journal names it");
+    write(dst.filePath(QStringLiteral(".kmo-journal.%1.IMG_3.new").arg(dead)), "kmo-transfer 1\nco");
+
+    const kmo_sweep_report_t report = kmo_sweep_transfer_debris(dst.path());
+    table_t expected{{"IMG_1.CR2", "another program's file"},
+                     {QStringLiteral(".kmo-part.%1.IMG_2.CR2").arg(dead), "no journal names it"}};
+    if (!copy) expected.insert("IMG_1-(1).CR2", "the transferred raw");
+    EXPECT_EQ(tableOf(dst.path()), expected);
+    const table_t sources = copy          ? table_t{{"IMG_1.CR2", "the transferred raw"}}
+                            : newAtSource ? table_t{{"IMG_1.CR2", "a new file at the old name"}}
+                                          : table_t();
+    EXPECT_EQ(tableOf(src.path()), sources);
+    EXPECT_EQ(report.kept, 1);
+    EXPECT_EQ(report.completed, copy ? 0 : 1);
+    EXPECT_EQ(report.restored, 0);
+    // The journal, the cut journal and, for the copy, its temporary file.
+    EXPECT_EQ(report.removed, copy ? 3 : 2);
+  }
+}
+
 }  // namespace
 }  // namespace fileops_transfer_debris_test

@@ -427,3 +427,92 @@ TEST(ThumbsDatabase, UnusableFoldersAndReadersGiveNoDatabase) {
   EXPECT_EQ(unnumbered.get(thumbDbJob(folder.addFile(QStringLiteral("a.CR2"))), staleId), nullptr);
   EXPECT_EQ(staleId, 7);
 }
+
+// Lookups and renames against a database another connection holds locked,
+// or whose tables another program dropped: the failure is reported, never
+// taken for an entry or for a file that has none.
+TEST(ThumbsDatabase, LookupsOfABusyOrBrokenDatabaseReportTheFailure) {
+  for (bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "tables dropped" : "held by another connection");
+    ThumbDbFolder folder;
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    const QString absent = folder.addFile(QStringLiteral("IMG_0002.CR2"));
+    OpenDatabase db(folder);
+    ASSERT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+    const QString key = KMO_MD_ThumbCacheSQLReader::key(file);
+    bool failed = true;
+    EXPECT_GE(db.writer.selectID(key, &failed), 1);
+    EXPECT_FALSE(failed);
+    failed = true;
+    EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(absent), &failed), -1);
+    EXPECT_FALSE(failed);
+    MetadataQueueItem renameAbsent = thumbDbJob(absent);
+    renameAbsent.pairedFile = QFileInfo(absent + QStringLiteral(".moved"));
+    EXPECT_TRUE(db.writer.updatePath(renameAbsent));
+
+    const QString holderName = QStringLiteral("ThumbDbTestHolder");
+    {
+      // A connection of the program's shared cache, as its readers are,
+      // holding the table in a write transaction.
+      QSqlDatabase holder = openThumbDb(holderName, folder.dbFile(), QStringLiteral("cache=shared"));
+      ASSERT_TRUE(holder.isOpen());
+      QSqlQuery q(holder);
+      if (broken) {
+        for (const char* table : {"thumbs", "lastaccess", "metadata"})
+          ASSERT_TRUE(q.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+      } else {
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE metadata SET filesize = filesize + 1")));
+      }
+
+      failed = false;
+      EXPECT_EQ(db.writer.selectID(key, &failed), -1);
+      EXPECT_TRUE(failed);
+      EXPECT_EQ(db.writer.selectID(thumbDbJob(file)), -1);
+      MetadataQueueItem rename = thumbDbJob(file);
+      rename.pairedFile = QFileInfo(file + QStringLiteral(".moved"));
+      EXPECT_FALSE(db.writer.updatePath(rename));
+      if (broken) EXPECT_FALSE(db.writer.put(thumbDbJob(absent), rowsThumb(3, 'b'), 1, 1));
+
+      if (!broken) q.exec(QStringLiteral("ROLLBACK"));
+      q.finish();
+      holder.close();
+    }
+    QSqlDatabase::removeDatabase(holderName);
+    if (!broken) EXPECT_GE(db.writer.selectID(key), 1);
+  }
+}
+
+// A stored row is stale when any one of the file's size, birth time or
+// modification time differs from what was recorded; the reader then hands
+// back the stale row's ID for the writer to replace. A database whose
+// tables another program dropped gives nothing.
+TEST(ThumbsDatabase, EachRecordedFileValueDecidesWhetherARowIsCurrent) {
+  for (const char* column : {"filesize", "created", "lastmod", ""}) {
+    SCOPED_TRACE(column);
+    ThumbDbFolder folder;
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    OpenDatabase db(folder);
+    ASSERT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+    const qint64 id = db.writer.selectID(thumbDbJob(file));
+    ASSERT_GE(id, 1);
+    if (*column) {
+      ASSERT_TRUE(folder.exec(QStringLiteral("UPDATE metadata SET %1 = %1 + 1").arg(QLatin1String(column))));
+    }
+    qint64 staleId = 77;
+    std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
+    if (*column) {
+      EXPECT_FALSE(row);
+      EXPECT_EQ(staleId, id);
+      EXPECT_EQ(db.reader.rowsReturned(), 0);
+    } else {
+      ASSERT_TRUE(row);
+      EXPECT_EQ(staleId, -1);
+      EXPECT_EQ(db.reader.rowsReturned(), 1);
+      ASSERT_TRUE(folder.exec(QStringLiteral("DROP TABLE thumbs")));
+      row.reset(db.read(file, staleId));
+      EXPECT_FALSE(row);
+      EXPECT_EQ(db.reader.rowsReturned(), 1);
+    }
+  }
+}

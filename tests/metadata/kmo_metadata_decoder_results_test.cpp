@@ -144,6 +144,48 @@ TEST(MetadataDecoderResults, MetadataOnlyResultKeepsTheCachedXmpAndThumbnail) {
   EXPECT_EQ(cached->thumbnail, thumb);
 }
 
+// An XMP-only read takes the XMP part of the result and keeps the cached
+// EXIF side; the rating flag (8) is raised only when the rating or the
+// label changed, and on a first record.
+TEST(MetadataDecoderResults, XmpOnlyResultTakesTheXmpPartAndFlagsRatingChanges) {
+  struct Case {
+    const char* what;
+    bool cachedRecord;
+    int rating, label;
+    unsigned updflags;
+  } cases[] = {
+      {"another rating", true, 5, 2, 8}, {"another label", true, 4, 3, 8},
+      {"the same rating and label", true, 4, 2, 0}, {"no cached record", false, 4, 2, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto decoder = makeDecoder();
+    SharedMetadataCacheItem cached = resultItem(MDI_EXIF | MDI_METADATA);
+    if (c.cachedRecord) cached->exif = record(1000, 4, 2);
+    decoder->metadataCache().put("/p/a.cr2", cached);
+    QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+
+    SharedMetadataCacheItem result = resultItem(MDI_XMP);
+    result->exif = record(2000, c.rating, c.label);
+    result->exif->xmp.title = "New title";
+    result->exif->xmpSidecar = "/p/a.xmp";
+    decoder->decoderFinished(0, returnedJob("/p/a.cr2", MDQ_XMP), result);
+
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>(), cached);
+    EXPECT_EQ(decoded[0][2].toUInt(), c.updflags);
+    ASSERT_TRUE(cached->exif);
+    EXPECT_NE(cached->exif, result->exif);
+    EXPECT_EQ(cached->exif->captureTime, c.cachedRecord ? 1000u : 0u);
+    EXPECT_EQ(cached->exif->xmp.rating, c.rating);
+    EXPECT_EQ(cached->exif->xmp.label, c.label);
+    EXPECT_EQ(cached->exif->xmp.title, "New title");
+    EXPECT_EQ(cached->exif->xmpSidecar, "/p/a.xmp");
+    EXPECT_TRUE(cached->flags & MDI_XMP);
+    EXPECT_TRUE(cached->flags & MDI_EXIF);
+  }
+}
+
 TEST(MetadataDecoderResults, ThumbnailMergeClearsEarlierFailuresAndForcedResultReplaces) {
   auto decoder = makeDecoder();
   SharedMetadataCacheItem cached = resultItem(MDI_EXIF | MDI_THUMB_FAILED);

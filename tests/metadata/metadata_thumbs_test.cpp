@@ -290,6 +290,49 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
   }
 }
 
+// A preview already upright for a turned raw image (its shape the turned
+// raw's) loses the raw's turn again: the shown picture keeps the raw's
+// shape, never turned twice.
+TEST_F(MetadataThumbs, APreviewUprightForATurnedRawIsTurnedBack) {
+  struct Case {
+    const char* what;
+    int width, height;
+    int rawOrientation;
+    float rawAspect;
+    bool tallShown;
+    bool redOnLeft;  // else red on top
+  } cases[] = {
+      {"a wide preview of a tall raw", 80, 60, 6, 1.5f, true, true},
+      {"a tall preview of a wide raw", 60, 80, 6, 0.75f, false, true},
+      {"a wide preview of a wide raw", 80, 60, 6, 0.75f, false, false},
+      {"a tall preview of a tall raw", 60, 80, 6, 1.5f, true, false},
+      {"a wide preview of a raw that is not turned", 80, 60, 1, 1.5f, false, false},
+      {"a wide preview of a square raw", 80, 60, 6, 1.0f, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MetadataDBCacheItem row;
+    row.thumbnail = encoded(redOverBlue(c.width, c.height), "JPG");
+    row.width = c.width;
+    row.height = c.height;
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("stored.jpg"), QSize(200, 200)), 1,
+                                 1.0f, c.rawOrientation, c.rawAspect, item, run, 0, false),
+              MDT_DONE);
+    const QImage shown = item->thumbnail->toImage();
+    EXPECT_EQ(shown.height() > shown.width(), c.tallShown);
+    if (c.redOnLeft) {
+      const int y = shown.height() / 2;
+      EXPECT_TRUE(isRed(shown.pixel(2, y)));
+      EXPECT_FALSE(isRed(shown.pixel(shown.width() - 3, y)));
+    } else {
+      const int x = shown.width() / 2;
+      EXPECT_TRUE(isRed(shown.pixel(x, 2)));
+      EXPECT_FALSE(isRed(shown.pixel(x, shown.height() - 3)));
+    }
+  }
+}
+
 TEST_F(MetadataThumbs, AStoredRowOfRawPixelsShorterThanItsSizesFailsWithoutPixmaps) {
   MetadataDBCacheItem row;
   row.compression = MDB_RAW_ROWS;
@@ -447,25 +490,33 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
   ASSERT_FALSE(dng.empty());
   const QString raw = QString::fromStdString(dng);
   const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
+  const QString wide = writeFile(dir, "wide.jpg", encoded(redOverBlue(160, 100), "JPG"));
+  const QString empty = writeFile(dir, "empty.jpg", QByteArray());
   struct Case {
     const char* what;
     int thumbOptions;
     QString pair;
     QSize shown;
+    unsigned flags = MDI_THUMB;
   };
   const Case cases[] = {
       {"embedded preview (a bitmap)", 0, paired, {200, 132}},
       {"paired JPEG only without a preview", 0x1, paired, {200, 132}},
       {"paired JPEG always", 0x4, paired, {199, 199}},  // its width meets the thumbnail's
       {"no pair to use", 0x4, QString(), {200, 132}},
+      {"a wide paired JPEG", 0x4, wide, {199, 124}},
+      {"a wide paired JPEG turned by its own orientation", 0xC, wide, {199, 124}},
+      {"an empty paired JPEG gives no thumbnail", 0x4, empty, {}, MDI_THUMB_NOFILE},
+      {"the maker-note rotation switched off", 0x10, QString(), {200, 132}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
     const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
-    EXPECT_EQ(item->flags, MDI_THUMB);
+    EXPECT_EQ(item->flags, c.flags);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
   }
+  KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(0));
 }
 
 TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {

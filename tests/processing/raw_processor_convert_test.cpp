@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -204,6 +206,11 @@ class ConvertTest : public testing::Test {
         for (int y = 0; y < h; ++y) {
           const int r = o.top() + y;
           const int c0 = colourAt(filters, r, 0), c1 = colourAt(filters, r, 1);
+          for (int j = 0; y % 2 == 0 && 2 * j < w - 1; ++j) {
+            // Colours the block lacks: 0, and the code of level 0.
+            std::fill(F + 4 * ((y / 2) * fs + j), F + 4 * ((y / 2) * fs + j) + 4, 0.0f);
+            if (countIn(j, y / 2)) std::fill_n(e.codes.data() + 4 * ((y / 2) * cs + j), 4, table[0]);
+          }
           for (int j = 0; 2 * j < w - 1; ++j) {
             const float v0 = mosaicValue(from16, r, o.left() + 2 * j, black[c0], scale);
             const float v1 = mosaicValue(from16, r, o.left() + 2 * j + 1, black[c1], scale);
@@ -354,6 +361,9 @@ TEST_F(ConvertTest, The16BitBufferWinsAndPhaseOneBlackIsZero) {
   check(expected, zeroHist);
 }
 
+// The slices hold stale bytes before the conversion: a colour no sample
+// of a block has (colour 3 of these three-colour codes) comes out 0 with
+// the code of level 0, never as what the slice held for an earlier image.
 TEST_F(ConvertTest, OtherFilterCodesFillHalfSizeFourFloatPixels) {
   // 0x16161616: colours 2 1 / 1 0, green in both rows of a block.
   for (quint32 filters : {0x16161616u, 0x94949494u, 0x61616161u})

@@ -224,6 +224,8 @@ TEST_F(ExposureLevelsTest, BaselineExposureUnderTheSettings) {
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.55f);
   p->baselineExposure = -950;
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.7f);
+  p->baselineExposure = KMO_RawProcessor::BLE_notset;  // not set either
+  EXPECT_FLOAT_EQ(p->getFullBLE(), 0.7f);
   prefs.ints[pref_key::AdobeBLEOverride] = 1;
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.75f);
   prefs.ints[pref_key::UseAdobeBLE] = 0;

@@ -100,6 +100,11 @@ TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
   EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
   EXPECT_EQ(p.images[2].flags & 0x043u, 0x043u);
   EXPECT_TRUE(p.images[0].holdsData());
+  // Without the setting the preview is taken from the raw file as well.
+  prefs.ints[pref_key::DisableIntJpegIfExtJpeg] = 0;
+  EXPECT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), &item, 2), 0);
+  EXPECT_NE(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[1].flags & (SUBIMAGE_DECODED | SUBIMAGE_ON_DEMAND), 0u);
 
   // A lone JPEG fills image 1 only.
   LogCapture::clear();

@@ -269,6 +269,13 @@ TEST_F(WbTableTest, SelectingAnEntryFallsBackToAUsableOne) {
   EXPECT_EQ(p->wbIndex, 5);
   p->setWBmode(3, false);
   EXPECT_EQ(p->wbIndex, 0);
+  // A table shorter than the custom entry's place: the search ends with
+  // the table and falls back to the usable entry before.
+  p->wbTable.resize(2);
+  p->wbTable[0].multipliers = {2.0f, 1.0f, 1.5f};
+  p->wbTable[1].multipliers.clear();
+  p->setWBmode(1, false);
+  EXPECT_EQ(p->wbIndex, 0);
 }
 
 TEST_F(WbTableTest, CustomMultipliersAndNamesOfEntries) {

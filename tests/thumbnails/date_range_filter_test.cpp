@@ -103,6 +103,10 @@ TEST(DateRanges, RowNames) {
   const QLocale iso(QLocale::English, QLocale::Sweden);
   EXPECT_EQ(mkRowName(0x404, jd(2026, 3, 4), jd(2026, 4, 9), 0, today, iso),
             QStringLiteral("2026 03 04 - 2026 04 09"));
+  // A four-digit year at the end goes with its separator.
+  const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+  EXPECT_EQ(mkRowName(0x404, jd(2026, 3, 4), jd(2026, 4, 9), 0, today, british),
+            QStringLiteral("04/03 - 09/04/2026"));
 }
 
 TEST(DateRanges, StoredTextRoundTripsAndWritesStandardBoundsAsZero) {

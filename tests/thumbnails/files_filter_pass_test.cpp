@@ -36,7 +36,7 @@ class FakeWindow : public KMO_FilesFilterPort {
   void blockSelectionSignals() override { calls << "block"; }
   void unlockSelectionSignals() override { calls << "unlock"; }
   void setControllerSignalsBlocked(bool b) override { calls << (b ? "ctl-block" : "ctl-unblock"); }
-  bool isStandardSelectionMode() const override { return false; }
+  bool isStandardSelectionMode() const override { return standardMode; }
   int activeRow() const override { return active; }
   void clearActiveFile() override {
     calls << "clear-active";
@@ -54,10 +54,13 @@ class FakeWindow : public KMO_FilesFilterPort {
     calls << "remember";
     return 0x1;
   }
-  unsigned rememberPositionAround(int, const QString&, const QString&) override { return 0x1; }
+  unsigned rememberPositionAround(int row, const QString& path, const QString& next) override {
+    calls << QStringLiteral("remember-around:%1:%2:%3").arg(row).arg(path, next);
+    return 0x1;
+  }
   void restorePosition(bool move) override { calls << (move ? "restore-move" : "restore"); }
   void positionChanged(int row, int count) override { positions << QPoint(row, count); }
-  void dropUndoSelection() override {}
+  void dropUndoSelection() override { calls << "drop-undo"; }
   void setMessageText(const QString& text) override { message = text; }
   void disableMessage() override { message.clear(); }
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>&,
@@ -66,7 +69,7 @@ class FakeWindow : public KMO_FilesFilterPort {
     EXPECT_EQ(flags, KMO_SELECTION_NEW);
   }
   void recalculateStats() override { calls << "stats"; }
-  void checkMultiwindowFiles() override {}
+  void checkMultiwindowFiles() override { calls << "multiwindow"; }
   void requestMetadata(const QList<DualFileInfo>& files) override {
     QStringList names;
     for (const DualFileInfo& f : files) names << f.mainFile.fileName();
@@ -78,6 +81,7 @@ class FakeWindow : public KMO_FilesFilterPort {
   void runVisualFeedback(int ms) override { feedbackMs = ms; }
 
   bool started = true;
+  bool standardMode = false;
   unsigned panelOrder = 0x1;
   QHash<QString, int> prefs;
   bool rememberEnabled = false, toggleEnabled = false, recallEnabled = false;
@@ -174,6 +178,46 @@ TEST_F(FilesFilterPassTest, RunsOnlyWhenDueAndHonoursBatchAndCancel) {
   EXPECT_EQ(pass.lastSortOrder, 0x10001u);
 }
 
+// With the other position recovery the pass remembers the shown file with
+// its row and the file after it (none after the last row), in the standard
+// selection mode and with a current row only.
+TEST(FilesFilterPass, TheOtherPositionRecoveryRemembersTheNeighbour) {
+  struct Case {
+    const char* what;
+    int recovery;
+    bool standard;
+    const char* current;
+    int active;
+    const char* remembered;
+  };
+  const Case cases[] = {
+      {"first row", 1, true, "/p/a.cr2", 0, "remember-around:0:/p/a.cr2:/p/b.cr2"},
+      {"last row", 1, true, "/p/c.cr2", 2, "remember-around:2:/p/c.cr2:"},
+      {"recovery off", 0, true, "/p/a.cr2", 0, "remember"},
+      {"another selection mode", 1, false, "/p/a.cr2", 0, "remember"},
+      {"no shown file", 1, true, "", 0, "remember"},
+      {"no current row", 1, true, "/p/a.cr2", -1, "remember"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_ThumbModel model;
+    KMO_FolderStatsModel stats{nullptr, QDate(2026, 3, 18)};
+    FakeWindow window;
+    KMO_FilesFilterPass pass{model, stats, window};
+    kmo::test::loadRecords(model,
+                           {ratedRecord("/p/a.cr2", 1), ratedRecord("/p/b.cr2", 2), ratedRecord("/p/c.cr2", 3)});
+    pass.lastSortOrder = 0x1;
+    window.prefs[pref_key::AlternateFilteringPosRecovery] = c.recovery;
+    window.standardMode = c.standard;
+    window.current = QString::fromLatin1(c.current);
+    window.active = c.active;
+    pass.filterByNameSet(QStringLiteral("a"), true);
+    pass.doFilesFilter(0);
+    EXPECT_EQ(window.calls.value(0), QStringLiteral("block"));
+    EXPECT_EQ(window.calls.value(1), QString::fromLatin1(c.remembered));
+  }
+}
+
 TEST_F(FilesFilterPassTest, APassWithNothingToChangeLeavesTheModelAlone) {
   load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
   ModelSignals spy(model);
@@ -218,7 +262,8 @@ TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheck
   EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
   EXPECT_TRUE(window.message.isEmpty());
   EXPECT_EQ(window.calls, (QStringList{"block", "remember", "ctl-block", "restore-move", "mark-active:/p/b.cr2",
-                                       "ctl-unblock", "stats", "unlock", "view-refresh"}));
+                                       "ctl-unblock", "drop-undo", "stats", "multiwindow", "unlock",
+                                       "view-refresh"}));
   EXPECT_EQ(window.positions, QList<QPoint>{QPoint(0, 2)});
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
 
@@ -394,6 +439,12 @@ TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMark
   EXPECT_EQ(boxes.size(), 1);
   EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
   EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+
+  // Statistics are outdated by a change of XMP data only.
+  pass.statsNeedsUpdate(0x2 | 0x4);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+  pass.statsNeedsUpdate(0x8);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
 }
 
 }  // namespace

@@ -155,6 +155,9 @@ TEST_F(ThumbModelCheck, CheckedQueriesKeepDisplayOrderAndLeaveHiddenFilesOut) {
   EXPECT_EQ(model->checkedFilesList(), (QStringList{"/t/IMG_1.CR2", "/t/IMG_2.CR2"}));
   EXPECT_EQ(model->checkedIndexList(), (QList<int>{1, 2}));
   EXPECT_EQ(model->checkedIndexList({rowKey(5), rowKey(0), "/t/none.cr2"}), (QList<int>{0, 4}));
+  // Fewer paths than half the rows are looked up one by one.
+  EXPECT_EQ(model->checkedIndexList({rowKey(5)}), QList<int>{4});
+  EXPECT_EQ(model->checkedIndexList({"/t/none.cr2"}), QList<int>());
 
   const kmo_filelist_t withCurrent = model->checkedFilesSetAndList("/T/IMG_0.cr2");
   EXPECT_EQ(withCurrent.pathList, (QStringList{"/t/IMG_0.CR2", "/t/IMG_1.CR2", "/t/IMG_2.CR2"}));

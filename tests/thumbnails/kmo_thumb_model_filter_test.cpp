@@ -174,6 +174,19 @@ TEST_F(ThumbModelFilter, RemovingFilesChoosesTheNextOne) {
   EXPECT_EQ(model.rowCount(), 1);
 }
 
+// A current file that stays is the next one; without a current file the
+// file last toggled stands for it.
+TEST_F(ThumbModelFilter, RemovingOtherFilesKeepsTheCurrentOne) {
+  loadNames({"0.cr2", "1.cr2", "2.cr2", "3.cr2"});
+  model.lastToggledPath = listed("0.cr2");
+  QModelIndex next = model.removeFilesFromList("/p/3.cr2", {"/p/1.cr2"});
+  EXPECT_EQ(next.data(TMR_NAME).toString(), QStringLiteral("3.cr2"));
+  EXPECT_EQ(model.lastToggledPath, listed("3.cr2"));
+  next = model.removeFilesFromList(QString(), {"/p/3.cr2"});
+  EXPECT_EQ(next.data(TMR_NAME).toString(), QStringLiteral("2.cr2"));
+  EXPECT_EQ(model.rowCount(), 2);
+}
+
 TEST_F(ThumbModelFilter, RemovingSeparateRowsAnnouncesEachRun) {
   loadNames({"0.cr2", "1.cr2", "2.cr2", "3.cr2", "4.cr2", "5.cr2", "6.cr2"});
   QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);

@@ -63,6 +63,16 @@ TEST_F(ThumbModelSort, RatingsThenProvisionalKeys) {
   EXPECT_EQ(missingNames, (QStringList{"noexif.cr2", "unread.cr2"}));  // list order
 }
 
+// Labels sort by their number, an unset one (below -1) with the unlabelled.
+TEST_F(ThumbModelSort, LabelsByNumberWithUnsetAmongTheUnlabelled) {
+  load({ratedRecord("/p/l3.cr2", 0, 3), ratedRecord("/p/unset.cr2", 0, -2), ratedRecord("/p/l1.cr2", 0, 1),
+        ratedRecord("/p/l0.cr2", 0, 0), ratedRecord("/p/l5.cr2", 5, 5), ratedRecord("/p/a0.cr2", 0, 0)});
+  QList<DualFileInfo> missing;
+  EXPECT_TRUE(model.applySort(0x1, 0x100, true, missing, false, false));
+  EXPECT_EQ(shownNames(), (QStringList{"a0.cr2", "l0.cr2", "unset.cr2", "l1.cr2", "l3.cr2", "l5.cr2"}));
+  EXPECT_TRUE(missing.isEmpty());
+}
+
 TEST_F(ThumbModelSort, LockedFirstWithReversePutsLockedLast) {
   load({thumbRecord("/p/a.cr2", {}, 1), thumbRecord("/p/b.cr2"), thumbRecord("/p/c.cr2", {}, 1),
         thumbRecord("/p/d.cr2")});

@@ -105,8 +105,10 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   }
   void setActiveOE(const std::array<float, 4>& l) override { activeOE = l; }
   void setActiveUE(const std::array<float, 4>& l) override { activeUE = l; }
-  void showOESecondary(int, bool) override {}
-  void showUESecondary(int, bool) override {}
+  // The marks shown in each secondary window: 1 on, 0 off, -1 never set.
+  std::array<int, 3> secondaryOE{-1, -1, -1}, secondaryUE{-1, -1, -1};
+  void showOESecondary(int w, bool on) override { secondaryOE[w] = on; }
+  void showUESecondary(int w, bool on) override { secondaryUE[w] = on; }
   int sharpeningState(int w) const override { return sharpening[w + 1]; }
   void setSharpeningState(int w, int s) override { sharpening[w + 1] = s; }
   int lastSharpeningSetting(int w) const override { return lastSetting[w + 1]; }
@@ -143,7 +145,8 @@ struct FakeDisplay : KMO_DisplayActionsPort,
     if (preferExternal) return present[2] ? 2 : present[1] ? 1 : 0;
     return present[1] ? 1 : present[2] ? 2 : 0;
   }
-  float decodeScale(int) const override { return 1.0f; }
+  std::array<float, 3> scales{1.0f, 1.0f, 1.0f};
+  float decodeScale(int i) const override { return scales[i]; }
   void reprocessFile() override { ++reprocessed; }
   float boost() const override { return boostValue; }
   void setBoost(float v) override { boostValue = v; }
@@ -207,7 +210,8 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   bool shown() const override { return panelShown; }
   void show() override { panelShown = true; }
   void hide() override { panelShown = false; }
-  void place() override {}
+  int placed = 0;
+  void place() override { ++placed; }
   QVector<float> savedMultipliers() const override { return panelSaved; }
   QVector<float> savedChannelCoefficients() const override { return panelChannelSaved; }
   QVector<float> workingCoefficients() const override { return panelWorking; }
@@ -246,13 +250,20 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   bool startupFinished() const override { return started; }
   bool gridMode() const override { return grid; }
   bool openingInProgress() const override { return opening; }
-  void displayImage(bool) override { ++displays; }
+  void displayImage(bool) override {
+    ++displays;
+    shownCalls << QStringLiteral("displayImage");
+  }
   void forceImageRefresh(bool) override { ++refreshes; }
   void updateAll() override { ++updates; }
   void updateStatsWindow() override { ++stats; }
-  void updateHistogram() override { ++histograms; }
+  void updateHistogram() override {
+    ++histograms;
+    shownCalls << QStringLiteral("updateHistogram");
+  }
   void setHistogramShift(float ev) override { histogramShift = ev; }
-  void setHistogramChannel(int) override {}
+  int histogramChannel = -1;
+  void setHistogramChannel(int mask) override { histogramChannel = mask; }
   QList<int> panelRefreshes;  // the refresh mode of each repaint after a panel change
   void refreshAfterPanelChange(int mode) override { panelRefreshes << mode; }
   void beep() override { ++beeps; }
@@ -262,14 +273,16 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   void setShownIndex(int i) override { shownImage = preferredImage = i; }
   void rememberZoom(int i, float z) override { zoomMemory[i] = z; }
   void fillPictureZoomInfo(pictureZoomInfo& info) override { info.zoom = 0.5f; }
-  void showAtZoom(const pictureZoomInfo&) override {}
-  void enableCopySettingsButtons() override {}
+  // The window's refreshes after another image of the file is shown, in order.
+  QStringList shownCalls;
+  void showAtZoom(const pictureZoomInfo& info) override { shownCalls << QStringLiteral("showAtZoom %1").arg(info.zoom); }
+  void enableCopySettingsButtons() override { shownCalls << QStringLiteral("enableCopySettingsButtons"); }
   int selectionRefreshes = 0;
   void updateImageSelectionButtons() override { ++selectionRefreshes; }
-  void updateSBzoomAndCursor() override {}
-  void updateStatusBarFilename() override {}
-  void setGridControls() override {}
-  void setJPEGRAWActions() override {}
+  void updateSBzoomAndCursor() override { shownCalls << QStringLiteral("updateSBzoomAndCursor"); }
+  void updateStatusBarFilename() override { shownCalls << QStringLiteral("updateStatusBarFilename"); }
+  void setGridControls() override { shownCalls << QStringLiteral("setGridControls"); }
+  void setJPEGRAWActions() override { shownCalls << QStringLiteral("setJPEGRAWActions"); }
   bool xmpWritable() const override { return writable; }
   bool tryProcessingLock(int ms, const QString& message) override {
     lockMessages << QStringLiteral("%1:%2").arg(ms).arg(message);

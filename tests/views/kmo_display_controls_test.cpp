@@ -144,6 +144,29 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   EXPECT_TRUE(fake.barChecks.isEmpty());
 }
 
+// The sharpening requested reaches every shown secondary window within
+// what its scene can take, repainting the ones whose state moved.
+TEST_F(DisplayControlsTest, SharpeningReachesTheShownSecondaries) {
+  fake.secondaryShown = 2;
+  fake.lastSetting = {1, 1, 0, 1};  // the second secondary has one setting only
+  const struct {
+    std::array<int, 4> states, repaints;
+  } steps[] = {
+      {{0, 0, 0, -1}, {0, 1, 1, 0}},
+      {{1, 1, 0, -1}, {0, 2, 2, 0}},
+      {{-1, -1, -1, -1}, {0, 3, 3, 0}},
+  };
+  for (const auto& step : steps) {
+    controls->turnUSMEX(-2);
+    EXPECT_EQ(fake.sharpening, step.states);
+    EXPECT_EQ(fake.repaints, step.repaints);
+  }
+  // Turned off again while off: nothing to repaint.
+  controls->turnUSMEX(-1);
+  EXPECT_EQ(fake.sharpening, (std::array<int, 4>{-1, -1, -1, -1}));
+  EXPECT_EQ(fake.repaints, (std::array<int, 4>{0, 3, 3, 0}));
+}
+
 TEST_F(DisplayControlsTest, OverlayGridStepsByTheOfferedMask) {
   const auto turn = KMO_DisplaySender::ofAction(QStringLiteral("TurnOverlay"));
   std::vector<int> seen;
@@ -154,6 +177,10 @@ TEST_F(DisplayControlsTest, OverlayGridStepsByTheOfferedMask) {
   EXPECT_EQ(seen, (std::vector<int>{0, 1, -1, 0}));
   EXPECT_TRUE(checked("Overlay0"));
   EXPECT_FALSE(checked("OverlayOff"));
+  controls->switchOverlayGrid(KMO_DisplaySender::ofAction(QStringLiteral("OverlayOff")));
+  EXPECT_EQ(fake.overlay[0], -1);
+  EXPECT_TRUE(checked("OverlayOff"));
+  EXPECT_FALSE(checked("Overlay0"));
 
   setPref("OverlayGridBitMask", 0);
   controls->switchOverlayGrid(KMO_DisplaySender::ofAction(QStringLiteral("Overlay1")));
@@ -235,6 +262,48 @@ TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
   // On the JPEG the white balance cannot be tuned.
   EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
   EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
+}
+
+// Another image of the file is shown with the window's refreshes in order:
+// in the view at the zoom it had, in the grid its controls only; the zoom
+// of the image left is kept in its own decoding scale.
+TEST_F(DisplayControlsTest, RotateJPEGRefreshesTheViewOrTheGrid) {
+  for (bool grid : {false, true}) {
+    SCOPED_TRACE(grid);
+    restart();
+    fake.grid = grid;
+    fake.present = {true, false, true};
+    fake.scales[0] = 0.25f;
+    controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+    EXPECT_EQ(fake.shownImage, 2);
+    EXPECT_FLOAT_EQ(fake.zoomMemory.value(0), 2.0f);
+    const QStringList expected =
+        grid ? QStringList{"updateSBzoomAndCursor", "updateStatusBarFilename", "setGridControls", "updateHistogram"}
+             : QStringList{"displayImage",          "enableCopySettingsButtons", "showAtZoom 0.5",
+                           "updateSBzoomAndCursor", "updateStatusBarFilename",   "setJPEGRAWActions",
+                           "updateHistogram"};
+    EXPECT_EQ(fake.shownCalls, expected);
+  }
+}
+
+// A channel or an exposure mark reaches the histogram and every shown
+// secondary window, and no window that is not shown.
+TEST_F(DisplayControlsTest, ChannelsAndMarksReachTheHistogramAndShownSecondaries) {
+  fake.secondaryShown = 2;
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.histogramChannel, 1);
+  EXPECT_EQ(fake.channels, (std::array<int, 4>{1, 1, 1, 0}));
+  EXPECT_EQ(fake.repaints, (std::array<int, 4>{0, 1, 1, 0}));
+
+  check("OverExposure", true);
+  controls->turnOE();
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{1, 1, -1}));
+  EXPECT_EQ(fake.secondaryUE, (std::array<int, 3>{-1, -1, -1}));
+  controls->turnOEButton();
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{0, 0, -1}));
+  controls->turnUEButton();
+  EXPECT_EQ(fake.secondaryUE, (std::array<int, 3>{1, 1, -1}));
+  EXPECT_EQ(fake.secondaryOE, (std::array<int, 3>{0, 0, -1}));
 }
 
 TEST_F(DisplayControlsTest, ExposureStepsFromTheAutomaticValue) {
@@ -389,6 +458,36 @@ TEST_F(DisplayControlsTest, TheTuneFieldIsAsWideAsTheMultipliersItShows) {
     const QString text = fake.texts[KMO_BarControl::WBTune];
     EXPECT_EQ(fake.widthValues, text.count(QLatin1Char(' ')) + 1) << qPrintable(text);
   }
+}
+
+// On the channel page a preview shows the panel's multipliers as they are;
+// a request with too few of them waits for the next one.
+TEST_F(DisplayControlsTest, ChannelPagePreviewTakesThePanelsMultipliers) {
+  fake.wb = 1;
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f});
+  controls->setAnimatedWB();
+  EXPECT_TRUE(controls->previewPending());
+  EXPECT_EQ(fake.wb, 1);
+  EXPECT_EQ(fake.reprocessed, 0);
+  controls->rememberWBByCCTandTint(3000, 5, 1, {1.5f, 1.0f, 1.25f});
+  controls->setAnimatedWB();
+  EXPECT_FALSE(controls->previewPending());
+  EXPECT_EQ(fake.wb, 4);
+  EXPECT_EQ(fake.table[4], (QVector<float>{1.5f, 1.0f, 1.25f}));
+  EXPECT_EQ(fake.reprocessed, 1);
+  EXPECT_EQ(fake.preset, 4);
+}
+
+// Defaults with nothing enabled leave the image as it is, unwritten.
+TEST_F(DisplayControlsTest, DefaultRenderingWithNothingEnabledChangesNothing) {
+  for (const char* key : {"defaultsExposureEnable", "defaultsContrastEnable", "defaultsWBEnable"}) setPref(key, 0);
+  fake.curve = 15;
+  fake.wb = 3;
+  controls->turnDefaultRendering();
+  EXPECT_EQ(fake.curve, 15);
+  EXPECT_EQ(fake.wb, 3);
+  EXPECT_EQ(fake.reprocessed, 0);
+  EXPECT_TRUE(fake.fullWrites.isEmpty());
 }
 
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
@@ -568,6 +667,7 @@ TEST_F(DisplayControlsTest, ManualPanelOpensForItsImagesAndClosesBackToTheStart)
     controls->runManualWB();
     EXPECT_EQ(fake.panelShown, c.shown);
     EXPECT_EQ(fake.actionEnabled.value(QStringLiteral("HideAll"), true), !c.shown);
+    EXPECT_EQ(fake.placed, c.shown ? 1 : 0);
   }
 
   restart();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -206,6 +207,20 @@ TEST(FeatureDetector, HostDetectionAgreesWithItsOwnQueries) {
 #if defined(__x86_64__)
   EXPECT_TRUE(f.HW_SSE2);  // every x86-64 processor has it
 #endif
+  EXPECT_TRUE(cpu_x86::detect_OS_x64());
+  int viaStatic[4] = {-1, -1, -1, -1}, viaProbe[4] = {-2, -2, -2, -2};
+  cpu_x86::cpuid(viaStatic, 0);
+  FeatureDetector::host_probe().cpuid(viaProbe, 0);
+  EXPECT_EQ(std::vector<int>(viaStatic, viaStatic + 4), std::vector<int>(viaProbe, viaProbe + 4));
+
+  // The host report is the report of the host's detection.
+  testing::internal::CaptureStdout();
+  f.print();
+  const std::string detected = testing::internal::GetCapturedStdout();
+  testing::internal::CaptureStdout();
+  cpu_x86::print_host();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), detected);
+  EXPECT_EQ(detected.rfind("CPU Vendor:\n", 0), 0u);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <vector>
+
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -116,6 +118,43 @@ TEST(LocalFileNames, AFolderListsEveryFileAndEachPathOpensIt) {
     QFile f(info.filePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << QFile::encodeName(info.fileName()).toHex().toStdString();
     EXPECT_EQ(f.readAll(), QFile::encodeName(info.fileName()));
+  }
+}
+
+// The units each boundary sequence reads as: a character, or its bytes
+// kept one by one as U+EF00 + byte.
+TEST(LocalFileNames, SequencesAtTheLimitsOfEachLengthReadAsTheyMust) {
+  struct Case {
+    QByteArray bytes;
+    std::vector<char16_t> units;
+  } cases[] = {
+      {"\xc1\x80", {0xEFC1, 0xEF80}},
+      {"\xc2\x80", {0x0080}},
+      {"\xdf\xbf", {0x07FF}},
+      {"\xe0\x9f\x80", {0xEFE0, 0xEF9F, 0xEF80}},
+      {"\xe0\xa0\x80", {0x0800}},
+      {"\xed\x9f\xbf", {0xD7FF}},
+      {"\xed\xa0\x80", {0xEFED, 0xEFA0, 0xEF80}},
+      {"\xef\xbf\xbf", {0xFFFF}},
+      {"\xee\xbd\xbf", {0xEF7F}},
+      {"\xee\xbe\x80", {0xEFEE, 0xEFBE, 0xEF80}},
+      {"\xee\xbf\xbf", {0xEFEE, 0xEFBF, 0xEFBF}},
+      {"\xef\x80\x80", {0xF000}},
+      {"\xf0\x8f\xbf\xbf", {0xEFF0, 0xEF8F, 0xEFBF, 0xEFBF}},
+      {"\xf0\x90\x80\x80", {0xD800, 0xDC00}},
+      {"\xf4\x8f\xbf\xbf", {0xDBFF, 0xDFFF}},
+      {"\xf4\x90\x80\x80", {0xEFF4, 0xEF90, 0xEF80, 0xEF80}},
+      {"\xf5\x80", {0xEFF5, 0xEF80}},
+      {"\xe2\x82x", {0xEFE2, 0xEF82, 'x'}},
+      {"\xc3\xa9\x7f", {0x00E9, 0x007F}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.toHex().toStdString());
+    const QString read = kmo_decode_file_name(c.bytes);
+    std::vector<char16_t> units;
+    for (QChar u : read) units.push_back(u.unicode());
+    EXPECT_EQ(units, c.units);
+    EXPECT_EQ(kmo_encode_file_name(read), c.bytes);
   }
 }
 

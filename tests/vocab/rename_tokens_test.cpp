@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QLocale>
+#include <QStringList>
 
 #include <time.h>
 
@@ -123,6 +124,110 @@ TEST_F(RenameTokens, DateAndTimeTokensUseTheLocalShotTime) {
   // The month name comes from the system locale.
   EXPECT_EQ(apply("/DMMMM/", "f", counter, kShot), QLocale::system().monthName(11, QLocale::LongFormat));
   EXPECT_EQ(apply("/DI/", "f", counter, kShot), "I");
+  EXPECT_EQ(counter, 1);
+}
+
+// Every row of the token table by its title and its short name: the id it
+// resolves to, its title back, whether it is offered, and what it makes of
+// one old name at one shot time.
+TEST_F(RenameTokens, EveryTableRowResolvesAndMakesItsText) {
+  struct Row {
+    int id;
+    const char* text;  // for the old name "Ab_12x34", counter 7, at kShot
+    bool hidden;
+  };
+  const Row rows[] = {
+      {1, "Ab_12x34", false},  {2, "AB_12X34", false},       {3, "ab_12x34", false},
+      {4, "12", false},        {5, "07", false},             {6, "007", false},
+      {7, "0007", false},      {8, "00007", false},          {9, "000007", true},
+      {10, "0000007", true},   {11, "00000007", true},       {12, "1411", false},
+      {13, "1114", false},     {14, "141123", false},        {15, "111423", false},
+      {16, "14112023", false}, {17, "11142023", false},      {18, "231114", false},
+      {19, "20231114", false}, {20, "2313", false},          {21, "231320", false},
+  };
+  int seen = 0;
+  for (const rename_tokeninfo_t& info : _tokenlist) {
+    SCOPED_TRACE(info.title);
+    if (info.id < 0) {
+      EXPECT_TRUE(QLatin1String(info.title).startsWith(QLatin1String("-- ")));
+      continue;
+    }
+    ASSERT_LT(seen, int(sizeof rows / sizeof rows[0]));
+    const Row& row = rows[seen++];
+    EXPECT_EQ(info.id, row.id);
+    EXPECT_EQ(info.hidden, row.hidden);
+    EXPECT_EQ(tokenTitleForId(row.id), QString::fromLatin1(info.title));
+    QStringList names{QString::fromLatin1(info.title)};
+    if (*info.shortName) names << QString::fromLatin1(info.shortName);
+    for (const QString& name : names) {
+      SCOPED_TRACE(name.toStdString());
+      QString param;
+      int number = -1;
+      EXPECT_EQ(lookup_token(name, param, number), row.id);
+      int counter = 7;
+      EXPECT_EQ(apply(QLatin1Char('/') + name + QLatin1Char('/'), QStringLiteral("Ab_12x34"), counter, kShot),
+                QString::fromLatin1(row.text));
+      EXPECT_EQ(counter, isSequenceToken(row.id) ? 8 : 7);
+    }
+  }
+  EXPECT_EQ(seen, int(sizeof rows / sizeof rows[0]));
+  EXPECT_EQ(tokenTitleForId(-1), QStringLiteral("-- Original filename"));
+}
+
+TEST_F(RenameTokens, NamesMatchWithCaseOnlyWhereTheRowSaysSo) {
+  struct Case {
+    const char* name;
+    int id;
+  } cases[] = {
+      {"fn", 3},   {"Fn", 1},          {"FN", 2},      {"fN", -1},     {"filename", 3}, {"NFF", 4},
+      {"nFF", -1}, {"numfromfile", -1}, {"2D", 5},     {"hhMMss", 21}, {"D", -1},       {"N", -1},
+      {"NFF1", 4}, {"NFFx", -1},       {"NFF-2", -1}, {"", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString param;
+    int number = -1;
+    EXPECT_EQ(lookup_token(QString::fromLatin1(c.name), param, number), c.id);
+  }
+}
+
+TEST_F(RenameTokens, TheFirstErrorIsReported) {
+  using K = rename_parse_error_t;
+  struct Case {
+    const char* pattern;
+    K::kind_t kind;
+    const char* text;
+  } cases[] = {
+      {"a//b", K::EmptyToken, ""},        {"/nope/", K::UnknownToken, "nope"},
+      {"x/3d", K::Unclosed, "3d"},        {"/nope///x", K::UnknownToken, "nope"},
+      {"///zz/x", K::EmptyToken, ""},     {"/NFF0/", K::UnknownToken, "NFF0"},
+      {"/3d/_/fn/", K::None, "untouched"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    rename_parse_error_t error{K::None, QStringLiteral("untouched")};
+    bool ok = c.kind != K::None;
+    parseRenameLine(QString::fromLatin1(c.pattern), ok, &error);
+    EXPECT_EQ(ok, c.kind == K::None);
+    EXPECT_EQ(error.kind, c.kind);
+    EXPECT_EQ(error.text, QString::fromLatin1(c.text));
+  }
+  bool ok = false;
+  EXPECT_FALSE(hasRenameToken(parseRenameLine(QStringLiteral("holiday"), ok)));
+  EXPECT_FALSE(hasRenameToken({}));
+  EXPECT_TRUE(hasRenameToken(parseRenameLine(QStringLiteral("holiday/2d/"), ok)));
+  EXPECT_TRUE(hasRenameToken(parseRenameLine(QStringLiteral("/DIyyyy/"), ok)));
+  const QList<rename_token_t> nff = parseRenameLine(QStringLiteral("/NFF3/"), ok);
+  ASSERT_EQ(nff.size(), 1);
+  EXPECT_EQ(nff.at(0).type, kRenameNumFromFile);
+  EXPECT_EQ(nff.at(0).number, 3);
+  int counter = 1;
+  EXPECT_EQ(applyRenameLine(QStringLiteral("a1b22c333"), {rename_token_t{kRenameNumFromFile, {}, 0}}, 0, -1, counter),
+            "1");
+  EXPECT_EQ(applyRenameLine(QStringLiteral("a1b22c333"), {rename_token_t{kRenameNumFromFile, {}, 3}}, 0, -1, counter),
+            "333");
+  counter = kRenameCounterLimit + 5;
+  applyRenameLine(QStringLiteral("a"), {}, 0, -1, counter);
   EXPECT_EQ(counter, 1);
 }
 

@@ -145,6 +145,42 @@ TEST(SafeFileWrite, RewriteInPlaceThatDoesNotFitKeepsTheOldBytes) {
   }
 }
 
+// An in-place rewrite whose seeks fail (the first, or every one, so that
+// the old bytes cannot be written back either) writes nothing, reports the
+// seek's error and gives back the room made for the longer new content.
+class SeekRefused : public FolderRefusingNewFiles {
+ public:
+  explicit SeekRefused(int times) : FolderRefusingNewFiles(KMO_FaultyFileIO::None, 0), left_(times) {}
+  off_t seek(int fd, off_t offset) override {
+    if (left_ == 0) return FolderRefusingNewFiles::seek(fd, offset);
+    if (left_ > 0) --left_;
+    errno = EIO;
+    return -1;
+  }
+
+ private:
+  int left_;
+};
+
+TEST(SafeFileWrite, RewriteInPlaceWhoseSeekFailsKeepsTheOldBytes) {
+  for (int times : {1, -1}) {
+    SCOPED_TRACE(times);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.xmp");
+    const QByteArray old = "the other program's content";
+    put(path, old, kOwnerRW);
+    SeekRefused io(times);
+    KMO_ScopedFileIO scoped(&io);
+    const safe_write_result_t r = kmo_safe_write_file(path, QByteArray(50, 'x'));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.inPlace);
+    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(r.stage, safe_write_result_t::Write);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(contents(path), old);
+  }
+}
+
 // A tmpfs of 1 MiB and 16 inodes with a 4-KB sidecar of another program,
 // then filled up.
 TEST(SafeFileWrite, FullDiskLeavesTheOldFileByteForByte) {

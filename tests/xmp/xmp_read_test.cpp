@@ -235,6 +235,38 @@ TEST(XmpRead, FieldEdgeCases) {
     cases.push_back(c);
   }
   {
+    read_case_t c{"a label that is no text"};
+    c.sidecar = xmpPacket({}, "   <xmp:Label><rdf:Bag><rdf:li>Red</rdf:li></rdf:Bag></xmp:Label>\n");
+    c.check = [](const XMPData& d, const QString&) {
+      EXPECT_EQ(d.label, -1);
+      EXPECT_EQ(d.labelText, "");
+    };
+    cases.push_back(c);
+  }
+  {
+    read_case_t c{"a white-balance item that is a structure counts 0"};
+    c.sidecar = xmpPacket({}, "   <corvid:WBCoeffs><rdf:Seq><rdf:li>2.0</rdf:li><rdf:li rdf:parseType=\"Resource\">"
+                              "<corvid:x>3</corvid:x></rdf:li><rdf:li>1.5</rdf:li></rdf:Seq></corvid:WBCoeffs>\n");
+    c.check = [](const XMPData& d, const QString&) {
+      EXPECT_EQ(d.wbCoeffs, (std::vector<float>{2.0f, 0.0f, 1.5f}));
+      EXPECT_TRUE(d.foundFlags & XMPD_HAS_WB);
+    };
+    cases.push_back(c);
+  }
+  {
+    read_case_t c{"a temperature that is no number drops the tint too"};
+    c.sidecar = xmpPacket({{"crs:Temperature", "warm"}, {"crs:Tint", "-7"}});
+    c.check = [](const XMPData& d, const QString&) {
+      EXPECT_EQ(d.temperature, 0);
+      EXPECT_EQ(d.tint, 0);
+      EXPECT_FALSE(d.foundFlags & XMPD_HAS_TEMPERATURE);
+    };
+    cases.push_back(c);
+    c.name = "a tint that is no number drops the temperature too";
+    c.sidecar = xmpPacket({{"crs:Temperature", "5200"}, {"crs:Tint", "green"}});
+    cases.push_back(c);
+  }
+  {
     read_case_t c{"title, description and the tone curve"};
     c.sidecar = xmpPacket({}, xmpAltText("dc:title", "Dune") + xmpAltText("dc:description", "Sand &amp; sky") +
                                   xmpSeq("crs:ToneCurvePV2012", {"0, 0", "64, 60", "192, 200", "255, 255"}));

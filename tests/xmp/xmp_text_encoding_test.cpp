@@ -77,6 +77,10 @@ TEST(XmpTextEncoding, AWriteKeepsTheEncodingOfTheSidecarAndTheBytesOfEveryForeig
       {"UTF-16BE with mark", "UTF-16BE", "\xFE\xFF", 2, R"(<?xml version="1.0" encoding="UTF-16"?>)", "café 写真"},
       {"UTF-16LE, no mark", "UTF-16LE", "", 0, R"(<?xml version="1.0" encoding="UTF-16LE"?>)", "café 写真"},
       {"UTF-32LE with mark", "UTF-32LE", "\xFF\xFE\x00\x00", 4, "", "café 写真"},
+      {"UTF-16BE, no mark", "UTF-16BE", "", 0, R"(<?xml version="1.0" encoding="UTF-16BE"?>)", "café 写真"},
+      {"UTF-32BE with mark", "UTF-32BE", "\x00\x00\xFE\xFF", 4, "", "café 写真"},
+      {"UTF-32LE, no mark", "UTF-32LE", "", 0, R"(<?xml version="1.0" encoding="UTF-32"?>)", "café 写真"},
+      {"UTF-32BE, no mark", "UTF-32BE", "", 0, R"(<?xml version="1.0" encoding="UTF-32"?>)", "café 写真"},
       {"UTF-8, declared", "UTF-8", "", 0, R"(<?xml version="1.0" encoding="UTF-8"?>)", "café 写真"},
   };
   // A title with characters that no 8-bit encoding above holds all of.

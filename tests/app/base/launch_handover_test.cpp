@@ -1,6 +1,7 @@
 #include "app/base/launch_handover.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -124,6 +125,19 @@ class LaunchReceiverTest : public ::testing::Test {
     std::memcpy(a.sun_path, name.constData(), size_t(name.size()));
     return a;
   }
+  // A client connected to the socket that writes `bytes` itself; -1 when
+  // it cannot connect.
+  int connectAndWrite(const QByteArray& bytes) const {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    const sockaddr_un a = address();
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0 ||
+        ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size()) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
   // A program that ended without removing its socket: bound, never answering.
   void leaveSocketBehind() const {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -180,17 +194,32 @@ TEST_F(LaunchReceiverTest, ARequestOlderThanItsLaunchsWaitIsDroppedUnanswered) {
   receiver.setAnswerWaitMs(300);
   ASSERT_TRUE(receiver.listen(socket));
   QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  const int fd =
+      connectAndWrite(lh::encode({QStringLiteral("/x/late.cr2")}, QDateTime::currentMSecsSinceEpoch() - 1000));
   ASSERT_GE(fd, 0);
-  const sockaddr_un a = address();
-  ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)), 0);
-  const QByteArray late = lh::encode({QStringLiteral("/x/late.cr2")}, QDateTime::currentMSecsSinceEpoch() - 1000);
-  ASSERT_EQ(::write(fd, late.constData(), size_t(late.size())), late.size());
   char answer[16];
   EXPECT_EQ(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
   ::close(fd);
   kmo::test::settle(300);
   EXPECT_EQ(opened.size(), 0) << "the launch started a program of its own";
+}
+
+// Bytes that can never make a request (another program's protocol) close
+// the connection at once, long before the answer wait ends, and open nothing.
+TEST_F(LaunchReceiverTest, AStrangersBytesCloseTheConnectionAtOnce) {
+  KMO_LaunchReceiver receiver;
+  receiver.setAnswerWaitMs(600000);
+  ASSERT_TRUE(receiver.listen(socket));
+  QSignalSpy opened(&receiver, &KMO_LaunchReceiver::openRequested);
+  const int fd = connectAndWrite("GET / HTTP/1.1\r\n");
+  ASSERT_GE(fd, 0);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 60000), 1) << "still open";
+  char answer[16];
+  EXPECT_EQ(::read(fd, answer, sizeof answer), 0) << "closed without an answer";
+  ::close(fd);
+  kmo::test::settle();
+  EXPECT_EQ(opened.size(), 0);
 }
 
 TEST_F(LaunchReceiverTest, ASocketLeftByAnEndedProgramIsTakenOver) {

@@ -488,4 +488,80 @@ TEST_F(FileListReceiver, FilesChangedOnDiskAreReadAgainAndTheShownOneReopened) {
   EXPECT_EQ(metadata.rereads.size(), 2);
 }
 
+// A renamed folder delivered unchanged starts the filmstrip again on the
+// folder shown (the current one, else the one opened), keeping its place.
+TEST_F(FileListReceiver, RenamedFolderDeliveredUnchangedShowsTheFolderAgain) {
+  const struct {
+    const char* what;
+    const char* current;
+    const char* opened;
+    const char* shown;  // "" when no folder is set
+  } cases[] = {
+      {"the current folder", "/q", "/r", "/q"},
+      {"the opened folder", "", "/r", "/r"},
+      {"no folder", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    thumbs.answer = 0;
+    thumbs.calls.clear();
+    panels.calls.clear();
+    window.calls.clear();
+    opening.currentFolder = QString::fromLatin1(c.current);
+    opening.openedFolder = QString::fromLatin1(c.opened);
+    deliver({"/q/A.CR2"}, "/q", 0x10);
+    EXPECT_TRUE(thumbs.calls.contains("filmstripTimer:50")) << qPrintable(thumbs.calls.join(' '));
+    EXPECT_EQ(window.calls.filter("setCurrentFolder"),
+              *c.shown ? QStringList{QStringLiteral("setCurrentFolder ") + c.shown} : QStringList());
+    EXPECT_TRUE(panels.calls.contains("restorePosition"));
+  }
+  // Without the flag neither happens.
+  thumbs.calls.clear();
+  panels.calls.clear();
+  window.calls.clear();
+  deliver({"/q/A.CR2"}, "/q", 0x1);
+  EXPECT_FALSE(thumbs.calls.contains("filmstripTimer:50"));
+  EXPECT_FALSE(panels.calls.contains("restorePosition"));
+  EXPECT_TRUE(window.calls.filter("setCurrentFolder").isEmpty());
+}
+
+// A filter that lets no listed file through says so: that it is too strict,
+// in one window, or that it waits for the metadata it needs.
+TEST_F(FileListReceiver, AFilterThatHidesEveryFileSaysWhy) {
+  for (bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting);
+    list.currentFilter = filterSettings();
+    list.currentFilter.addCode(0x201);
+    thumbs.hideAll = true;
+    thumbs.missingFilter = waiting ? entries({"/p/A.CR2"}) : DualFileInfoList();
+    panels.calls.clear();
+    deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", 0x4);
+    EXPECT_EQ(panels.message, waiting ? QStringLiteral("Files filtering: waiting for metadata read")
+                                      : QStringLiteral("All files are filtered out. Consider less strict filtering "
+                                                       "rules."));
+    EXPECT_EQ(panels.calls.contains("singleWindow"), !waiting);
+  }
+  // With files passing, the message goes.
+  thumbs.hideAll = false;
+  deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", 0x4);
+  EXPECT_TRUE(panels.message.isEmpty());
+}
+
+// A rename delivery naming the file to open, merged into the list, does not
+// restore the filmstrip's place, and puts back an undone move's selection.
+TEST_F(FileListReceiver, MergedRenameDeliveryWithAFileForgetsThePlaceAndRestoresTheUndoSelection) {
+  for (int undoType : {0, 5}) {
+    SCOPED_TRACE(undoType);
+    thumbs.answer = 0x1;
+    list.pendingUndo.type = undoType;
+    list.pendingUndo.files = QStringList{"/p/X.CR2"};
+    panels.calls.clear();
+    receiver.getFileList(entries({"/p/NEW.CR2", "/p/X.CR2"}), "/p", 0x400000, "/p/NEW.CR2", rename_result_t(),
+                         QStringList());
+    EXPECT_TRUE(panels.calls.contains("forgetPosition")) << qPrintable(panels.calls.join(' '));
+    EXPECT_EQ(panels.calls.contains("undoSelection:/p/X.CR2"), undoType == 5);
+    EXPECT_TRUE(kit.log.contains("getFileList: do not restore file position, requested filename passed: /p/NEW.CR2"));
+  }
+}
+
 }  // namespace

@@ -392,4 +392,55 @@ TEST(SecondaryParams, AFileTypeWithoutXmpKeepsExposureAndMatrix) {
   EXPECT_EQ(rig.grid.xmpMatrix, std::vector<float>(12, 7.0f));
 }
 
+// The file's XMP data decide the secondary window's exposure and colour
+// matrix: read with the packet of the raw file, with or without the
+// exposure and white-balance fields, and only while XMP is in use; a matrix
+// of fewer than nine values, or of a file that is no raw, is not taken.
+TEST(SecondaryParams, XmpExposureAndMatrixReachTheGridProcessor) {
+  struct Case {
+    const char* what;
+    int useXmp, exposureWB;
+    bool raw, found;
+    int matrixValues;
+    bool matrixFlag;
+    unsigned flags;
+    float exposure;
+    bool matrixTaken;
+  };
+  const Case cases[] = {
+      {"exposure and matrix", 1, 1, true, true, 12, true, 0x3FF, 1.25f, true},
+      {"nine values are enough", 1, 1, true, true, 9, true, 0x3FF, 1.25f, true},
+      {"eight values are too few", 1, 1, true, true, 8, true, 0x3FF, 1.25f, false},
+      {"no matrix flag", 1, 1, true, true, 12, false, 0x3FF, 1.25f, false},
+      {"not a raw file", 1, 1, false, true, 12, true, 0x3FF, 1.25f, false},
+      {"without the exposure and white balance", 1, 0, true, true, 12, true, 0x3EF, 1.25f, true},
+      {"nothing found: the baseline", 1, 1, true, false, 12, true, 0x3FF, 0.7f, false},
+      {"XMP off: no read", 0, 1, true, true, 12, true, 0x3FF, 0.7f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamsRig rig;
+    rig.settings.values[pref_key::UseXMP] = c.useXmp;
+    rig.settings.values[pref_key::UseAdobeXMPExposureWB] = c.exposureWB;
+    rig.grid.baseline = 0.7f;
+    rig.grid.block = "packet";
+    rig.reader.found = c.found;
+    rig.reader.record.exposure = 1.25f;
+    rig.reader.record.colorMatrix = std::vector<float>(size_t(c.matrixValues), 0.5f);
+    if (c.matrixFlag) rig.reader.record.foundFlags |= XMPD_HAS_COLORMATRIX;
+    const KMO_OpenParams params = rig.params.beforeProcessing("/p/a.dng", c.raw ? &rig.wrapper : nullptr, true);
+    EXPECT_EQ(params.readFlags, c.flags);
+    EXPECT_EQ(params.xmpOk, c.found && c.useXmp > 0);
+    EXPECT_EQ(rig.reader.reads, c.useXmp > 0 ? 1 : 0);
+    if (c.useXmp > 0) {
+      EXPECT_EQ(rig.reader.lastFlags, c.flags);
+      EXPECT_EQ(rig.reader.lastPacket, c.raw ? QByteArray("packet") : QByteArray());
+    }
+    // A lone image without an XMP exposure keeps the correction it has.
+    EXPECT_FLOAT_EQ(rig.grid.exposure, c.raw || (c.found && c.useXmp > 0) ? c.exposure : -20.0f);
+    EXPECT_EQ(rig.grid.xmpMatrix, c.matrixTaken ? std::vector<float>(size_t(c.matrixValues), 0.5f)
+                                                : std::vector<float>(12, 0.0f));
+  }
+}
+
 }  // namespace

@@ -435,6 +435,20 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
 
+  // No file shown and none active in the grid: nothing to write, no box.
+  host.current.clear();
+  host.gridTarget.clear();
+  const int boxesBefore = host.boxes.size(), writesBefore = host.writes.size();
+  EXPECT_FALSE(culling.writeRatingLabel(4, -2, 0));
+  EXPECT_EQ(host.boxes.size(), boxesBefore);
+  EXPECT_EQ(host.writes.size(), writesBefore);
+  // The grid's active file is written when no file is shown.
+  addImage(host, "g.CR2", 1);
+  host.gridTarget = host.path("g.CR2");
+  EXPECT_TRUE(culling.writeRatingLabel(4, -2, 0));
+  EXPECT_EQ(ratingOf(host, host.path("g.CR2")), 4);
+  host.gridTarget.clear();
+
   // A missing target warns every time and writes nothing.
   host.current = host.path("gone.CR2");
   EXPECT_FALSE(culling.writeRatingLabel(1, -2, 0));
@@ -1037,6 +1051,108 @@ TEST(CullingTitles, UndoOfAnUnlistedFileReadsItsValuesFromTheFile) {
   EXPECT_EQ(textOf(host, listed[0], XMPF_TITLE), "older");
   EXPECT_EQ(textOf(host, listed[0], XMPF_DESCRIPTION), "kept");
   EXPECT_TRUE(host.boxes.isEmpty());
+}
+
+// Every batch and its undo brackets its writes the same way: the list's
+// checks locked while the checked files are written, the folder monitor
+// paused, and everything taken released again, in order.
+TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
+  enum class cmd_t { rating, label, rotate, title, undoRating, undoLabel, undoRotate, undoTitle };
+  struct Case {
+    const char* what;
+    cmd_t cmd;
+    QStringList calls;
+    bool writesLocked;
+  };
+  const QStringList monitor = {"monitorPaused 1", "monitorPaused 0"};
+  const Case cases[] = {
+      {"rating", cmd_t::rating,
+       QStringList{"takeLock", "batchRunning 1", "lockChecks 1"} + monitor +
+           QStringList{"storeUndo", "lockChecks 0", "releaseLock", "batchRunning 0", "afterRun"},
+       true},
+      {"label", cmd_t::label,
+       QStringList{"takeLock", "batchRunning 1", "lockChecks 1"} + monitor +
+           QStringList{"storeUndo", "lockChecks 0", "releaseLock", "batchRunning 0", "afterRun"},
+       true},
+      {"rotate", cmd_t::rotate,
+       QStringList{"takeLock", "lockChecks 1"} + monitor + QStringList{"storeUndo", "releaseLock", "lockChecks 0"},
+       true},
+      {"title", cmd_t::title,
+       QStringList{"takeLock", "lockChecks 1"} + monitor +
+           QStringList{"storeUndo", "lockChecks 0", "releaseLock", "afterRun"},
+       true},
+      {"undo rating", cmd_t::undoRating,
+       QStringList{"takeLock", "batchRunning 1"} + monitor +
+           QStringList{"refilterAfterUndo", "releaseLock", "batchRunning 0", "afterRun"},
+       false},
+      {"undo label", cmd_t::undoLabel,
+       QStringList{"takeLock", "batchRunning 1"} + monitor +
+           QStringList{"refilterAfterUndo", "releaseLock", "batchRunning 0", "afterRun"},
+       false},
+      {"undo rotate", cmd_t::undoRotate, QStringList{"takeLock"} + monitor + QStringList{"releaseLock"}, false},
+      {"undo title", cmd_t::undoTitle, QStringList{"takeLock"} + monitor + QStringList{"releaseLock", "afterRun"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (const char* name : {"a.CR2", "b.CR2", "c.CR2"}) addImage(host, name, 1);
+    host.checked << host.rows[0] << host.rows[2];
+    host.current = host.rows[1];
+    KMO_Culling culling(host);
+    KMO_Undo_record record;
+    record.type = c.cmd == cmd_t::undoRating   ? KMO_UNDO_RATING
+                  : c.cmd == cmd_t::undoLabel  ? KMO_UNDO_LABEL
+                  : c.cmd == cmd_t::undoRotate ? KMO_UNDO_ROTATE
+                                               : KMO_UNDO_TITLE;
+    for (int row : {0, 2}) {
+      KMO_Undo_item item;
+      item.path = host.rows[row];
+      item.rating = 3;
+      item.label = 2;
+      item.orientation = 6;
+      item.title = QStringLiteral("before");
+      record.items << item;
+    }
+    switch (c.cmd) {
+      case cmd_t::rating: culling.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString()); break;
+      case cmd_t::label: culling.batchRatingLabel(kmo_filelist_t(), -2, 3, false, QString()); break;
+      case cmd_t::rotate: culling.batchRotate(kmo_filelist_t(), 1, QString()); break;
+      case cmd_t::title: culling.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "new", QString()); break;
+      case cmd_t::undoRating: EXPECT_TRUE(culling.undoBatchLabelOrRating(record)); break;
+      case cmd_t::undoLabel: EXPECT_TRUE(culling.undoBatchLabelOrRating(record)); break;
+      case cmd_t::undoRotate: EXPECT_TRUE(culling.undoBatchRotate(record)); break;
+      case cmd_t::undoTitle: EXPECT_TRUE(culling.undoBatchIPTC(record)); break;
+    }
+    EXPECT_EQ(host.calls, c.calls);
+    ASSERT_EQ(host.writes.size(), 2);
+    EXPECT_EQ(host.writes[0].path, host.rows[0]);
+    EXPECT_EQ(host.writes[1].path, host.rows[2]);
+    for (const auto& w : host.writes) EXPECT_EQ(w.checksLocked, c.writesLocked) << qPrintable(w.path);
+    EXPECT_FALSE(host.checksLocked);
+    EXPECT_EQ(host.refreshSuppressed, 2);
+    // The file between the checked ones keeps its sidecar's rating.
+    EXPECT_EQ(ratingOf(host, host.rows[1]), 1);
+    if (c.cmd == cmd_t::undoRating) EXPECT_EQ(ratingOf(host, host.rows[2]), 3);
+  }
+}
+
+// The current row's new value is shown on the panel, the label as a label.
+TEST(CullingBatch, TheCurrentRowShowsItsNewRatingOrLabel) {
+  QTemporaryDir dir;
+  FakeHost host(dir.path());
+  for (const char* name : {"a.CR2", "b.CR2"}) addImage(host, name, 1);
+  host.checked << host.rows[0] << host.rows[1];
+  host.current = host.rows[1];
+  KMO_Culling culling(host);
+  culling.batchRatingLabel(kmo_filelist_t(), -2, 4, false, QString());
+  EXPECT_EQ(host.shownLabel, 4);
+  EXPECT_EQ(host.shownRating, -10);
+  culling.batchRatingLabel(kmo_filelist_t(), 1, -2, true, QString());
+  EXPECT_EQ(host.shownRating, 2);
+  culling.undoBatchLabelOrRating(host.undo[0]);
+  EXPECT_EQ(host.shownLabel, 0);
 }
 
 }  // namespace xmp_kmo_culling_test

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/decode/jpeg_cache/jpeg_cache_fixture.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 
@@ -349,6 +350,11 @@ TEST_F(JpegCache, SizeFollowsMemoryAndShrinkingKeepsBusySlots) {
   EXPECT_EQ(KMO_JpegCache::slotCap(16384), 50);
   EXPECT_EQ(KMO_JpegCache::slotCap(17 * 1024), 55);
   EXPECT_EQ(KMO_JpegCache::slotCap(32 * 1024), 130);
+  // Without a memory size the system's memory caps the slots.
+  {
+    KMO_JpegCache sized(0, 100000, 0);
+    EXPECT_EQ(Peer::slotCount(sized), KMO_JpegCache::slotCap(KMO_Prefs::systemMemory()));
+  }
   {
     std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 10));
     cache->setCacheSize(100);

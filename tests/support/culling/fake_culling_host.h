@@ -60,7 +60,12 @@ class FakeCullingHost : public KMO_CullingHost {
     QString path, paired, other;
     unsigned mask = 0;
     QString settingsString;
+    bool checksLocked = false;  // the list's checks were locked during the write
   };
+  // The brackets a command sets around its work, in order: locks, batch
+  // state, folder monitor, progress close, undo stored, refilter, runs.
+  QStringList calls;
+  bool checksLocked = false;
   QList<write_call_t> writes;
   QHash<QString, QString> pairedOf;
   struct changed_call_t {
@@ -101,7 +106,7 @@ class FakeCullingHost : public KMO_CullingHost {
   void log(const QString&) override {}
   int writeXMP(const QString& p, const QString& paired, const QString& other, XMPData& data, unsigned mask,
                const KMO_XMPWConfig& cfg, int* pairedResult, int* writeError) override {
-    writes << write_call_t{p, paired, other, mask, cfg.settingsString};
+    writes << write_call_t{p, paired, other, mask, cfg.settingsString, checksLocked};
     clock += writeCostMs;
     return writeXMPData(p, paired, QByteArray(), data, mask, cfg, nullptr, nullptr, nullptr, pairedResult,
                         writeError);
@@ -109,7 +114,8 @@ class FakeCullingHost : public KMO_CullingHost {
   bool readXMP(const QString& p, XMPData& data, unsigned mask) override {
     return __getXMPData(p, QByteArray(), data, mask, config, nullptr, nullptr);
   }
-  void suppressFolderRefresh() override {}
+  void suppressFolderRefresh() override { ++refreshSuppressed; }
+  int refreshSuppressed = 0;
   QString currentFile() override { return current; }
   QString gridTargetFile() override { return gridTarget; }
   int rowOfPath(const QString& p) override { return rows.indexOf(p); }
@@ -142,30 +148,47 @@ class FakeCullingHost : public KMO_CullingHost {
       if (checked.contains(rows[i])) out << i;
     return out;
   }
-  void lockChecks(bool) override {}
+  void lockChecks(bool locked) override {
+    checksLocked = locked;
+    calls << QStringLiteral("lockChecks %1").arg(locked);
+  }
   bool takeLock(const QString&, bool, int) override {
     if (busy) return false;
     ++lockTaken;
+    calls << QStringLiteral("takeLock");
     return true;
   }
-  void releaseLock(bool) override { ++lockReleased; }
-  void batchRunning(bool running) override { ++(running ? batchOn : batchOff); }
-  void folderMonitorPaused(bool paused) override { ++(paused ? monitorPauses : monitorResumes); }
+  void releaseLock(bool) override {
+    ++lockReleased;
+    calls << QStringLiteral("releaseLock");
+  }
+  void batchRunning(bool running) override {
+    ++(running ? batchOn : batchOff);
+    calls << QStringLiteral("batchRunning %1").arg(running);
+  }
+  void folderMonitorPaused(bool paused) override {
+    ++(paused ? monitorPauses : monitorResumes);
+    calls << QStringLiteral("monitorPaused %1").arg(paused);
+  }
   qint64 nowMs() override { return clock; }
   void processEventsIfTimePassed(qint64&, bool) override {}
   void progressOpen(const QString&, int) override { progressOpenedAt = lastProgressValue + 1; }
   void progressValue(int value) override { lastProgressValue = value; }
   bool progressCancelled() override { return lastProgressValue == cancelAtValue; }
-  void progressClose() override {}
+  void progressClose() override { calls << QStringLiteral("progressClose"); }
   bool box(kmo_culling_box kind, const QString& title, const QString& text) override {
     boxes << culling_box_call_t{kind, title, text};
     return boxAnswers.isEmpty() ? false : boxAnswers.takeFirst();
   }
-  void storeUndo(const KMO_Undo_record& record) override { undo << record; }
+  void storeUndo(const KMO_Undo_record& record) override {
+    undo << record;
+    calls << QStringLiteral("storeUndo");
+  }
   int panelRating() override { return 0; }
   int panelLabel() override { return 0; }
   void showRating(int rating, bool) override { shownRating = rating; }
-  void showLabel(int, bool) override {}
+  void showLabel(int label, bool) override { shownLabel = label; }
+  int shownLabel = -10;
   void showTitleDescription(const QString& title, const QString&, unsigned) override { shownTitle = title; }
   void feedback(bool, int value, bool saved) override {
     feedbackText = QStringLiteral("%1 %2").arg(value).arg(saved ? "saved" : "not saved");
@@ -191,8 +214,9 @@ class FakeCullingHost : public KMO_CullingHost {
   void notSaved(const QString& text) override { feedbackText = text; }
   void afterRun(int settled, unsigned fields, const XMPData& values) override {
     runs << after_run_t{settled, fields, values.rating, values.label, values.title};
+    calls << QStringLiteral("afterRun");
   }
-  void refilterAfterUndo() override {}
+  void refilterAfterUndo() override { calls << QStringLiteral("refilterAfterUndo"); }
 
  private:
   QString folder_;

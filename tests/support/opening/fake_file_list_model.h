@@ -22,8 +22,8 @@ class FakeFileListModel : public KMO_FileListModelPort, public FakeCalls {
     needSort = missingSort;
     needFilter = missingFilter;
     if (answer != 0) {
-      rows = list;
-      if (model) model->shown = model->all = list;
+      rows = hideAll ? DualFileInfoList() : list;
+      if (model) model->shown = model->all = rows;
     }
     return answer;
   }
@@ -50,6 +50,7 @@ class FakeFileListModel : public KMO_FileListModelPort, public FakeCalls {
   // The path lookups of the same model, following the rows when given.
   FakeOpeningModel* model = nullptr;
   unsigned answer = 0x4;  // the list replaced as a whole
+  bool hideAll = false;   // the filter lets no file of the list through
   DualFileInfoList missingSort;
   DualFileInfoList missingFilter;
   QStringList checked;

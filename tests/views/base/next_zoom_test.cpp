@@ -35,6 +35,17 @@ const step_case_t stepCases[] = {
     {"x1.2 stops at the maximum", 9.0f, +1, 1, 0.05f, 10.0f, 10.0f},
     {"/1.2 below the minimum stays", 0.04f, -1, 1, 0.05f, 10.0f, 0.04f},
     {"snap to 100 % beats a lower maximum", 0.85f, +1, 1, 0.05f, 0.9f, 1.0f},
+    {"x1.2 never passes the ladder's top", 90.0f, +1, 1, 0.05f, 1000.0f, 100.0f},
+    {"/1.2 never passes the ladder's bottom", 0.011f, -1, 1, 0.0f, 10.0f, 0.01f},
+    {"/1.2 stops at the minimum", 0.06f, -1, 1, 0.055f, 10.0f, 0.055f},
+    {"/1.2 above the minimum divides", 3.0f, -1, 1, 0.05f, 10.0f, 2.5f},
+    {"x1.2 above the maximum stays", 12.0f, +1, 1, 0.05f, 10.0f, 12.0f},
+    {"x1.05 from 96 % snaps to 100 %", 0.96f, +1, 0, 0.05f, 10.0f, 1.0f},
+    {"x1.05 from 93 % is outside the snap", 0.93f, +1, 0, 0.05f, 10.0f, 0.9765f},
+    {"/1.05 from 52 % snaps to 50 %", 0.52f, -1, 0, 0.05f, 10.0f, 0.5f},
+    {"ladder in at the maximum stays at it", 8.0f, +1, 2, 0.05f, 8.0f, 8.0f},
+    {"ladder out at the minimum stays at it", 0.06f, -1, 2, 0.06f, 10.0f, 0.06f},
+    {"ladder out from within 0.001 above a rung passes it", 0.7005f, -1, 2, 0.05f, 10.0f, 0.5f},
 };
 
 TEST(NextZoom, StepsWalkTheLadderOrMultiplyWithinTheLimits) {
