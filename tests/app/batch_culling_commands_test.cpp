@@ -4,42 +4,59 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_iptc_edit.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "window/shown_file.h"
 #include "xmp/xmp_read.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
 namespace app_batch_culling_commands_test {
 
-TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
-  window.setStartupState(1);
-  window.thumbnailData()->decoder->fetchPaused = 1;
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout layout;
-  layout.bars = {"red", "green"};
-  layout.width = 60;
-  layout.height = 40;
-  QStringList paths;
-  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
-    paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+// A window listing a.dng, b.dng and c.dng, sidecars written.
+class BatchCullingCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(quietWindow(window));
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+    workingFolder = QDir::currentPath();
+    ASSERT_TRUE(dir.isValid());
+    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
+    deliverNewList(window, dir.path(), paths);
   }
-  deliverNewList(window, dir.path(), paths);
+  // Showing a file changes the process's working folder.
+  void TearDown() override { QDir::setCurrent(workingFolder); }
+
+  void trigger(const char* id) {
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+    ASSERT_TRUE(action) << id;
+    action->setEnabled(true);
+    action->trigger();
+  }
+
+  QTemporaryDir dir;
+  QString workingFolder;
+  QStringList paths;
+  KMO_MainWindow window;
+};
+
+TEST_F(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
   ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
 
@@ -55,10 +72,7 @@ TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
-    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
-    ASSERT_TRUE(action);
-    action->setEnabled(true);
-    action->trigger();
+    trigger(c.action);
     for (int i : {0, 2}) {
       const XMPData data = sidecarValues(paths[i], window.xmpConfig());
       if (c.rating != -9) EXPECT_EQ(data.rating, c.rating) << qPrintable(paths[i]);
@@ -67,6 +81,107 @@ TEST(BatchCullingCommands, EachEntryWritesItsValueToTheCheckedFilesOnly) {
     const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig());
     EXPECT_LE(unchecked.rating, 0);
     EXPECT_LE(unchecked.label, 0);
+  }
+}
+
+// The batch turns and flips: each writes the orientation it makes into the
+// sidecar of every checked file and leaves the unchecked file alone; its
+// undo puts the orientation before it back.
+TEST_F(BatchCullingCommands, TurnsAndFlipsWriteTheOrientationOfTheCheckedFilesOnly) {
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  ASSERT_EQ(window.thumbnailData()->model->checkedCount(), 2);
+  QAction* undo = window.keyact().action_map.value(QStringLiteral("UndoFileOp"));
+  ASSERT_TRUE(undo);
+
+  struct Case {
+    const char* action;
+    int orientation;  // what the checked files hold afterwards
+  } cases[] = {
+      {"BatchRotate_90_CW", 6}, {"BatchRotate_90_CCW", 8}, {"BatchRotate_180", 3},
+      {"BatchFlipHorizontal", 2}, {"BatchFlipVertical", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    trigger(c.action);
+    for (int i : {0, 2})
+      EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, c.orientation) << qPrintable(paths[i]);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+    undo->setEnabled(true);
+    undo->trigger();
+    for (int i : {0, 2}) EXPECT_EQ(sidecarValues(paths[i], window.xmpConfig()).orientation, 1) << qPrintable(paths[i]);
+  }
+}
+
+// The shown file's turns and flips: each turns the view from where it
+// stands and writes the orientation it shows into the file's sidecar.
+TEST_F(BatchCullingCommands, TheShownFilesTurnsAndFlipsWriteWhatTheViewShows) {
+  window.shownFile().setCurrentFile(paths[0], 0);
+  struct Case {
+    const char* action;
+    int orientation;
+  } cases[] = {
+      {"Rotate_90_CW", 6}, {"Rotate_90_CW", 3}, {"Rotate_90_CCW", 6}, {"Rotate_180", 8},
+      {"FlipHorizontal", 7}, {"FlipVertical", 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    trigger(c.action);
+    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).orientation, c.orientation);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).orientation, 1);
+  }
+}
+
+// The batch caption editor on the checked files: only the fields whose
+// boxes are ticked are written, to the checked files only; a cancelled
+// editor writes nothing.
+TEST_F(BatchCullingCommands, TheCaptionEditorWritesTheTickedFieldsToTheCheckedFiles) {
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  QAction* action = window.keyact().action_map.value(QStringLiteral("Batch_XMPIPTCEdit"));
+  ASSERT_TRUE(action);
+
+  struct Case {
+    bool accept, title, description;
+    const char* titleText;
+    const char* descriptionText;
+    const char* titleAfter;  // what the checked files hold afterwards
+    const char* descriptionAfter;
+  } cases[] = {
+      {true, true, true, "Heron", "At dawn <b>&</b> low tide", "Heron", "At dawn <b>&</b> low tide"},
+      {true, true, false, "Egret", "ignored", "Egret", "At dawn <b>&</b> low tide"},
+      {true, false, true, "ignored", "Mist", "Egret", "Mist"},
+      {false, true, true, "Cancelled", "Cancelled", "Egret", "Mist"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titleText);
+    int opened = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      answer.stop();
+      ++opened;
+      if (!editor->setTitle || !editor->setDescription) return editor->reject();
+      editor->setTitle->setChecked(c.title);
+      editor->setDescription->setChecked(c.description);
+      editor->titleEdit->setText(QString::fromUtf8(c.titleText));
+      editor->descriptionEdit->setPlainText(QString::fromUtf8(c.descriptionText));
+      if (c.accept)
+        editor->accept();
+      else
+        editor->reject();
+    });
+    answer.start();
+    action->setEnabled(true);
+    action->trigger();
+    ASSERT_EQ(opened, 1);
+    for (int i : {0, 2}) {
+      const XMPData data = sidecarValues(paths[i], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+      EXPECT_EQ(data.title, QString::fromUtf8(c.titleAfter)) << qPrintable(paths[i]);
+      EXPECT_EQ(data.description, QString::fromUtf8(c.descriptionAfter)) << qPrintable(paths[i]);
+    }
+    const XMPData unchecked = sidecarValues(paths[1], window.xmpConfig(), XMPF_TITLE | XMPF_DESCRIPTION);
+    EXPECT_TRUE(unchecked.title.isEmpty() && unchecked.description.isEmpty());
   }
 }
 

@@ -214,6 +214,58 @@ TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) 
   EXPECT_EQ(view()->currentIndex(), row("a"));
 }
 
+// A double click on a row's text opens the folder; beside the text (its
+// branch) a press or a double click only opens or closes the branch; the
+// right button neither marks nor chooses a row.
+TEST_F(FolderViewTest, DoubleClicksOpenTheFolderAndPressesBesideTheTextOnlyToggleIt) {
+  fx.mkdir("a");
+  fx.mkdir("a/inner");
+  fx.mkdir("b");
+  folders->setUnsetCurrentFolder(fx.path("b"), true, false);
+  ASSERT_TRUE(tree()->hasChildren(row("a")));
+  QSignalSpy clicked(view(), &KMO_DirView::itemCLK);
+  QSignalSpy activated(view(), &KMO_DirView::itemDCL);
+  QWidget* port = view()->viewport();
+  const auto doubleClick = [&](const QPoint& at) {
+    QTest::mousePress(port, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, port->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &event);
+    QTest::mouseRelease(port, Qt::LeftButton, {}, at);
+  };
+  const auto beside = [&](const QModelIndex& index) {
+    const QRect text = view()->visualRect(index);
+    return QPoint(text.left() - view()->indentation() / 2, text.center().y());
+  };
+
+  doubleClick(centre(row("a")));
+  EXPECT_EQ(clicked.count(), 1);
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.first().first().value<QModelIndex>(), row("a"));
+  clicked.clear();
+  activated.clear();
+
+  view()->collapse(row("a"));
+  centre(row("a"));
+  QTest::mousePress(port, Qt::LeftButton, {}, beside(row("a")));
+  EXPECT_TRUE(view()->isExpanded(row("a")));
+  QTest::mouseRelease(port, Qt::LeftButton, {}, beside(row("a")));
+  EXPECT_EQ(clicked.count(), 0);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, beside(row("a")), port->mapToGlobal(beside(row("a"))),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(port, &twice);
+  EXPECT_FALSE(view()->isExpanded(row("a")));
+  QTest::mouseRelease(port, Qt::LeftButton, {}, beside(row("a")));
+  EXPECT_EQ(clicked.count() + activated.count(), 0);
+
+  view()->setCurrentIndex(row("b"));
+  QTest::mousePress(port, Qt::RightButton, {}, centre(row("a")));
+  QTest::mouseRelease(port, Qt::RightButton, {}, centre(row("a")));
+  EXPECT_EQ(view()->currentIndex(), row("b"));
+  EXPECT_EQ(clicked.count() + activated.count(), 0);
+}
+
 TEST_F(FolderViewTest, NewFoldersTakeTheFirstFreeNumberedName) {
   fx.mkdir("p/00 [New folder]");
   fx.mkdir("p/00 [New folder 1]");

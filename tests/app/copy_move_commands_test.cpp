@@ -1,0 +1,339 @@
+// The copy and move commands of the window, every variant from its action:
+// to the recent target, to a folder asked for, to a new subfolder, for the
+// shown file and for the checked files. Each leaves on disk what it
+// promised, asks with its own caption and texts, keeps its recent target
+// list, and its undo brings the folders back; the refusals move nothing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_copy_move.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/qt_gtest_printers.h"
+#include "tests/support/window_bar_files.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+#include "window/shown_file.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_copy_move_commands_test {
+
+namespace {
+
+QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+class CopyMoveCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(quietWindow(window));
+    workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir(root.path()).mkpath("A"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("D"));
+    folderA = QDir(root.path()).filePath("A");
+    folderD = QDir(root.path()).filePath("D");
+    paths = writeBarFiles(folderA, {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    ASSERT_EQ(window.openingRoad()->state().currentFolder, folderA);
+
+    KMO_WindowCopyMove* parts = window.fileOpsController()->copyMoveParts();
+    parts->askBox = [this](kmo_cm_box, const QString& title, const QString&) {
+      asked << title;
+      return true;
+    };
+    parts->warnBox = [this](const QString& title, const QString&, bool) { warned << title; };
+    parts->askFolder = [this](const QString& title, const QString& start) {
+      asked << title;
+      starts << start;
+      return folderAnswer;
+    };
+    parts->askSubfolderName = [this](const QString& verb, int count, const QString& name) {
+      asked << QStringLiteral("%1 %2 %3").arg(verb).arg(count).arg(name);
+      return subfolderAnswer;
+    };
+    parts->showSummary = [this](const QString& title, const QString&, int) { summaries << title; };
+    // A dialog none of the stand-ins answers is named and closed; the
+    // display's report that the window has no OpenGL here is only closed.
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (dialog->windowTitle() != QLatin1String("File display")) unexpected << dialog->windowTitle();
+        dialog->reject();
+      }
+    });
+    watchdog.start(50);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(unexpected.isEmpty()) << qPrintable(unexpected.join(", "));
+    QDir::setCurrent(workingFolder);
+  }
+
+  void check(const QStringList& names) {
+    window.thumbnailData()->model->setSelectionByPaths(
+        [&] {
+          QStringList p;
+          for (const QString& n : names) p << QDir(folderA).filePath(n);
+          return p;
+        }(),
+        true, false);
+  }
+
+  void trigger(const char* id, const QString& data = QString()) {
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+    ASSERT_TRUE(action) << id;
+    action->setData(data);
+    action->setEnabled(true);
+    action->trigger();
+    settled();
+  }
+
+  // A moved shown file opens the next one: the commands wait for the
+  // processing lock that opening holds.
+  void settled() {
+    kmo::test::settle(30);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+
+  QStringList recent(const char* key) { return KMO_Settings().value(QLatin1String(key)).toStringList(); }
+
+  QTemporaryDir root;
+  QString workingFolder, folderA, folderD;
+  QStringList paths;
+  KMO_MainWindow window;
+  QStringList asked, warned, starts, summaries;
+  QString folderAnswer, subfolderAnswer;
+  QStringList unexpected;
+  QTimer watchdog;
+};
+
+// Every command that copies or moves: what it asks, where the files end,
+// the recent target list it joins, and the undo that brings it back.
+TEST_F(CopyMoveCommands, EachVariantDoesWhatItSaysAndItsUndoTakesItBack) {
+  struct Case {
+    const char* action;
+    const char* data;      // the action's folder: "D", "missing" or none
+    QStringList checked;   // the checked files
+    const char* answer;    // the folder dialog's answer ("D") or the subfolder's name
+    QStringList asked;     // the questions, in order
+    const char* into;      // where the files go: "D" or the subfolder "A/Picks"
+    QStringList arrived;   // the files found there afterwards
+    QStringList leftInA;   // the files A keeps
+    const char* recentKey; // the recent target list that names the destination
+  } cases[] = {
+      {"CopyToSameFolder", "D", {}, "", {}, "D", {"a.dng"}, {"a.dng", "b.dng", "c.dng"}, nullptr},
+      {"MoveToSameFolder", "D", {}, "", {"Moving to another folder"}, "D", {"a.dng"}, {"b.dng", "c.dng"}, nullptr},
+      {"CopyToSameFolder", "", {}, "D", {"Select folder to copy a.dng to"}, "D", {"a.dng"},
+       {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
+      {"MoveToSameFolder", "", {}, "D", {"Select folder to move a.dng to"}, "D", {"a.dng"}, {"b.dng", "c.dng"},
+       "recentMoveFolders"},
+      {"CopyToFolder", "", {}, "D", {"Select folder to copy a.dng to"}, "D", {"a.dng"}, {"a.dng", "b.dng", "c.dng"},
+       "recentCopyFolders"},
+      {"MoveToFolder", "", {}, "D", {"Select folder to move a.dng to"}, "D", {"a.dng"}, {"b.dng", "c.dng"},
+       "recentMoveFolders"},
+      {"CopyToSubFolder", "", {}, "Picks", {"Copy 1 a.dng"}, "A/Picks", {"a.dng"}, {"a.dng", "b.dng", "c.dng"},
+       nullptr},
+      {"MoveToSubFolder", "", {}, "Picks", {"Move 1 a.dng"}, "A/Picks", {"a.dng"}, {"b.dng", "c.dng"}, nullptr},
+      {"BatchCopyToSameFolder", "D", {"a.dng", "c.dng"}, "", {}, "D", {"a.dng", "c.dng"},
+       {"a.dng", "b.dng", "c.dng"}, nullptr},
+      {"BatchMoveToSameFolder", "D", {"a.dng", "c.dng"}, "", {"Moving to another folder"}, "D",
+       {"a.dng", "c.dng"}, {"b.dng"}, nullptr},
+      {"BatchCopyToSameFolder", "missing", {"b.dng"}, "D", {"Select folder to copy files to"}, "D", {"b.dng"},
+       {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
+      {"BatchMoveToSameFolder", "missing", {"b.dng"}, "D",
+       {"Select folder to move files to", "Moving to another folder"}, "D", {"b.dng"},
+       {"a.dng", "c.dng"}, "recentMoveFolders"},
+      {"BatchCopyToFolder", "", {"a.dng", "c.dng"}, "D", {"Select folder to copy files to"}, "D",
+       {"a.dng", "c.dng"}, {"a.dng", "b.dng", "c.dng"}, "recentCopyFolders"},
+      {"BatchMoveToFolder", "", {"a.dng", "c.dng"}, "D",
+       {"Select folder to move files to", "Moving to another folder"}, "D",
+       {"a.dng", "c.dng"}, {"b.dng"}, "recentMoveFolders"},
+      {"BatchCopyToSubFolder", "", {"a.dng", "c.dng"}, "Picks", {"Copy 2 "}, "A/Picks", {"a.dng", "c.dng"},
+       {"a.dng", "b.dng", "c.dng"}, nullptr},
+      {"BatchMoveToSubFolder", "", {"a.dng", "c.dng"}, "Picks", {"Move 2 "}, "A/Picks", {"a.dng", "c.dng"},
+       {"b.dng"}, nullptr},
+  };
+  const QString folderPicks = QDir(folderA).filePath("Picks");
+  auto folderOf = [&](const QString& name) {
+    return name == "D" ? folderD : name == "missing" ? QDir(root.path()).filePath("missing") : name.isEmpty() ? QString() : folderPicks;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action + QStringLiteral(" ").toStdString() + c.data);
+    asked.clear();
+    warned.clear();
+    KMO_Settings().remove(QStringLiteral("recentCopyFolders"));
+    KMO_Settings().remove(QStringLiteral("recentMoveFolders"));
+    check(c.checked);
+    ASSERT_EQ(window.thumbnailData()->model->checkedCount(), c.checked.size());
+    folderAnswer = QString::fromLatin1(c.answer) == "D" ? folderD : QString();
+    subfolderAnswer = QString::fromLatin1(c.answer) == "D" ? QString() : QString::fromLatin1(c.answer);
+    const int undoBefore = window.fileOpsController()->undoStack().size();
+
+    trigger(c.action, folderOf(QString::fromLatin1(c.data)));
+    const QString into = folderOf(QString::fromLatin1(c.into));
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_TRUE(warned.isEmpty()) << qPrintable(warned.join(", "));
+    EXPECT_EQ(filesIn(into), c.arrived);
+    EXPECT_EQ(filesIn(folderA), c.leftInA);
+    EXPECT_EQ(filesIn(c.into == QLatin1String("D") ? folderPicks : folderD), QStringList());
+    for (const char* key : {"recentCopyFolders", "recentMoveFolders"})
+      EXPECT_EQ(recent(key).contains(into), c.recentKey && qstrcmp(key, c.recentKey) == 0) << key;
+    ASSERT_EQ(window.fileOpsController()->undoStack().size(), undoBefore + 1);
+
+    // The undo takes the copies away or brings the moved files back.
+    trigger("UndoFileOp");
+    EXPECT_EQ(filesIn(into), QStringList());
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    QDir(folderPicks).removeRecursively();
+    // The list holds the three files again for the next case.
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    settled();
+  }
+}
+
+// Names and destinations that cannot be used: a box says why and nothing
+// is copied or moved anywhere.
+TEST_F(CopyMoveCommands, RefusedDestinationsMoveNothingAndSayWhy) {
+  ASSERT_TRUE(QFile(QDir(folderA).filePath("Taken")).open(QIODevice::WriteOnly));
+  struct Case {
+    const char* action;
+    QStringList checked;
+    const char* subfolder;  // the subfolder name given, or none
+    bool missingFolder;     // the folder dialog answers a folder that does not exist
+    QStringList warned;
+  } cases[] = {
+      {"CopyToSubFolder", {}, "..", false, {"Unable to create subfolder"}},
+      {"MoveToSubFolder", {}, "x/y", false, {"Unable to create subfolder"}},
+      {"CopyToSubFolder", {}, "Taken", false, {"Not a folder"}},
+      {"BatchMoveToSubFolder", {"a.dng"}, "Taken", false, {"Not a folder"}},
+      {"BatchCopyToFolder", {"a.dng"}, nullptr, true, {"Cannot copy files to folder"}},
+      {"BatchMoveToFolder", {"a.dng"}, nullptr, true, {"Cannot move files"}},
+      {"CopyToSubFolder", {}, "", false, {}},
+      {"CopyToFolder", {}, nullptr, false, {}},
+      {"MoveToFolder", {}, nullptr, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action + std::string(" ") + (c.subfolder ? c.subfolder : "-"));
+    warned.clear();
+    check(c.checked);
+    subfolderAnswer = QString::fromLatin1(c.subfolder);
+    folderAnswer = c.missingFolder ? QDir(root.path()).filePath("missing") : QString();
+    trigger(c.action);
+    EXPECT_EQ(warned, c.warned);
+    EXPECT_EQ(filesIn(folderA), QStringList({"Taken", "a.dng", "b.dng", "c.dng"}));
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"A", "D"}));
+    EXPECT_EQ(QDir(folderA).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
+  }
+}
+
+// While files of many folders are shown (subfolders, a fixed list) no move
+// command moves anything; copies still copy. A command not started by an
+// action does nothing.
+TEST_F(CopyMoveCommands, MovesAreRefusedWhileBrowsingSubfoldersAndCommandsNeedTheirAction) {
+  auto& mode = window.openingRoad()->browsing().browsingMode;
+  const browsingMode_t before = mode;
+  mode = browsingMode_t(mode | BrowseSubfolders);
+  folderAnswer = folderD;
+  subfolderAnswer = QStringLiteral("Picks");
+  check({"a.dng"});
+  for (const char* id : {"MoveToSameFolder", "MoveToFolder", "MoveToSubFolder", "BatchMoveToSameFolder",
+                         "BatchMoveToFolder", "BatchMoveToSubFolder"}) {
+    SCOPED_TRACE(id);
+    trigger(id, folderD);
+    EXPECT_TRUE(asked.isEmpty()) << qPrintable(asked.join(", "));
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    EXPECT_EQ(filesIn(folderD), QStringList());
+  }
+  trigger("CopyToSameFolder", folderD);
+  EXPECT_EQ(filesIn(folderD), QStringList({"a.dng"}));
+  mode = before;
+
+  for (void (KMO_FileOpsController::*command)() :
+       {&KMO_FileOpsController::copyFileSameFolder, &KMO_FileOpsController::moveFileSameFolder,
+        &KMO_FileOpsController::copyFilesBatchSameFolder, &KMO_FileOpsController::moveFilesBatchSameFolder}) {
+    (window.fileOpsController()->*command)();
+  }
+  EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+  EXPECT_EQ(filesIn(folderD), QStringList({"a.dng"}));
+}
+
+// Rejecting, moving to the selected folder and undeleting, for the shown
+// file and for the checked files: the files land in the folder the command
+// names, and the undo (or the undelete) brings them back.
+TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
+  auto& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  prefs.ints[pref_key::UseSelectedSubfolder] = 1;
+  prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
+  const QString rejected = QDir(folderA).filePath("_Rejected");
+  const QString selected = QDir(folderA).filePath("_Selected");
+  struct Case {
+    const char* action;
+    QStringList checked;
+    const char* into;  // "_Rejected" or "_Selected"
+    QStringList arrived, leftInA;
+  } cases[] = {
+      {"DeleteFiles", {}, "_Rejected", {"a.dng"}, {"b.dng", "c.dng"}},
+      {"BatchDeleteFiles", {"a.dng", "c.dng"}, "_Rejected", {"a.dng", "c.dng"}, {"b.dng"}},
+      {"MoveToSelected", {}, "_Selected", {"a.dng"}, {"b.dng", "c.dng"}},
+      {"BatchMoveToSelected", {"b.dng"}, "_Selected", {"b.dng"}, {"a.dng", "c.dng"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    check(c.checked);
+    const QString into = QDir(folderA).filePath(QString::fromLatin1(c.into));
+    trigger(c.action);
+    EXPECT_EQ(filesIn(into), c.arrived);
+    EXPECT_EQ(filesIn(folderA), c.leftInA);
+    EXPECT_EQ(filesIn(into == rejected ? selected : rejected), QStringList());
+    trigger("UndoFileOp");
+    EXPECT_EQ(filesIn(into), QStringList());
+    EXPECT_EQ(filesIn(folderA), QStringList({"a.dng", "b.dng", "c.dng"}));
+    deliverNewList(window, folderA, paths);
+    window.shownFile().setCurrentFile(paths[0], 0);
+    settled();
+  }
+
+  // Undeleting from the reject folder, the shown file and then the checked
+  // ones, moves them back into the folder that holds it.
+  check({"a.dng", "b.dng", "c.dng"});
+  trigger("BatchDeleteFiles");
+  ASSERT_EQ(filesIn(rejected), QStringList({"a.dng", "b.dng", "c.dng"}));
+  QStringList inRejected;
+  for (const QString& name : filesIn(rejected)) inRejected << QDir(rejected).filePath(name);
+  deliverNewList(window, rejected, inRejected);
+  window.shownFile().setCurrentFile(inRejected[1], 0);
+  settled();
+  ASSERT_TRUE(window.fileOpsController()->undeleteEnabled());
+  trigger("UnDeleteFiles");
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng"}));
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng", "c.dng"}));
+  deliverNewList(window, rejected, {inRejected[0], inRejected[2]});
+  window.thumbnailData()->model->setSelectionByPaths({inRejected[2]}, true, false);
+  trigger("BatchUnDeleteFiles");
+  EXPECT_EQ(filesIn(folderA), QStringList({"b.dng", "c.dng"}));
+  EXPECT_EQ(filesIn(rejected), QStringList({"a.dng"}));
+}
+
+}  // namespace
+}  // namespace app_copy_move_commands_test

@@ -1,0 +1,92 @@
+// The panel's "Move to next file after" entries in the window: a rating or
+// a label given to the shown file moves on to the next file exactly when
+// the chosen entry covers that kind of value, and the value is written to
+// the file that was shown.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "tests/support/qt_gtest_printers.h"
+#include "tests/support/window_bar_files.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "tests/support/xmp/sidecar_values.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/shown_file.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_culling_move_after_test {
+
+TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  const QString workingFolder = QDir::currentPath();
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+  ASSERT_EQ(paths.size(), 3);
+  deliverNewList(window, dir.path(), paths);
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->moveAfterActions.size(), 4);
+  const auto settled = [&] {
+    kmo::test::settle(30);
+    return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
+  };
+
+  struct Case {
+    int entry;  // 0 never, 1 after a rating, 2 after a label, 3 after either
+    const char* action;
+    bool rating;  // the action gives a rating (else a label)
+    int value;
+    bool movesOn;
+  } cases[] = {
+      {0, "XmpRating3", true, 3, false},    {0, "XMPLabelReview", false, 4, false},
+      {1, "XmpRating4", true, 4, true},     {1, "XMPLabelSecond", false, 2, false},
+      {2, "XmpRating2", true, 2, false},    {2, "XMPLabelApproved", false, 3, true},
+      {3, "XmpRating5", true, 5, true},     {3, "XMPLabelToDo", false, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action + std::string(" entry ") + std::to_string(c.entry));
+    window.shownFile().setCurrentFile(paths[0], 0);
+    ASSERT_TRUE(settled());
+    panel->moveAfterActions[c.entry]->setChecked(true);
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
+    ASSERT_TRUE(action);
+    action->setEnabled(true);
+    if (QAction* next = window.keyact().action_map.value(QStringLiteral("NextFile"))) next->setEnabled(true);
+    action->trigger();
+    ASSERT_TRUE(settled());
+    const XMPData written = sidecarValues(paths[0], window.xmpConfig());
+    EXPECT_EQ(c.rating ? written.rating : written.label, c.value);
+    if (c.movesOn)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[1]; }, 30000))
+          << qPrintable(window.openingRoad()->state().currentFile);
+    else
+      EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
+    ASSERT_TRUE(settled());
+  }
+  QDir::setCurrent(workingFolder);
+}
+
+}  // namespace app_culling_move_after_test
