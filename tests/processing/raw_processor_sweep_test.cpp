@@ -21,8 +21,8 @@
 
 #include "processing/raw_processor.h"
 #include "tests/support/processing/synthetic_decoder.h"
-#include "tests/support/processing/digest_reference.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "vocab/cpu_features.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -193,7 +193,8 @@ TEST(RawProcessorSweep, EverySensorKindUnderEverySettingOpensAsTheReferenceSays)
     EXPECT_TRUE(moved) << setting.name << " changes nothing";
   }
 
-  kmo::test::expectReferenceDigests(now, referencePath(), "KMO_WRITE_PROCESSOR_SWEEP");
+  if (kmo::test::writeOrCompareOutcomes(now, referencePath(), "KMO_WRITE_PROCESSOR_SWEEP"))
+    GTEST_SKIP() << "reference written";
 }
 
 }  // namespace

@@ -34,8 +34,8 @@
 #include "processing/kernels/slice_converters.h"
 #include "processing/kernels/xtrans_kernels.h"
 #include "tests/support/processing/slice_fixtures.h"
-#include "tests/support/processing/digest_reference.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -502,7 +502,8 @@ TEST(KernelSweep, EveryKernelGivesTheReferenceOutcomesAndEachVariantTheSame) {
     if (!fresh) ADD_FAILURE() << name << " gives the outcome of " << it->second;
   }
 
-  kmo::test::expectReferenceDigests(now.digests, referencePath(), "KMO_WRITE_KERNEL_SWEEP");
+  if (kmo::test::writeOrCompareOutcomes(now.digests, referencePath(), "KMO_WRITE_KERNEL_SWEEP"))
+    GTEST_SKIP() << "reference written";
 }
 
 }  // namespace

@@ -22,13 +22,16 @@ inline bool writeOrCompareOutcomes(const std::map<std::string, std::string>& now
   }
   const std::map<std::string, std::string> ref = readOutcomeReference(reference);
   EXPECT_FALSE(ref.empty()) << "no reference at " << reference;
+  // A change that moves thousands of outcomes names the first few.
+  int differ = 0;
   for (const auto& [name, digest] : now) {
     const auto r = ref.find(name);
     if (r == ref.end())
       ADD_FAILURE() << name << " has no reference";
-    else
-      EXPECT_EQ(digest, r->second) << name << " ends otherwise than the reference says";
+    else if (r->second != digest && ++differ <= 30)
+      ADD_FAILURE() << name << " ends otherwise than the reference says";
   }
+  EXPECT_EQ(differ, 0) << "cases whose outcome moved";
   for (const auto& line : ref) EXPECT_TRUE(now.count(line.first)) << line.first << " is in the reference but was not run";
   return false;
 }
