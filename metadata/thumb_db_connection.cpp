@@ -34,7 +34,12 @@ QString thumbDbUri(const QString& path, const QString& query) {
 
 QSqlDatabase openThumbDb(const QString& name, const QString& path, const QString& query) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+  // Every statement that meets a lock is tried again by the caller in
+  // slices of 10 ms, a bounded number of times. The driver's own wait of
+  // 5 s on each attempt would make those few tries last minutes while
+  // another program holds the file (within the program the shared cache
+  // answers "locked" at once, whatever this wait).
+  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=0"));
   db.setDatabaseName(thumbDbUri(path, query));
   if (db.isValid()) db.open();
   return db;

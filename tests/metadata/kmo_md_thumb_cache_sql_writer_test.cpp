@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 
@@ -481,6 +482,43 @@ TEST(ThumbsDatabase, LookupsOfABusyOrBrokenDatabaseReportTheFailure) {
     QSqlDatabase::removeDatabase(holderName);
     if (!broken) EXPECT_GE(db.writer.selectID(key), 1);
   }
+}
+
+// Another program holding the database file locked (its own connection,
+// outside the program's shared cache) makes a store and a read give up
+// after their short waits, not after the driver's own long wait on every
+// attempt: the writer thread goes on with its queue, the reader decodes.
+TEST(ThumbsDatabase, AnotherProgramsLockEndsAStoreAndAReadWithinTheirWaits) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  const QString later = folder.addFile(QStringLiteral("IMG_0002.CR2"));
+  OpenDatabase db(folder);
+  ASSERT_TRUE(db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1));
+  const QString holderName = QStringLiteral("ThumbDbTestOtherProgram");
+  {
+    QSqlDatabase holder = openThumbDb(holderName, folder.dbFile(), QString());
+    ASSERT_TRUE(holder.isOpen());
+    QSqlQuery q(holder);
+    ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(db.writer.put(thumbDbJob(later), rowsThumb(3, 'b'), 1, 1));
+    qint64 staleId = 0;
+    std::unique_ptr<MetadataDBCacheItem> held(db.read(file, staleId));
+    EXPECT_EQ(held, nullptr);
+    // Each of the waits is two seconds at most: a minute is ample on a
+    // loaded machine, and far below the quarter of an hour the driver's
+    // wait on each attempt would add up to.
+    EXPECT_LT(clock.elapsed(), 60000);
+    q.exec(QStringLiteral("ROLLBACK"));
+    q.finish();
+    holder.close();
+  }
+  QSqlDatabase::removeDatabase(holderName);
+  EXPECT_TRUE(db.writer.put(thumbDbJob(later), rowsThumb(3, 'b'), 1, 1));
+  qint64 staleId = 0;
+  std::unique_ptr<MetadataDBCacheItem> item(db.read(later, staleId));
+  EXPECT_NE(item, nullptr);
 }
 
 // A stored row is stale when any one of the file's size, birth time or
