@@ -232,15 +232,33 @@ TEST(FineTune, ByteOrderProbeOfDataThatEndsIsTheSameEveryTime) {
   EXPECT_EQ(orderOfEmptyData(false), 0x4949);
 }
 
+// Files of the E3700's size come from four bodies, told apart by two code
+// bits in each of two bytes of the 24 at 3072.
 TEST(FineTune, FileSizeProbesNameTheCamera) {
-  // 24 bytes at 3072 whose code bits give 0x32: Nikon E3700.
-  std::vector<uint8_t> file(4775936, 0);
-  file[3072 + 8] = 3;
-  file[3072 + 20] = 2;
-  Tuned t(file);
-  t.c.identify_finetune_by_filesize(4775936);
-  EXPECT_STREQ(t.c.imgdata.identity.model, "E3700");
-  EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), corvid_maker::Nikon);
+  const struct {
+    unsigned char byte8, byte20;
+    const char* make;
+    const char* model;
+    corvid_maker maker;
+  } cases[] = {
+      {0, 0, "Pentax", "Optio 33WR", corvid_maker::Pentax},
+      {0, 3, "Nikon", "E3200", corvid_maker::Nikon},
+      {3, 2, "Nikon", "E3700", corvid_maker::Nikon},
+      {3, 3, "Olympus", "C-740UZ", corvid_maker::Olympus},
+      // Bits above the two low ones of each byte take no part.
+      {0xFF, 0xFE, "Nikon", "E3700", corvid_maker::Nikon},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    std::vector<uint8_t> file(4775936, 0);
+    file[3072 + 8] = k.byte8;
+    file[3072 + 20] = k.byte20;
+    Tuned t(file);
+    t.c.identify_finetune_by_filesize(4775936);
+    EXPECT_STREQ(t.c.imgdata.identity.make, k.make);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
+    EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), k.maker);
+  }
 }
 
 }  // namespace
