@@ -238,9 +238,13 @@ TEST(Cr3Walk, SmallPreviewNeedsMoreThan24Bytes) {
   thmb[5] = 160;
   thmb[7] = 120;
   Bytes jpeg(40, 0xAB);
-  Walk w(box("moov", canonUuid(cat({box("THMB", cat({thmb, jpeg})), boxSized("THMB", 24, thmb)}))));
+  // A box of 24 bytes holds no preview byte; one of 25 holds one.
+  Walk w(box("moov", canonUuid(cat({box("THMB", cat({thmb, jpeg})), boxSized("THMB", 24, thmb),
+                                    boxSized("THMB", 25, cat({thmb, Bytes(1, 0xCD)}))}))));
   EXPECT_EQ(w.result, 0);
-  ASSERT_EQ(w.c.imgdata.thumbnail_list.count, 1);
+  ASSERT_EQ(w.c.imgdata.thumbnail_list.count, 2);
+  EXPECT_EQ(w.c.imgdata.thumbnail_list.items[1].length, 1u);
+  EXPECT_EQ(w.c.imgdata.thumbnail_list.items[1].offset, 8 + 8 + 16 + 64 + 24 + 8 + 16);
   const corvid_thumbnail_item_t& t = w.c.imgdata.thumbnail_list.items[0];
   EXPECT_EQ(t.length, 8u + 16 + 40 - 24);
   EXPECT_EQ(t.offset, 8 + 8 + 16 + 8 + 16);
