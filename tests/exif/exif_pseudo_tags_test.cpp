@@ -153,7 +153,7 @@ TEST(ExifPseudoTags, LensFromTheFirstSourceThatHasOne) {
          setReals(r, FocalLength, {50});
        },
        ""},
-      {"lens specification", [](EXIFInfo& r) { setReals(r, LensSpecification, {50, 50, 1.4, 1.4}); },
+      {"lens focal and aperture range", [](EXIFInfo& r) { setReals(r, LensSpecification, {50, 50, 1.4, 1.4}); },
        "50mm f/1.4"},
       {"focal length and largest aperture",
        [](EXIFInfo& r) {

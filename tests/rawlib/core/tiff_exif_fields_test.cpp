@@ -83,7 +83,7 @@ TEST(TiffExifFields, EachTagInTheMainDirectoryLandsInItsField) {
        [](const Corvid& c) { EXPECT_STREQ(c.imgdata.color.image_unique_id, "0123456789ABCDEF"); }},
       {"body serial number", [](T::Ifd& d) { d.addText(0xA431, "SN4711"); },
        [](const Corvid& c) { EXPECT_STREQ(c.imgdata.shooting.body_serial, "SN4711"); }},
-      {"lens specification",
+      {"lens focal and aperture range",
        [](T::Ifd& d) { d.add(0xA432, T::RATIONAL, {24, 1, 70, 1, 28, 10, 40, 10}); },
        [](const Corvid& c) {
          const corvid_lens_info_t& L = c.imgdata.lens;
