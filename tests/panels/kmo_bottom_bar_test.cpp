@@ -62,6 +62,9 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
     EXPECT_GT(widget->maximumWidth(), 0);
     EXPECT_LT(widget->maximumWidth(), QWIDGETSIZE_MAX);
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    // The bar keeps the arrow over its items whatever the view under it shows.
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
   }
   EXPECT_EQ(bb.ratingButtons[0]->property("rating").toInt(), -1);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);

@@ -417,6 +417,53 @@ TEST_F(ThumbnailCell, TheCheckBoxSitsInTheTopRightCornerAndFollowsTheMark) {
   owner.setStyle(nullptr);
 }
 
+// The cell the style draws carries the strip's font, the file name (cut to
+// the cell) only when names show under the pictures, the alignment of the
+// icon or list mode, the model's background and the cell's own index.
+TEST_F(ThumbnailCell, TheDrawnCellCarriesTheNameFontAlignmentAndBackground) {
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  params.font.setPointSize(17);
+  set(TMR_NAME, "A_VERY_LONG_FILE_NAME_OF_A_RAW_FILE_0001.CR2");
+  set(Qt::BackgroundRole, QBrush(QColor(0x12, 0x34, 0x56)));
+  const struct {
+    int namesMode;
+    bool icons;
+    bool hasText;
+    Qt::Alignment align;
+  } cases[] = {{1, true, true, Qt::AlignBottom | Qt::AlignHCenter},
+               {1, false, true, Qt::AlignBottom | Qt::AlignLeft},
+               {0, true, false, Qt::AlignBottom | Qt::AlignHCenter},
+               {2, false, false, Qt::AlignBottom | Qt::AlignLeft}};
+  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "names " << c.namesMode << (c.icons ? " icons" : " list"));
+    params.filenamesMode = c.namesMode;
+    params.showIcons = c.icons;
+    style.cells.clear();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled;
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    ASSERT_EQ(style.cells.size(), 1u);
+    const QStyleOptionViewItem& drawn = style.cells.front();
+    EXPECT_EQ(drawn.index, model.index(0, 0));
+    EXPECT_EQ(drawn.font.pointSize(), 17);
+    EXPECT_EQ(int(drawn.displayAlignment), int(c.align));
+    EXPECT_EQ(drawn.backgroundBrush.color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(drawn.styleObject, nullptr);
+    EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::HasDisplay), c.hasText);
+    const QString name = params.cutFileName("A_VERY_LONG_FILE_NAME_OF_A_RAW_FILE_0001.CR2", params.hMargin);
+    EXPECT_EQ(drawn.text, c.hasText ? name : QString());
+  }
+  owner.setStyle(nullptr);
+}
+
 TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
   EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), params.itemSize());
   params.tooltipFlags = 0x2;

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include "mainwindow/kmo_mainwindow.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
@@ -29,7 +31,7 @@ class WindowsCommands : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 3));
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 4));
   }
 
   QString path(int n) const { return kmo::test::barsFile(folder.path(), n); }
@@ -91,6 +93,46 @@ TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
   EXPECT_TRUE(holds(2, QString()));
   EXPECT_EQ(grid().filePresentMask() & 7u, 2u);
 
+  trigger("Window_Layout1");
+  EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
+  window.close();
+}
+
+// Each window's copy, copy-and-next, swap and copy back reach that window
+// and no other: the files every window holds are followed through the
+// commands of windows 0, 1 and 2 in turn.
+TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
+  trigger("Window_Layout4");
+  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  std::array<QString, 3> held;
+  const auto allHeld = [&] {
+    for (int w = 0; w < 3; ++w)
+      if (!holds(w, held[w])) return ::testing::AssertionFailure() << "window " << w << " holds " << qPrintable(windowFile(w));
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(allHeld());
+  int shown = 1;
+  for (int w = 0; w < 3; ++w) {
+    SCOPED_TRACE(testing::Message() << "window " << w);
+    const QByteArray n = QByteArray::number(w);
+    trigger(QByteArray("Window_Copy" + n).constData());
+    held[w] = path(shown);
+    EXPECT_TRUE(allHeld());
+
+    trigger(QByteArray("Window_CopyGoNext" + n).constData());
+    ASSERT_TRUE(shows(++shown));
+    EXPECT_TRUE(allHeld());
+
+    // The swap shows the window's file and puts the shown one there.
+    trigger(QByteArray("Window_Swap" + n).constData());
+    ASSERT_TRUE(shows(shown - 1));
+    held[w] = path(shown);
+    EXPECT_TRUE(allHeld());
+
+    trigger(QByteArray("Window_CopyFrom" + n).constData());
+    ASSERT_TRUE(shows(shown));
+    EXPECT_TRUE(allHeld());
+  }
   trigger("Window_Layout1");
   EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
   window.close();
