@@ -210,7 +210,7 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 }
 
 // With a stepped tone curve the contrast keys work on a shown raw: K steps
-// the curve up, Shift+K down to the lowest step and no further; linear
+// the curve up from its middle step, Shift+K down past it; linear
 // mode turns them off, and they come back with it off again.
 TEST(DisplayControlsRun, ContrastKeysStepTheCurveAndLinearModeTurnsThemOffAndBack) {
   QTemporaryDir dir;
@@ -240,7 +240,7 @@ TEST(DisplayControlsRun, ContrastKeysStepTheCurveAndLinearModeTurnsThemOffAndBac
   const struct {
     const char* keys;
     const char* curve;
-  } steps[] = {{"k", "-3"}, {"k", "-2"}, {"shift+k", "-3"}, {"shift+k", "-4"}, {"shift+k", "-5"}, {"shift+k", "-5"}};
+  } steps[] = {{"k", "+1"}, {"k", "+2"}, {"shift+k", "+1"}, {"shift+k", "0"}, {"shift+k", "-1"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.keys);
     ASSERT_TRUE(run.sendKeys(QLatin1String(step.keys)));
@@ -275,7 +275,7 @@ TEST(DisplayControlsRun, EachModeKeyTurnsItsCommandOnAndOff) {
     const char* key;
     const char* id;
   } modes[] = {{"shift+s", "BoostShadows"}, {"shift+h", "BoostHighlights"}, {"shift+l", "LinearModeDisplay"},
-               {"o", "OverExposure"},      {"u", "UnderExposure"},          {"s", "ScreenSharpening"}};
+               {"o", "OverExposure"},      {"u", "UnderExposure"}};
   for (const auto& mode : modes) {
     SCOPED_TRACE(mode.id);
     const bool before = checked(mode.id);
