@@ -12,6 +12,7 @@
 #include <array>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
@@ -135,6 +136,51 @@ TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
   }
   trigger("Window_Layout1");
   EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
+  window.close();
+}
+
+// The channel commands and the exposure marks reach the primary scene and
+// every shown window's scene; turned off, the marks leave them all.
+TEST_F(WindowsCommands, ChannelAndExposureMarkCommandsReachEveryShownWindow) {
+  trigger("Window_Layout4");
+  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  for (int w = 0; w < 3; ++w) {
+    trigger(QByteArray("Window_Copy" + QByteArray::number(w)).constData());
+    ASSERT_TRUE(holds(w, path(1)));
+  }
+  const struct {
+    const char* id;
+    int mask;
+  } channels[] = {{"Show_R_Channel", 1}, {"Show_G_Channel", 2}, {"Show_B_Channel", 4}, {"Show_BW", 7},
+                  {"Show_RGBFullcolor", 0}};
+  for (const auto& c : channels) {
+    SCOPED_TRACE(c.id);
+    trigger(c.id);
+    for (int w = -1; w < 3; ++w) {
+      ASSERT_NE(grid().scene(w), nullptr) << w;
+      EXPECT_EQ(int(grid().scene(w)->channel), c.mask) << "window " << w;
+    }
+  }
+  const struct {
+    const char* id;
+    bool over;
+  } marks[] = {{"OverExposure", true}, {"UnderExposure", false}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.id);
+    const float off = m.over ? kOverExposureOff : kUnderExposureOff;
+    const auto level = [&](int w) {
+      const KMO_Scene* scene = grid().scene(w);
+      return m.over ? scene->activeOELevels[0] : scene->activeUELevels[0];
+    };
+    trigger(m.id);
+    for (int w = -1; w < 3; ++w) {
+      EXPECT_NE(level(w), off) << "window " << w;
+      if (w < 0) continue;
+      EXPECT_EQ(level(w), m.over ? grid().scene(w)->storedOELevels[0] : grid().scene(w)->storedUELevels[0]);
+    }
+    trigger(m.id);
+    for (int w = -1; w < 3; ++w) EXPECT_EQ(level(w), off) << "window " << w;
+  }
   window.close();
 }
 
