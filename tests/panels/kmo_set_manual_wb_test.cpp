@@ -203,10 +203,10 @@ TEST_F(SetManualWBTest, StylesScaleTheFontByTheStep) {
   const struct {
     int step;
     int pixels;
-  } cases[] = {{-1, 10}, {0, 10}, {1, 13}, {2, 16}, {3, 20}, {4, 25}, {9, 25}};
+  } cases[] = {{-1, 100}, {0, 100}, {1, 130}, {2, 160}, {3, 200}, {4, 250}, {9, 250}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.step);
-    wb.applyStyles(style, 10, c.step);
+    wb.applyStyles(style, 100, c.step);
     const QString n = QString::number(c.pixels);
     EXPECT_EQ(wb.styleSheet(), "d:" + n + "/6");
     EXPECT_EQ(wb.channelLabels[1]->styleSheet(), "d:" + n + "/6");
@@ -214,7 +214,7 @@ TEST_F(SetManualWBTest, StylesScaleTheFontByTheStep) {
     EXPECT_EQ(wb.temperatureSpin->styleSheet(), "s:" + n);
     EXPECT_EQ(wb.channelSpins[3]->styleSheet(), "s:" + n);
     EXPECT_EQ(wb.cancelButton->styleSheet(), "b:" + n);
-    EXPECT_EQ(wb.mainLayout->spacing(), c.pixels * 10 / 20);
+    EXPECT_EQ(wb.mainLayout->spacing(), c.pixels / 2);
   }
 }
 
