@@ -107,10 +107,13 @@ TEST_F(SortFilterPanelTest, IsBuiltWithItsButtonsViewAndRowsInPlace) {
   for (QAction* a : panel->optionActions) EXPECT_TRUE(a->isCheckable()) << qPrintable(a->text());
 }
 
-// The search button opens the filter input on a shown panel and a second
+// The search button opens the filter input on a shown panel only, and a second
 // press closes it again, clearing the filter; the cancel-read button asks
 // for the metadata reading to stop.
 TEST_F(SortFilterPanelTest, TheSearchAndCancelReadButtonsDoTheirWork) {
+  // A panel not on screen opens nothing.
+  panel->tfTurnEdit();
+  EXPECT_TRUE(panel->searchEdit->isHidden());
   window.show();
   QSignalSpy cleared(panel, &KMO_SortFilterPanel::textFilterCleared);
   QSignalSpy cancelRead(panel, &KMO_SortFilterPanel::cancelMetadataReadpressed);
