@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -42,6 +43,79 @@ TEST(ThumbParams, GridHasOneTopMenuAndTheLargeSizes) {
   EXPECT_TRUE(strip.exifDisplayActions.first()->isChecked());
   EXPECT_EQ(strip.thumbnailBox, QSize(150, 100));
   EXPECT_EQ(strip.loadingPixmap.size(), QSize(150, 100));
+}
+
+// One line per entry of a menu and its submenus: the text, then "-" for a
+// separator, "off" when disabled, "[x]"/"[ ]" when checkable, "#n" for its
+// number, "excl" when its group is exclusive.
+void dumpMenu(const QMenu* menu, const QString& indent, QStringList& out) {
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator()) {
+      out << indent + "-";
+      continue;
+    }
+    QString line = indent + a->text();
+    if (!a->isEnabled()) line += " off";
+    if (a->isCheckable()) line += a->isChecked() ? " [x]" : " [ ]";
+    if (a->data().isValid()) line += " #" + a->data().toString();
+    if (a->actionGroup() && a->actionGroup()->isExclusive()) line += " excl";
+    out << line;
+    if (a->menu()) dumpMenu(a->menu(), indent + "  ", out);
+  }
+}
+
+// The grid's whole options menu as built: every entry's text, place,
+// number, state and group.
+TEST(ThumbParams, TheOptionsMenuHoldsEveryChoiceInPlace) {
+  thumb_params_t grid(true, true, 10, 12);
+  ASSERT_NE(grid.topMenu, nullptr);
+  QStringList dump;
+  dumpMenu(grid.topMenu, QString(), dump);
+  const char* const expected = R"(Show filenames
+  Do not show [ ] #0 excl
+  Below thumbnail [x] #1 excl
+  Overlay [ ] #2 excl
+Show Rating/Label
+  Do not show [ ] #0 excl
+  Below thumbnail [x] #1 excl
+  Overlay [ ] #2 excl
+Show EXIF data
+  Data to display off
+   Exposure: shutter/aperture [x] #0 excl
+   Exposure extended: +ISO, Correction [ ] #1 excl
+   EXIF timestamp [ ] #2 excl
+   Camera make/model [ ] #3 excl
+   Image size [ ] #4 excl
+  -
+  Display at off
+   Do not show [x] #0 excl
+   Above thumbnail [ ] #1 excl
+   Overlay [ ] #2 excl
+Show Locked/Read-only status [ ]
+Thumbnail size
+  800 px [ ] #800 excl
+  700 px [ ] #700 excl
+  600 px [ ] #600 excl
+  500 px [ ] #500 excl
+  400 px [ ] #400 excl
+  350 px [ ] #350 excl
+  300 px [ ] #300 excl
+  250 px [ ] #250 excl
+  200 px [ ] #200 excl
+  150 px [x] #150 excl
+  125 px [ ] #125 excl
+  -
+  More space for vertical images [ ]
+  -
+  Display Thumbnails [x]
+Tooltips
+  Filename [ ] #0
+  Title (IPTC/XMP) [ ] #1
+  Description (IPTC/XMP) [ ] #2
+  EXIF Shooting info [ ] #3
+  EXIF Date [ ] #4
+  Camera Model [ ] #5)";
+  EXPECT_EQ(dump.join(QLatin1Char('\n')).toStdString(), std::string(expected));
 }
 
 TEST(ThumbParams, SizeChoiceChangesTheBoxOnceAndSaysSo) {
