@@ -80,6 +80,41 @@ TEST_F(ThumbnailDataTest, MovingToTheActiveRowQueuesNothingAndMarksItShown) {
   EXPECT_EQ(selection.count() + current.count(), 0);
 }
 
+// A move to another row: the fast way asks for the file at once, the other
+// queues it; either marks the row queued, and only a move asked to select
+// in the view makes the row the selection's current one. A click on no row
+// leaves no file active.
+TEST_F(ThumbnailDataTest, MovesToAnotherRowOpenOrQueueItAndClickOnNothingClears) {
+  thumbs->setupSelectionMode(false, false);
+  const struct {
+    int row;
+    bool select, fast;
+  } moves[] = {{1, true, true}, {4, false, true}, {2, true, false}, {5, false, false}};
+  int current = -1;
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.row);
+    QSignalSpy fast(thumbs.get(), &thumbnail_data_t::openFileFast);
+    thumbs->moveToFileByIndex(m.select, row(m.row), m.fast, true);
+    EXPECT_EQ(thumbs->model->data(row(m.row), TMR_ACTIVE_STATE).toInt(), 1);
+    EXPECT_EQ(thumbs->activeIndex(), row(m.row));
+    ASSERT_EQ(fast.count(), m.fast ? 1 : 0);
+    if (m.fast) EXPECT_EQ(fast[0][0].toString(), path(m.row));
+    if (!m.fast) {
+      EXPECT_EQ(thumbs->getFile(500), path(m.row));
+    }
+    thumbs->thumbq.clear();
+    if (m.select) current = m.row;
+    EXPECT_EQ(context.selectionModel()->currentIndex().row(), current);
+  }
+  QSignalSpy position(thumbs.get(), &thumbnail_data_t::filePositionChanged);
+  thumbs->thumbIndexChanged(QModelIndex(), true);
+  EXPECT_TRUE(thumbs->model->data(row(0), TMR_ACTIVE_PATH).toString().isEmpty());
+  ASSERT_EQ(position.count(), 1);
+  EXPECT_EQ(position[0][0].toInt(), -1);
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(thumbs->model->data(row(r), TMR_ACTIVE_STATE).toInt(), 0) << r;
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+}
+
 TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) {
   thumbs->setupSelectionMode(true, false);
   thumbs->moveToNextPrevSelect(1, row(5), true, false);
