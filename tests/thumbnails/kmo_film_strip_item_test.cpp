@@ -54,6 +54,22 @@ struct ThumbnailCell : ::testing::Test {
     painter.end();
     return image;
   }
+  // The one cell the style of `owner` was asked to draw for the cell painted
+  // at the top left with `state`.
+  QStyleOptionViewItem drawnCell(RecordingStyle& style, QWidget& owner, QStyle::State state) {
+    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+    style.cells.clear();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = state;
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    EXPECT_EQ(style.cells.size(), 1u);
+    return style.cells.empty() ? QStyleOptionViewItem() : style.cells.front();
+  }
 };
 
 // Pixels of `rect` that are close to `color`.
@@ -357,22 +373,11 @@ TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {
   RecordingStyle style;
   QWidget owner;
   owner.setStyle(&style);
-  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "active " << c.active << (c.checked ? " checked" : ""));
     set(TMR_ACTIVE_STATE, c.active);
     set(TMR_CHECKED, c.checked);
-    style.cells.clear();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QStyleOptionViewItem option;
-    option.rect = QRect(QPoint(0, 0), size);
-    option.state = given;
-    option.widget = &owner;
-    QPainter painter(&image);
-    delegate.paint(&painter, option, model.index(0, 0));
-    painter.end();
-    ASSERT_EQ(style.cells.size(), 1u);
-    const QStyleOptionViewItem& drawn = style.cells.front();
+    const QStyleOptionViewItem drawn = drawnCell(style, owner, given);
     EXPECT_EQ(int(drawn.state & ~S::State_HasFocus), int(c.state)) << std::hex << int(drawn.state);
     EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::Alternate), c.alternate);
     EXPECT_EQ(drawn.textElideMode, Qt::ElideMiddle);
@@ -436,22 +441,11 @@ TEST_F(ThumbnailCell, TheDrawnCellCarriesTheNameFontAlignmentAndBackground) {
                {1, false, true, Qt::AlignBottom | Qt::AlignLeft},
                {0, true, false, Qt::AlignBottom | Qt::AlignHCenter},
                {2, false, false, Qt::AlignBottom | Qt::AlignLeft}};
-  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "names " << c.namesMode << (c.icons ? " icons" : " list"));
     params.filenamesMode = c.namesMode;
     params.showIcons = c.icons;
-    style.cells.clear();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QStyleOptionViewItem option;
-    option.rect = QRect(QPoint(0, 0), size);
-    option.state = QStyle::State_Enabled;
-    option.widget = &owner;
-    QPainter painter(&image);
-    delegate.paint(&painter, option, model.index(0, 0));
-    painter.end();
-    ASSERT_EQ(style.cells.size(), 1u);
-    const QStyleOptionViewItem& drawn = style.cells.front();
+    const QStyleOptionViewItem drawn = drawnCell(style, owner, QStyle::State_Enabled);
     EXPECT_EQ(drawn.index, model.index(0, 0));
     EXPECT_EQ(drawn.font.pointSize(), 17);
     EXPECT_EQ(int(drawn.displayAlignment), int(c.align));

@@ -45,6 +45,12 @@ class WindowsCommands : public testing::Test {
   bool holds(int w, const QString& file) {
     return waitFor([&] { return windowFile(w) == file; }, 60000);
   }
+  // Turns on the layout of four windows and waits for its three secondary ones.
+  ::testing::AssertionResult showFourWindows() {
+    trigger("Window_Layout4");
+    if (waitFor([&] { return grid().shownCount == 3; }, 10000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << grid().shownCount << " secondary windows shown";
+  }
   void trigger(const char* id) {
     QAction* action = window.keyact().action_map.value(QLatin1String(id));
     ASSERT_NE(action, nullptr) << id;
@@ -57,8 +63,7 @@ class WindowsCommands : public testing::Test {
 };
 
 TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
-  trigger("Window_Layout4");
-  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  ASSERT_TRUE(showFourWindows());
 
   for (const auto& [id, w] : {std::pair<const char*, int>{"Window_Copy0", 0}, {"Window_Copy1", 1}, {"Window_Copy2", 2}}) {
     SCOPED_TRACE(id);
@@ -103,8 +108,7 @@ TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
 // and no other: the files every window holds are followed through the
 // commands of windows 0, 1 and 2 in turn.
 TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
-  trigger("Window_Layout4");
-  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  ASSERT_TRUE(showFourWindows());
   std::array<QString, 3> held;
   const auto allHeld = [&] {
     for (int w = 0; w < 3; ++w)
@@ -142,8 +146,7 @@ TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
 // The channel commands and the exposure marks reach the primary scene and
 // every shown window's scene; turned off, the marks leave them all.
 TEST_F(WindowsCommands, ChannelAndExposureMarkCommandsReachEveryShownWindow) {
-  trigger("Window_Layout4");
-  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  ASSERT_TRUE(showFourWindows());
   for (int w = 0; w < 3; ++w) {
     trigger(QByteArray("Window_Copy" + QByteArray::number(w)).constData());
     ASSERT_TRUE(holds(w, path(1)));

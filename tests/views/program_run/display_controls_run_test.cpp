@@ -98,6 +98,15 @@ QString writeBars(const QTemporaryDir& dir) {
   return kmo::test::writeColourBarDng(file.toStdString(), layout) ? file : QString();
 }
 
+// Starts the program on a file of four colour bars written in `dir` and
+// waits until it shows, as startShowing does.
+::testing::AssertionResult startOnBars(ProgramRun& run, const QTemporaryDir& dir, QRect& image) {
+  if (!dir.isValid()) return ::testing::AssertionFailure() << "no temporary folder";
+  const QString file = writeBars(dir);
+  if (file.isEmpty()) return ::testing::AssertionFailure() << "no DNG written";
+  return startShowing(run, file, image);
+}
+
 TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -214,14 +223,10 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 // mode turns them off, and they come back with it off again.
 TEST(DisplayControlsRun, ContrastKeysStepTheCurveAndLinearModeTurnsThemOffAndBack) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString file = writeBars(dir);
-  ASSERT_FALSE(file.isEmpty());
-
   ProgramRun run;
   run.setPref(pref_key::ToneCurveType, 5);
   QRect image;
-  ASSERT_TRUE(startShowing(run, file, image));
+  ASSERT_TRUE(startOnBars(run, dir, image));
   const auto contrastKeys = [&](const char* state) {
     return ProgramRun::pollUntil(
         [&] {
@@ -258,13 +263,9 @@ TEST(DisplayControlsRun, ContrastKeysStepTheCurveAndLinearModeTurnsThemOffAndBac
 // off again, on a shown raw: the key reaches the mode, not only the menu.
 TEST(DisplayControlsRun, EachModeKeyTurnsItsCommandOnAndOff) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString file = writeBars(dir);
-  ASSERT_FALSE(file.isEmpty());
-
   ProgramRun run;
   QRect image;
-  ASSERT_TRUE(startShowing(run, file, image));
+  ASSERT_TRUE(startOnBars(run, dir, image));
   const auto checked = [&](const char* id) {
     EXPECT_TRUE(run.waitUntilIdle(kDisplayMs));
     const QString state = run.actionState(id);
