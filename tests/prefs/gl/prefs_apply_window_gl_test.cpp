@@ -12,6 +12,7 @@
 
 #include <functional>
 
+#include "decode/kmo_corvid_multicache.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
@@ -34,6 +35,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -114,6 +116,11 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxTiffPixels, qint64(43) << 20); }); }},
       {"i", pref_key::MaxHEICMpix, "47",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxHeicPixels, qint64(47) << 20); }); }},
+      {"i", pref_key::MaxRAWMpix, "53",
+       [&](KMO_MainWindow& w) {
+         ASSERT_NE(w.caches().rawCache(), nullptr);
+         EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
+       }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
