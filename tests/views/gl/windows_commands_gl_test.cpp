@@ -12,12 +12,16 @@
 #include <array>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processing_preset.h"
+#include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -183,6 +187,38 @@ TEST_F(WindowsCommands, ChannelAndExposureMarkCommandsReachEveryShownWindow) {
     }
     trigger(m.id);
     for (int w = -1; w < 3; ++w) EXPECT_EQ(level(w), off) << "window " << w;
+  }
+  window.close();
+}
+
+// Copying the settings of a window takes the exposure and the contrast its
+// title holds into the primary image, each window's its own.
+TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
+  prefs.ints[pref_key::ToneCurveType] = 5;
+  prefs.ints[pref_key::UseXMP] = 0;
+  ASSERT_TRUE(showFourWindows());
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  const struct {
+    float exposure;
+    const char* curve;
+  } presets[] = {{0.5f, "+1"}, {-1.25f, "-2"}, {2.0f, "+3"}};
+  for (int w = 0; w < 3; ++w) {
+    trigger(QByteArray("Window_Copy" + QByteArray::number(w)).constData());
+    ASSERT_TRUE(holds(w, path(1)));
+    ASSERT_NE(grid().title(w), nullptr);
+    raw_processing_preset_t& preset = grid().title(w)->preset;
+    ASSERT_TRUE(preset.flags & raw_processing_preset_t::VALID) << w;
+    preset.exposure = presets[w].exposure;
+    preset.curveName = QLatin1String(presets[w].curve);
+  }
+  for (int w : {1, 0, 2}) {
+    SCOPED_TRACE(w);
+    trigger(QByteArray("Window_CopySettings" + QByteArray::number(w)).constData());
+    EXPECT_FLOAT_EQ(processor->manualExposure, presets[w].exposure);
+    EXPECT_EQ(processor->toneCurveName(), QLatin1String(presets[w].curve));
   }
   window.close();
 }
