@@ -12,6 +12,7 @@
 #include <array>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
 #include "processing/raw_processing_preset.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -214,11 +215,17 @@ TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
     preset.exposure = presets[w].exposure;
     preset.curveName = QLatin1String(presets[w].curve);
   }
+  // The histogram's exposure scale follows each copied exposure.
+  KMO_HistogramWindow* histogram = window.gui().histogramWindow;
+  ASSERT_NE(histogram, nullptr);
+  QList<float> shifts;
   for (int w : {1, 0, 2}) {
     SCOPED_TRACE(w);
     trigger(QByteArray("Window_CopySettings" + QByteArray::number(w)).constData());
     EXPECT_FLOAT_EQ(processor->manualExposure, presets[w].exposure);
     EXPECT_EQ(processor->toneCurveName(), QLatin1String(presets[w].curve));
+    EXPECT_FALSE(shifts.contains(histogram->evShift)) << histogram->evShift;
+    shifts << histogram->evShift;
   }
   window.close();
 }
