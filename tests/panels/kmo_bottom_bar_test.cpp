@@ -523,6 +523,33 @@ TEST(BottomBarIcons, EachStatesPictureIsInTheResources) {
   }
 }
 
+// The rating icons the bar keeps for the buttons: the star with its filled
+// and its outline state, the asterisk and its bold form, each drawn from
+// its own picture.
+TEST_F(BottomBarTest, TheRatingIconsAreMadeFromTheirPictures) {
+  const auto image = [](const QIcon& icon, QIcon::State state = QIcon::Off) {
+    return icon.pixmap(32, 32, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const auto picture = [](const char* path) {
+    return QIcon(QString::fromLatin1(path)).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const struct {
+    const char* what;
+    QImage made;
+    const char* path;
+  } icons[] = {{"star on", image(bb.starIcon, QIcon::On), ":/svg/star-fill.svg"},
+               {"star off", image(bb.starIcon, QIcon::Off), ":/svg/star-contour.svg"},
+               {"asterisk", image(bb.asteriskIcon), ":/svg/asterisk-black.svg"},
+               {"bold asterisk", image(bb.boldAsteriskIcon), ":/svg/asterisk-bold-black.svg"}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.what);
+    ASSERT_FALSE(icon.made.isNull());
+    EXPECT_EQ(icon.made, picture(icon.path));
+  }
+  EXPECT_NE(icons[2].made, icons[3].made) << "the bold asterisk is not the plain one";
+  EXPECT_NE(icons[0].made, icons[1].made);
+}
+
 // The stars of a rating not set are outlines on every panel scheme: the
 // middle of the star is empty, its edge drawn.
 TEST(BottomBarIcons, TheUnsetRatingStarsAreOutlines) {

@@ -9,6 +9,7 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumb_svg.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -116,6 +117,34 @@ Tooltips
   EXIF Date [ ] #4
   Camera Model [ ] #5)";
   EXPECT_EQ(dump.join(QLatin1Char('\n')).toStdString(), std::string(expected));
+}
+
+// The badges of a cell are drawn from their own pictures at the badge size:
+// the stars of the three schemes, the padlock and the no-entry sign.
+TEST(ThumbParams, EveryBadgeIsMadeFromItsPicture) {
+  thumb_params_t strip(false, false, 3, 3);
+  strip.applyStyle({}, QString(), kmo_fontinfo_t(), 8, false);
+  const QSize side = strip.starContour.size();
+  ASSERT_FALSE(side.isEmpty());
+  const struct {
+    const char* path;
+    const QPixmap& made;
+  } badges[] = {{":/svg/star-contour.svg", strip.starContour},
+                {":/svg/star-fill-black-opaq.svg", strip.starFillBlack},
+                {":/svg/star-fill-opaq.svg", strip.starFill},
+                {":/svg/star-contour-white-opaq.svg", strip.starContourWhite},
+                {":/svg/padlock.svg", strip.padlock},
+                {":/svg/no-entry.svg", strip.noEntry}};
+  QList<QImage> seen;
+  for (const auto& b : badges) {
+    SCOPED_TRACE(b.path);
+    ASSERT_FALSE(b.made.isNull());
+    EXPECT_EQ(b.made.size(), side);
+    const QImage image = b.made.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image, kmo_render_svg(QString::fromLatin1(b.path), side).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(seen.contains(image)) << "two badges share a picture";
+    seen << image;
+  }
 }
 
 TEST(ThumbParams, SizeChoiceChangesTheBoxOnceAndSaysSo) {
