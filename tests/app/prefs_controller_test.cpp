@@ -270,8 +270,11 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
     SCOPED_TRACE(button == QDialogButtonBox::Ok ? "OK" : "Cancel");
     view->rightClickContextMenu = !menu;
     // Every image view and both thumbnail views learn the keys again.
-    for (int w = -1; w < 3; ++w)
-      if (grid->view(w)) grid->view(w)->specialKeys.clear();
+    for (int w = -1; w < 3; ++w) {
+      if (!grid->view(w)) continue;
+      grid->view(w)->specialKeys.clear();
+      grid->view(w)->rightClickContextMenu = !menu;
+    }
     for (KMO_ThumbView* thumbs : thumbViews) thumbs->nextFileKeys.clear();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll, button] {
@@ -287,6 +290,7 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
     for (int w = -1; w < 3; ++w) {
       if (!grid->view(w)) continue;
       EXPECT_EQ(grid->view(w)->specialKeys.contains(QStringLiteral("Right")), ok) << "window " << w;
+      EXPECT_EQ(grid->view(w)->rightClickContextMenu, ok ? menu : !menu) << "window " << w;
     }
     for (KMO_ThumbView* thumbs : thumbViews) EXPECT_EQ(thumbs->nextFileKeys.isEmpty(), !ok);
     EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("ShortcutsEditorGeometry")),
