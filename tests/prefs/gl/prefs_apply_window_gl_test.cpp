@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -22,6 +23,8 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -222,6 +225,29 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
     if (QLatin1String(edit.kind) == QLatin1String("i"))
       EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
     edit.check(window);
+  }
+}
+
+// Opening the preferences closes an open white-balance editor and frees the
+// hide-all command; the slow-media table shows its volume type column only
+// while folders are not handled the simple way.
+TEST_F(PrefsApplyWindow, OpeningThemClosesTheWhiteBalanceEditorAndSetsTheVolumeColumn) {
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  ASSERT_NE(action("HideAll"), nullptr);
+  for (int simple : {1, 0}) {
+    SCOPED_TRACE(simple);
+    prefs().ints[pref_key::SimpleFoldersHandling] = simple;
+    wb->show();
+    action("HideAll")->setEnabled(false);
+    apply({});
+    EXPECT_FALSE(wb->isVisible());
+    EXPECT_TRUE(action("HideAll")->isEnabled());
+    KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    QTableView* volumes = dialog->page<KMO_PrefsPagePerformance>()->prefixView;
+    ASSERT_NE(volumes, nullptr);
+    EXPECT_EQ(volumes->isColumnHidden(1), simple > 0);
   }
 }
 
