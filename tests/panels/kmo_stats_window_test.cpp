@@ -8,6 +8,7 @@
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
+#include "tests/support/menu_dump.h"
 
 namespace {
 
@@ -46,6 +47,25 @@ class StatsWindowTest : public PanelTest {
   QVector<hist_t<4>> data = synthetic();
   KMO_StatsWindow stats;
 };
+
+// The panel's options as built: the three switches, each after its own
+// separator, then the exclusive panel sizes with their line counts.
+TEST_F(StatsWindowTest, TheOptionsMenuHoldsEverySwitchAndSize) {
+  const std::string menu = kmo::test::menuText(stats.optionsMenu);
+  const std::string tail = R"(-
+Always display OE+Corr column [ ]
+-
+Display statistics in color [ ]
+-
+Show pixel counts [ ]
+Panel size
+  Dynamic resize [ ] #0 excl
+  1 Line [ ] #1 excl
+  3 Lines [ ] #3 excl
+  4 Lines [ ] #4 excl)";
+  ASSERT_GE(menu.size(), tail.size());
+  EXPECT_EQ(menu.substr(menu.size() - tail.size()), tail) << menu;
+}
 
 TEST_F(StatsWindowTest, LinesSizeTheTable) {
   const int h = stats.tableMetrics.height();

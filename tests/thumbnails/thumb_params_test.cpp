@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
 #include "app/base/kmo_fontinfo.h"
+#include "tests/support/menu_dump.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumb_svg.h"
 #include "vocab/kmo_settings.h"
@@ -46,32 +46,11 @@ TEST(ThumbParams, GridHasOneTopMenuAndTheLargeSizes) {
   EXPECT_EQ(strip.loadingPixmap.size(), QSize(150, 100));
 }
 
-// One line per entry of a menu and its submenus: the text, then "-" for a
-// separator, "off" when disabled, "[x]"/"[ ]" when checkable, "#n" for its
-// number, "excl" when its group is exclusive.
-void dumpMenu(const QMenu* menu, const QString& indent, QStringList& out) {
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator()) {
-      out << indent + "-";
-      continue;
-    }
-    QString line = indent + a->text();
-    if (!a->isEnabled()) line += " off";
-    if (a->isCheckable()) line += a->isChecked() ? " [x]" : " [ ]";
-    if (a->data().isValid()) line += " #" + a->data().toString();
-    if (a->actionGroup() && a->actionGroup()->isExclusive()) line += " excl";
-    out << line;
-    if (a->menu()) dumpMenu(a->menu(), indent + "  ", out);
-  }
-}
-
 // The grid's whole options menu as built: every entry's text, place,
 // number, state and group.
 TEST(ThumbParams, TheOptionsMenuHoldsEveryChoiceInPlace) {
   thumb_params_t grid(true, true, 10, 12);
   ASSERT_NE(grid.topMenu, nullptr);
-  QStringList dump;
-  dumpMenu(grid.topMenu, QString(), dump);
   const char* const expected = R"(Show filenames
   Do not show [ ] #0 excl
   Below thumbnail [x] #1 excl
@@ -116,7 +95,7 @@ Tooltips
   EXIF Shooting info [ ] #3
   EXIF Date [ ] #4
   Camera Model [ ] #5)";
-  EXPECT_EQ(dump.join(QLatin1Char('\n')).toStdString(), std::string(expected));
+  EXPECT_EQ(kmo::test::menuText(grid.topMenu), std::string(expected));
 }
 
 // The badges of a cell are drawn from their own pictures at the badge size:
