@@ -12,6 +12,7 @@
 #include "panels/kmo_dblc_label.h"
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/panels/style_changes.h"
+#include "tests/support/menu_dump.h"
 
 namespace {
 
@@ -118,6 +119,30 @@ TEST_F(GiXmpWindowTest, EnablingAndDisablingSetsEveryButton) {
     EXPECT_TRUE(xmp.titleLine->toolTip().startsWith(QLatin1String("XMP/IPTC Title")));
     EXPECT_TRUE(xmp.descriptionLine->toolTip().startsWith(QLatin1String("XMP/IPTC Description")));
   }
+}
+
+// The panel's options as built: what to do after a rating or label, and
+// the title and description line counts, each an exclusive choice.
+TEST_F(GiXmpWindowTest, TheOptionsMenuHoldsEveryChoice) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  const std::string menu = kmo::test::menuText(xmp.optionsMenu);
+  const std::string tail = R"(Move to next file after
+    Do not move [ ] excl
+    Rating is set [ ] excl
+    Label is set [ ] excl
+    Rating or Label is set [ ] excl
+Show Title
+  Do not show [ ] excl
+  Show 1 line [x] excl
+  Show 2 lines [ ] excl
+  Show 3 lines [ ] excl
+Show Description
+  Do not show [ ] excl
+  Show 1 line [ ] excl
+  Show 2 lines [ ] excl
+  Show 3 lines [x] excl)";
+  ASSERT_GE(menu.size(), tail.size());
+  EXPECT_EQ(menu.substr(menu.size() - tail.size()), tail) << menu;
 }
 
 TEST_F(GiXmpWindowTest, BatchModeMarksWhatTheCheckedFilesShare) {
