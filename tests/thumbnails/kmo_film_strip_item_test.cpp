@@ -1,11 +1,14 @@
 #include "thumbnails/kmo_film_strip_item.h"
 
 #include <gtest/gtest.h>
+#include <QHelpEvent>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 #include "app/base/kmo_fontinfo.h"
 #include "tests/support/recording_style.h"
@@ -464,6 +467,22 @@ TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
   set(TMR_TITLE, QString());
   EXPECT_EQ(params.getTooltip(model.index(0, 0)), "");
   EXPECT_FALSE(delegate.helpEvent(nullptr, nullptr, QStyleOptionViewItem(), model.index(0, 0)));
+
+  // A tool-tip event over a cell shows the cell's tip and is taken; other
+  // help events are left to the base delegate.
+  QListView view;
+  view.setModel(&model);
+  view.resize(300, 200);
+  view.show();
+  params.tooltipFlags = 0x1;
+  const QString tip = params.getTooltip(model.index(0, 0));
+  ASSERT_FALSE(tip.isEmpty());
+  QHelpEvent toolTip(QEvent::ToolTip, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+  EXPECT_TRUE(delegate.helpEvent(&toolTip, &view, QStyleOptionViewItem(), model.index(0, 0)));
+  EXPECT_EQ(QToolTip::text(), tip);
+  QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+  EXPECT_FALSE(delegate.helpEvent(&whatsThis, &view, QStyleOptionViewItem(), model.index(0, 0)));
+  QToolTip::hideText();
 }
 
 }  // namespace
