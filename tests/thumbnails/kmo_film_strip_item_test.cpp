@@ -461,6 +461,30 @@ TEST_F(ThumbnailCell, TheDrawnCellCarriesTheNameFontAlignmentAndBackground) {
   owner.setStyle(nullptr);
 }
 
+// Without display options the cell is drawn as a plain item: the model's
+// own text, cut in the middle, at the base delegate's size.
+TEST(ThumbnailCellPlain, WithoutOptionsTheCellIsAPlainItem) {
+  QStandardItemModel model(1, 1);
+  model.setData(model.index(0, 0), QStringLiteral("plain.cr2"), Qt::DisplayRole);
+  KMO_FilmStripItem delegate(nullptr);
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 120, 40);
+  option.state = QStyle::State_Enabled;
+  option.widget = &owner;
+  QPainter painter(&image);
+  delegate.paint(&painter, option, model.index(0, 0));
+  painter.end();
+  ASSERT_EQ(style.cells.size(), 1u);
+  EXPECT_EQ(style.cells.front().text, QStringLiteral("plain.cr2"));
+  EXPECT_EQ(style.cells.front().textElideMode, Qt::ElideMiddle);
+  EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0)), QStyledItemDelegate().sizeHint(option, model.index(0, 0)));
+  owner.setStyle(nullptr);
+}
+
 TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
   EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), params.itemSize());
   params.tooltipFlags = 0x2;
