@@ -119,7 +119,10 @@ TEST_F(PngReader, ColourChunksInOrderOfPrecedence) {
   const Decoded gamma = read({2, 2, 8, 2, {}, {gama, chrm}, {}});
   EXPECT_EQ(gamma.color.flags & (RGBCI_GAMMA | RGBCI_CHROMATICITIES), RGBCI_GAMMA | RGBCI_CHROMATICITIES);
   EXPECT_FLOAT_EQ(gamma.color.gamma, 0.45455f);
-  EXPECT_FLOAT_EQ(gamma.color.greenY, 0.6f);
+  const float chromaticities[] = {gamma.color.whiteX, gamma.color.whiteY, gamma.color.redX,  gamma.color.redY,
+                                  gamma.color.greenX, gamma.color.greenY, gamma.color.blueX, gamma.color.blueY};
+  const float stored[] = {0.3127f, 0.329f, 0.64f, 0.33f, 0.3f, 0.6f, 0.15f, 0.06f};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(chromaticities[i], stored[i], 1e-5f) << i;
   const Decoded chrmOnly = read({2, 2, 8, 2, {}, {chrm}, {}});
   EXPECT_FALSE(chrmOnly.color.flags & (RGBCI_GAMMA | RGBCI_CHROMATICITIES | RGBCI_ICC | RGBCI_SRGB));
   EXPECT_TRUE(read({2, 2, 8, 2, {}, {{"sRGB", {0}}, gama}, {}}).color.flags & RGBCI_SRGB);
