@@ -145,6 +145,55 @@ TEST_F(LevelsTest, SmallRangeFloatDngDataIsScaledTo14Bits) {
   raw->imgdata.raw.float_image = nullptr;
 }
 
+// Small-range scaling is for floating-point data in any of its buffer
+// kinds, never for integer buffers.
+TEST_F(LevelsTest, EveryFloatBufferKindAndNoIntegerOneIsScaled) {
+  float samples[4] = {};
+  quint16 levels[4] = {};
+  corvid_raw_buffers_t& b = raw->imgdata.raw;
+  const struct {
+    const char* name;
+    void (*set)(corvid_raw_buffers_t&, float*, quint16*);
+    bool scaled;
+  } cases[] = {
+      {"one float a site", [](corvid_raw_buffers_t& r, float* f, quint16*) { r.float_image = f; }, true},
+      {"three floats", [](corvid_raw_buffers_t& r, float* f, quint16*) {
+         r.float3_image = reinterpret_cast<float(*)[3]>(f);
+       }, true},
+      {"four floats", [](corvid_raw_buffers_t& r, float* f, quint16*) {
+         r.float4_image = reinterpret_cast<float(*)[4]>(f);
+       }, true},
+      {"16-bit sites", [](corvid_raw_buffers_t& r, float*, quint16* q) { r.raw_image = q; }, false},
+      {"three 16-bit values", [](corvid_raw_buffers_t& r, float*, quint16* q) {
+         r.color3_image = reinterpret_cast<unsigned short(*)[3]>(q);
+       }, false},
+      {"four 16-bit values", [](corvid_raw_buffers_t& r, float*, quint16* q) {
+         r.color4_image = reinterpret_cast<unsigned short(*)[4]>(q);
+       }, false},
+  };
+  p->identity.dng_version = 0x01040000;
+  p->colorData.maximum = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    b.raw_image = nullptr;
+    b.float_image = nullptr;
+    b.float3_image = nullptr;
+    b.float4_image = nullptr;
+    b.color3_image = nullptr;
+    b.color4_image = nullptr;
+    c.set(b, samples, levels);
+    float black[4], scale = 0;
+    EXPECT_EQ(p->tryAdjustBlack(raw.get(), black, scale), c.scaled);
+    EXPECT_EQ(scale, c.scaled ? 16383.0f : 1.0f);
+  }
+  b.raw_image = nullptr;
+  b.float_image = nullptr;
+  b.float3_image = nullptr;
+  b.float4_image = nullptr;
+  b.color3_image = nullptr;
+  b.color4_image = nullptr;
+}
+
 TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   const unsigned start[] = {500, 512, 524, 512, 2, 2, 4, 8, 4, 8};
   std::memcpy(cb(), start, sizeof start);
