@@ -279,6 +279,25 @@ TEST_F(TiffReader, StripsOfEveryRowCountLandOnTheirRows) {
                                             : std::vector<int>{g, g, g, 255};
           ASSERT_EQ(d.pixel(x, y), want) << x << "," << y;
         }
+      // The converter itself takes every row (no fallback reader does it).
+      tiffData_t file;
+      file.openTiff(save(b, "own.tif"));
+      ASSERT_TRUE(file.tif);
+      TIFF_Format_Info_t format;
+      ASSERT_TRUE(checkTIFFFormat(file.tif, format, 0));
+      unaligned_data_t bitmap;
+      bool tooLarge = false;
+      ASSERT_TRUE(prepareBitmap32(bitmap, kWidth, kHeight, tooLarge));
+      std::atomic<int> run{1};
+      const bool converted = GenericTIFFToRGBA(file.tif, samples == 3 ? rgb_tiff_processor : gray_tiff_processor,
+                                               run, bitmap, format, nullptr, kPlain, false);
+      TIFFClose(file.tif);
+      ASSERT_TRUE(converted);
+      for (int y = 0; y < kHeight; y++)
+        ASSERT_EQ(std::memcmp(bitmap.data + qint64(y) * bitmap.pitch, d.bitmap.data + qint64(y) * d.bitmap.pitch,
+                              size_t(kWidth) * 4),
+                  0)
+            << "row " << y;
     }
   }
 }
