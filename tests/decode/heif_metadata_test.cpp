@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "decode/decode_options.h"
 #include "decode/h265_sps_colour.h"
@@ -412,6 +413,30 @@ TEST_F(HeifReader, WithoutAColourPropertyTheStreamDecidesTheRange) {
   EXPECT_EQ(fullHits, 0);
   // A parameter set that cannot be read keeps the full-range default.
   EXPECT_FALSE(h265_sps_colour(stream.data(), 20, sps));
+}
+
+// The stream over memory: a fresh one stands at the first byte; seeks past
+// the end are refused and leave it at the end, where reads give nothing.
+TEST(HeifMemoryStream, ReadsFromTheStartAndStopsAtTheEnd) {
+  const char bytes[] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  heif_metadata_stream_t s(bytes, 6);
+  EXPECT_EQ(s.tell(), 0);
+  EXPECT_EQ(s.size(), 6);
+  char out[8] = {};
+  EXPECT_EQ(s.read(out, 4), 4);
+  EXPECT_EQ(std::string(out, 4), "abcd");
+  EXPECT_EQ(s.tell(), 4);
+  EXPECT_EQ(s.read(out, 8), 2);
+  EXPECT_EQ(std::string(out, 2), "ef");
+  EXPECT_EQ(s.read(out, 8), 0);
+  EXPECT_TRUE(s.absoluteSeek(1));
+  EXPECT_EQ(s.read(out, 2), 2);
+  EXPECT_EQ(std::string(out, 2), "bc");
+  EXPECT_TRUE(s.absoluteSeek(6));
+  EXPECT_FALSE(s.absoluteSeek(7));
+  EXPECT_EQ(s.tell(), 6);
+  EXPECT_FALSE(s.absoluteSeek(-1));
+  EXPECT_EQ(s.read(out, 1), 0);
 }
 
 TEST_F(HeifReader, ACancelledReadEndsAtOnce) {

@@ -201,6 +201,21 @@ TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   p->colorData.maximum = 16383;
   EXPECT_EQ(p->calcDataMaxAndBlack(0, true), 512u + 6u + 10u);
   EXPECT_EQ(p->procData.whiteLevel, 16383.0f - 528.0f);  // fixed: whatever the data maximum
+  // The pattern's mean, cut toward zero: one cell, then cells of 7 and 8.
+  const struct {
+    unsigned rows, columns;
+    unsigned cells[2];
+    unsigned mean;
+  } patterns[] = {{1, 1, {7, 0}, 7}, {1, 2, {7, 8}, 7}, {2, 1, {9, 9}, 9}, {0, 2, {7, 8}, 0}};
+  for (const auto& pattern : patterns) {
+    SCOPED_TRACE(testing::Message() << pattern.rows << "x" << pattern.columns);
+    cb()[4] = pattern.rows;
+    cb()[5] = pattern.columns;
+    cb()[6] = pattern.cells[0];
+    cb()[7] = pattern.cells[1];
+    EXPECT_EQ(p->calcDataMaxAndBlack(0, true), 512u + pattern.mean + 10u);
+  }
+  std::memcpy(cb(), start, sizeof start);
   std::memset(cb(), 0, 6 * sizeof(unsigned));
   cb()[0] = cb()[1] = cb()[2] = 1000;
   p->colorData.black = 0;
