@@ -435,6 +435,42 @@ TEST(SonyLjpegLoadRaw, FramesClaimingMoreThanTheirTilesCostNoMoreThanTheTiles) {
   }
 }
 
+// An untiled image of odd width is one frame whose blocks cover a column
+// past the image: that column is dropped, and a frame wider still is
+// refused. A frame of other than four components is refused too.
+TEST(SonyLjpegLoadRaw, AnUntiledFrameOfOddWidthFillsTheImage) {
+  struct Case {
+    int blocks_across, components;
+    bool loads;
+  } cases[] = {{4, 4, true}, {5, 4, false}, {4, 3, false}};
+  const int W = 7, H = 6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.blocks_across << " blocks of " << k.components);
+    kmo::test::LjpegParams p;
+    p.width = k.blocks_across;
+    p.height = H / 2;
+    p.components = k.components;
+    const std::vector<uint16_t> v = values((size_t)p.width * p.height * k.components, 12, 5);
+    LoaderFixture fx;
+    fx.geometry(W, H);
+    fx.little_endian(true);
+    fx.corvid().unpacker_data.tile_width = INT_MAX;
+    fx.corvid().unpacker_data.tile_length = INT_MAX;
+    fx.file(kmo::test::encode_ljpeg(p, v));
+    const int result = fx.run(&Corvid::sony_ljpeg_load_raw);
+    if (!k.loads) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      continue;
+    }
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    for (int r = 0; r < H; r++)
+      for (int c = 0; c < W; c++)
+        ASSERT_EQ(fx.raw(r, c), v[(size_t)((r / 2) * p.width + c / 2) * 4 + (r & 1) * 2 + (c & 1)]) << r << "," << c;
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
 // ---- ARQ: four values a pixel ----
 
 TEST(SonyArqLoadRaw, SwapsValuesTwoAndThreeUnlessAskedNotTo) {
