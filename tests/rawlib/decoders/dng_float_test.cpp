@@ -205,18 +205,27 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
     const char* what;
     std::function<void(Corvid&, tiff_ifd_t&)> change;
     int kind;  // 0: loads
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0},
-      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; }, CORVID_EXC_BAD_RAW_DATA},
-      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; }, CORVID_EXC_BAD_RAW_DATA},
+      {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0, ""},
+      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 2 samples a pixel"},
+      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 3 samples a pixel"},
       {"three samples on a mosaic", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
-       CORVID_EXC_BAD_RAW_DATA},
-      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA},
-      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA},
-      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA},
-      {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA},
-      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; }, CORVID_EXC_TOO_BIG},
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 3 samples a pixel on a mosaic"},
+      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 8 bits a sample"},
+      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 33 bits a sample"},
+      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 0 bits a sample"},
+      {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: sample format 1, not floating point"},
+      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; }, CORVID_EXC_TOO_BIG,
+       "DNG float: image of 144 bytes above the memory limit"},
+      {"tiles of no width", [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 0, c.unpacker_data.tile_length = 4; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 0x4"},
+      {"tiles of no length", [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 4, c.unpacker_data.tile_length = 0; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 4x0"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -232,6 +241,7 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
     } else {
       EXPECT_NE(result, CORVID_SUCCESS);
       EXPECT_EQ(fx.kind(), k.kind);
+      EXPECT_STREQ(fx.corvid().error_reason(), k.reason);
     }
   }
 }
