@@ -48,6 +48,56 @@ void dng(LoaderFixture& fx, int tile, int bits) {
   fx.sample_bits(bits);
 }
 
+// A compressed RAF's strip geometry, each field valid unless changed.
+struct FujiStrips {
+  int strips = 1, lines = 1, width = 768, bits = 14, cfa = 0;
+  void set(LoaderFixture& fx) const {
+    unpacker_data_t& u = fx.corvid().unpacker_data;
+    fx.geometry(768, 6);
+    u.fuji_strip_count = strips;
+    u.fuji_line_count = lines;
+    u.fuji_strip_width = width;
+    u.fuji_sample_bits = bits;
+    u.fuji_cfa_kind = cfa;
+  }
+};
+
+Limit fuji(const char* name, int FujiStrips::*field, int refused, int accepted) {
+  return {name, &Corvid::fuji_compressed_load_raw,
+          [field](LoaderFixture& fx, int v) {
+            FujiStrips f;
+            f.*field = v;
+            f.set(fx);
+          },
+          refused, accepted, CORVID_EXC_CORRUPT_DATA, "compressed RAF: strip geometry not valid at 0x0"};
+}
+
+// A striped NEF of one directory at the data, 12-bit samples in strips of
+// two rows, each field valid unless changed.
+struct NefStrips {
+  int rows_per_strip = 2, strips = 4, bits = 12;
+  void set(LoaderFixture& fx) const {
+    Corvid& c = fx.corvid();
+    c.unpacker_data.ifd_count = 1;
+    tiff_ifd_t& ifd = c.ifds[0];
+    ifd.offset = 0;
+    ifd.rows_per_strip = rows_per_strip;
+    ifd.strip_offsets_count = strips;
+    ifd.strip_offsets = static_cast<long long*>(c.calloc(4, sizeof(long long)));
+    fx.sample_bits(bits);
+  }
+};
+
+Limit nef(const char* name, int NefStrips::*field, int refused, int accepted) {
+  return {name, &Corvid::nikon_load_striped_packed_raw,
+          [field](LoaderFixture& fx, int v) {
+            NefStrips n;
+            n.*field = v;
+            n.set(fx);
+          },
+          refused, accepted, CORVID_EXC_CORRUPT_DATA, "NEF: strip layout not valid"};
+}
+
 void sony_tiles(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length) {
   fx.geometry(raw_width, raw_height);
   full_colour(fx);
@@ -148,6 +198,22 @@ const std::vector<Limit>& limits() {
       {"Sony YCbCr tile count", &Corvid::sony_ycbcr_load_raw,
        [](LoaderFixture& fx, int v) { sony_tiles(fx, v, 2, 1, 2); }, 1025, 1024, CORVID_EXC_CORRUPT_DATA,
        "Sony YCbCr: 1025 tiles"},
+      fuji("RAF no strips", &FujiStrips::strips, 0, 1),
+      fuji("RAF 17 strips", &FujiStrips::strips, 17, 16),
+      fuji("RAF no lines", &FujiStrips::lines, 0, 1),
+      fuji("RAF 2732 lines", &FujiStrips::lines, 2732, 2731),
+      fuji("RAF narrower strip", &FujiStrips::width, 767, 768),
+      fuji("RAF wider strip", &FujiStrips::width, 769, 768),
+      fuji("RAF 13-bit samples", &FujiStrips::bits, 13, 12),
+      fuji("RAF 15-bit samples", &FujiStrips::bits, 15, 14),
+      fuji("RAF 17-bit samples", &FujiStrips::bits, 17, 16),
+      fuji("RAF other colour pattern", &FujiStrips::cfa, 1, 16),
+      nef("NEF no rows a strip", &NefStrips::rows_per_strip, 0, 1),
+      nef("NEF no strips", &NefStrips::strips, 0, 1),
+      nef("NEF samples of no bits", &NefStrips::bits, 0, 1),
+      nef("NEF 17-bit samples", &NefStrips::bits, 17, 16),
+      {"Panasonic block split", &Corvid::panasonic_load_raw, [](LoaderFixture& fx, int v) { fx.flags(v); }, 0x4000,
+       0x3FFF, CORVID_EXC_CORRUPT_DATA, "Panasonic: block split at 16384, past the block"},
       {"Sony ARQ colours", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern(0, v); }, 2, 3,
        CORVID_EXC_CORRUPT_DATA, "Sony ARQ: not a full-colour image"},
       {"Sony ARQ mosaic", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern((unsigned)v, 3); },
