@@ -214,6 +214,19 @@ const std::vector<Limit>& limits() {
       nef("NEF 17-bit samples", &NefStrips::bits, 17, 16),
       {"Panasonic block split", &Corvid::panasonic_load_raw, [](LoaderFixture& fx, int v) { fx.flags(v); }, 0x4000,
        0x3FFF, CORVID_EXC_CORRUPT_DATA, "Panasonic: block split at 16384, past the block"},
+      // A strip table of 8 rows, 4 bytes each, in a file of 4096 bytes.
+      {"IIQ strip table", &Corvid::phase_one_load_raw_c,
+       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.strip_table_offset = v; }, 4065, 4064,
+       CORVID_EXC_CORRUPT_DATA, "IIQ: strip table outside the file at 0xFE1"},
+      {"IIQ strip table before the file", &Corvid::phase_one_load_raw_c,
+       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.strip_table_offset = v; }, -1, 0,
+       CORVID_EXC_CORRUPT_DATA, "IIQ: strip table outside the file"},
+      {"IIQ S strip table", &Corvid::phase_one_load_raw_s,
+       [](LoaderFixture& fx, int v) {
+         fx.file(std::vector<uint8_t>(4096, 0), 16);
+         fx.corvid().unpacker_data.strip_table_offset = v;
+       },
+       4065, 4064, CORVID_EXC_CORRUPT_DATA, "IIQ S: strip table outside the file at 0xFE1"},
       {"Sony ARQ colours", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern(0, v); }, 2, 3,
        CORVID_EXC_CORRUPT_DATA, "Sony ARQ: not a full-colour image"},
       {"Sony ARQ mosaic", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern((unsigned)v, 3); },
@@ -225,8 +238,8 @@ const std::vector<Limit>& limits() {
 std::string reason_after(const Limit& k, int value, int* kind) {
   LoaderFixture fx;
   fx.geometry(8, 8);
-  k.set(fx, value);
   fx.file(std::vector<uint8_t>(4096, 0));
+  k.set(fx, value);
   fx.run(k.loader);
   *kind = fx.kind();
   const char* r = fx.corvid().error_reason();
