@@ -546,6 +546,51 @@ TEST(FloatConversion, LevelInsideTheRangeIsNotScaled) {
   EXPECT_EQ(c.imgdata.raw.raw_image[1], 3);
 }
 
+// Levels from 4096 to 32767 keep their scale, others are brought to 16383;
+// one, three and four samples a pixel become the matching integer image,
+// converted in the float buffer or into a new one.
+TEST(FloatConversion, EverySampleCountAndLevelEndsInTheIntegerImageOfItsShape) {
+  struct Case {
+    int samples;
+    bool in_place;
+    float level;
+    bool scaled;
+  } cases[] = {{1, false, 4096.f, false},  {3, false, 32767.f, false}, {4, true, 32768.f, true},
+               {3, true, 4095.f, true},    {4, false, 40000.f, true},  {1, true, 20000.f, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, level " << k.level << (k.in_place ? " in place" : ""));
+    Corvid c;
+    c.imgdata.sizes.raw_width = 5;
+    c.imgdata.sizes.raw_height = 3;
+    const size_t n = 15 * (size_t)k.samples;
+    auto* img = static_cast<float*>(c.malloc(n * sizeof(float)));
+    std::vector<float> in(n);
+    for (size_t i = 0; i < n; i++) in[i] = k.level * (float)i / (float)n + 0.25f;
+    std::copy(in.begin(), in.end(), img);
+    c.imgdata.raw.raw_alloc = k.in_place ? img : c.malloc(16);
+    c.imgdata.raw.float_image = k.samples == 1 ? img : nullptr;
+    c.imgdata.raw.float3_image = k.samples == 3 ? reinterpret_cast<float(*)[3]>(img) : nullptr;
+    c.imgdata.raw.float4_image = k.samples == 4 ? reinterpret_cast<float(*)[4]>(img) : nullptr;
+    c.imgdata.color.maximum = 1;
+    c.imgdata.color.float_maximum = k.level;
+    c.convertFloatToInt(4096, 32767, 16383);
+    const corvid_raw_buffers_t& R = c.imgdata.raw;
+    const uint16_t* out = k.samples == 1 ? R.raw_image : k.samples == 3 ? &R.color3_image[0][0] : &R.color4_image[0][0];
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(R.raw_image != nullptr, k.samples == 1);
+    EXPECT_EQ(R.color3_image != nullptr, k.samples == 3);
+    EXPECT_EQ(R.color4_image != nullptr, k.samples == 4);
+    EXPECT_FALSE(c.have_fpdata());
+    EXPECT_EQ((const void*)out == (const void*)img, k.in_place);
+    EXPECT_EQ((const void*)out, R.raw_alloc);
+    const float scale = k.scaled ? 16383.f / k.level : 1.f;
+    EXPECT_FLOAT_EQ(c.imgdata.color.float_norm, k.scaled ? scale : 0.f);
+    EXPECT_EQ(c.imgdata.color.maximum, k.scaled ? 16383u : 1u);
+    EXPECT_EQ(c.imgdata.sizes.raw_pitch, 10u * (unsigned)k.samples);
+    for (size_t i = 0; i < n; i++) ASSERT_EQ(out[i], (uint16_t)(in[i] * scale)) << i;
+  }
+}
+
 TEST(FloatQueries, FloatingPointOnlyForTheRawDirectoryOfFormatThree) {
   Corvid c;
   c.unpacker_data.ifd_count = 2;
