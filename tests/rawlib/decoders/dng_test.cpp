@@ -227,6 +227,30 @@ TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
   EXPECT_EQ(fx.raw_rows(6, 8), image);
 }
 
+// A mosaic or a monochrome image takes every component of a decoded row,
+// whether or not a row of the frame is as wide as the image: the values run
+// on into the next row at the image's right edge.
+TEST(LosslessDng, MosaicAndMonochromeFramesTakeEveryComponent) {
+  const std::vector<uint16_t> stream_values = values(8 * 6, 14, 6);
+  LjpegParams p;
+  p.width = 4;
+  p.height = 6;
+  p.components = 2;
+  p.precision = 14;
+  p.dng = true;
+  const std::vector<uint8_t> stream = encode_ljpeg(p, stream_values);
+  for (unsigned filters : {0x94949494u, 0u})
+    for (int W : {8, 7}) {
+      SCOPED_TRACE(testing::Message() << (filters ? "mosaic " : "monochrome ") << W << " wide");
+      LoaderFixture fx;
+      dng_setup(fx, W, 6, INT_MAX, INT_MAX, 1, 14);
+      fx.pattern(filters, 1);
+      fx.file(stream);
+      ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+      EXPECT_EQ(fx.raw_rows(6, W), std::vector<uint16_t>(stream_values.begin(), stream_values.begin() + 6 * W));
+    }
+}
+
 TEST(LosslessDng, EveryStripIsAFrameAndADamagedOneCostsOnlyItsRows) {
   // 12 x 10 in strips of 4 rows (the last one short), one component,
   // predictors 6 and 7; the strips lie in the file in reverse order. A strip
