@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -413,6 +414,34 @@ TEST(SonyLjpegLoadRaw, AFrameLargerThanItsTileEndsTheImageThere) {
     // Three tiles of 4 x 4 blocks, then (sound) three of which 2 x 4 blocks
     // lie on the image, four values each.
     EXPECT_EQ(fx.corvid().decoder_scratch->ljpeg_values, wide < 0 ? 4u * (3 * 16 + 3 * 8) : 4u * (3 * 16 + 8));
+  }
+}
+
+// A tile whose offset leads to no frame: the first refuses the image; a
+// later one ends it there with a data error, the tiles before it kept and
+// the rest cleared.
+TEST(SonyLjpegLoadRaw, ATileWithoutAFrameEndsTheImageThere) {
+  for (int broken : {0, 1, 4}) {
+    SCOPED_TRACE(broken);
+    LjpegTiles t = ljpeg_tiles(20, 12, 8, true);
+    // The tile's offset points at the offset table, which is no frame.
+    const uint32_t table = 0;
+    std::memcpy(&t.file[4 * broken], &table, 4);
+    LoaderFixture fx;
+    const int result = run_ljpeg_tiles(fx, t, true);
+    if (broken == 0) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      continue;
+    }
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    EXPECT_EQ(fx.data_errors(), 1);
+    // Tiles of 8 x 8 in rows of three: those before the broken one are kept.
+    std::vector<uint16_t> want(t.expected.size(), 0);
+    for (int k = 0; k < broken; k++)
+      for (int r = (k / 3) * 8; r < std::min(12, (k / 3) * 8 + 8); r++)
+        for (int c = (k % 3) * 8; c < std::min(20, (k % 3) * 8 + 8); c++) want[r * 20 + c] = t.expected[r * 20 + c];
+    EXPECT_EQ(fx.raw_rows(12, 20), want);
   }
 }
 
