@@ -387,8 +387,10 @@ TEST(CanonCrx, HeadersThatDoNotFitTheRawImageAreRefusedWithTheirReason) {
        "CRX: image 0x92 does not fit the raw size"},
       {"a header of no height", [](CrxRun<>& r) { r.corvid.crx_header[0].height = 0; },
        "CRX: image 100x0 does not fit the raw size"},
-      {"track -1", [](CrxRun<>& r) { r.corvid.crx_track_selected = -1; }, "CRX: track -1 outside the track table"},
-      {"track 16", [](CrxRun<>& r) { r.corvid.crx_track_selected = 16; }, "CRX: track 16 outside the track table"},
+      {"track -1", [](CrxRun<>& r) { r.corvid.crx_track_selected = -1; },
+       "CRX: track -1 outside the track table"},
+      {"track 16", [](CrxRun<>& r) { r.corvid.crx_track_selected = 16; },
+       "CRX: track 16 outside the track table"},
       {"no header block", [](CrxRun<>& r) { r.corvid.crx_header[0].header_block_size = 0; },
        "CRX: no header block or no raw buffer at 0x10"},
   };

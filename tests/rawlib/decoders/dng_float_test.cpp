@@ -209,22 +209,28 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
   };
   const std::vector<Case> cases = {
       {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0, ""},
-      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; }, CORVID_EXC_BAD_RAW_DATA,
-       "DNG float: 2 samples a pixel"},
-      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; }, CORVID_EXC_BAD_RAW_DATA,
-       "DNG float: 3 samples a pixel"},
-      {"three samples on a mosaic", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
+      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 2 samples a pixel"},
+      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 3 samples a pixel"},
+      {"three samples on a mosaic",
+       [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
        CORVID_EXC_BAD_RAW_DATA, "DNG float: 3 samples a pixel on a mosaic"},
-      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 8 bits a sample"},
-      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 33 bits a sample"},
-      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA, "DNG float: 0 bits a sample"},
+      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 8 bits a sample"},
+      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 33 bits a sample"},
+      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 0 bits a sample"},
       {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA,
        "DNG float: sample format 1, not floating point"},
-      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; }, CORVID_EXC_TOO_BIG,
-       "DNG float: image of 144 bytes above the memory limit"},
-      {"tiles of no width", [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 0, c.unpacker_data.tile_length = 4; },
+      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; },
+       CORVID_EXC_TOO_BIG, "DNG float: image of 144 bytes above the memory limit"},
+      {"tiles of no width",
+       [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 0, c.unpacker_data.tile_length = 4; },
        CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 0x4"},
-      {"tiles of no length", [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 4, c.unpacker_data.tile_length = 0; },
+      {"tiles of no length",
+       [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 4, c.unpacker_data.tile_length = 0; },
        CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 4x0"},
   };
   for (const Case& k : cases) {
@@ -555,10 +561,11 @@ TEST(FloatConversion, EverySampleCountAndLevelEndsInTheIntegerImageOfItsShape) {
     bool in_place;
     float level;
     bool scaled;
-  } cases[] = {{1, false, 4096.f, false},  {3, false, 32767.f, false}, {4, true, 32768.f, true},
-               {3, true, 4095.f, true},    {4, false, 40000.f, true},  {1, true, 20000.f, false}};
+  } cases[] = {{1, false, 4096.f, false}, {3, false, 32767.f, false}, {4, true, 32768.f, true},
+               {3, true, 4095.f, true},   {4, false, 40000.f, true},  {1, true, 20000.f, false}};
   for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.samples << " samples, level " << k.level << (k.in_place ? " in place" : ""));
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, level " << k.level
+                                    << (k.in_place ? " in place" : ""));
     Corvid c;
     c.imgdata.sizes.raw_width = 5;
     c.imgdata.sizes.raw_height = 3;
@@ -575,7 +582,9 @@ TEST(FloatConversion, EverySampleCountAndLevelEndsInTheIntegerImageOfItsShape) {
     c.imgdata.color.float_maximum = k.level;
     c.convertFloatToInt(4096, 32767, 16383);
     const corvid_raw_buffers_t& R = c.imgdata.raw;
-    const uint16_t* out = k.samples == 1 ? R.raw_image : k.samples == 3 ? &R.color3_image[0][0] : &R.color4_image[0][0];
+    const uint16_t* out = k.samples == 1   ? R.raw_image
+                          : k.samples == 3 ? &R.color3_image[0][0]
+                                           : &R.color4_image[0][0];
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(R.raw_image != nullptr, k.samples == 1);
     EXPECT_EQ(R.color3_image != nullptr, k.samples == 3);

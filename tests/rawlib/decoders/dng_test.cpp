@@ -247,7 +247,8 @@ TEST(LosslessDng, MosaicAndMonochromeFramesTakeEveryComponent) {
       fx.pattern(filters, 1);
       fx.file(stream);
       ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-      EXPECT_EQ(fx.raw_rows(6, W), std::vector<uint16_t>(stream_values.begin(), stream_values.begin() + 6 * W));
+      EXPECT_EQ(fx.raw_rows(6, W),
+                std::vector<uint16_t>(stream_values.begin(), stream_values.begin() + 6 * W));
     }
 }
 

@@ -31,7 +31,9 @@ struct Limit {
   const char* reason;  // the whole reason given for the refused value
 };
 
-void full_colour(LoaderFixture& fx) { fx.pattern(0, 3); }
+void full_colour(LoaderFixture& fx) {
+  fx.pattern(0, 3);
+}
 
 void olympus_fields(LoaderFixture& fx, int tail, int diff, int k) {
   corvid_olympus_makernotes_t& o = fx.corvid().imgdata.makernotes.olympus;
@@ -63,13 +65,17 @@ struct FujiStrips {
 };
 
 Limit fuji(const char* name, int FujiStrips::*field, int refused, int accepted) {
-  return {name, &Corvid::fuji_compressed_load_raw,
+  return {name,
+          &Corvid::fuji_compressed_load_raw,
           [field](LoaderFixture& fx, int v) {
             FujiStrips f;
             f.*field = v;
             f.set(fx);
           },
-          refused, accepted, CORVID_EXC_CORRUPT_DATA, "compressed RAF: strip geometry not valid at 0x0"};
+          refused,
+          accepted,
+          CORVID_EXC_CORRUPT_DATA,
+          "compressed RAF: strip geometry not valid at 0x0"};
 }
 
 // A striped NEF of one directory at the data, 12-bit samples in strips of
@@ -89,13 +95,17 @@ struct NefStrips {
 };
 
 Limit nef(const char* name, int NefStrips::*field, int refused, int accepted) {
-  return {name, &Corvid::nikon_load_striped_packed_raw,
+  return {name,
+          &Corvid::nikon_load_striped_packed_raw,
           [field](LoaderFixture& fx, int v) {
             NefStrips n;
             n.*field = v;
             n.set(fx);
           },
-          refused, accepted, CORVID_EXC_CORRUPT_DATA, "NEF: strip layout not valid"};
+          refused,
+          accepted,
+          CORVID_EXC_CORRUPT_DATA,
+          "NEF: strip layout not valid"};
 }
 
 void sony_tiles(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length) {
@@ -107,20 +117,24 @@ void sony_tiles(LoaderFixture& fx, int raw_width, int raw_height, int tile_width
 
 const std::vector<Limit>& limits() {
   static const std::vector<Limit> table = {
-      {"QuickTake width", &Corvid::quicktake_100_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(v, 8); },
-       641, 640, CORVID_EXC_CORRUPT_DATA, "QuickTake: size 641x8 above 640x480"},
-      {"QuickTake height", &Corvid::quicktake_100_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(8, v); },
-       481, 480, CORVID_EXC_CORRUPT_DATA, "QuickTake: size 8x481 above 640x480"},
+      {"QuickTake width", &Corvid::quicktake_100_load_raw,
+       [](LoaderFixture& fx, int v) { fx.geometry(v, 8); }, 641, 640, CORVID_EXC_CORRUPT_DATA,
+       "QuickTake: size 641x8 above 640x480"},
+      {"QuickTake height", &Corvid::quicktake_100_load_raw,
+       [](LoaderFixture& fx, int v) { fx.geometry(8, v); }, 481, 480, CORVID_EXC_CORRUPT_DATA,
+       "QuickTake: size 8x481 above 640x480"},
       {"Rollei width", &Corvid::rollei_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(v, 2); }, 32768,
        32767, CORVID_EXC_BAD_FILE, "Rollei: size 32768x2 above the largest"},
       {"Rollei height", &Corvid::rollei_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(2, v); }, 32768,
        32767, CORVID_EXC_BAD_FILE, "Rollei: size 2x32768 above the largest"},
       {"RD175 width", &Corvid::minolta_rd175_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(v, 986); },
        1533, 1534, CORVID_EXC_BAD_FILE, "RD175: raw size 1533x986 below the sensor's"},
-      {"RD175 height", &Corvid::minolta_rd175_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(1534, v); },
-       985, 986, CORVID_EXC_BAD_FILE, "RD175: raw size 1534x985 below the sensor's"},
-      {"ORF tail bits", &Corvid::olympus14_load_raw, [](LoaderFixture& fx, int v) { olympus_fields(fx, v, 0, 0); },
-       17, 16, CORVID_EXC_CORRUPT_DATA, "ORF: coding fields 17, 0, 0 outside 0 to 16"},
+      {"RD175 height", &Corvid::minolta_rd175_load_raw,
+       [](LoaderFixture& fx, int v) { fx.geometry(1534, v); }, 985, 986, CORVID_EXC_BAD_FILE,
+       "RD175: raw size 1534x985 below the sensor's"},
+      {"ORF tail bits", &Corvid::olympus14_load_raw,
+       [](LoaderFixture& fx, int v) { olympus_fields(fx, v, 0, 0); }, 17, 16, CORVID_EXC_CORRUPT_DATA,
+       "ORF: coding fields 17, 0, 0 outside 0 to 16"},
       {"ORF negative tail bits", &Corvid::olympus14_load_raw,
        [](LoaderFixture& fx, int v) { olympus_fields(fx, v, 0, 0); }, -1, 0, CORVID_EXC_CORRUPT_DATA,
        "ORF: coding fields -1, 0, 0 outside 0 to 16"},
@@ -130,27 +144,31 @@ const std::vector<Limit>& limits() {
       {"ORF negative difference mode", &Corvid::olympus14_load_raw,
        [](LoaderFixture& fx, int v) { olympus_fields(fx, 0, v, 0); }, -1, 0, CORVID_EXC_CORRUPT_DATA,
        "ORF: coding fields 0, -1, 0 outside 0 to 16"},
-      {"ORF largest k", &Corvid::olympus14_load_raw, [](LoaderFixture& fx, int v) { olympus_fields(fx, 0, 0, v); },
-       17, 16, CORVID_EXC_CORRUPT_DATA, "ORF: coding fields 0, 0, 17 outside 0 to 16"},
+      {"ORF largest k", &Corvid::olympus14_load_raw,
+       [](LoaderFixture& fx, int v) { olympus_fields(fx, 0, 0, v); }, 17, 16, CORVID_EXC_CORRUPT_DATA,
+       "ORF: coding fields 0, 0, 17 outside 0 to 16"},
       {"ORF negative largest k", &Corvid::olympus14_load_raw,
        [](LoaderFixture& fx, int v) { olympus_fields(fx, 0, 0, v); }, -1, 0, CORVID_EXC_CORRUPT_DATA,
        "ORF: coding fields 0, 0, -1 outside 0 to 16"},
-      {"NEF short padded row", &Corvid::nikon_load_padded_packed_raw, [](LoaderFixture& fx, int v) { fx.flags(v); },
-       1999, 2000, CORVID_EXC_CORRUPT_DATA, "NEF: padded row of 1999 bytes"},
-      {"NEF long padded row", &Corvid::nikon_load_padded_packed_raw, [](LoaderFixture& fx, int v) { fx.flags(v); },
-       64001, 64000, CORVID_EXC_CORRUPT_DATA, "NEF: padded row of 64001 bytes"},
-      {"Kodak RADC width", &Corvid::kodak_radc_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(v, 8); }, 769,
-       768, CORVID_EXC_CORRUPT_DATA, "Kodak RADC: size 769x8 above the largest"},
+      {"NEF short padded row", &Corvid::nikon_load_padded_packed_raw,
+       [](LoaderFixture& fx, int v) { fx.flags(v); }, 1999, 2000, CORVID_EXC_CORRUPT_DATA,
+       "NEF: padded row of 1999 bytes"},
+      {"NEF long padded row", &Corvid::nikon_load_padded_packed_raw,
+       [](LoaderFixture& fx, int v) { fx.flags(v); }, 64001, 64000, CORVID_EXC_CORRUPT_DATA,
+       "NEF: padded row of 64001 bytes"},
+      {"Kodak RADC width", &Corvid::kodak_radc_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(v, 8); },
+       769, 768, CORVID_EXC_CORRUPT_DATA, "Kodak RADC: size 769x8 above the largest"},
       {"Kodak RADC visible width", &Corvid::kodak_radc_load_raw,
        [](LoaderFixture& fx, int v) { fx.geometry(768, 8, v, 8); }, 769, 768, CORVID_EXC_CORRUPT_DATA,
        "Kodak RADC: size 768x8 above the largest"},
-      {"Kodak RADC height", &Corvid::kodak_radc_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(8, v); }, 513,
-       512, CORVID_EXC_CORRUPT_DATA, "Kodak RADC: size 8x513 above the largest"},
+      {"Kodak RADC height", &Corvid::kodak_radc_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(8, v); },
+       513, 512, CORVID_EXC_CORRUPT_DATA, "Kodak RADC: size 8x513 above the largest"},
       {"Kodak RADC visible height", &Corvid::kodak_radc_load_raw,
        [](LoaderFixture& fx, int v) { fx.geometry(8, 512, 8, v); }, 513, 512, CORVID_EXC_CORRUPT_DATA,
        "Kodak RADC: size 8x512 above the largest"},
-      {"Kodak RADC narrowest", &Corvid::kodak_radc_load_raw, [](LoaderFixture& fx, int v) { fx.geometry(8, 8, v, 8); },
-       1, 2, CORVID_EXC_CORRUPT_DATA, "Kodak RADC: width 1 of 8 stored"},
+      {"Kodak RADC narrowest", &Corvid::kodak_radc_load_raw,
+       [](LoaderFixture& fx, int v) { fx.geometry(8, 8, v, 8); }, 1, 2, CORVID_EXC_CORRUPT_DATA,
+       "Kodak RADC: width 1 of 8 stored"},
       {"Kodak RADC wider than stored", &Corvid::kodak_radc_load_raw,
        [](LoaderFixture& fx, int v) { fx.geometry(8, 8, v, 8); }, 9, 8, CORVID_EXC_CORRUPT_DATA,
        "Kodak RADC: width 9 of 8 stored"},
@@ -167,16 +185,18 @@ const std::vector<Limit>& limits() {
        },
        5, 4, CORVID_EXC_CORRUPT_DATA, "Kodak preview: 5 channels"},
       {"Hasselblad samples", &Corvid::hasselblad_load_raw,
-       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.raw_samples = v; }, 7, 6, CORVID_EXC_CORRUPT_DATA,
-       "Hasselblad: 7 samples a pixel"},
-      {"DNG strips of no bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, INT_MAX, v); },
+       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.raw_samples = v; }, 7, 6,
+       CORVID_EXC_CORRUPT_DATA, "Hasselblad: 7 samples a pixel"},
+      {"DNG strips of no bits", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) { dng(fx, INT_MAX, v); }, 0, 1, CORVID_EXC_CORRUPT_DATA,
+       "DNG: 0 bits a sample"},
+      {"DNG strips of 17 bits", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) { dng(fx, INT_MAX, v); }, 17, 16, CORVID_EXC_CORRUPT_DATA,
+       "DNG: 17 bits a sample"},
+      {"DNG tiles of no bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, 8, v); },
        0, 1, CORVID_EXC_CORRUPT_DATA, "DNG: 0 bits a sample"},
-      {"DNG strips of 17 bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, INT_MAX, v); },
+      {"DNG tiles of 17 bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, 8, v); },
        17, 16, CORVID_EXC_CORRUPT_DATA, "DNG: 17 bits a sample"},
-      {"DNG tiles of no bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, 8, v); }, 0, 1,
-       CORVID_EXC_CORRUPT_DATA, "DNG: 0 bits a sample"},
-      {"DNG tiles of 17 bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, 8, v); }, 17, 16,
-       CORVID_EXC_CORRUPT_DATA, "DNG: 17 bits a sample"},
       {"DNG lossy colours", &Corvid::lossy_dng_load_raw,
        [](LoaderFixture& fx, int v) {
          dng(fx, 8, 8);
@@ -212,8 +232,8 @@ const std::vector<Limit>& limits() {
       nef("NEF no strips", &NefStrips::strips, 0, 1),
       nef("NEF samples of no bits", &NefStrips::bits, 0, 1),
       nef("NEF 17-bit samples", &NefStrips::bits, 17, 16),
-      {"Panasonic block split", &Corvid::panasonic_load_raw, [](LoaderFixture& fx, int v) { fx.flags(v); }, 0x4000,
-       0x3FFF, CORVID_EXC_CORRUPT_DATA, "Panasonic: block split at 16384, past the block"},
+      {"Panasonic block split", &Corvid::panasonic_load_raw, [](LoaderFixture& fx, int v) { fx.flags(v); },
+       0x4000, 0x3FFF, CORVID_EXC_CORRUPT_DATA, "Panasonic: block split at 16384, past the block"},
       // A strip table of 8 rows, 4 bytes each, in a file of 4096 bytes.
       {"IIQ strip table", &Corvid::phase_one_load_raw_c,
        [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.strip_table_offset = v; }, 4065, 4064,
@@ -227,10 +247,11 @@ const std::vector<Limit>& limits() {
          fx.corvid().unpacker_data.strip_table_offset = v;
        },
        4065, 4064, CORVID_EXC_CORRUPT_DATA, "IIQ S: strip table outside the file at 0xFE1"},
-      {"Sony ARQ colours", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern(0, v); }, 2, 3,
+      {"Sony ARQ colours", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern(0, v); }, 2,
+       3, CORVID_EXC_CORRUPT_DATA, "Sony ARQ: not a full-colour image"},
+      {"Sony ARQ mosaic", &Corvid::sony_arq_load_raw,
+       [](LoaderFixture& fx, int v) { fx.pattern((unsigned)v, 3); }, static_cast<int>(0x94949494u), 0,
        CORVID_EXC_CORRUPT_DATA, "Sony ARQ: not a full-colour image"},
-      {"Sony ARQ mosaic", &Corvid::sony_arq_load_raw, [](LoaderFixture& fx, int v) { fx.pattern((unsigned)v, 3); },
-       static_cast<int>(0x94949494u), 0, CORVID_EXC_CORRUPT_DATA, "Sony ARQ: not a full-colour image"},
   };
   return table;
 }

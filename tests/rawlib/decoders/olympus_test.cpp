@@ -90,13 +90,21 @@ TEST(Olympus14, BadHeadersAndUnservableParametersAreRefusedBeforeAnyPixel) {
     void (*damage)(oly::Params14&, std::vector<uint8_t>&);
     const char* reason;  // how the reason given starts
   } cases[] = {
-      {"header length 0", [](oly::Params14& p, std::vector<uint8_t>&) { p.header_bytes = 0; }, "ORF: data header of 0 bytes"},
+      {"header length 0", [](oly::Params14& p, std::vector<uint8_t>&) { p.header_bytes = 0; },
+       "ORF: data header of 0 bytes"},
       {"header value 2", [](oly::Params14&, std::vector<uint8_t>& d) { d[1] = 2; }, "ORF: data header of "},
-      {"non-zero byte after the header", [](oly::Params14&, std::vector<uint8_t>& d) { d[3] = 1; }, "ORF: data header of "},
-      {"k_max above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.k_max = 17; }, "ORF: coding fields "},
-      {"diff_mode above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.diff_mode = 17; }, "ORF: coding fields "},
-      {"tail_bits above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.tail_bits = 20; }, "ORF: coding fields 20, "},
-      {"no parameters at all", [](oly::Params14& p, std::vector<uint8_t>&) { p = oly::Params14{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; },
+      {"non-zero byte after the header", [](oly::Params14&, std::vector<uint8_t>& d) { d[3] = 1; },
+       "ORF: data header of "},
+      {"k_max above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.k_max = 17; },
+       "ORF: coding fields "},
+      {"diff_mode above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.diff_mode = 17; },
+       "ORF: coding fields "},
+      {"tail_bits above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.tail_bits = 20; },
+       "ORF: coding fields 20, "},
+      {"no parameters at all",
+       [](oly::Params14& p, std::vector<uint8_t>&) {
+         p = oly::Params14{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+       },
        "ORF: data header of 0 bytes"},
   };
   for (const Case& k : cases) {

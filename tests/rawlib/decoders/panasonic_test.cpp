@@ -83,8 +83,9 @@ TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
 // cleared, whatever the buffer held before.
 TEST(PanasonicEncoding5, OtherDepthsClearTheFrame) {
   const int w = 23, h = 40;
-  std::vector<uint8_t> stream = pana::encoding5_groups(values((size_t)w * h, 14, 4), w, h, 14);  // groups of 9
-  stream.resize(0x4000);  // one whole block
+  std::vector<uint8_t> stream =
+      pana::encoding5_groups(values((size_t)w * h, 14, 4), w, h, 14);  // groups of 9
+  stream.resize(0x4000);                                               // one whole block
   for (unsigned bits : {10u, 16u}) {
     LoaderFixture fx;
     setup(fx, w, h, 5, bits, 0, stream);

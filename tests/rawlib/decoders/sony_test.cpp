@@ -440,7 +440,8 @@ TEST(SonyLjpegLoadRaw, ATileWithoutAFrameEndsTheImageThere) {
     std::vector<uint16_t> want(t.expected.size(), 0);
     for (int k = 0; k < broken; k++)
       for (int r = (k / 3) * 8; r < std::min(12, (k / 3) * 8 + 8); r++)
-        for (int c = (k % 3) * 8; c < std::min(20, (k % 3) * 8 + 8); c++) want[r * 20 + c] = t.expected[r * 20 + c];
+        for (int c = (k % 3) * 8; c < std::min(20, (k % 3) * 8 + 8); c++)
+          want[r * 20 + c] = t.expected[r * 20 + c];
     EXPECT_EQ(fx.raw_rows(12, 20), want);
   }
 }
@@ -495,7 +496,8 @@ TEST(SonyLjpegLoadRaw, AnUntiledFrameOfOddWidthFillsTheImage) {
     ASSERT_EQ(result, CORVID_SUCCESS);
     for (int r = 0; r < H; r++)
       for (int c = 0; c < W; c++)
-        ASSERT_EQ(fx.raw(r, c), v[(size_t)((r / 2) * p.width + c / 2) * 4 + (r & 1) * 2 + (c & 1)]) << r << "," << c;
+        ASSERT_EQ(fx.raw(r, c), v[(size_t)((r / 2) * p.width + c / 2) * 4 + (r & 1) * 2 + (c & 1)])
+            << r << "," << c;
     EXPECT_EQ(fx.data_errors(), 0);
   }
 }

@@ -109,8 +109,8 @@ TEST(SonyYcbcrLoadRaw, TilesIn422And420AsRgbAndAsYcbcr) {
 }
 
 // One 8 x 4 4:2:2 tile whose stream is changed before the loader reads it.
-int run_tile(const std::function<void(std::vector<uint8_t>&)>& change, int* errors = nullptr,
-             int tw = 8, int raw_width = 8, std::string* reason = nullptr) {
+int run_tile(const std::function<void(std::vector<uint8_t>&)>& change, int* errors = nullptr, int tw = 8,
+             int raw_width = 8, std::string* reason = nullptr) {
   YccImage im = ycc_image(8, 4, 8, 4, 1, 9);
   std::vector<uint8_t> tile(im.file.begin() + 8, im.file.end());
   change(tile);
@@ -139,13 +139,20 @@ TEST(SonyYcbcrLoadRaw, BadHeadersAndLayoutsAreCorruptData) {
     std::function<void(std::vector<uint8_t>&)> change;
     const char* reason;  // a header the decompressor refuses is no 3-component frame
   } cases[] = {
-      {"frame 0xC0", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 1] = 0xC0; }, "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
-      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }, "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
-      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; }, "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
-      {"no start of image", [](std::vector<uint8_t>& t) { t[1] = 0xD9; }, "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
-      {"precision 8", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 8; }, "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
-      {"header cut short", [](std::vector<uint8_t>& t) { t.resize(find_marker(t, 0xC4) + 10); }, "Sony YCbCr tile 0: frame reads past its data at 0x8"},
-      {"4:4:4 sampling", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 11] = 0x11; }, "Sony YCbCr tile 0: frame cannot be decoded at 0x8"},
+      {"frame 0xC0", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 1] = 0xC0; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"no start of image", [](std::vector<uint8_t>& t) { t[1] = 0xD9; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"precision 8", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 8; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"header cut short", [](std::vector<uint8_t>& t) { t.resize(find_marker(t, 0xC4) + 10); },
+       "Sony YCbCr tile 0: frame reads past its data at 0x8"},
+      {"4:4:4 sampling", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 11] = 0x11; },
+       "Sony YCbCr tile 0: frame cannot be decoded at 0x8"},
   };
   for (const Case& k : cases) {
     std::string reason;
