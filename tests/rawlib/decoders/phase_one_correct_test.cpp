@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/phase_one_writers.h"
 
@@ -132,9 +134,23 @@ TEST(PhaseOneCorrect, NearestGainTableIsAppliedOnceAfterTheOtherRecords) {
 }
 
 TEST(PhaseOneCorrect, HostileGainTablesEndWithAnError) {
-  for (const Record& r : {gain_table(0, 1.f, 0, 60000, 0), gain_table(0, 1.f, 500, 500)}) {
+  // A header claiming more points than the file holds.
+  const Record past_the_end{0x412, [](ByteSink& b) {
+                              const uint32_t h[9] = {0, 4000, 0, 1, 0, 0, 0, 0, 0};
+                              for (uint32_t v : h) b.u32(v);
+                            }};
+  const struct {
+    Record record;
+    const char* reason;
+  } cases[] = {{gain_table(0, 1.f, 0, 60000, 0), "IIQ gain table: 0 points in 1 bands"},
+               {gain_table(0, 1.f, 500, 500), "IIQ gain table: band "},
+               {past_the_end, "IIQ gain table: values past the end of the file"}};
+  for (const auto& k : cases) {
     LoaderFixture fx;
-    EXPECT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, {r}), -100010);
+    corvid_clear_failure();
+    EXPECT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, {k.record}), -100010);
+    const std::string reason = corvid_noted_failure().text;
+    EXPECT_EQ(reason.rfind(k.reason, 0), 0u) << reason;
   }
 }
 
