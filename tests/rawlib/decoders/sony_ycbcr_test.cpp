@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/sony_ycc_decompressor.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/sony_writers.h"
@@ -162,6 +163,40 @@ TEST(SonyYcbcrLoadRaw, BadHeadersAndLayoutsAreCorruptData) {
   auto none = [](std::vector<uint8_t>&) {};
   EXPECT_EQ(run_tile(none, nullptr, 0), CORVID_EXC_CORRUPT_DATA) << "tile width 0";
   EXPECT_EQ(run_tile(none, nullptr, 9, 8), CORVID_EXC_CORRUPT_DATA) << "tile wider than the image";
+}
+
+// The state the tile decompressor's header reading ends in, for each way a
+// header can be wrong.
+TEST(SonyYcbcrDecompressor, EachBadHeaderEndsInItsState) {
+  const YccImage im = ycc_image(8, 4, 8, 4, 1, 9);
+  const std::vector<uint8_t> good(im.file.begin() + 8, im.file.end());
+  using D = Corvid_LjpegDecompressor;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    int state;
+  } cases[] = {
+      {"as it is", [](std::vector<uint8_t>&) {}, D::kReady},
+      {"no start of image", [](std::vector<uint8_t>& t) { t[0] = 0; }, D::kNoStartOfImage},
+      {"start of image alone", [](std::vector<uint8_t>& t) { t.resize(2); }, D::kNoScan},
+      {"no marker after the start", [](std::vector<uint8_t>& t) { t.assign({0xFF, 0xD8, 0, 0, 0}); },
+       D::kNoScan},
+      {"end of image first", [](std::vector<uint8_t>& t) { t.assign({0xFF, 0xD8, 0xFF, 0xD9, 0, 0}); },
+       D::kNoScan},
+      {"precision 11", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 11; }, D::kBadPrecision},
+      // The frame reader itself refuses a precision above 16.
+      {"precision 17", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 17; }, D::kBadFrame},
+      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }, D::kBadHuffman},
+      {"table of no length", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] = 1; }, D::kBadHuffman},
+      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
+       D::kQuantisation},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> t = good;
+    k.change(t);
+    Corvid_SonyYCC_Decompressor d(t.data(), (unsigned)t.size());
+    EXPECT_EQ(d.state, k.state) << k.what;
+  }
 }
 
 TEST(SonyYcbcrLoadRaw, MoreThan1024TilesAreCorruptData) {
