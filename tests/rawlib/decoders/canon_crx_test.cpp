@@ -391,6 +391,12 @@ TEST(CanonCrx, HeadersThatDoNotFitTheRawImageAreRefusedWithTheirReason) {
        "CRX: track -1 outside the track table"},
       {"track 16", [](CrxRun<>& r) { r.corvid.crx_track_selected = 16; },
        "CRX: track 16 outside the track table"},
+      {"8-bit data of encoding 3",
+       [](CrxRun<>& r) {
+         r.corvid.crx_header[0].encoding_type = 3;
+         r.corvid.crx_header[0].bits_per_sample = 8;
+       },
+       "CRX: 8-bit data with encoding 3"},
       {"no header block", [](CrxRun<>& r) { r.corvid.crx_header[0].header_block_size = 0; },
        "CRX: no header block or no raw buffer at 0x10"},
   };
@@ -404,6 +410,7 @@ TEST(CanonCrx, HeadersThatDoNotFitTheRawImageAreRefusedWithTheirReason) {
     if (!k.reason) {
       EXPECT_EQ(kind, CORVID_EXC_NONE);
       EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_EQ(run.corvid.imgdata.color.maximum, (1u << 14) - 1);  // the white level of 14 bits
       continue;
     }
     EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
