@@ -209,18 +209,23 @@ TEST(LosslessDng, FramesTallerThanTheirRectanglesStopAtTheNextFrameBelow) {
   }
 }
 
-TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
-  const std::vector<uint16_t> image = values(8 * 6, 14, 5);
+// A 14-bit frame of 4 x 6 pixels of two components: a row of 8 values.
+std::vector<uint8_t> two_component_frame(const std::vector<uint16_t>& v) {
   LjpegParams p;
   p.width = 4;
   p.height = 6;
   p.components = 2;
   p.precision = 14;
   p.dng = true;
+  return encode_ljpeg(p, v);
+}
+
+TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
+  const std::vector<uint16_t> image = values(8 * 6, 14, 5);
   LoaderFixture fx;
   dng_setup(fx, 8, 6, INT_MAX, INT_MAX, 1, 14);
   std::vector<uint8_t> file(10, 0);
-  const std::vector<uint8_t> stream = encode_ljpeg(p, image);
+  const std::vector<uint8_t> stream = two_component_frame(image);
   file.insert(file.end(), stream.begin(), stream.end());
   fx.file(file, 10);
   ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
@@ -232,13 +237,7 @@ TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
 // on into the next row at the image's right edge.
 TEST(LosslessDng, MosaicAndMonochromeFramesTakeEveryComponent) {
   const std::vector<uint16_t> stream_values = values(8 * 6, 14, 6);
-  LjpegParams p;
-  p.width = 4;
-  p.height = 6;
-  p.components = 2;
-  p.precision = 14;
-  p.dng = true;
-  const std::vector<uint8_t> stream = encode_ljpeg(p, stream_values);
+  const std::vector<uint8_t> stream = two_component_frame(stream_values);
   for (unsigned filters : {0x94949494u, 0u})
     for (int W : {8, 7}) {
       SCOPED_TRACE(testing::Message() << (filters ? "mosaic " : "monochrome ") << W << " wide");

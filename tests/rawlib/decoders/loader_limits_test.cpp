@@ -64,20 +64,6 @@ struct FujiStrips {
   }
 };
 
-Limit fuji(const char* name, int FujiStrips::*field, int refused, int accepted) {
-  return {name,
-          &Corvid::fuji_compressed_load_raw,
-          [field](LoaderFixture& fx, int v) {
-            FujiStrips f;
-            f.*field = v;
-            f.set(fx);
-          },
-          refused,
-          accepted,
-          CORVID_EXC_CORRUPT_DATA,
-          "compressed RAF: strip geometry not valid at 0x0"};
-}
-
 // A striped NEF of one directory at the data, 12-bit samples in strips of
 // two rows, each field valid unless changed.
 struct NefStrips {
@@ -94,18 +80,32 @@ struct NefStrips {
   }
 };
 
-Limit nef(const char* name, int NefStrips::*field, int refused, int accepted) {
+// A limit on one field of a layout: the layout with only that field changed
+// is set on the fixture.
+template <typename Layout>
+Limit field_limit(const char* name, Loader loader, int Layout::*field, int refused, int accepted,
+                  const char* reason) {
   return {name,
-          &Corvid::nikon_load_striped_packed_raw,
+          loader,
           [field](LoaderFixture& fx, int v) {
-            NefStrips n;
-            n.*field = v;
-            n.set(fx);
+            Layout l;
+            l.*field = v;
+            l.set(fx);
           },
           refused,
           accepted,
           CORVID_EXC_CORRUPT_DATA,
-          "NEF: strip layout not valid"};
+          reason};
+}
+
+Limit fuji(const char* name, int FujiStrips::*field, int refused, int accepted) {
+  return field_limit(name, &Corvid::fuji_compressed_load_raw, field, refused, accepted,
+                     "compressed RAF: strip geometry not valid at 0x0");
+}
+
+Limit nef(const char* name, int NefStrips::*field, int refused, int accepted) {
+  return field_limit(name, &Corvid::nikon_load_striped_packed_raw, field, refused, accepted,
+                     "NEF: strip layout not valid");
 }
 
 void sony_tiles(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length) {

@@ -179,15 +179,22 @@ TEST(SonyYcbcrDecompressor, EachBadHeaderEndsInItsState) {
       {"as it is", [](std::vector<uint8_t>&) {}, D::kReady},
       {"no start of image", [](std::vector<uint8_t>& t) { t[0] = 0; }, D::kNoStartOfImage},
       {"start of image alone", [](std::vector<uint8_t>& t) { t.resize(2); }, D::kNoScan},
-      {"no marker after the start", [](std::vector<uint8_t>& t) { t.assign({0xFF, 0xD8, 0, 0, 0}); },
+      {"no marker after the start",
+       [](std::vector<uint8_t>& t) {
+         t.assign({0xFF, 0xD8, 0, 0, 0});
+       },
        D::kNoScan},
-      {"end of image first", [](std::vector<uint8_t>& t) { t.assign({0xFF, 0xD8, 0xFF, 0xD9, 0, 0}); },
+      {"end of image first",
+       [](std::vector<uint8_t>& t) {
+         t.assign({0xFF, 0xD8, 0xFF, 0xD9, 0, 0});
+       },
        D::kNoScan},
       {"precision 11", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 11; }, D::kBadPrecision},
       // The frame reader itself refuses a precision above 16.
       {"precision 17", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 17; }, D::kBadFrame},
       {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }, D::kBadHuffman},
-      {"table of no length", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] = 1; }, D::kBadHuffman},
+      {"table of no length", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] = 1; },
+       D::kBadHuffman},
       {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
        D::kQuantisation},
   };
