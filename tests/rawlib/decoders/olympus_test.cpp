@@ -92,6 +92,12 @@ TEST(Olympus14, BadHeadersAndUnservableParametersAreRefusedBeforeAnyPixel) {
   } cases[] = {
       {"header length 0", [](oly::Params14& p, std::vector<uint8_t>&) { p.header_bytes = 0; },
        "ORF: data header of 0 bytes"},
+      {"header length 0 before two zero bytes",
+       [](oly::Params14& p, std::vector<uint8_t>& d) {
+         p.header_bytes = 0;
+         d.insert(d.begin(), 2, 0);
+       },
+       "ORF: data header of 0 bytes"},
       {"header value 2", [](oly::Params14&, std::vector<uint8_t>& d) { d[1] = 2; }, "ORF: data header of "},
       {"non-zero byte after the header", [](oly::Params14&, std::vector<uint8_t>& d) { d[3] = 1; },
        "ORF: data header of "},
