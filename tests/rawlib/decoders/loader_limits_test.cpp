@@ -197,6 +197,13 @@ const std::vector<Limit>& limits() {
        0, 1, CORVID_EXC_CORRUPT_DATA, "DNG: 0 bits a sample"},
       {"DNG tiles of 17 bits", &Corvid::packed_dng_load_raw, [](LoaderFixture& fx, int v) { dng(fx, 8, v); },
        17, 16, CORVID_EXC_CORRUPT_DATA, "DNG: 17 bits a sample"},
+      // A row of tiles reaches at most twice the raw width of 8.
+      {"DNG tile width", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) {
+         dng(fx, 8, 16);
+         fx.corvid().unpacker_data.tile_width = v;
+       },
+       17, 16, CORVID_EXC_OUT_OF_MEMORY, "DNG: tile width 17 over twice the raw width"},
       {"DNG lossy colours", &Corvid::lossy_dng_load_raw,
        [](LoaderFixture& fx, int v) {
          dng(fx, 8, 8);
