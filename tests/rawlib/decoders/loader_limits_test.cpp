@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
 // Helpers in a namespace of their own: test files are compiled together in
@@ -292,6 +293,43 @@ TEST(LoaderLimits, ValuesPastEachLimitAreRefusedAndTheLimitItselfPasses) {
     // is not this reason for another value.
     const std::string at_limit = reason_after(k, k.accepted, &kind);
     EXPECT_NE(words(at_limit), words(k.reason)) << at_limit;
+  }
+}
+
+// Loaders that write a four-colour image refuse to run without one, before
+// they read the data (here only a raw buffer is given).
+TEST(LoaderLimits, FullColourLoadersWithoutTheirImageAreRefused) {
+  const struct {
+    Loader loader;
+    const char* reason;
+    int kind = CORVID_EXC_CORRUPT_DATA;
+  } cases[] = {
+      {&Corvid::canon_sraw_load_raw, "CR2 sRAW: no output buffer"},
+      {&Corvid::lossy_dng_load_raw, "DNG lossy: no output buffer"},
+      {&Corvid::hasselblad_full_load_raw, "Hasselblad RGB: no output buffer"},
+      {&Corvid::imacon_full_load_raw, "Hasselblad RGB: no output buffer"},
+      {&Corvid::kodak_c330_load_raw, "Kodak C330: no output buffer"},
+      {&Corvid::kodak_c603_load_raw, "Kodak C603: no output buffer"},
+      {&Corvid::kodak_ycbcr_load_raw, "Kodak YCbCr: no output buffer"},
+      {&Corvid::kodak_rgb_load_raw, "Kodak RGB: no output buffer"},
+      {&Corvid::kodak_thumb_load_raw, "Kodak preview: no output buffer"},
+      {&Corvid::leaf_hdr_load_raw, "Leaf: no output buffer"},
+      {&Corvid::nikon_14bit_load_raw, "NEF: no output buffer", CORVID_EXC_BAD_RAW_DATA},
+      {&Corvid::nikon_load_sraw, "NEF sRAW: no output buffer", CORVID_EXC_BAD_RAW_DATA},
+      {&Corvid::nikon_yuv_load_raw, "NEF: no output buffer"},
+      {&Corvid::nikon_coolscan_load_raw, "NEF: no output buffer"},
+      {&Corvid::sony_ycbcr_load_raw, "Sony YCbCr: no output buffer"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.reason);
+    LoaderFixture fx;
+    fx.geometry(8, 8);
+    fx.pattern(0, 3);  // full colour: a mosaic buffer does not serve
+    fx.file(std::vector<uint8_t>(4096, 0));
+    corvid_clear_failure();
+    fx.run_over(k.loader, 8, 8, 0x7777);
+    EXPECT_EQ(fx.kind(), k.kind);
+    EXPECT_STREQ(corvid_noted_failure().text, k.reason);
   }
 }
 
