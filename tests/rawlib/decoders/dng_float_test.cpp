@@ -153,6 +153,22 @@ TEST(DeflateDng, ByteCountPastTheEndOfTheFileIsEndOfData) {
   EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
 }
 
+// At most a million tiles: tiles of 1 x 4 over 1000 x 4000 pixels are the
+// most, one more column of them is refused.
+TEST(DeflateDng, AMillionTilesAreTheMost) {
+  for (int W : {1000, 1001}) {
+    LoaderFixture fx;
+    float_setup(fx, W, 4000, 1, 32, 1, 4, true);
+    fx.file(std::vector<uint8_t>(64, 0));
+    EXPECT_NE(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS);
+    const std::string reason = fx.corvid().error_reason();
+    if (W == 1001)
+      EXPECT_EQ(reason, "DNG float: 1001000 tiles");
+    else
+      EXPECT_EQ(reason.find(" tiles"), std::string::npos) << reason;
+  }
+}
+
 // 6 x 5 floats in strips of 2 rows (the last strip short) after 16 bytes;
 // the file ends after `keep_rows` rows.
 struct FloatStrips {
