@@ -333,6 +333,39 @@ TEST(LoaderLimits, FullColourLoadersWithoutTheirImageAreRefused) {
   }
 }
 
+// Loaders given no buffer at all refuse to run.
+TEST(LoaderLimits, LoadersWithoutAnyBufferAreRefused) {
+  const struct {
+    Loader loader;
+    const char* reason;
+  } cases[] = {
+      {&Corvid::sinar_4shot_load_raw, "Sinar 4-shot: no output buffer"},
+      {&Corvid::leaf_hdr_load_raw, "Leaf: no output buffer"},
+      {&Corvid::unpacked_load_raw_FujiDBP, "Fujifilm DBP: no output buffer"},
+      {&Corvid::phase_one_load_raw, "IIQ: no output buffer"},
+      {&Corvid::phase_one_load_raw_c, "IIQ: no output buffer"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.reason);
+    LoaderFixture fx;
+    fx.geometry(8, 8);
+    fx.file(std::vector<uint8_t>(4096, 0));
+    fx.attach();
+    Corvid& c = fx.corvid();
+    c.imgdata.raw.raw_image = nullptr;
+    c.imgdata.image = nullptr;
+    corvid_clear_failure();
+    int kind = CORVID_EXC_NONE;
+    try {
+      (c.*k.loader)();
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+  }
+}
+
 }  // namespace
 
 }  // namespace decoders_loader_limits_test
