@@ -296,12 +296,15 @@ TEST(LoaderLimits, ValuesPastEachLimitAreRefusedAndTheLimitItselfPasses) {
   }
 }
 
-// Loaders that write a four-colour image refuse to run without one, before
-// they read the data (here only a raw buffer is given).
-TEST(LoaderLimits, FullColourLoadersWithoutTheirImageAreRefused) {
+// Loaders refuse to run without the buffer they write, before they read the
+// data: those of a four-colour image when only a raw buffer is given (the
+// image is full colour, so a mosaic buffer does not serve), the others when
+// there is no buffer at all.
+TEST(LoaderLimits, LoadersWithoutTheirOutputBufferAreRefused) {
   const struct {
     Loader loader;
     const char* reason;
+    bool raw_given = true;
     int kind = CORVID_EXC_CORRUPT_DATA;
   } cases[] = {
       {&Corvid::canon_sraw_load_raw, "CR2 sRAW: no output buffer"},
@@ -314,54 +317,40 @@ TEST(LoaderLimits, FullColourLoadersWithoutTheirImageAreRefused) {
       {&Corvid::kodak_rgb_load_raw, "Kodak RGB: no output buffer"},
       {&Corvid::kodak_thumb_load_raw, "Kodak preview: no output buffer"},
       {&Corvid::leaf_hdr_load_raw, "Leaf: no output buffer"},
-      {&Corvid::nikon_14bit_load_raw, "NEF: no output buffer", CORVID_EXC_BAD_RAW_DATA},
-      {&Corvid::nikon_load_sraw, "NEF sRAW: no output buffer", CORVID_EXC_BAD_RAW_DATA},
+      {&Corvid::nikon_14bit_load_raw, "NEF: no output buffer", true, CORVID_EXC_BAD_RAW_DATA},
+      {&Corvid::nikon_load_sraw, "NEF sRAW: no output buffer", true, CORVID_EXC_BAD_RAW_DATA},
       {&Corvid::nikon_yuv_load_raw, "NEF: no output buffer"},
       {&Corvid::nikon_coolscan_load_raw, "NEF: no output buffer"},
       {&Corvid::sony_ycbcr_load_raw, "Sony YCbCr: no output buffer"},
+      {&Corvid::sinar_4shot_load_raw, "Sinar 4-shot: no output buffer", false},
+      {&Corvid::leaf_hdr_load_raw, "Leaf: no output buffer", false},
+      {&Corvid::unpacked_load_raw_FujiDBP, "Fujifilm DBP: no output buffer", false},
+      {&Corvid::phase_one_load_raw, "IIQ: no output buffer", false},
+      {&Corvid::phase_one_load_raw_c, "IIQ: no output buffer", false},
   };
   for (const auto& k : cases) {
-    SCOPED_TRACE(k.reason);
+    SCOPED_TRACE(testing::Message() << k.reason << (k.raw_given ? "" : ", no buffer at all"));
     LoaderFixture fx;
     fx.geometry(8, 8);
-    fx.pattern(0, 3);  // full colour: a mosaic buffer does not serve
+    fx.pattern(0, 3);
     fx.file(std::vector<uint8_t>(4096, 0));
-    corvid_clear_failure();
-    fx.run_over(k.loader, 8, 8, 0x7777);
-    EXPECT_EQ(fx.kind(), k.kind);
-    EXPECT_STREQ(corvid_noted_failure().text, k.reason);
-  }
-}
-
-// Loaders given no buffer at all refuse to run.
-TEST(LoaderLimits, LoadersWithoutAnyBufferAreRefused) {
-  const struct {
-    Loader loader;
-    const char* reason;
-  } cases[] = {
-      {&Corvid::sinar_4shot_load_raw, "Sinar 4-shot: no output buffer"},
-      {&Corvid::leaf_hdr_load_raw, "Leaf: no output buffer"},
-      {&Corvid::unpacked_load_raw_FujiDBP, "Fujifilm DBP: no output buffer"},
-      {&Corvid::phase_one_load_raw, "IIQ: no output buffer"},
-      {&Corvid::phase_one_load_raw_c, "IIQ: no output buffer"},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.reason);
-    LoaderFixture fx;
-    fx.geometry(8, 8);
-    fx.file(std::vector<uint8_t>(4096, 0));
-    fx.attach();
-    Corvid& c = fx.corvid();
-    c.imgdata.raw.raw_image = nullptr;
-    c.imgdata.image = nullptr;
     corvid_clear_failure();
     int kind = CORVID_EXC_NONE;
-    try {
-      (c.*k.loader)();
-    } catch (Corvid_exceptions e) {
-      kind = e;
+    if (k.raw_given) {
+      fx.run_over(k.loader, 8, 8, 0x7777);
+      kind = fx.kind();
+    } else {
+      fx.attach();
+      Corvid& c = fx.corvid();
+      c.imgdata.raw.raw_image = nullptr;
+      c.imgdata.image = nullptr;
+      try {
+        (c.*k.loader)();
+      } catch (Corvid_exceptions e) {
+        kind = e;
+      }
     }
-    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    EXPECT_EQ(kind, k.kind);
     EXPECT_STREQ(corvid_noted_failure().text, k.reason);
   }
 }
