@@ -211,6 +211,15 @@ std::vector<uint8_t> photoLikeSamples(size_t count, uint32_t seed) {
   return v;
 }
 
+// Both bitmaps hold the same pixels, row by row.
+void expectSameRows(const unaligned_data_t& got, const unaligned_data_t& want) {
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  for (int y = 0; y < got.height; y++)
+    ASSERT_EQ(std::memcmp(got.data + y * got.pitch, want.data + y * want.pitch, size_t(got.width) * 4), 0)
+        << "row " << y;
+}
+
 // The one-pass road alone, started as the reader starts it (libpng's header
 // read first): true when the road took the file through to its pixels.
 bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap) {
@@ -249,13 +258,7 @@ class PngRoads : public PngReader {
                                           reference.xmp, 0);
     ASSERT_EQ(reference.result, 0);
     ASSERT_TRUE(readDirectly(path, bgr, direct.bitmap));
-    ASSERT_EQ(direct.bitmap.width, reference.bitmap.width);
-    ASSERT_EQ(direct.bitmap.height, reference.bitmap.height);
-    for (int y = 0; y < direct.bitmap.height; y++)
-      ASSERT_EQ(std::memcmp(direct.bitmap.data + y * direct.bitmap.pitch,
-                            reference.bitmap.data + y * reference.bitmap.pitch, size_t(direct.bitmap.width) * 4),
-                0)
-          << "row " << y;
+    expectSameRows(direct.bitmap, reference.bitmap);
   }
   // Both reads of `bytes` must give the same answer, pixels and metadata.
   void expectSameAsRowReader(const std::vector<uint8_t>& bytes, quint32 flags, int expectedResult) {
@@ -275,14 +278,8 @@ class PngRoads : public PngReader {
     EXPECT_EQ(direct.color.flags, reference.color.flags);
     EXPECT_EQ(direct.color.exifBlock, reference.color.exifBlock);
     if (direct.result != 0) return;
-    ASSERT_EQ(direct.bitmap.width, reference.bitmap.width);
-    ASSERT_EQ(direct.bitmap.height, reference.bitmap.height);
     ASSERT_EQ(direct.bitmap.pitch, reference.bitmap.pitch);
-    for (int y = 0; y < direct.bitmap.height; y++)
-      ASSERT_EQ(std::memcmp(direct.bitmap.data + y * direct.bitmap.pitch,
-                            reference.bitmap.data + y * reference.bitmap.pitch, size_t(direct.bitmap.width) * 4),
-                0)
-          << "row " << y;
+    expectSameRows(direct.bitmap, reference.bitmap);
   }
 };
 

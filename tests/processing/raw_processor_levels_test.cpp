@@ -171,27 +171,25 @@ TEST_F(LevelsTest, EveryFloatBufferKindAndNoIntegerOneIsScaled) {
          r.color4_image = reinterpret_cast<unsigned short(*)[4]>(q);
        }, false},
   };
-  p->identity.dng_version = 0x01040000;
-  p->colorData.maximum = 1;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
+  const auto noBuffers = [&b] {
     b.raw_image = nullptr;
     b.float_image = nullptr;
     b.float3_image = nullptr;
     b.float4_image = nullptr;
     b.color3_image = nullptr;
     b.color4_image = nullptr;
+  };
+  p->identity.dng_version = 0x01040000;
+  p->colorData.maximum = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    noBuffers();
     c.set(b, samples, levels);
     float black[4], scale = 0;
     EXPECT_EQ(p->tryAdjustBlack(raw.get(), black, scale), c.scaled);
     EXPECT_EQ(scale, c.scaled ? 16383.0f : 1.0f);
   }
-  b.raw_image = nullptr;
-  b.float_image = nullptr;
-  b.float3_image = nullptr;
-  b.float4_image = nullptr;
-  b.color3_image = nullptr;
-  b.color4_image = nullptr;
+  noBuffers();
 }
 
 TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
