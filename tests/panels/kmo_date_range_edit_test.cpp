@@ -171,6 +171,26 @@ TEST_F(DateRangeEditTest, DraggingFromTheTopStripMovesThePopup) {
 // The popup is cut to a rounded rectangle that leaves the first column out:
 // the middle and the edges' middles are in, the corners and column 0 out,
 // after each resize.
+// The style gives the editor and both date fields their sheets, and the
+// corner radius the next cut of the popup uses.
+TEST_F(DateRangeEditTest, TheStyleSetsTheSheetsAndTheCornerRadius) {
+  const QHash<QString, QString> styles{{"DateRangeEditor", "QDialog { color: #123456; }"},
+                                       {"DateRangeEditField", "QDateEdit { color: #654321; }"}};
+  const QSize size(300, 200);
+  for (const int radius : {0, 30}) {
+    SCOPED_TRACE(radius);
+    edit.applyStyles(styles, radius);
+    EXPECT_EQ(edit.styleSheet(), styles.value("DateRangeEditor"));
+    EXPECT_EQ(start()->styleSheet(), styles.value("DateRangeEditField"));
+    EXPECT_EQ(end()->styleSheet(), styles.value("DateRangeEditField"));
+    edit.setMinimumSize(0, 0);
+    edit.resize(size);
+    QResizeEvent resized(size, QSize());
+    QApplication::sendEvent(&edit, &resized);
+    EXPECT_EQ(edit.mask().contains(QPoint(5, 5)), radius == 0);
+  }
+}
+
 TEST_F(DateRangeEditTest, ThePopupIsCutToARoundedShapeOfItsSize) {
   for (const QSize size : {QSize(320, 220), QSize(260, 300)}) {
     SCOPED_TRACE(size.width());
