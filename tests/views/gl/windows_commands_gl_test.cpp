@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <array>
@@ -143,6 +144,18 @@ TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
     ASSERT_TRUE(shows(shown));
     EXPECT_TRUE(allHeld());
   }
+  // The title bar's own buttons: the swap button trades with its window,
+  // the copy-back button shows its window's file.
+  ASSERT_TRUE(grid().title(1) && grid().title(1)->swapButton && grid().title(1)->copyBackButton);
+  const QString before = held[1];
+  grid().title(1)->swapButton->click();
+  held[1] = path(shown);
+  ASSERT_TRUE(shows(shown - 1));
+  EXPECT_EQ(before, path(shown - 1));
+  EXPECT_TRUE(allHeld());
+  grid().title(2)->copyBackButton->click();
+  ASSERT_TRUE(shows(shown)) << "window 2 holds the last file";
+  EXPECT_TRUE(allHeld());
   trigger("Window_Layout1");
   EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
   window.close();
