@@ -1,8 +1,10 @@
-// Renaming and removing a folder of the folder tree in the window: the
-// folder changes on disk, and the recent folders and files, the stored copy
-// and move targets, the favourites, the open paths, the listed files and
-// the window's watches follow it; a folder that cannot go is reported in a
-// box and stays.
+// A folder renamed or removed in the folder tree, as the window takes it:
+// the shown file, its folder and the listed folder follow a rename, the
+// list's rows too; the recent lists, the stored copy and move targets and
+// the favourites are rewritten or cleaned only when the preference asks;
+// and the boxes of a failed rename say why. Through the folder tree the
+// folder changes on disk and leaves the window's watches; a name that
+// leaves the parent, or a folder that is not empty, is refused in a box.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
@@ -25,7 +30,9 @@
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -33,12 +40,147 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/shown_file.h"
 #include "window/window_actions.h"
 #include "window/window_caches.h"
 
-namespace folder_ops_window_test {
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_folder_ops_window_test {
 
-class FolderOpsWindow : public testing::Test {
+namespace {
+
+class FolderOpsWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(quietWindow(window));
+    workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir(root.path()).mkpath("A/sub"));
+    folderA = QDir(root.path()).filePath("A");
+    folderB = QDir(root.path()).filePath("B");
+    other = QDir(root.path()).filePath("X");
+    const QStringList written = writeBarFiles(folderA, {"a.dng"});
+    ASSERT_EQ(written.size(), 1);
+    file = written.first();
+    deliverNewList(window, folderA, {file});
+    window.shownFile().setCurrentFile(file, 0);
+    state().openedFolder = folderA;
+    ASSERT_NE(window.gui().foldersWindow, nullptr);
+
+    window.actions().recentFolders() = QStringList{folderA + "/sub", other, folderA};
+    window.actions().recentFiles() = QStringList{file, other + "/x.dng"};
+    KMO_Settings().setValue(QStringLiteral("recentCopyFolders"), QStringList{folderA + "/sub", other});
+    KMO_Settings().setValue(QStringLiteral("recentMoveFolders"), QStringList{other});
+    favorites()->setFolderlist({other, folderA});
+
+    // Boxes are named and closed; the display's report that the window
+    // has no OpenGL here is only closed.
+    QObject::connect(&watchdog, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        if (box->windowTitle() != QLatin1String("File display"))
+          boxes << QStringLiteral("%1 %2: %3")
+                       .arg(box->icon() == QMessageBox::Critical ? "critical" : "warning", box->windowTitle(),
+                            box->text());
+        box->close();
+      }
+    });
+    watchdog.start(20);
+  }
+  void TearDown() override {
+    KMO_Settings().remove(QStringLiteral("recentCopyFolders"));
+    KMO_Settings().remove(QStringLiteral("recentMoveFolders"));
+    QDir::setCurrent(workingFolder);
+  }
+
+  KMO_OpeningState& state() { return window.openingRoad()->state(); }
+  KMO_FavoritePanel* favorites() { return window.gui().foldersWindow->favoritePanel; }
+  QStringList stored(const char* key) { return KMO_Settings().value(QLatin1String(key)).toStringList(); }
+
+  QTemporaryDir root;
+  QString workingFolder, folderA, folderB, other, file;
+  KMO_MainWindow window;
+  QTimer watchdog;
+  QStringList boxes;
+};
+
+TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAskForIt) {
+  for (int cleanup : {0, 1}) {
+    SCOPED_TRACE(cleanup);
+    window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = cleanup;
+    const QString from = cleanup ? folderB : folderA, to = cleanup ? folderA : folderB;
+    ASSERT_TRUE(QDir().rename(from, to));
+    window.fileOpsController()->folderRenamed(from, to);
+
+    EXPECT_EQ(state().currentFile, to + "/a.dng");
+    EXPECT_EQ(state().currentFolder, to);
+    EXPECT_EQ(state().openedFolder, to);
+    EXPECT_EQ(QDir::currentPath(), QDir(to).canonicalPath());
+    EXPECT_TRUE(window.thumbnailData()->model->indexOfPath(to + "/a.dng").isValid());
+    EXPECT_FALSE(window.thumbnailData()->model->indexOfPath(from + "/a.dng").isValid());
+
+    // Off, the lists keep the old names; on, they follow the folder.
+    const QString listed = cleanup ? to : from;
+    EXPECT_EQ(window.actions().recentFolders(), QStringList({listed + "/sub", other, listed}));
+    EXPECT_EQ(window.actions().recentFiles(), QStringList({listed + "/a.dng", other + "/x.dng"}));
+    EXPECT_EQ(stored("recentCopyFolders"), QStringList({listed + "/sub", other}));
+    EXPECT_EQ(stored("recentMoveFolders"), QStringList({other}));
+    EXPECT_EQ(favorites()->folderList(), QStringList({other, listed}));
+    if (cleanup) {
+      // The menus' copy and move target rows show the rewritten lists.
+      for (const auto& [id, target] : {std::pair<const char*, QString>{"CopyToSameFolder", listed + "/sub"},
+                                       {"CopyToSameFolder2", other}, {"MoveToSameFolder", other},
+                                       {"BatchCopyToSameFolder", listed + "/sub"}}) {
+        QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+        ASSERT_TRUE(action) << id;
+        EXPECT_EQ(action->data().toString(), target) << id;
+      }
+    }
+  }
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+
+  // A folder that holds neither the shown file nor the list moves nothing.
+  window.fileOpsController()->folderRenamed(other, other + "2");
+  EXPECT_EQ(state().currentFile, folderA + "/a.dng");
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other + "2", folderA}));
+}
+
+TEST_F(FolderOpsWindow, ARemovedFolderLeavesTheListsOnlyWhenAsked) {
+  window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 0;
+  window.fileOpsController()->folderRemoved(folderA + "/sub");
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA + "/sub", other, folderA}));
+  EXPECT_EQ(stored("recentCopyFolders"), QStringList({folderA + "/sub", other}));
+
+  window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
+  window.fileOpsController()->folderRemoved(folderA + "/sub");
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({other, folderA}));
+  EXPECT_EQ(stored("recentCopyFolders"), QStringList({other}));
+  EXPECT_EQ(window.actions().recentFiles(), QStringList({file, other + "/x.dng"}));
+  EXPECT_EQ(favorites()->folderList(), QStringList({other, folderA}));
+  window.fileOpsController()->folderRemoved(other);
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({folderA}));
+  EXPECT_EQ(stored("recentMoveFolders"), QStringList());
+  EXPECT_EQ(favorites()->folderList(), QStringList({folderA}));
+  EXPECT_EQ(window.actions().recentFiles(), QStringList({file}));
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+}
+
+TEST_F(FolderOpsWindow, AFailedRenameSaysWhetherTheProgramOrTheFolderStoodInTheWay) {
+  window.fileOpsController()->folderRenameError(folderA, true);
+  window.fileOpsController()->folderRenameError(folderA, false);
+  ASSERT_EQ(boxes.size(), 2);
+  EXPECT_TRUE(boxes[0].startsWith("critical Folder rename error: The folder " + folderA +
+                                  " cannot be renamed because Kelmora is unable to stop internal RAW processing"))
+      << qPrintable(boxes[0]);
+  EXPECT_TRUE(boxes[1].startsWith("warning Folder rename error: The folder " + folderA +
+                                  " cannot be renamed because you do not have sufficient permissions"))
+      << qPrintable(boxes[1]);
+}
+
+}  // namespace
+
+namespace tree_ops {
+
+class FolderTreeOpsWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
@@ -90,21 +232,11 @@ class FolderOpsWindow : public testing::Test {
   folders_data_t* folders = nullptr;
 };
 
-TEST_F(FolderOpsWindow, ARenamedFolderIsFollowedByTheListsTheOpenPathsAndTheListedFiles) {
+TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheListAndDropsItsWatch) {
   const QString old = base + "/day", renamed = base + "/night", other = base + "/other";
   ASSERT_TRUE(QDir().mkpath(old + "/sub"));
   ASSERT_TRUE(QDir().mkpath(other));
   const QString a = touch(old + "/a.dng"), b = touch(old + "/b.dng");
-  window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
-  window.actions().recentFolders() = QStringList{old + "/sub", other, old};
-  window.actions().recentFiles() = QStringList{a, other + "/c.dng"};
-  {
-    KMO_Settings settings;
-    settings.setValue("recentMoveFolders", QStringList{old, other});
-    settings.setValue("recentCopyFolders", QStringList{other + "/x", old + "/sub"});
-    settings.sync();
-  }
-  window.gui().foldersWindow->favoritePanel->setFolderlist({other, old});
   deliverNewList(window, old, {a, b});
   KMO_OpeningState& state = window.openingRoad()->state();
   state.currentFile = a;
@@ -122,20 +254,6 @@ TEST_F(FolderOpsWindow, ARenamedFolderIsFollowedByTheListsTheOpenPathsAndTheList
   EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
   EXPECT_FALSE(QFileInfo::exists(old));
   EXPECT_TRUE(QFileInfo::exists(renamed + "/a.dng"));
-  // The shown folder, opened again under its new name, may come first.
-  const auto sorted = [](QStringList list) {
-    list.sort();
-    return list;
-  };
-  EXPECT_EQ(sorted(window.actions().recentFolders()), QStringList({renamed, renamed + "/sub", other}));
-  EXPECT_EQ(window.actions().recentFiles(), QStringList({renamed + "/a.dng", other + "/c.dng"}));
-  QStringList menu;
-  for (QAction* entry : window.actions().recentFolderActions())
-    if (entry->isVisible()) menu << entry->data().toString();
-  EXPECT_EQ(sorted(menu), sorted(window.actions().recentFolders()));
-  EXPECT_EQ(KMO_Settings().value("recentMoveFolders").toStringList(), QStringList({renamed, other}));
-  EXPECT_EQ(KMO_Settings().value("recentCopyFolders").toStringList(), QStringList({other + "/x", renamed + "/sub"}));
-  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList({other, renamed}));
   EXPECT_EQ(state.currentFile, renamed + "/a.dng");
   EXPECT_EQ(state.currentFolder, renamed);
   EXPECT_EQ(state.openedFolder, renamed);
@@ -154,7 +272,7 @@ TEST_F(FolderOpsWindow, ARenamedFolderIsFollowedByTheListsTheOpenPathsAndTheList
   EXPECT_FALSE(QFileInfo::exists(base + "/out"));
 }
 
-TEST_F(FolderOpsWindow, AnEmptyFolderIsRemovedAndLeavesTheListsAFullOneIsReportedAndStays) {
+TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedAndStays) {
   const QString empty = base + "/empty", full = base + "/full", other = base + "/other";
   ASSERT_TRUE(QDir().mkpath(empty));
   ASSERT_TRUE(QDir().mkpath(other));
@@ -181,4 +299,5 @@ TEST_F(FolderOpsWindow, AnEmptyFolderIsRemovedAndLeavesTheListsAFullOneIsReporte
   EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
 }
 
-}  // namespace folder_ops_window_test
+}  // namespace tree_ops
+}  // namespace app_folder_ops_window_test
