@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -378,6 +379,83 @@ TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFolde
     EXPECT_EQ(watched(card), c.card);
     EXPECT_EQ(watched(odd), c.odd);
   }
+}
+
+// A card that arrives is opened at the folder the removable-media
+// preferences name, once the user agrees to the question; a card that
+// leaves while its files are shown takes them away: no shown or listed
+// file, no opened folder, the working folder back home. An eject that
+// fails says so in a box that names the card.
+TEST(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves) {
+  QTemporaryDir root;
+  const QString card = QDir(root.path()).absolutePath() + "/card", shots = card + "/DCIM/100TEST";
+  ASSERT_TRUE(QDir().mkpath(shots));
+  QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  qint64 now = 1000000;
+  tree.driveMonitor().setClock([&] { return now; });
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  window.foldersData()->blockSignals(false);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::RemovableMediaOptions] = 2;  // the newest numbered folder
+  prefs.ints[pref_key::RemovableMediaWarn] = 1;
+  prefs.strings[pref_key::RemovableMediaFolder] = QStringLiteral("DCIM");
+
+  QStringList asked;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked << box->windowTitle() + ": " + box->text();
+      if (QAbstractButton* b = box->button(answer)) b->click();
+      else box->reject();
+    }
+  });
+  answerer.start(20);
+  const QString homeBefore = QDir::currentPath();
+
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.first().startsWith("Automated folder open: Removable Media at <b>" + card + "</b>"))
+      << qPrintable(asked.first());
+  EXPECT_TRUE(asked.first().contains("will open <b>" + shots + "</b> folder")) << qPrintable(asked.first());
+  EXPECT_TRUE(window.openingRoad()->state().openedFolder.isEmpty());
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree.driveMonitor().checkDrives();
+  now += 10000;
+  answer = QMessageBox::Ok;
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().openedFolder == shots; }, 10000))
+      << qPrintable(window.openingRoad()->state().openedFolder);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.context().listModel()->rowCount() == 1; }, 10000));
+  QDir::setCurrent(shots);
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree.driveMonitor().checkDrives();
+  EXPECT_TRUE(window.openingRoad()->state().openedFolder.isEmpty());
+  EXPECT_TRUE(window.context().currentFolder().isEmpty());
+  EXPECT_TRUE(window.context().currentFile().isEmpty());
+  EXPECT_EQ(window.context().listModel()->rowCount(), 0);
+  EXPECT_NE(QDir::currentPath(), shots);
+  EXPECT_EQ(asked.size(), 2);
+
+  window.foldersController()->unmountErrorHandler(card, 16, QStringLiteral("the card is busy"), QString());
+  ASSERT_EQ(asked.size(), 3);
+  EXPECT_EQ(asked.last(), "Cannot eject " + card + ": Cannot eject " + card + ":<p>the card is busy");
+  QDir::setCurrent(homeBefore);
 }
 
 }  // namespace folders_controller_monitor_test
