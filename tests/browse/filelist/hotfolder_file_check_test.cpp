@@ -21,16 +21,19 @@ QByteArray smallImage(const char* format) {
 
 QByteArray smallJpeg() { return smallImage("JPG"); }
 
+// A file of the folder, and whether the check finds it complete.
+struct FileCase {
+  const char* name;
+  QByteArray bytes;
+  bool complete;
+};
+
 TEST(HotfolderFileCheck, AJpegIsCompleteOnlyWithItsWholeHeader) {
   const QByteArray jpeg = smallJpeg();
   const int scanStart = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
   ASSERT_GT(scanStart, 0);
   TempImageFolder folder;
-  const struct {
-    const char* name;
-    QByteArray bytes;
-    bool complete;
-  } cases[] = {
+  const FileCase cases[] = {
       {"whole.jpg", jpeg, true},
       {"header-cut.jpg", jpeg.left(scanStart - 20), false},
       {"empty.jpg", QByteArray(), false},
@@ -52,11 +55,7 @@ TEST(HotfolderFileCheck, APngIsCompleteWhenItsHeaderReads) {
   ASSERT_GT(png.size(), 40);
   TempImageFolder folder;
   const hotfolder_file_test_t test = hotfolderFileCheck();
-  const struct {
-    const char* name;
-    QByteArray bytes;
-    bool complete;
-  } cases[] = {
+  const FileCase cases[] = {
       {"whole.png", png, true},
       {"header-cut.png", png.left(20), false},
       {"not-a-png.png", QByteArray(500, 'x'), false},
