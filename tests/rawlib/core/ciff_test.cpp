@@ -344,6 +344,168 @@ TEST(Ciff, LargeJpegPastTheEndFallsBackToTheThumbnailInside) {
   }
 }
 
+// Float bits of v, as the value records carry them in their length.
+uint32_t float_bits(float v) {
+  uint32_t b;
+  memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+TEST(Ciff, ValueAndTextRecordsOfTheirOwnFields) {
+  Bytes names = text("Canon", 6);
+  Bytes model = text("Canon EOS D30", 64);
+  names.insert(names.end(), model.begin(), model.end());
+  Bytes exposure_info(4, 0);
+  le32(exposure_info, float_bits(6.f));  // shutter 2^-6
+  le32(exposure_info, float_bits(4.f));  // aperture 2^(4/2)
+  Bytes decoder;
+  le32(decoder, 3);
+  Heap h;
+  h.add(0x080A, names)
+      .add(0x0810, text("Ann Owner", 64))
+      .value(0x5813, float_bits(1.f))
+      .value(0x5814, float_bits(2.5f))
+      .value(0x5817, 1234567)
+      .value(0x580B, 0x12345678)
+      .value(0x5834, 0x80000168)
+      .add(0x1818, exposure_info)
+      .add(0x1835, decoder)
+      .add(0x10B4, words({1}));
+  Parsed p(h.build());
+  ASSERT_EQ(p.error, 0);
+  const Corvid& c = p.c;
+  EXPECT_STREQ(c.imgdata.exposure.artist, "Ann Owner");
+  EXPECT_FLOAT_EQ(c.imgdata.color.flash_used, 1.f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.canon_ev, 2.5f);
+  EXPECT_EQ(c.imgdata.exposure.shot_order, 1234567u);
+  EXPECT_STREQ(c.imgdata.shooting.body_serial, "1234-22136");  // the D30's own form
+  EXPECT_EQ(c.imgdata.makernotes.unique_camera_id, 0x80000168u);
+  EXPECT_EQ(c.imgdata.lens.makernotes.cam_id, 0x80000168u);
+  EXPECT_NEAR(c.imgdata.exposure.shutter, 1 / 64.f, 1e-6);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.aperture, 4.f);
+  EXPECT_FLOAT_EQ(c.imgdata.lens.makernotes.cur_ap, 4.f);
+  EXPECT_EQ(c.unpacker_data.compression, 3);
+  EXPECT_EQ(c.imgdata.makernotes.canon.color_space, 1);
+
+  // Other bodies write the serial as a plain number; colour spaces other
+  // than 1 and 2 read as unknown.
+  struct Case {
+    unsigned space;
+    int expected;
+  } spaces[] = {{1, 1}, {2, 2}, {0, 255}, {3, 255}};
+  for (const Case& k : spaces) {
+    Heap other;
+    other.value(0x580B, 0x12345678).add(0x10B4, words({k.space}));
+    Parsed q(other.build());
+    EXPECT_STREQ(q.c.imgdata.shooting.body_serial, "305419896");
+    EXPECT_EQ(q.c.imgdata.makernotes.canon.color_space, k.expected) << k.space;
+  }
+}
+
+TEST(Ciff, WhiteSampleRecordOfEachLayout) {
+  struct Case {
+    unsigned j;
+    size_t skip;
+    float expected[4];
+  } cases[] = {{100, 98, {20, 10, 30, 40}},   // green, red, blue, second green
+               {600, 118, {30, 40, 10, 20}},  // blue, second green, red, green
+               {276, 98, {0, 0, 0, 0}}};      // a layout that holds no sample
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    rec.resize(2 + k.skip, 0);
+    const Bytes w = words({10, 20, 30, 40});
+    rec.insert(rec.end(), w.begin(), w.end());
+    Heap h;
+    h.add(0x102C, rec);
+    Parsed p(h.build());
+    for (int c = 0; c < 4; c++)
+      EXPECT_FLOAT_EQ(p.c.imgdata.color.camera_multipliers[c], k.expected[c]) << k.j << " channel " << c;
+  }
+}
+
+TEST(Ciff, WhiteBalanceTableReadsItsPresetAndBlackLevels) {
+  struct Case {
+    unsigned j;
+    bool preset;  // the table's first values are the shot's preset
+  } cases[] = {{20, true}, {9, true}, {12, false}};
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    if (k.preset) {
+      const Bytes w = words({400, 300, 200, 100});  // red, green, second green, blue
+      rec.insert(rec.end(), w.begin(), w.end());
+    }
+    const Bytes black = words({128, 130, 132, 134});  // red, green, second green, blue
+    rec.insert(rec.end(), black.begin(), black.end());
+    rec.resize(64, 0);
+    Heap h;
+    h.add(0x10A9, rec);
+    Parsed p(h.build());
+    SCOPED_TRACE(k.j);
+    const corvid_colordata_t& C = p.c.imgdata.color;
+    const int* preset = C.wb_presets[82];
+    const int expected[4] = {400, 300, 100, 200};
+    for (int c = 0; c < 4; c++) {
+      EXPECT_EQ(preset[c], k.preset ? expected[c] : 0) << c;
+      EXPECT_FLOAT_EQ(C.camera_multipliers[c], float(k.preset ? expected[c] : 0)) << c;
+    }
+    const corvid_canon_makernotes_t& canon = p.c.imgdata.makernotes.canon;
+    EXPECT_EQ(canon.channel_black_level[0], 128);
+    EXPECT_EQ(canon.channel_black_level[1], 130);
+    EXPECT_EQ(canon.channel_black_level[3], 132);
+    EXPECT_EQ(canon.channel_black_level[2], 134);
+    EXPECT_EQ(canon.average_black_level, 131);
+  }
+}
+
+// Every embedded JPEG record is listed once with its own frame size: two
+// records at one offset give one preview, at two offsets two, records of
+// no length none, and the list holds at most eight.
+TEST(Ciff, PreviewRecordsAreListedOncePerOffset) {
+  const Bytes small = tiny_jpeg(160, 120, 300, 0x11);
+  const Bytes large = tiny_jpeg(1536, 1024, 400, 0x22);
+  {
+    Heap h;
+    h.add(0x2008, small).raw(0x2007, uint32_t(small.size()), 0);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.items[0].offset, 0);
+    EXPECT_EQ(list.items[0].length, small.size());
+    EXPECT_EQ(list.items[0].width, 160);
+    EXPECT_EQ(list.items[0].height, 120);
+    EXPECT_EQ(list.items[0].internal_format, 4);
+    EXPECT_EQ(list.items[0].flip, 0xFFFF);
+  }
+  {
+    Heap h;
+    h.add(0x2008, small).add(0x2007, large).raw(0x2007, 0, 0);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.items[0].width, 160);
+    EXPECT_EQ(list.items[1].offset, (long long)small.size());
+    EXPECT_EQ(list.items[1].length, large.size());
+    EXPECT_EQ(list.items[1].width, 1536);
+    EXPECT_EQ(list.items[1].height, 1024);
+  }
+  {
+    Heap h;
+    for (int i = 0; i < 10; i++) h.add(0x2008, small);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 8);
+    EXPECT_EQ(list.items[7].offset, 7 * (long long)small.size());
+  }
+  {  // data that holds no frame header lists a preview of unknown size
+    Heap h;
+    h.add(0x2007, Bytes(50, 0x33));
+    Parsed p(h.build());
+    ASSERT_EQ(p.c.imgdata.thumbnail_list.count, 1);
+    EXPECT_EQ(p.c.imgdata.thumbnail_list.items[0].width, 0);
+    EXPECT_EQ(p.c.imgdata.thumbnail_list.items[0].height, 0);
+  }
+}
+
 // The cut S40 file holds only its thumbnail record: that is its preview,
 // byte for byte the bytes at the record's offset.
 TEST(CiffSamples, CutFileGivesItsThumbnailRecord) {

@@ -220,6 +220,20 @@ TEST(Cr3Walk, LastTopLevelBoxOfUnknownTypeGivesOne) {
   EXPECT_EQ(Walk(cat({box("zzzz", {}), ftyp()})).result, 0);
 }
 
+// A top-level box of size zero runs to the end of the file: it is the last
+// box, and what follows its header is its content.
+TEST(Cr3Walk, TopLevelBoxOfSizeZeroRunsToTheEnd) {
+  EXPECT_EQ(Walk(cat({ftyp(), boxSized("zzzz", 0, Bytes(4, 0)), box("free", Bytes(8, 0))})).result, 1);
+  CrxHeader h;
+  Bytes moov = rawTrack(h, oneSample(4096, 1000));
+  const Bytes file = cat({ftyp(), box("moov", moov), boxSized("mdat", 0, Bytes(8192, 0))});
+  Identified id(file);
+  ASSERT_EQ(id.error, 0);
+  EXPECT_EQ(id->unpacker_data.data_offset, 4096);
+  EXPECT_EQ(id->unpacker_data.data_size, 1000);
+  EXPECT_STREQ(id.decoder(), "crxLoadRaw()");
+}
+
 TEST(Cr3Walk, TiffFileStopsAtOnce) {
   Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
   EXPECT_EQ(Walk(tiff).result, 0);

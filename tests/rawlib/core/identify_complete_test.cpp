@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "tests/support/rawlib/identify_fixture.h"
@@ -145,6 +146,139 @@ TEST(IdentifyComplete, TinyFramesAreNotRaw) {
   Identified f(kmo::test::makeSmallDng(true, 16, 16));
   EXPECT_EQ(f.error, 0);
   EXPECT_EQ(f->imgdata.identity.raw_count, 0u);
+}
+
+// A settled 100 x 80 Bayer frame of 12 bits that every check lets through.
+void settledFrame(Corvid& c) {
+  c.recycle();
+  auto& S = c.imgdata.sizes;
+  S.raw_width = S.width = 100;
+  S.raw_height = S.height = 80;
+  S.pixel_aspect = 1.0;
+  c.imgdata.identity.colors = 3;
+  c.imgdata.identity.raw_count = 1;
+  c.imgdata.identity.filters = 0x94949494;
+  c.unpacker_data.sample_bits = 12;
+  c.unpacker_data.raw_samples = 1;
+  c.load_raw = &Corvid::unpacked_load_raw;
+}
+
+// The last checks of a frame: each case moves one field to the edge of what
+// passes and one step past it.
+TEST(IdentifyComplete, SizeAndLevelChecksAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::function<void(Corvid&)> change;
+    unsigned raw_count;
+  } cases[] = {
+      {"as set", [](Corvid&) {}, 1},
+      {"width 22", [](Corvid& c) { c.imgdata.sizes.width = 22; }, 1},
+      {"width 21", [](Corvid& c) { c.imgdata.sizes.width = 21; }, 0},
+      {"height 22", [](Corvid& c) { c.imgdata.sizes.height = 22; }, 1},
+      {"height 21", [](Corvid& c) { c.imgdata.sizes.height = 21; }, 0},
+      {"16 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 16; }, 1},
+      {"17 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 17; }, 0},
+      {"6 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 6; }, 1},
+      {"7 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 7; }, 0},
+      {"4 colours", [](Corvid& c) { c.imgdata.identity.colors = 4; }, 1},
+      {"5 colours", [](Corvid& c) { c.imgdata.identity.colors = 5; }, 0},
+      {"2 colours", [](Corvid& c) { c.imgdata.identity.colors = 2; }, 0},
+      {"no loader", [](Corvid& c) { c.load_raw = nullptr; }, 0},
+      {"raw width 64000", [](Corvid& c) { c.imgdata.sizes.raw_width = 64000; }, 1},
+      {"raw width 64001", [](Corvid& c) { c.imgdata.sizes.raw_width = 64001; }, 0},
+      {"raw height 64000", [](Corvid& c) { c.imgdata.sizes.raw_height = 64000; }, 1},
+      {"raw height 64001", [](Corvid& c) { c.imgdata.sizes.raw_height = 64001; }, 0},
+      {"aspect 0.1", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 0.1; }, 1},
+      {"aspect 0.09", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 0.09; }, 0},
+      {"aspect 10", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 10.0; }, 1},
+      {"aspect 10.1", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 10.1; }, 0},
+      {"left margin 99", [](Corvid& c) { c.imgdata.sizes.left_margin = 99; }, 1},
+      {"left margin 100", [](Corvid& c) { c.imgdata.sizes.left_margin = 100; }, 0},
+      {"top margin 79", [](Corvid& c) { c.imgdata.sizes.top_margin = 79; }, 1},
+      {"top margin 80", [](Corvid& c) { c.imgdata.sizes.top_margin = 80; }, 0},
+      {"dng 4 samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 4;
+       },
+       1},
+      {"dng 5 samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 5;
+       },
+       0},
+      {"dng no samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 0;
+       },
+       0},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    k.change(c);
+    c.identify_sizes_and_levels();
+    EXPECT_EQ(c.imgdata.identity.raw_count, k.raw_count) << k.what;
+  }
+}
+
+TEST(IdentifyComplete, LevelsSizesAndDescriptionsFilledIn) {
+  struct Case {
+    int bits;
+    unsigned maximum_before, maximum;
+    int colours;
+    const char* desc;
+  } cases[] = {{0, 0, 4095, 3, "RGBG"}, {14, 0, 16383, 4, "GMCY"}, {12, 70000, 65535, 3, "RGBG"},
+               {12, 1000, 1000, 1, "GMCY"}};
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    c.unpacker_data.sample_bits = k.bits;
+    c.imgdata.color.maximum = k.maximum_before;
+    c.imgdata.identity.colors = k.colours;
+    c.imgdata.sizes.raw_width = 90;  // narrower and lower than the frame: raised to it
+    c.imgdata.sizes.raw_height = 70;
+    c.identify_sizes_and_levels();
+    EXPECT_EQ(c.unpacker_data.sample_bits, k.bits ? k.bits : 12);
+    EXPECT_EQ(c.imgdata.color.maximum, k.maximum) << k.bits;
+    EXPECT_STREQ(c.imgdata.identity.color_desc, k.desc) << k.colours;
+    EXPECT_EQ(c.imgdata.sizes.raw_width, 100);
+    EXPECT_EQ(c.imgdata.sizes.raw_height, 80);
+    // Only three-colour patterns get their second green marked.
+    EXPECT_EQ(c.imgdata.identity.filters, k.colours == 3 ? 0xB4B4B4B4u : 0x94949494u)
+        << std::hex << c.imgdata.identity.filters;
+  }
+}
+
+TEST(IdentifyComplete, UsableFrameChecksAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::function<void(Corvid&)> change;
+    bool margins, usable;
+  } cases[] = {
+      {"as set", [](Corvid&) {}, true, true},
+      {"height 21", [](Corvid& c) { c.imgdata.sizes.height = 21; }, false, false},
+      {"width 21", [](Corvid& c) { c.imgdata.sizes.width = 21; }, false, false},
+      {"17 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 17; }, false, false},
+      {"4 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 4; }, false, true},
+      {"5 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 5; }, false, false},
+      {"no colours", [](Corvid& c) { c.imgdata.identity.colors = 0; }, false, false},
+      {"5 colours", [](Corvid& c) { c.imgdata.identity.colors = 5; }, false, false},
+      {"no loader", [](Corvid& c) { c.load_raw = nullptr; }, false, false},
+      {"left edge 65535", [](Corvid& c) { c.imgdata.sizes.left_margin = 65435; }, true, true},
+      {"left edge 65536", [](Corvid& c) { c.imgdata.sizes.left_margin = 65436; }, true, false},
+      {"left edge 65536 unchecked", [](Corvid& c) { c.imgdata.sizes.left_margin = 65436; }, false, true},
+      {"top edge 65536", [](Corvid& c) { c.imgdata.sizes.top_margin = 65456; }, true, false},
+      {"top edge 65535", [](Corvid& c) { c.imgdata.sizes.top_margin = 65455; }, true, true},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    k.change(c);
+    EXPECT_EQ(c.identify_usable(k.margins, true), k.usable) << k.what;
+  }
 }
 
 }  // namespace
