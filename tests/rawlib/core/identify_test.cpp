@@ -176,6 +176,56 @@ TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
   EXPECT_EQ(ok_nokia->imgdata.sizes.raw_height, 16);
 }
 
+// The Nokia header's byte count over its frame gives the bits and the loader;
+// rows beyond the frame stand above it. Counts outside one to two bytes a
+// pixel, and frames of no or too large a side, are refused.
+TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
+  struct Case {
+    unsigned width, height, bytes;
+    int error;
+    const char* decoder;
+    unsigned raw_height, top;
+  } cases[] = {
+      {40, 24, 960, 0, "eight_bit_load_raw()", 24, 0},
+      {40, 24, 1000, 0, "eight_bit_load_raw()", 25, 1},
+      {40, 24, 1200, 0, "nokia_load_raw()", 24, 0},
+      {40, 24, 1250, 0, "nokia_load_raw()", 25, 1},
+      {40, 24, 959, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 24, 1921, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 24, 1920, 0, "", 0, 0},  // 16 bits: no loader of its own
+      {16001, 24, 16001 * 24, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 0, 960, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 16001, 40 * 16001, CORVID_EXC_END_OF_DATA, "", 0, 0},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> file(4096, 0);
+    memcpy(file.data(), "NOKIARAW", 8);
+    auto le = [&](size_t at, uint32_t v, int n) {
+      for (int i = 0; i < n; i++) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    le(300, 512, 4);
+    le(304, k.bytes, 4);
+    le(308, k.width, 2);
+    le(310, k.height, 2);
+    Identified f(file);
+    SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " in " + std::to_string(k.bytes));
+    EXPECT_EQ(f.error, k.error);
+    if (k.error) continue;
+    EXPECT_STREQ(f->imgdata.identity.make, "Nokia");
+    if (!*k.decoder) {
+      EXPECT_EQ(f->imgdata.identity.raw_count, 0u);
+      continue;
+    }
+    EXPECT_STREQ(f.decoder(), k.decoder);
+    EXPECT_EQ(f->unpacker_data.data_offset, 512);
+    EXPECT_EQ(f->imgdata.sizes.width, k.width);
+    EXPECT_EQ(f->imgdata.sizes.height, k.height);
+    EXPECT_EQ(f->imgdata.sizes.raw_height, k.raw_height);
+    EXPECT_EQ(f->imgdata.sizes.top_margin, k.top);
+    EXPECT_EQ(f->imgdata.identity.filters, 0xE1E1E1E1u);  // the second green marked
+  }
+}
+
 TEST(IdentifyErrors, SizeLimitsSpareOnlyDngFilesBelowFourGiB) {
   const std::vector<uint8_t> tiff = [] {
     kmo::test::TiffBuilder tb(true);
