@@ -206,6 +206,35 @@ TEST(DngTags, ScaleAndCropsWithinTheirRules) {
   EXPECT_EQ(crop.ifd(0).visible_height, 80);
 }
 
+// A Sony file's default crop is also its first inset crop; another maker's
+// leaves the inset crops alone.
+TEST(DngTags, SonyDefaultCropIsItsInsetCrop) {
+  for (const char* make : {"SONY", "Maker"}) {
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addText(271, make);
+      d.add(0xC61F, TiffBuilder::LONG, {8, 6});
+      d.add(0xC620, TiffBuilder::LONG, {100, 80});
+    }));
+    const corvid_raw_inset_crop_t& crop = p->imgdata.sizes.raw_inset_crops[0];
+    const bool sony = make[0] == 'S';
+    EXPECT_EQ(crop.left, sony ? 8 : 0xFFFF) << make;  // unset
+    EXPECT_EQ(crop.top, sony ? 6 : 0xFFFF) << make;
+    EXPECT_EQ(crop.width, sony ? 100 : 0) << make;
+    EXPECT_EQ(crop.height, sony ? 80 : 0) << make;
+  }
+}
+
+TEST(DngTags, OpcodeListsMarkTheirLevels) {
+  struct Case {
+    unsigned tag;
+    int mark;
+  } cases[] = {{0xC740, 0x10000}, {0xC741, 0x80}, {0xC74E, 0x20000}};
+  for (const Case& k : cases) {
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.addBytes(k.tag, TiffBuilder::UNDEFINED, std::vector<uint8_t>(16, 0)); }));
+    EXPECT_EQ(p.ifd(0).dng_levels.parsed & (0x10000 | 0x80 | 0x20000), k.mark) << std::hex << k.tag;
+  }
+}
+
 TEST(DngTags, AdobePrivateDataTooShortForAChunkKeepsTheByteOrder) {
   ParsedTiff p(oneIfd([](Ifd& d) {
     d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
