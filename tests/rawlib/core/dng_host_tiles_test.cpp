@@ -552,6 +552,67 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
   }
 }
 
+// The black level in every number type a file may use, in either byte
+// order, and the deltas by column and by row added to it, as the stage-2
+// image applies them.
+TEST(DngHost, BlackLevelsOfEveryNumberTypeAndTheirDeltas) {
+  const uint32_t w = 24, h = 22;
+  using T = TiffBuilder;
+  struct Case {
+    const char* what;
+    std::function<void(T::Ifd&)> tags;
+    std::function<double(uint32_t row, uint32_t col)> black;
+  } cases[] = {
+      {"short", [](T::Ifd& d) { d.add(50714, T::SHORT, {30}); }, [](uint32_t, uint32_t) { return 30.0; }},
+      {"signed short", [](T::Ifd& d) { d.add(50714, T::SSHORT, {30}); }, [](uint32_t, uint32_t) { return 30.0; }},
+      {"long", [](T::Ifd& d) { d.add(50714, T::LONG, {31}); }, [](uint32_t, uint32_t) { return 31.0; }},
+      {"signed long", [](T::Ifd& d) { d.add(50714, T::SLONG, {32}); }, [](uint32_t, uint32_t) { return 32.0; }},
+      {"rational", [](T::Ifd& d) { d.add(50714, T::RATIONAL, {67, 2}); }, [](uint32_t, uint32_t) { return 33.5; }},
+      {"signed rational", [](T::Ifd& d) { d.add(50714, T::SRATIONAL, {-69, -2}); },
+       [](uint32_t, uint32_t) { return 34.5; }},
+      {"float", [](T::Ifd& d) { d.addReal(50714, T::FLOAT, {35.25}); }, [](uint32_t, uint32_t) { return 35.25; }},
+      {"double", [](T::Ifd& d) { d.addReal(50714, T::DOUBLE, {36.75}); }, [](uint32_t, uint32_t) { return 36.75; }},
+      {"deltas",
+       [](T::Ifd& d) {
+         d.add(50714, T::SHORT, {30});
+         std::vector<int64_t> across, down;
+         for (uint32_t x = 0; x < w; x++) across.insert(across.end(), {int64_t(x % 3) * 2 - 2, 1});
+         for (uint32_t y = 0; y < h; y++) down.insert(down.end(), {int64_t(y % 4), 2});
+         d.add(50715, T::SRATIONAL, across).add(50716, T::SRATIONAL, down);
+       },
+       [](uint32_t row, uint32_t col) { return 30.0 + (col % 3) * 2.0 - 2 + (row % 4) / 2.0; }},
+  };
+  for (bool little : {true, false})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (little ? " little" : " big"));
+      std::vector<uint8_t> words;
+      for (uint32_t i = 0; i < w * h; i++) {
+        const uint16_t v = uint16_t(100 + 7 * (i % 40));
+        if (little)
+          words.insert(words.end(), {uint8_t(v), uint8_t(v >> 8)});
+        else
+          words.insert(words.end(), {uint8_t(v >> 8), uint8_t(v)});
+      }
+      const std::vector<uint8_t> file = cfa_dng(little, w, h, 1, 16, 420, [&](T::Ifd& d) {
+        d.setTiles(w, h, {words});
+        k.tags(d);
+        d.addBytes(51009, T::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 1.0}));
+      });
+      corvid_dng::corvid_host host;
+      Corvid c;
+      c.set_dng_host(&host);
+      ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+      c.imgdata.options.dng_sdk_flags = 0x10;
+      c.imgdata.options.options |= 0x1000;
+      ASSERT_EQ(c.try_dngsdk(), 0);
+      for (uint32_t i = 0; i < w * h; i += 5) {
+        const double black = k.black(i / w, i % w);
+        const double level = (100 + 7 * (i % 40) - black) / (420 - black);
+        ASSERT_NEAR(c.imgdata.raw.raw_image[i], level * 65535, 1.5) << i;
+      }
+    }
+}
+
 TEST(DngHost, OversizedOrCutTilesFailWithoutHarm) {
   const uint32_t w = 64, h = 32;
   std::vector<uint16_t> px(w * h, 1000);
