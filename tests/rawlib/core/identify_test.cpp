@@ -9,6 +9,7 @@
 
 #include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -40,20 +41,13 @@ TEST(IdentifyHeaderless, LiveSizeRowsGiveTheirGeometryLoaderAndLevels) {
       {786432, "AVT", "F-080C", 1024, 768, 1024, 768, 8, 0, 255, 0, 3, "eight_bit_load_raw()"},
       {20137344, "Aptina", "MT9J003", 3664, 2748, 3664, 2748, 12, 0, 4095, 0, 3,
        "unpacked_load_raw_reversed()"},
-      {2868726, "Baumer", "TXG14", 1384, 1036, 1384, 1036, 12, 0, 4095, 2, 3,
-       "unpacked_load_raw()"},
-      {6553440, "Canon", "PowerShot A460", 2664, 1968, 2616, 1960, 10, 0xA8, 1023, 0, 3,
-       "packed_load_raw()"},
-      {2937856, "Casio", "EX-S20", 1621, 1208, 1620, 1208, 12, 0x80, 3968, 3, 3,
-       "packed_load_raw()"},
-      {12272756, "Kodak", "12MP", 4040, 3030, 4038, 3017, 8, 0, 255, 0, 3,
-       "eight_bit_load_raw()"},
-      {1138688, "Minolta", "RD175", 1534, 986, 1534, 986, 6, 0, 63, 0, 3,
-       "minolta_rd175_load_raw()"},
-      {1581060, "Nikon", "E900", 1305, 969, 1287, 963, 10, 0x86, 1008, 0, 4,
-       "packed_load_raw()"},
-      {311696, "ST Micro", "STV680 VGA", 644, 484, 644, 484, 8, 0, 255, 2, 3,
-       "eight_bit_load_raw()"},
+      {2868726, "Baumer", "TXG14", 1384, 1036, 1384, 1036, 12, 0, 4095, 2, 3, "unpacked_load_raw()"},
+      {6553440, "Canon", "PowerShot A460", 2664, 1968, 2616, 1960, 10, 0xA8, 1023, 0, 3, "packed_load_raw()"},
+      {2937856, "Casio", "EX-S20", 1621, 1208, 1620, 1208, 12, 0x80, 3968, 3, 3, "packed_load_raw()"},
+      {12272756, "Kodak", "12MP", 4040, 3030, 4038, 3017, 8, 0, 255, 0, 3, "eight_bit_load_raw()"},
+      {1138688, "Minolta", "RD175", 1534, 986, 1534, 986, 6, 0, 63, 0, 3, "minolta_rd175_load_raw()"},
+      {1581060, "Nikon", "E900", 1305, 969, 1287, 963, 10, 0x86, 1008, 0, 4, "packed_load_raw()"},
+      {311696, "ST Micro", "STV680 VGA", 644, 484, 644, 484, 8, 0, 255, 2, 3, "eight_bit_load_raw()"},
   };
   for (const HeaderlessCase& t : cases) {
     Identified f(zeros(t.size));
@@ -224,6 +218,48 @@ TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
     EXPECT_EQ(f->imgdata.sizes.top_margin, k.top);
     EXPECT_EQ(f->imgdata.identity.filters, 0xE1E1E1E1u);  // the second green marked
   }
+}
+
+// Identification starts from the not-set values whatever the file before
+// left: after a DNG was opened, every record the reset touches is held
+// against the digests recorded, beside the values that tell most.
+TEST(IdentifyErrors, ResetLeavesTheRecordedStartValuesAfterAFile) {
+  const std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  Corvid c(2);
+  ASSERT_EQ(c.open_buffer(dng.data(), dng.size()), 0);
+  c.imgdata.exposure.timestamp = 77;
+  c.imgdata.makernotes.unique_camera_id = 9;
+  c.internal_output_params.fuji_width = 5;
+  c.unpacker_data.fuji_layout = 1;
+  c.imgdata.makernotes.common.lens_temperature = 30;
+  c.identify_reset();
+  const corvid_data_t& d = c.imgdata;
+  EXPECT_EQ(d.identity.dng_version, 0u);
+  EXPECT_EQ(d.identity.maker_index, 0u);
+  EXPECT_EQ(d.identity.raw_count, 1u);
+  EXPECT_EQ(d.identity.colors, 3);
+  EXPECT_EQ(d.identity.filters, 0xFFFFFFFFu);
+  EXPECT_EQ(d.sizes.flip, -1);
+  EXPECT_EQ(d.exposure.timestamp, 0);
+  EXPECT_EQ(c.internal_output_params.fuji_width, 0);
+  auto of = [](const auto& record) {
+    kmo::test::OutcomeDigest h;
+    h.add(&record, sizeof record);
+    return h.hex();
+  };
+  const std::string now[] = {of(d.sizes),
+                             of(d.identity),
+                             of(d.color),
+                             of(d.exposure),
+                             of(c.unpacker_data),
+                             of(c.internal_output_params),
+                             of(d.makernotes.common)};
+  const char* const names[] = {"sizes",    "identity",      "color", "exposure",
+                               "unpacker", "output params", "common"};
+  const char* const recorded[] = {"64e8ddbc642affee", "8e619c60847912cd", "973fd846ddc6dc6b",
+                                  "f2d3ae5b862ea903", "e09be856d0774ee9", "addaa37fbb22f392",
+                                  "c4b53de363a33b19"};
+  for (int i = 0; i < 7; i++) EXPECT_EQ(now[i], recorded[i]) << names[i];
 }
 
 TEST(IdentifyErrors, SizeLimitsSpareOnlyDngFilesBelowFourGiB) {
