@@ -443,7 +443,38 @@ const std::vector<Rule>& rules() {
                     {"sony 8000", kSony, "ILCE-7RM2", 8000, 5300},
                     {"sony a100 3880", kSony, "DSLR-A100", 3880, 2600},
                     {"sony a100 other", kSony, "DSLR-A100", 3900, 2600},
-                    // Fujifilm: data format, crop mode and raw width.
+                    // The steps before the maker rules: Sony black levels, Nikon E flags,
+      // the Canon orientation.
+      {"sony black arw2", kSony, "ILCE body", 6000, 4000, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.load_raw = &Corvid::sony_arw2_load_raw; }},
+      {"sony black 14 bits", kSony, "ILCE body", 6000, 4000, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.unpacker_data.sample_bits = 14; }},
+      {"sony black 3888", kSony, "ILCE body", 3888, 2600},
+      {"sony black set", kSony, "ILCE body", 6000, 4000, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.imgdata.color.black = 7; }},
+      {"sony black table set", kSony, "ILCE body", 6000, 4000, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.imgdata.color.black_table[0] = 7; }},
+      {"nikon e no offset", kNikon, "E5700", 2600, 1950, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.unpacker_data.data_offset = 0; }},
+      {"nikon loader kept", kNikon, "D3", 4300, 2900, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) { c.load_raw = &Corvid::nikon_load_raw; }},
+      {"canon flip kept", kCanon, "EOS 5D", 4476, 2954, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) {
+         c.imgdata.sizes.flip = 3;
+         c.imgdata.makernotes.canon.orientation = 6;
+       }},
+      {"canon flip by model id", kCanon, "EOS 5D", 4476, 2954, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) {
+         c.imgdata.sizes.flip = 3;
+         c.imgdata.makernotes.canon.orientation = 6;
+         c.imgdata.makernotes.canon.model_id = 0x80000190;
+       }},
+      {"canon flip by option", kCanon, "EOS 5D", 4476, 2954, 0, 4096,
+       [](Corvid& c, std::vector<uint8_t>&) {
+         c.imgdata.makernotes.canon.orientation = 6;
+         c.imgdata.options.options |= 0x800000;
+       }},
+      // Fujifilm: data format, crop mode and raw width.
                     {"fuji old 2944", kFujifilm, "FinePix S2Pro", 2944, 2200},
                     {"fuji old 2304", kFujifilm, "FinePix S5000", 2304, 1800},
                     {"fuji old 3328", kFujifilm, "FinePix S5Pro", 3328, 2200},
@@ -533,6 +564,10 @@ TEST(FineTuneRules, TwinsMatchAndRulesChangeTheOutcome) {
   // A model the tables do not name keeps its sizes.
   const Rule plain{"plain", kOther, "Plain Body", 1234, 567};
   EXPECT_NE(tune(plain).find("|1234x567 raw 1234x567 at 0,0|"), std::string::npos) << tune(plain);
+  // Nikon bodies get the packed loader, but not for a JPEG with their data.
+  const Rule nikon{"nikon", kNikon, "D3", 4300, 2900};
+  EXPECT_NE(tune(nikon).find("|loader 31|"), std::string::npos) << tune(nikon);
+  EXPECT_NE(tune(nikon, "\xFF\xD8\xFF").find("|loader 0|"), std::string::npos) << tune(nikon, "\xFF\xD8\xFF");
   // A QuickTake header with its sixth byte set names the 200.
   const Rule qt{"qt", kApple, "QuickTake 100", 0, 0};
   EXPECT_NE(tune(qt, "qktk\1\1").find("|QuickTake 200|QuickTake 200|"), std::string::npos);
