@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -344,6 +345,58 @@ TEST(Ciff, LargeJpegPastTheEndFallsBackToTheThumbnailInside) {
   }
 }
 
+// The colour table 0x0032 in each of its layouts (key, length, firmware)
+// under white-balance settings that pick a preset line or none, and after a
+// white sample that set the multipliers: the presets and multipliers it
+// leaves are digested and held against the values recorded.
+TEST(Ciff, ColourTableLayoutsHoldTheirRecordedDigests) {
+  struct Case {
+    const char* name;
+    unsigned len, key, wbi;
+    const char* firmware;
+    int white_sample;  // 0: none; else the layout word of a 0x102C record before the table
+    const char* digest;
+  } cases[] = {
+      {"3072, masked, automatic", 3072, 0x0410, 0, "1.0.0", 0, "eec35dae117e7ce6"},
+      {"3072, masked, daylight", 3072, 0x0410, 1, "1.0.0", 0, "7a1c203e61f205c2"},
+      {"3072, masked, custom", 3072, 0x0410, 6, "1.0.0", 0, "7a1c203e61f205c2"},
+      {"2048, masked, cloudy", 2048, 0x0410, 2, "1.0.0", 0, "6e8ed33cd04c694a"},
+      {"2048, masked, flash", 2048, 0x0410, 5, "1.0.0", 0, "be0ecb3870085533"},
+      {"2048, plain, old firmware", 2048, 0, 1, "1.0.1", 0, "59072ada21da89ae"},
+      {"2048, plain, daylight", 2048, 0, 1, "1.1.0", 0, "e2a8be2f4dd0ba61"},
+      {"2048, plain, firmware 1.01", 2048, 0, 1, "1.01", 0, "59072ada21da89ae"},
+      {"2048, plain, tungsten", 2048, 0, 3, "1.1.0", 0, "19cfb3a476217744"},
+      {"2048, other key", 2048, 0x1234, 1, "1.1.0", 0, "62678469ce31ec43"},
+      {"2048, masked, after a short white sample", 2048, 0x0410, 1, "1.0.0", 100, "e8f2ea8efd244d03"},
+      {"2048, masked, after a long white sample", 2048, 0x0410, 1, "1.0.0", 600, "fac30368aaabbeb9"},
+  };
+  for (const Case& k : cases) {
+    Bytes table = words({k.key});
+    for (size_t i = 2; i < k.len; i++) table.push_back(uint8_t(i * 13 + 5));
+    Heap h;
+    h.add(0x080B, text(std::string("Firmware Version ") + k.firmware, 32));
+    h.add(0x102A, exposure(96, 96, 0, 0, k.wbi));
+    if (k.white_sample) {
+      Bytes rec = words({unsigned(k.white_sample)});
+      rec.resize(2 + 118, 0);
+      const Bytes w = words({500, 600, 700, 800});
+      rec.insert(rec.end(), w.begin(), w.end());
+      h.add(0x102C, rec);
+    }
+    h.add(0x0032, table);
+    Parsed p(h.build());
+    ASSERT_EQ(p.error, 0) << k.name;
+    kmo::test::OutcomeDigest d;
+    d.of(p.c.imgdata.color.wb_presets);
+    d.of(p.c.imgdata.color.camera_multipliers);
+    EXPECT_EQ(d.hex(), k.digest) << k.name;
+    const float* mul = p.c.imgdata.color.camera_multipliers;
+    if (k.key == 0x1234) EXPECT_FLOAT_EQ(mul[0], 0) << k.name;                // not a table of this kind
+    if (!k.key && atof(k.firmware) < 1.02) EXPECT_FLOAT_EQ(mul[0], -1) << k.name;  // presets of no use
+    if (k.white_sample == 600) EXPECT_FLOAT_EQ(mul[0], 700) << k.name;        // the sample stays
+  }
+}
+
 // Float bits of v, as the value records carry them in their length.
 uint32_t float_bits(float v) {
   uint32_t b;
@@ -538,8 +591,8 @@ TEST(CiffSamples, IdentifyWithReferenceValues) {
     unsigned raw_width, raw_height;
   } refs[] = {
       {"canon/CanonRaw.crw", "EOS 300D", 100, 0.015625f, 3.5636f, 24, 1068485966, 3152, 2068},
-      {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f,
-       1114278876, 2376, 1728},
+      {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f, 1114278876,
+       2376, 1728},
   };
   setenv("TZ", "UTC", 1);
   tzset();
