@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -391,9 +392,9 @@ TEST(Ciff, ColourTableLayoutsHoldTheirRecordedDigests) {
     d.of(p.c.imgdata.color.camera_multipliers);
     EXPECT_EQ(d.hex(), k.digest) << k.name;
     const float* mul = p.c.imgdata.color.camera_multipliers;
-    if (k.key == 0x1234) EXPECT_FLOAT_EQ(mul[0], 0) << k.name;                // not a table of this kind
+    if (k.key == 0x1234) EXPECT_FLOAT_EQ(mul[0], 0) << k.name;                     // not a table of this kind
     if (!k.key && atof(k.firmware) < 1.02) EXPECT_FLOAT_EQ(mul[0], -1) << k.name;  // presets of no use
-    if (k.white_sample == 600) EXPECT_FLOAT_EQ(mul[0], 700) << k.name;        // the sample stays
+    if (k.white_sample == 600) EXPECT_FLOAT_EQ(mul[0], 700) << k.name;             // the sample stays
   }
 }
 
@@ -507,6 +508,34 @@ TEST(Ciff, WhiteBalanceTableReadsItsPresetAndBlackLevels) {
     EXPECT_EQ(canon.channel_black_level[3], 132);
     EXPECT_EQ(canon.channel_black_level[2], 134);
     EXPECT_EQ(canon.average_black_level, 131);
+  }
+}
+
+// The longer white-balance tables (their first word 66 and more) hold the
+// preset list; the shot's setting picks the multipliers from it, or the
+// first preset for the settings past the list. Held against recorded
+// digests of the presets, multipliers and black levels.
+TEST(Ciff, LongWhiteBalanceTablesHoldTheirRecordedDigests) {
+  struct Case {
+    unsigned j, wbi;
+    const char* digest;
+  } cases[] = {{66, 2, "168f731b419c9b54"},  {66, 6, "6dcd171cf75f62fa"},  // 6 and 9: the first preset
+               {66, 9, "6dcd171cf75f62fa"},  {70, 1, "921dd3eda758da9c"}, {82, 1, "fecee5b660454d94"},
+               {82, 10, "3c65b1b1a41094b2"}, {90, 3, "b73971e323689034"},  // past both groups:
+               {100, 1, "b73971e323689034"}};                              // the setting is not used
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    for (int i = 0; i < 400; i++) rec.push_back(uint8_t(i * 29 + 11));
+    Heap h;
+    h.add(0x102A, exposure(96, 96, 0, 0, k.wbi)).add(0x10A9, rec);
+    Parsed p(h.build());
+    kmo::test::OutcomeDigest d;
+    d.of(p.c.imgdata.color.wb_presets);
+    d.of(p.c.imgdata.color.camera_multipliers);
+    d.of(p.c.imgdata.makernotes.canon.channel_black_level);
+    d.of(p.c.imgdata.makernotes.canon.average_black_level);
+    const std::string name = std::to_string(k.j) + " setting " + std::to_string(k.wbi);
+    EXPECT_EQ(d.hex(), k.digest) << name;
   }
 }
 
