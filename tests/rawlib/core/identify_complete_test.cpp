@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "rawlib/core/camera_code.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -230,7 +231,9 @@ TEST(IdentifyComplete, LevelsSizesAndDescriptionsFilledIn) {
     unsigned maximum_before, maximum;
     int colours;
     const char* desc;
-  } cases[] = {{0, 0, 4095, 3, "RGBG"}, {14, 0, 16383, 4, "GMCY"}, {12, 70000, 65535, 3, "RGBG"},
+  } cases[] = {{0, 0, 4095, 3, "RGBG"},
+               {14, 0, 16383, 4, "GMCY"},
+               {12, 70000, 65535, 3, "RGBG"},
                {12, 1000, 1000, 1, "GMCY"}};
   for (const Case& k : cases) {
     Corvid c(2);
@@ -249,6 +252,93 @@ TEST(IdentifyComplete, LevelsSizesAndDescriptionsFilledIn) {
     // Only three-colour patterns get their second green marked.
     EXPECT_EQ(c.imgdata.identity.filters, k.colours == 3 ? 0xB4B4B4B4u : 0x94949494u)
         << std::hex << c.imgdata.identity.filters;
+  }
+}
+
+// The loader of a DNG from its compression, sample format and bits; a DNG
+// without a mosaic has as many colours as samples.
+TEST(IdentifyComplete, DngLoaderByCompressionFormatAndBits) {
+  struct Case {
+    int compression, format, bits;
+    const char* decoder;
+  } cases[] = {
+      {1, 1, 16, "packed_dng_load_raw()"},
+      {0, 1, 12, "packed_dng_load_raw()"},
+      {1, 3, 32, "uncompressed_fp_dng_load_raw()"},
+      {7, 1, 14, "lossless_dng_load_raw()"},
+      {8, 1, 16, "deflate_dng_load_raw()"},
+      {8, 0, 8, "deflate_dng_load_raw()"},
+      {8, 1, 7, ""},
+      {8, 1, 17, ""},
+      {8, 3, 16, "deflate_dng_load_raw()"},
+      {8, 3, 24, "deflate_dng_load_raw()"},
+      {8, 3, 32, "deflate_dng_load_raw()"},
+      {8, 3, 20, ""},
+      {8, 2, 16, ""},
+      {9, 1, 12, "vc5_dng_load_raw_placeholder()"},
+      {34892, 1, 8, "lossy_dng_load_raw()"},
+      {52546, 1, 16, "jxl_dng_load_raw_placeholder()"},
+      {5, 1, 16, ""},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.imgdata.identity.filters = 0x94949494;
+    c.imgdata.identity.colors = 3;
+    c.unpacker_data.compression = k.compression;
+    c.unpacker_data.raw_sample_format = k.format;
+    c.unpacker_data.sample_bits = k.bits;
+    c.unpacker_data.raw_samples = 1;
+    c.identify_dng_loader();
+    const char* name = c.load_raw ? c.unpack_function_name() : "";
+    EXPECT_STREQ(name, k.decoder) << k.compression << " format " << k.format << " bits " << k.bits;
+    EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+    EXPECT_EQ(c.imgdata.identity.colors, 3);
+  }
+  for (unsigned filters : {0u, 0xFFFFFFFFu}) {
+    Corvid c(2);
+    c.imgdata.identity.filters = filters;
+    c.unpacker_data.raw_samples = 4;
+    c.unpacker_data.compression = 1;
+    c.identify_dng_loader();
+    EXPECT_EQ(c.imgdata.identity.filters, 0u);
+    EXPECT_EQ(c.imgdata.identity.colors, 4);
+  }
+}
+
+// The fixes of a few bodies' DNG frames by model and camera type.
+TEST(IdentifyComplete, DngFramesOfNamedBodies) {
+  struct Case {
+    unsigned maker;
+    const char* model;
+    unsigned long long type_id, camera_id;
+    unsigned short width, height;
+    unsigned short expect_width, expect_height, left, top;
+  } cases[] = {
+      {45, "E-M10 Mark IIs", camera_code_value("2754D"), 0, 4640, 3472, 4624, 3472, 0, 0},
+      {45, "E-M10 MarkS", camera_code_value("2754D"), 0, 4640, 3472, 4624, 3472, 0, 0},
+      {45, "E-M10s", camera_code_value("2754D"), 0, 4640, 3472, 4640, 3472, 0, 0},  // no s past 6
+      {45, "E-M10 Mark II", camera_code_value("2754D"), 0, 4640, 3472, 4640, 3472, 0, 0},
+      {45, "E-M10 Mark IIs", camera_code_value("2754E"), 0, 4640, 3472, 4640, 3472, 0, 0},
+      {45, "E-M10 Mark IIs", camera_code_value("2754D"), 0, 10, 3472, 0, 3472, 0, 0},  // never below 0
+      {32, "SL2", 0, 0, 6000, 4000, 6000, 3997, 0, 0},
+      {32, "Q2 Monochrom", 0, 0, 8368, 5584, 8368, 5566, 0, 0},
+      {32, "Q2", 0, 0, 8368, 5584, 8368, 5584, 0, 0},
+      {45, "SL2", 0, 0, 6000, 4000, 6000, 4000, 0, 0},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.imgdata.identity.maker_index = k.maker;
+    snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", k.model);
+    c.unpacker_data.olympus_type_id = k.type_id;
+    c.imgdata.makernotes.unique_camera_id = k.camera_id;
+    c.imgdata.sizes.width = k.width;
+    c.imgdata.sizes.height = k.height;
+    c.identify_dng_model_fixes();
+    SCOPED_TRACE(std::string(k.model) + " " + std::to_string(k.camera_id));
+    EXPECT_EQ(c.imgdata.sizes.width, k.expect_width);
+    EXPECT_EQ(c.imgdata.sizes.height, k.expect_height);
+    EXPECT_EQ(c.imgdata.sizes.left_margin, k.left);
+    EXPECT_EQ(c.imgdata.sizes.top_margin, k.top);
   }
 }
 
@@ -294,11 +384,9 @@ TEST(OpenCanonFixes, LevelsOfAFourteenBitScaleComeDownToTheRawBits) {
     unsigned dng;
     int shift;  // -1: unchanged
   } cases[] = {
-      {12, 15000, 0, 2},
-      {13, 15000, 0, 1},
-      {12, 4095, 0, -1},   // specular inside 12 bits: already on the raw scale
-      {12, 4096, 0, 2},
-      {14, 15000, 0, -1},
+      {12, 15000, 0, 2},          {13, 15000, 0, 1},
+      {12, 4095, 0, -1},  // specular inside 12 bits: already on the raw scale
+      {12, 4096, 0, 2},           {14, 15000, 0, -1},
       {12, 15000, 0x1040000, -1},  // DNG levels are the DNG's own
   };
   for (const Case& k : cases) {
