@@ -98,6 +98,47 @@ TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
   }
 }
 
+// Two body IDs take fixed margins; a default crop sets the frame only when
+// the sensor size is the raw size and the crop is a rectangle inside it.
+TEST(IdentifyComplete, CanonFramesByBodyIdAndCropChecks) {
+  for (unsigned long long id : {0x2700000ull, 0x2720000ull, 0x2710000ull, 0x2760000ull}) {
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.sizes.raw_width = 1000;
+    c.imgdata.sizes.raw_height = 800;
+    c.imgdata.makernotes.unique_camera_id = id;
+    c.identify_canon_sizes(0);
+    const bool fixed = id == 0x2700000ull || id == 0x2720000ull;
+    EXPECT_EQ(c.imgdata.sizes.top_margin, fixed ? 16 : 0) << std::hex << id;
+    EXPECT_EQ(c.imgdata.sizes.left_margin, fixed ? 8 : 0) << std::hex << id;
+  }
+  struct Case {
+    const char* what;
+    short sensor_width, t, l, b, r;
+    bool applied;
+  } crops[] = {{"inside", 1000, 11, 41, 790, 980, true},
+               {"sensor of another width", 1004, 11, 41, 790, 980, false},
+               {"right not past left", 1000, 11, 41, 790, 41, false},
+               {"bottom not past top", 1000, 11, 41, 11, 980, false},
+               {"left before the sensor", 1000, 11, -1, 790, 980, false},
+               {"top before the sensor", 1000, -1, 41, 790, 980, false}};
+  for (const Case& k : crops) {
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.sizes.raw_width = c.imgdata.sizes.width = 1000;
+    c.imgdata.sizes.raw_height = c.imgdata.sizes.height = 800;
+    corvid_canon_makernotes_t& canon = c.imgdata.makernotes.canon;
+    canon.average_black_level = 512;
+    canon.sensor_width = k.sensor_width;
+    canon.sensor_height = 800;
+    canon.sensor_areas[0] = {k.t, k.l, k.b, k.r};
+    c.identify_canon_sizes(0);
+    EXPECT_EQ(c.imgdata.sizes.left_margin, k.applied ? 42 : 0) << k.what;
+    EXPECT_EQ(c.imgdata.sizes.width, k.applied ? 938 : 1000) << k.what;
+    EXPECT_EQ(c.imgdata.sizes.height, k.applied ? 778 : 800) << k.what;
+  }
+}
+
 TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
   Corvid c(2);
   c.recycle();
