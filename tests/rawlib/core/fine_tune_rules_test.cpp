@@ -316,7 +316,22 @@ const std::vector<Rule>& rules() {
                     {"kodak dc120 jpeg", kKodak, "DC120", 900, 1000, 0, 4096,
                      [](Corvid& c, std::vector<uint8_t>&) { c.unpacker_data.compression = 7; }},
                     {"kodak dcs200", kKodak, "DCS200", 1536, 1024},
-                    // Single bodies of the closing rules.
+                    // A file of 6 MiB from maker 58 whose data reads smoothly in big-endian
+      // order is the ISG back; in little-endian order it stays as it was.
+      {"isg big-endian", 58, "", 3000, 2000, 6291456, 6291456,
+       [](Corvid&, std::vector<uint8_t>& b) {
+         b.assign(0x300000 + 0x20000, 0);
+         for (size_t i = 0; i < 0x10000; i++) put16be(b, 0x300000 + 2 * i, unsigned(1000 + (i % 512) * 3));
+       }},
+      {"isg little-endian", 58, "", 3000, 2000, 6291456, 6291456,
+       [](Corvid&, std::vector<uint8_t>& b) {
+         b.assign(0x300000 + 0x20000, 0);
+         for (size_t i = 0; i < 0x10000; i++) {
+           const unsigned v = 1000 + (i % 512) * 3;
+           b[0x300000 + 2 * i] = uint8_t(v), b[0x300001 + 2 * i] = uint8_t(v >> 8);
+         }
+       }},
+      // Single bodies of the closing rules.
                     {"n digital", 12, "N Digital", 3100, 2100},
                     {"pixl", kOther, "PIXL", 1000, 800},
                     {"fotoman", 35, "Fotoman Pixtura", 800, 600},
