@@ -76,8 +76,8 @@ TEST(ByteOrder, RealsByType) {
   int bits;
   memcpy(&bits, &f, 4);
   EXPECT_FLOAT_EQ(corvid_int_to_float(bits), -3.25f);
-  const unsigned char fl[4] = {(unsigned char)bits, (unsigned char)(bits >> 8),
-                               (unsigned char)(bits >> 16), (unsigned char)(bits >> 24)};
+  const unsigned char fl[4] = {(unsigned char)bits, (unsigned char)(bits >> 8), (unsigned char)(bits >> 16),
+                               (unsigned char)(bits >> 24)};
   EXPECT_DOUBLE_EQ(corvid_sgetreal_static(0x4949, 11, fl), -3.25);
   const unsigned char zero_den[8] = {5, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_DOUBLE_EQ(corvid_sgetreal_static(0x4949, 5, zero_den), 5.0);
@@ -122,6 +122,32 @@ TEST(ByteOrder, BlockRealsOfEveryTypeInBothOrders) {
     }
 }
 
+// Canon apertures are 2^(v / 64), but for the two not-set words and
+// exponents past 64.
+TEST(ByteOrder, CanonApertureWords) {
+  Corvid c(2);
+  struct Case {
+    unsigned short word;
+    float aperture;
+  } cases[] = {{0, 1.f},    {64, 2.f},     {160, 5.656854f}, {128, 4.f},    {4096, 18446744073709551616.f},
+               {4097, 0.f}, {0xffe0, 0.f}, {0x7fff, 0.f},    {0x7ffe, 0.f}, {0xffdf, 0.f}};
+  for (const Case& k : cases) EXPECT_FLOAT_EQ(c._CanonConvertAperture(k.word), k.aperture) << k.word;
+}
+
+// A directory is found by its offset among those counted, ten at most (a
+// count past the table reads nothing beyond it).
+TEST(ByteOrder, DirectoryByOffsetLooksAtTheCountedOnes) {
+  Corvid c(2);
+  c.unpacker_data.ifd_count = 12;
+  for (int i = 0; i < 10; i++) c.ifds[i].offset = 1000 + 100 * i;
+  EXPECT_EQ(c.find_ifd_by_offset(1000), 0);
+  EXPECT_EQ(c.find_ifd_by_offset(1900), 9);
+  EXPECT_EQ(c.find_ifd_by_offset(1050), -1);
+  c.unpacker_data.ifd_count = 3;
+  EXPECT_EQ(c.find_ifd_by_offset(1200), 2);
+  EXPECT_EQ(c.find_ifd_by_offset(1300), -1);
+}
+
 TEST(ByteOrder, TagTypeUnitSizes) {
   const int want[20] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 2, 8, 8, 8, 8, 8};
   for (int t = 0; t < 20; t++) EXPECT_EQ(corvid_tagtype_dataunit_bytes(t), want[t]) << t;
@@ -130,12 +156,11 @@ TEST(ByteOrder, TagTypeUnitSizes) {
   EXPECT_EQ(corvid_tagtype_dataunit_bytes(12), 8);
 }
 
-std::vector<unsigned char> entry(unsigned short tag, unsigned short type, unsigned count,
-                                 unsigned value) {
-  return {(unsigned char)tag,   (unsigned char)(tag >> 8),   (unsigned char)type,
-          (unsigned char)(type >> 8), (unsigned char)count, (unsigned char)(count >> 8),
+std::vector<unsigned char> entry(unsigned short tag, unsigned short type, unsigned count, unsigned value) {
+  return {(unsigned char)tag,           (unsigned char)(tag >> 8),    (unsigned char)type,
+          (unsigned char)(type >> 8),   (unsigned char)count,         (unsigned char)(count >> 8),
           (unsigned char)(count >> 16), (unsigned char)(count >> 24), (unsigned char)value,
-          (unsigned char)(value >> 8), (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
+          (unsigned char)(value >> 8),  (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
 }
 
 TEST(ByteOrder, TiffGetStaysInlineOrSeeksToTheValue) {
@@ -143,8 +168,8 @@ TEST(ByteOrder, TiffGetStaysInlineOrSeeksToTheValue) {
     unsigned short type;
     unsigned count;
     bool inline_value;
-  } cases[] = {{3, 2, true}, {3, 3, false}, {19, 4, true}, {19, 5, false}, {12, 1, false},
-               {1, 4, true}, {4, 0x40000001, true}};  // 4 x count wraps to 4 in 32 bits
+  } cases[] = {{3, 2, true},   {3, 3, false}, {19, 4, true},        {19, 5, false},
+               {12, 1, false}, {1, 4, true},  {4, 0x40000001, true}};  // 4 x count wraps to 4 in 32 bits
   for (const auto& k : cases) {
     std::vector<unsigned char> b = entry(0x100, k.type, k.count, 20);
     b.resize(64, 0);
