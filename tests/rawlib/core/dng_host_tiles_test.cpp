@@ -31,8 +31,8 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
 
 // A one-plane CFA DNG of w x h in the byte order; `data` adds its tiles or
 // strips and any further tags.
-std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits, long white,
-                             const std::function<void(TiffBuilder::Ifd&)>& data) {
+std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits,
+                             long white, const std::function<void(TiffBuilder::Ifd&)>& data) {
   TiffBuilder b(little);
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
@@ -63,8 +63,8 @@ std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
   });
 }
 
-std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
-                             uint32_t tw = 0, uint32_t th = 0) {
+std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h, uint32_t tw = 0,
+                             uint32_t th = 0) {
   return tiled_dng(w, h, tw ? tw : w, th ? th : h, 52546, 16, {encode_jxl(px, w, h)}, nullptr, 65535);
 }
 
@@ -88,11 +88,14 @@ TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
   EXPECT_EQ(none.unpack(), CORVID_FILE_UNSUPPORTED);
 }
 
-uint16_t value_at(uint32_t r, uint32_t c) { return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF); }
+uint16_t value_at(uint32_t r, uint32_t c) {
+  return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF);
+}
 
 // Tiles of value_at() over w x h, each through `code`.
-std::vector<std::vector<uint8_t>> make_tiles(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
-                                             const std::function<std::vector<uint8_t>(std::vector<uint16_t>)>& code) {
+std::vector<std::vector<uint8_t>> make_tiles(
+    uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
+    const std::function<std::vector<uint8_t>(std::vector<uint16_t>)>& code) {
   std::vector<std::vector<uint8_t>> tiles;
   for (uint32_t y = 0; y < h; y += th)
     for (uint32_t x = 0; x < w; x += tw) {
@@ -125,7 +128,8 @@ void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t 
   ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
   size_t wrong = 0;
   for (uint32_t r = 0; r < h; r++)
-    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
+    for (uint32_t col = 0; col < w; col++)
+      wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
   EXPECT_EQ(wrong, 0u);
 }
 
@@ -189,6 +193,53 @@ TEST(DngHost, PlainTilesDecodeInEitherByteOrder) {
                                   }),
                           w, h);
     }
+}
+
+// Eight-bit tiles, with and without the difference predictor, reach the
+// raw buffer as their byte values; widths the host does not read (here 12
+// bits) are refused and left to the loader.
+TEST(DngHost, EightBitTilesDecodeAndOtherWidthsAreRefused) {
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;
+  for (uint32_t predictor : {1u, 2u}) {
+    SCOPED_TRACE("predictor " + std::to_string(predictor));
+    auto code = [&](std::vector<uint16_t> t) {
+      std::vector<uint8_t> bytes(t.size());
+      for (size_t i = 0; i < t.size(); i++) bytes[i] = uint8_t(t[i]);
+      if (predictor == 2)
+        for (uint32_t r = 0; r < th; r++)
+          for (uint32_t c = tw; c-- > 1;)
+            bytes[r * tw + c] = uint8_t(bytes[r * tw + c] - bytes[r * tw + c - 1]);
+      return bytes;
+    };
+    const std::vector<uint8_t> file = cfa_dng(true, w, h, 1, 8, 255, [&](TiffBuilder::Ifd& ifd) {
+      ifd.setTiles(tw, th, make_tiles(w, h, tw, th, code)).add(317, TiffBuilder::SHORT, {predictor});
+    });
+    corvid_dng::corvid_host host;
+    Corvid c;
+    c.set_dng_host(&host);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+    c.imgdata.options.dng_sdk_flags = 0x20;
+    ASSERT_TRUE(c.valid_for_dngsdk());
+    ASSERT_EQ(c.try_dngsdk(), 0);
+    ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+    size_t wrong = 0;
+    for (uint32_t r = 0; r < h; r++)
+      for (uint32_t col = 0; col < w; col++)
+        wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != uint8_t(value_at(r, col));
+    EXPECT_EQ(wrong, 0u);
+  }
+  const std::vector<uint8_t> twelve = cfa_dng(true, w, h, 1, 12, 4095, [&](TiffBuilder::Ifd& ifd) {
+    ifd.setTiles(tw, th, make_tiles(w, h, tw, th, [](std::vector<uint16_t> t) {
+                   return std::vector<uint8_t>(t.size() * 3 / 2, 0);
+                 }));
+  });
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(twelve.data(), twelve.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  EXPECT_NE(c.try_dngsdk(), 0);
+  EXPECT_EQ(c.imgdata.raw.raw_image, nullptr);
 }
 
 // A little- or big-endian one in strips of `rows` rows, the last one
@@ -373,11 +424,12 @@ TEST(DngHost, LosslessTilesDecodeWhateverTablesTheTileBeforeDefined) {
   } codes[8] = {{0, false, 0}, {0, false, 0}, {1, false, 0},  {0, true, 0},
                 {1, true, 0},  {0, false, 0}, {0, false, 70}, {1, false, 0}};
   size_t k = 0;
-  const TiledBytes t = tiled_bytes(w, h, tw, th, 7, make_tiles(w, h, tw, th, [&](std::vector<uint16_t> tile) {
-    const auto& c = codes[k++];
-    const std::vector<uint8_t> bytes = ljpeg_tile(tile, tw, th, c.first_table, c.two);
-    return c.replaced ? kmo::test::with_replaced_tables(bytes, c.replaced) : bytes;
-  }));
+  const TiledBytes t =
+      tiled_bytes(w, h, tw, th, 7, make_tiles(w, h, tw, th, [&](std::vector<uint16_t> tile) {
+                    const auto& c = codes[k++];
+                    const std::vector<uint8_t> bytes = ljpeg_tile(tile, tw, th, c.first_table, c.two);
+                    return c.replaced ? kmo::test::with_replaced_tables(bytes, c.replaced) : bytes;
+                  }));
   ASSERT_EQ(k, 8u);
   corvid_dng::corvid_host plain;
   BackwardsHost backwards;
@@ -446,8 +498,9 @@ int codec_errors(const std::vector<uint8_t>& tile) {
   ljpeg_owned_tables tables;
   const size_t at = ljpeg_read_header(tile.data(), tile.size(), true, &jh, tables);
   if (!at) return -1;
-  return ljpeg_decode_rows(ljpeg_scan::of(jh, 1, 0), tile.data() + at, tile.size() - at,
-                           [](void*, int, const uint16_t*) {}, nullptr);
+  return ljpeg_decode_rows(
+      ljpeg_scan::of(jh, 1, 0), tile.data() + at, tile.size() - at, [](void*, int, const uint16_t*) {},
+      nullptr);
 }
 
 // A lossless tile whose data are damaged, among good ones, reads as the
@@ -529,12 +582,15 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
   for (uint32_t i = 0; i < w * h; i++) words.insert(words.end(), {uint8_t(100 + i % 100), 0});
   std::vector<long> table(256);
   for (long i = 0; i < 256; i++) table[i] = 2 * i;  // doubles the stored value
-  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 1, 16, {words}, [&](TiffBuilder::Ifd& d) {
-    d.add(50712, TiffBuilder::SHORT, table)
-        .add(50713, TiffBuilder::SHORT, {1, 2})
-        .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
-        .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
-  }, 420);
+  const std::vector<uint8_t> file = tiled_dng(
+      w, h, w, h, 1, 16, {words},
+      [&](TiffBuilder::Ifd& d) {
+        d.add(50712, TiffBuilder::SHORT, table)
+            .add(50713, TiffBuilder::SHORT, {1, 2})
+            .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
+            .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
+      },
+      420);
   corvid_dng::corvid_host host;
   Corvid c;
   c.set_dng_host(&host);
@@ -564,14 +620,25 @@ TEST(DngHost, BlackLevelsOfEveryNumberTypeAndTheirDeltas) {
     std::function<double(uint32_t row, uint32_t col)> black;
   } cases[] = {
       {"short", [](T::Ifd& d) { d.add(50714, T::SHORT, {30}); }, [](uint32_t, uint32_t) { return 30.0; }},
-      {"signed short", [](T::Ifd& d) { d.add(50714, T::SSHORT, {30}); }, [](uint32_t, uint32_t) { return 30.0; }},
+      {"signed short", [](T::Ifd& d) { d.add(50714, T::SSHORT, {30}); },
+       [](uint32_t, uint32_t) { return 30.0; }},
       {"long", [](T::Ifd& d) { d.add(50714, T::LONG, {31}); }, [](uint32_t, uint32_t) { return 31.0; }},
-      {"signed long", [](T::Ifd& d) { d.add(50714, T::SLONG, {32}); }, [](uint32_t, uint32_t) { return 32.0; }},
-      {"rational", [](T::Ifd& d) { d.add(50714, T::RATIONAL, {67, 2}); }, [](uint32_t, uint32_t) { return 33.5; }},
-      {"signed rational", [](T::Ifd& d) { d.add(50714, T::SRATIONAL, {-69, -2}); },
+      {"signed long", [](T::Ifd& d) { d.add(50714, T::SLONG, {32}); },
+       [](uint32_t, uint32_t) { return 32.0; }},
+      {"rational",
+       [](T::Ifd& d) {
+         d.add(50714, T::RATIONAL, {67, 2});
+       },
+       [](uint32_t, uint32_t) { return 33.5; }},
+      {"signed rational",
+       [](T::Ifd& d) {
+         d.add(50714, T::SRATIONAL, {-69, -2});
+       },
        [](uint32_t, uint32_t) { return 34.5; }},
-      {"float", [](T::Ifd& d) { d.addReal(50714, T::FLOAT, {35.25}); }, [](uint32_t, uint32_t) { return 35.25; }},
-      {"double", [](T::Ifd& d) { d.addReal(50714, T::DOUBLE, {36.75}); }, [](uint32_t, uint32_t) { return 36.75; }},
+      {"float", [](T::Ifd& d) { d.addReal(50714, T::FLOAT, {35.25}); },
+       [](uint32_t, uint32_t) { return 35.25; }},
+      {"double", [](T::Ifd& d) { d.addReal(50714, T::DOUBLE, {36.75}); },
+       [](uint32_t, uint32_t) { return 36.75; }},
       {"deltas",
        [](T::Ifd& d) {
          d.add(50714, T::SHORT, {30});
