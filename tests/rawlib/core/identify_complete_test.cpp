@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/camera_code.h"
+#include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
@@ -137,6 +143,38 @@ TEST(IdentifyComplete, CanonFramesByBodyIdAndCropChecks) {
     EXPECT_EQ(c.imgdata.sizes.width, k.applied ? 938 : 1000) << k.what;
     EXPECT_EQ(c.imgdata.sizes.height, k.applied ? 778 : 800) << k.what;
   }
+}
+
+// Every raw size of the Canon size table, taken from the committed
+// reference (and every size of the table, so a new row needs its line): the
+// frame, masked areas and pattern it gives are held against
+// identify_canon_sizes_snapshots.txt. KMO_WRITE_CANON_SIZES=<file> writes it.
+TEST(IdentifyComplete, EveryCanonRawSizeGivesItsRecordedFrame) {
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/identify_canon_sizes_snapshots.txt";
+  std::map<std::string, std::string> now;
+  auto run = [&](unsigned rw, unsigned rh) {
+    Corvid c(2);
+    c.recycle();
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = S.width = (unsigned short)rw;
+    S.raw_height = S.height = (unsigned short)rh;
+    c.imgdata.identity.filters = 0xE1E1E1E1;
+    c.identify_canon_sizes(0);
+    char key[32], line[200];
+    snprintf(key, sizeof key, "%ux%u", rw, rh);
+    snprintf(line, sizeof line, "%ux%u at %u,%u masked %d %d %d %d filters %08x", S.width, S.height, S.left_margin,
+             S.top_margin, S.masked_areas[0][1], S.masked_areas[0][3], S.masked_areas[1][1], S.masked_areas[1][3],
+             c.imgdata.identity.filters);
+    now[key] = line;
+  };
+  if (!std::getenv("KMO_WRITE_CANON_SIZES"))
+    for (const auto& [key, line] : kmo::test::readOutcomeReference(reference)) {
+      unsigned rw = 0, rh = 0;
+      ASSERT_EQ(sscanf(key.c_str(), "%ux%u", &rw, &rh), 2) << key;
+      run(rw, rh);
+    }
+  for (size_t i = 0; i < _canon_sizes_count; i++) run(_canon_sizes[i].raw_width, _canon_sizes[i].raw_height);
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_CANON_SIZES")) GTEST_SKIP() << "reference written";
 }
 
 TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
