@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -260,6 +264,43 @@ TEST(IdentifyErrors, ResetLeavesTheRecordedStartValuesAfterAFile) {
                                   "f2d3ae5b862ea903", "e09be856d0774ee9", "addaa37fbb22f392",
                                   "c4b53de363a33b19"};
   for (int i = 0; i < 7; i++) EXPECT_EQ(now[i], recorded[i]) << names[i];
+}
+
+// Every Sigma body and raw size of the X3F size table, taken from the
+// committed reference (and from the table, so a new row needs its line):
+// the margins, visible size and white level it gives are held against
+// identify_x3f_sizes_snapshots.txt. KMO_WRITE_X3F_SIZES=<file> writes it.
+TEST(IdentifyHeaderless, EveryX3fSizeGivesItsRecordedFrame) {
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/identify_x3f_sizes_snapshots.txt";
+  std::map<std::string, std::string> now;
+  auto run = [&](const std::string& make, const std::string& model, unsigned rw, unsigned rh) {
+    Corvid c(2);
+    snprintf(c.imgdata.identity.make, sizeof c.imgdata.identity.make, "%s", make.c_str());
+    snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", model.c_str());
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = S.width = (unsigned short)rw;
+    S.raw_height = S.height = (unsigned short)rh;
+    c.imgdata.color.maximum = 3000;
+    c.load_raw = &Corvid::x3f_load_raw;
+    c.open_x3f_sizes();
+    char line[160];
+    snprintf(line, sizeof line, "%ux%u at %u,%u image %ux%u white %u", S.width, S.height, S.left_margin, S.top_margin,
+             S.image_width, S.image_height, c.imgdata.color.maximum);
+    now[make + "|" + model + "|" + std::to_string(rw) + "x" + std::to_string(rh)] = line;
+  };
+  if (!std::getenv("KMO_WRITE_X3F_SIZES"))
+    for (const auto& entry : kmo::test::readOutcomeReference(reference)) {
+      const std::string& key = entry.first;
+      const size_t a = key.find('|'), b = key.find('|', a + 1), x = key.find('x', b + 1);
+      ASSERT_TRUE(a != std::string::npos && b != std::string::npos && x != std::string::npos) << key;
+      run(key.substr(0, a), key.substr(a + 1, b - a - 1), (unsigned)std::stoul(key.substr(b + 1, x - b - 1)),
+          (unsigned)std::stoul(key.substr(x + 1)));
+    }
+  for (size_t i = 0; i < _foveon_sizes_count; i++) {
+    const foveon_size_row_t& r = _foveon_sizes[i];
+    run(r.make, r.model, r.raw_width, r.raw_height);
+  }
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_X3F_SIZES")) GTEST_SKIP() << "reference written";
 }
 
 TEST(IdentifyErrors, SizeLimitsSpareOnlyDngFilesBelowFourGiB) {
