@@ -76,8 +76,8 @@ TEST(ByteOrder, RealsByType) {
   int bits;
   memcpy(&bits, &f, 4);
   EXPECT_FLOAT_EQ(corvid_int_to_float(bits), -3.25f);
-  const unsigned char fl[4] = {(unsigned char)bits, (unsigned char)(bits >> 8), (unsigned char)(bits >> 16),
-                               (unsigned char)(bits >> 24)};
+  const unsigned char fl[4] = {(unsigned char)bits, (unsigned char)(bits >> 8),
+                               (unsigned char)(bits >> 16), (unsigned char)(bits >> 24)};
   EXPECT_DOUBLE_EQ(corvid_sgetreal_static(0x4949, 11, fl), -3.25);
   const unsigned char zero_den[8] = {5, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_DOUBLE_EQ(corvid_sgetreal_static(0x4949, 5, zero_den), 5.0);
@@ -156,11 +156,12 @@ TEST(ByteOrder, TagTypeUnitSizes) {
   EXPECT_EQ(corvid_tagtype_dataunit_bytes(12), 8);
 }
 
-std::vector<unsigned char> entry(unsigned short tag, unsigned short type, unsigned count, unsigned value) {
-  return {(unsigned char)tag,           (unsigned char)(tag >> 8),    (unsigned char)type,
-          (unsigned char)(type >> 8),   (unsigned char)count,         (unsigned char)(count >> 8),
+std::vector<unsigned char> entry(unsigned short tag, unsigned short type, unsigned count,
+                                 unsigned value) {
+  return {(unsigned char)tag,   (unsigned char)(tag >> 8),   (unsigned char)type,
+          (unsigned char)(type >> 8), (unsigned char)count, (unsigned char)(count >> 8),
           (unsigned char)(count >> 16), (unsigned char)(count >> 24), (unsigned char)value,
-          (unsigned char)(value >> 8),  (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
+          (unsigned char)(value >> 8), (unsigned char)(value >> 16), (unsigned char)(value >> 24)};
 }
 
 TEST(ByteOrder, TiffGetStaysInlineOrSeeksToTheValue) {
@@ -168,8 +169,8 @@ TEST(ByteOrder, TiffGetStaysInlineOrSeeksToTheValue) {
     unsigned short type;
     unsigned count;
     bool inline_value;
-  } cases[] = {{3, 2, true},   {3, 3, false}, {19, 4, true},        {19, 5, false},
-               {12, 1, false}, {1, 4, true},  {4, 0x40000001, true}};  // 4 x count wraps to 4 in 32 bits
+  } cases[] = {{3, 2, true}, {3, 3, false}, {19, 4, true}, {19, 5, false}, {12, 1, false},
+               {1, 4, true}, {4, 0x40000001, true}};  // 4 x count wraps to 4 in 32 bits
   for (const auto& k : cases) {
     std::vector<unsigned char> b = entry(0x100, k.type, k.count, 20);
     b.resize(64, 0);

@@ -620,8 +620,8 @@ TEST(CiffSamples, IdentifyWithReferenceValues) {
     unsigned raw_width, raw_height;
   } refs[] = {
       {"canon/CanonRaw.crw", "EOS 300D", 100, 0.015625f, 3.5636f, 24, 1068485966, 3152, 2068},
-      {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f, 1114278876,
-       2376, 1728},
+      {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f,
+       1114278876, 2376, 1728},
   };
   setenv("TZ", "UTC", 1);
   tzset();

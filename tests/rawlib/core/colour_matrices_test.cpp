@@ -2,8 +2,8 @@
 // colour of a mosaic cell.
 #include <gtest/gtest.h>
 
-#include <strings.h>
 #include <cstring>
+#include <strings.h>
 
 #include "rawlib/corvid.h"
 

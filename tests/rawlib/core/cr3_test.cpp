@@ -33,7 +33,8 @@ struct Walk {
   short nesting = -1, track = -1, type = 0;
   char path[256] = {};
   int result;
-  explicit Walk(Bytes b, unsigned shot = 0) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+  explicit Walk(Bytes b, unsigned shot = 0)
+      : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
     c.imgdata.options.shot_select = shot;
     c.internal_data.input = &stream;
     result = c.parseCR3(0, (long long)bytes.size(), nesting, path, track, type);
@@ -52,9 +53,7 @@ Bytes rawTrack(const CrxHeader& h, const TrackTables& t) {
   return track("vide", stsd("CRAW", box("CMP1", cmp1Payload(h))), t);
 }
 
-Bytes jpegTrack(const TrackTables& t) {
-  return track("vide", stsd("CRAW", box("JPEG", {})), t);
-}
+Bytes jpegTrack(const TrackTables& t) { return track("vide", stsd("CRAW", box("JPEG", {})), t); }
 
 // ftyp, moov with the tracks, and an mdat of 8 KiB (so sample offsets
 // below 8192 lie inside the file).
@@ -105,15 +104,16 @@ TEST(Cr3Walk, DamagedBoxSizesEndTheWalkWithAnError) {
       {"32-bit size inside its header", cat({ftyp(), boxSized("free", 4), Bytes(16, 0)}), -3},
       {"size zero below the top", cat({box("moov", boxSized("trak", 0, Bytes(8, 0)))}), -2},
       {"co64 without entries",
-       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("co64", Bytes(12, 0))))))), -11},
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("co64", Bytes(12, 0))))))),
+       -11},
       {"stsc count beyond its box",
-       box("moov",
-           box("trak", box("mdia", box("minf", box("stbl", fullBox("stsc", {0, 0, 0, 9, 0, 0, 0, 1})))))),
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("stsc", {0, 0, 0, 9, 0, 0, 0, 1})))))),
        -9},
       {"stsz count zero",
-       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("stsz", Bytes(8, 0))))))), -10},
-      {"short stsd",
-       box("moov", box("trak", box("mdia", box("minf", box("stbl", box("stsd", Bytes(4, 0))))))), -7},
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("stsz", Bytes(8, 0))))))),
+       -10},
+      {"short stsd", box("moov", box("trak", box("mdia", box("minf", box("stbl", box("stsd", Bytes(4, 0))))))),
+       -7},
   };
   for (const Case& k : cases) {
     Walk w(k.file);
@@ -263,7 +263,8 @@ TEST(Cr3Walk, TiffFileStopsAtOnce) {
 }
 
 Bytes canonUuid(const Bytes& children) {
-  Bytes p = {0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0, 0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
+  Bytes p = {0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0,
+             0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
   p.insert(p.end(), children.begin(), children.end());
   return box("uuid", p);
 }
@@ -416,8 +417,8 @@ TEST(Cr3Select, FrameWalkStopsAtTheEndOfTheSizeTable) {
 
 TEST(Cr3Select, LargestJpegTrackBecomesThePreview) {
   CrxHeader h;
-  const Bytes file = camera(
-      {jpegTrack(oneSample(3000, 500)), rawTrack(h, oneSample(1000, 10)), jpegTrack(oneSample(4000, 900))});
+  const Bytes file = camera({jpegTrack(oneSample(3000, 500)), rawTrack(h, oneSample(1000, 10)),
+                             jpegTrack(oneSample(4000, 900))});
   Identified id(file);
   EXPECT_EQ(id->unpacker_data.thumb_offset, 4000);
   EXPECT_EQ(id->unpacker_data.thumb_length, 900u);
@@ -427,7 +428,8 @@ TEST(Cr3Select, LargestJpegTrackBecomesThePreview) {
 // The top-level uuid box of the large JPEG preview: a 32-byte header that
 // names "PRVW" and gives the size, then the JPEG.
 Bytes largePreview(unsigned width, unsigned height, const Bytes& jpeg) {
-  Bytes p = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88, 0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
+  Bytes p = {0xea, 0xf4, 0x2b, 0x5e, 0x1c, 0x98, 0x4b, 0x88,
+             0xb9, 0xfb, 0xb7, 0xdc, 0x40, 0x6e, 0x4d, 0x16};
   Bytes header(32, 0);
   std::memcpy(header.data() + 12, "PRVW", 4);
   header[22] = uint8_t(width >> 8);
@@ -455,8 +457,8 @@ TEST(Cr3Select, WholeLargePreviewStandsInForACutJpegTrack) {
   const corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
   bool listed = false;
   for (int i = 0; i < list.count; i++)
-    listed |= list.items[i].offset == previewData && list.items[i].width == 1620 &&
-              list.items[i].height == 1080 && list.items[i].length == jpeg.size();
+    listed |= list.items[i].offset == previewData && list.items[i].width == 1620 && list.items[i].height == 1080 &&
+              list.items[i].length == jpeg.size();
   EXPECT_TRUE(listed);
   EXPECT_EQ(c.unpacker_data.thumb_offset, previewData);
   EXPECT_EQ(c.unpacker_data.thumb_length, jpeg.size());

@@ -84,9 +84,9 @@ TEST(DngOpcodes, TablesPolynomialsDeltasAndScalesTouchTheirAreaOnly) {
   w.area(0, 0, 2, 8).u32(1001);  // MapTable over rows 0-1: 1000 -> 3000
   for (uint32_t i = 0; i < 1001; i++) w.u16(i == 1000 ? 3000 : (uint16_t)i);
   w.op(7);
-  w.area(2, 0, 4, 8).u32(1).f64(0.0).f64(2.0).op(8);                            // rows 2-3: doubled
+  w.area(2, 0, 4, 8).u32(1).f64(0.0).f64(2.0).op(8);                  // rows 2-3: doubled
   w.area(4, 0, 6, 8).u32(2).f32(1000.0f / 65535).f32(-1000.0f / 65535).op(10);  // per row
-  w.area(0, 0, 6, 8, 1, 2).u32(4).f32(0.5f).f32(1).f32(1).f32(1).op(13);        // even columns
+  w.area(0, 0, 6, 8, 1, 2).u32(4).f32(0.5f).f32(1).f32(1).f32(1).op(13);      // even columns
   apply_opcode_list(w.bytes(), img);
   EXPECT_EQ(at(img, 0, 0), 1500);  // table, then column 0 scaled by 0.5
   EXPECT_EQ(at(img, 0, 1), 3000);  // odd column: not in the scale area
@@ -114,9 +114,9 @@ TEST(DngOpcodes, BadPixelsTakeTheirSameColourNeighboursAndTrimCrops) {
   put(img, 2, 2, 0);  // the constant marks it (and (0, 0)) bad
   put(img, 3, 3, 9999);
   ListWriter w;
-  w.u32(0).u32(0).op(4);                       // FixBadPixelsConstant 0
-  w.u32(0).u32(1).u32(0).u32(3).u32(3).op(5);  // FixBadPixelsList: point (3, 3)
-  w.u32(1).u32(1).u32(5).u32(4).op(6);         // TrimBounds to rows 1-4, columns 1-3
+  w.u32(0).u32(0).op(4);                          // FixBadPixelsConstant 0
+  w.u32(0).u32(1).u32(0).u32(3).u32(3).op(5);     // FixBadPixelsList: point (3, 3)
+  w.u32(1).u32(1).u32(5).u32(4).op(6);            // TrimBounds to rows 1-4, columns 1-3
   apply_opcode_list(w.bytes(), img);
   ASSERT_EQ(img.width, 3u);
   ASSERT_EQ(img.height, 4u);
@@ -154,8 +154,7 @@ struct PartsHost : corvid_host {
     std::vector<dng_rect> parts;
     for (int32_t t = area.t; t < area.b; t += 3)
       for (int32_t l = area.l; l < area.r; l += 5) parts.push_back(area & dng_rect(t, l, t + 3, l + 5));
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-      task.ProcessOnThread(0, *part, tile, nullptr, nullptr);
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) task.ProcessOnThread(0, *part, tile, nullptr, nullptr);
     task.Finish(1);
   }
 };
@@ -169,10 +168,10 @@ TEST(DngOpcodes, PerPixelOpcodesDoneInPartsGiveTheWholeAreasImage) {
   w.area(1, 2, 13, 16, 2, 3).u32(3000);  // MapTable on a pitched area
   for (uint32_t i = 0; i < 3000; i++) w.u16((uint16_t)(3 * i));
   w.op(7);
-  w.area(0, 1, 12, 17, 3, 2).u32(1).f64(0.01).f64(1.5).op(8);  // MapPolynomial
+  w.area(0, 1, 12, 17, 3, 2).u32(1).f64(0.01).f64(1.5).op(8);                 // MapPolynomial
   w.area(2, 0, 11, 17, 1, 1).u32(2).u32(2).f64(1.0).f64(1.0).f64(0).f64(0).u32(1);
-  w.f32(1).f32(1.5f).f32(0.5f).f32(2).op(9);  // GainMap
-  w.area(1, 1, 13, 13, 2, 1).u32(6);          // DeltaPerRow
+  w.f32(1).f32(1.5f).f32(0.5f).f32(2).op(9);                                   // GainMap
+  w.area(1, 1, 13, 13, 2, 1).u32(6);                                           // DeltaPerRow
   for (int i = 0; i < 6; i++) w.f32(0.001f * (float)i);
   w.op(10);
   w.area(0, 3, 13, 17, 1, 4).u32(4).f32(0.9f).f32(1.1f).f32(0.7f).f32(1.3f).op(13);  // ScalePerColumn

@@ -31,8 +31,8 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
 
 // A one-plane CFA DNG of w x h in the byte order; `data` adds its tiles or
 // strips and any further tags.
-std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits,
-                             long white, const std::function<void(TiffBuilder::Ifd&)>& data) {
+std::vector<uint8_t> cfa_dng(bool little, uint32_t w, uint32_t h, uint32_t compression, uint32_t bits, long white,
+                             const std::function<void(TiffBuilder::Ifd&)>& data) {
   TiffBuilder b(little);
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
@@ -63,8 +63,8 @@ std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
   });
 }
 
-std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h, uint32_t tw = 0,
-                             uint32_t th = 0) {
+std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
+                             uint32_t tw = 0, uint32_t th = 0) {
   return tiled_dng(w, h, tw ? tw : w, th ? th : h, 52546, 16, {encode_jxl(px, w, h)}, nullptr, 65535);
 }
 
@@ -88,14 +88,11 @@ TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
   EXPECT_EQ(none.unpack(), CORVID_FILE_UNSUPPORTED);
 }
 
-uint16_t value_at(uint32_t r, uint32_t c) {
-  return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF);
-}
+uint16_t value_at(uint32_t r, uint32_t c) { return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF); }
 
 // Tiles of value_at() over w x h, each through `code`.
-std::vector<std::vector<uint8_t>> make_tiles(
-    uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
-    const std::function<std::vector<uint8_t>(std::vector<uint16_t>)>& code) {
+std::vector<std::vector<uint8_t>> make_tiles(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
+                                             const std::function<std::vector<uint8_t>(std::vector<uint16_t>)>& code) {
   std::vector<std::vector<uint8_t>> tiles;
   for (uint32_t y = 0; y < h; y += th)
     for (uint32_t x = 0; x < w; x += tw) {
@@ -128,8 +125,7 @@ void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t 
   ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
   size_t wrong = 0;
   for (uint32_t r = 0; r < h; r++)
-    for (uint32_t col = 0; col < w; col++)
-      wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
+    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
   EXPECT_EQ(wrong, 0u);
 }
 
@@ -424,12 +420,11 @@ TEST(DngHost, LosslessTilesDecodeWhateverTablesTheTileBeforeDefined) {
   } codes[8] = {{0, false, 0}, {0, false, 0}, {1, false, 0},  {0, true, 0},
                 {1, true, 0},  {0, false, 0}, {0, false, 70}, {1, false, 0}};
   size_t k = 0;
-  const TiledBytes t =
-      tiled_bytes(w, h, tw, th, 7, make_tiles(w, h, tw, th, [&](std::vector<uint16_t> tile) {
-                    const auto& c = codes[k++];
-                    const std::vector<uint8_t> bytes = ljpeg_tile(tile, tw, th, c.first_table, c.two);
-                    return c.replaced ? kmo::test::with_replaced_tables(bytes, c.replaced) : bytes;
-                  }));
+  const TiledBytes t = tiled_bytes(w, h, tw, th, 7, make_tiles(w, h, tw, th, [&](std::vector<uint16_t> tile) {
+    const auto& c = codes[k++];
+    const std::vector<uint8_t> bytes = ljpeg_tile(tile, tw, th, c.first_table, c.two);
+    return c.replaced ? kmo::test::with_replaced_tables(bytes, c.replaced) : bytes;
+  }));
   ASSERT_EQ(k, 8u);
   corvid_dng::corvid_host plain;
   BackwardsHost backwards;
@@ -498,9 +493,8 @@ int codec_errors(const std::vector<uint8_t>& tile) {
   ljpeg_owned_tables tables;
   const size_t at = ljpeg_read_header(tile.data(), tile.size(), true, &jh, tables);
   if (!at) return -1;
-  return ljpeg_decode_rows(
-      ljpeg_scan::of(jh, 1, 0), tile.data() + at, tile.size() - at, [](void*, int, const uint16_t*) {},
-      nullptr);
+  return ljpeg_decode_rows(ljpeg_scan::of(jh, 1, 0), tile.data() + at, tile.size() - at,
+                           [](void*, int, const uint16_t*) {}, nullptr);
 }
 
 // A lossless tile whose data are damaged, among good ones, reads as the
@@ -582,15 +576,12 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
   for (uint32_t i = 0; i < w * h; i++) words.insert(words.end(), {uint8_t(100 + i % 100), 0});
   std::vector<long> table(256);
   for (long i = 0; i < 256; i++) table[i] = 2 * i;  // doubles the stored value
-  const std::vector<uint8_t> file = tiled_dng(
-      w, h, w, h, 1, 16, {words},
-      [&](TiffBuilder::Ifd& d) {
-        d.add(50712, TiffBuilder::SHORT, table)
-            .add(50713, TiffBuilder::SHORT, {1, 2})
-            .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
-            .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
-      },
-      420);
+  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 1, 16, {words}, [&](TiffBuilder::Ifd& d) {
+    d.add(50712, TiffBuilder::SHORT, table)
+        .add(50713, TiffBuilder::SHORT, {1, 2})
+        .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
+        .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
+  }, 420);
   corvid_dng::corvid_host host;
   Corvid c;
   c.set_dng_host(&host);

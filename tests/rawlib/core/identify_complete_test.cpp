@@ -463,9 +463,11 @@ TEST(OpenCanonFixes, LevelsOfAFourteenBitScaleComeDownToTheRawBits) {
     unsigned dng;
     int shift;  // -1: unchanged
   } cases[] = {
-      {12, 15000, 0, 2},          {13, 15000, 0, 1},
-      {12, 4095, 0, -1},  // specular inside 12 bits: already on the raw scale
-      {12, 4096, 0, 2},           {14, 15000, 0, -1},
+      {12, 15000, 0, 2},
+      {13, 15000, 0, 1},
+      {12, 4095, 0, -1},   // specular inside 12 bits: already on the raw scale
+      {12, 4096, 0, 2},
+      {14, 15000, 0, -1},
       {12, 15000, 0x1040000, -1},  // DNG levels are the DNG's own
   };
   for (const Case& k : cases) {
