@@ -113,19 +113,21 @@ std::vector<uint8_t> deflate(const std::vector<uint8_t>& in) {
   return out;
 }
 
-// Unpacks through our host and checks every sample against value_at().
-void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t h) {
+// Unpacks through our host (sent there by `flags`) and checks every sample
+// against value_at(), of which files of fewer bits hold the low bits.
+void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t h, unsigned flags = 0x10,
+                         uint16_t mask = 0xFFFF) {
   corvid_dng::corvid_host host;
   Corvid c;
   c.set_dng_host(&host);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 0x10;
+  c.imgdata.options.dng_sdk_flags = flags;
   ASSERT_TRUE(c.valid_for_dngsdk());
   ASSERT_EQ(c.try_dngsdk(), 0);
   ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
   size_t wrong = 0;
   for (uint32_t r = 0; r < h; r++)
-    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
+    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != (value_at(r, col) & mask);
   EXPECT_EQ(wrong, 0u);
 }
 
@@ -207,22 +209,12 @@ TEST(DngHost, EightBitTilesDecodeAndOtherWidthsAreRefused) {
             bytes[r * tw + c] = uint8_t(bytes[r * tw + c] - bytes[r * tw + c - 1]);
       return bytes;
     };
-    const std::vector<uint8_t> file = cfa_dng(true, w, h, 1, 8, 255, [&](TiffBuilder::Ifd& ifd) {
-      ifd.setTiles(tw, th, make_tiles(w, h, tw, th, code)).add(317, TiffBuilder::SHORT, {predictor});
-    });
-    corvid_dng::corvid_host host;
-    Corvid c;
-    c.set_dng_host(&host);
-    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-    c.imgdata.options.dng_sdk_flags = 0x20;
-    ASSERT_TRUE(c.valid_for_dngsdk());
-    ASSERT_EQ(c.try_dngsdk(), 0);
-    ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
-    size_t wrong = 0;
-    for (uint32_t r = 0; r < h; r++)
-      for (uint32_t col = 0; col < w; col++)
-        wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != uint8_t(value_at(r, col));
-    EXPECT_EQ(wrong, 0u);
+    expect_host_decodes(cfa_dng(true, w, h, 1, 8, 255,
+                                [&](TiffBuilder::Ifd& ifd) {
+                                  ifd.setTiles(tw, th, make_tiles(w, h, tw, th, code))
+                                      .add(317, TiffBuilder::SHORT, {predictor});
+                                }),
+                        w, h, 0x20, 0xFF);
   }
   const std::vector<uint8_t> twelve = cfa_dng(true, w, h, 1, 12, 4095, [&](TiffBuilder::Ifd& ifd) {
     ifd.setTiles(tw, th, make_tiles(w, h, tw, th, [](std::vector<uint16_t> t) {

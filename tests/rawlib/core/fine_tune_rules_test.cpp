@@ -87,6 +87,15 @@ Setup olympusType(const char* type) {
   };
 }
 
+// A Leaf back's samples per pixel and tiles (a width of 0 leaves it).
+Setup leafLayout(int samples, unsigned tile_length, unsigned tile_width) {
+  return [=](Corvid& c, std::vector<uint8_t>&) {
+    c.unpacker_data.raw_samples = samples;
+    c.unpacker_data.tile_length = tile_length;
+    if (tile_width) c.unpacker_data.tile_width = tile_width;
+  };
+}
+
 Setup cameraId(unsigned long long id) {
   return [id](Corvid& c, std::vector<uint8_t>&) { c.imgdata.makernotes.unique_camera_id = id; };
 }
@@ -250,36 +259,19 @@ const std::vector<Rule>& rules() {
                 {"sinar", kSinar, "eMotion 22", 5344, 4008, 0, 4096,
                  [](Corvid& c, std::vector<uint8_t>&) { c.imgdata.identity.raw_count = 2; }},
                 {"leaf catchlight", kLeaf, "", 2048, 2048, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) {
-                   c.unpacker_data.raw_samples = 1;
-                   c.unpacker_data.tile_length = 4096;
-                 }},
+                 leafLayout(1, 4096, 0)},
                 {"leaf dcb2", kLeaf, "", 2048, 2048, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) {
-                   c.unpacker_data.raw_samples = 3;
-                   c.unpacker_data.tile_width = 1024;
-                   c.unpacker_data.tile_length = 4096;
-                 }},
+                 leafLayout(3, 4096, 1024)},
                 {"leaf cantare wide", kLeaf, "", 3108, 2096, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) {
-                   c.unpacker_data.raw_samples = 1;
-                   c.unpacker_data.tile_length = 4096;
-                 }},
+                 leafLayout(1, 4096, 0)},
                 {"leaf cantare tall", kLeaf, "Aptus", 2096, 3108, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) {
-                   c.unpacker_data.raw_samples = 1;
-                   c.unpacker_data.tile_length = 1000;
-                   c.unpacker_data.tile_width = 1500;
-                 }},
+                 leafLayout(1, 1000, 1500)},
                 {"leaf cantare v", kLeaf, "Volare", 3108, 2096, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) {
-                   c.unpacker_data.raw_samples = 1;
-                   c.unpacker_data.tile_length = 4096;
-                 }},
+                 leafLayout(1, 4096, 0)},
                 {"leaf valeo 3171", kLeaf, "", 3171, 2200, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) { c.unpacker_data.tile_length = 4096; }},
+                 leafLayout(0, 4096, 0)},
                 {"leaf valeo 2116", kLeaf, "", 2116, 3000, 0, 4096,
-                 [](Corvid& c, std::vector<uint8_t>&) { c.unpacker_data.tile_length = 4096; }},
+                 leafLayout(0, 4096, 0)},
                 {"quicktake wide", kApple, "QuickTake 100", 0, 0, 0, 4096,
                  [](Corvid&, std::vector<uint8_t>& b) {
                    put16be(b, 544, 480);
