@@ -85,6 +85,22 @@ TEST_F(ThumbModelReplace, MergeAddsNewFilesWhenPairingShortensTheList) {
   EXPECT_TRUE(model->indexOfPath("/t/b.cr2").isValid());
 }
 
+// A new list under a filter that lets the same paths through as before
+// still shows the new records: their pairing, their order, their index.
+TEST_F(ThumbModelReplace, ReplacementUnderAnUnchangedFilterShowsTheNewRecords) {
+  filterSettings raws;
+  raws.pattern = QStringLiteral("cr2");
+  raws.compilePattern();
+  setList({"/t/a.cr2", "/t/b.jpg", "/t/c.cr2"}, true, raws);
+  ASSERT_EQ(model->rowCount(), 2);
+  setList({"/t/a.cr2|/t/a.jpg", "/t/c.cr2", "/t/d.jpg"}, true, raws);
+  ASSERT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->data(row(0), TMR_PAIRED_PATH), QVariant("/t/a.jpg"));
+  EXPECT_EQ(model->data(row(1), TMR_PATH), QVariant("/t/c.cr2"));
+  EXPECT_EQ(model->indexOfPath("/t/a.jpg"), row(0));
+  EXPECT_EQ(model->indexOfPath("/t/c.cr2"), row(1));
+}
+
 TEST_F(ThumbModelReplace, FolderRenameIgnoresCaseAndKeepsTheSlashBoundary) {
   setList({"/A/B/x.cr2|/A/B/x.jpg", "/a/bb/x.cr2", "/z/a/b/y.cr2"}, true);
   model->setSelectionByPaths({"/A/B/x.cr2", "/a/bb/x.cr2"}, true, false);

@@ -2,6 +2,9 @@
 // it; its run with the registry suspended; and the dispatcher of its chosen
 // entry over a recording port.
 #include <QAction>
+#include <QFile>
+
+#include <functional>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -483,6 +486,100 @@ TEST(ContextMenuDispatch, RowsWhoseConditionFailsDoNothing) {
     context_menu::dispatch(port, QString::fromLatin1(row.action), QString::fromLatin1(row.file),
                            QString::fromLatin1(row.extra));
     EXPECT_TRUE(port.calls.isEmpty()) << row.action << ": " << qPrintable(port.calls.join(", "));
+  }
+}
+
+// The whole menu of a spread of requests, every entry's text, id, enabled
+// state and favourite mark, against golden/context_menus.txt: a changed
+// text, a dropped entry or a condition turned round shows as the line that
+// moved. KMO_UPDATE_CONTEXT_MENU_GOLDEN=1 writes the file again.
+TEST(ContextMenuBuilder, MenusOfASpreadOfRequestsMatchTheKeptFile) {
+  struct variant_t {
+    const char* name;
+    quint32 features;
+    std::function<void(kmo_context_request_t&)> edit;
+  };
+  const auto batch = [](kmo_context_request_t& r) {
+    r.checked = true;
+    r.checkedCount = 3;
+  };
+  const variant_t variants[] = {
+      {"single", 0x1, nullptr},
+      {"batch", 0x1, batch},
+      {"single, keys as batch", 0x1C, nullptr},
+      {"batch, keys as batch", 0x1C, batch},
+      {"subfolders", 0x1, [](kmo_context_request_t& r) { r.browsingMode = 1; }},
+      {"file list, batch", 0x1, [&](kmo_context_request_t& r) {
+         batch(r);
+         r.browsingMode = 2;
+       }},
+      {"main view", 0x1, [](kmo_context_request_t& r) {
+         r.windowNumber = -1;
+         r.forceSingle = true;
+         r.imageInMainView = true;
+       }},
+      {"secondary window", 0x1, [](kmo_context_request_t& r) {
+         r.windowNumber = 1;
+         r.forceSingle = true;
+         r.fromSecondary = true;
+       }},
+      {"xmp off", 0x1, [](kmo_context_request_t& r) { r.xmpOff = true; }},
+      {"xmp not writable, rotation allowed", 0x1, [](kmo_context_request_t& r) {
+         r.xmpWritable = false;
+         r.allowRotationWOXMP = 1;
+         r.imageInMainView = true;
+       }},
+      {"batch with xmp doubles", 0x1, [&](kmo_context_request_t& r) {
+         batch(r);
+         r.xmpDoubles = true;
+       }},
+      {"favourites, reject button, undelete", 0x1, [](kmo_context_request_t& r) {
+         r.favourites = QStringList({QStringLiteral("/fav/one"), QStringLiteral("/fav/two")});
+         r.showXMPReject = 1;
+         r.undeleteEnabled = true;
+       }},
+      {"own trash, no selected subfolder, grid, no windows", 0x1, [](kmo_context_request_t& r) {
+         r.trashFolderName = QStringLiteral("_Trash");
+         r.selectedSubfolderName.clear();
+         r.gridShown = true;
+         r.secondaryWindows = 0;
+         r.mainViewVisible = false;
+       }},
+      {"disabled and missing actions", 0x1, [](kmo_context_request_t& r) {
+         r.actions[QStringLiteral("CopyToFolder")].enabled = false;
+         r.actions[QStringLiteral("RenameFile")].enabled = false;
+         r.actions[QStringLiteral("OpenFileManager")].visible = false;
+         r.actions.remove(QStringLiteral("MoveToSubFolder"));
+       }},
+  };
+  QStringList lines;
+  for (const variant_t& v : variants) {
+    BuiltMenus built(v.features);
+    kmo_context_request_t r = request(built, v.features);
+    if (v.edit) v.edit(r);
+    const kmo_context_menu_t menu = context_menu::build(r);
+    lines << QStringLiteral("== %1: shown %2 batch %3 target %4")
+                 .arg(QLatin1String(v.name))
+                 .arg(menu.shown)
+                 .arg(menu.batch)
+                 .arg(menu.target);
+    lines << context_menu::describe(menu);
+    for (const QString& warning : menu.warnings) lines << "warning: " + warning;
+  }
+  const QString made = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  QFile file(QStringLiteral(KMO_SOURCE_ROOT "/tests/widgets/golden/context_menus.txt"));
+  if (qEnvironmentVariableIntValue("KMO_UPDATE_CONTEXT_MENU_GOLDEN") == 1) {
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(made.toUtf8());
+    return;
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
+  const QStringList want = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  const QStringList got = made.split(QLatin1Char('\n'));
+  QString variant;
+  for (int i = 0; i < std::max(want.size(), got.size()); ++i) {
+    if (want.value(i).startsWith(QLatin1String("== "))) variant = want.value(i);
+    ASSERT_EQ(got.value(i), want.value(i)) << "line " << i + 1 << " of " << qPrintable(variant);
   }
 }
 

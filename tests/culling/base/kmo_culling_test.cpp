@@ -351,6 +351,27 @@ TEST(CullingSteps, SingleFileAndBatchPlusAndMinus) {
     EXPECT_EQ(singleRatingStep(s.shown, s.step), s.single);
   }
 
+  // The batch step from a file's own rating: no rating (-3 and below)
+  // counts as 0, a reject steps from -1; -2 answers "nothing to write".
+  const int batchSteps[][3] = {{-3, 1, 1}, {-5, 1, 1}, {-3, -1, -2}, {-1, 1, 0}, {-1, -1, 0}, {-2, 1, 0},
+                               {0, -1, -2}, {5, 1, -2}, {4, 1, 5},   {2, 3, 5},  {3, -5, 0},  {1, -1, 0}};
+  for (const auto& b : batchSteps) EXPECT_EQ(batchRatingStep(b[0], b[1]), b[2]) << b[0] << " " << b[1];
+
+  // A file stays shown when its new rating or label is among the filter's
+  // codes (ratings from 514 + rating in group 2, labels from 769 + label in
+  // group 3), or when the filter has no group of that kind.
+  const QHash<quint32, QSet<quint32>> ratings{{2, {514 + 3, 514 - 1}}};
+  const QHash<quint32, QSet<quint32>> labels{{3, {769 + 1}}};
+  EXPECT_TRUE(ratingPassesFilter(ratings, 3));
+  EXPECT_TRUE(ratingPassesFilter(ratings, -1));
+  EXPECT_FALSE(ratingPassesFilter(ratings, 4));
+  EXPECT_FALSE(ratingPassesFilter(ratings, 2));
+  EXPECT_TRUE(ratingPassesFilter(labels, 4));
+  EXPECT_TRUE(labelPassesFilter(labels, 1));
+  EXPECT_FALSE(labelPassesFilter(labels, 0));
+  EXPECT_FALSE(labelPassesFilter(labels, 2));
+  EXPECT_TRUE(labelPassesFilter(ratings, 5));
+
   // A batch works from each file's own rating; a minus clears a reject.
   struct batch_t {
     int step;
