@@ -89,6 +89,46 @@ TEST(CopyMoveEngine, RejectConfirmationFollowsWarnOnDelete) {
   }
 }
 
+// A move or reject of files shown as locked asks first, unless locked files
+// may be moved; a copy never asks. Declining moves nothing.
+TEST(CopyMoveEngine, LockedFilesAreConfirmedBeforeAMove) {
+  const QString two = "2 locked files detected, move  will fail for these files";
+  const QString oneReject = "1 locked file detected, move to Rejected will fail for this file";
+  const struct {
+    const char* name;
+    unsigned mode;
+    int allow, locked;
+    const char* answer;
+    QString asked;  // the start of the question's text; empty: no question
+    int moved;
+  } cases[] = {
+      {"move confirmed", kmo_cm_move | kmo_cm_no_confirm, 0, 2, "ok", two, 3},
+      {"move declined", kmo_cm_move | kmo_cm_no_confirm, 0, 2, "cancel", two, 0},
+      {"reject confirmed", kmo_cm_reject, 0, 1, "ok", oneReject, 3},
+      {"locked files allowed", kmo_cm_move | kmo_cm_no_confirm, 1, 2, "cancel", QString(), 3},
+      {"nothing locked", kmo_cm_move | kmo_cm_no_confirm, 0, 0, "cancel", QString(), 3},
+      {"copy", kmo_cm_no_confirm, 0, 2, "cancel", QString(), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+    f.checkAll();
+    f.host.prefs.insert("AllowMoveLockedFiles", c.allow);
+    for (const QString& row : f.host.rows.mid(0, c.locked)) f.host.locked << row;
+    f.host.answers = QStringList{QString::fromLatin1(c.answer)};
+    const auto before = contentTable(f.src.path());
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(f.questionsTitled("Locked files detected"), c.asked.isEmpty() ? 0 : 1);
+    for (const auto& q : f.host.questions)
+      if (q.title == QLatin1String("Locked files detected")) EXPECT_TRUE(q.text.startsWith(c.asked)) << qPrintable(q.text);
+    if (!c.asked.isEmpty())
+      EXPECT_TRUE(f.host.logLines.contains(c.moved ? "User confirmed locked files move"
+                                                   : "User not confirmed locked files move"));
+    EXPECT_EQ(entries(f.dst.path()).size(), c.moved);
+    if (c.moved == 0) EXPECT_EQ(contentTable(f.src.path()), before);
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();
