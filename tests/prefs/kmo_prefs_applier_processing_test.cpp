@@ -130,6 +130,25 @@ TEST(PrefsApplierGolden, WholeRunsMakeTheRecordedRequests) {
       {"accepted with every integer moved", nullptr, [](KMO_Prefs& d) { moveEveryInt(d); }, 1},
       {"accepted back from every integer moved", [](RecordingPort& p) { moveEveryInt(p.window); },
        [](KMO_Prefs& d) { moveEveryInt(d); }, 1},
+      {"accepted with every text changed",
+       nullptr,
+       [](KMO_Prefs& d) {
+         for (auto it = d.strings.begin(); it != d.strings.end(); ++it) *it = it->isEmpty() ? QStringLiteral("_T") : *it + "_T";
+       },
+       1},
+      {"accepted while browsing subfolders with nothing open",
+       [](RecordingPort& p) {
+         p.processing.currentFile.clear();
+         p.processing.currentFolder.clear();
+         p.processing.mode = 1;
+         p.processing.undelete = true;
+         p.processing.features = 0x1C;
+         p.processing.raw = false;
+         p.processing.grid = true;
+         p.loaded = false;
+         p.selected.clear();
+       },
+       [](KMO_Prefs& d) { moveEveryInt(d); }, 1},
   };
   QString made;
   for (const run_case_t& c : cases) made += describeRun(c);
