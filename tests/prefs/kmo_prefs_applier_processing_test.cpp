@@ -1,12 +1,12 @@
 // The colour, cache, decoding and XMP blocks inside a whole applier run:
 // what one block leaves for a later one, and what the finish does with it.
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "tests/support/layout_snapshot.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST(PrefsApplierProcessing, XTransSpeedReopensOnlyAnXTransFile) {
 // ports, in order, and every preference the run leaves different from what
 // the dialog answered. A block left out of a run, a request made with
 // another value or in another place changes the file.
-// KMO_UPDATE_APPLIER_GOLDEN=1 writes the file again from the present code.
+// KMO_UPDATE_LAYOUT_GOLDEN=1 writes the file again from the present code.
 
 // The machine-dependent defaults set as on one fixed machine.
 void fixedMachine(KMO_Prefs& p) {
@@ -153,23 +153,7 @@ TEST(PrefsApplierGolden, WholeRunsMakeTheRecordedRequests) {
   QString made;
   for (const run_case_t& c : cases) made += describeRun(c);
 
-  const QString path = QStringLiteral(KMO_APPLIER_GOLDEN_FILE);
-  QFile file(path);
-  if (qEnvironmentVariableIntValue("KMO_UPDATE_APPLIER_GOLDEN") == 1) {
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(made.toUtf8());
-    return;
-  }
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-  const QStringList want = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  const QStringList got = made.split(QLatin1Char('\n'));
-  // The first line that differs, with its run, says what changed.
-  QString run;
-  for (int i = 0; i < std::max(want.size(), got.size()); ++i) {
-    const QString w = want.value(i), g = got.value(i);
-    if (w.startsWith(QLatin1String("== "))) run = w;
-    ASSERT_EQ(g.toStdString(), w.toStdString()) << "line " << i + 1 << " in " << run.toStdString();
-  }
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR "/.."), QStringLiteral("applier_runs"));
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // it; its run with the registry suspended; and the dispatcher of its chosen
 // entry over a recording port.
 #include <QAction>
-#include <QFile>
 
 #include <functional>
 #include <QMenu>
@@ -13,6 +12,7 @@
 #include "widgets/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
 #include "tests/widgets/built_menus.h"
+#include "tests/support/layout_snapshot.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -492,7 +492,7 @@ TEST(ContextMenuDispatch, RowsWhoseConditionFailsDoNothing) {
 // The whole menu of a spread of requests, every entry's text, id, enabled
 // state and favourite mark, against golden/context_menus.txt: a changed
 // text, a dropped entry or a condition turned round shows as the line that
-// moved. KMO_UPDATE_CONTEXT_MENU_GOLDEN=1 writes the file again.
+// moved. KMO_UPDATE_LAYOUT_GOLDEN=1 writes the file again.
 TEST(ContextMenuBuilder, MenusOfASpreadOfRequestsMatchTheKeptFile) {
   struct variant_t {
     const char* name;
@@ -567,20 +567,7 @@ TEST(ContextMenuBuilder, MenusOfASpreadOfRequestsMatchTheKeptFile) {
     for (const QString& warning : menu.warnings) lines << "warning: " + warning;
   }
   const QString made = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-  QFile file(QStringLiteral(KMO_SOURCE_ROOT "/tests/widgets/golden/context_menus.txt"));
-  if (qEnvironmentVariableIntValue("KMO_UPDATE_CONTEXT_MENU_GOLDEN") == 1) {
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(made.toUtf8());
-    return;
-  }
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(file.fileName());
-  const QStringList want = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-  const QStringList got = made.split(QLatin1Char('\n'));
-  QString variant;
-  for (int i = 0; i < std::max(want.size(), got.size()); ++i) {
-    if (want.value(i).startsWith(QLatin1String("== "))) variant = want.value(i);
-    ASSERT_EQ(got.value(i), want.value(i)) << "line " << i + 1 << " of " << qPrintable(variant);
-  }
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR "/.."), QStringLiteral("context_menus"));
 }
 
 }  // namespace
