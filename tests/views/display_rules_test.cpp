@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "vocab/kmo_prefs.h"
+
 namespace {
 
 using namespace display_rules;
@@ -62,6 +64,12 @@ TEST(DisplayRules, OverlayGridsFollowTheOfferedMask) {
   const overlay_params_t none = overlayParams(-1, 0);
   EXPECT_EQ(none.index, -1);
   EXPECT_EQ(none.divX, 1);
+  EXPECT_EQ(none.divY, 1);
+  EXPECT_EQ(none.flag, 0u);
+  const overlay_params_t past = overlayParams(KMO_Prefs::overlay_table_size, 0x0505);
+  EXPECT_EQ(past.index, -1);
+  EXPECT_EQ(past.divX, 1);
+  EXPECT_EQ(past.divY, 1);
   EXPECT_EQ(nextOverlay(-1, 3), 0);
   EXPECT_EQ(nextOverlay(0, 3), 1);
   EXPECT_EQ(nextOverlay(1, 3), -2);
