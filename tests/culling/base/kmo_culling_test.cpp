@@ -798,6 +798,48 @@ TEST(CullingTitles, BoxesChooseTheFieldsAndTheSingleFormWritesBoth) {
   EXPECT_EQ(host.lockTaken, 0);
 }
 
+// A description batch and a batch of both fields write what their mask
+// names and keep the other field; the undo brings back both.
+TEST(CullingTitles, DescriptionAndBothBatchesWriteTheirFieldsAndUndo) {
+  const struct {
+    unsigned mask;
+    int undoType;
+    bool title, description;  // the field is written
+  } cases[] = {{XMPF_DESCRIPTION, KMO_UNDO_DESCRIPTION, false, true},
+               {XMPF_TITLE | XMPF_DESCRIPTION, KMO_UNDO_TITLE_DESCRIPTION, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < 2; ++i) {
+      addImage(host, QStringLiteral("e%1.CR2").arg(i));
+      XMPData data;
+      data.title = QStringLiteral("old title %1").arg(i);
+      data.description = QStringLiteral("old text %1").arg(i);
+      ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config,
+                             nullptr, nullptr, nullptr),
+                1);
+      host.checked << host.rows[i];
+    }
+    KMO_Culling culling(host);
+    culling.batchSetIPTC(kmo_filelist_t(), c.mask, "New title", "New <text>");
+    ASSERT_EQ(host.undo.size(), 1);
+    EXPECT_EQ(host.undo[0].type, c.undoType);
+    EXPECT_EQ(host.undo[0].items.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE),
+                c.title ? QStringLiteral("New title") : QStringLiteral("old title %1").arg(i));
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION),
+                c.description ? QStringLiteral("New <text>") : QStringLiteral("old text %1").arg(i));
+    }
+    EXPECT_TRUE(culling.undoBatchIPTC(host.undo[0]));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE), QStringLiteral("old title %1").arg(i));
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION), QStringLiteral("old text %1").arg(i));
+    }
+  }
+}
+
 TEST(CullingTitles, TitleOnlyBatchAndItsUndoLeaveDescriptions) {
   QTemporaryDir dir;
   FakeHost host(dir.path());
