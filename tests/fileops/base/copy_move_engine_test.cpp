@@ -129,6 +129,43 @@ TEST(CopyMoveEngine, LockedFilesAreConfirmedBeforeAMove) {
   }
 }
 
+// Every way a run ends gives the operation lock back; a run that finds the
+// lock held by another operation changes nothing at all.
+TEST(CopyMoveEngine, EveryEndReleasesTheLockAndABusyLockStopsTheRun) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    bool busy, intoSource, inBrowsedTree;
+    int warnOnDelete, locked;
+    const char* answer;
+    int copied;
+  } cases[] = {
+      {"copied", kmo_cm_no_confirm, false, false, false, 0, 0, "ok", 2},
+      {"lock busy", kmo_cm_no_confirm, true, false, false, 0, 0, "ok", 0},
+      {"move into the source folder", kmo_cm_move | kmo_cm_no_confirm, false, true, false, 0, 0, "ok", 0},
+      {"destination in the browsed tree", kmo_cm_no_confirm, false, false, true, 0, 0, "ok", 0},
+      {"reject not confirmed", kmo_cm_reject, false, false, false, 1, 0, "cancel", 0},
+      {"locked files not confirmed", kmo_cm_move | kmo_cm_no_confirm, false, false, false, 0, 1, "cancel", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.checkAll();
+    f.host.lockBusy = c.busy;
+    f.host.browsedTreeHasDestination = c.inBrowsedTree;
+    f.host.prefs.insert("WarnOnDelete", c.warnOnDelete);
+    for (const QString& row : f.host.rows.mid(0, c.locked)) f.host.locked << row;
+    f.host.answers = QStringList{QString::fromLatin1(c.answer)};
+    const auto before = contentTable(f.src.path());
+    runCopyOrMove(f.host, kmo_filelist_t(), c.intoSource ? f.src.path() : f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(f.host.lockHolds, 0);
+    EXPECT_EQ(entries(f.dst.path()).size(), c.copied);
+    EXPECT_EQ(f.host.stored.size(), c.copied > 0 ? 1 : 0);
+    if (c.copied == 0) EXPECT_EQ(contentTable(f.src.path()), before);
+    if (c.busy) EXPECT_TRUE(f.host.questions.isEmpty());
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();
