@@ -72,9 +72,16 @@ TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
   ASSERT_EQ(heard.selection().count(), 1);
   EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
 
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_TRUE(model->fullIndex.isEmpty());
+  // The one row is announced as removed; emptying an empty list announces nothing.
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 0);
+  EXPECT_EQ(removed[0][2].toInt(), 0);
+  EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
+  EXPECT_EQ(removed.count(), 1);
 }
 
 // A merge whose new list pairs two files that were listed alone still takes
