@@ -821,8 +821,12 @@ TEST(CullingTitles, DescriptionAndBothBatchesWriteTheirFieldsAndUndo) {
                 1);
       host.checked << host.rows[i];
     }
+    // The file shown is not in the batch: its shown texts stay.
+    addImage(host, "shown.CR2");
+    host.current = host.rows.last();
     KMO_Culling culling(host);
     culling.batchSetIPTC(kmo_filelist_t(), c.mask, "New title", "New <text>");
+    EXPECT_TRUE(host.shownTitle.isEmpty());
     ASSERT_EQ(host.undo.size(), 1);
     EXPECT_EQ(host.undo[0].type, c.undoType);
     EXPECT_EQ(host.undo[0].items.size(), 2);

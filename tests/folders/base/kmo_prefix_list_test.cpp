@@ -166,6 +166,15 @@ TEST(PrefixList, EveryCellInEveryRole) {
          r.override ? editable : fixed);
   }
   for (int i = 0; i < std::max(got.size(), want.size()); ++i) EXPECT_EQ(got.value(i), want.value(i));
+
+  // A limit of 0 is no limit: the removable and network rows show the defaults.
+  QMap<int, int> noLimits = limits(0);
+  noLimits[4] = noLimits[5] = noLimits[6] = 0;
+  m.setLimits(noLimits);
+  EXPECT_EQ(cell(m, 2, 3), "Default (4-8)");
+  EXPECT_EQ(cell(m, 2, 4), "Default (3)");
+  EXPECT_EQ(cell(m, 3, 3), "Default (4-8)");
+  EXPECT_EQ(cell(m, 3, 4), "Default (3)");
 }
 
 }  // namespace
