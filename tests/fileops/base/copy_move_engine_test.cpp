@@ -166,6 +166,35 @@ TEST(CopyMoveEngine, EveryEndReleasesTheLockAndABusyLockStopsTheRun) {
   }
 }
 
+// Copies are read back when verifying is on; a move within one file system
+// is a rename and has nothing to verify.
+TEST(CopyMoveEngine, VerifyingFollowsThePreferenceAndTheKindOfTransfer) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    int verifyPref;
+    bool verified;
+  } cases[] = {{"copy", kmo_cm_no_confirm, 1, true},
+               {"copy without verifying", kmo_cm_no_confirm, 0, false},
+               {"move on one file system", kmo_cm_move | kmo_cm_no_confirm, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.checkAll();
+    f.host.prefs.insert("VerifyFileCopy", c.verifyPref);
+    QList<bool> verifies;
+    const auto realTransfer = f.host.transfer;
+    f.host.transfer = [&](const QList<KMO_Undo_filePair>& pairs, const QString& dest, bool move, unsigned answer,
+                          bool verify, bool allowLocked, int* error) {
+      verifies << verify;
+      return realTransfer(pairs, dest, move, answer, verify, allowLocked, error);
+    };
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(verifies, (QList<bool>{c.verified, c.verified}));
+    EXPECT_EQ(entries(f.dst.path()).size(), 2);
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();
