@@ -550,6 +550,13 @@ TEST(ContextMenuBuilder, MenusOfASpreadOfRequestsMatchTheKeptFile) {
          r.actions[QStringLiteral("RenameFile")].enabled = false;
          r.actions[QStringLiteral("OpenFileManager")].visible = false;
          r.actions.remove(QStringLiteral("MoveToSubFolder"));
+         // A program slot shown but without a name is left out.
+         kmo_ctx_action_t& unnamed = r.actions[QStringLiteral("ExternalProg2")];
+         unnamed.visible = unnamed.enabled = true;
+         unnamed.text.clear();
+         kmo_ctx_action_t& named = r.actions[QStringLiteral("ExternalProg3")];
+         named.visible = named.enabled = true;
+         named.text = QStringLiteral("Editor");
        }},
   };
   QStringList lines;
