@@ -83,6 +83,13 @@ std::vector<Form> plainForms() {
       {"rationals", 5, 4, u32s(true, {18, 1, 55, 1, 35, 10, 56, 10}), 4},
       {"srationals", 10, 6, u32s(true, {9, 10, (uint32_t)-3, 10, 12, 10, 2, 10, (uint32_t)-1, 10, 6, 10}), 4},
   };
+  // The record lengths the makers' blocks are told apart by.
+  for (unsigned n : {32u, 36u, 48u, 80u, 128u, 141u, 196u, 208u, 228u, 266u, 300u, 332u, 368u, 382u, 400u, 501u,
+                     608u, 614u, 615u, 734u, 872u, 874u, 1280u, 1502u, 2560u, 5478u, 5506u, 6118u})
+    f.push_back({"bytes " + std::to_string(n), 7, n, block(n), 1});
+  for (unsigned n : {17u, 31u, 34u, 48u, 66u, 72u, 119u, 128u})
+    f.push_back({"shorts " + std::to_string(n), 3, n, u16s(true, shortRun(n)), 2});
+  f.push_back({"longs 16", 4, 16, u32s(true, {1, 2, 300, 4000, 5, 60, 7, 80000, 9, 10, 11, 12, 13, 14, 15, 16}), 4});
   return f;
 }
 
@@ -350,7 +357,7 @@ int parseFile(NoteRun& r, const Context& k) {
 }
 
 // Every kParts-th context from `part` on, so that the shares run side by side.
-constexpr size_t kParts = 6;
+constexpr size_t kParts = 12;
 
 std::map<std::string, std::string> sweep(size_t part) {
   std::map<std::string, std::string> out;
