@@ -32,6 +32,7 @@
 #include "rawlib/makernotes/nikon_cipher.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/state_digest.h"
 
 namespace rawlib_makernote_tag_sweep_test {
 
@@ -301,54 +302,10 @@ std::vector<uint8_t> fileOf(const Context& k, const NoteEntry* swept) {
   return file;
 }
 
-// A fast digest of a large block (the colour data holds a curve of 64 k
-// values): 8-byte words mixed in order.
-void addLarge(kmo::test::OutcomeDigest& d, const void* p, size_t n) {
-  const auto* b = static_cast<const unsigned char*>(p);
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t w;
-    memcpy(&w, b + i, 8);
-    h = (h ^ w) * 0x100000001B3ull;
-    h ^= h >> 29;
-  }
-  for (; i < n; ++i) h = (h ^ b[i]) * 0x100000001B3ull;
-  d.of(h);
-}
-
 std::string outcomeOf(NoteRun& r, int error) {
   kmo::test::OutcomeDigest d;
   d.of(error);
-  const Corvid& c = *r;
-  const corvid_data_t& D = c.imgdata;
-  d.of(D.sizes);
-  corvid_identity_t id = D.identity;
-  id.xmp_data = nullptr;
-  d.of(id);
-  d.of(D.lens);
-  corvid_makernote_data_t mn = D.makernotes;
-  if (mn.nikon.z_block) d.add(mn.nikon.z_block, 16);
-  mn.nikon.z_block = nullptr;
-  for (corvid_afinfo_item_t& af : mn.common.afdata) {
-    if (af.af_info_data) d.add(af.af_info_data, af.af_info_data_length);
-    af.af_info_data = nullptr;
-  }
-  d.of(mn);
-  d.of(D.shooting);
-  const corvid_colordata_t& C = D.color;
-  const char* cb = reinterpret_cast<const char*>(&C);
-  const char* prof = reinterpret_cast<const char*>(&C.profile);
-  addLarge(d, cb, (size_t)(prof - cb));
-  addLarge(d, prof + sizeof C.profile, sizeof C - (size_t)(prof - cb) - sizeof C.profile);
-  d.of(D.exposure);
-  d.of(D.thumbnail.format), d.of(D.thumbnail.width), d.of(D.thumbnail.height), d.of(D.thumbnail.length);
-  d.of(c.unpacker_data);
-  for (int i = 0; i < c.unpacker_data.ifd_count && i < 10; ++i) {
-    const tiff_ifd_t& f = c.ifds[i];
-    d.of(f.width), d.of(f.height), d.of(f.bits), d.of(f.compression), d.of(f.photometric), d.of(f.flip);
-  }
-  d.of(c.tracked_allocation_count());
+  kmo::test::digestCorvidState(d, *r);
   return d.hex();
 }
 
