@@ -27,6 +27,28 @@ TEST(NormaliseMounts, KodakBodiesTakeTheMountOfTheirFirstPrefix) {
     c.normalise_body_class();
     EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, k.mount) << k.model;
   }
+  // The rule of Konica's "KD-" bodies (fixed lens) stays theirs: a Kodak
+  // body whose file names it so keeps its prefix's mount.
+  Corvid c(2);
+  c.recycle();
+  c.imgdata.identity.maker_index = 29;
+  snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", "KD-DCS760");
+  snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s", "DCS760");
+  c.normalise_body_class();
+  EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, 27);
+  c.imgdata.identity.maker_index = 30;
+  c.imgdata.lens.makernotes.camera_mount = 0;
+  c.normalise_body_class();
+  EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, 43);
+  // Each maker's rule is its own: a Mamiya back named like a Minolta body
+  // keeps the mount it had, a Minolta one gets the fixed lens.
+  for (unsigned maker : {36u, 40u}) {
+    c.imgdata.identity.maker_index = maker;
+    snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s", "DiMAGE A2");
+    c.imgdata.lens.makernotes.camera_mount = 7;
+    c.normalise_body_class();
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, maker == 40 ? 43 : 7) << maker;
+  }
 }
 
 }  // namespace

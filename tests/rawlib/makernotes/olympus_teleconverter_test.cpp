@@ -34,6 +34,17 @@ TEST(OlympusTeleconverter, TheLensNameGivesTheFirstConverterItNames) {
     EXPECT_STREQ(c.imgdata.lens.makernotes.teleconverter, k.want) << k.lens;
     c.internal_data.input = nullptr;
   }
+  // A named extender is read alone: the bytes after it are not the flash's.
+  const char named[] = "MC-20\0FL-900R";
+  std::vector<uint8_t> bytes(named, named + sizeof named);
+  Corvid_buffer_datastream stream(bytes.data(), bytes.size());
+  Corvid c(2);
+  c.recycle();
+  c.internal_data.input = &stream;
+  c.parseOlympus_Equipment(0x0303, 2, 6, 0);
+  EXPECT_STREQ(c.imgdata.lens.makernotes.teleconverter, "MC-20");
+  EXPECT_STREQ(c.imgdata.lens.makernotes.attachment, "");
+  c.internal_data.input = nullptr;
 }
 
 }  // namespace
