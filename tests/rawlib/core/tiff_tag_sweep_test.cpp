@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/state_digest.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
@@ -47,12 +48,6 @@ const uint16_t kTags[] = {
     0xC68B, 0xC68D, 0xC68E, 0xC68F, 0xC714, 0xC715, 0xC71A, 0xC740, 0xC741, 0xC74E, 0xC7B5, 0xF000, 0xF001,
     0xF002, 0xF003, 0xF006, 0xF007, 0xF008, 0xF00A, 0xF00C, 0xF00D, 0xF00E, 0xFD04, 0xFD09, 0xFE00, 0xFE02};
 
-std::vector<uint8_t> block(size_t n) {
-  std::vector<uint8_t> b(n);
-  for (size_t i = 0; i < n; ++i) b[i] = (uint8_t)(i * 7 + 3);
-  return b;
-}
-
 struct Form {
   const char* name;
   std::function<void(Ifd&, uint16_t)> add;
@@ -65,8 +60,8 @@ const std::vector<Form>& forms() {
       {"long", [](Ifd& d, uint16_t t) { d.add(t, T::LONG, {70000}); }},
       {"shorts", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {3, 500, 600, 4, 700, 800, 9, 1000}); }},
       {"bytes 4", [](Ifd& d, uint16_t t) { d.addBytes(t, T::BYTE, {2, 2, 1, 0}); }},
-      {"bytes 36", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(36)); }},
-      {"bytes 600", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(600)); }},
+      {"bytes 36", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(36)); }},
+      {"bytes 600", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(600)); }},
       {"text", [](Ifd& d, uint16_t t) { d.addText(t, "Kelmora 24-70mm F2.8"); }},
       {"dashes", [](Ifd& d, uint16_t t) { d.addText(t, "----"); }},
       {"rational", [](Ifd& d, uint16_t t) { d.add(t, T::RATIONAL, {1, 250}); }},
@@ -168,21 +163,8 @@ TEST_P(TiffTagSweep, EveryKnownTagInEveryFormReadsAsTheReferenceSays) {
     kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
     GTEST_SKIP() << "reference written to " << file;
   }
-  // This share's lines of the reference, and no other's.
-  std::map<std::string, std::string> ref;
-  const std::string prefix = std::string(k.name) + " ";
-  for (const auto& [name, digest] :
-       kmo::test::readOutcomeReference(std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/tiff_tag_sweep_snapshots.txt"))
-    if (!name.compare(0, prefix.size(), prefix)) ref[name] = digest;
-  ASSERT_FALSE(ref.empty()) << "no reference lines for " << k.name;
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference (a tag that was quiet now acts)";
-    else
-      EXPECT_EQ(r->second, digest) << name << " reads otherwise than the reference";
-  }
-  for (const auto& line : ref) EXPECT_TRUE(now.count(line.first)) << line.first << " is in the reference but was quiet";
+  kmo::test::compareOutcomeShare(now, std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/tiff_tag_sweep_snapshots.txt",
+                                 {std::string(k.name) + " "});
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, TiffTagSweep, ::testing::Range<size_t>(0, 4));

@@ -32,6 +32,7 @@
 #include "rawlib/makernotes/nikon_cipher.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/state_digest.h"
 
 namespace rawlib_makernote_tag_sweep_test {
@@ -47,12 +48,6 @@ using kmo::test::u16s;
 using kmo::test::u32s;
 
 constexpr long long kLead = 16;
-
-std::vector<uint8_t> block(size_t n) {
-  std::vector<uint8_t> b(n);
-  for (size_t i = 0; i < n; ++i) b[i] = (uint8_t)(i * 7 + 3);
-  return b;
-}
 
 std::vector<uint16_t> shortRun(size_t n) {
   std::vector<uint16_t> v(n);
@@ -76,10 +71,10 @@ std::vector<Form> plainForms() {
       {"shorts", 3, 8, u16s(true, {3, 500, 600, 4, 700, 800, 9, 1000}), 2},
       {"shorts 40", 3, 40, u16s(true, shortRun(40)), 2},
       {"bytes 4", 7, 4, {0x31, 0x32, 0x33, 0x34}, 1},
-      {"bytes 16", 7, 16, block(16), 1},
-      {"bytes 60", 7, 60, block(60), 1},
-      {"bytes 600", 7, 600, block(600), 1},
-      {"bytes 1600", 7, 1600, block(1600), 1},
+      {"bytes 16", 7, 16, kmo::test::sweepBlock(16), 1},
+      {"bytes 60", 7, 60, kmo::test::sweepBlock(60), 1},
+      {"bytes 600", 7, 600, kmo::test::sweepBlock(600), 1},
+      {"bytes 1600", 7, 1600, kmo::test::sweepBlock(1600), 1},
       {"text", 2, (uint32_t)text.size() + 1, cat(bytesOf(text), {0}), 1},
       {"rationals", 5, 4, u32s(true, {18, 1, 55, 1, 35, 10, 56, 10}), 4},
       {"srationals", 10, 6, u32s(true, {9, 10, (uint32_t)-3, 10, 12, 10, 2, 10, (uint32_t)-1, 10, 6, 10}), 4},
@@ -87,7 +82,7 @@ std::vector<Form> plainForms() {
   // The record lengths the makers' blocks are told apart by.
   for (unsigned n : {32u, 36u, 48u, 80u, 128u, 141u, 196u, 208u, 228u, 266u, 300u, 332u, 368u, 382u, 400u, 501u,
                      608u, 614u, 615u, 734u, 872u, 874u, 1280u, 1502u, 2560u, 5478u, 5506u, 6118u})
-    f.push_back({"bytes " + std::to_string(n), 7, n, block(n), 1});
+    f.push_back({"bytes " + std::to_string(n), 7, n, kmo::test::sweepBlock(n), 1});
   for (unsigned n : {17u, 31u, 34u, 48u, 66u, 72u, 119u, 128u})
     f.push_back({"shorts " + std::to_string(n), 3, n, u16s(true, shortRun(n)), 2});
   f.push_back({"longs 16", 4, 16, u32s(true, {1, 2, 300, 4000, 5, 60, 7, 80000, 9, 10, 11, 12, 13, 14, 15, 16}), 4});
@@ -104,7 +99,7 @@ const char* const kNikonVersions[] = {"0100", "0101", "0102", "0103", "0201", "0
 
 std::vector<Form> nikonForms() {
   std::vector<Form> f = plainForms();
-  for (const char* v : kNikonVersions) f.push_back({std::string("v") + v, 7, 1604, cat(bytesOf(v), block(1600)), 1});
+  for (const char* v : kNikonVersions) f.push_back({std::string("v") + v, 7, 1604, cat(bytesOf(v), kmo::test::sweepBlock(1600)), 1});
   return f;
 }
 
@@ -365,24 +360,9 @@ TEST_P(MakernoteTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
     kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
     GTEST_SKIP() << "reference written to " << file;
   }
-  std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
-  ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  int differ = 0;
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference (a tag that was quiet now acts)";
-    else if (r->second != digest && ++differ <= 20)
-      ADD_FAILURE() << name << " reads otherwise than the reference";
-  }
-  EXPECT_EQ(differ, 0) << "tags whose outcome moved";
-  // The lines of this share's contexts that were not produced: tags that
-  // acted and are quiet now.
-  for (size_t ci = GetParam(); ci < contexts().size(); ci += kParts) {
-    const std::string prefix = std::string(contexts()[ci].name) + " ";
-    for (auto it = ref.lower_bound(prefix); it != ref.end() && !it->first.compare(0, prefix.size(), prefix); ++it)
-      EXPECT_TRUE(now.count(it->first)) << it->first << " is in the reference but was quiet";
-  }
+  std::vector<std::string> prefixes;
+  for (size_t ci = GetParam(); ci < contexts().size(); ci += kParts) prefixes.push_back(std::string(contexts()[ci].name) + " ");
+  kmo::test::compareOutcomeShare(now, referencePath(), prefixes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, MakernoteTagSweep, ::testing::Range<size_t>(0, kParts));

@@ -6,11 +6,20 @@
 // the maker-note blocks they hold are digested by content.
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/outcome_digest.h"
 
 namespace kmo::test {
+
+// The bytes the sweeps give a block value: i * 7 + 3, so that every offset
+// reads otherwise.
+inline std::vector<uint8_t> sweepBlock(size_t n) {
+  std::vector<uint8_t> b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = (uint8_t)(i * 7 + 3);
+  return b;
+}
 
 // A fast digest of a large block (the colour data holds a curve of 64 k
 // values): 8-byte words mixed in order.
