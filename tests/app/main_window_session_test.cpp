@@ -18,31 +18,19 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QStackedWidget>
 #include <QDir>
-#include <QDialog>
-#include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
-#include <QFileDialog>
-#include <QRegularExpression>
-#include <QThread>
-#include <QSet>
-#include <QUrl>
-#include <QOpenGLWidget>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
-#include <map>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/app/shown_main_window.h"
-#include "mainwindow/layout_controller.h"
+#include "tests/app/window_steps.h"
 #include "tests/support/layout_snapshot.h"
-#include "tests/widgets/action_table_lines.h"
+#include "mainwindow/layout_controller.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -51,12 +39,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "vocab/dual_file_info.h"
 #include "services/layout_ports.h"
-#include "panels/kmo_gi_xmp_window.h"
-#include "views/kmo_view_grid.h"
-#include "panels/kmo_dnd_label.h"
-#include "widgets/kmo_url_opener.h"
 #include "window/shown_file.h"
-#include "mainwindow/command_bindings.h"
 
 namespace app_main_window_session_test {
 
@@ -64,23 +47,6 @@ namespace {
 
 void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
-
-// The lines of `now` not in `before`, marked "+", and those gone, marked "-".
-QString changedLines(const QStringList& before, const QStringList& now) {
-  QString out;
-  QStringList left = before;
-  QStringList added;
-  for (const QString& line : now) {
-    const int at = left.indexOf(line);
-    if (at >= 0)
-      left.removeAt(at);
-    else
-      added << line;
-  }
-  for (const QString& line : left) out += QStringLiteral("- ") + line + QLatin1Char('\n');
-  for (const QString& line : added) out += QStringLiteral("+ ") + line + QLatin1Char('\n');
-  return out;
 }
 
 class MainWindowSession : public testing::TestWithParam<int> {
@@ -109,86 +75,19 @@ class MainWindowSession : public testing::TestWithParam<int> {
     window.openingRoad()->state().currentFolder = folder.path();
   }
 
-  int checkedCount() const {
-    int count = 0;
-    for (int row = 0; row < model().rowCount(); ++row)
-      if (model().fileSelectedNoLock(model().index(row, 0).data(TMR_PATH).toString())) ++count;
-    return count;
-  }
-
-  // Everything but the action table, one line each; the folder's path
-  // written as "<folder>".
-  QStringList sight() const {
-    QStringList lines;
-    lines << QStringLiteral("title \"%1\"").arg(window.windowTitle());
-    lines << QStringLiteral("shown file \"%1\"").arg(window.shownFile().currentFilePath());
-    lines << QStringLiteral("context file \"%1\"").arg(window.context().currentFile());
-    QStringList rows;
-    for (const fileInfoData& f : model().displayedList) rows << f.name;
-    lines << QStringLiteral("rows %1").arg(rows.join(QLatin1Char(',')));
-    lines << QStringLiteral("checked %1").arg(checkedCount());
-    lines << QStringLiteral("grid %1").arg(window.thumbnailsController()->gridShown() ? "shown" : "hidden");
-    lines << QStringLiteral("full screen %1").arg(window.isFullScreen() ? "yes" : "no");
-    QStringList steps;
-    for (int step : window.returnSteps().returnSteps()) steps << QString::number(step);
-    lines << QStringLiteral("return steps %1").arg(steps.join(QLatin1Char(',')));
-    if (QLabel* header = window.gui().gridHeaderLabel2) lines << QStringLiteral("grid header \"%1\"").arg(header->text());
-    QList<QDockWidget*> docks = window.findChildren<QDockWidget*>();
-    std::sort(docks.begin(), docks.end(),
-              [](const QDockWidget* a, const QDockWidget* b) { return a->objectName() < b->objectName(); });
-    for (const QDockWidget* dock : docks)
-      lines << QStringLiteral("panel %1 %2%3")
-                   .arg(dock->objectName(), dock->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
-                        dock->isFloating() ? QStringLiteral(" floating") : QString());
-    if (const KMO_GI_XMPWindow* xmp = window.gui().xmpWindow)
-      lines << QStringLiteral("xmp panel rating %1 label %2 title \"%3\" description \"%4\"")
-                   .arg(xmp->getRating())
-                   .arg(xmp->getLabel())
-                   .arg(xmp->titleText, xmp->descriptionText);
-    if (const QStackedWidget* central = window.gui().centralStack)
-      lines << QStringLiteral("central page %1").arg(central->currentIndex());
-    if (const QStackedWidget* gridStack = window.gui().gridStack)
-      lines << QStringLiteral("grid page %1").arg(gridStack->currentIndex());
-    if (const QLabel* message = window.gui().gridMessageLabel)
-      lines << QStringLiteral("grid message \"%1\"").arg(message->text());
-    if (const KMO_ViewGrid* views = window.gui().viewGrid) {
-      QStringList shown;
-      for (int w = -1; w <= 2; ++w)
-        shown << (views->glWidget(w) && views->glWidget(w)->isVisible() ? QStringLiteral("shown")
-                                                                         : QStringLiteral("hidden"));
-      lines << QStringLiteral("views %1 locked %2").arg(shown.join(QLatin1Char(','))).arg(views->lockedMask());
-    }
-    lines << QStringLiteral("window state %1").arg(int(window.windowState()));
-    QStringList files;
-    for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                QDir::Name))
-      files << QStringLiteral("%1:%2").arg(f.fileName()).arg(f.isDir() ? -1 : f.size());
-    lines << QStringLiteral("folder %1").arg(files.join(QLatin1Char(',')));
-    lines << kmo::test::layoutSnapshot(window.statusBar()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString snapshotFolder = QStringLiteral("<temp>/") + QFileInfo(folder.path()).fileName();
-    for (QString& line : lines) {
-      line.replace(folder.path(), QStringLiteral("<folder>"));
-      line.replace(snapshotFolder, QStringLiteral("<folder>"));
-      // A load's time varies from run to run.
-      line.replace(QRegularExpression(QStringLiteral("\"[0-9]+\\.[0-9]+s\"")), QStringLiteral("\"<time>\""));
-    }
-    return lines;
-  }
+  int checkedCount() const { return kmo::test::checkedCount(model()); }
 
   void record(const char* step) {
     settle();
-    actions.record(window.keyact(), step);
-    const QStringList now = sight();
-    journal += QStringLiteral("== %1\n").arg(QLatin1String(step)) + changedLines(seen, now);
-    seen = now;
+    steps.record(step);
   }
 
   QTemporaryDir folder;
   QTimer boxCloser;
   KMO_MainWindow window;
-  kmo::test::ActionTableSteps actions;
-  QStringList seen;
-  QString journal;
+  kmo::test::WindowSteps steps{window, folder.path()};
+  const kmo::test::ActionTableSteps& actions = steps.actions;
+  QString& journal = steps.journal;
 };
 
 TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
@@ -289,137 +188,41 @@ INSTANTIATE_TEST_SUITE_P(Features, MainWindowSession, testing::Values(0x1E, 0x1B
 // dialogs it opened (closed at once) and the addresses it handed to the
 // system. Commands that start other programs, reach the network, delete
 // files to the system's bin, run for long or quit are not triggered.
-class MainWindowCommands : public MainWindowSession {
- protected:
-  void TearDown() override { kmoUrlOpener() = nullptr; }
-
-  // Until an opening a command started has ended (its file shown or its
-  // failure told) and no event waits, within a generous deadline.
-  void settleOpenings() {
-    QElapsedTimer clock;
-    clock.start();
-    int quiet = 0;
-    while (quiet < 5 && clock.elapsed() < 20000) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      KMO_OpeningRoad* road = window.openingRoad();
-      const bool busy = road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
-      quiet = busy || QAbstractEventDispatcher::instance()->hasPendingEvents() ? 0 : quiet + 1;
-      if (busy) QThread::msleep(2);
-    }
-  }
-
-  // The folder's and the help pages' paths, written as the same words each
-  // run.
-  QString steady(QString text) const {
-    text.replace(folder.path(), QStringLiteral("<folder>"));
-    text.replace(QRegularExpression(QStringLiteral("/tmp/kelmora-help-[^/]*")), QStringLiteral("<help>"));
-    return text;
-  }
-};
+class MainWindowCommands : public MainWindowSession {};
 
 TEST_P(MainWindowCommands, EachCommandShowsWhatItChanged) {
   const bool fileShown = GetParam() == 1;
   boxCloser.stop();
-  QStringList handedOver;
-  kmoUrlOpener() = [&handedOver](const QUrl& url) {
-    handedOver << url.toString();
-    return true;
-  };
-  // Each modal dialog and popup a command opens is named and closed.
-  QStringList opened;
-  QTimer closer;
-  closer.setInterval(20);
-  QObject::connect(&closer, &QTimer::timeout, [&opened] {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      opened << QStringLiteral("popup %1").arg(QLatin1String(popup->metaObject()->className()));
-      popup->close();
-    }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      opened << QStringLiteral("dialog %1 \"%2\"")
-                    .arg(QLatin1String(modal->metaObject()->className()), modal->windowTitle());
-      if (auto* files = qobject_cast<QFileDialog*>(modal))
-        opened.last() += QStringLiteral(" in \"%1\"").arg(files->directory().path());
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-      else
-        modal->close();
-    }
-  });
-  closer.start();
   listFiles({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0002.CR2"), QStringLiteral("IMG_0003.CR2"),
              QStringLiteral("beach.NEF")});
   if (fileShown) window.shownFile().setCurrentFile(path("IMG_0002.CR2"), 0);
-  // The windows of the start (the splash of the program's first window) are
-  // no command's.
-  auto otherWindows = [this] {
-    QList<QWidget*> tops;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != &window && top->isVisible() && !qobject_cast<QDockWidget*>(top) && !top->inherits("QMenu"))
-        tops << top;
-    return tops;
-  };
-  for (QWidget* top : otherWindows()) top->hide();
   record("four files listed");
-  const QSet<QString> notTriggered = {
-      "ExitProgram",      "OpenFileManager", "ExternalProg1",        "ExternalProg2",         "ExternalProg3",
-      "ExternalProg4",    "ExternalProg5",   "ExternalProg6",        "ExternalProg7",         "ExternalProg8",
-      "ExternalProg9",    "ExternalProg10",  "Batch_ExternalProg1",  "Batch_ExternalProg2",   "Batch_ExternalProg3",
-      "Batch_ExternalProg4", "Batch_ExternalProg5", "Batch_ExternalProg6", "Batch_ExternalProg7",
-      "Batch_ExternalProg8", "Batch_ExternalProg9", "Batch_ExternalProg10", "CheckUpdates", "BenchmarkRun",
-      "SlideShowMode",    "HotfolderMode",   "DeleteFiles",          "BatchDeleteFiles",      "UnDeleteFiles",
-      "BatchUnDeleteFiles", "ClearRejected", "Minimize"};
   // Beside the files, each of these commands' main effect.
-  int checked = 0;
   auto dock = [this](const char* name) { return window.findChild<QDockWidget*>(QLatin1String(name)); };
-  const std::map<QString, std::function<void()>> checks = {
-      {"ToggleGridView", [&] { ++checked; EXPECT_TRUE(window.thumbnailsController()->gridShown()); }},
-      {"ToggleSingleView", [&] { ++checked; EXPECT_FALSE(window.thumbnailsController()->gridShown()); }},
-      {"Fullscreen", [&] { ++checked; EXPECT_TRUE(window.isFullScreen()); }},
-      {"ReturnFromSingleFullscreen", [&] { ++checked; EXPECT_FALSE(window.isFullScreen()); }},
-      {"SelectAll", [&] { ++checked; EXPECT_EQ(checkedCount(), model().rowCount()); }},
-      {"DeSelectAll", [&] { ++checked; EXPECT_EQ(checkedCount(), 0); }},
-      {"UnloadFile", [&] { ++checked; EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
-      {"Window_Histogram", [&] { ++checked; EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
+  using kmo::test::CommandOutcome;
+  const std::map<QString, kmo::test::CommandCheck> checks = {
+      {"ToggleGridView", [&](const CommandOutcome&) { EXPECT_TRUE(window.thumbnailsController()->gridShown()); }},
+      {"ToggleSingleView", [&](const CommandOutcome&) { EXPECT_FALSE(window.thumbnailsController()->gridShown()); }},
+      {"Fullscreen", [&](const CommandOutcome&) { EXPECT_TRUE(window.isFullScreen()); }},
+      {"ReturnFromSingleFullscreen", [&](const CommandOutcome&) { EXPECT_FALSE(window.isFullScreen()); }},
+      {"SelectAll", [&](const CommandOutcome&) { EXPECT_EQ(checkedCount(), model().rowCount()); }},
+      {"DeSelectAll", [&](const CommandOutcome&) { EXPECT_EQ(checkedCount(), 0); }},
+      {"UnloadFile", [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
+      {"Window_Histogram", [&](const CommandOutcome&) { EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
       {"Preferences",
-       [&] {
-         ++checked;
-         EXPECT_TRUE(opened.join(QLatin1Char('|')).contains(QLatin1String("KMO_Prefs_Dialog")));
+       [](const CommandOutcome& out) {
+         EXPECT_TRUE(out.opened.join(QLatin1Char('|')).contains(QLatin1String("KMO_Prefs_Dialog")));
        }},
-      {"KelmoraSite", [&] { ++checked; ASSERT_EQ(handedOver.size(), 1); EXPECT_TRUE(handedOver[0].startsWith("https://")); }},
+      {"KelmoraSite",
+       [](const CommandOutcome& out) {
+         ASSERT_EQ(out.handedOver.size(), 1);
+         EXPECT_TRUE(out.handedOver[0].startsWith(QLatin1String("https://")));
+       }},
   };
-  for (int i = 0; i < actionCommandCount; ++i) {
-    const QString id = QLatin1String(actionCommands[i].actionId);
-    if (notTriggered.contains(id)) continue;
-    QAction* a = window.keyact().action_map.value(id);
-    ASSERT_NE(a, nullptr) << qPrintable(id);
-    const bool enabled = a->isEnabled();
-    a->trigger();
-    settleOpenings();
-    // A reread folder opens its file again after the listing's thread ends.
-    if (id == QLatin1String("RefreshFolder")) {
-      QElapsedTimer clock;
-      clock.start();
-      while (opened.isEmpty() && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-      }
-      settleOpenings();
-    }
-    for (QWidget* top : otherWindows()) {
-      opened << QStringLiteral("window %1 \"%2\"")
-                    .arg(QLatin1String(top->metaObject()->className()), top->windowTitle());
-      top->hide();
-    }
-    record(qPrintable(id + (enabled ? QString() : QStringLiteral(" (disabled)"))));
-    for (const QString& line : opened) journal += QStringLiteral("  opened ") + steady(line) + QLatin1Char('\n');
-    for (const QString& url : handedOver) journal += QStringLiteral("  handed over ") + steady(url) + QLatin1Char('\n');
-    const auto check = checks.find(id);
-    if (check != checks.end()) check->second();
-    opened.clear();
-    handedOver.clear();
-  }
-  closer.stop();
-  EXPECT_EQ(checked, int(checks.size()));
+  // The reread folder's file fails to open again, after the listing.
+  const std::map<QString, std::function<bool(const CommandOutcome&)>> awaits = {
+      {"RefreshFolder", [](const CommandOutcome& out) { return !out.opened.isEmpty(); }}};
+  kmo::test::runEveryCommand(window, steps, kmo::test::commandsNotTriggered(), checks, awaits);
   const QString name = QStringLiteral("main-window-commands-%1").arg(fileShown ? "shown" : "none");
   kmo::test::expectTextMatchesGolden(actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name + "-actions");
   kmo::test::expectTextMatchesGolden(journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name);
