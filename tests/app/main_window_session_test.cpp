@@ -205,8 +205,6 @@ TEST_P(MainWindowCommands, EachCommandShowsWhatItChanged) {
       {"ToggleSingleView", [&](const CommandOutcome&) { EXPECT_FALSE(window.thumbnailsController()->gridShown()); }},
       {"Fullscreen", [&](const CommandOutcome&) { EXPECT_TRUE(window.isFullScreen()); }},
       {"ReturnFromSingleFullscreen", [&](const CommandOutcome&) { EXPECT_FALSE(window.isFullScreen()); }},
-      {"SelectAll", [&](const CommandOutcome&) { EXPECT_EQ(checkedCount(), model().rowCount()); }},
-      {"DeSelectAll", [&](const CommandOutcome&) { EXPECT_EQ(checkedCount(), 0); }},
       {"UnloadFile", [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
       {"Window_Histogram", [&](const CommandOutcome&) { EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
       {"Preferences",

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,7 @@
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "mainwindow/command_bindings.h"
@@ -117,10 +119,27 @@ inline QStringList windowSight(const KMO_MainWindow& window, const QString& fold
     lines << QStringLiteral("views %1 locked %2").arg(shown.join(QLatin1Char(','))).arg(views->lockedMask());
   }
   lines << QStringLiteral("window state %1").arg(int(window.windowState()));
+  // The folder's entries with their sizes; a sidecar with the values it
+  // holds instead (its size follows the time written in it).
   QStringList files;
   for (const QFileInfo& f :
-       QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-    files << QStringLiteral("%1:%2").arg(f.fileName()).arg(f.isDir() ? -1 : f.size());
+       QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (f.suffix() != QLatin1String("xmp")) {
+      files << QStringLiteral("%1:%2").arg(f.fileName()).arg(f.isDir() ? -1 : f.size());
+      continue;
+    }
+    QFile sidecar(f.filePath());
+    sidecar.open(QIODevice::ReadOnly);
+    const QString text = QString::fromUtf8(sidecar.readAll());
+    static const QRegularExpression value(
+        QStringLiteral("(?<![/\\w])(xmp:Rating|xmp:Label|tiff:Orientation|crs:\\w+)(?:=\"([^\"]*)\"|>([^<]*)<)"));
+    QStringList values;
+    for (auto it = value.globalMatch(text); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      values << m.captured(1) + QLatin1Char('=') + (m.captured(2) + m.captured(3)).simplified();
+    }
+    files << QStringLiteral("%1{%2}").arg(f.fileName(), values.join(QLatin1Char(' ')));
+  }
   lines << QStringLiteral("folder %1").arg(files.join(QLatin1Char(',')));
   lines << kmo::test::layoutSnapshot(window.statusBar()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QString snapshotFolder = QStringLiteral("<temp>/") + QFileInfo(folder).fileName();
@@ -158,7 +177,12 @@ inline void settleOpenings(KMO_MainWindow& window) {
   while (quiet < 5 && clock.elapsed() < 20000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     KMO_OpeningRoad* road = window.openingRoad();
-    const bool busy = road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty());
+    // The thumbnail display queue too: a sidecar write waits for it and
+    // gives up after a short while.
+    // And the list's filter and sort work a write asks of the periodic pass.
+    const bool busy = (road && (road->lock().isHeld() || !road->lock().pagerQueue().isEmpty())) ||
+                      (window.openingController() && window.openingController()->thumbQueueHasPaths()) ||
+                      window.context().listState().pendingWork.loadAcquire() != 0;
     quiet = busy || QAbstractEventDispatcher::instance()->hasPendingEvents() ? 0 : quiet + 1;
     if (busy) QThread::msleep(2);
   }
@@ -186,12 +210,15 @@ inline QSet<QString> commandsNotTriggered() {
 }
 
 // Every command of the action table but `notTriggered`, in table order,
-// recorded in `steps` under its id (marked when disabled) with what it
+// recorded in `steps` under its id (a disabled one only marked) with what it
 // opened and handed over; `checks` run after their command, after what
-// `awaits` waits for has come.
+// `awaits` waits for has come. Before each command `restore` may bring the
+// window back to the state the commands are meant for; the name it returns
+// is recorded as a step of its own.
 inline void runEveryCommand(KMO_MainWindow& window, WindowSteps& steps, const QSet<QString>& notTriggered,
                             const std::map<QString, CommandCheck>& checks,
-                            const std::map<QString, std::function<bool(const CommandOutcome&)>>& awaits = {}) {
+                            const std::map<QString, std::function<bool(const CommandOutcome&)>>& awaits = {},
+                            const std::function<const char*()>& restore = {}) {
   CommandOutcome outcome;
   kmoUrlOpener() = [&outcome](const QUrl& url) {
     outcome.handedOver << url.toString();
@@ -229,16 +256,26 @@ inline void runEveryCommand(KMO_MainWindow& window, WindowSteps& steps, const QS
   // The folder's and the help pages' paths, the same words each run.
   auto steady = [&steps](QString text) {
     text.replace(steps.folder, QStringLiteral("<folder>"));
-    text.replace(QRegularExpression(QStringLiteral("/tmp/kelmora-help-[^/]*")), QStringLiteral("<help>"));
+    text.replace(QRegularExpression(QStringLiteral("/\\S*/kelmora-help-[^/]*")), QStringLiteral("<help>"));
     return text;
   };
   int checked = 0;
   for (int i = 0; i < actionCommandCount; ++i) {
     const QString id = QLatin1String(actionCommands[i].actionId);
     if (notTriggered.contains(id)) continue;
+    if (restore)
+      if (const char* restored = restore()) {
+        settleOpenings(window);
+        steps.record(restored);
+      }
     QAction* a = window.keyact().action_map.value(id);
     ASSERT_NE(a, nullptr) << qPrintable(id);
-    const bool enabled = a->isEnabled();
+    // A disabled command is out of the user's reach (its key and entry do
+    // nothing); trigger() would still call its slot.
+    if (!a->isEnabled()) {
+      steps.record(qPrintable(id + QStringLiteral(" (disabled)")));
+      continue;
+    }
     a->trigger();
     settleOpenings(window);
     // An effect that lands after a thread of its own (a folder's listing)
@@ -258,7 +295,7 @@ inline void runEveryCommand(KMO_MainWindow& window, WindowSteps& steps, const QS
                             .arg(QLatin1String(top->metaObject()->className()), top->windowTitle());
       top->hide();
     }
-    steps.record(qPrintable(id + (enabled ? QString() : QStringLiteral(" (disabled)"))));
+    steps.record(qPrintable(id));
     for (const QString& line : outcome.opened) steps.journal += QStringLiteral("  opened ") + steady(line) + '\n';
     for (const QString& url : outcome.handedOver)
       steps.journal += QStringLiteral("  handed over ") + steady(url) + '\n';
