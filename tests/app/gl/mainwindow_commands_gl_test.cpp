@@ -1,5 +1,6 @@
 // Every command of the action table triggered in turn in a main window that
-// shows a decoded image of a folder of colour-bar DNGs, against
+// shows a decoded image of a folder of colour-bar DNGs (and one file that
+// cannot be decoded), against
 // golden/layouts/main-window-commands-image[-actions].txt: after each
 // command what it changed on screen, in the list and in the folder (the
 // sidecars it wrote), the dialogs it opened and the addresses it handed
@@ -39,6 +40,9 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
     ASSERT_TRUE(kmo::test::writeColourBarDng(
         QDir(folder.path()).filePath(QStringLiteral("0%1.dng").arg(i + 1)).toStdString(), layout));
   }
+  // And a last file that cannot be decoded: paging onto it and back off it
+  // turns the image's controls off and on again.
+  QFile(QDir(folder.path()).filePath(QStringLiteral("05.dng"))).open(QIODevice::WriteOnly);
   KMO_MainWindow window;
   ASSERT_TRUE(kmo::test::showWithGL(window));
   auto openFolder = [&] {
@@ -52,7 +56,7 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
   };
   ASSERT_TRUE(openFolder());
   kmo::test::settleOpenings(window);
-  ASSERT_EQ(window.thumbnailData()->model->rowCount(), 4);
+  ASSERT_EQ(window.thumbnailData()->model->rowCount(), 5);
   // A command that leaves the single view without a file (the unload) is
   // followed by the
   // folder opened again, so that each command meets an image.
@@ -81,7 +85,7 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
        [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().endsWith("02.dng")); }},
       {"Rotate_90_CCW", [&](const CommandOutcome&) { EXPECT_TRUE(holds("tiff:Orientation", "8")); }},
       {"Rotate_180", [&](const CommandOutcome&) { EXPECT_TRUE(holds("tiff:Orientation", "3")); }},
-      {"SelectAll", [&](const CommandOutcome&) { EXPECT_EQ(kmo::test::checkedCount(model), 4); }},
+      {"SelectAll", [&](const CommandOutcome&) { EXPECT_EQ(kmo::test::checkedCount(model), 5); }},
       {"DeSelectAll", [&](const CommandOutcome&) { EXPECT_EQ(kmo::test::checkedCount(model), 0); }},
       {"XmpRating3",
        [&](const CommandOutcome&) {
@@ -90,7 +94,11 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
        }},
       {"XMPLabelApproved", [&](const CommandOutcome&) { EXPECT_TRUE(holds("xmp:Label", "Green")); }},
   };
-  kmo::test::runEveryCommand(window, steps, kmo::test::commandsNotTriggered(), checks, {}, restore);
+  // The reread folder's undecodable file fails to open again, after the
+  // listing.
+  const std::map<QString, std::function<bool(const CommandOutcome&)>> awaits = {
+      {"RefreshFolder", [](const CommandOutcome& out) { return !out.opened.isEmpty(); }}};
+  kmo::test::runEveryCommand(window, steps, kmo::test::commandsNotTriggered(), checks, awaits, restore);
   kmo::test::expectTextMatchesGolden(steps.actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
                                      "main-window-commands-image-actions");
   kmo::test::expectTextMatchesGolden(steps.journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
