@@ -1,7 +1,7 @@
 // Every command of the action table triggered in turn in a main window that
 // shows a decoded image of a folder of colour-bar DNGs (and one file that
 // cannot be decoded), against
-// golden/layouts/main-window-commands-image[-actions].txt: after each
+// golden/layouts/main-window-commands-image-<features>[-actions].txt: after each
 // command what it changed on screen, in the list and in the folder (the
 // sidecars it wrote), the dialogs it opened and the addresses it handed
 // over. Checks of their own beside it hold the main effects of the
@@ -23,12 +23,13 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 
 namespace gl_mainwindow_commands_gl_test {
 
 namespace {
 
-TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
+void runCommandsOnAnImage(quint32 features) {
   // A short path of a fixed length: the bottom bar shows the folder's whole
   // path, shortened when it is long.
   QTemporaryDir folder(QStringLiteral("/tmp/kmo-XXXXXX"));
@@ -43,7 +44,11 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
   // And a last file that cannot be decoded: paging onto it and back off it
   // turns the image's controls off and on again.
   QFile(QDir(folder.path()).filePath(QStringLiteral("05.dng"))).open(QIODevice::WriteOnly);
+  // The run starts from the built-in preferences, whatever a test before
+  // it in this program stored.
+  KMO_Settings().clear();
   KMO_MainWindow window;
+  window.setFeatureSet(features);
   ASSERT_TRUE(kmo::test::showWithGL(window));
   auto openFolder = [&] {
     window.openingController()->openDroppedFolder(folder.path(), 0x2);
@@ -99,10 +104,17 @@ TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChanged) {
   const std::map<QString, std::function<bool(const CommandOutcome&)>> awaits = {
       {"RefreshFolder", [](const CommandOutcome& out) { return !out.opened.isEmpty(); }}};
   kmo::test::runEveryCommand(window, steps, kmo::test::commandsNotTriggered(), checks, awaits, restore);
-  kmo::test::expectTextMatchesGolden(steps.actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
-                                     "main-window-commands-image-actions");
-  kmo::test::expectTextMatchesGolden(steps.journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
-                                     "main-window-commands-image");
+  const QString name = QStringLiteral("main-window-commands-image-%1").arg(features, 2, 16, QLatin1Char('0'));
+  kmo::test::expectTextMatchesGolden(steps.actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name + "-actions");
+  kmo::test::expectTextMatchesGolden(steps.journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name);
+}
+
+// Once for each way the single-file keys can act: on the checked files (the
+// default features), and on the shown file with the batch commands apart.
+TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChangedWithTheDefaultFeatures) { runCommandsOnAnImage(0x1E); }
+
+TEST(MainWindowCommandsOnAnImage, EachCommandShowsWhatItChangedWithTheSingleFileKeysApart) {
+  runCommandsOnAnImage(0x1B);
 }
 
 }  // namespace
