@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,8 +17,13 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "widgets/kmo_filter_setup_dialog.h"
+#include "vocab/kmo_prefs.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
@@ -72,6 +79,75 @@ TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
 
   window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
   EXPECT_EQ(opened, 1) << "a listed file opens its editor";
+}
+
+// Selecting by rating and label: the dialog asks with its own heading, shows
+// the reject box by its preference and the clearing box only over an
+// existing selection; the files of the picked rating join the selection or
+// replace it, no pick selects every file and a cancelled dialog changes
+// nothing.
+TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRatings) {
+  using kmo::test::ratedRecord;
+  const QString a = folder + "/a.dng", b = folder + "/b.dng", c = folder + "/c.dng", d = folder + "/d.dng";
+  KMO_ThumbModel* model = window.context().listModel();
+  ASSERT_NE(model, nullptr);
+  kmo::test::loadRecords(*model, {ratedRecord(a, 3), ratedRecord(b, 0), ratedRecord(c, 3), ratedRecord(d, 5)});
+  const auto checked = [&] {
+    QStringList paths;
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (model->data(model->index(r, 0), TMR_CHECKED).toBool())
+        paths << model->data(model->index(r, 0), TMR_PATH).toString();
+    return paths;
+  };
+  enum { Any = 0, Five = 7, Three = 5, Reject = 2 };
+  const struct {
+    const char* what;
+    int rejectButton;
+    QStringList before;
+    QList<int> ratings;  // boxes checked in the dialog
+    bool clear, accept;
+    QStringList after;
+    bool clearShown;
+  } cases[] = {
+      {"three stars join the selection", 1, {d}, {Three}, false, true, {a, c, d}, true},
+      {"three stars replace the selection", 0, {d}, {Three}, true, true, {a, c}, true},
+      {"three and five stars", 0, {}, {Three, Five}, false, true, {a, c, d}, false},
+      {"no pick selects all", 0, {b}, {Any}, false, true, {a, b, c, d}, true},
+      {"cancelled", 0, {b}, {Three}, true, false, {b}, true},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    window.stateForTest().prefs.ints[pref_key::ShowXMPRejectButton] = t.rejectButton;
+    model->setSelectionByPaths(t.before, true, false);
+    ASSERT_EQ(checked(), t.before);
+    QString heading;
+    bool rejectShown = false, clearShown = false;
+    int dialogs = 0;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<KMO_FilterSetupDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      ++dialogs;
+      heading = dialog->heading->text();
+      rejectShown = dialog->ratingBoxes[Reject]->isVisible();
+      clearShown = dialog->clearSelection->isVisible();
+      for (int box : t.ratings) dialog->ratingBoxes[box]->setChecked(true);
+      dialog->clearSelection->setChecked(t.clear);
+      if (t.accept)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    driver.start();
+    window.cullingController()->selectByRatingLabel();
+    driver.stop();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(heading, QStringLiteral("Set rating/label for selection"));
+    EXPECT_EQ(rejectShown, t.rejectButton != 0);
+    EXPECT_EQ(clearShown, t.clearShown);
+    EXPECT_EQ(checked(), t.after);
+  }
 }
 
 }  // namespace culling_controller_test

@@ -2,33 +2,47 @@
 // the shown file, its folder and the listed folder follow a rename, the
 // list's rows too; the recent lists, the stored copy and move targets and
 // the favourites are rewritten or cleaned only when the preference asks;
-// and the boxes of a failed rename say why.
+// and the boxes of a failed rename say why. Through the folder tree the
+// folder changes on disk and leaves the window's watches; a name that
+// leaves the parent, or a folder that is not empty, is refused in a box.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -163,4 +177,127 @@ TEST_F(FolderOpsWindow, AFailedRenameSaysWhetherTheProgramOrTheFolderStoodInTheW
 }
 
 }  // namespace
+
+namespace tree_ops {
+
+class FolderTreeOpsWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.setStartupState(1);
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    window.foldersController()->foldersOpened();
+    folders = window.foldersData();
+    ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow && window.caches().folderWatcher());
+    folders->tree->setEditEnabled(true);
+    base = QDir(root.path()).absolutePath();
+    savedDir = QDir::currentPath();
+  }
+  void TearDown() override { QDir::setCurrent(savedDir); }
+  QString touch(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return path;
+  }
+  QModelIndex shownInTree(const QString& folder) {
+    window.openingController()->currentFolderChanged(folder);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(folder).isValid(); }, 10000)) << qPrintable(folder);
+    return folders->indexOf(folder);
+  }
+  // Answers the texts of the boxes shown while `run` runs, each closed.
+  QStringList boxesDuring(const std::function<void()>& run) {
+    QStringList texts;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->windowTitle() + ": " + box->text();
+        box->accept();
+      }
+    });
+    closer.start();
+    run();
+    return texts;
+  }
+  QStringList listedPaths() {
+    QStringList paths;
+    KMO_ThumbModel* model = window.context().listModel();
+    for (int r = 0; model && r < model->rowCount(); ++r) paths << model->data(model->index(r, 0), TMR_PATH).toString();
+    return paths;
+  }
+
+  QTemporaryDir root;
+  QString base, savedDir;
+  KMO_MainWindow window;
+  folders_data_t* folders = nullptr;
+};
+
+TEST_F(FolderTreeOpsWindow, ARenameInTheTreeMovesTheFolderTheOpenPathsAndTheListAndDropsItsWatch) {
+  const QString old = base + "/day", renamed = base + "/night", other = base + "/other";
+  ASSERT_TRUE(QDir().mkpath(old + "/sub"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  const QString a = touch(old + "/a.dng"), b = touch(old + "/b.dng");
+  deliverNewList(window, old, {a, b});
+  KMO_OpeningState& state = window.openingRoad()->state();
+  state.currentFile = a;
+  state.currentFolder = old;
+  state.openedFolder = old;
+  window.caches().folderWatcher()->clearAll();
+  window.caches().folderWatcher()->addPath(old);
+  window.caches().folderWatcher()->addPath(other);
+  const QModelIndex index = shownInTree(old);
+  ASSERT_TRUE(index.isValid());
+  QDir::setCurrent(old + "/sub");
+
+  const QStringList boxes = boxesDuring(
+      [&] { window.fileOpsController()->wantRenameFolder(index, QStringLiteral("night"), Qt::EditRole, old); });
+  EXPECT_TRUE(boxes.isEmpty()) << qPrintable(boxes.join('\n'));
+  EXPECT_FALSE(QFileInfo::exists(old));
+  EXPECT_TRUE(QFileInfo::exists(renamed + "/a.dng"));
+  EXPECT_EQ(state.currentFile, renamed + "/a.dng");
+  EXPECT_EQ(state.currentFolder, renamed);
+  EXPECT_EQ(state.openedFolder, renamed);
+  EXPECT_EQ(listedPaths(), QStringList({renamed + "/a.dng", renamed + "/b.dng"}));
+  EXPECT_EQ(QDir(QDir::currentPath()).absolutePath(), renamed);
+  EXPECT_EQ(window.caches().folderWatcher()->directories(), QStringList{other});
+
+  // A name that leaves the parent folder is refused before anything moves.
+  const QModelIndex again = shownInTree(renamed);
+  const QStringList refused = boxesDuring(
+      [&] { window.fileOpsController()->wantRenameFolder(again, QStringLiteral("../out"), Qt::EditRole, renamed); });
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_TRUE(refused.first().startsWith("Folder rename error: The folder " + renamed + " cannot be renamed"))
+      << qPrintable(refused.first());
+  EXPECT_TRUE(QFileInfo::exists(renamed));
+  EXPECT_FALSE(QFileInfo::exists(base + "/out"));
+}
+
+TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedAndStays) {
+  const QString empty = base + "/empty", full = base + "/full", other = base + "/other";
+  ASSERT_TRUE(QDir().mkpath(empty));
+  ASSERT_TRUE(QDir().mkpath(other));
+  ASSERT_TRUE(QDir().mkpath(full));
+  touch(full + "/a.dng");
+  window.stateForTest().prefs.ints[pref_key::CleanupFolderLists] = 1;
+  window.actions().recentFolders() = QStringList{empty, other, full};
+  window.gui().foldersWindow->favoritePanel->setFolderlist({empty, other});
+  window.caches().folderWatcher()->clearAll();
+  window.caches().folderWatcher()->addPath(empty);
+
+  const QModelIndex fullIndex = shownInTree(full);
+  const QStringList kept = boxesDuring([&] { window.fileOpsController()->wantRemoveFolder(fullIndex); });
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(kept.first(), "Folder remove error: The folder " + full + " cannot be removed because it is not empty");
+  EXPECT_TRUE(QFileInfo::exists(full + "/a.dng"));
+
+  const QModelIndex emptyIndex = shownInTree(empty);
+  const QStringList removed = boxesDuring([&] { window.fileOpsController()->wantRemoveFolder(emptyIndex); });
+  EXPECT_TRUE(removed.isEmpty()) << qPrintable(removed.join('\n'));
+  EXPECT_FALSE(QFileInfo::exists(empty));
+  EXPECT_EQ(window.actions().recentFolders(), QStringList({other, full}));
+  EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{other});
+  EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+}
+
+}  // namespace tree_ops
 }  // namespace app_folder_ops_window_test

@@ -5,28 +5,42 @@
 // panel's signals reach the controller once, and the count a folder rename
 // waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimeLine>
 #include <QTimer>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/control/folders_controller.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/base/kmo_volumeinfo.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/folders/fake_volumes.h"
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "window/shown_file.h"
 #include "window/window_actions.h"
@@ -162,4 +176,286 @@ TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInP
   EXPECT_EQ(folders->currentProcessingThreads(), 0);
 }
 
+// The folder panel's commands from their actions: limiting the tree to the
+// marked folder or to its parent, one level up from the limit and back to
+// the whole tree; the favourites shown and hidden with their action's check;
+// the shown folder added on top of the favourites (once, moved up when it
+// was there already).
+TEST_F(FoldersControllerTest, TheFolderPanelCommandsLimitTheTreeAndKeepTheFavourites) {
+  window.foldersController()->foldersOpened();
+  folders_data_t* folders = window.foldersData();
+  ASSERT_TRUE(folders && folders->tree && window.gui().foldersWindow);
+  const QString top = QDir(root.path()).absolutePath(), day = top + "/2026", shot = day + "/shoot";
+  ASSERT_TRUE(QDir().mkpath(shot));
+  window.openingController()->currentFolderChanged(shot);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return folders->indexOf(shot).isValid(); }, 10000));
+  folders->view->setCurrentIndex(folders->indexOf(shot));
+  const auto trigger = [&](const char* id) {
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(id));
+    ASSERT_TRUE(action) << id;
+    action->setEnabled(true);
+    action->trigger();
+  };
+  const struct {
+    const char* action;
+    QString limit;  // the tree's limit afterwards
+  } steps[] = {
+      {"FilterToCurrentFolder", shot}, {"FilterCancel", QString()}, {"FilterToUpperFolder", day},
+      {"FilterToCurrentFolder", shot}, {"FilterGoLevelUp", day},     {"FilterGoLevelUp", top},
+      {"FilterCancel", QString()},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.action);
+    trigger(step.action);
+    EXPECT_EQ(folders->tree->limitFolder, step.limit);
+    EXPECT_EQ(folders->pathOf(folders->view->rootIndex()), step.limit);
+  }
+
+  KMO_Folders* panel = window.gui().foldersWindow;
+  for (int i = 0; i < 2; ++i) {
+    const bool hiddenBefore = panel->favoritePanel->isHidden();
+    trigger("Window_FavoriteFolders");
+    EXPECT_EQ(panel->favoritePanel->isHidden(), !hiddenBefore);
+    EXPECT_EQ(panel->favouritesVisible, hiddenBefore);
+    if (panel->favouritesAction) EXPECT_EQ(panel->favouritesAction->isChecked(), hiddenBefore);
+  }
+
+  panel->favoritePanel->setFolderlist({top, day});
+  window.shownFile().setCurrentFolder(shot);
+  window.foldersController()->addCurrentFolderToFavorites();
+  EXPECT_EQ(panel->favoritePanel->folderList(), QStringList({shot, top, day}));
+  window.shownFile().setCurrentFolder(day);
+  emit panel->favoritePanel->addCurrentFolderToFavoritesList();
+  EXPECT_EQ(panel->favoritePanel->folderList(), QStringList({day, shot, top}));
+}
+
+// The metadata rows of the thumbnail database in the folder, after `add`
+// more were written into it; -1 when it cannot be read.
+int databaseRows(const QString& folder, int add = 0) {
+  QString file;
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(0);
+    file = writer.reopenDB(folder);
+    writer.closeConnection();
+  }
+  int count = -1;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+    db.setDatabaseName(file);
+    if (db.open()) {
+      QSqlQuery q(db);
+      for (int i = 0; i < add; ++i)
+        q.exec(QStringLiteral("INSERT INTO metadata (filekey, filesize, created, lastmod) VALUES ('k%1', 1, 2, 3)")
+                   .arg(i));
+      if (q.exec(QStringLiteral("SELECT COUNT(*) FROM metadata")) && q.next()) count = q.value(0).toInt();
+    }
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+  return count;
+}
+
+// Clearing the thumbnail database, on the command and when the thumbnails
+// grew past what it stores: each asks with its own question and buttons,
+// empties the database only when the user agrees, and asks nothing when no
+// database is in use (or, after growing, none keeps thumbnails).
+TEST_F(FoldersControllerTest, TheThumbnailDatabaseIsClearedOnlyAfterItsQuestionIsAgreedTo) {
+  QTemporaryDir db;
+  ASSERT_EQ(databaseRows(db.path(), 3), 3);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.strings[pref_key::p_ThumbnailDatabasePath] = db.path();
+  KMO_FoldersController* folders = window.foldersController();
+  const QString manualTitle = "Disk thumbnail cache cleanup", grownTitle = "Thumbnail size increased: stored database outdated";
+  const struct {
+    const char* what;
+    void (KMO_FoldersController::*command)();
+    int use, thumbSize;
+    QMessageBox::StandardButton answer;
+    QString asked;      // the question's title, empty when none
+    QString buttons;    // the texts of its buttons
+    int rowsAfter;
+  } cases[] = {
+      {"manual, cancelled", &KMO_FoldersController::clearThumbsDBManual, 1, 256, QMessageBox::Cancel, manualTitle,
+       "&Yes|Cancel", 3},
+      {"grown, kept", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Cancel, grownTitle,
+       "Clear disk cache|Use resized thumbnails", 3},
+      {"grown, no stored thumbnails", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 0, QMessageBox::Ok, "",
+       "", 3},
+      {"manual, no database", &KMO_FoldersController::clearThumbsDBManual, 0, 256, QMessageBox::Yes, "", "", 3},
+      {"grown, no database", &KMO_FoldersController::clearThumbsDBSizeChanged, 0, 256, QMessageBox::Ok, "", "", 3},
+      {"grown, cleared", &KMO_FoldersController::clearThumbsDBSizeChanged, 1, 256, QMessageBox::Ok, grownTitle,
+       "Clear disk cache|Use resized thumbnails", 0},
+      {"manual, cleared", &KMO_FoldersController::clearThumbsDBManual, 1, 256, QMessageBox::Yes, manualTitle,
+       "&Yes|Cancel", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (databaseRows(db.path()) == 0) ASSERT_EQ(databaseRows(db.path(), 3), 3);
+    prefs.ints[pref_key::p_ThumbnailDatabaseUse] = c.use;
+    prefs.ints[pref_key::ThumbnailDatabaseThumbSize] = c.thumbSize;
+    QString asked, buttons;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = box->windowTitle();
+      QStringList texts;
+      for (QAbstractButton* b : box->buttons()) texts << b->text();
+      texts.sort();
+      buttons = texts.join('|');
+      if (QAbstractButton* b = box->button(c.answer)) b->click();
+      else box->reject();
+    });
+    answerer.start();
+    (folders->*c.command)();
+    answerer.stop();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(buttons, c.buttons);
+    EXPECT_EQ(databaseRows(db.path()), c.rowsAfter);
+  }
+}
+
 }  // namespace folders_controller_test
+
+namespace folders_controller_monitor_test {
+
+// The four folder-monitor preferences decide, by the kind of drive that
+// holds a folder, whether the window's files monitor and the folder tree's
+// monitor watch it: local folders always, network and removable ones only
+// when their preference is on (or, for the files monitor, the all-drives
+// one), an unknown drive never in the tree.
+TEST(FoldersControllerMonitors, TheMonitorPreferencesDecideByDriveKindWhichFoldersAreWatched) {
+  QTemporaryDir root;
+  const QString local = root.path() + "/local", net = root.path() + "/net", card = root.path() + "/card",
+                odd = root.path() + "/odd";
+  for (const QString& f : {local, net, card, odd}) ASSERT_TRUE(QDir().mkpath(f));
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  fake.addMount(FakeVolumes::mount(net, "nfs", "server:/photos"));
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  fake.addMount(FakeVolumes::mount(odd, "fuse.odd", "odd"));
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree && window.caches().folderWatcher());
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  tree.driveMonitor().checkDrives();
+  ASSERT_EQ(tree.getFolderVolume(net).driveType, KMO_DriveNetwork);
+  ASSERT_EQ(tree.getFolderVolume(card).driveType, KMO_DriveRemovable);
+  ASSERT_EQ(tree.getFolderVolume(odd).driveType, KMO_DriveUnknown);
+
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const auto watched = [&](const QString& folder) {
+    window.foldersController()->installFilesMonitor(folder);
+    tree.folderMonitor->clearAll();
+    window.foldersController()->installFolderMonitor(folder);
+    QString s = window.caches().folderWatcher()->directories().contains(folder) ? "F" : "-";
+    s += tree.folderMonitor->directories().contains(folder) ? "T" : "-";
+    return s;
+  };
+  const struct {
+    int all, network, unknown, removable;
+    const char *local, *net, *card, *odd;
+  } cases[] = {
+      {0, 0, 0, 0, "FT", "--", "--", "--"},
+      {0, 1, 0, 0, "FT", "FT", "--", "--"},
+      {0, 0, 1, 0, "FT", "--", "--", "F-"},
+      {0, 0, 0, 1, "FT", "--", "FT", "--"},
+      {1, 0, 0, 0, "FT", "F-", "F-", "F-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "all " << c.all << " network " << c.network << " unknown " << c.unknown
+                                    << " removable " << c.removable);
+    prefs.ints[pref_key::AllDriveFolderMonitor] = c.all;
+    prefs.ints[pref_key::NetworkFolderMonitor] = c.network;
+    prefs.ints[pref_key::UnknownDriveFolderMonitor] = c.unknown;
+    prefs.ints[pref_key::RemovableFolderMonitor] = c.removable;
+    EXPECT_EQ(watched(local), c.local);
+    EXPECT_EQ(watched(net), c.net);
+    EXPECT_EQ(watched(card), c.card);
+    EXPECT_EQ(watched(odd), c.odd);
+  }
+}
+
+// A card that arrives is opened at the folder the removable-media
+// preferences name, once the user agrees to the question; a card that
+// leaves while its files are shown takes them away: no shown or listed
+// file, no opened folder, the working folder back home. An eject that
+// fails says so in a box that names the card.
+TEST(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves) {
+  QTemporaryDir root;
+  const QString card = QDir(root.path()).absolutePath() + "/card", shots = card + "/DCIM/100TEST";
+  ASSERT_TRUE(QDir().mkpath(shots));
+  QFile(shots + "/a.dng").open(QIODevice::WriteOnly);
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  qint64 now = 1000000;
+  tree.driveMonitor().setClock([&] { return now; });
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  window.foldersData()->blockSignals(false);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::RemovableMediaOptions] = 2;  // the newest numbered folder
+  prefs.ints[pref_key::RemovableMediaWarn] = 1;
+  prefs.strings[pref_key::RemovableMediaFolder] = QStringLiteral("DCIM");
+
+  QStringList asked;
+  QMessageBox::StandardButton answer = QMessageBox::Cancel;
+  QTimer answerer;
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked << box->windowTitle() + ": " + box->text();
+      if (QAbstractButton* b = box->button(answer)) b->click();
+      else box->reject();
+    }
+  });
+  answerer.start(20);
+  const QString homeBefore = QDir::currentPath();
+
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked.first().startsWith("Automated folder open: Removable Media at <b>" + card + "</b>"))
+      << qPrintable(asked.first());
+  EXPECT_TRUE(asked.first().contains("will open <b>" + shots + "</b> folder")) << qPrintable(asked.first());
+  EXPECT_TRUE(window.openingRoad()->state().openedFolder.isEmpty());
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree.driveMonitor().checkDrives();
+  now += 10000;
+  answer = QMessageBox::Ok;
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  EXPECT_EQ(asked.size(), 2);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().openedFolder == shots; }, 10000))
+      << qPrintable(window.openingRoad()->state().openedFolder);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.context().listModel()->rowCount() == 1; }, 10000));
+  QDir::setCurrent(shots);
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree.driveMonitor().checkDrives();
+  EXPECT_TRUE(window.openingRoad()->state().openedFolder.isEmpty());
+  EXPECT_TRUE(window.context().currentFolder().isEmpty());
+  EXPECT_TRUE(window.context().currentFile().isEmpty());
+  EXPECT_EQ(window.context().listModel()->rowCount(), 0);
+  EXPECT_NE(QDir::currentPath(), shots);
+  EXPECT_EQ(asked.size(), 2);
+
+  window.foldersController()->unmountErrorHandler(card, 16, QStringLiteral("the card is busy"), QString());
+  ASSERT_EQ(asked.size(), 3);
+  EXPECT_EQ(asked.last(), "Cannot eject " + card + ": Cannot eject " + card + ":<p>the card is busy");
+  QDir::setCurrent(homeBefore);
+}
+
+}  // namespace folders_controller_monitor_test

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/kmo_secondary_opening_road.h"
+#include "browse/opening/secondary_display_adapter.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -21,6 +24,8 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
 #include "tests/support/wait_events.h"
 #include "widgets/kmo_gui.h"
 
@@ -119,4 +124,27 @@ TEST(OpeningControllerWindow, FolderPanelPicksWithCtrlLimitTheFolderTree) {
 }
 
 }  // namespace
+
+// A secondary window named after the file it shows offers no preset to
+// copy when its image holds no raw data: the title's preset, its tip and
+// the copy button's tip are cleared, whatever the file before left there.
+TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_SecondaryOpeningRoad* road = window.openingController()->secondaryRoad();
+  ASSERT_TRUE(road && window.gui().viewGrid);
+  KMO_ViewTitle* title = window.gui().viewGrid->title(1);
+  ASSERT_TRUE(title && title->copySettingsButton);
+  title->preset.flags |= raw_processing_preset_t::VALID;
+  title->presetTip = QStringLiteral("Copy RAW settings to main window<br/>Exposure: 1.0EV");
+  title->copySettingsButton->setEnabled(true);
+  title->copySettingsButton->setToolTip(title->presetTip);
+
+  road->display().nameWindow(QStringLiteral("/photos/a.jpg"), 1);
+  EXPECT_FALSE(title->preset.flags & raw_processing_preset_t::VALID);
+  EXPECT_TRUE(title->presetTip.isEmpty()) << qPrintable(title->presetTip);
+  EXPECT_FALSE(title->copySettingsButton->isEnabled());
+  EXPECT_TRUE(title->copySettingsButton->toolTip().isEmpty());
+}
+
 }  // namespace opening_controller_window_test

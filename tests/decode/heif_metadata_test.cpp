@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "decode/decode_options.h"
 #include "decode/h265_sps_colour.h"
@@ -80,6 +81,9 @@ TEST_F(HeifReader, ParsesThePrimaryItemWithRotationAndColour) {
   EXPECT_TRUE(md.colour.isNclx());
   EXPECT_EQ(md.colour.primaries, 9);
   EXPECT_EQ(md.colour.transfer, 16);
+  EXPECT_EQ(md.colour.matrix, 9);
+  EXPECT_TRUE(md.colour.fullRange);
+  EXPECT_TRUE(md.colour.icc.isEmpty());
   EXPECT_EQ(md.find_thumb(100, true), -1);  // no thumbnails
   EXPECT_TRUE(md.check_opened_file());
   md.closefile();
@@ -92,14 +96,22 @@ TEST_F(HeifReader, ColourFlagsAndOrientationFollowTheFile) {
     std::vector<Bytes> properties;
     quint32 flags;
     quint8 orientation;
+    Bytes icc;  // the profile handed on
   };
+  Bytes profile(40, 7);
+  for (size_t i = 0; i < profile.size(); ++i) profile[i] = uint8_t(i * 5 + 1);
+  const Bytes restricted(24, 0x3C);
   const Case cases[] = {
-      {{colrNclxBox(9, 16, 9, true)}, RGBCI_SIZE | RGBCI_BT2020_PQ, 1},
-      {{colrNclxBox(9, 18, 9, true)}, RGBCI_SIZE, 1},
-      {{colrIccBox("prof", Bytes(40, 7))}, RGBCI_SIZE | RGBCI_ICC, 1},
-      {{irotBox(90)}, RGBCI_SIZE, 8},
-      {{irotBox(180)}, RGBCI_SIZE, 3},
-      {{irotBox(270)}, RGBCI_SIZE, 6},
+      {{colrNclxBox(9, 16, 9, true)}, RGBCI_SIZE | RGBCI_BT2020_PQ, 1, {}},
+      {{colrNclxBox(9, 18, 9, true)}, RGBCI_SIZE, 1, {}},
+      {{colrNclxBox(1, 16, 9, true)}, RGBCI_SIZE, 1, {}},
+      {{colrIccBox("prof", profile)}, RGBCI_SIZE | RGBCI_ICC, 1, profile},
+      {{colrIccBox("rICC", restricted)}, RGBCI_SIZE | RGBCI_ICC, 1, restricted},
+      // The first colour box wins; a rotation beside it is read as well.
+      {{irotBox(180), colrIccBox("prof", profile), colrNclxBox(9, 16, 9, true)}, RGBCI_SIZE | RGBCI_ICC, 3, profile},
+      {{irotBox(90)}, RGBCI_SIZE, 8, {}},
+      {{irotBox(180)}, RGBCI_SIZE, 3, {}},
+      {{irotBox(270)}, RGBCI_SIZE, 6, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.orientation) * 100 + int(c.flags >> 12));
@@ -112,6 +124,7 @@ TEST_F(HeifReader, ColourFlagsAndOrientationFollowTheFile) {
     EXPECT_EQ(o->result, 0);
     EXPECT_EQ(o->color.flags, c.flags);
     EXPECT_EQ(o->color.orientation, c.orientation);
+    EXPECT_EQ(o->color.iccProfile, QByteArray(reinterpret_cast<const char*>(c.icc.data()), int(c.icc.size())));
     EXPECT_EQ(o->color.imageSize, QSize(64, 64));
     EXPECT_EQ(o->bitmap.width, 0);  // nothing decoded
   }
@@ -400,6 +413,30 @@ TEST_F(HeifReader, WithoutAColourPropertyTheStreamDecidesTheRange) {
   EXPECT_EQ(fullHits, 0);
   // A parameter set that cannot be read keeps the full-range default.
   EXPECT_FALSE(h265_sps_colour(stream.data(), 20, sps));
+}
+
+// The stream over memory: a fresh one stands at the first byte; seeks past
+// the end are refused and leave it at the end, where reads give nothing.
+TEST(HeifMemoryStream, ReadsFromTheStartAndStopsAtTheEnd) {
+  const char bytes[] = {'a', 'b', 'c', 'd', 'e', 'f'};
+  heif_metadata_stream_t s(bytes, 6);
+  EXPECT_EQ(s.tell(), 0);
+  EXPECT_EQ(s.size(), 6);
+  char out[8] = {};
+  EXPECT_EQ(s.read(out, 4), 4);
+  EXPECT_EQ(std::string(out, 4), "abcd");
+  EXPECT_EQ(s.tell(), 4);
+  EXPECT_EQ(s.read(out, 8), 2);
+  EXPECT_EQ(std::string(out, 2), "ef");
+  EXPECT_EQ(s.read(out, 8), 0);
+  EXPECT_TRUE(s.absoluteSeek(1));
+  EXPECT_EQ(s.read(out, 2), 2);
+  EXPECT_EQ(std::string(out, 2), "bc");
+  EXPECT_TRUE(s.absoluteSeek(6));
+  EXPECT_FALSE(s.absoluteSeek(7));
+  EXPECT_EQ(s.tell(), 6);
+  EXPECT_FALSE(s.absoluteSeek(-1));
+  EXPECT_EQ(s.read(out, 1), 0);
 }
 
 TEST_F(HeifReader, ACancelledReadEndsAtOnce) {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "decode/decode_options.h"
+#include "decode/png_direct.h"
 #include "decode/png_reader.h"
 #include "decode/rgb_color_info.h"
+#include "decode/tiff_format.h"
 #include "decode/unaligned_data.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
@@ -119,7 +121,10 @@ TEST_F(PngReader, ColourChunksInOrderOfPrecedence) {
   const Decoded gamma = read({2, 2, 8, 2, {}, {gama, chrm}, {}});
   EXPECT_EQ(gamma.color.flags & (RGBCI_GAMMA | RGBCI_CHROMATICITIES), RGBCI_GAMMA | RGBCI_CHROMATICITIES);
   EXPECT_FLOAT_EQ(gamma.color.gamma, 0.45455f);
-  EXPECT_FLOAT_EQ(gamma.color.greenY, 0.6f);
+  const float chromaticities[] = {gamma.color.whiteX, gamma.color.whiteY, gamma.color.redX,  gamma.color.redY,
+                                  gamma.color.greenX, gamma.color.greenY, gamma.color.blueX, gamma.color.blueY};
+  const float stored[] = {0.3127f, 0.329f, 0.64f, 0.33f, 0.3f, 0.6f, 0.15f, 0.06f};
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(chromaticities[i], stored[i], 1e-5f) << i;
   const Decoded chrmOnly = read({2, 2, 8, 2, {}, {chrm}, {}});
   EXPECT_FALSE(chrmOnly.color.flags & (RGBCI_GAMMA | RGBCI_CHROMATICITIES | RGBCI_ICC | RGBCI_SRGB));
   EXPECT_TRUE(read({2, 2, 8, 2, {}, {{"sRGB", {0}}, gama}, {}}).color.flags & RGBCI_SRGB);
@@ -206,8 +211,55 @@ std::vector<uint8_t> photoLikeSamples(size_t count, uint32_t seed) {
   return v;
 }
 
+// Both bitmaps hold the same pixels, row by row.
+void expectSameRows(const unaligned_data_t& got, const unaligned_data_t& want) {
+  ASSERT_EQ(got.width, want.width);
+  ASSERT_EQ(got.height, want.height);
+  for (int y = 0; y < got.height; y++)
+    ASSERT_EQ(std::memcmp(got.data + y * got.pitch, want.data + y * want.pitch, size_t(got.width) * 4), 0)
+        << "row " << y;
+}
+
+// The one-pass road alone, started as the reader starts it (libpng's header
+// read first): true when the road took the file through to its pixels.
+bool readDirectly(const QString& path, bool bgr, unaligned_data_t& bitmap) {
+  std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  QByteArray trailing;
+  bool taken = false;
+  if (!setjmp(png_jmpbuf(png))) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, &interlace, nullptr, nullptr);
+    const PngDirectImage image{width, height, bitDepth, colorType, bgr, false};
+    bool tooLarge = false;
+    taken = pngDirectApplies(image, interlace != PNG_INTERLACE_NONE, png_get_valid(png, info, PNG_INFO_tRNS),
+                             png_get_valid(png, info, PNG_INFO_bKGD)) &&
+            prepareBitmap32(bitmap, width, height, tooLarge) && pngReadDirect(file, image, bitmap, trailing);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return taken;
+}
+
 class PngRoads : public PngReader {
  protected:
+  // A plain file goes the one-pass road itself (it never falls back to the
+  // row reader), with the row reader's pixels.
+  void expectTheDirectRoad(const std::vector<uint8_t>& bytes, bool bgr) {
+    const QString path = kmo::test::writeBytes(dir.filePath("d.png"), bytes);
+    std::atomic<int> run{1};
+    Decoded direct, reference;
+    reference.result = png2bitmapRowByRow(path, run, reference.bitmap, bgr ? 7 | DECODE_BGR : 7, reference.color,
+                                          reference.xmp, 0);
+    ASSERT_EQ(reference.result, 0);
+    ASSERT_TRUE(readDirectly(path, bgr, direct.bitmap));
+    expectSameRows(direct.bitmap, reference.bitmap);
+  }
   // Both reads of `bytes` must give the same answer, pixels and metadata.
   void expectSameAsRowReader(const std::vector<uint8_t>& bytes, quint32 flags, int expectedResult) {
     const QString path = kmo::test::writeBytes(dir.filePath("r.png"), bytes);
@@ -226,14 +278,8 @@ class PngRoads : public PngReader {
     EXPECT_EQ(direct.color.flags, reference.color.flags);
     EXPECT_EQ(direct.color.exifBlock, reference.color.exifBlock);
     if (direct.result != 0) return;
-    ASSERT_EQ(direct.bitmap.width, reference.bitmap.width);
-    ASSERT_EQ(direct.bitmap.height, reference.bitmap.height);
     ASSERT_EQ(direct.bitmap.pitch, reference.bitmap.pitch);
-    for (int y = 0; y < direct.bitmap.height; y++)
-      ASSERT_EQ(std::memcmp(direct.bitmap.data + y * direct.bitmap.pitch,
-                            reference.bitmap.data + y * reference.bitmap.pitch, size_t(direct.bitmap.width) * 4),
-                0)
-          << "row " << y;
+    expectSameRows(direct.bitmap, reference.bitmap);
   }
 };
 
@@ -253,6 +299,8 @@ TEST_F(PngRoads, EveryPlainFormAndFilterAsTheRowReaderGivesIt) {
       ASSERT_FALSE(bytes.empty());
       expectSameAsRowReader(bytes, 7, 0);
       expectSameAsRowReader(bytes, DECODE_EXIF | DECODE_BGR, 0);
+      expectTheDirectRoad(bytes, false);
+      expectTheDirectRoad(bytes, true);
     }
   }
   // The test writer's own filters, each row another: the same pixels as unfiltered.

@@ -73,21 +73,26 @@ class TiffReader : public testing::Test {
 };
 
 TEST_F(TiffReader, SampleLayoutsConvertToRgbaBytes) {
+  // The source kinds the colour description names, beside the pixels.
+  constexpr quint32 kKinds = RGBCI_GRAY | RGBCI_LAB | RGBCI_FLOAT | RGBCI_CMYK | RGBCI_ICC | RGBCI_CHROMATICITIES;
   struct Case {
     const char* name;
     uint16_t bits, samples, photometric, format;
     std::vector<uint8_t> data;
     LAB2RGB_data_t conv;
     std::vector<int> first;
+    quint32 kinds;
   } cases[] = {
       {"16-bit samples keep their high byte", 16, 3, 2, 1, shortBytes({0x01FF, 0xFF00, 0x8000}), kPlain,
-       {1, 255, 128, 255}},
+       {1, 255, 128, 255}, 0},
       {"floats clamp", 32, 3, 2, 3, floatBytes({1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN()}), kPlain,
-       {255, 0, 0, 255}},
-      {"0.5 without the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kPlain, {127, 127, 127, 255}},
-      {"0.5 through the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kWithTable, {185, 185, 185, 255}},
-      {"grey 8-bit", 8, 1, 1, 1, {77}, kPlain, {77, 77, 77, 255}},
-      {"grey half float one pixel wide", 16, 1, 1, 3, shortBytes({0x3800}), kPlain, {127, 127, 127, 255}},
+       {255, 0, 0, 255}, RGBCI_FLOAT},
+      {"0.5 without the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kPlain, {127, 127, 127, 255}, RGBCI_FLOAT},
+      {"0.5 through the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kWithTable, {185, 185, 185, 255},
+       RGBCI_FLOAT},
+      {"grey 8-bit", 8, 1, 1, 1, {77}, kPlain, {77, 77, 77, 255}, RGBCI_GRAY},
+      {"grey half float one pixel wide", 16, 1, 1, 3, shortBytes({0x3800}), kPlain, {127, 127, 127, 255},
+       RGBCI_GRAY | RGBCI_FLOAT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,6 +102,7 @@ TEST_F(TiffReader, SampleLayoutsConvertToRgbaBytes) {
     const Decoded d = read(b, 7, 1 << 20, c.conv);
     ASSERT_EQ(d.result, 0);
     EXPECT_EQ(d.pixel(0, 0), c.first);
+    EXPECT_EQ(d.color.flags & kKinds, c.kinds);
   }
 }
 
@@ -273,6 +279,25 @@ TEST_F(TiffReader, StripsOfEveryRowCountLandOnTheirRows) {
                                             : std::vector<int>{g, g, g, 255};
           ASSERT_EQ(d.pixel(x, y), want) << x << "," << y;
         }
+      // The converter itself takes every row (no fallback reader does it).
+      tiffData_t file;
+      file.openTiff(save(b, "own.tif"));
+      ASSERT_TRUE(file.tif);
+      TIFF_Format_Info_t format;
+      ASSERT_TRUE(checkTIFFFormat(file.tif, format, 0));
+      unaligned_data_t bitmap;
+      bool tooLarge = false;
+      ASSERT_TRUE(prepareBitmap32(bitmap, kWidth, kHeight, tooLarge));
+      std::atomic<int> run{1};
+      const bool converted = GenericTIFFToRGBA(file.tif, samples == 3 ? rgb_tiff_processor : gray_tiff_processor,
+                                               run, bitmap, format, nullptr, kPlain, false);
+      TIFFClose(file.tif);
+      ASSERT_TRUE(converted);
+      for (int y = 0; y < kHeight; y++)
+        ASSERT_EQ(std::memcmp(bitmap.data + qint64(y) * bitmap.pitch, d.bitmap.data + qint64(y) * d.bitmap.pitch,
+                              size_t(kWidth) * 4),
+                  0)
+            << "row " << y;
     }
   }
 }

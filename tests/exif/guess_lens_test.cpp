@@ -69,6 +69,41 @@ TEST(GuessLens, FixedLensTakesItsRangesAndTheFocalLengthFromThe35mmValue) {
   expectRange(a, 8, 8, 2.8f, 2.8f);
 }
 
+// Every camera of the program's built-in lens table: found by its maker and
+// each model name, with the lens's real ranges and the 35 mm value of the
+// long end taken back to the real focal length.
+TEST(GuessLens, EveryBuiltInLensCameraGetsItsLens) {
+  struct Case {
+    corvid_maker maker;
+    const char* model;
+    float long35, minFocal, maxFocal, apMin, apMax;
+  };
+  const Case cases[] = {
+      {corvid_maker::Apple, "QuickTake 100", 50, 8, 8, 2.8f, 2.8f},
+      {corvid_maker::Apple, "QuickTake 150", 50, 8, 8, 2.8f, 2.8f},
+      {corvid_maker::Canon, "PowerShot Pro1", 200, 7.2f, 50.8f, 2.4f, 3.5f},
+      {corvid_maker::Casio, "EX-FC300S", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR1000", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR1100", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR1200", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR1300", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR1500", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Casio, "EX-ZR100", 300, 4.24f, 53, 3, 5.9f},
+      {corvid_maker::Sony, "ZV-1M2", 50, 6.9f, 17.6f, 1.8f, 4},
+      {corvid_maker::Zeiss, "ZX1", 32, 32, 32, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    auto cam = shot(0, 8);
+    cam->imgdata.identity.maker_index = unsigned(c.maker);
+    strcpy(cam->imgdata.identity.normalized_model, c.model);
+    cam->imgdata.lens.focal_length_35mm = c.long35;
+    const Answer a = guess(cam.get());
+    expectRange(a, c.minFocal, c.maxFocal, c.apMin, c.apMax);
+    EXPECT_NEAR(a.focal, c.maxFocal, 1e-4f);
+  }
+}
+
 TEST(GuessLens, CanonLensIsFoundWithItsExtender) {
   static const lensm_t canon[] = {{160, 0, 70, 200, 2.8f, 2.8f, 6, "Canon EF 70-200mm f/2.8L USM"},
                                   {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"}};

@@ -139,6 +139,12 @@ TEST(LensLookup, EveryLensWithABuiltInExtenderReportsItsFactor) {
           lookup_lensm_tCanon(CanonLensQuery{id, 100 * factor, 200 * factor, 4 * factor, false}, rows, 2, extender);
       ASSERT_TRUE(row);
       EXPECT_FLOAT_EQ(extender, factor);
+      // A 2.8x converter added behind the built-in one: only the built-in
+      // factor times the converter's finds the lens.
+      const float both = factor * 2.8f;
+      row = lookup_lensm_tCanon(CanonLensQuery{id, 100 * both, 200 * both, 4 * both, false}, rows, 2, extender);
+      ASSERT_TRUE(row);
+      EXPECT_FLOAT_EQ(extender, both);
     }
 }
 

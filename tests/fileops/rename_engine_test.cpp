@@ -416,6 +416,9 @@ TEST_F(RenameFolder, EachOutcomeNamesItsFilesAndPaths) {
        {"A.CR2", "A.xmp", "B.CR2"}},
       {"the sidecar's name is taken", {"A.CR2", "A.xmp", "B.xmp"}, "B", 0, {}, {}, RENAME_CONFLICT, "A.xmp",
        "B.xmp", {"A.CR2", "A.xmp", "B.xmp"}},
+      // A folder's names are taken in any letter case.
+      {"the main name is taken in another case", {"A.CR2", "b.cr2"}, "B", 0, {}, {}, RENAME_CONFLICT, "A.CR2",
+       "B.CR2", {"A.CR2", "b.cr2"}},
       {"an adopted sidecar name is taken", {"A.CR2", "B.xmp"}, "B", 0, {}, {"xmp"}, RENAME_CONFLICT, "A.CR2",
        "B.xmp", {"A.CR2", "B.xmp"}},
       {"numbered past the taken name", {"A.CR2", "A.xmp", "B.xmp"}, "B", RENAME_POLICY_NUMBERED, {}, {},

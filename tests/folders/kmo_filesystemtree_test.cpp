@@ -244,6 +244,32 @@ TEST_F(FolderTreeTest, VolumesThatComeAndGoAreReported) {
   EXPECT_EQ(mounted.count(), 2);
 }
 
+// The tree knows the volumes, longest path first, only while it follows
+// the mounts: with monitoring off no folder is placed on a volume, nor any
+// path judged on a bad mount; turned on again the volumes come back.
+TEST_F(FolderTreeTest, TheVolumesAreKnownOnlyWhileTheTreeFollowsTheMounts) {
+  const QString card = "/media/kmo/CARD";
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  auto tree = makeTree();
+  tree->start();
+  tree->driveMonitor().checkDrives();
+  EXPECT_EQ(tree->volumePathList(), QStringList({card, "/"}));
+  EXPECT_TRUE(tree->badMountList().isEmpty());
+  EXPECT_EQ(tree->getFolderVolume(card + "/DCIM").driveType, KMO_DriveRemovable);
+  EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
+
+  tree->setMultipleParams(false, false, false, false, true, false, true);
+  EXPECT_TRUE(tree->volumePathList().isEmpty());
+  EXPECT_TRUE(tree->volumeTable().isEmpty());
+  EXPECT_EQ(tree->getFolderVolume(fx.root()).path, QString());
+  EXPECT_FALSE(tree->isMountBad(tree->fileIndex(fx.root())));
+
+  tree->setMultipleParams(false, false, true, false, true, false, true);
+  tree->driveMonitor().timeLine()->stop();
+  EXPECT_EQ(tree->volumePathList(), QStringList({card, "/"}));
+  EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
+}
+
 TEST_F(FolderTreeTest, ADriveListChangeBeforeStartBuildsASourceModel) {
   auto tree = makeTree();
   EXPECT_EQ(tree->fileSystemModel(), nullptr);

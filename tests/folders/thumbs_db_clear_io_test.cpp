@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -80,6 +82,35 @@ TEST(ThumbsDBClearIO, AFolderThatCannotHoldTheDatabaseEndsQuietly) {
   EXPECT_FALSE(clearThumbsDB(io, dir.filePath("missing"), true));
   EXPECT_FALSE(QFileInfo::exists(dir.filePath("missing")));
   EXPECT_EQ(writer.state.load(), int(THR_RESUME));
+}
+
+// The clearing shows its progress at once (a clear of a small database is
+// over before any delay), with its own caption over a range of ten steps,
+// follows the steps in the same dialog and hides it at the end.
+TEST(ThumbsDBClearIO, TheProgressDialogShowsAtOnceFollowsTheStepsAndHidesAtTheEnd) {
+  QWidget parent;
+  KMO_ThumbsDBClearIO io(nullptr, &parent);
+  EXPECT_FALSE(io.pauseWriterThread());
+  EXPECT_FALSE(io.writerThreadPaused());
+  io.progress(-1);  // nothing shown yet: nothing to hide
+  EXPECT_EQ(parent.findChild<QProgressDialog*>(), nullptr);
+  io.progress(2);
+  const QList<QProgressDialog*> dialogs = parent.findChildren<QProgressDialog*>();
+  ASSERT_EQ(dialogs.size(), 1);
+  QProgressDialog* dialog = dialogs.first();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->minimumDuration(), 0);
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Clearing thumbnails database, please wait"));
+  EXPECT_EQ(dialog->minimum(), 0);
+  EXPECT_EQ(dialog->maximum(), 10);
+  EXPECT_EQ(dialog->value(), 2);
+  EXPECT_FALSE(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
+  io.progress(7);
+  EXPECT_EQ(parent.findChildren<QProgressDialog*>().size(), 1);
+  EXPECT_EQ(dialog->value(), 7);
+  EXPECT_TRUE(dialog->isVisible());
+  io.progress(-1);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 }  // namespace

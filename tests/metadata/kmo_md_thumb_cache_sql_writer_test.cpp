@@ -88,6 +88,7 @@ TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
   EXPECT_EQ(row->compression, MDB_RAW_ROWS);
   EXPECT_EQ(row->thumbnail, QByteArray(24, 'a'));
   EXPECT_EQ(folder.number(QStringLiteral("select proctime from lastaccess")), 700);
+  EXPECT_EQ(folder.number(QStringLiteral("pragma page_size")), 16384);  // set before the first table
   EXPECT_EQ(folder.number(QStringLiteral("select filesize from metadata")), 64);
   EXPECT_EQ(folder.number(QStringLiteral("select filela from lastaccess")), 1000);
   EXPECT_EQ(folder.number(QStringLiteral("select added from lastaccess")), 1000);

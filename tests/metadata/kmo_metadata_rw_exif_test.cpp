@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "exif/exif_info.h"
+#include "exif/exif_window_settings.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "tests/support/decode/file_bytes.h"
@@ -391,6 +392,31 @@ TEST_F(MetadataReader, TiffThroughTheTiffReader) {
   EXPECT_EQ(item->captureTime, quint32(localSeconds("2004:02:20 08:07:49")));
   read(write("cut.tif", Bytes(whole.begin(), whole.begin() + 12)));
   EXPECT_EQ(found, MDR_UNREADABLE);
+}
+
+// With display items configured, every kind of file has its file and size
+// items formatted, whether its EXIF data is read here or not.
+TEST_F(MetadataReader, EveryKindOfFileHasItsFileAndSizeItemsFormatted) {
+  KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(ExifWindowSettings()));
+  PngRecipe png;
+  png.width = 7;
+  png.height = 5;
+  const struct {
+    const char* name;
+    Bytes bytes;
+    const char* size;
+  } cases[] = {
+      {"a.png", makePng(png), "7"},
+      {"b.jpg", jpegWithExif(40, 24, ExifTags{"Canon", "Canon EOS 5D", "", "2022:07:08 09:10:11", "", 1}), "40"},
+      {"c.tif", imageTiff(1, 1), "6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto item = read(write(c.name, c.bytes));
+    EXPECT_EQ(item->display.values.value(QStringLiteral("filename")), QString::fromLatin1(c.name));
+    EXPECT_TRUE(item->display.values.value(QStringLiteral("imageres")).startsWith(QLatin1String(c.size)))
+        << item->display.values.value(QStringLiteral("imageres")).toStdString();
+  }
 }
 
 TEST_F(MetadataReaderHeif, XmpOfHeifAndTiffIsReadWhenSwitchedOnFromTheSidecarOrThePacket) {

@@ -187,7 +187,8 @@ TEST(StatsTexts, CountsAndPercentages) {
     float x;
     const char* p1;
     const char* p0;
-  } percents[] = {{12.345f, "12.3%", "12%"}, {2.5f, "2.50%", "2.5%"}, {0.05f, "0.050%", "0.05%"}, {0.0004f, "0%", "0%"}};
+  } percents[] = {{12.345f, "12.3%", "12%"}, {2.5f, "2.50%", "2.5%"}, {0.05f, "0.050%", "0.05%"}, {0.0004f, "0%", "0%"},
+                 {10.0f, "10.0%", "10%"},    {1.0f, "1.00%", "1.0%"}};
   for (const auto& c : percents) {
     EXPECT_EQ(statsPercentText(1, c.x), QString::fromLatin1(c.p1)) << c.x;
     EXPECT_EQ(statsPercentText(0, c.x), QString::fromLatin1(c.p0)) << c.x;
@@ -195,7 +196,8 @@ TEST(StatsTexts, CountsAndPercentages) {
   const struct {
     float x;
     const char* text;
-  } counts[] = {{999, "999"}, {1500, "1.5k"}, {25000, "25k"}, {2500000, "2.5m"}, {25000000, "25m"}};
+  } counts[] = {{999, "999"},     {1500, "1.5k"},     {25000, "25k"},      {2500000, "2.5m"}, {25000000, "25m"},
+                {1000, "1000"},   {10000, "10.0k"},   {1000000, "1000k"},  {10000000, "10.0m"}};
   for (const auto& c : counts) EXPECT_EQ(statsCountText(c.x), QString::fromLatin1(c.text)) << c.x;
 }
 

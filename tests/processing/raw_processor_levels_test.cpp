@@ -145,6 +145,53 @@ TEST_F(LevelsTest, SmallRangeFloatDngDataIsScaledTo14Bits) {
   raw->imgdata.raw.float_image = nullptr;
 }
 
+// Small-range scaling is for floating-point data in any of its buffer
+// kinds, never for integer buffers.
+TEST_F(LevelsTest, EveryFloatBufferKindAndNoIntegerOneIsScaled) {
+  float samples[4] = {};
+  quint16 levels[4] = {};
+  corvid_raw_buffers_t& b = raw->imgdata.raw;
+  const struct {
+    const char* name;
+    void (*set)(corvid_raw_buffers_t&, float*, quint16*);
+    bool scaled;
+  } cases[] = {
+      {"one float a site", [](corvid_raw_buffers_t& r, float* f, quint16*) { r.float_image = f; }, true},
+      {"three floats", [](corvid_raw_buffers_t& r, float* f, quint16*) {
+         r.float3_image = reinterpret_cast<float(*)[3]>(f);
+       }, true},
+      {"four floats", [](corvid_raw_buffers_t& r, float* f, quint16*) {
+         r.float4_image = reinterpret_cast<float(*)[4]>(f);
+       }, true},
+      {"16-bit sites", [](corvid_raw_buffers_t& r, float*, quint16* q) { r.raw_image = q; }, false},
+      {"three 16-bit values", [](corvid_raw_buffers_t& r, float*, quint16* q) {
+         r.color3_image = reinterpret_cast<unsigned short(*)[3]>(q);
+       }, false},
+      {"four 16-bit values", [](corvid_raw_buffers_t& r, float*, quint16* q) {
+         r.color4_image = reinterpret_cast<unsigned short(*)[4]>(q);
+       }, false},
+  };
+  const auto noBuffers = [&b] {
+    b.raw_image = nullptr;
+    b.float_image = nullptr;
+    b.float3_image = nullptr;
+    b.float4_image = nullptr;
+    b.color3_image = nullptr;
+    b.color4_image = nullptr;
+  };
+  p->identity.dng_version = 0x01040000;
+  p->colorData.maximum = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    noBuffers();
+    c.set(b, samples, levels);
+    float black[4], scale = 0;
+    EXPECT_EQ(p->tryAdjustBlack(raw.get(), black, scale), c.scaled);
+    EXPECT_EQ(scale, c.scaled ? 16383.0f : 1.0f);
+  }
+  noBuffers();
+}
+
 TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   const unsigned start[] = {500, 512, 524, 512, 2, 2, 4, 8, 4, 8};
   std::memcpy(cb(), start, sizeof start);
@@ -152,6 +199,21 @@ TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   p->colorData.maximum = 16383;
   EXPECT_EQ(p->calcDataMaxAndBlack(0, true), 512u + 6u + 10u);
   EXPECT_EQ(p->procData.whiteLevel, 16383.0f - 528.0f);  // fixed: whatever the data maximum
+  // The pattern's mean, cut toward zero: one cell, then cells of 7 and 8.
+  const struct {
+    unsigned rows, columns;
+    unsigned cells[2];
+    unsigned mean;
+  } patterns[] = {{1, 1, {7, 0}, 7}, {1, 2, {7, 8}, 7}, {2, 1, {9, 9}, 9}, {0, 2, {7, 8}, 0}};
+  for (const auto& pattern : patterns) {
+    SCOPED_TRACE(testing::Message() << pattern.rows << "x" << pattern.columns);
+    cb()[4] = pattern.rows;
+    cb()[5] = pattern.columns;
+    cb()[6] = pattern.cells[0];
+    cb()[7] = pattern.cells[1];
+    EXPECT_EQ(p->calcDataMaxAndBlack(0, true), 512u + pattern.mean + 10u);
+  }
+  std::memcpy(cb(), start, sizeof start);
   std::memset(cb(), 0, 6 * sizeof(unsigned));
   cb()[0] = cb()[1] = cb()[2] = 1000;
   p->colorData.black = 0;

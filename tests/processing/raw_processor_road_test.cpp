@@ -6,6 +6,7 @@
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"
+#include "vocab/cpu_features.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -84,6 +85,25 @@ TEST_F(RoadTest, EachSensorKindTakesItsLayoutAndReleasesTheSlotOnce) {
     } else {
       EXPECT_FALSE(p.images[0].holdsData());
     }
+  }
+}
+
+// The colour road makes the half-float copy only when it is both wanted
+// and to be made on this side, a full copy of the float plane.
+TEST_F(RoadTest, TheHalfFloatCopyIsMadeOnlyWhenTheProcessorIsToMakeIt) {
+  kmo_detect_cpu();
+  if (!kmo_isFC16()) GTEST_SKIP() << "no half-float instructions";
+  const quint32 combinations[] = {0u, quint32(PROC_FLAG_HALF_FLOAT), quint32(PROC_FLAG_HALF_ON_CPU),
+                                  quint32(PROC_FLAG_HALF_FLOAT | PROC_FLAG_HALF_ON_CPU)};
+  for (const quint32 flags : combinations) {
+    SCOPED_TRACE(flags);
+    raw.make(SyntheticDecoder::Mono16, 96, 72, 0x94949494, 3);
+    p.procData.flags = flags;
+    ASSERT_EQ(open(true), 0);
+    ASSERT_GT(sliceCount(PLANE_FLOAT), 0);
+    const bool made = flags == (PROC_FLAG_HALF_FLOAT | PROC_FLAG_HALF_ON_CPU);
+    EXPECT_EQ(sliceCount(PLANE_HALF), made ? sliceCount(PLANE_FLOAT) : 0);
+    p.images[0].sliced.release(p.sliceMemory);
   }
 }
 

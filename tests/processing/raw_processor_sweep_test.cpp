@@ -53,6 +53,8 @@ const Sensor sensors[] = {
     {"mosaic-float", SyntheticDecoder::MonoFloat, 0x16161616, 3, 0},
     {"linear3", SyntheticDecoder::Color3, 0, 3, 0},
     {"linear4", SyntheticDecoder::Color4, 0, 4, 0},
+    {"linear3-float", SyntheticDecoder::Float3, 0, 3, 0},
+    {"linear4-float", SyntheticDecoder::Float4, 0, 4, 0},
     {"xtrans", SyntheticDecoder::Mono16, 9, 3, 0},
     {"rotated", SyntheticDecoder::Mono16, 0x94949494, 3, 40},
     {"mono", SyntheticDecoder::Mono16, 0, 1, 0},

@@ -229,5 +229,33 @@ TEST(WbPresets, RowsAreGroupedByCameraAndAMissingSecondGreenTakesTheFirst) {
             (QVector<float>{3.99687f, 1.67457f, 1.0f, 1.67457f}));
 }
 
+// The program's own preset rows, camera by camera.
+TEST(WbPresets, TheBuiltInRowsByCamera) {
+  wb_presets_t presets;
+  appendWbPresets(wbdata, wbdata_count, presets);
+  const struct {
+    quint32 maker;
+    const char* model;
+    int code;
+    QVector<float> multipliers;
+  } cameras[] = {
+      {8, "powershot a630", 1, {1.83142f, 1.0f, 1.24567f, 1.0f}},
+      {8, "powershot s3 is", 3, {1.0f, 1.19224f, 4.54695f, 1.19224f}},
+      {60, "sd1 merril", 1, {3.99687f, 1.67457f, 1.0f, 1.67457f}},
+      {63, "zv-e10", 8500, {3.32422f, 1.0f, 1.42578f, 1.0f}},
+  };
+  int entries = 0;
+  for (const auto& [maker, models] : presets.toStdMap())
+    for (const QVector<wb_item_t>& items : models) entries += items.size();
+  EXPECT_EQ(entries, int(sizeof cameras / sizeof cameras[0]));
+  for (const auto& c : cameras) {
+    SCOPED_TRACE(c.model);
+    const QVector<wb_item_t> items = presets.value(c.maker).value(QString::fromLatin1(c.model));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].code, c.code);
+    EXPECT_EQ(items[0].multipliers, c.multipliers);
+  }
+}
+
 }  // namespace
 }  // namespace processing_raw_processor_test

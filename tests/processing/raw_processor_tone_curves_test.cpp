@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -77,6 +83,40 @@ TEST(ToneCurves, NamesAndShortNames) {
   }
   EXPECT_EQ(toneCurves[19].xmpValueB, -90);
   EXPECT_EQ(toneCurves[4].xmpValueA, -100);
+}
+
+// Every row of the curve table, found by the short name the settings and
+// presets store, with its display name, the pair of values it writes to a
+// sidecar and its levels (with and without a boost either way) held against
+// tone_curve_rows.txt. KMO_WRITE_TONE_CURVE_ROWS=<file> writes the lines
+// anew after an intended change.
+TEST(ToneCurves, EveryRowAsTheReferenceSays) {
+  KMO_Prefs prefs;
+  KMO_RawProcessor p(&prefs);
+  std::map<std::string, std::string> now;
+  std::set<std::string> levels;
+  for (int i = 0; i < tonecurve_count; ++i) {
+    const tonecurve_t& curve = toneCurves[i];
+    SCOPED_TRACE(curve.name);
+    const QString shortName = QString::fromLatin1(curve.shortName);
+    EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(shortName), i);
+    p.toneCurve = i;
+    EXPECT_EQ(p.toneCurveName(), shortName);
+    kmo::test::OutcomeDigest d;
+    for (float shift : {0.0f, -0.4f, 0.4f}) {
+      const std::vector<uchar> lut = table(4096, shift, i);
+      d.add(lut.data(), 4097);
+    }
+    EXPECT_TRUE(levels.insert(d.hex()).second) << "the levels of another row";
+    char line[160];
+    std::snprintf(line, sizeof line, "%d %s sidecar %d %d levels %s", i, curve.name, curve.xmpValueA,
+                  curve.xmpValueB, d.hex().c_str());
+    now[curve.shortName] = line;
+  }
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/processing/tone_curve_rows.txt";
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_TONE_CURVE_ROWS")) GTEST_SKIP() << "written";
+  for (const auto& [name, outcome] : kmo::test::readOutcomeReference(reference))
+    EXPECT_GE(KMO_RawProcessor::toneCurveIndex(QString::fromStdString(name)), 0) << name;
 }
 
 }  // namespace

@@ -80,8 +80,10 @@ class WbCalibrationTest : public testing::Test {
 TEST(LightSources, TemperatureOfAnExifLightSource) {
   const struct {
     int code, kelvin;
-  } cases[] = {{21, 6508}, {1, 5824}, {17, 2855}, {24, 3200}, {9, 5200},
-               {7, 0},     {5, 0},    {0, 0},     {25, 0},    {255, 0}};
+  } cases[] = {{0, 0},     {1, 5824},  {2, 3000},  {3, 3000},  {4, 5400},  {5, 0},     {6, 0},
+               {7, 0},     {8, 0},     {9, 5200},  {10, 6000}, {11, 8000}, {12, 6500}, {13, 5000},
+               {14, 4320}, {15, 3450}, {16, 3000}, {17, 2855}, {18, 4874}, {19, 6774}, {20, 5503},
+               {21, 6508}, {22, 7504}, {23, 5003}, {24, 3200}, {25, 0},    {-1, 0},    {255, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(KMO_RawProcessor::exif2CCT(c.code), c.kelvin);

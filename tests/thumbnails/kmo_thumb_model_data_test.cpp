@@ -151,6 +151,32 @@ TEST_F(ThumbModelData, InvalidationsDropMetadataOrOnlyPixmaps) {
   EXPECT_EQ(changed.count(), 1);
 }
 
+// Invalidation reaches the records of files a filter hides as well as the
+// shown ones; only shown rows are announced.
+TEST_F(ThumbModelData, InvalidationsReachHiddenFilesAndAnnounceOnlyShownRows) {
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  for (const char* path : {"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}) model->updateMetadata(path, metadataItem(), MDI_EXIF);
+  model->applyFiltering({"/t/a.cr2", "/t/c.cr2"}, false, true);
+  ASSERT_EQ(model->rowCount(), 2);
+
+  QSignalSpy changed(model.get(), &KMO_ThumbModel::datalistChanged);
+  QSignalSpy rows(model.get(), &QAbstractItemModel::dataChanged);
+  model->invalidateListSlot({"/t/b.cr2"}, MDI_EXIF);
+  EXPECT_TRUE(model->fileDataForPath("/t/b.cr2").metadata.isNull());
+  EXPECT_FALSE(model->fileDataForPath("/t/a.cr2").metadata.isNull());
+  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+
+  model->invalidateAllSlot();
+  for (const char* path : {"/t/a.cr2", "/t/c.cr2"}) EXPECT_TRUE(model->fileDataForPath(path).metadata.isNull()) << path;
+  for (int r : {0, 1}) EXPECT_TRUE(model->itemAt(r).metadata.isNull()) << r;
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toUInt(), uint(MDI_ALL_READ));
+  ASSERT_EQ(rows.count(), 1);
+  EXPECT_EQ(rows[0][0].toModelIndex(), row(0));
+  EXPECT_EQ(rows[0][1].toModelIndex(), row(1));
+}
+
 TEST_F(ThumbModelData, MetadataOfAHiddenFileReachesItsFullRecord) {
   setList({"/t/a.cr2", "/t/b.cr2"}, true);
   model->applyFiltering({"/t/a.cr2"}, false, true);

@@ -72,9 +72,16 @@ TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
   ASSERT_EQ(heard.selection().count(), 1);
   EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
 
+  QSignalSpy removed(model.get(), &QAbstractItemModel::rowsRemoved);
   EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
   EXPECT_EQ(model->rowCount(), 0);
   EXPECT_TRUE(model->fullIndex.isEmpty());
+  // The one row is announced as removed; emptying an empty list announces nothing.
+  ASSERT_EQ(removed.count(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 0);
+  EXPECT_EQ(removed[0][2].toInt(), 0);
+  EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
+  EXPECT_EQ(removed.count(), 1);
 }
 
 // A merge whose new list pairs two files that were listed alone still takes
@@ -83,6 +90,22 @@ TEST_F(ThumbModelReplace, MergeAddsNewFilesWhenPairingShortensTheList) {
   setList({"/t/a.cr2", "/t/a.jpg"}, true);
   EXPECT_EQ(setList({"/t/a.cr2|/t/a.jpg", "/t/b.cr2"}, false) & TML_ROWS_ADDED, TML_ROWS_ADDED);
   EXPECT_TRUE(model->indexOfPath("/t/b.cr2").isValid());
+}
+
+// A new list under a filter that lets the same paths through as before
+// still shows the new records: their pairing, their order, their index.
+TEST_F(ThumbModelReplace, ReplacementUnderAnUnchangedFilterShowsTheNewRecords) {
+  filterSettings raws;
+  raws.pattern = QStringLiteral("cr2");
+  raws.compilePattern();
+  setList({"/t/a.cr2", "/t/b.jpg", "/t/c.cr2"}, true, raws);
+  ASSERT_EQ(model->rowCount(), 2);
+  setList({"/t/a.cr2|/t/a.jpg", "/t/c.cr2", "/t/d.jpg"}, true, raws);
+  ASSERT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->data(row(0), TMR_PAIRED_PATH), QVariant("/t/a.jpg"));
+  EXPECT_EQ(model->data(row(1), TMR_PATH), QVariant("/t/c.cr2"));
+  EXPECT_EQ(model->indexOfPath("/t/a.jpg"), row(0));
+  EXPECT_EQ(model->indexOfPath("/t/c.cr2"), row(1));
 }
 
 TEST_F(ThumbModelReplace, FolderRenameIgnoresCaseAndKeepsTheSlashBoundary) {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "vocab/kmo_prefs.h"
+
 namespace {
 
 using namespace display_rules;
@@ -62,6 +64,12 @@ TEST(DisplayRules, OverlayGridsFollowTheOfferedMask) {
   const overlay_params_t none = overlayParams(-1, 0);
   EXPECT_EQ(none.index, -1);
   EXPECT_EQ(none.divX, 1);
+  EXPECT_EQ(none.divY, 1);
+  EXPECT_EQ(none.flag, 0u);
+  const overlay_params_t past = overlayParams(KMO_Prefs::overlay_table_size, 0x0505);
+  EXPECT_EQ(past.index, -1);
+  EXPECT_EQ(past.divX, 1);
+  EXPECT_EQ(past.divY, 1);
   EXPECT_EQ(nextOverlay(-1, 3), 0);
   EXPECT_EQ(nextOverlay(0, 3), 1);
   EXPECT_EQ(nextOverlay(1, 3), -2);
@@ -112,6 +120,52 @@ TEST(DisplayRules, WhiteBalanceTexts) {
   EXPECT_EQ(wbMultiplierEVText(0.5f), QStringLiteral("-1.00"));
   EXPECT_EQ(kelvinText(5000, 10), QStringLiteral("5000K/10"));
   EXPECT_EQ(miredText(5000, 10), QStringLiteral("200mrD/10"));
+}
+
+TEST(DisplayRules, SharpeningStatesBetweenTheirBounds) {
+  const int minCases[][3] = {{0, 1, -1}, {1, 0, -1}, {1, 1, 0}, {2, 3, 0}, {-1, 1, -1}};
+  for (const auto& c : minCases) EXPECT_EQ(minUSMState(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+  const int maxCases[][3] = {{0, 1, -1}, {1, 0, 0}, {1, 1, 1}, {1, -1, 0}, {3, 2, 1}};
+  for (const auto& c : maxCases) EXPECT_EQ(maxUSMState(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+  // current, state, lo, hi, top -> requested; a state of -2 or less steps
+  // on from the current one and wraps to the lowest.
+  const int requested[][6] = {{0, -1, -1, 1, 1, -1}, {0, 1, -1, 1, 1, 1},  {-1, -2, -1, 1, 1, 0},
+                              {0, -2, -1, 1, 1, 1},  {1, -2, -1, 1, 1, -1}, {0, -2, -1, 1, 0, -1},
+                              {0, -2, 0, 1, 1, 1},   {1, -2, 0, 1, 1, 0},   {-1, -3, -1, 0, 1, 0}};
+  for (const auto& c : requested)
+    EXPECT_EQ(requestedUSMState(c[0], c[1], c[2], c[3], c[4]), c[5]) << c[0] << " " << c[1] << " " << c[4];
+  const int scene[][3] = {{1, 0, 0}, {1, 1, 1}, {-1, 1, -1}, {-2, 1, -1}, {-3, 1, -1}, {0, -2, -1}, {0, -1, -1}};
+  for (const auto& c : scene) EXPECT_EQ(sceneUSMState(c[0], c[1]), c[2]) << c[0] << " " << c[1];
+}
+
+TEST(DisplayRules, ChannelOfTheCheckedActionAndTheNextColour) {
+  const struct {
+    std::array<bool, 5> checked;
+    int channel, next;
+  } cases[] = {
+      {{false, false, false, false, true}, 7, 0}, {{false, true, false, false, false}, 1, 2},
+      {{false, false, true, false, true}, 7, 3},  {{false, false, false, true, false}, 4, 0},
+      {{false, false, false, false, false}, 0, 0}, {{true, false, false, false, false}, 0, 1},
+      {{false, false, true, false, false}, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.checked[0] << c.checked[1] << c.checked[2] << c.checked[3] << c.checked[4]);
+    EXPECT_EQ(channelOfChecked(c.checked), c.channel);
+    EXPECT_EQ(nextRGBPosition(c.checked), c.next);
+  }
+}
+
+TEST(DisplayRules, MultiplierTextsAtTheirThresholds) {
+  const struct {
+    float x;
+    const char* text;
+  } cases[] = {{0.0009f, "?"},    {0.001f, "-9.97"}, {0.005f, "-7.64"}, {1.0f, "0"},     {1.0005f, "0"},
+               {1.001f, "+0.00"}, {0.9999f, "-0.00"}, {0.99995f, "0"},  {4.0f, "+2.00"}};
+  for (const auto& c : cases) EXPECT_EQ(wbMultiplierEVText(c.x), QString::fromLatin1(c.text)) << c.x;
+  EXPECT_EQ(wbMultipliersText({2.0f, 1.0f, 1.5f}, 2, false), QStringLiteral("2.00 1.00"));
+  EXPECT_EQ(wbMultipliersText({2.0f, 1.0f, 1.5f}, 5, false), QStringLiteral("2.00 1.00 1.50"));
+  EXPECT_EQ(miredText(0, 5), QStringLiteral("0mrD/5"));
+  EXPECT_EQ(miredText(6500, 0), QStringLiteral("155mrD/0"));
 }
 
 TEST(DisplayRules, SampleSizeOfTheCustomPickIsBounded) {

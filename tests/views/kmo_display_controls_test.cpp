@@ -488,6 +488,16 @@ TEST_F(DisplayControlsTest, DefaultRenderingWithNothingEnabledChangesNothing) {
   EXPECT_EQ(fake.wb, 3);
   EXPECT_EQ(fake.reprocessed, 0);
   EXPECT_TRUE(fake.fullWrites.isEmpty());
+
+  // Every default enabled, but no image shown: nothing to change either.
+  for (const char* key : {"defaultsExposureEnable", "defaultsContrastEnable", "defaultsWBEnable"}) setPref(key, 1);
+  setPref("ToneCurveType", 5);
+  for (bool& p : fake.present) p = false;
+  controls->turnDefaultRendering();
+  EXPECT_EQ(fake.curve, 15);
+  EXPECT_EQ(fake.wb, 3);
+  EXPECT_EQ(fake.reprocessed, 0);
+  EXPECT_TRUE(fake.fullWrites.isEmpty());
 }
 
 TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {

@@ -198,6 +198,50 @@ TEST(FeatureDetector, TheReportShowsEachFlagOnItsOwnLine) {
   EXPECT_NE(out.find("Safe to use AVX512:  Yes\n"), std::string::npos);
 }
 
+// Each feature comes from its own bit of its own CPUID leaf and register
+// (the positions the processor manuals give), and from nothing else.
+TEST(FeatureDetector, EveryFeatureBitSetsItsOwnFlagOnly) {
+  constexpr unsigned kExt = 0x80000001u;
+  enum { EBX = 1, ECX = 2, EDX = 3 };
+  const struct {
+    bool cpu_x86::*member;
+    unsigned leaf;
+    int reg, bit;
+  } features[] = {
+      {&cpu_x86::HW_MMX, 1, EDX, 23},          {&cpu_x86::HW_SSE, 1, EDX, 25},
+      {&cpu_x86::HW_SSE2, 1, EDX, 26},         {&cpu_x86::HW_SSE3, 1, ECX, 0},
+      {&cpu_x86::HW_SSSE3, 1, ECX, 9},         {&cpu_x86::HW_SSE41, 1, ECX, 19},
+      {&cpu_x86::HW_SSE42, 1, ECX, 20},        {&cpu_x86::HW_AES, 1, ECX, 25},
+      {&cpu_x86::HW_AVX, 1, ECX, 28},          {&cpu_x86::HW_FMA3, 1, ECX, 12},
+      {&cpu_x86::HW_RDRAND, 1, ECX, 30},       {&cpu_x86::HW_AVX2, 7, EBX, 5},
+      {&cpu_x86::HW_BMI1, 7, EBX, 3},          {&cpu_x86::HW_BMI2, 7, EBX, 8},
+      {&cpu_x86::HW_ADX, 7, EBX, 19},          {&cpu_x86::HW_MPX, 7, EBX, 14},
+      {&cpu_x86::HW_SHA, 7, EBX, 29},          {&cpu_x86::HW_PREFETCHWT1, 7, ECX, 0},
+      {&cpu_x86::HW_AVX512_F, 7, EBX, 16},     {&cpu_x86::HW_AVX512_CD, 7, EBX, 28},
+      {&cpu_x86::HW_AVX512_PF, 7, EBX, 26},    {&cpu_x86::HW_AVX512_ER, 7, EBX, 27},
+      {&cpu_x86::HW_AVX512_VL, 7, EBX, 31},    {&cpu_x86::HW_AVX512_BW, 7, EBX, 30},
+      {&cpu_x86::HW_AVX512_DQ, 7, EBX, 17},    {&cpu_x86::HW_AVX512_IFMA, 7, EBX, 21},
+      {&cpu_x86::HW_AVX512_VBMI, 7, ECX, 1},   {&cpu_x86::HW_x64, kExt, EDX, 29},
+      {&cpu_x86::HW_ABM, kExt, ECX, 5},        {&cpu_x86::HW_SSE4a, kExt, ECX, 6},
+      {&cpu_x86::HW_FMA4, kExt, ECX, 16},      {&cpu_x86::HW_XOP, kExt, ECX, 11},
+  };
+  for (const auto& feature : features) {
+    SCOPED_TRACE(testing::Message() << "leaf " << std::hex << feature.leaf << std::dec << " register "
+                                    << feature.reg << " bit " << feature.bit);
+    FakeProbe p;
+    p.vendor("SomeVendorXY", 7);
+    p.leaves[1] = {0, 0, 0, 0};
+    p.leaves[7] = {0, 0, 0, 0};
+    p.leaves[0x80000000u] = {static_cast<int>(kExt), 0, 0, 0};
+    p.leaves[kExt] = {0, 0, 0, 0};
+    p.leaves[feature.leaf][size_t(feature.reg)] = bit(feature.bit);
+    cpu_x86 f;
+    f.detect(p);
+    for (const auto& other : features) EXPECT_EQ(f.*(other.member), other.member == feature.member);
+    EXPECT_FALSE(f.HW_FC16 || f.OS_AVX || f.OS_AVX512 || f.Vendor_Intel || f.Vendor_AMD);
+  }
+}
+
 TEST(FeatureDetector, HostDetectionAgreesWithItsOwnQueries) {
   cpu_x86 f;
   f.detect_host();

@@ -2,6 +2,8 @@
 // it; its run with the registry suspended; and the dispatcher of its chosen
 // entry over a recording port.
 #include <QAction>
+
+#include <functional>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include "widgets/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
 #include "tests/widgets/built_menus.h"
+#include "tests/support/layout_snapshot.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -484,6 +487,94 @@ TEST(ContextMenuDispatch, RowsWhoseConditionFailsDoNothing) {
                            QString::fromLatin1(row.extra));
     EXPECT_TRUE(port.calls.isEmpty()) << row.action << ": " << qPrintable(port.calls.join(", "));
   }
+}
+
+// The whole menu of a spread of requests, every entry's text, id, enabled
+// state and favourite mark, against golden/context_menus.txt: a changed
+// text, a dropped entry or a condition turned round shows as the line that
+// moved. KMO_UPDATE_LAYOUT_GOLDEN=1 writes the file again.
+TEST(ContextMenuBuilder, MenusOfASpreadOfRequestsMatchTheKeptFile) {
+  struct variant_t {
+    const char* name;
+    quint32 features;
+    std::function<void(kmo_context_request_t&)> edit;
+  };
+  const auto batch = [](kmo_context_request_t& r) {
+    r.checked = true;
+    r.checkedCount = 3;
+  };
+  const variant_t variants[] = {
+      {"single", 0x1, nullptr},
+      {"batch", 0x1, batch},
+      {"single, keys as batch", 0x1C, nullptr},
+      {"batch, keys as batch", 0x1C, batch},
+      {"subfolders", 0x1, [](kmo_context_request_t& r) { r.browsingMode = 1; }},
+      {"file list, batch", 0x1, [&](kmo_context_request_t& r) {
+         batch(r);
+         r.browsingMode = 2;
+       }},
+      {"main view", 0x1, [](kmo_context_request_t& r) {
+         r.windowNumber = -1;
+         r.forceSingle = true;
+         r.imageInMainView = true;
+       }},
+      {"secondary window", 0x1, [](kmo_context_request_t& r) {
+         r.windowNumber = 1;
+         r.forceSingle = true;
+         r.fromSecondary = true;
+       }},
+      {"xmp off", 0x1, [](kmo_context_request_t& r) { r.xmpOff = true; }},
+      {"xmp not writable, rotation allowed", 0x1, [](kmo_context_request_t& r) {
+         r.xmpWritable = false;
+         r.allowRotationWOXMP = 1;
+         r.imageInMainView = true;
+       }},
+      {"batch with xmp doubles", 0x1, [&](kmo_context_request_t& r) {
+         batch(r);
+         r.xmpDoubles = true;
+       }},
+      {"favourites, reject button, undelete", 0x1, [](kmo_context_request_t& r) {
+         r.favourites = QStringList({QStringLiteral("/fav/one"), QStringLiteral("/fav/two")});
+         r.showXMPReject = 1;
+         r.undeleteEnabled = true;
+       }},
+      {"own trash, no selected subfolder, grid, no windows", 0x1, [](kmo_context_request_t& r) {
+         r.trashFolderName = QStringLiteral("_Trash");
+         r.selectedSubfolderName.clear();
+         r.gridShown = true;
+         r.secondaryWindows = 0;
+         r.mainViewVisible = false;
+       }},
+      {"disabled and missing actions", 0x1, [](kmo_context_request_t& r) {
+         r.actions[QStringLiteral("CopyToFolder")].enabled = false;
+         r.actions[QStringLiteral("RenameFile")].enabled = false;
+         r.actions[QStringLiteral("OpenFileManager")].visible = false;
+         r.actions.remove(QStringLiteral("MoveToSubFolder"));
+         // A program slot shown but without a name is left out.
+         kmo_ctx_action_t& unnamed = r.actions[QStringLiteral("ExternalProg2")];
+         unnamed.visible = unnamed.enabled = true;
+         unnamed.text.clear();
+         kmo_ctx_action_t& named = r.actions[QStringLiteral("ExternalProg3")];
+         named.visible = named.enabled = true;
+         named.text = QStringLiteral("Editor");
+       }},
+  };
+  QStringList lines;
+  for (const variant_t& v : variants) {
+    BuiltMenus built(v.features);
+    kmo_context_request_t r = request(built, v.features);
+    if (v.edit) v.edit(r);
+    const kmo_context_menu_t menu = context_menu::build(r);
+    lines << QStringLiteral("== %1: shown %2 batch %3 target %4")
+                 .arg(QLatin1String(v.name))
+                 .arg(menu.shown)
+                 .arg(menu.batch)
+                 .arg(menu.target);
+    lines << context_menu::describe(menu);
+    for (const QString& warning : menu.warnings) lines << "warning: " + warning;
+  }
+  const QString made = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR "/.."), QStringLiteral("context_menus"));
 }
 
 }  // namespace

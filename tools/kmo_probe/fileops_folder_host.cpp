@@ -47,7 +47,7 @@ qint64 KMO_FolderCopyMoveHost::nowMs() { return clock_ += clockStepMs; }
 
 bool KMO_FolderCopyMoveHost::takeLock(const QString& busyText) {
   if (lockBusy) logLines << busyText;
-  return !lockBusy;
+  return lockBusy ? false : takeLock();
 }
 
 QList<int> KMO_FolderCopyMoveHost::targetRows(const kmo_filelist_t& files) {

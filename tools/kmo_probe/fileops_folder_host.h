@@ -37,6 +37,7 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   QStringList companions;  // companion suffixes of every file
   bool browsedTreeHasDestination = false;
   bool lockBusy = false;
+  int lockHolds = 0;  // locks taken and not yet released
   // Answers in order: "ok", "cancel", "ignore" for boxes; "auto", "replace",
   // "skip", "stop", each optionally with "+all", for name conflicts;
   // "ignoreall", "ignore", "stop" for undo failures. An empty script
@@ -70,9 +71,13 @@ class KMO_FolderCopyMoveHost : public KMO_CopyMoveHost, public KMO_UndoCopyMoveH
   qint64 nowMs() override;
   void processEvents(bool) override {}
   bool destinationInBrowsedTree(const QString&) override { return browsedTreeHasDestination; }
-  bool takeLock() override { return !lockBusy; }
+  bool takeLock() override {
+    if (lockBusy) return false;
+    ++lockHolds;
+    return true;
+  }
   bool takeLock(const QString& busyText) override;
-  void releaseLock() override {}
+  void releaseLock() override { --lockHolds; }
   QList<int> targetRows(const kmo_filelist_t& files) override;
   int rowOfPath(const QString& path) override { return rows.indexOf(path); }
   int currentRow() override { return current.isEmpty() ? -1 : rows.indexOf(current); }

@@ -351,6 +351,27 @@ TEST(CullingSteps, SingleFileAndBatchPlusAndMinus) {
     EXPECT_EQ(singleRatingStep(s.shown, s.step), s.single);
   }
 
+  // The batch step from a file's own rating: no rating (-3 and below)
+  // counts as 0, a reject steps from -1; -2 answers "nothing to write".
+  const int batchSteps[][3] = {{-3, 1, 1}, {-5, 1, 1}, {-3, -1, -2}, {-1, 1, 0}, {-1, -1, 0}, {-2, 1, 0},
+                               {0, -1, -2}, {5, 1, -2}, {4, 1, 5},   {2, 3, 5},  {3, -5, 0},  {1, -1, 0}};
+  for (const auto& b : batchSteps) EXPECT_EQ(batchRatingStep(b[0], b[1]), b[2]) << b[0] << " " << b[1];
+
+  // A file stays shown when its new rating or label is among the filter's
+  // codes (ratings from 514 + rating in group 2, labels from 769 + label in
+  // group 3), or when the filter has no group of that kind.
+  const QHash<quint32, QSet<quint32>> ratings{{2, {514 + 3, 514 - 1}}};
+  const QHash<quint32, QSet<quint32>> labels{{3, {769 + 1}}};
+  EXPECT_TRUE(ratingPassesFilter(ratings, 3));
+  EXPECT_TRUE(ratingPassesFilter(ratings, -1));
+  EXPECT_FALSE(ratingPassesFilter(ratings, 4));
+  EXPECT_FALSE(ratingPassesFilter(ratings, 2));
+  EXPECT_TRUE(ratingPassesFilter(labels, 4));
+  EXPECT_TRUE(labelPassesFilter(labels, 1));
+  EXPECT_FALSE(labelPassesFilter(labels, 0));
+  EXPECT_FALSE(labelPassesFilter(labels, 2));
+  EXPECT_TRUE(labelPassesFilter(ratings, 5));
+
   // A batch works from each file's own rating; a minus clears a reject.
   struct batch_t {
     int step;
@@ -775,6 +796,52 @@ TEST(CullingTitles, BoxesChooseTheFieldsAndTheSingleFormWritesBoth) {
   EXPECT_EQ(sha256Table(dir.path()), before);
   EXPECT_TRUE(host.undo.isEmpty());
   EXPECT_EQ(host.lockTaken, 0);
+}
+
+// A description batch and a batch of both fields write what their mask
+// names and keep the other field; the undo brings back both.
+TEST(CullingTitles, DescriptionAndBothBatchesWriteTheirFieldsAndUndo) {
+  const struct {
+    unsigned mask;
+    int undoType;
+    bool title, description;  // the field is written
+  } cases[] = {{XMPF_DESCRIPTION, KMO_UNDO_DESCRIPTION, false, true},
+               {XMPF_TITLE | XMPF_DESCRIPTION, KMO_UNDO_TITLE_DESCRIPTION, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < 2; ++i) {
+      addImage(host, QStringLiteral("e%1.CR2").arg(i));
+      XMPData data;
+      data.title = QStringLiteral("old title %1").arg(i);
+      data.description = QStringLiteral("old text %1").arg(i);
+      ASSERT_EQ(writeXMPData(host.rows[i], QString(), QByteArray(), data, XMPF_TITLE | XMPF_DESCRIPTION, host.config,
+                             nullptr, nullptr, nullptr),
+                1);
+      host.checked << host.rows[i];
+    }
+    // The file shown is not in the batch: its shown texts stay.
+    addImage(host, "shown.CR2");
+    host.current = host.rows.last();
+    KMO_Culling culling(host);
+    culling.batchSetIPTC(kmo_filelist_t(), c.mask, "New title", "New <text>");
+    EXPECT_TRUE(host.shownTitle.isEmpty());
+    ASSERT_EQ(host.undo.size(), 1);
+    EXPECT_EQ(host.undo[0].type, c.undoType);
+    EXPECT_EQ(host.undo[0].items.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE),
+                c.title ? QStringLiteral("New title") : QStringLiteral("old title %1").arg(i));
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION),
+                c.description ? QStringLiteral("New <text>") : QStringLiteral("old text %1").arg(i));
+    }
+    EXPECT_TRUE(culling.undoBatchIPTC(host.undo[0]));
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_TITLE), QStringLiteral("old title %1").arg(i));
+      EXPECT_EQ(textOf(host, host.rows[i], XMPF_DESCRIPTION), QStringLiteral("old text %1").arg(i));
+    }
+  }
 }
 
 TEST(CullingTitles, TitleOnlyBatchAndItsUndoLeaveDescriptions) {

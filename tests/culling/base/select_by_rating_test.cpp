@@ -23,6 +23,7 @@ struct FakeSelection : KMO_SelectByRatingPort {
   bool allSelected = false;
   QStringList selected;
   bool selectedClearOthers = false;
+  QStringList calls;  // the progress dialog's steps and the event passes, in order
 
   bool askFilter(bool& clearOthers) override {
     clearOthers = clear;
@@ -40,12 +41,16 @@ struct FakeSelection : KMO_SelectByRatingPort {
     total = 10;
     pending = pendingNow();
   }
-  void progressOpen(const QString&, int) override { ++progressOpened; }
-  void progressValue(int) override {}
+  void progressOpen(const QString& text, int total) override {
+    ++progressOpened;
+    calls << QStringLiteral("open %1 %2").arg(text).arg(total);
+  }
+  void progressValue(int value) override { calls << QStringLiteral("value %1").arg(value); }
   bool progressCancelled() override { return pass == cancelAtPass; }
-  void progressClose() override {}
+  void progressClose() override { calls << "close"; }
   qint64 nowMs() override { return clock; }
   void processEventsIfTimePassed(qint64& lastRun) override {
+    calls << "events";
     clock += passMs;
     ++pass;
     lastRun = clock;
@@ -98,6 +103,10 @@ TEST(SelectByRating, StallGuardEndsTheWaitOneSecondAfterTheLastChange) {
   selectByRatingLabel(arriving);
   EXPECT_EQ(arriving.clock, 300);
   EXPECT_EQ(arriving.filterRuns, 2);
+  // The dialog is given an event pass as soon as it opens, then one after
+  // each step it shows.
+  EXPECT_EQ(arriving.calls, (QStringList{"open Fetching metadata for 10 files 10", "events", "value 7", "events",
+                                         "value 9", "events", "close"}));
 }
 
 TEST(SelectByRating, CancelOrRefusalKeepsTheSelection) {

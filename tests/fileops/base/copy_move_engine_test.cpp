@@ -89,6 +89,112 @@ TEST(CopyMoveEngine, RejectConfirmationFollowsWarnOnDelete) {
   }
 }
 
+// A move or reject of files shown as locked asks first, unless locked files
+// may be moved; a copy never asks. Declining moves nothing.
+TEST(CopyMoveEngine, LockedFilesAreConfirmedBeforeAMove) {
+  const QString two = "2 locked files detected, move  will fail for these files";
+  const QString oneReject = "1 locked file detected, move to Rejected will fail for this file";
+  const struct {
+    const char* name;
+    unsigned mode;
+    int allow, locked;
+    const char* answer;
+    QString asked;  // the start of the question's text; empty: no question
+    int moved;
+  } cases[] = {
+      {"move confirmed", kmo_cm_move | kmo_cm_no_confirm, 0, 2, "ok", two, 3},
+      {"move declined", kmo_cm_move | kmo_cm_no_confirm, 0, 2, "cancel", two, 0},
+      {"reject confirmed", kmo_cm_reject, 0, 1, "ok", oneReject, 3},
+      {"locked files allowed", kmo_cm_move | kmo_cm_no_confirm, 1, 2, "cancel", QString(), 3},
+      {"nothing locked", kmo_cm_move | kmo_cm_no_confirm, 0, 0, "cancel", QString(), 3},
+      {"copy", kmo_cm_no_confirm, 0, 2, "cancel", QString(), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+    f.checkAll();
+    f.host.prefs.insert("AllowMoveLockedFiles", c.allow);
+    for (const QString& row : f.host.rows.mid(0, c.locked)) f.host.locked << row;
+    f.host.answers = QStringList{QString::fromLatin1(c.answer)};
+    const auto before = contentTable(f.src.path());
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(f.questionsTitled("Locked files detected"), c.asked.isEmpty() ? 0 : 1);
+    for (const auto& q : f.host.questions)
+      if (q.title == QLatin1String("Locked files detected")) EXPECT_TRUE(q.text.startsWith(c.asked)) << qPrintable(q.text);
+    if (!c.asked.isEmpty())
+      EXPECT_TRUE(f.host.logLines.contains(c.moved ? "User confirmed locked files move"
+                                                   : "User not confirmed locked files move"));
+    EXPECT_EQ(entries(f.dst.path()).size(), c.moved);
+    if (c.moved == 0) EXPECT_EQ(contentTable(f.src.path()), before);
+  }
+}
+
+// Every way a run ends gives the operation lock back; a run that finds the
+// lock held by another operation changes nothing at all.
+TEST(CopyMoveEngine, EveryEndReleasesTheLockAndABusyLockStopsTheRun) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    bool busy, intoSource, inBrowsedTree;
+    int warnOnDelete, locked;
+    const char* answer;
+    int copied;
+  } cases[] = {
+      {"copied", kmo_cm_no_confirm, false, false, false, 0, 0, "ok", 2},
+      {"lock busy", kmo_cm_no_confirm, true, false, false, 0, 0, "ok", 0},
+      {"move into the source folder", kmo_cm_move | kmo_cm_no_confirm, false, true, false, 0, 0, "ok", 0},
+      {"destination in the browsed tree", kmo_cm_no_confirm, false, false, true, 0, 0, "ok", 0},
+      {"reject not confirmed", kmo_cm_reject, false, false, false, 1, 0, "cancel", 0},
+      {"locked files not confirmed", kmo_cm_move | kmo_cm_no_confirm, false, false, false, 0, 1, "cancel", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.checkAll();
+    f.host.lockBusy = c.busy;
+    f.host.browsedTreeHasDestination = c.inBrowsedTree;
+    f.host.prefs.insert("WarnOnDelete", c.warnOnDelete);
+    for (const QString& row : f.host.rows.mid(0, c.locked)) f.host.locked << row;
+    f.host.answers = QStringList{QString::fromLatin1(c.answer)};
+    const auto before = contentTable(f.src.path());
+    runCopyOrMove(f.host, kmo_filelist_t(), c.intoSource ? f.src.path() : f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(f.host.lockHolds, 0);
+    EXPECT_EQ(entries(f.dst.path()).size(), c.copied);
+    EXPECT_EQ(f.host.stored.size(), c.copied > 0 ? 1 : 0);
+    if (c.copied == 0) EXPECT_EQ(contentTable(f.src.path()), before);
+    if (c.busy) EXPECT_TRUE(f.host.questions.isEmpty());
+  }
+}
+
+// Copies are read back when verifying is on; a move within one file system
+// is a rename and has nothing to verify.
+TEST(CopyMoveEngine, VerifyingFollowsThePreferenceAndTheKindOfTransfer) {
+  const struct {
+    const char* name;
+    unsigned mode;
+    int verifyPref;
+    bool verified;
+  } cases[] = {{"copy", kmo_cm_no_confirm, 1, true},
+               {"copy without verifying", kmo_cm_no_confirm, 0, false},
+               {"move on one file system", kmo_cm_move | kmo_cm_no_confirm, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.checkAll();
+    f.host.prefs.insert("VerifyFileCopy", c.verifyPref);
+    QList<bool> verifies;
+    const auto realTransfer = f.host.transfer;
+    f.host.transfer = [&](const QList<KMO_Undo_filePair>& pairs, const QString& dest, bool move, unsigned answer,
+                          bool verify, bool allowLocked, int* error) {
+      verifies << verify;
+      return realTransfer(pairs, dest, move, answer, verify, allowLocked, error);
+    };
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), c.mode);
+    EXPECT_EQ(verifies, (QList<bool>{c.verified, c.verified}));
+    EXPECT_EQ(entries(f.dst.path()).size(), 2);
+  }
+}
+
 TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
   Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
   f.checkAll();

@@ -205,6 +205,13 @@ TEST(UndoCopyMove, BusyLockAndEmptyRecord) {
   EXPECT_TRUE(f.host.logLines.contains("undoCopy: File processing in progress, could not copy files"));
   EXPECT_EQ(entries(f.dst.path()).size(), 1);
   EXPECT_TRUE(runUndoMove(f.host, KMO_Undo_record(), true));
+  EXPECT_EQ(f.host.lockHolds, 0);
+
+  // Once the lock is free the undo runs and gives it back.
+  f.host.lockBusy = false;
+  EXPECT_TRUE(runUndoCopy(f.host, record));
+  EXPECT_EQ(entries(f.dst.path()).size(), 0);
+  EXPECT_EQ(f.host.lockHolds, 0);
 }
 
 // A move onto another file system (the destination under /dev/shm) and its

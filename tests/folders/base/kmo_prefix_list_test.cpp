@@ -103,4 +103,78 @@ TEST(PrefixList, DefaultTextsHeadersAndEditorLimits) {
   EXPECT_EQ(m.columnCount(), 5);
 }
 
+// Every cell of a populated table in every role the view asks for, and
+// every cell's flags: the tooltips, alignments, check states and editable
+// counts sit in their own columns only.
+TEST(PrefixList, EveryCellInEveryRole) {
+  KMO_Prefix_list m;
+  m.setLimits(limits());
+  m.populateData({{"/home/u/shoots", true, 2, 0}, {"/mnt/nas", false, -1, -1}}, kInstalled);
+  ASSERT_EQ(m.rowCount(), 4);
+  QStringList got;
+  for (int row = 0; row < m.rowCount(); ++row) {
+    for (int column = 0; column < m.columnCount(); ++column) {
+      const QModelIndex at = m.index(row, column);
+      got << QStringLiteral("%1,%2 display=%3 edit=%4 tip=%5 align=%6 check=%7 flags=%8")
+                 .arg(row)
+                 .arg(column)
+                 .arg(m.data(at, Qt::DisplayRole).toString(), m.data(at, Qt::EditRole).toString(),
+                      m.data(at, Qt::ToolTipRole).toString(), m.data(at, Qt::TextAlignmentRole).toString(),
+                      m.data(at, Qt::CheckStateRole).toString())
+                 .arg(int(m.flags(at)));
+    }
+  }
+  const QString checkTip = QStringLiteral("Mark checkbox to edit parameters");
+  const int fixed = int(Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+  const int editable = int(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemNeverHasChildren);
+  const int centred = int(Qt::AlignHCenter | Qt::AlignVCenter);
+  QStringList want;
+  const struct {
+    const char* volume;
+    const char* type;
+    bool override;
+    const char* files;
+    const char* thumbs;
+    int fileEdit, thumbEdit;
+  } rows[] = {
+      {"/home/u/shoots", "Internal", true, "2", "Default (3)", 2, 3},
+      {"/", "Internal", false, "Default (4-8)", "Default (3)", 0, 0},
+      {"/Volumes/CARD", "Removable", false, "Default (4-8)", "Limited (3)", 0, 0},
+      // A stored volume is edited, whatever its stored switch said.
+      {"/mnt/nas", "Network", true, "Default (4-8)", "Limited (3)", 8, 3},
+  };
+  for (int row = 0; row < 4; ++row) {
+    const auto& r = rows[row];
+    const QString volume = QString::fromLatin1(r.volume);
+    const auto line = [&](int column, const QString& display, const QString& edit, const QString& tip,
+                          const QString& align, const QString& check, int flags) {
+      want << QStringLiteral("%1,%2 display=%3 edit=%4 tip=%5 align=%6 check=%7 flags=%8")
+                  .arg(row)
+                  .arg(column)
+                  .arg(display, edit, tip, align, check)
+                  .arg(flags);
+    };
+    const QString edits[2] = {r.override ? QString::number(r.fileEdit) : QString(),
+                              r.override ? QString::number(r.thumbEdit) : QString()};
+    line(0, m.data(m.index(row, 0)).toString(), QString(), volume, QString(), QString(), fixed);
+    line(1, QString::fromLatin1(r.type), QString(), QString(), QString(), QString(), fixed);
+    line(2, r.override ? "true" : "false", QString(), checkTip, QString(),
+         QString::number(r.override ? int(Qt::Checked) : int(Qt::Unchecked)), fixed);
+    line(3, QString::fromLatin1(r.files), edits[0], QString(), QString::number(centred), QString(),
+         r.override ? editable : fixed);
+    line(4, QString::fromLatin1(r.thumbs), edits[1], QString(), QString::number(centred), QString(),
+         r.override ? editable : fixed);
+  }
+  for (int i = 0; i < std::max(got.size(), want.size()); ++i) EXPECT_EQ(got.value(i), want.value(i));
+
+  // A limit of 0 is no limit: the removable and network rows show the defaults.
+  QMap<int, int> noLimits = limits(0);
+  noLimits[4] = noLimits[5] = noLimits[6] = 0;
+  m.setLimits(noLimits);
+  EXPECT_EQ(cell(m, 2, 3), "Default (4-8)");
+  EXPECT_EQ(cell(m, 2, 4), "Default (3)");
+  EXPECT_EQ(cell(m, 3, 3), "Default (4-8)");
+  EXPECT_EQ(cell(m, 3, 4), "Default (3)");
+}
+
 }  // namespace

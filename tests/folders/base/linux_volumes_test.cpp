@@ -130,6 +130,26 @@ TEST(MountTable, DecodesEscapesAndALaterMountHidesTheEarlierOne) {
   EXPECT_EQ(volumeHolding(visible, "/mnt/a bc"), nullptr);
 }
 
+// Only a backslash and three octal digits of a byte's value are an escape;
+// anything else stays as it is written, an escape at the very end too.
+TEST(MountTable, EscapesAreThreeOctalDigitsOfAByte) {
+  const struct {
+    const char* written;
+    const char* decoded;
+  } cases[] = {
+      {"/mnt/a\\011b", "/mnt/a\tb"},    {"/mnt/a\\134b", "/mnt/a\\b"},  {"/mnt/a\\040", "/mnt/a "},
+      {"/mnt/a\\08b", "/mnt/a\\08b"},   {"/mnt/a\\180", "/mnt/a\\180"}, {"/mnt/a\\400", "/mnt/a\\400"},
+      {"/mnt/a\\04", "/mnt/a\\04"},     {"/mnt/\\303\\251t\\303\\251", "/mnt/\u00e9t\u00e9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    const QList<KMO_MountEntry> all =
+        parseMountInfo(QByteArray("20 1 0:5 / ") + c.written + " rw - ext4 /dev/sdb1 rw\n");
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().mountPoint, QString::fromUtf8(c.decoded));
+  }
+}
+
 TEST(UDisks, ObjectPathsEscapeWhatTheBusDoesNotAllow) {
   EXPECT_EQ(kmo_udisks::blockObjectPath("sdb1"), "/org/freedesktop/UDisks2/block_devices/sdb1");
   EXPECT_EQ(kmo_udisks::blockObjectPath("dm-0"), "/org/freedesktop/UDisks2/block_devices/dm_2d0");

@@ -25,6 +25,15 @@ TEST_F(PanelStateRulesTest, EarlierListFormWins) {
   EXPECT_FALSE(readPanelVisibilities(settings, "dockWidgetsVisibility")[2]);
 }
 
+// All eight slots are read, the last one too; entries past them are left.
+TEST_F(PanelStateRulesTest, EverySlotOfAFullListIsRead) {
+  settings.setValue("oxs_dockWidgetsVisibility", "1;1;1;1;1;1;1;0;0");
+  EXPECT_EQ(readPanelVisibilities(settings, "dockWidgetsVisibility"),
+            (QVector<bool>{true, true, true, true, true, true, true, false}));
+  settings.setValue("panelsShown", QVariantList{false, false, false, false, false, false, false, false, true});
+  EXPECT_EQ(readPanelVisibilities(settings, "panelsShown"), QVector<bool>(8, false));
+}
+
 TEST(PanelStateRules, HideAllModesForDockedAndFloatingPanels) {
   const QRect window(100, 100, 800, 600);
   const QRect inside(150, 150, 200, 200);

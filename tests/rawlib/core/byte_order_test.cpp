@@ -87,6 +87,67 @@ TEST(ByteOrder, RealsByType) {
   EXPECT_EQ(sh.c.getint(4), 0xFFFFFFFEu);
 }
 
+// Every tag type read from a block, in both byte orders: the two words of a
+// fraction, their signs, and a zero denominator read as one.
+TEST(ByteOrder, BlockRealsOfEveryTypeInBothOrders) {
+  auto put = [](short order, std::vector<unsigned char>& b, uint32_t v, int n) {
+    for (int i = 0; i < n; i++) b.push_back(uint8_t(order == 0x4949 ? v >> (8 * i) : v >> (8 * (n - 1 - i))));
+  };
+  struct Case {
+    int type;
+    uint32_t a, b;
+    int bytes_a;
+    double expected;
+  } cases[] = {
+      {3, 0xFFFE, 0, 2, 65534.0},
+      {8, 0xFFFE, 0, 2, -2.0},
+      {4, 0xFFFFFFFEu, 0, 4, 4294967294.0},
+      {9, 0xFFFFFFFEu, 0, 4, -2.0},
+      {5, 3000000000u, 4, 4, 750000000.0},
+      {5, 7, 0, 4, 7.0},
+      {10, uint32_t(-9), 4, 4, -2.25},
+      {10, uint32_t(-9), 0, 4, -9.0},
+      {10, 9, uint32_t(-2), 4, -4.5},
+      {11, 0xC0500000u, 0, 4, -3.25},
+      {7, 0xAB, 0, 1, 171.0},
+  };
+  for (short order : {short(0x4949), short(0x4D4D)})
+    for (const Case& k : cases) {
+      std::vector<unsigned char> b;
+      put(order, b, k.a, k.bytes_a);
+      if (k.type == 5 || k.type == 10) put(order, b, k.b, 4);
+      b.resize(8, 0);
+      EXPECT_DOUBLE_EQ(corvid_sgetreal_static(order, k.type, b.data()), k.expected)
+          << "type " << k.type << " order " << std::hex << order;
+    }
+}
+
+// Canon apertures are 2^(v / 64), but for the two not-set words and
+// exponents past 64.
+TEST(ByteOrder, CanonApertureWords) {
+  Corvid c(2);
+  struct Case {
+    unsigned short word;
+    float aperture;
+  } cases[] = {{0, 1.f},    {64, 2.f},     {160, 5.656854f}, {128, 4.f},    {4096, 18446744073709551616.f},
+               {4097, 0.f}, {0xffe0, 0.f}, {0x7fff, 0.f},    {0x7ffe, 0.f}, {0xffdf, 0.f}};
+  for (const Case& k : cases) EXPECT_FLOAT_EQ(c._CanonConvertAperture(k.word), k.aperture) << k.word;
+}
+
+// A directory is found by its offset among those counted, ten at most (a
+// count past the table reads nothing beyond it).
+TEST(ByteOrder, DirectoryByOffsetLooksAtTheCountedOnes) {
+  Corvid c(2);
+  c.unpacker_data.ifd_count = 12;
+  for (int i = 0; i < 10; i++) c.ifds[i].offset = 1000 + 100 * i;
+  EXPECT_EQ(c.find_ifd_by_offset(1000), 0);
+  EXPECT_EQ(c.find_ifd_by_offset(1900), 9);
+  EXPECT_EQ(c.find_ifd_by_offset(1050), -1);
+  c.unpacker_data.ifd_count = 3;
+  EXPECT_EQ(c.find_ifd_by_offset(1200), 2);
+  EXPECT_EQ(c.find_ifd_by_offset(1300), -1);
+}
+
 TEST(ByteOrder, TagTypeUnitSizes) {
   const int want[20] = {1, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4, 2, 8, 8, 8, 8, 8};
   for (int t = 0; t < 20; t++) EXPECT_EQ(corvid_tagtype_dataunit_bytes(t), want[t]) << t;

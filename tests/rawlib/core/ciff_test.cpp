@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/samples.h"
 
 namespace {
@@ -341,6 +343,248 @@ TEST(Ciff, LargeJpegPastTheEndFallsBackToTheThumbnailInside) {
     EXPECT_EQ(t.height, k.height);
     ASSERT_EQ(t.length, k.expected->size());
     EXPECT_EQ(Bytes(t.data, t.data + t.length), *k.expected);
+  }
+}
+
+// The colour table 0x0032 in each of its layouts (key, length, firmware)
+// under white-balance settings that pick a preset line or none, and after a
+// white sample that set the multipliers: the presets and multipliers it
+// leaves are digested and held against the values recorded.
+TEST(Ciff, ColourTableLayoutsHoldTheirRecordedDigests) {
+  struct Case {
+    const char* name;
+    unsigned len, key, wbi;
+    const char* firmware;
+    int white_sample;  // 0: none; else the layout word of a 0x102C record before the table
+    const char* digest;
+  } cases[] = {
+      {"3072, masked, automatic", 3072, 0x0410, 0, "1.0.0", 0, "eec35dae117e7ce6"},
+      {"3072, masked, daylight", 3072, 0x0410, 1, "1.0.0", 0, "7a1c203e61f205c2"},
+      {"3072, masked, custom", 3072, 0x0410, 6, "1.0.0", 0, "7a1c203e61f205c2"},
+      {"2048, masked, cloudy", 2048, 0x0410, 2, "1.0.0", 0, "6e8ed33cd04c694a"},
+      {"2048, masked, flash", 2048, 0x0410, 5, "1.0.0", 0, "be0ecb3870085533"},
+      {"2048, plain, old firmware", 2048, 0, 1, "1.0.1", 0, "59072ada21da89ae"},
+      {"2048, plain, daylight", 2048, 0, 1, "1.1.0", 0, "e2a8be2f4dd0ba61"},
+      {"2048, plain, firmware 1.01", 2048, 0, 1, "1.01", 0, "59072ada21da89ae"},
+      {"2048, plain, tungsten", 2048, 0, 3, "1.1.0", 0, "19cfb3a476217744"},
+      {"2048, other key", 2048, 0x1234, 1, "1.1.0", 0, "62678469ce31ec43"},
+      {"2048, masked, after a short white sample", 2048, 0x0410, 1, "1.0.0", 100, "e8f2ea8efd244d03"},
+      {"2048, masked, after a long white sample", 2048, 0x0410, 1, "1.0.0", 600, "fac30368aaabbeb9"},
+  };
+  for (const Case& k : cases) {
+    Bytes table = words({k.key});
+    for (size_t i = 2; i < k.len; i++) table.push_back(uint8_t(i * 13 + 5));
+    Heap h;
+    h.add(0x080B, text(std::string("Firmware Version ") + k.firmware, 32));
+    h.add(0x102A, exposure(96, 96, 0, 0, k.wbi));
+    if (k.white_sample) {
+      Bytes rec = words({unsigned(k.white_sample)});
+      rec.resize(2 + 118, 0);
+      const Bytes w = words({500, 600, 700, 800});
+      rec.insert(rec.end(), w.begin(), w.end());
+      h.add(0x102C, rec);
+    }
+    h.add(0x0032, table);
+    Parsed p(h.build());
+    ASSERT_EQ(p.error, 0) << k.name;
+    kmo::test::OutcomeDigest d;
+    d.of(p.c.imgdata.color.wb_presets);
+    d.of(p.c.imgdata.color.camera_multipliers);
+    EXPECT_EQ(d.hex(), k.digest) << k.name;
+    const float* mul = p.c.imgdata.color.camera_multipliers;
+    if (k.key == 0x1234) EXPECT_FLOAT_EQ(mul[0], 0) << k.name;                     // not a table of this kind
+    if (!k.key && atof(k.firmware) < 1.02) EXPECT_FLOAT_EQ(mul[0], -1) << k.name;  // presets of no use
+    if (k.white_sample == 600) EXPECT_FLOAT_EQ(mul[0], 700) << k.name;             // the sample stays
+  }
+}
+
+// Float bits of v, as the value records carry them in their length.
+uint32_t float_bits(float v) {
+  uint32_t b;
+  memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+TEST(Ciff, ValueAndTextRecordsOfTheirOwnFields) {
+  Bytes names = text("Canon", 6);
+  Bytes model = text("Canon EOS D30", 64);
+  names.insert(names.end(), model.begin(), model.end());
+  Bytes exposure_info(4, 0);
+  le32(exposure_info, float_bits(6.f));  // shutter 2^-6
+  le32(exposure_info, float_bits(4.f));  // aperture 2^(4/2)
+  Bytes decoder;
+  le32(decoder, 3);
+  Heap h;
+  h.add(0x080A, names)
+      .add(0x0810, text("Ann Owner", 64))
+      .value(0x5813, float_bits(1.f))
+      .value(0x5814, float_bits(2.5f))
+      .value(0x5817, 1234567)
+      .value(0x580B, 0x12345678)
+      .value(0x5834, 0x80000168)
+      .add(0x1818, exposure_info)
+      .add(0x1835, decoder)
+      .add(0x10B4, words({1}));
+  Parsed p(h.build());
+  ASSERT_EQ(p.error, 0);
+  const Corvid& c = p.c;
+  EXPECT_STREQ(c.imgdata.exposure.artist, "Ann Owner");
+  EXPECT_FLOAT_EQ(c.imgdata.color.flash_used, 1.f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.canon_ev, 2.5f);
+  EXPECT_EQ(c.imgdata.exposure.shot_order, 1234567u);
+  EXPECT_STREQ(c.imgdata.shooting.body_serial, "1234-22136");  // the D30's own form
+  EXPECT_EQ(c.imgdata.makernotes.unique_camera_id, 0x80000168u);
+  EXPECT_EQ(c.imgdata.lens.makernotes.cam_id, 0x80000168u);
+  EXPECT_NEAR(c.imgdata.exposure.shutter, 1 / 64.f, 1e-6);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.aperture, 4.f);
+  EXPECT_FLOAT_EQ(c.imgdata.lens.makernotes.cur_ap, 4.f);
+  EXPECT_EQ(c.unpacker_data.compression, 3);
+  EXPECT_EQ(c.imgdata.makernotes.canon.color_space, 1);
+
+  // Other bodies write the serial as a plain number; colour spaces other
+  // than 1 and 2 read as unknown.
+  struct Case {
+    unsigned space;
+    int expected;
+  } spaces[] = {{1, 1}, {2, 2}, {0, 255}, {3, 255}};
+  for (const Case& k : spaces) {
+    Heap other;
+    other.value(0x580B, 0x12345678).add(0x10B4, words({k.space}));
+    Parsed q(other.build());
+    EXPECT_STREQ(q.c.imgdata.shooting.body_serial, "305419896");
+    EXPECT_EQ(q.c.imgdata.makernotes.canon.color_space, k.expected) << k.space;
+  }
+}
+
+TEST(Ciff, WhiteSampleRecordOfEachLayout) {
+  struct Case {
+    unsigned j;
+    size_t skip;
+    float expected[4];
+  } cases[] = {{100, 98, {20, 10, 30, 40}},   // green, red, blue, second green
+               {600, 118, {30, 40, 10, 20}},  // blue, second green, red, green
+               {276, 98, {0, 0, 0, 0}}};      // a layout that holds no sample
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    rec.resize(2 + k.skip, 0);
+    const Bytes w = words({10, 20, 30, 40});
+    rec.insert(rec.end(), w.begin(), w.end());
+    Heap h;
+    h.add(0x102C, rec);
+    Parsed p(h.build());
+    for (int c = 0; c < 4; c++)
+      EXPECT_FLOAT_EQ(p.c.imgdata.color.camera_multipliers[c], k.expected[c]) << k.j << " channel " << c;
+  }
+}
+
+TEST(Ciff, WhiteBalanceTableReadsItsPresetAndBlackLevels) {
+  struct Case {
+    unsigned j;
+    bool preset;  // the table's first values are the shot's preset
+  } cases[] = {{20, true}, {9, true}, {12, false}};
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    if (k.preset) {
+      const Bytes w = words({400, 300, 200, 100});  // red, green, second green, blue
+      rec.insert(rec.end(), w.begin(), w.end());
+    }
+    const Bytes black = words({128, 130, 132, 134});  // red, green, second green, blue
+    rec.insert(rec.end(), black.begin(), black.end());
+    rec.resize(64, 0);
+    Heap h;
+    h.add(0x10A9, rec);
+    Parsed p(h.build());
+    SCOPED_TRACE(k.j);
+    const corvid_colordata_t& C = p.c.imgdata.color;
+    const int* preset = C.wb_presets[82];
+    const int expected[4] = {400, 300, 100, 200};
+    for (int c = 0; c < 4; c++) {
+      EXPECT_EQ(preset[c], k.preset ? expected[c] : 0) << c;
+      EXPECT_FLOAT_EQ(C.camera_multipliers[c], float(k.preset ? expected[c] : 0)) << c;
+    }
+    const corvid_canon_makernotes_t& canon = p.c.imgdata.makernotes.canon;
+    EXPECT_EQ(canon.channel_black_level[0], 128);
+    EXPECT_EQ(canon.channel_black_level[1], 130);
+    EXPECT_EQ(canon.channel_black_level[3], 132);
+    EXPECT_EQ(canon.channel_black_level[2], 134);
+    EXPECT_EQ(canon.average_black_level, 131);
+  }
+}
+
+// The longer white-balance tables (their first word 66 and more) hold the
+// preset list; the shot's setting picks the multipliers from it, or the
+// first preset for the settings past the list. Held against recorded
+// digests of the presets, multipliers and black levels.
+TEST(Ciff, LongWhiteBalanceTablesHoldTheirRecordedDigests) {
+  struct Case {
+    unsigned j, wbi;
+    const char* digest;
+  } cases[] = {{66, 2, "168f731b419c9b54"},  {66, 6, "6dcd171cf75f62fa"},  // 6 and 9: the first preset
+               {66, 9, "6dcd171cf75f62fa"},  {70, 1, "921dd3eda758da9c"}, {82, 1, "fecee5b660454d94"},
+               {82, 10, "3c65b1b1a41094b2"}, {90, 3, "b73971e323689034"},  // past both groups:
+               {100, 1, "b73971e323689034"}};                              // the setting is not used
+  for (const Case& k : cases) {
+    Bytes rec = words({k.j});
+    for (int i = 0; i < 400; i++) rec.push_back(uint8_t(i * 29 + 11));
+    Heap h;
+    h.add(0x102A, exposure(96, 96, 0, 0, k.wbi)).add(0x10A9, rec);
+    Parsed p(h.build());
+    kmo::test::OutcomeDigest d;
+    d.of(p.c.imgdata.color.wb_presets);
+    d.of(p.c.imgdata.color.camera_multipliers);
+    d.of(p.c.imgdata.makernotes.canon.channel_black_level);
+    d.of(p.c.imgdata.makernotes.canon.average_black_level);
+    const std::string name = std::to_string(k.j) + " setting " + std::to_string(k.wbi);
+    EXPECT_EQ(d.hex(), k.digest) << name;
+  }
+}
+
+// Every embedded JPEG record is listed once with its own frame size: two
+// records at one offset give one preview, at two offsets two, records of
+// no length none, and the list holds at most eight.
+TEST(Ciff, PreviewRecordsAreListedOncePerOffset) {
+  const Bytes small = tiny_jpeg(160, 120, 300, 0x11);
+  const Bytes large = tiny_jpeg(1536, 1024, 400, 0x22);
+  {
+    Heap h;
+    h.add(0x2008, small).raw(0x2007, uint32_t(small.size()), 0);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.items[0].offset, 0);
+    EXPECT_EQ(list.items[0].length, small.size());
+    EXPECT_EQ(list.items[0].width, 160);
+    EXPECT_EQ(list.items[0].height, 120);
+    EXPECT_EQ(list.items[0].internal_format, 4);
+    EXPECT_EQ(list.items[0].flip, 0xFFFF);
+  }
+  {
+    Heap h;
+    h.add(0x2008, small).add(0x2007, large).raw(0x2007, 0, 0);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 2);
+    EXPECT_EQ(list.items[0].width, 160);
+    EXPECT_EQ(list.items[1].offset, (long long)small.size());
+    EXPECT_EQ(list.items[1].length, large.size());
+    EXPECT_EQ(list.items[1].width, 1536);
+    EXPECT_EQ(list.items[1].height, 1024);
+  }
+  {
+    Heap h;
+    for (int i = 0; i < 10; i++) h.add(0x2008, small);
+    Parsed p(h.build());
+    const corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+    ASSERT_EQ(list.count, 8);
+    EXPECT_EQ(list.items[7].offset, 7 * (long long)small.size());
+  }
+  {  // data that holds no frame header lists a preview of unknown size
+    Heap h;
+    h.add(0x2007, Bytes(50, 0x33));
+    Parsed p(h.build());
+    ASSERT_EQ(p.c.imgdata.thumbnail_list.count, 1);
+    EXPECT_EQ(p.c.imgdata.thumbnail_list.items[0].width, 0);
+    EXPECT_EQ(p.c.imgdata.thumbnail_list.items[0].height, 0);
   }
 }
 

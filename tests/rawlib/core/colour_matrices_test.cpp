@@ -100,6 +100,71 @@ TEST(ColourMatrices, ColourCountOutsideOneToFourChangesNothing) {
   EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.0f);
 }
 
+// The fixed conversions from Adobe RGB and ProPhoto matrices multiply
+// their own matrix by the file's, in that order.
+TEST(ColourMatrices, AdobeAndRommMatricesAreConvertedToSrgb) {
+  const double adobe[3][3] = {{1.3982831377, -0.3982830047, 9.64980900741708e-8},
+                              {6.09219200572997e-8, 0.9999999809, 1.33230799934103e-8},
+                              {2.17237099975343e-8, -0.0429383201, 1.0429382805}};
+  const double romm[3][3] = {
+      {2.034193, -0.727420, -0.306766}, {-0.228811, 1.231729, -0.002922}, {-0.008565, -0.153273, 1.161839}};
+  const double file[3][3] = {{0.9, 0.2, -0.1}, {0.05, 1.1, 0.3}, {-0.2, 0.4, 0.7}};
+  Corvid c(2);
+  double a[3][3];
+  float r[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) a[i][j] = r[i][j] = float(file[i][j]);
+  // The camera matrix must be own x file.
+  auto expect_product = [&](const double own[3][3], double tolerance, const char* what) {
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) {
+        double v = 0;
+        for (int k = 0; k < 3; k++) v += own[i][k] * a[k][j];
+        EXPECT_NEAR(c.imgdata.color.camera_matrix[i][j], v, tolerance) << what << " " << i << j;
+      }
+  };
+  c.aRGB_coeff(a);
+  expect_product(adobe, 1e-6, "adobe");
+  c.romm_coeff(r);
+  expect_product(romm, 1e-5, "romm");
+}
+
+// The fixed matrices of old cameras, laid row by row over the colours.
+TEST(ColourMatrices, SimpleMatricesOfEachIndex) {
+  struct Case {
+    int index, colours;
+    float m[12];
+  } cases[] = {
+      {0, 3, {1.4032f, -0.2231f, -0.1016f, -0.5263f, 1.4816f, 0.017f, -0.0112f, 0.0183f, 0.9113f}},
+      {1, 4, {2.25f, 0.75f, -1.75f, -0.25f, -0.25f, 0.75f, 0.75f, -0.25f, -0.25f, -1.75f, 0.75f, 2.25f}},
+      {2, 3, {1.893f, -0.418f, -0.476f, -0.495f, 1.773f, -0.278f, -1.017f, -0.655f, 2.672f}},
+      {3,
+       4,
+       {-1.936280f, 1.800443f, -1.448486f, 2.584324f, 1.405365f, -0.524955f, -0.289090f, 0.408680f,
+        -1.204965f, 1.082304f, 2.941367f, -1.818705f}},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.imgdata.identity.colors = k.colours;
+    c.internal_output_params.raw_color = 1;
+    c.simple_coeff(k.index);
+    EXPECT_EQ(c.internal_output_params.raw_color, 0u) << k.index;
+    for (int i = 0; i < 3; i++)
+      for (int col = 0; col < k.colours; col++)
+        EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[i][col], k.m[i * k.colours + col])
+            << "index " << k.index << " row " << i << " colour " << col;
+  }
+  for (int index : {-1, 4}) {
+    Corvid c(2);
+    c.imgdata.identity.colors = 3;
+    c.internal_output_params.raw_color = 1;
+    c.imgdata.color.rgb_from_camera[0][0] = 7.f;
+    c.simple_coeff(index);
+    EXPECT_EQ(c.internal_output_params.raw_color, 1u) << index;
+    EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[0][0], 7.f) << index;
+  }
+}
+
 TEST(ColourMatrices, CellColourWrapsNegativeRowsAndColumns) {
   Corvid c(2);
   c.imgdata.identity.filters = 0x16161616u;

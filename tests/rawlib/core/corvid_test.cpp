@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
 
@@ -71,6 +76,50 @@ TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
   EXPECT_FLOAT_EQ(c.imgdata.makernotes.fuji.exposure_shift, -999.f);
   EXPECT_EQ(c.imgdata.makernotes.fuji.tag_0x1402, 0xFFFF);
   EXPECT_EQ(c.imgdata.makernotes.fuji.tag_0x140b, 0xFFFF);
+}
+
+// Every byte of the per-file records after recycle, and after initdata on
+// top of it, digested per record: a not-set marker or a start value that
+// moves changes its record's digest. A file opened first must leave no
+// trace: the same digests as a fresh object.
+std::vector<std::string> recordDigests(Corvid& c) {
+  auto of = [](const auto& record) {
+    kmo::test::OutcomeDigest d;
+    d.add(&record, sizeof record);
+    return d.hex();
+  };
+  const corvid_data_t& d = c.imgdata;
+  return {of(d.sizes),      of(d.identity),      of(d.lens),
+          of(d.makernotes), of(d.shooting),      of(d.color),
+          of(d.exposure),   of(c.unpacker_data), of(c.internal_output_params)};
+}
+
+TEST(CorvidObject, RecycleAndInitdataLeaveTheRecordedStartValues) {
+  const char* const names[] = {"sizes", "identity", "lens",     "makernotes",   "shooting",
+                               "color", "exposure", "unpacker", "output params"};
+  const std::vector<std::string> recycled = {"92cce80521916c9b", "98577af90d5e7623", "7110cb674cdefc60",
+                                             "06731c0db68b3c14", "7cbbab994d2c4d75", "259970558d95eafc",
+                                             "f2d3ae5b862ea903", "c8ed22296a4879b3", "addaa37fbb22f392"};
+  const std::vector<std::string> initialised = {"d960371bd6a7b2ee", "1fa582a2a30e9f2e", "7110cb674cdefc60",
+                                                "06731c0db68b3c14", "7cbbab994d2c4d75", "4fd13d9cb3b30afc",
+                                                "f2d3ae5b862ea903", "7ee2c96808410137", "addaa37fbb22f392"};
+  const std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  for (bool opened_first : {false, true}) {
+    Corvid c(2);
+    if (opened_first) {
+      ASSERT_EQ(c.open_buffer(dng.data(), dng.size()), 0);
+      ASSERT_EQ(c.unpack(), 0);
+    }
+    c.recycle();
+    std::vector<std::string> now = recordDigests(c);
+    for (size_t i = 0; i < now.size(); i++)
+      EXPECT_EQ(now[i], recycled[i]) << "recycled " << names[i] << (opened_first ? " after a file" : "");
+    c.initdata();
+    now = recordDigests(c);
+    for (size_t i = 0; i < now.size(); i++)
+      EXPECT_EQ(now[i], initialised[i])
+          << "initialised " << names[i] << (opened_first ? " after a file" : "");
+  }
 }
 
 TEST(CorvidObject, InitdataPreparesIdentification) {

@@ -220,6 +220,43 @@ TEST(Cr3Walk, LastTopLevelBoxOfUnknownTypeGivesOne) {
   EXPECT_EQ(Walk(cat({box("zzzz", {}), ftyp()})).result, 0);
 }
 
+// A top-level box of size zero runs to the end of the file: it is the last
+// box, and what follows its header is its content.
+TEST(Cr3Walk, TopLevelBoxOfSizeZeroRunsToTheEnd) {
+  EXPECT_EQ(Walk(cat({ftyp(), boxSized("zzzz", 0, Bytes(4, 0)), box("free", Bytes(8, 0))})).result, 1);
+  CrxHeader h;
+  Bytes moov = rawTrack(h, oneSample(4096, 1000));
+  const Bytes file = cat({ftyp(), box("moov", moov), boxSized("mdat", 0, Bytes(8192, 0))});
+  Identified id(file);
+  ASSERT_EQ(id.error, 0);
+  EXPECT_EQ(id->unpacker_data.data_offset, 4096);
+  EXPECT_EQ(id->unpacker_data.data_size, 1000);
+  EXPECT_STREQ(id.decoder(), "crxLoadRaw()");
+}
+
+// A top-level XMP uuid box: its packet is kept with a terminating zero; a
+// box with no packet byte keeps nothing.
+TEST(Cr3Walk, XmpBoxKeepsItsPacket) {
+  const Bytes xmp_uuid = {0xbe, 0x7a, 0xcf, 0xcb, 0x97, 0xa9, 0x42, 0xe8,
+                          0x9c, 0x71, 0x99, 0x94, 0x91, 0xe3, 0xaf, 0xac};
+  for (const std::string packet :
+       {std::string(), std::string("x"), std::string("<x:xmpmeta>rating 3</x:xmpmeta>")}) {
+    Bytes payload = xmp_uuid;
+    payload.insert(payload.end(), packet.begin(), packet.end());
+    Walk w(cat({ftyp(), box("uuid", payload), box("free", Bytes(8, 0))}));
+    ASSERT_EQ(w.result, 0) << packet;
+    const corvid_identity_t& I = w.c.imgdata.identity;
+    if (packet.empty()) {
+      EXPECT_EQ(I.xmp_data, nullptr);
+      EXPECT_EQ(I.xmp_length, 0u);
+      continue;
+    }
+    ASSERT_NE(I.xmp_data, nullptr) << packet;
+    EXPECT_EQ(I.xmp_length, packet.size() + 1);
+    EXPECT_STREQ(I.xmp_data, packet.c_str());
+  }
+}
+
 TEST(Cr3Walk, TiffFileStopsAtOnce) {
   Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
   EXPECT_EQ(Walk(tiff).result, 0);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include "tests/support/rawlib/outcome_digest.h"
 
 namespace {
 
@@ -88,6 +92,45 @@ TEST(Curves, LinearTableRepeatsTheLastValueAndSetsTheWhiteLevel) {
   c.linear_table(0);
   EXPECT_EQ(c.imgdata.color.maximum, 7u);
   c.internal_data.input = nullptr;
+}
+
+// Every entry of the curves of each builder's branches, digested and held
+// against the values recorded: the gamma curve both ways, with and without
+// a toe and as a logarithm, and splines of three to six points. A digest
+// that moves names the case; the tests above say what the curves mean.
+TEST(Curves, CurveFamiliesHoldTheirRecordedDigests) {
+  struct Case {
+    const char* name;
+    std::function<void(Corvid&)> build;
+    const char* digest;
+  };
+  const int x4[4] = {0, 10000, 40000, 65535}, y4[4] = {0, 20000, 45000, 65535};
+  const int x5[5] = {0, 8000, 30000, 50000, 65535}, y5[5] = {2000, 9000, 36000, 52000, 64000};
+  const int x6[6] = {0, 5000, 15000, 30000, 45000, 65535}, y6[6] = {0, 12000, 26000, 38000, 52000, 65535};
+  const int x3[3] = {0, 20000, 65535}, y3[3] = {0, 30000, 65535};
+  const Case cases[] = {
+      {"display to linear", [](Corvid& c) { c.gamma_curve(0.45, 4.5, 2, 65536); }, "f1dbf14389ab1877"},
+      {"linear to display", [](Corvid& c) { c.gamma_curve(1 / 2.4, 12.92, 1, 4095); }, "ca5b877676ccdceb"},
+      {"power without toe", [](Corvid& c) { c.gamma_curve(0.6, 0, 1, 16383); }, "41ba67dc335afc6e"},
+      {"power without toe back", [](Corvid& c) { c.gamma_curve(0.6, 0, 2, 16383); }, "da247e96258bf26c"},
+      {"toe above one", [](Corvid& c) { c.gamma_curve(1.8, 0.5, 1, 255); }, "75c8dbc22b501b7a"},
+      {"logarithm", [](Corvid& c) { c.gamma_curve(0, 3.875, 1, 255); }, "85a3af8b48e9f3be"},
+      {"logarithm back", [](Corvid& c) { c.gamma_curve(0, 3.875, 2, 1023); }, "4ea0db9682bc658b"},
+      {"spline 3", [&](Corvid& c) { c.cubic_spline(x3, y3, 3); }, "e41a57848b7c4195"},
+      {"spline 4", [&](Corvid& c) { c.cubic_spline(x4, y4, 4); }, "307e853f68e1a877"},
+      {"spline 5", [&](Corvid& c) { c.cubic_spline(x5, y5, 5); }, "d5a3e2c4db34e131"},
+      {"spline 6", [&](Corvid& c) { c.cubic_spline(x6, y6, 6); }, "cd83152d4ca21e42"},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.recycle();
+    c.initdata();
+    k.build(c);
+    kmo::test::OutcomeDigest d;
+    d.add(c.imgdata.color.curve, sizeof c.imgdata.color.curve);
+    d.add(c.imgdata.output.gamma, sizeof c.imgdata.output.gamma);
+    EXPECT_EQ(d.hex(), k.digest) << k.name;
+  }
 }
 
 }  // namespace

@@ -56,6 +56,27 @@ TEST(CustomCameras, ShortEmptyMakerAndTruncatedLines) {
   EXPECT_EQ(rows[1].rw, 4464);  // 70000 truncated to 16 bits
 }
 
+// Numbers follow the C conversion: a sign, digits up to the first other
+// character, wrapped to the field's width.
+TEST(CustomCameras, SignedAndOverlongNumbersWrapToTheirFields) {
+  Corvid c(2);
+  corvid_custom_camera_t rows[2];
+  char line[] = "-1,+300, 99999999999999999999,-2,\t7,256,x,65537,-108,3,1,M,N,-16";
+  char* list[] = {line, nullptr};
+  ASSERT_EQ(c.parse_custom_cameras(2, rows, list), 1);
+  const corvid_custom_camera_t& r = rows[0];
+  EXPECT_EQ(r.fsize, 0xFFFFFFFFu);
+  EXPECT_EQ(r.rw, 300);
+  EXPECT_EQ(r.rh, 65535);  // the low 48 bits kept at each digit, then 16
+  EXPECT_EQ(r.lm, 254);
+  EXPECT_EQ(r.tm, 7);
+  EXPECT_EQ(r.rm, 0);  // 256 wraps to 0
+  EXPECT_EQ(r.bm, 0);  // no digits
+  EXPECT_EQ(r.lf, 1);
+  EXPECT_EQ(r.cf, 148);
+  EXPECT_EQ(r.offset, 65520);
+}
+
 TEST(CustomCameras, LimitStopsTheScan) {
   Corvid c(2);
   corvid_custom_camera_t rows[2];

@@ -395,4 +395,28 @@ TEST(StreamJpegSource, DecodesWholeAndTruncatedAndRefusesEmpty) {
   }
 }
 
+// Segments the decoder skips, one longer than the stream's buffer and one
+// short, before the image: the skip runs over buffer fills and lands on the
+// next marker.
+TEST(StreamJpegSource, SkippedSegmentsLongerThanTheBufferLandOnTheNextMarker) {
+  const std::vector<unsigned char> jpg = tinyJpeg();
+  std::vector<unsigned char> padded(jpg.begin(), jpg.begin() + 2);  // SOI
+  for (unsigned length : {65535u, 65535u, 40u}) {
+    padded.insert(padded.end(), {0xFF, 0xE5, (unsigned char)(length >> 8), (unsigned char)length});
+    for (unsigned i = 2; i < length; i++) padded.push_back((unsigned char)(i * 7));
+  }
+  padded.insert(padded.end(), jpg.begin() + 2, jpg.end());
+  {
+    ChunkStream s(padded.data(), padded.size());
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), 16);
+    EXPECT_EQ(e.warnings, 0);
+  }
+  {
+    Corvid_buffer_datastream s(padded.data(), padded.size());
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), 16);
+  }
+}
+
 }  // namespace

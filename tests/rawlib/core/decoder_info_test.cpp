@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
 #include "rawlib/core/loader_table.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
@@ -107,6 +110,28 @@ TEST(LoaderIds, NoneUnknownAndTheRegisteredExternalLoader) {
   EXPECT_EQ(c.loader_id(), corvid_loader_id::none);
   c.load_raw = static_cast<Corvid::loader_fn>(&OwnLoader::own_load_raw);
   EXPECT_EQ(c.loader_id(), corvid_loader_id::external);
+}
+
+// What every loader of the table reports (its id, name and decoder flags),
+// held against decoder_info_snapshots.txt: a row whose name, id or flags
+// change moves its line. KMO_WRITE_DECODER_INFO=<file> writes it anew.
+TEST(DecoderInfo, EveryLoaderReportsAsTheReferenceSays) {
+  std::map<std::string, std::string> now;
+  Corvid c(2);
+  for (size_t k = 0; k < corvid_loader_table_count; k++) {
+    c.load_raw = corvid_loader_table[k].fn;
+    corvid_decoder_info_t info;
+    ASSERT_EQ(c.get_decoder_info(&info), 0) << k;
+    char line[160];
+    snprintf(line, sizeof line, "id %d flags 0x%x %s", int(c.loader_id()), info.decoder_flags,
+             info.decoder_name ? info.decoder_name : "(none)");
+    char key[16];
+    snprintf(key, sizeof key, "row %03zu", k + 1);
+    now[key] = line;
+  }
+  if (kmo::test::writeOrCompareOutcomes(
+          now, std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/decoder_info_snapshots.txt", "KMO_WRITE_DECODER_INFO"))
+    GTEST_SKIP() << "reference written";
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/dng_host_tiles.h"
+#include "tests/support/rawlib/outcome_digest.h"
 
 namespace {
 
@@ -186,6 +189,166 @@ TEST(DngOpcodes, PerPixelOpcodesDoneInPartsGiveTheWholeAreasImage) {
   EXPECT_EQ(at(once, 0, 0), 1000);
   EXPECT_EQ(at(once, 1, 0), 500);
   EXPECT_EQ(at(once, 2, 0), 1000);
+}
+
+// An image of w x h with `planes` planes of 16-bit or float samples, each a
+// different value.
+dng_image patterned(uint32_t w, uint32_t h, uint32_t planes, bool as_float) {
+  dng_image img;
+  img.width = w, img.height = h, img.planes = planes, img.pixel_type = as_float ? ttFloat : ttShort;
+  const size_t n = (size_t)w * h * planes;
+  img.pixels.resize(n * (as_float ? 4 : 2));
+  for (size_t i = 0; i < n; i++) {
+    const uint16_t v = uint16_t(2000 + 997 * i % 60000);
+    if (as_float) {
+      const float f = v / 65535.0f;
+      std::memcpy(img.pixels.data() + 4 * i, &f, 4);
+    } else {
+      std::memcpy(img.pixels.data() + 2 * i, &v, 2);
+    }
+  }
+  return img;
+}
+
+// Every opcode over images of several planes and of float samples, areas on
+// a pitch and partly outside the image, its planes from a first one: the
+// image after each is digested and held against the value recorded, and
+// samples outside the opcode's area and planes must not change.
+TEST(DngOpcodes, EveryOpcodeOnPatternedImagesHoldsItsRecordedDigest) {
+  struct Area {
+    uint32_t t, l, b, r, plane, planes, row_pitch, col_pitch;
+  };
+  auto area = [](ListWriter& w, const Area& a) {
+    w.u32(a.t).u32(a.l).u32(a.b).u32(a.r).u32(a.plane).u32(a.planes).u32(a.row_pitch).u32(a.col_pitch);
+  };
+  struct Case {
+    const char* name;
+    uint32_t planes;
+    bool as_float;
+    Area where;  // the samples the opcode may change (all for the whole-image ones)
+    std::function<void(ListWriter&, const Area&)> write;
+    const char* digest;
+  };
+  const Area all{0, 0, 1000, 1000, 0, 3, 1, 1};
+  const Case cases[] = {
+      {"table on plane 2",
+       3,
+       false,
+       {1, 2, 7, 9, 2, 1, 1, 2},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(40000);
+         for (uint32_t i = 0; i < 40000; i++) w.u16(uint16_t(65535 - i));
+         w.op(7);
+       },
+       "32c164edcf7c19a5"},
+      {"polynomial of degree 3",
+       3,
+       false,
+       {1, 0, 8, 12, 1, 2, 2, 3},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(3).f64(0.01).f64(0.9).f64(0.2).f64(-0.1).op(8);
+       },
+       "4afbfe56b3ddd142"},
+      {"polynomial past the last plane", 3, false, {1, 0, 8, 10, 1, 5, 1, 1},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(1).f64(0.1).f64(0.5).op(8);
+       },
+       "f55c9f4ccd8efc24"},
+      {"polynomial on floats",
+       2,
+       true,
+       {0, 1, 5, 9, 0, 2, 1, 1},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(2).f64(-0.05).f64(1.2).f64(0.3).op(8);
+       },
+       "aee55a6fff060e2f"},
+      {"gain map of two planes",
+       3,
+       false,
+       {0, 0, 8, 10, 0, 3, 1, 1},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(3).u32(4).f64(0.3).f64(0.25).f64(0.1).f64(0.05).u32(2);
+         for (int i = 0; i < 24; i++) w.f32(0.8f + 0.05f * (float)i);
+         w.op(9);
+       },
+       "14ba2bbdfef3db0b"},
+      {"delta per row",
+       1,
+       true,
+       {1, 1, 8, 10, 0, 1, 2, 1},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(3).f32(0.01f).f32(-0.02f).f32(0.03f).op(10);
+       },
+       "01151318cbec7b76"},
+      {"delta per column",
+       2,
+       false,
+       {0, 1, 8, 10, 1, 1, 1, 2},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(4).f32(0.01f).f32(-0.02f).f32(0.03f).f32(0.04f).op(11);
+       },
+       "787594ec7dd8ca8e"},
+      {"scale per row",
+       2,
+       false,
+       {2, 0, 8, 10, 0, 2, 3, 1},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(2).f32(0.5f).f32(1.5f).op(12);
+       },
+       "0818f851e95d09ac"},
+      {"scale per column",
+       1,
+       true,
+       {0, 2, 6, 10, 0, 1, 1, 3},
+       [&](ListWriter& w, const Area& a) {
+         area(w, a);
+         w.u32(3).f32(0.7f).f32(1.3f).f32(2.0f).op(13);
+       },
+       "3f7be26fc664059d"},
+      {"bad pixel list", 1, false, all,
+       [&](ListWriter& w, const Area&) {
+         w.u32(1).u32(2).u32(1).u32(1).u32(1).u32(40).u32(3).u32(2).u32(3).u32(4).u32(6).op(5);
+       },
+       "52eb4f7d77725e3a"},
+      {"bad pixel constant", 1, false, all,
+       [&](ListWriter& w, const Area&) { w.u32(2000 + 997 * 13 % 60000).u32(0).op(4); }, "5e0e561dd2abc97f"},
+      {"trim of three planes", 3, false, all,
+       [&](ListWriter& w, const Area&) { w.u32(1).u32(2).u32(7).u32(8).op(6); }, "8623688eba995d99"},
+  };
+  for (const Case& k : cases) {
+    const dng_image before = patterned(10, 8, k.planes, k.as_float);
+    dng_image img = before;
+    ListWriter w;
+    k.write(w, k.where);
+    apply_opcode_list(w.bytes(), img);
+    kmo::test::OutcomeDigest d;
+    d.of(img.width);
+    d.of(img.height);
+    d.add(img.pixels.data(), img.pixels.size());
+    EXPECT_EQ(d.hex(), k.digest) << k.name;
+    EXPECT_FALSE(img.pixels == before.pixels) << k.name << " changed nothing";
+    if (img.width != before.width) continue;
+    const size_t unit = k.as_float ? 4 : 2;
+    for (uint32_t r = 0; r < img.height; r++)
+      for (uint32_t c = 0; c < img.width; c++)
+        for (uint32_t p = 0; p < img.planes; p++) {
+          const Area& a = k.where;
+          const bool inside = r >= a.t && r < a.b && c >= a.l && c < a.r && (r - a.t) % a.row_pitch == 0 &&
+                              (c - a.l) % a.col_pitch == 0 && p >= a.plane && p < a.plane + a.planes;
+          const size_t at = (((size_t)r * img.width + c) * img.planes + p) * unit;
+          if (!inside)
+            EXPECT_EQ(std::memcmp(img.pixels.data() + at, before.pixels.data() + at, unit), 0)
+                << k.name << " changed " << r << "," << c << " plane " << p;
+        }
+  }
 }
 
 }  // namespace

@@ -113,19 +113,21 @@ std::vector<uint8_t> deflate(const std::vector<uint8_t>& in) {
   return out;
 }
 
-// Unpacks through our host and checks every sample against value_at().
-void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t h) {
+// Unpacks through our host (sent there by `flags`) and checks every sample
+// against value_at(), of which files of fewer bits hold the low bits.
+void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t h, unsigned flags = 0x10,
+                         uint16_t mask = 0xFFFF) {
   corvid_dng::corvid_host host;
   Corvid c;
   c.set_dng_host(&host);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
-  c.imgdata.options.dng_sdk_flags = 0x10;
+  c.imgdata.options.dng_sdk_flags = flags;
   ASSERT_TRUE(c.valid_for_dngsdk());
   ASSERT_EQ(c.try_dngsdk(), 0);
   ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
   size_t wrong = 0;
   for (uint32_t r = 0; r < h; r++)
-    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
+    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != (value_at(r, col) & mask);
   EXPECT_EQ(wrong, 0u);
 }
 
@@ -189,6 +191,43 @@ TEST(DngHost, PlainTilesDecodeInEitherByteOrder) {
                                   }),
                           w, h);
     }
+}
+
+// Eight-bit tiles, with and without the difference predictor, reach the
+// raw buffer as their byte values; widths the host does not read (here 12
+// bits) are refused and left to the loader.
+TEST(DngHost, EightBitTilesDecodeAndOtherWidthsAreRefused) {
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;
+  for (uint32_t predictor : {1u, 2u}) {
+    SCOPED_TRACE("predictor " + std::to_string(predictor));
+    auto code = [&](std::vector<uint16_t> t) {
+      std::vector<uint8_t> bytes(t.size());
+      for (size_t i = 0; i < t.size(); i++) bytes[i] = uint8_t(t[i]);
+      if (predictor == 2)
+        for (uint32_t r = 0; r < th; r++)
+          for (uint32_t c = tw; c-- > 1;)
+            bytes[r * tw + c] = uint8_t(bytes[r * tw + c] - bytes[r * tw + c - 1]);
+      return bytes;
+    };
+    expect_host_decodes(cfa_dng(true, w, h, 1, 8, 255,
+                                [&](TiffBuilder::Ifd& ifd) {
+                                  ifd.setTiles(tw, th, make_tiles(w, h, tw, th, code))
+                                      .add(317, TiffBuilder::SHORT, {predictor});
+                                }),
+                        w, h, 0x20, 0xFF);
+  }
+  const std::vector<uint8_t> twelve = cfa_dng(true, w, h, 1, 12, 4095, [&](TiffBuilder::Ifd& ifd) {
+    ifd.setTiles(tw, th, make_tiles(w, h, tw, th, [](std::vector<uint16_t> t) {
+                   return std::vector<uint8_t>(t.size() * 3 / 2, 0);
+                 }));
+  });
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(twelve.data(), twelve.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  EXPECT_NE(c.try_dngsdk(), 0);
+  EXPECT_EQ(c.imgdata.raw.raw_image, nullptr);
 }
 
 // A little- or big-endian one in strips of `rows` rows, the last one
@@ -550,6 +589,78 @@ TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
     const double level = (2.0 * (100 + i % 100) - black) / (420 - black);
     EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * 0.5 * 65535, 1.0) << i;
   }
+}
+
+// The black level in every number type a file may use, in either byte
+// order, and the deltas by column and by row added to it, as the stage-2
+// image applies them.
+TEST(DngHost, BlackLevelsOfEveryNumberTypeAndTheirDeltas) {
+  const uint32_t w = 24, h = 22;
+  using T = TiffBuilder;
+  struct Case {
+    const char* what;
+    std::function<void(T::Ifd&)> tags;
+    std::function<double(uint32_t row, uint32_t col)> black;
+  } cases[] = {
+      {"short", [](T::Ifd& d) { d.add(50714, T::SHORT, {30}); }, [](uint32_t, uint32_t) { return 30.0; }},
+      {"signed short", [](T::Ifd& d) { d.add(50714, T::SSHORT, {30}); },
+       [](uint32_t, uint32_t) { return 30.0; }},
+      {"long", [](T::Ifd& d) { d.add(50714, T::LONG, {31}); }, [](uint32_t, uint32_t) { return 31.0; }},
+      {"signed long", [](T::Ifd& d) { d.add(50714, T::SLONG, {32}); },
+       [](uint32_t, uint32_t) { return 32.0; }},
+      {"rational",
+       [](T::Ifd& d) {
+         d.add(50714, T::RATIONAL, {67, 2});
+       },
+       [](uint32_t, uint32_t) { return 33.5; }},
+      {"signed rational",
+       [](T::Ifd& d) {
+         d.add(50714, T::SRATIONAL, {-69, -2});
+       },
+       [](uint32_t, uint32_t) { return 34.5; }},
+      {"float", [](T::Ifd& d) { d.addReal(50714, T::FLOAT, {35.25}); },
+       [](uint32_t, uint32_t) { return 35.25; }},
+      {"double", [](T::Ifd& d) { d.addReal(50714, T::DOUBLE, {36.75}); },
+       [](uint32_t, uint32_t) { return 36.75; }},
+      {"deltas",
+       [](T::Ifd& d) {
+         d.add(50714, T::SHORT, {30});
+         std::vector<int64_t> across, down;
+         for (uint32_t x = 0; x < w; x++) across.insert(across.end(), {int64_t(x % 3) * 2 - 2, 1});
+         for (uint32_t y = 0; y < h; y++) down.insert(down.end(), {int64_t(y % 4), 2});
+         d.add(50715, T::SRATIONAL, across).add(50716, T::SRATIONAL, down);
+       },
+       [](uint32_t row, uint32_t col) { return 30.0 + (col % 3) * 2.0 - 2 + (row % 4) / 2.0; }},
+  };
+  for (bool little : {true, false})
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.what) + (little ? " little" : " big"));
+      std::vector<uint8_t> words;
+      for (uint32_t i = 0; i < w * h; i++) {
+        const uint16_t v = uint16_t(100 + 7 * (i % 40));
+        if (little)
+          words.insert(words.end(), {uint8_t(v), uint8_t(v >> 8)});
+        else
+          words.insert(words.end(), {uint8_t(v >> 8), uint8_t(v)});
+      }
+      const std::vector<uint8_t> file = cfa_dng(little, w, h, 1, 16, 420, [&](T::Ifd& d) {
+        d.setTiles(w, h, {words});
+        k.tags(d);
+        d.addBytes(51009, T::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 1.0}));
+      });
+      corvid_dng::corvid_host host;
+      Corvid c;
+      c.set_dng_host(&host);
+      ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+      c.imgdata.options.dng_sdk_flags = 0x10;
+      c.imgdata.options.options |= 0x1000;
+      ASSERT_EQ(c.try_dngsdk(), 0);
+      for (uint32_t i = 0; i < w * h; i += 5) {
+        const double black = k.black(i / w, i % w);
+        const double level = (100 + 7 * (i % 40) - black) / (420 - black);
+        ASSERT_NEAR(c.imgdata.raw.raw_image[i], level * 65535, 1.5) << i;
+      }
+    }
 }
 
 TEST(DngHost, OversizedOrCutTilesFailWithoutHarm) {

@@ -168,6 +168,8 @@ TEST(DngBridge, WhichFilesGoToTheHost) {
     int compression, bits, samples;
     unsigned filters, use;
     bool expect;
+    int sample_format = 1;
+    unsigned short fuji_width = 0;
   } cases[] = {
       {"Canon", 52546, 16, 1, 0x94949494, 0, true},       // JPEG XL
       {"GoPro", 9, 12, 1, 0x94949494, 0, true},           // VC-5
@@ -179,6 +181,16 @@ TEST(DngBridge, WhichFilesGoToTheHost) {
       {"Canon", 8, 16, 1, 0x94949494, 0x4, true},         // Deflate
       {"Canon", 7, 14, 1, 0x94949494, 0x10, true},
       {"Canon", 7, 14, 1, 0x94949494, 0, false},
+      {"Blackmagic", 7, 8, 1, 0x94949494, 0x10, true},    // eight bits of the lossless kind
+      {"Canon", 7, 16, 1, 0x94949494, 0x1, true, 3},      // floating point
+      {"Canon", 7, 16, 1, 0x94949494, 0x2, false, 3},
+      {"Canon", 7, 16, 3, 0, 0x2, true},                  // linear
+      {"Canon", 7, 16, 3, 0, 0x1, false},
+      {"Canon", 7, 8, 1, 0x94949494, 0x20, true},         // eight bits
+      {"Canon", 7, 10, 1, 0x94949494, 0x20, false},
+      {"Canon", 8, 16, 1, 0x94949494, 0x10, true},
+      {"Canon", 8, 16, 1, 0x94949494, 0x1, false},
+      {"Fujifilm", 7, 14, 1, 0x94949494, 0x10, false, 1, 2048},  // rotated layout
   };
   for (const Case& k : cases) {
     Corvid c;
@@ -189,8 +201,11 @@ TEST(DngBridge, WhichFilesGoToTheHost) {
     c.unpacker_data.raw_samples = k.samples;
     c.imgdata.identity.filters = k.filters;
     c.imgdata.options.dng_sdk_flags = k.use;
+    c.unpacker_data.raw_sample_format = k.sample_format;
+    c.internal_output_params.fuji_width = k.fuji_width;
     c.load_raw = &Corvid::packed_dng_load_raw;
-    EXPECT_EQ(c.valid_for_dngsdk(), k.expect) << k.make << " " << k.compression << " " << k.use;
+    EXPECT_EQ(c.valid_for_dngsdk(), k.expect)
+        << k.make << " " << k.compression << " " << k.bits << " bits, use " << k.use << ", format " << k.sample_format;
   }
   Corvid plain;
   EXPECT_FALSE(plain.valid_for_dngsdk());  // not a DNG

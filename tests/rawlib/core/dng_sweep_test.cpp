@@ -70,6 +70,7 @@ struct Base {
   bool with_matrix = true;
   bool with_neutral = true;
   const char* make = "Kelmora";
+  uint16_t illuminant = 21;  // of the first colour matrix
 };
 
 void fillRaw(Ifd& ifd, const Base& b) {
@@ -89,7 +90,7 @@ void fillHeader(Ifd& ifd, const Base& b) {
   ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
   if (b.with_matrix) {
     ifd.add(50721, TiffBuilder::SRATIONAL, kMatrix);
-    ifd.add(50778, TiffBuilder::SHORT, {21});
+    ifd.add(50778, TiffBuilder::SHORT, {b.illuminant});
   }
   if (b.with_neutral) ifd.add(50728, TiffBuilder::RATIONAL, rationals({0.5, 1.0, 0.7}));
 }
@@ -121,6 +122,20 @@ std::vector<uint8_t> build(const Variant& v) {
   if (v.tags) v.tags(raw);
   ifd0.addChildren(330, {raw});
   return tb.build();
+}
+
+// A second colour matrix under the illuminant given.
+std::function<void(Ifd&)> second_matrix(int64_t light) {
+  return [light](Ifd& d) {
+    d.add(50722, TiffBuilder::SRATIONAL, kMatrix2);
+    d.add(50779, TiffBuilder::SHORT, {light});
+  };
+}
+
+Base illuminant(uint16_t light) {
+  Base b;
+  b.illuminant = light;
+  return b;
 }
 
 std::vector<Variant> variants() {
@@ -217,6 +232,18 @@ std::vector<Variant> variants() {
        }, {}, false, "default crop"},
       {"default scale", [](Ifd& d) { d.add(50718, T::RATIONAL, {2, 1, 1, 1}); }},
       {"default scale tall", [](Ifd& d) { d.add(50718, T::RATIONAL, {1, 1, 3, 2}); }},
+      {"illuminant A with a second of D65", second_matrix(21), illuminant(17)},
+      {"illuminants D55 and A", second_matrix(17), illuminant(20)},
+      {"illuminants daylight and A", second_matrix(17), illuminant(1)},
+      {"illuminants flash and A", second_matrix(17), illuminant(4)},
+      {"illuminants A and D75", second_matrix(22), illuminant(17)},
+      {"illuminants A and D50", second_matrix(23), illuminant(17)},
+      {"illuminants A and A", second_matrix(17), illuminant(17)},
+      {"illuminant A alone", {}, illuminant(17)},
+      {"linear, black per cell of three samples", [](Ifd& d) {
+         d.add(50713, T::SHORT, {2, 2});
+         d.add(50714, T::SHORT, {100, 200, 300, 104, 204, 304, 108, 208, 308, 112, 212, 312});
+       }, linear},
       {"second matrix", [](Ifd& d) {
          d.add(50722, T::SRATIONAL, kMatrix2);
          d.add(50779, T::SHORT, {17});
@@ -355,6 +382,33 @@ TEST(DngSweep, EveryVariantLeavesAnOutcomeOfItsOwn) {
     const auto [at, added] = seen.emplace(digest, v.name);
     EXPECT_TRUE(added) << v.name << " leaves what " << at->second << " leaves";
   }
+}
+
+// Beside the digests: the matrix of a D65 illuminant is taken first, then
+// the first of a preferred one (daylight, flash, D55, D75, D50); two others
+// give no camera matrix from the file.
+TEST(DngSweep, IlluminantsChooseTheirColourMatrix) {
+  auto matrix = [](const char* name) {
+    for (const Variant& v : variants())
+      if (!strcmp(v.name, name)) {
+        const std::vector<uint8_t> file = build(v);
+        Corvid c;
+        EXPECT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS) << name;
+        const float* m = &c.imgdata.color.camera_matrix[0][0];
+        return std::vector<float>(m, m + 12);
+      }
+    ADD_FAILURE() << "no variant " << name;
+    return std::vector<float>();
+  };
+  const std::vector<float> first = matrix("second matrix"), second = matrix("illuminant A with a second of D65"),
+                           none = matrix("illuminant A alone");
+  EXPECT_NE(first, second);
+  EXPECT_NE(first, none);
+  EXPECT_NE(second, none);
+  for (const char* name : {"illuminants D55 and A", "illuminants daylight and A", "illuminants flash and A"})
+    EXPECT_EQ(matrix(name), first) << name;
+  for (const char* name : {"illuminants A and D75", "illuminants A and D50"}) EXPECT_EQ(matrix(name), second) << name;
+  EXPECT_EQ(matrix("illuminants A and A"), none);
 }
 
 }  // namespace

@@ -95,7 +95,9 @@ TEST(DngTags, CfaPatternBuildsThePatternWord) {
     int colours;
   } cases[] = {{{0, 1, 1, 2}, 0x94949494u, 3},
                {{0, 0, 0, 0}, 0xFFFFFFFFu, 1},
-               {{200, 7, 255, 31}, 0u, 2}};  // raw bytes beyond the plane colours
+               {{200, 7, 255, 31}, 0u, 2},  // raw bytes beyond the plane colours
+               {{3, 4, 5, 4}, 0x64646464u, 3},    // cyan, magenta, yellow
+               {{1, 3, 4, 5}, 0x27272727u, 4}};   // green, cyan, magenta, yellow
   for (const auto& k : cases) {
     ParsedTiff p(oneIfd([&](Ifd& d) {
       d.add(33421, TiffBuilder::SHORT, {2, 2});
@@ -147,6 +149,21 @@ TEST(DngTags, BlackLevelForms) {
   EXPECT_EQ(bt[9], 603u);
   EXPECT_EQ(pattern->imgdata.color.black, 4u);
   EXPECT_EQ(pattern.ifd(0).dng_levels.black_pattern[7], 601);
+  // A 2 x 2 pattern of each of two samples.
+  ParsedTiff per_cell(oneIfd([](Ifd& d) {
+    d.add(277, TiffBuilder::SHORT, {2});
+    d.add(0xC619, TiffBuilder::SHORT, {2, 2});
+    d.add(0xC61A, TiffBuilder::RATIONAL, {101, 2, 20, 1, 30, 1, 40, 1, 50, 1, 60, 1, 70, 1, 81, 2});
+  }));
+  const auto& cell = per_cell->imgdata.color.black_table;
+  EXPECT_EQ(cell[4103], 8u);
+  EXPECT_EQ(per_cell.ifd(0).dng_levels.black_pattern[4103], 8);
+  EXPECT_EQ(cell[6], 51u);  // 50.5 rounds up
+  EXPECT_EQ(cell[7], 20u);
+  EXPECT_EQ(cell[13], 41u);
+  EXPECT_EQ(per_cell.ifd(0).dng_levels.black_pattern[12], 70);
+  EXPECT_FLOAT_EQ(per_cell.ifd(0).dng_levels.black_pattern_real[13], 40.5f);
+  EXPECT_EQ(per_cell.ifd(0).dng_levels.parsed & 0x20, 0x20);
   // A repeat larger than the table resets to 1 x 1.
   ParsedTiff huge(oneIfd([](Ifd& d) { d.add(0xC619, TiffBuilder::SHORT, {64, 65}); }));
   EXPECT_EQ(huge->imgdata.color.black_table[4], 1u);
@@ -187,6 +204,35 @@ TEST(DngTags, ScaleAndCropsWithinTheirRules) {
   EXPECT_EQ(crop->imgdata.sizes.width, 100);
   EXPECT_EQ(crop->imgdata.sizes.top_margin, 2);
   EXPECT_EQ(crop.ifd(0).visible_height, 80);
+}
+
+// A Sony file's default crop is also its first inset crop; another maker's
+// leaves the inset crops alone.
+TEST(DngTags, SonyDefaultCropIsItsInsetCrop) {
+  for (const char* make : {"SONY", "Maker"}) {
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addText(271, make);
+      d.add(0xC61F, TiffBuilder::LONG, {8, 6});
+      d.add(0xC620, TiffBuilder::LONG, {100, 80});
+    }));
+    const corvid_raw_inset_crop_t& crop = p->imgdata.sizes.raw_inset_crops[0];
+    const bool sony = make[0] == 'S';
+    EXPECT_EQ(crop.left, sony ? 8 : 0xFFFF) << make;  // unset
+    EXPECT_EQ(crop.top, sony ? 6 : 0xFFFF) << make;
+    EXPECT_EQ(crop.width, sony ? 100 : 0) << make;
+    EXPECT_EQ(crop.height, sony ? 80 : 0) << make;
+  }
+}
+
+TEST(DngTags, OpcodeListsMarkTheirLevels) {
+  struct Case {
+    unsigned tag;
+    int mark;
+  } cases[] = {{0xC740, 0x10000}, {0xC741, 0x80}, {0xC74E, 0x20000}};
+  for (const Case& k : cases) {
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.addBytes(k.tag, TiffBuilder::UNDEFINED, std::vector<uint8_t>(16, 0)); }));
+    EXPECT_EQ(p.ifd(0).dng_levels.parsed & (0x10000 | 0x80 | 0x20000), k.mark) << std::hex << k.tag;
+  }
 }
 
 TEST(DngTags, AdobePrivateDataTooShortForAChunkKeepsTheByteOrder) {

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "rawlib/core/camera_code.h"
+#include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
@@ -96,6 +104,79 @@ TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
   }
 }
 
+// Two body IDs take fixed margins; a default crop sets the frame only when
+// the sensor size is the raw size and the crop is a rectangle inside it.
+TEST(IdentifyComplete, CanonFramesByBodyIdAndCropChecks) {
+  for (unsigned long long id : {0x2700000ull, 0x2720000ull, 0x2710000ull, 0x2760000ull}) {
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.sizes.raw_width = 1000;
+    c.imgdata.sizes.raw_height = 800;
+    c.imgdata.makernotes.unique_camera_id = id;
+    c.identify_canon_sizes(0);
+    const bool fixed = id == 0x2700000ull || id == 0x2720000ull;
+    EXPECT_EQ(c.imgdata.sizes.top_margin, fixed ? 16 : 0) << std::hex << id;
+    EXPECT_EQ(c.imgdata.sizes.left_margin, fixed ? 8 : 0) << std::hex << id;
+  }
+  struct Case {
+    const char* what;
+    short sensor_width, t, l, b, r;
+    bool applied;
+  } crops[] = {{"inside", 1000, 11, 41, 790, 980, true},
+               {"sensor of another width", 1004, 11, 41, 790, 980, false},
+               {"right not past left", 1000, 11, 41, 790, 41, false},
+               {"bottom not past top", 1000, 11, 41, 11, 980, false},
+               {"left before the sensor", 1000, 11, -1, 790, 980, false},
+               {"top before the sensor", 1000, -1, 41, 790, 980, false}};
+  for (const Case& k : crops) {
+    Corvid c(2);
+    c.recycle();
+    c.imgdata.sizes.raw_width = c.imgdata.sizes.width = 1000;
+    c.imgdata.sizes.raw_height = c.imgdata.sizes.height = 800;
+    corvid_canon_makernotes_t& canon = c.imgdata.makernotes.canon;
+    canon.average_black_level = 512;
+    canon.sensor_width = k.sensor_width;
+    canon.sensor_height = 800;
+    canon.sensor_areas[0] = {k.t, k.l, k.b, k.r};
+    c.identify_canon_sizes(0);
+    EXPECT_EQ(c.imgdata.sizes.left_margin, k.applied ? 42 : 0) << k.what;
+    EXPECT_EQ(c.imgdata.sizes.width, k.applied ? 938 : 1000) << k.what;
+    EXPECT_EQ(c.imgdata.sizes.height, k.applied ? 778 : 800) << k.what;
+  }
+}
+
+// Every raw size of the Canon size table, taken from the committed
+// reference (and every size of the table, so a new row needs its line): the
+// frame, masked areas and pattern it gives are held against
+// identify_canon_sizes_snapshots.txt. KMO_WRITE_CANON_SIZES=<file> writes it.
+TEST(IdentifyComplete, EveryCanonRawSizeGivesItsRecordedFrame) {
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/identify_canon_sizes_snapshots.txt";
+  std::map<std::string, std::string> now;
+  auto run = [&](unsigned rw, unsigned rh) {
+    Corvid c(2);
+    c.recycle();
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = S.width = (unsigned short)rw;
+    S.raw_height = S.height = (unsigned short)rh;
+    c.imgdata.identity.filters = 0xE1E1E1E1;
+    c.identify_canon_sizes(0);
+    char key[32], line[200];
+    snprintf(key, sizeof key, "%ux%u", rw, rh);
+    snprintf(line, sizeof line, "%ux%u at %u,%u masked %d %d %d %d filters %08x", S.width, S.height, S.left_margin,
+             S.top_margin, S.masked_areas[0][1], S.masked_areas[0][3], S.masked_areas[1][1], S.masked_areas[1][3],
+             c.imgdata.identity.filters);
+    now[key] = line;
+  };
+  if (!std::getenv("KMO_WRITE_CANON_SIZES"))
+    for (const auto& [key, line] : kmo::test::readOutcomeReference(reference)) {
+      unsigned rw = 0, rh = 0;
+      ASSERT_EQ(sscanf(key.c_str(), "%ux%u", &rw, &rh), 2) << key;
+      run(rw, rh);
+    }
+  for (size_t i = 0; i < _canon_sizes_count; i++) run(_canon_sizes[i].raw_width, _canon_sizes[i].raw_height);
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_CANON_SIZES")) GTEST_SKIP() << "reference written";
+}
+
 TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
   Corvid c(2);
   c.recycle();
@@ -145,6 +226,228 @@ TEST(IdentifyComplete, TinyFramesAreNotRaw) {
   Identified f(kmo::test::makeSmallDng(true, 16, 16));
   EXPECT_EQ(f.error, 0);
   EXPECT_EQ(f->imgdata.identity.raw_count, 0u);
+}
+
+// A settled 100 x 80 Bayer frame of 12 bits that every check lets through.
+void settledFrame(Corvid& c) {
+  c.recycle();
+  auto& S = c.imgdata.sizes;
+  S.raw_width = S.width = 100;
+  S.raw_height = S.height = 80;
+  S.pixel_aspect = 1.0;
+  c.imgdata.identity.colors = 3;
+  c.imgdata.identity.raw_count = 1;
+  c.imgdata.identity.filters = 0x94949494;
+  c.unpacker_data.sample_bits = 12;
+  c.unpacker_data.raw_samples = 1;
+  c.load_raw = &Corvid::unpacked_load_raw;
+}
+
+// The last checks of a frame: each case moves one field to the edge of what
+// passes and one step past it.
+TEST(IdentifyComplete, SizeAndLevelChecksAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::function<void(Corvid&)> change;
+    unsigned raw_count;
+  } cases[] = {
+      {"as set", [](Corvid&) {}, 1},
+      {"width 22", [](Corvid& c) { c.imgdata.sizes.width = 22; }, 1},
+      {"width 21", [](Corvid& c) { c.imgdata.sizes.width = 21; }, 0},
+      {"height 22", [](Corvid& c) { c.imgdata.sizes.height = 22; }, 1},
+      {"height 21", [](Corvid& c) { c.imgdata.sizes.height = 21; }, 0},
+      {"16 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 16; }, 1},
+      {"17 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 17; }, 0},
+      {"6 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 6; }, 1},
+      {"7 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 7; }, 0},
+      {"4 colours", [](Corvid& c) { c.imgdata.identity.colors = 4; }, 1},
+      {"5 colours", [](Corvid& c) { c.imgdata.identity.colors = 5; }, 0},
+      {"2 colours", [](Corvid& c) { c.imgdata.identity.colors = 2; }, 0},
+      {"no loader", [](Corvid& c) { c.load_raw = nullptr; }, 0},
+      {"raw width 64000", [](Corvid& c) { c.imgdata.sizes.raw_width = 64000; }, 1},
+      {"raw width 64001", [](Corvid& c) { c.imgdata.sizes.raw_width = 64001; }, 0},
+      {"raw height 64000", [](Corvid& c) { c.imgdata.sizes.raw_height = 64000; }, 1},
+      {"raw height 64001", [](Corvid& c) { c.imgdata.sizes.raw_height = 64001; }, 0},
+      {"aspect 0.1", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 0.1; }, 1},
+      {"aspect 0.09", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 0.09; }, 0},
+      {"aspect 10", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 10.0; }, 1},
+      {"aspect 10.1", [](Corvid& c) { c.imgdata.sizes.pixel_aspect = 10.1; }, 0},
+      {"left margin 99", [](Corvid& c) { c.imgdata.sizes.left_margin = 99; }, 1},
+      {"left margin 100", [](Corvid& c) { c.imgdata.sizes.left_margin = 100; }, 0},
+      {"top margin 79", [](Corvid& c) { c.imgdata.sizes.top_margin = 79; }, 1},
+      {"top margin 80", [](Corvid& c) { c.imgdata.sizes.top_margin = 80; }, 0},
+      {"dng 4 samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 4;
+       },
+       1},
+      {"dng 5 samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 5;
+       },
+       0},
+      {"dng no samples",
+       [](Corvid& c) {
+         c.imgdata.identity.dng_version = 0x1040000;
+         c.unpacker_data.raw_samples = 0;
+       },
+       0},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    k.change(c);
+    c.identify_sizes_and_levels();
+    EXPECT_EQ(c.imgdata.identity.raw_count, k.raw_count) << k.what;
+  }
+}
+
+TEST(IdentifyComplete, LevelsSizesAndDescriptionsFilledIn) {
+  struct Case {
+    int bits;
+    unsigned maximum_before, maximum;
+    int colours;
+    const char* desc;
+  } cases[] = {{0, 0, 4095, 3, "RGBG"},
+               {14, 0, 16383, 4, "GMCY"},
+               {12, 70000, 65535, 3, "RGBG"},
+               {12, 1000, 1000, 1, "GMCY"}};
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    c.unpacker_data.sample_bits = k.bits;
+    c.imgdata.color.maximum = k.maximum_before;
+    c.imgdata.identity.colors = k.colours;
+    c.imgdata.sizes.raw_width = 90;  // narrower and lower than the frame: raised to it
+    c.imgdata.sizes.raw_height = 70;
+    c.identify_sizes_and_levels();
+    EXPECT_EQ(c.unpacker_data.sample_bits, k.bits ? k.bits : 12);
+    EXPECT_EQ(c.imgdata.color.maximum, k.maximum) << k.bits;
+    EXPECT_STREQ(c.imgdata.identity.color_desc, k.desc) << k.colours;
+    EXPECT_EQ(c.imgdata.sizes.raw_width, 100);
+    EXPECT_EQ(c.imgdata.sizes.raw_height, 80);
+    // Only three-colour patterns get their second green marked.
+    EXPECT_EQ(c.imgdata.identity.filters, k.colours == 3 ? 0xB4B4B4B4u : 0x94949494u)
+        << std::hex << c.imgdata.identity.filters;
+  }
+}
+
+// The loader of a DNG from its compression, sample format and bits; a DNG
+// without a mosaic has as many colours as samples.
+TEST(IdentifyComplete, DngLoaderByCompressionFormatAndBits) {
+  struct Case {
+    int compression, format, bits;
+    const char* decoder;
+  } cases[] = {
+      {1, 1, 16, "packed_dng_load_raw()"},
+      {0, 1, 12, "packed_dng_load_raw()"},
+      {1, 3, 32, "uncompressed_fp_dng_load_raw()"},
+      {7, 1, 14, "lossless_dng_load_raw()"},
+      {8, 1, 16, "deflate_dng_load_raw()"},
+      {8, 0, 8, "deflate_dng_load_raw()"},
+      {8, 1, 7, ""},
+      {8, 1, 17, ""},
+      {8, 3, 16, "deflate_dng_load_raw()"},
+      {8, 3, 24, "deflate_dng_load_raw()"},
+      {8, 3, 32, "deflate_dng_load_raw()"},
+      {8, 3, 20, ""},
+      {8, 2, 16, ""},
+      {9, 1, 12, "vc5_dng_load_raw_placeholder()"},
+      {34892, 1, 8, "lossy_dng_load_raw()"},
+      {52546, 1, 16, "jxl_dng_load_raw_placeholder()"},
+      {5, 1, 16, ""},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.imgdata.identity.filters = 0x94949494;
+    c.imgdata.identity.colors = 3;
+    c.unpacker_data.compression = k.compression;
+    c.unpacker_data.raw_sample_format = k.format;
+    c.unpacker_data.sample_bits = k.bits;
+    c.unpacker_data.raw_samples = 1;
+    c.identify_dng_loader();
+    const char* name = c.load_raw ? c.unpack_function_name() : "";
+    EXPECT_STREQ(name, k.decoder) << k.compression << " format " << k.format << " bits " << k.bits;
+    EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+    EXPECT_EQ(c.imgdata.identity.colors, 3);
+  }
+  for (unsigned filters : {0u, 0xFFFFFFFFu}) {
+    Corvid c(2);
+    c.imgdata.identity.filters = filters;
+    c.unpacker_data.raw_samples = 4;
+    c.unpacker_data.compression = 1;
+    c.identify_dng_loader();
+    EXPECT_EQ(c.imgdata.identity.filters, 0u);
+    EXPECT_EQ(c.imgdata.identity.colors, 4);
+  }
+}
+
+// The fixes of a few bodies' DNG frames by model and camera type.
+TEST(IdentifyComplete, DngFramesOfNamedBodies) {
+  struct Case {
+    unsigned maker;
+    const char* model;
+    unsigned long long type_id, camera_id;
+    unsigned short width, height;
+    unsigned short expect_width, expect_height, left, top;
+  } cases[] = {
+      {45, "E-M10 Mark IIs", camera_code_value("2754D"), 0, 4640, 3472, 4624, 3472, 0, 0},
+      {45, "E-M10 MarkS", camera_code_value("2754D"), 0, 4640, 3472, 4624, 3472, 0, 0},
+      {45, "E-M10s", camera_code_value("2754D"), 0, 4640, 3472, 4640, 3472, 0, 0},  // no s past 6
+      {45, "E-M10 Mark II", camera_code_value("2754D"), 0, 4640, 3472, 4640, 3472, 0, 0},
+      {45, "E-M10 Mark IIs", camera_code_value("2754E"), 0, 4640, 3472, 4640, 3472, 0, 0},
+      {45, "E-M10 Mark IIs", camera_code_value("2754D"), 0, 10, 3472, 0, 3472, 0, 0},  // never below 0
+      {32, "SL2", 0, 0, 6000, 4000, 6000, 3997, 0, 0},
+      {32, "Q2 Monochrom", 0, 0, 8368, 5584, 8368, 5566, 0, 0},
+      {32, "Q2", 0, 0, 8368, 5584, 8368, 5584, 0, 0},
+      {45, "SL2", 0, 0, 6000, 4000, 6000, 4000, 0, 0},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    c.imgdata.identity.maker_index = k.maker;
+    snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", k.model);
+    c.unpacker_data.olympus_type_id = k.type_id;
+    c.imgdata.makernotes.unique_camera_id = k.camera_id;
+    c.imgdata.sizes.width = k.width;
+    c.imgdata.sizes.height = k.height;
+    c.identify_dng_model_fixes();
+    SCOPED_TRACE(std::string(k.model) + " " + std::to_string(k.camera_id));
+    EXPECT_EQ(c.imgdata.sizes.width, k.expect_width);
+    EXPECT_EQ(c.imgdata.sizes.height, k.expect_height);
+    EXPECT_EQ(c.imgdata.sizes.left_margin, k.left);
+    EXPECT_EQ(c.imgdata.sizes.top_margin, k.top);
+  }
+}
+
+TEST(IdentifyComplete, UsableFrameChecksAtTheirEdges) {
+  struct Case {
+    const char* what;
+    std::function<void(Corvid&)> change;
+    bool margins, usable;
+  } cases[] = {
+      {"as set", [](Corvid&) {}, true, true},
+      {"height 21", [](Corvid& c) { c.imgdata.sizes.height = 21; }, false, false},
+      {"width 21", [](Corvid& c) { c.imgdata.sizes.width = 21; }, false, false},
+      {"17 bits", [](Corvid& c) { c.unpacker_data.sample_bits = 17; }, false, false},
+      {"4 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 4; }, false, true},
+      {"5 samples", [](Corvid& c) { c.unpacker_data.raw_samples = 5; }, false, false},
+      {"no colours", [](Corvid& c) { c.imgdata.identity.colors = 0; }, false, false},
+      {"5 colours", [](Corvid& c) { c.imgdata.identity.colors = 5; }, false, false},
+      {"no loader", [](Corvid& c) { c.load_raw = nullptr; }, false, false},
+      {"left edge 65535", [](Corvid& c) { c.imgdata.sizes.left_margin = 65435; }, true, true},
+      {"left edge 65536", [](Corvid& c) { c.imgdata.sizes.left_margin = 65436; }, true, false},
+      {"left edge 65536 unchecked", [](Corvid& c) { c.imgdata.sizes.left_margin = 65436; }, false, true},
+      {"top edge 65536", [](Corvid& c) { c.imgdata.sizes.top_margin = 65456; }, true, false},
+      {"top edge 65535", [](Corvid& c) { c.imgdata.sizes.top_margin = 65455; }, true, true},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    settledFrame(c);
+    k.change(c);
+    EXPECT_EQ(c.identify_usable(k.margins, true), k.usable) << k.what;
+  }
 }
 
 }  // namespace

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -174,6 +179,135 @@ TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
   EXPECT_STREQ(ok_nokia.decoder(), "nokia_load_raw()");
   EXPECT_EQ(ok_nokia->unpacker_data.data_offset, 512);
   EXPECT_EQ(ok_nokia->imgdata.sizes.raw_height, 16);
+}
+
+// The Nokia header's byte count over its frame gives the bits and the loader;
+// rows beyond the frame stand above it. Counts outside one to two bytes a
+// pixel, and frames of no or too large a side, are refused.
+TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
+  struct Case {
+    unsigned width, height, bytes;
+    int error;
+    const char* decoder;
+    unsigned raw_height, top;
+  } cases[] = {
+      {40, 24, 960, 0, "eight_bit_load_raw()", 24, 0},
+      {40, 24, 1000, 0, "eight_bit_load_raw()", 25, 1},
+      {40, 24, 1200, 0, "nokia_load_raw()", 24, 0},
+      {40, 24, 1250, 0, "nokia_load_raw()", 25, 1},
+      {40, 24, 959, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 24, 1921, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 24, 1920, 0, "", 0, 0},  // 16 bits: no loader of its own
+      {16001, 24, 16001 * 24, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 0, 960, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {40, 16001, 40 * 16001, CORVID_EXC_END_OF_DATA, "", 0, 0},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> file(4096, 0);
+    memcpy(file.data(), "NOKIARAW", 8);
+    auto le = [&](size_t at, uint32_t v, int n) {
+      for (int i = 0; i < n; i++) file[at + i] = uint8_t(v >> (8 * i));
+    };
+    le(300, 512, 4);
+    le(304, k.bytes, 4);
+    le(308, k.width, 2);
+    le(310, k.height, 2);
+    Identified f(file);
+    SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " in " + std::to_string(k.bytes));
+    EXPECT_EQ(f.error, k.error);
+    if (k.error) continue;
+    EXPECT_STREQ(f->imgdata.identity.make, "Nokia");
+    if (!*k.decoder) {
+      EXPECT_EQ(f->imgdata.identity.raw_count, 0u);
+      continue;
+    }
+    EXPECT_STREQ(f.decoder(), k.decoder);
+    EXPECT_EQ(f->unpacker_data.data_offset, 512);
+    EXPECT_EQ(f->imgdata.sizes.width, k.width);
+    EXPECT_EQ(f->imgdata.sizes.height, k.height);
+    EXPECT_EQ(f->imgdata.sizes.raw_height, k.raw_height);
+    EXPECT_EQ(f->imgdata.sizes.top_margin, k.top);
+    EXPECT_EQ(f->imgdata.identity.filters, 0xE1E1E1E1u);  // the second green marked
+  }
+}
+
+// Identification starts from the not-set values whatever the file before
+// left: after a DNG was opened, every record the reset touches is held
+// against the digests recorded, beside the values that tell most.
+TEST(IdentifyErrors, ResetLeavesTheRecordedStartValuesAfterAFile) {
+  const std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  Corvid c(2);
+  ASSERT_EQ(c.open_buffer(dng.data(), dng.size()), 0);
+  c.imgdata.exposure.timestamp = 77;
+  c.imgdata.makernotes.unique_camera_id = 9;
+  c.internal_output_params.fuji_width = 5;
+  c.unpacker_data.fuji_layout = 1;
+  c.imgdata.makernotes.common.lens_temperature = 30;
+  c.identify_reset();
+  const corvid_data_t& d = c.imgdata;
+  EXPECT_EQ(d.identity.dng_version, 0u);
+  EXPECT_EQ(d.identity.maker_index, 0u);
+  EXPECT_EQ(d.identity.raw_count, 1u);
+  EXPECT_EQ(d.identity.colors, 3);
+  EXPECT_EQ(d.identity.filters, 0xFFFFFFFFu);
+  EXPECT_EQ(d.sizes.flip, -1);
+  EXPECT_EQ(d.exposure.timestamp, 0);
+  EXPECT_EQ(c.internal_output_params.fuji_width, 0);
+  auto of = [](const auto& record) {
+    kmo::test::OutcomeDigest h;
+    h.add(&record, sizeof record);
+    return h.hex();
+  };
+  const std::string now[] = {of(d.sizes),
+                             of(d.identity),
+                             of(d.color),
+                             of(d.exposure),
+                             of(c.unpacker_data),
+                             of(c.internal_output_params),
+                             of(d.makernotes.common)};
+  const char* const names[] = {"sizes",    "identity",      "color", "exposure",
+                               "unpacker", "output params", "common"};
+  const char* const recorded[] = {"64e8ddbc642affee", "8e619c60847912cd", "973fd846ddc6dc6b",
+                                  "f2d3ae5b862ea903", "e09be856d0774ee9", "addaa37fbb22f392",
+                                  "c4b53de363a33b19"};
+  for (int i = 0; i < 7; i++) EXPECT_EQ(now[i], recorded[i]) << names[i];
+}
+
+// Every Sigma body and raw size of the X3F size table, taken from the
+// committed reference (and from the table, so a new row needs its line):
+// the margins, visible size and white level it gives are held against
+// identify_x3f_sizes_snapshots.txt. KMO_WRITE_X3F_SIZES=<file> writes it.
+TEST(IdentifyHeaderless, EveryX3fSizeGivesItsRecordedFrame) {
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/identify_x3f_sizes_snapshots.txt";
+  std::map<std::string, std::string> now;
+  auto run = [&](const std::string& make, const std::string& model, unsigned rw, unsigned rh) {
+    Corvid c(2);
+    snprintf(c.imgdata.identity.make, sizeof c.imgdata.identity.make, "%s", make.c_str());
+    snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", model.c_str());
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = S.width = (unsigned short)rw;
+    S.raw_height = S.height = (unsigned short)rh;
+    c.imgdata.color.maximum = 3000;
+    c.load_raw = &Corvid::x3f_load_raw;
+    c.open_x3f_sizes();
+    char line[160];
+    snprintf(line, sizeof line, "%ux%u at %u,%u image %ux%u white %u", S.width, S.height, S.left_margin, S.top_margin,
+             S.image_width, S.image_height, c.imgdata.color.maximum);
+    now[make + "|" + model + "|" + std::to_string(rw) + "x" + std::to_string(rh)] = line;
+  };
+  if (!std::getenv("KMO_WRITE_X3F_SIZES"))
+    for (const auto& entry : kmo::test::readOutcomeReference(reference)) {
+      const std::string& key = entry.first;
+      const size_t a = key.find('|'), b = key.find('|', a + 1), x = key.find('x', b + 1);
+      ASSERT_TRUE(a != std::string::npos && b != std::string::npos && x != std::string::npos) << key;
+      run(key.substr(0, a), key.substr(a + 1, b - a - 1), (unsigned)std::stoul(key.substr(b + 1, x - b - 1)),
+          (unsigned)std::stoul(key.substr(x + 1)));
+    }
+  for (size_t i = 0; i < _foveon_sizes_count; i++) {
+    const foveon_size_row_t& r = _foveon_sizes[i];
+    run(r.make, r.model, r.raw_width, r.raw_height);
+  }
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_X3F_SIZES")) GTEST_SKIP() << "reference written";
 }
 
 TEST(IdentifyErrors, SizeLimitsSpareOnlyDngFilesBelowFourGiB) {

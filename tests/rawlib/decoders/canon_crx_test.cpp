@@ -6,8 +6,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/crx_harness.h"
 #include "tests/support/rawlib/crx_threaded.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -360,6 +362,61 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
     uint8_t block[4] = {};
     std::vector<uint16_t> raw(4);
     EXPECT_EQ(crxSetupImageData(&hh, &image, raw.data(), 0, 0, block, 4), -1);
+  }
+}
+
+// The track's header must fit the raw image: the same width, no more rows
+// (a taller raw image is fine), a track inside the table and a header block.
+TEST(CanonCrx, HeadersThatDoNotFitTheRawImageAreRefusedWithTheirReason) {
+  const Options o = opts(4, 14, 0, 0, 0, 26, 24);
+  const std::vector<Plane> planes = planesFor(o, 50, 46, 7);
+  const Sample good = encodeSample(o, 50, 46, planes);
+  const cr3::CrxHeader h = headerFor(o, 50, 46, good.header_block_size);
+  struct Case {
+    const char* name;
+    std::function<void(CrxRun<>&)> change;
+    const char* reason;  // nullptr: decodes
+  };
+  const std::vector<Case> cases = {
+      {"as it is", [](CrxRun<>&) {}, nullptr},
+      {"a taller raw image", [](CrxRun<>& r) { r.height++; }, nullptr},
+      {"a wider raw image", [](CrxRun<>& r) { r.width++; }, "CRX: image 100x92 does not fit the raw size"},
+      {"a narrower raw image", [](CrxRun<>& r) { r.width--; }, "CRX: image 100x92 does not fit the raw size"},
+      {"a shorter raw image", [](CrxRun<>& r) { r.height--; }, "CRX: image 100x92 does not fit the raw size"},
+      {"a header of no width", [](CrxRun<>& r) { r.corvid.crx_header[0].width = 0; },
+       "CRX: image 0x92 does not fit the raw size"},
+      {"a header of no height", [](CrxRun<>& r) { r.corvid.crx_header[0].height = 0; },
+       "CRX: image 100x0 does not fit the raw size"},
+      {"track -1", [](CrxRun<>& r) { r.corvid.crx_track_selected = -1; },
+       "CRX: track -1 outside the track table"},
+      {"track 16", [](CrxRun<>& r) { r.corvid.crx_track_selected = 16; },
+       "CRX: track 16 outside the track table"},
+      {"8-bit data of encoding 3",
+       [](CrxRun<>& r) {
+         r.corvid.crx_header[0].encoding_type = 3;
+         r.corvid.crx_header[0].bits_per_sample = 8;
+       },
+       "CRX: 8-bit data with encoding 3"},
+      {"no header block", [](CrxRun<>& r) { r.corvid.crx_header[0].header_block_size = 0; },
+       "CRX: no header block or no raw buffer at 0x10"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    corvid_clear_failure();
+    CrxRun<> run;
+    run.setup(h, good.bytes);
+    k.change(run);
+    const int kind = run.go();
+    if (!k.reason) {
+      EXPECT_EQ(kind, CORVID_EXC_NONE);
+      EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+      EXPECT_EQ(run.corvid.imgdata.color.maximum, (1u << 14) - 1);  // the white level of 14 bits
+      continue;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    char reason[160];
+    corvid_noted_failure().format(reason, sizeof reason);
+    EXPECT_STREQ(reason, k.reason);
   }
 }
 

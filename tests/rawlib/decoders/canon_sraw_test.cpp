@@ -136,6 +136,11 @@ TEST(CanonSraw, PlainStreamsLeaveTheImageClearedAndShortRowsAreCorrupt) {
     else
       EXPECT_EQ(s.fx.kind(), CORVID_EXC_CORRUPT_DATA);
   }
+  // The narrowest row a small raw can have is 32 values (8 groups of 2 x 1,
+  // as above): 7 groups are refused.
+  SrawRun s(14, 2, sraw_stream(7, 2, 1, std::vector<uint16_t>(2 * 7 * 4, 1)), 0);
+  EXPECT_NE(s.run(), CORVID_SUCCESS);
+  EXPECT_STREQ(s.fx.corvid().error_reason(), "CR2 sRAW: 28 values a row at 0x0");
 }
 
 // ---- the 8 x 8 inverse transform ----

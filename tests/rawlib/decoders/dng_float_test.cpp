@@ -153,6 +153,22 @@ TEST(DeflateDng, ByteCountPastTheEndOfTheFileIsEndOfData) {
   EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
 }
 
+// At most a million tiles: tiles of 1 x 4 over 1000 x 4000 pixels are the
+// most, one more column of them is refused.
+TEST(DeflateDng, AMillionTilesAreTheMost) {
+  for (int W : {1000, 1001}) {
+    LoaderFixture fx;
+    float_setup(fx, W, 4000, 1, 32, 1, 4, true);
+    fx.file(std::vector<uint8_t>(64, 0));
+    EXPECT_NE(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS);
+    const std::string reason = fx.corvid().error_reason();
+    if (W == 1001)
+      EXPECT_EQ(reason, "DNG float: 1001000 tiles");
+    else
+      EXPECT_EQ(reason.find(" tiles"), std::string::npos) << reason;
+  }
+}
+
 // 6 x 5 floats in strips of 2 rows (the last strip short) after 16 bytes;
 // the file ends after `keep_rows` rows.
 struct FloatStrips {
@@ -205,18 +221,33 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
     const char* what;
     std::function<void(Corvid&, tiff_ifd_t&)> change;
     int kind;  // 0: loads
+    const char* reason;
   };
   const std::vector<Case> cases = {
-      {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0},
-      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; }, CORVID_EXC_BAD_RAW_DATA},
-      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; }, CORVID_EXC_BAD_RAW_DATA},
-      {"three samples on a mosaic", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
-       CORVID_EXC_BAD_RAW_DATA},
-      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA},
-      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA},
-      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA},
-      {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA},
-      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; }, CORVID_EXC_TOO_BIG},
+      {"the directory as it is", [](Corvid&, tiff_ifd_t&) {}, 0, ""},
+      {"two samples", [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 2; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 2 samples a pixel"},
+      {"samples other than the raw samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.samples = 3; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 3 samples a pixel"},
+      {"three samples on a mosaic",
+       [](Corvid& c, tiff_ifd_t& ifd) { ifd.samples = c.unpacker_data.raw_samples = 3; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: 3 samples a pixel on a mosaic"},
+      {"8-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 8; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 8 bits a sample"},
+      {"33-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 33; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 33 bits a sample"},
+      {"0-bit samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.bits = 0; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: 0 bits a sample"},
+      {"integer samples", [](Corvid&, tiff_ifd_t& ifd) { ifd.sample_format = 1; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: sample format 1, not floating point"},
+      {"no memory for the image", [](Corvid& c, tiff_ifd_t&) { c.imgdata.options.max_raw_memory_mb = 0; },
+       CORVID_EXC_TOO_BIG, "DNG float: image of 144 bytes above the memory limit"},
+      {"tiles of no width",
+       [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 0, c.unpacker_data.tile_length = 4; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 0x4"},
+      {"tiles of no length",
+       [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 4, c.unpacker_data.tile_length = 0; },
+       CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 4x0"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -232,6 +263,7 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
     } else {
       EXPECT_NE(result, CORVID_SUCCESS);
       EXPECT_EQ(fx.kind(), k.kind);
+      EXPECT_STREQ(fx.corvid().error_reason(), k.reason);
     }
   }
 }
@@ -534,6 +566,54 @@ TEST(FloatConversion, LevelInsideTheRangeIsNotScaled) {
   EXPECT_EQ(c.imgdata.color.float_norm, 0.f);
   EXPECT_EQ(c.imgdata.raw.raw_image[0], 10000);
   EXPECT_EQ(c.imgdata.raw.raw_image[1], 3);
+}
+
+// Levels from 4096 to 32767 keep their scale, others are brought to 16383;
+// one, three and four samples a pixel become the matching integer image,
+// converted in the float buffer or into a new one.
+TEST(FloatConversion, EverySampleCountAndLevelEndsInTheIntegerImageOfItsShape) {
+  struct Case {
+    int samples;
+    bool in_place;
+    float level;
+    bool scaled;
+  } cases[] = {{1, false, 4096.f, false}, {3, false, 32767.f, false}, {4, true, 32768.f, true},
+               {3, true, 4095.f, true},   {4, false, 40000.f, true},  {1, true, 20000.f, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, level " << k.level
+                                    << (k.in_place ? " in place" : ""));
+    Corvid c;
+    c.imgdata.sizes.raw_width = 5;
+    c.imgdata.sizes.raw_height = 3;
+    const size_t n = 15 * (size_t)k.samples;
+    auto* img = static_cast<float*>(c.malloc(n * sizeof(float)));
+    std::vector<float> in(n);
+    for (size_t i = 0; i < n; i++) in[i] = k.level * (float)i / (float)n + 0.25f;
+    std::copy(in.begin(), in.end(), img);
+    c.imgdata.raw.raw_alloc = k.in_place ? img : c.malloc(16);
+    c.imgdata.raw.float_image = k.samples == 1 ? img : nullptr;
+    c.imgdata.raw.float3_image = k.samples == 3 ? reinterpret_cast<float(*)[3]>(img) : nullptr;
+    c.imgdata.raw.float4_image = k.samples == 4 ? reinterpret_cast<float(*)[4]>(img) : nullptr;
+    c.imgdata.color.maximum = 1;
+    c.imgdata.color.float_maximum = k.level;
+    c.convertFloatToInt(4096, 32767, 16383);
+    const corvid_raw_buffers_t& R = c.imgdata.raw;
+    const uint16_t* out = k.samples == 1   ? R.raw_image
+                          : k.samples == 3 ? &R.color3_image[0][0]
+                                           : &R.color4_image[0][0];
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(R.raw_image != nullptr, k.samples == 1);
+    EXPECT_EQ(R.color3_image != nullptr, k.samples == 3);
+    EXPECT_EQ(R.color4_image != nullptr, k.samples == 4);
+    EXPECT_FALSE(c.have_fpdata());
+    EXPECT_EQ((const void*)out == (const void*)img, k.in_place);
+    EXPECT_EQ((const void*)out, R.raw_alloc);
+    const float scale = k.scaled ? 16383.f / k.level : 1.f;
+    EXPECT_FLOAT_EQ(c.imgdata.color.float_norm, k.scaled ? scale : 0.f);
+    EXPECT_EQ(c.imgdata.color.maximum, k.scaled ? 16383u : 1u);
+    EXPECT_EQ(c.imgdata.sizes.raw_pitch, 10u * (unsigned)k.samples);
+    for (size_t i = 0; i < n; i++) ASSERT_EQ(out[i], (uint16_t)(in[i] * scale)) << i;
+  }
 }
 
 TEST(FloatQueries, FloatingPointOnlyForTheRawDirectoryOfFormatThree) {

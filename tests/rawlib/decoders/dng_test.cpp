@@ -209,22 +209,46 @@ TEST(LosslessDng, FramesTallerThanTheirRectanglesStopAtTheNextFrameBelow) {
   }
 }
 
-TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
-  const std::vector<uint16_t> image = values(8 * 6, 14, 5);
+// A 14-bit frame of 4 x 6 pixels of two components: a row of 8 values.
+std::vector<uint8_t> two_component_frame(const std::vector<uint16_t>& v) {
   LjpegParams p;
   p.width = 4;
   p.height = 6;
   p.components = 2;
   p.precision = 14;
   p.dng = true;
+  return encode_ljpeg(p, v);
+}
+
+TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
+  const std::vector<uint16_t> image = values(8 * 6, 14, 5);
   LoaderFixture fx;
   dng_setup(fx, 8, 6, INT_MAX, INT_MAX, 1, 14);
   std::vector<uint8_t> file(10, 0);
-  const std::vector<uint8_t> stream = encode_ljpeg(p, image);
+  const std::vector<uint8_t> stream = two_component_frame(image);
   file.insert(file.end(), stream.begin(), stream.end());
   fx.file(file, 10);
   ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
   EXPECT_EQ(fx.raw_rows(6, 8), image);
+}
+
+// A mosaic or a monochrome image takes every component of a decoded row,
+// whether or not a row of the frame is as wide as the image: the values run
+// on into the next row at the image's right edge.
+TEST(LosslessDng, MosaicAndMonochromeFramesTakeEveryComponent) {
+  const std::vector<uint16_t> stream_values = values(8 * 6, 14, 6);
+  const std::vector<uint8_t> stream = two_component_frame(stream_values);
+  for (unsigned filters : {0x94949494u, 0u})
+    for (int W : {8, 7}) {
+      SCOPED_TRACE(testing::Message() << (filters ? "mosaic " : "monochrome ") << W << " wide");
+      LoaderFixture fx;
+      dng_setup(fx, W, 6, INT_MAX, INT_MAX, 1, 14);
+      fx.pattern(filters, 1);
+      fx.file(stream);
+      ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+      EXPECT_EQ(fx.raw_rows(6, W),
+                std::vector<uint16_t>(stream_values.begin(), stream_values.begin() + 6 * W));
+    }
 }
 
 TEST(LosslessDng, EveryStripIsAFrameAndADamagedOneCostsOnlyItsRows) {
@@ -775,6 +799,47 @@ TEST(LossyDng, MapPolynomialOpcodeSetsThePlaneTable) {
     ASSERT_EQ(run.fx.pixel(i / 16, i % 16)[0], (uint16_t)std::floor(65535.0 * v / 255)) << i;
   }
   EXPECT_EQ(run.fx.corvid().unpacker_data.byte_order, 0x4949);  // restored after the list
+}
+
+// Opcodes other than MapPolynomial are stepped over; a plane past the
+// fourth or a degree above 8 ends the list. Planes no opcode maps stay
+// linear over the full range.
+TEST(LossyDng, OtherOpcodesAreSkippedAndImpossiblePolynomialsEndTheList) {
+  auto be32 = [](std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 3; i >= 0; i--) out.push_back((uint8_t)(v >> (8 * i)));
+  };
+  // Two opcodes: one of id 3 with 8 bytes of its own, then `map`.
+  auto after_other = [&](const std::vector<uint8_t>& map) {
+    std::vector<uint8_t> out;
+    be32(out, 2);
+    for (uint32_t v : {3u, 0x01030000u, 0u, 8u, 0xFFFFFFFFu, 0xFFFFFFFFu}) be32(out, v);
+    out.insert(out.end(), map.begin() + 4, map.end());
+    return out;
+  };
+  std::vector<uint8_t> too_high = map_polynomial_list(1, std::vector<double>(10, 0.1));  // degree 9
+  const struct {
+    const char* what;
+    std::vector<uint8_t> list;
+    double plane1;  // the slope plane 1 ends with
+  } cases[] = {
+      {"half slope after another opcode", after_other(map_polynomial_list(1, {0.0, 0.5})), 0.5},
+      {"plane 4", map_polynomial_list(4, {0.0, 0.5}), 1.0},
+      {"degree 9", too_high, 1.0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    LossyRun run(16, 8, 16, 8, 3, 4096, k.list);
+    ASSERT_EQ(run.fx.run(&Corvid::lossy_dng_load_raw), CORVID_SUCCESS) << run.fx.kind();
+    int w, h;
+    const std::vector<uint8_t> ref = libjpeg_decode(run.tiles[0], &w, &h);
+    for (int i = 0; i < 16 * 8; i++)
+      for (int c = 0; c < 3; c++) {
+        const uint8_t v = ref[(size_t)i * 3 + c];
+        const uint16_t want = c == 1 && k.plane1 != 1.0 ? (uint16_t)std::floor(65535.0 * k.plane1 * v / 255)
+                                                        : (uint16_t)(v * 65535 / 255);
+        ASSERT_EQ(run.fx.pixel(i / 16, i % 16)[c], want) << i << " plane " << c;
+      }
+  }
 }
 
 TEST(LossyDng, ComponentCountOtherThanTheColoursIsBadJpegData) {

@@ -53,18 +53,31 @@ TEST(HasselbladLoadRaw, Code65535DecodesAsMinus32768) {
   EXPECT_EQ(fx.raw_rows(h, w), s);
 }
 
-TEST(HasselbladLoadRaw, FourSamplesGiveShotZeroToTheMosaic) {
+// The mosaic holds the shot chosen (counted from 1; 0 is the first, and a
+// choice past the last is the last).
+TEST(HasselbladLoadRaw, FourSamplesGiveTheChosenShotToTheMosaic) {
   const int w = 6, h = 4, n = 4;
   const auto s = samples_of(w * h * n, 32768, 5);
-  LoaderFixture fx;
-  fx.geometry(w, h);
-  fx.corvid().unpacker_data.raw_samples = n;
-  fx.corvid().imgdata.color.black_table[6] = 100;
-  fx.file(kmo::test::hasselblad_encode(s, w, h, n));
-  ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
-  for (int r = 0; r < h; r++)
-    for (int c = 0; c < w; c++) ASSERT_EQ(fx.raw(r, c), sample(s, w, n, r, c, 0));
-  EXPECT_EQ(fx.corvid().imgdata.color.black_table[6], 50u);
+  const struct {
+    unsigned shot_select;
+    int sample;
+  } cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 3}, {9, 3}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.shot_select);
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    fx.corvid().unpacker_data.raw_samples = n;
+    fx.corvid().imgdata.color.black_table[6] = 100;
+    fx.corvid().imgdata.options.shot_select = k.shot_select;
+    fx.file(kmo::test::hasselblad_encode(s, w, h, n));
+    // Unpack takes a choice past the file's first image for another image;
+    // the loader is run on its own.
+    const std::vector<uint16_t> out = fx.run_over(&Corvid::hasselblad_load_raw, h, w, 0x7777);
+    ASSERT_EQ(fx.kind(), CORVID_EXC_NONE);
+    for (int r = 0; r < h; r++)
+      for (int c = 0; c < w; c++) ASSERT_EQ(out[r * w + c], sample(s, w, n, r, c, k.sample));
+    EXPECT_EQ(fx.corvid().imgdata.color.black_table[6], 50u);
+  }
 }
 
 // The four-colour image of a multi-shot file: sample c of photosite (row, s)

@@ -348,6 +348,39 @@ TEST(LosslessJpegLoadRaw, SlicesFillColumnStripsTopToBottom) {
   EXPECT_EQ(fx.raw_rows(rh, rw), raw);
 }
 
+// A tone curve maps every value, in plain and in sliced layouts; a curve
+// that differs from the identity at one end only is a curve too.
+TEST(LosslessJpegLoadRaw, ACurveMapsEveryValueInEveryLayout) {
+  const int rw = 24, rh = 6;
+  const auto raw = ramp(rw * rh, 12, 5);
+  const struct {
+    const char* what;
+    unsigned (*curve)(unsigned);
+  } curves[] = {
+      {"identity", [](unsigned v) { return v; }},
+      {"halving", [](unsigned v) { return v / 2; }},
+      {"0 moved", [](unsigned v) { return v ? v : 7u; }},
+      {"top moved", [](unsigned v) { return v == 0xFFFF ? 1u : v; }},
+  };
+  for (const auto& k : curves)
+    for (bool sliced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.what << (sliced ? ", sliced" : ""));
+      LoaderFixture fx;
+      fx.geometry(rw, rh);
+      for (unsigned v = 0; v < 0x10000; v++) fx.corvid().imgdata.color.curve[v] = (unsigned short)k.curve(v);
+      if (sliced) {
+        fx.corvid().unpacker_data.ljpeg_slices[0] = 2;
+        fx.corvid().unpacker_data.ljpeg_slices[1] = 8;
+        fx.corvid().unpacker_data.ljpeg_slices[2] = 8;
+      }
+      fx.file(stream_of(12, rh, 2, sliced ? slice_order(raw, rw, rh, 2, 8, 8) : raw));
+      ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+      std::vector<uint16_t> want(raw.size());
+      for (size_t i = 0; i < raw.size(); i++) want[i] = (uint16_t)k.curve(raw[i]);
+      EXPECT_EQ(fx.raw_rows(rh, rw), want);
+    }
+}
+
 // Sliced data over a raw buffer that still holds an earlier image: slices
 // that cover the image leave nothing of it, and a frame with fewer lines
 // than the image leaves the rest cleared, as over a cleared buffer.

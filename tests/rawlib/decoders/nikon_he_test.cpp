@@ -140,6 +140,32 @@ TEST(NikonHe, EveryFailureRowEndsWithItsKindAndReasonAndReleasesTheCodecObjects)
   }
 }
 
+// The codestream and the codec's output each must fit the memory limit,
+// checked before either is allocated.
+TEST(NikonHe, CodestreamAndOutputAboveTheMemoryLimitAreRefused) {
+  const struct {
+    unsigned limit_mb;
+    uint32_t buffer_size;  // 0: the codec's own
+    const char* reason;
+  } cases[] = {{0, 0, "Nikon HE: codestream of 500 bytes above the memory limit at 0x40"},
+               {1, (1u << 20) + 2, "Nikon HE: output of 1048578 bytes above the memory limit at 0x40"}};
+  for (const auto& k : cases) {
+    JpegXsDouble codec;
+    codec.image_width = kW;
+    codec.image_height = kH;
+    if (k.buffer_size) codec.buffer_size = k.buffer_size;
+    ScopedJpegXsCodec use(&codec);
+    HeRun run;
+    run.fx.corvid().imgdata.options.max_raw_memory_mb = k.limit_mb;
+    run_he(run, 500, 500);
+    EXPECT_EQ(run.code, CORVID_TOO_BIG) << k.reason;
+    EXPECT_EQ(run.fx.kind(), CORVID_EXC_TOO_BIG) << k.reason;
+    EXPECT_STREQ(run.fx.corvid().error_reason(), k.reason);
+    EXPECT_EQ(codec.live(), 0) << k.reason;
+    EXPECT_EQ(codec.output, nullptr) << k.reason;
+  }
+}
+
 TEST(NikonHe, SmallestAndLargestCodestreamsAreAccepted) {
   for (long long size : {100LL, (long long)kW * kH * 4}) {
     JpegXsDouble codec;

@@ -3,6 +3,7 @@
 // selects.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -87,14 +88,30 @@ TEST(Olympus14, BadHeadersAndUnservableParametersAreRefusedBeforeAnyPixel) {
   struct Case {
     const char* what;
     void (*damage)(oly::Params14&, std::vector<uint8_t>&);
+    const char* reason;  // how the reason given starts
   } cases[] = {
-      {"header length 0", [](oly::Params14& p, std::vector<uint8_t>&) { p.header_bytes = 0; }},
-      {"header value 2", [](oly::Params14&, std::vector<uint8_t>& d) { d[1] = 2; }},
-      {"non-zero byte after the header", [](oly::Params14&, std::vector<uint8_t>& d) { d[3] = 1; }},
-      {"k_max above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.k_max = 17; }},
-      {"diff_mode above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.diff_mode = 17; }},
-      {"tail_bits above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.tail_bits = 20; }},
-      {"no parameters at all", [](oly::Params14& p, std::vector<uint8_t>&) { p = oly::Params14{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; }},
+      {"header length 0", [](oly::Params14& p, std::vector<uint8_t>&) { p.header_bytes = 0; },
+       "ORF: data header of 0 bytes"},
+      {"header length 0 before two zero bytes",
+       [](oly::Params14& p, std::vector<uint8_t>& d) {
+         p.header_bytes = 0;
+         d.insert(d.begin(), 2, 0);
+       },
+       "ORF: data header of 0 bytes"},
+      {"header value 2", [](oly::Params14&, std::vector<uint8_t>& d) { d[1] = 2; }, "ORF: data header of "},
+      {"non-zero byte after the header", [](oly::Params14&, std::vector<uint8_t>& d) { d[3] = 1; },
+       "ORF: data header of "},
+      {"k_max above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.k_max = 17; },
+       "ORF: coding fields "},
+      {"diff_mode above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.diff_mode = 17; },
+       "ORF: coding fields "},
+      {"tail_bits above 16", [](oly::Params14& p, std::vector<uint8_t>&) { p.tail_bits = 20; },
+       "ORF: coding fields 20, "},
+      {"no parameters at all",
+       [](oly::Params14& p, std::vector<uint8_t>&) {
+         p = oly::Params14{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+       },
+       "ORF: data header of 0 bytes"},
   };
   for (const Case& k : cases) {
     oly::Params14 p;
@@ -103,6 +120,8 @@ TEST(Olympus14, BadHeadersAndUnservableParametersAreRefusedBeforeAnyPixel) {
     LoaderFixture fx;
     EXPECT_EQ(run14(fx, data, p, w, h), CORVID_IO_ERROR) << k.what;
     EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA) << k.what;
+    EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind(k.reason, 0), 0u)
+        << k.what << ": " << fx.corvid().error_reason();
   }
 }
 

@@ -234,5 +234,26 @@ TEST(PanasonicC8, CodecDecodesAStripFromMemoryIntoAView) {
   EXPECT_EQ(cut.stop_offset, (int64_t)(img.file.size() / 2));
 }
 
+// Each whole 8-byte word is turned round bit by bit: the last byte, its
+// bits reversed, comes first. Bytes after the last whole word stay.
+TEST(PanasonicC8Bits, InvertBitsTurnsEachWholeWordRound) {
+  for (size_t length : {0u, 7u, 8u, 19u}) {
+    std::vector<unsigned char> in(length);
+    for (size_t i = 0; i < length; i++) in[i] = (unsigned char)(i * 37 + 11);
+    std::vector<unsigned char> out = in;
+    invertBits(out.data(), out.size());
+    auto reversed = [](unsigned char b) {
+      unsigned char r = 0;
+      for (int k = 0; k < 8; k++) r = (unsigned char)(r | ((b >> k & 1) << (7 - k)));
+      return r;
+    };
+    for (size_t i = 0; i < length; i++) {
+      const size_t word = i / 8 * 8;
+      const unsigned char want = word + 8 <= length ? reversed(in[word + 7 - i % 8]) : in[i];
+      EXPECT_EQ(out[i], want) << length << " bytes, byte " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace decoders_panasonic_c8_test

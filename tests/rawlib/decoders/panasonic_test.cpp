@@ -79,6 +79,22 @@ TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
   }
 }
 
+// Groups of a depth other than 12 or 14 bits store nothing: the frame is
+// cleared, whatever the buffer held before.
+TEST(PanasonicEncoding5, OtherDepthsClearTheFrame) {
+  const int w = 23, h = 40;
+  std::vector<uint8_t> stream =
+      pana::encoding5_groups(values((size_t)w * h, 14, 4), w, h, 14);  // groups of 9
+  stream.resize(0x4000);                                               // one whole block
+  for (unsigned bits : {10u, 16u}) {
+    LoaderFixture fx;
+    setup(fx, w, h, 5, bits, 0, stream);
+    const std::vector<uint16_t> out = fx.run_over(&Corvid::panasonic_load_raw, h, w, 0x7777);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_NONE) << bits;
+    EXPECT_EQ(out, std::vector<uint16_t>((size_t)w * h, 0)) << bits;
+  }
+}
+
 // The delta layout decoded straight through the block reader, pixel by
 // pixel as the format defines it: the reference the loader must match.
 struct InOrder {

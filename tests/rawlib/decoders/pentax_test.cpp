@@ -169,10 +169,24 @@ TEST(PentaxFourShot, TwoByTwoBlackPatternFoldsIntoTheChannelBlacks) {
 }
 
 TEST(PentaxFourShot, MissingFrameLoaderIsABadFile) {
+  // No frame loader, or the pixel-shift loader itself as the frames' loader.
+  for (Corvid::loader_fn shot : {Corvid::loader_fn(nullptr), &Corvid::pentax_4shot_load_raw}) {
+    ShotFixture s("");
+    s.fx.corvid().shot_loader = shot;
+    EXPECT_NE(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(s.fx.kind(), CORVID_EXC_BAD_FILE);
+    EXPECT_STREQ(s.fx.corvid().error_reason(), "Pentax pixel shift: no loader for the frames");
+  }
+}
+
+// The merged image and one frame's plane must fit the memory limit: those of
+// 4 x 4 frames are 640 + 32 bytes.
+TEST(PentaxFourShot, ImagesAboveTheMemoryLimitAreRefused) {
   ShotFixture s("");
-  s.fx.corvid().shot_loader = nullptr;
+  s.fx.corvid().imgdata.options.max_raw_memory_mb = 0;
   EXPECT_NE(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
-  EXPECT_EQ(s.fx.kind(), CORVID_EXC_BAD_FILE);
+  EXPECT_EQ(s.fx.kind(), CORVID_EXC_TOO_BIG);
+  EXPECT_STREQ(s.fx.corvid().error_reason(), "Pentax pixel shift: 672 bytes above the memory limit");
 }
 
 }  // namespace

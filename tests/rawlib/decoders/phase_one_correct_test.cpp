@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/phase_one_writers.h"
 
@@ -132,9 +134,23 @@ TEST(PhaseOneCorrect, NearestGainTableIsAppliedOnceAfterTheOtherRecords) {
 }
 
 TEST(PhaseOneCorrect, HostileGainTablesEndWithAnError) {
-  for (const Record& r : {gain_table(0, 1.f, 0, 60000, 0), gain_table(0, 1.f, 500, 500)}) {
+  // A header claiming more points than the file holds.
+  const Record past_the_end{0x412, [](ByteSink& b) {
+                              const uint32_t h[9] = {0, 4000, 0, 1, 0, 0, 0, 0, 0};
+                              for (uint32_t v : h) b.u32(v);
+                            }};
+  const struct {
+    Record record;
+    const char* reason;
+  } cases[] = {{gain_table(0, 1.f, 0, 60000, 0), "IIQ gain table: 0 points in 1 bands"},
+               {gain_table(0, 1.f, 500, 500), "IIQ gain table: band "},
+               {past_the_end, "IIQ gain table: values past the end of the file"}};
+  for (const auto& k : cases) {
     LoaderFixture fx;
-    EXPECT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, {r}), -100010);
+    corvid_clear_failure();
+    EXPECT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, {k.record}), -100010);
+    const std::string reason = corvid_noted_failure().text;
+    EXPECT_EQ(reason.rfind(k.reason, 0), 0u) << reason;
   }
 }
 
@@ -324,3 +340,68 @@ TEST(PhaseOneTempBuffer, ScratchImageComesAndGoesAndTheRawImageReturns) {
 }
 
 }  // namespace
+
+// The black step of the program's processing: without a black level of the
+// user's, the stored black and (where the file has them) the column and row
+// black tables, split at the split column and row; with one (a level, or
+// any colour's level above the unset mark), the per-colour black table, by
+// the colour of each pixel. Values below the black become 0.
+TEST(PhaseOneSubtractBlack, FileOrUserBlackByWhatTheUserSet) {
+  const int W = 18, H = 3, kBlack = 250, kSplitCol = 5, kSplitRow = 1;
+  const unsigned kTable[4] = {100, 200, 300, 400};
+  // Filters whose even rows hold colours 0 and 1, odd rows 3 and 2.
+  auto colour = [](int row, int col) { return (row & 1) ? 3 - (col & 1) : (col & 1); };
+  short cols[H][2], rows[W][2];
+  for (int r = 0; r < H; r++) cols[r][0] = (short)(10 * r - 7), cols[r][1] = (short)(3 * r + 20);
+  for (int c = 0; c < W; c++) rows[c][0] = (short)(c - 9), rows[c][1] = (short)(2 * c + 1);
+  struct Case {
+    const char* name;
+    int user_black, cblack_at, cblack;
+    bool tables, user;
+  } cases[] = {
+      {"file black", -1, 0, -1000001, false, false},
+      {"file black and tables", -1, 0, -1000001, true, false},
+      {"colour level at the unset mark", -1, 2, -1000000, true, false},
+      {"user level", 0, 0, -1000001, true, true},
+      {"user level of colour 0", -1, 0, -999999, true, true},
+      {"user level of colour 1", -1, 1, 0, false, true},
+      {"user level of colour 2", -1, 2, 0, false, true},
+      {"user level of colour 3", -1, 3, 0, true, true},
+  };
+  for (const Case& k : cases)
+    for (bool in_place : {false, true}) {
+      SCOPED_TRACE(testing::Message() << k.name << (in_place ? " in place" : ""));
+      LoaderFixture fx;
+      fx.geometry(W, H);
+      fx.pattern(0xB4B4B4B4, 4);
+      Corvid& c = fx.corvid();
+      c.imgdata.color.phase_one_data.t_black = kBlack;
+      c.imgdata.raw.color.phase_one_data.split_col = kSplitCol;
+      c.imgdata.raw.color.phase_one_data.split_row = kSplitRow;
+      std::copy(kTable, kTable + 4, c.imgdata.color.black_table);
+      if (k.tables) {
+        c.imgdata.raw.phase_one_col_black = cols;
+        c.imgdata.raw.phase_one_row_black = rows;
+      }
+      c.imgdata.output.user_black = k.user_black;
+      c.imgdata.output.user_cblack[k.cblack_at] = k.cblack;
+      std::vector<uint16_t> src(W * H), dst(W * H, 0xFFFF);
+      for (int i = 0; i < W * H; i++) src[i] = (uint16_t)((i * 37 + 90) % 700);
+      const std::vector<uint16_t> before = src;
+      uint16_t* out = in_place ? src.data() : dst.data();
+      EXPECT_EQ(c.phase_one_subtract_black(src.data(), out), 0);
+      c.imgdata.raw.phase_one_col_black = c.imgdata.raw.phase_one_row_black = nullptr;
+      for (int r = 0; r < H; r++)
+        for (int col = 0; col < W; col++) {
+          const int s = before[r * W + col];
+          long long want;
+          if (k.user) {
+            want = s - (long long)kTable[colour(r, col)];
+          } else {
+            want = s - kBlack;
+            if (k.tables) want += cols[r][col >= kSplitCol] + rows[col][r >= kSplitRow];
+          }
+          ASSERT_EQ(out[r * W + col], want > 0 ? want : 0) << r << "," << col;
+        }
+    }
+}

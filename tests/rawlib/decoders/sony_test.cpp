@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -416,6 +417,35 @@ TEST(SonyLjpegLoadRaw, AFrameLargerThanItsTileEndsTheImageThere) {
   }
 }
 
+// A tile whose offset leads to no frame: the first refuses the image; a
+// later one ends it there with a data error, the tiles before it kept and
+// the rest cleared.
+TEST(SonyLjpegLoadRaw, ATileWithoutAFrameEndsTheImageThere) {
+  for (int broken : {0, 1, 4}) {
+    SCOPED_TRACE(broken);
+    LjpegTiles t = ljpeg_tiles(20, 12, 8, true);
+    // The tile's offset points at the offset table, which is no frame.
+    const uint32_t table = 0;
+    std::memcpy(&t.file[4 * broken], &table, 4);
+    LoaderFixture fx;
+    const int result = run_ljpeg_tiles(fx, t, true);
+    if (broken == 0) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      continue;
+    }
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    EXPECT_EQ(fx.data_errors(), 1);
+    // Tiles of 8 x 8 in rows of three: those before the broken one are kept.
+    std::vector<uint16_t> want(t.expected.size(), 0);
+    for (int k = 0; k < broken; k++)
+      for (int r = (k / 3) * 8; r < std::min(12, (k / 3) * 8 + 8); r++)
+        for (int c = (k % 3) * 8; c < std::min(20, (k % 3) * 8 + 8); c++)
+          want[r * 20 + c] = t.expected[r * 20 + c];
+    EXPECT_EQ(fx.raw_rows(12, 20), want);
+  }
+}
+
 // Inputs of the fuzz driver whose tile headers claim frames of thousands of
 // lines and columns for the 8 x 8 tiles of a 20 x 12 image: the loader
 // decodes no more values than the tiles hold, whatever the headers claim,
@@ -432,6 +462,43 @@ TEST(SonyLjpegLoadRaw, FramesClaimingMoreThanTheirTilesCostNoMoreThanTheTiles) {
     setup.apply(fx, std::vector<uint8_t>(input.bytes.begin() + LoaderSetup::kBytes, input.bytes.end()));
     fx.run(&Corvid::sony_ljpeg_load_raw);
     EXPECT_LE(fx.corvid().decoder_scratch->ljpeg_values, tiles_hold);
+  }
+}
+
+// An untiled image of odd width is one frame whose blocks cover a column
+// past the image: that column is dropped, and a frame wider still is
+// refused. A frame of other than four components is refused too.
+TEST(SonyLjpegLoadRaw, AnUntiledFrameOfOddWidthFillsTheImage) {
+  struct Case {
+    int blocks_across, components;
+    bool loads;
+  } cases[] = {{4, 4, true}, {5, 4, false}, {4, 3, false}};
+  const int W = 7, H = 6;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.blocks_across << " blocks of " << k.components);
+    kmo::test::LjpegParams p;
+    p.width = k.blocks_across;
+    p.height = H / 2;
+    p.components = k.components;
+    const std::vector<uint16_t> v = values((size_t)p.width * p.height * k.components, 12, 5);
+    LoaderFixture fx;
+    fx.geometry(W, H);
+    fx.little_endian(true);
+    fx.corvid().unpacker_data.tile_width = INT_MAX;
+    fx.corvid().unpacker_data.tile_length = INT_MAX;
+    fx.file(kmo::test::encode_ljpeg(p, v));
+    const int result = fx.run(&Corvid::sony_ljpeg_load_raw);
+    if (!k.loads) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      continue;
+    }
+    ASSERT_EQ(result, CORVID_SUCCESS);
+    for (int r = 0; r < H; r++)
+      for (int c = 0; c < W; c++)
+        ASSERT_EQ(fx.raw(r, c), v[(size_t)((r / 2) * p.width + c / 2) * 4 + (r & 1) * 2 + (c & 1)])
+            << r << "," << c;
+    EXPECT_EQ(fx.data_errors(), 0);
   }
 }
 

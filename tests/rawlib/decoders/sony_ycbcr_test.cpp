@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/sony_ycc_decompressor.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/sony_writers.h"
@@ -108,8 +110,8 @@ TEST(SonyYcbcrLoadRaw, TilesIn422And420AsRgbAndAsYcbcr) {
 }
 
 // One 8 x 4 4:2:2 tile whose stream is changed before the loader reads it.
-int run_tile(const std::function<void(std::vector<uint8_t>&)>& change, int* errors = nullptr,
-             int tw = 8, int raw_width = 8) {
+int run_tile(const std::function<void(std::vector<uint8_t>&)>& change, int* errors = nullptr, int tw = 8,
+             int raw_width = 8, std::string* reason = nullptr) {
   YccImage im = ycc_image(8, 4, 8, 4, 1, 9);
   std::vector<uint8_t> tile(im.file.begin() + 8, im.file.end());
   change(tile);
@@ -122,6 +124,7 @@ int run_tile(const std::function<void(std::vector<uint8_t>&)>& change, int* erro
   setup(fx, im, raw_width, 4, 0);
   const int r = fx.run(&Corvid::sony_ycbcr_load_raw);
   if (errors) *errors = fx.data_errors();
+  if (reason) *reason = fx.corvid().error_reason();
   return r == CORVID_SUCCESS ? 0 : fx.kind();
 }
 
@@ -135,19 +138,72 @@ TEST(SonyYcbcrLoadRaw, BadHeadersAndLayoutsAreCorruptData) {
   struct Case {
     const char* what;
     std::function<void(std::vector<uint8_t>&)> change;
+    const char* reason;  // a header the decompressor refuses is no 3-component frame
   } cases[] = {
-      {"frame 0xC0", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 1] = 0xC0; }},
-      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }},
-      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; }},
-      {"no start of image", [](std::vector<uint8_t>& t) { t[1] = 0xD9; }},
-      {"precision 8", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 8; }},
-      {"header cut short", [](std::vector<uint8_t>& t) { t.resize(find_marker(t, 0xC4) + 10); }},
-      {"4:4:4 sampling", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 11] = 0x11; }},
+      {"frame 0xC0", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 1] = 0xC0; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"no start of image", [](std::vector<uint8_t>& t) { t[1] = 0xD9; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"precision 8", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 8; },
+       "Sony YCbCr tile 0: not a 3-component frame at 0x8"},
+      {"header cut short", [](std::vector<uint8_t>& t) { t.resize(find_marker(t, 0xC4) + 10); },
+       "Sony YCbCr tile 0: frame reads past its data at 0x8"},
+      {"4:4:4 sampling", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 11] = 0x11; },
+       "Sony YCbCr tile 0: frame cannot be decoded at 0x8"},
   };
-  for (const Case& k : cases) EXPECT_EQ(run_tile(k.change), CORVID_EXC_CORRUPT_DATA) << k.what;
+  for (const Case& k : cases) {
+    std::string reason;
+    EXPECT_EQ(run_tile(k.change, nullptr, 8, 8, &reason), CORVID_EXC_CORRUPT_DATA) << k.what;
+    EXPECT_EQ(reason, k.reason) << k.what;
+  }
   auto none = [](std::vector<uint8_t>&) {};
   EXPECT_EQ(run_tile(none, nullptr, 0), CORVID_EXC_CORRUPT_DATA) << "tile width 0";
   EXPECT_EQ(run_tile(none, nullptr, 9, 8), CORVID_EXC_CORRUPT_DATA) << "tile wider than the image";
+}
+
+// The state the tile decompressor's header reading ends in, for each way a
+// header can be wrong.
+TEST(SonyYcbcrDecompressor, EachBadHeaderEndsInItsState) {
+  const YccImage im = ycc_image(8, 4, 8, 4, 1, 9);
+  const std::vector<uint8_t> good(im.file.begin() + 8, im.file.end());
+  using D = Corvid_LjpegDecompressor;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    int state;
+  } cases[] = {
+      {"as it is", [](std::vector<uint8_t>&) {}, D::kReady},
+      {"no start of image", [](std::vector<uint8_t>& t) { t[0] = 0; }, D::kNoStartOfImage},
+      {"start of image alone", [](std::vector<uint8_t>& t) { t.resize(2); }, D::kNoScan},
+      {"no marker after the start",
+       [](std::vector<uint8_t>& t) {
+         t.assign({0xFF, 0xD8, 0, 0, 0});
+       },
+       D::kNoScan},
+      {"end of image first",
+       [](std::vector<uint8_t>& t) {
+         t.assign({0xFF, 0xD8, 0xFF, 0xD9, 0, 0});
+       },
+       D::kNoScan},
+      {"precision 11", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 11; }, D::kBadPrecision},
+      // The frame reader itself refuses a precision above 16.
+      {"precision 17", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC3) + 4] = 17; }, D::kBadFrame},
+      {"table class 1", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 4] = 0x10; }, D::kBadHuffman},
+      {"table of no length", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 3] = 1; },
+       D::kBadHuffman},
+      {"quantisation segment", [](std::vector<uint8_t>& t) { t[find_marker(t, 0xC4) + 1] = 0xDB; },
+       D::kQuantisation},
+  };
+  for (const Case& k : cases) {
+    std::vector<uint8_t> t = good;
+    k.change(t);
+    Corvid_SonyYCC_Decompressor d(t.data(), (unsigned)t.size());
+    EXPECT_EQ(d.state, k.state) << k.what;
+  }
 }
 
 TEST(SonyYcbcrLoadRaw, MoreThan1024TilesAreCorruptData) {

@@ -79,6 +79,25 @@ TEST(X3fModel, ReadsHeaderDirectoryAndSectionHeaders) {
   EXPECT_EQ(x3f_get_thumb_plain(m.x3f)->image_data.data, std::vector<uint8_t>(24, 7));
 }
 
+// Headers of every version: below 4.0 they give the size and rotation;
+// the directory is found from the end of the file whatever the header holds.
+TEST(X3fModel, HeadersOfEveryVersionLeadToTheDirectory) {
+  for (uint32_t version : {0x20000u, 0x20002u, 0x20003u, 0x30000u, 0x40000u}) {
+    SCOPED_TRACE(version);
+    X3fWriter w = threeImages();
+    w.version(version);
+    Model m(w.build());
+    ASSERT_NE(m.x3f, nullptr);
+    EXPECT_EQ(m.x3f->version, version);
+    const bool sized = version < 0x40000;
+    EXPECT_EQ(m.x3f->columns, sized ? 2268u : 0u);
+    EXPECT_EQ(m.x3f->rows, sized ? 1512u : 0u);
+    EXPECT_EQ(m.x3f->rotation, sized ? 90u : 0u);
+    ASSERT_EQ(m.x3f->num_directory_entries, 3u);
+    EXPECT_EQ(m.x3f->directory_entry[1].offset, w.offsets()[1]);
+  }
+}
+
 TEST(X3fModel, ImplausibleFilesGiveNoModel) {
   const std::vector<uint8_t> good = threeImages().build();
   const size_t dir = good.size() - 4;

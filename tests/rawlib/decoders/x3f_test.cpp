@@ -158,6 +158,23 @@ TEST(X3fLoader, EntryOfAnotherSizeThanIdentifiedIsCorrupt) {
   char reason[112];                        // the reason names the section and where it starts
   std::snprintf(reason, sizeof reason, "X3F raw: section of 30x24 for a 30x23 image at 0x%X", at);
   EXPECT_STREQ(c.error_reason(), reason);
+  // Also another width; a section of the size identified must fit the
+  // memory limit, at 6 bytes a pixel.
+  struct Case {
+    int width, limit_mb, result;
+    const char* reason;
+  } cases[] = {{(int)W + 1, 2048, CORVID_IO_ERROR, "X3F raw: section of 30x24 for a 31x24 image at 0x%X"},
+               {(int)W, 0, CORVID_TOO_BIG, "X3F raw: 4320 bytes above the memory limit at 0x%X"},
+               {(int)W, 1, CORVID_SUCCESS, ""}};
+  for (const Case& k : cases) {
+    Corvid d(2);
+    ASSERT_EQ(d.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    d.imgdata.sizes.raw_width = (unsigned short)k.width;
+    d.imgdata.options.max_raw_memory_mb = (unsigned)k.limit_mb;
+    EXPECT_EQ(d.unpack(), k.result) << k.reason;
+    std::snprintf(reason, sizeof reason, k.reason, at);
+    EXPECT_STREQ(k.result ? d.error_reason() : "", reason);
+  }
 }
 
 // A three-colour raw image held by the object, with the sizes copied at

@@ -107,4 +107,9 @@ TEST(MipChain, MemoryIsKeptBetweenUploadsUpToItsBound) {
   EXPECT_EQ(memory.held(), 0u);
   EXPECT_NE(memory.take(chains), nullptr);
   EXPECT_EQ(memory.held(), chains);
+
+  // A block of just the bound is still kept.
+  ASSERT_NE(memory.take(mip_chain_memory_t::kKeptBytes), nullptr);
+  memory.release();
+  EXPECT_EQ(memory.held(), mip_chain_memory_t::kKeptBytes);
 }

@@ -79,6 +79,20 @@ TEST(ShortcutExport, LoadingKeepsFixedTriggersAndUnwrittenActions) {
             QStringList{QStringLiteral("Key:Ctrl+Alt+B")});
 }
 
+// Every one of the 32 positions a fixed mask can mark is kept, the last too.
+TEST(ShortcutExport, FixedTriggersAreKeptAtEveryMaskPosition) {
+  KMO_Shortcuts registry;
+  QStringList texts;
+  for (int i = 0; i < 33; ++i) texts << QStringLiteral("Key:Ctrl+Alt+F%1").arg(i + 1);
+  KMO_ShortcutItem& item = registry.items["Preferences"];
+  item.events.clear();
+  for (const QString& text : texts) item.events.append(KMO_UserEvent(text));
+  item.fixedKeysMask = 1u | (1u << 30) | (1u << 31);
+  importLines({QStringLiteral("Preferences\tKey:F9")}, registry);
+  EXPECT_EQ(registry.items["Preferences"].serialize(QKeySequence::PortableText),
+            (QStringList{texts[0], texts[30], texts[31], QStringLiteral("Key:F9")}));
+}
+
 TEST(ShortcutExport, BodyLinesAreReadLeniently) {
   KMO_Shortcuts registry;
   importLines({QStringLiteral(""), QStringLiteral("# Comment\tOpenFile"), QStringLiteral("NoSuchAction\tKey:F2"),

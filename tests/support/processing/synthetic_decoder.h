@@ -14,7 +14,7 @@ namespace kmo::test {
 
 class SyntheticDecoder : public CorvidData_wrapper {
  public:
-  enum Kind { Mono16, MonoFloat, Color3, Color4 };
+  enum Kind { Mono16, MonoFloat, Color3, Color4, Float3, Float4 };
 
   SyntheticDecoder() : CorvidData_wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr) {}
   ~SyntheticDecoder() override {
@@ -76,6 +76,18 @@ class SyntheticDecoder : public CorvidData_wrapper {
         d.raw.color4_image = reinterpret_cast<unsigned short(*)[4]>(color4.data());
         d.sizes.raw_pitch = unsigned(width * 8);
         break;
+      case Float3:
+        float3.resize(n * 3);
+        for (auto& v : float3) v = float(level(rng));
+        d.raw.float3_image = reinterpret_cast<float(*)[3]>(float3.data());
+        d.sizes.raw_pitch = unsigned(width * 12);
+        break;
+      case Float4:
+        float4.resize(n * 4);
+        for (auto& v : float4) v = float(level(rng));
+        d.raw.float4_image = reinterpret_cast<float(*)[4]>(float4.data());
+        d.sizes.raw_pitch = unsigned(width * 16);
+        break;
     }
     snapshot();
     processState = 8;
@@ -98,7 +110,7 @@ class SyntheticDecoder : public CorvidData_wrapper {
   }
 
   std::vector<unsigned short> mono16, color3, color4;
-  std::vector<float> monoFloat;
+  std::vector<float> monoFloat, float3, float4;
 
   static constexpr char kXTrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
                                          {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};

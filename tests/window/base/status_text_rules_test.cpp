@@ -94,6 +94,15 @@ TEST(ImageSelectionButtons, LettersStatesAndWidthFollowTheImages) {
   EXPECT_TRUE(s.buttons[1].checked);
   EXPECT_EQ(s.widthMask, 2);
   EXPECT_EQ(s.viewFileType, "J");
+  // A hidden button keeps its letter as it is and is never checked, even
+  // when the current index points at it.
+  s = kmo_imageSelectionButtons(jpegAlone, 0, 0);
+  EXPECT_TRUE(s.buttons[0].hidden);
+  EXPECT_EQ(s.buttons[0].letter, "R");
+  EXPECT_FALSE(s.buttons[0].checked);
+  EXPECT_FALSE(s.buttons[1].checked);
+  EXPECT_EQ(s.buttons[2].letter, "E");
+  EXPECT_EQ(s.viewFileType, "R");
   // With the text behaviour set a missing image keeps a lower-case,
   // disabled button.
   s = kmo_imageSelectionButtons(jpegAlone, 1, 1);
