@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,9 +28,9 @@
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/app/shown_main_window.h"
-#include "mainwindow/layout_controller.h"
+#include "tests/app/window_steps.h"
 #include "tests/support/layout_snapshot.h"
-#include "tests/widgets/action_table_lines.h"
+#include "mainwindow/layout_controller.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -46,23 +47,6 @@ namespace {
 
 void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-}
-
-// The lines of `now` not in `before`, marked "+", and those gone, marked "-".
-QString changedLines(const QStringList& before, const QStringList& now) {
-  QString out;
-  QStringList left = before;
-  QStringList added;
-  for (const QString& line : now) {
-    const int at = left.indexOf(line);
-    if (at >= 0)
-      left.removeAt(at);
-    else
-      added << line;
-  }
-  for (const QString& line : left) out += QStringLiteral("- ") + line + QLatin1Char('\n');
-  for (const QString& line : added) out += QStringLiteral("+ ") + line + QLatin1Char('\n');
-  return out;
 }
 
 class MainWindowSession : public testing::TestWithParam<int> {
@@ -91,60 +75,19 @@ class MainWindowSession : public testing::TestWithParam<int> {
     window.openingRoad()->state().currentFolder = folder.path();
   }
 
-  int checkedCount() const {
-    int count = 0;
-    for (int row = 0; row < model().rowCount(); ++row)
-      if (model().fileSelectedNoLock(model().index(row, 0).data(TMR_PATH).toString())) ++count;
-    return count;
-  }
-
-  // Everything but the action table, one line each; the folder's path
-  // written as "<folder>".
-  QStringList sight() const {
-    QStringList lines;
-    lines << QStringLiteral("title \"%1\"").arg(window.windowTitle());
-    lines << QStringLiteral("shown file \"%1\"").arg(window.shownFile().currentFilePath());
-    lines << QStringLiteral("context file \"%1\"").arg(window.context().currentFile());
-    QStringList rows;
-    for (const fileInfoData& f : model().displayedList) rows << f.name;
-    lines << QStringLiteral("rows %1").arg(rows.join(QLatin1Char(',')));
-    lines << QStringLiteral("checked %1").arg(checkedCount());
-    lines << QStringLiteral("grid %1").arg(window.thumbnailsController()->gridShown() ? "shown" : "hidden");
-    lines << QStringLiteral("full screen %1").arg(window.isFullScreen() ? "yes" : "no");
-    QStringList steps;
-    for (int step : window.returnSteps().returnSteps()) steps << QString::number(step);
-    lines << QStringLiteral("return steps %1").arg(steps.join(QLatin1Char(',')));
-    if (QLabel* header = window.gui().gridHeaderLabel2) lines << QStringLiteral("grid header \"%1\"").arg(header->text());
-    QList<QDockWidget*> docks = window.findChildren<QDockWidget*>();
-    std::sort(docks.begin(), docks.end(),
-              [](const QDockWidget* a, const QDockWidget* b) { return a->objectName() < b->objectName(); });
-    for (const QDockWidget* dock : docks)
-      lines << QStringLiteral("panel %1 %2%3")
-                   .arg(dock->objectName(), dock->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
-                        dock->isFloating() ? QStringLiteral(" floating") : QString());
-    lines << kmo::test::layoutSnapshot(window.statusBar()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString snapshotFolder = QStringLiteral("<temp>/") + QFileInfo(folder.path()).fileName();
-    for (QString& line : lines) {
-      line.replace(folder.path(), QStringLiteral("<folder>"));
-      line.replace(snapshotFolder, QStringLiteral("<folder>"));
-    }
-    return lines;
-  }
+  int checkedCount() const { return kmo::test::checkedCount(model()); }
 
   void record(const char* step) {
     settle();
-    actions.record(window.keyact(), step);
-    const QStringList now = sight();
-    journal += QStringLiteral("== %1\n").arg(QLatin1String(step)) + changedLines(seen, now);
-    seen = now;
+    steps.record(step);
   }
 
   QTemporaryDir folder;
   QTimer boxCloser;
   KMO_MainWindow window;
-  kmo::test::ActionTableSteps actions;
-  QStringList seen;
-  QString journal;
+  kmo::test::WindowSteps steps{window, folder.path()};
+  const kmo::test::ActionTableSteps& actions = steps.actions;
+  QString& journal = steps.journal;
 };
 
 TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
@@ -220,6 +163,15 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
   record("no file");
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
 
+  window.shownFile().setCurrentFile(path("beach.NEF"), 4);
+  record("last file shown");
+  EXPECT_EQ(window.context().currentFile(), path("beach.NEF"));
+  window.shownFile().unsupportedImage(QStringLiteral("The file cannot be shown"), QString());
+  record("file unsupported");
+  window.shownFile().noFile(1, true);
+  record("no file, the list's file kept active");
+  EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty());
+
   const QString name = QStringLiteral("main-window-session-%1").arg(GetParam(), 2, 16, QLatin1Char('0'));
   kmo::test::expectTextMatchesGolden(actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name + "-actions");
   kmo::test::expectTextMatchesGolden(journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name);
@@ -228,6 +180,56 @@ TEST_P(MainWindowSession, ACullingSessionShowsWhatEachStepChanged) {
 // The default features (the single-file keys act on the checked files), and
 // the single-file keys on the shown file with the batch commands apart.
 INSTANTIATE_TEST_SUITE_P(Features, MainWindowSession, testing::Values(0x1E, 0x1B));
+
+// Every command of the action table triggered in turn in the same window, a
+// file of the four listed shown (parameter 1) or none (0), against
+// golden/layouts/main-window-commands-<shown|none>[-actions].txt: after each
+// command what it changed on screen, in the list and in the folder, the
+// dialogs it opened (closed at once) and the addresses it handed to the
+// system. Commands that start other programs, reach the network, delete
+// files to the system's bin, run for long or quit are not triggered.
+class MainWindowCommands : public MainWindowSession {};
+
+TEST_P(MainWindowCommands, EachCommandShowsWhatItChanged) {
+  const bool fileShown = GetParam() == 1;
+  boxCloser.stop();
+  listFiles({QStringLiteral("IMG_0001.CR2"), QStringLiteral("IMG_0002.CR2"), QStringLiteral("IMG_0003.CR2"),
+             QStringLiteral("beach.NEF")});
+  if (fileShown) window.shownFile().setCurrentFile(path("IMG_0002.CR2"), 0);
+  record("four files listed");
+  // Beside the files, each of these commands' main effect.
+  auto dock = [this](const char* name) { return window.findChild<QDockWidget*>(QLatin1String(name)); };
+  using kmo::test::CommandOutcome;
+  const std::map<QString, kmo::test::CommandCheck> checks = {
+      {"ToggleGridView", [&](const CommandOutcome&) { EXPECT_TRUE(window.thumbnailsController()->gridShown()); }},
+      {"ToggleSingleView", [&](const CommandOutcome&) { EXPECT_FALSE(window.thumbnailsController()->gridShown()); }},
+      {"Fullscreen", [&](const CommandOutcome&) { EXPECT_TRUE(window.isFullScreen()); }},
+      {"ReturnFromSingleFullscreen", [&](const CommandOutcome&) { EXPECT_FALSE(window.isFullScreen()); }},
+      {"UnloadFile", [&](const CommandOutcome&) { EXPECT_TRUE(window.shownFile().currentFilePath().isEmpty()); }},
+      {"Window_Histogram", [&](const CommandOutcome&) { EXPECT_FALSE(dock("Window_Histogram")->isVisible()); }},
+      {"Preferences",
+       [](const CommandOutcome& out) {
+         EXPECT_TRUE(out.opened.join(QLatin1Char('|')).contains(QLatin1String("KMO_Prefs_Dialog")));
+       }},
+      {"KelmoraSite",
+       [](const CommandOutcome& out) {
+         ASSERT_EQ(out.handedOver.size(), 1);
+         EXPECT_TRUE(out.handedOver[0].startsWith(QLatin1String("https://")));
+       }},
+  };
+  // The reread folder's file fails to open again, after the listing.
+  const std::map<QString, std::function<bool(const CommandOutcome&)>> awaits = {
+      {"RefreshFolder", [](const CommandOutcome& out) { return !out.opened.isEmpty(); }}};
+  kmo::test::runEveryCommand(window, steps, kmo::test::commandsNotTriggered(), checks, awaits);
+  const QString name = QStringLiteral("main-window-commands-%1").arg(fileShown ? "shown" : "none");
+  kmo::test::expectTextMatchesGolden(actions.text, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name + "-actions");
+  kmo::test::expectTextMatchesGolden(journal, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainWindowCommands, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(info.param ? "FileShown" : "NoFile");
+                         });
 
 }  // namespace
 

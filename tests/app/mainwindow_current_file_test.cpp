@@ -33,6 +33,10 @@
 #include "panels/kmo_dnd_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/exif/exif_record_builder.h"
+#include "panels/kmo_exif_window.h"
+#include "processing/raw_processor.h"
+#include "processing/sub_image_data.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "thumbnails/thumbnail_data.h"
@@ -369,6 +373,40 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   summary->setText("after");
   pumpEvents(1200);
   EXPECT_EQ(summary->text(), "after");
+}
+
+// With no file to look up, the panel shows the processor's records: the
+// raw record's fields, and the position of the first record with a GPS
+// block, here the embedded image's.
+TEST_F(CurrentFileWindow, TheExifPanelOfTheHeldImagesTakesThePositionFromTheRecordThatHasOne) {
+  KMO_RawProcessor& p = *window.rawProcessor();
+  ASSERT_GE(p.imageMeta.size(), 3u);
+  KMO_ExifWindow* panel = window.gui().exifWindow;
+  ASSERT_TRUE(panel);
+  const auto panelText = [&] {
+    QStringList cells;
+    for (int row = 0; row < panel->model.rowCount(); ++row)
+      for (int column = 0; column < panel->model.columnCount(); ++column)
+        cells << panel->model.index(row, column).data().toString();
+    return cells.join(QLatin1Char('|'));
+  };
+  const auto show = [&](bool embeddedPosition) {
+    for (int i = 0; i < 3; ++i) {
+      p.imageMeta[i].exif.clear();
+      p.images[i].flags = i < 2 ? 0x09 : 0;
+    }
+    for (int key = 0; key < 12; ++key) kmo::test::exif::setInts(p.imageMeta[0].exif, 0x9000 + key, {key});
+    kmo::test::exif::setInts(p.imageMeta[0].exif, 0x9209, {16});
+    kmo::test::exif::setInts(p.imageMeta[1].exif, 0x9209, {16});
+    if (embeddedPosition) kmo::test::exif::setPosition(p.imageMeta[1].exif, {48, 51, 30}, 'N', {2, 17, 40}, 'E');
+    window.shownFile().updateExif(QString(), QString());
+    return panelText();
+  };
+  const QString without = show(false);
+  const QString with = show(true);
+  for (SubImage_data& image : p.images) image.flags = 0;
+  EXPECT_NE(with, without);
+  EXPECT_TRUE(with.contains(QLatin1String("48"))) << qPrintable(with);
 }
 
 TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientation) {

@@ -76,6 +76,22 @@ TEST(MainWindowLayout, StoredFilterMakesItsRecallAvailable) {
   EXPECT_TRUE(window.gui().foldersWindow->favoritePanel->folderList().isEmpty());
 }
 
+TEST(MainWindowLayout, TheStoredFavouritesChoiceShowsOrHidesTheirPanelAndChecksItsEntry) {
+  for (const bool visible : {false, true}) {
+    SCOPED_TRACE(visible);
+    setLastUsed("favoriteFoldersVisible", visible);
+    KMO_MainWindow window;
+    KMO_Folders* folders = window.gui().foldersWindow;
+    ASSERT_NE(folders, nullptr);
+    EXPECT_EQ(folders->favouritesVisible, visible);
+    EXPECT_EQ(folders->favoritePanel->isVisibleTo(folders), visible);
+    QAction* entry = window.keyact().action_map.value(QStringLiteral("Window_FavoriteFolders"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->isChecked(), visible);
+  }
+  KMO_Settings("LastUsed").remove(QStringLiteral("favoriteFoldersVisible"));
+}
+
 TEST(MainWindowLayout, SimpleFolderHandlingHidesTheFolderTreeFilterAndTheSubfolderRefresh) {
   setPref("SimpleFoldersHandling", 1);
   KMO_MainWindow window;
