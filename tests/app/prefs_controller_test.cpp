@@ -30,6 +30,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/thumbnail_size_pair.h"
 #include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
@@ -263,9 +264,18 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
   KMO_View* view = grid->view(-1);
   ASSERT_NE(view, nullptr);
   const bool menu = view->rightClickContextMenu;
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView && window.thumbnailData()->filmstripView);
+  const QList<KMO_ThumbView*> thumbViews = {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView};
   for (const auto button : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
     SCOPED_TRACE(button == QDialogButtonBox::Ok ? "OK" : "Cancel");
     view->rightClickContextMenu = !menu;
+    // Every image view and both thumbnail views learn the keys again.
+    for (int w = -1; w < 3; ++w) {
+      if (!grid->view(w)) continue;
+      grid->view(w)->specialKeys.clear();
+      grid->view(w)->rightClickContextMenu = !menu;
+    }
+    for (KMO_ThumbView* thumbs : thumbViews) thumbs->nextFileKeys.clear();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&poll, button] {
       if (auto* editor = qobject_cast<KMO_ShortcutsEditor*>(QApplication::activeModalWidget())) {
@@ -276,6 +286,13 @@ TEST(PrefsController, TheKeyboardEditorClosedWithOkReachesTheViews) {
     poll.start(10);
     window.prefsController()->showKeyboardEditor();
     EXPECT_EQ(view->rightClickContextMenu, button == QDialogButtonBox::Ok ? menu : !menu);
+    const bool ok = button == QDialogButtonBox::Ok;
+    for (int w = -1; w < 3; ++w) {
+      if (!grid->view(w)) continue;
+      EXPECT_EQ(grid->view(w)->specialKeys.contains(QStringLiteral("Right")), ok) << "window " << w;
+      EXPECT_EQ(grid->view(w)->rightClickContextMenu, ok ? menu : !menu) << "window " << w;
+    }
+    for (KMO_ThumbView* thumbs : thumbViews) EXPECT_EQ(thumbs->nextFileKeys.isEmpty(), !ok);
     EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("ShortcutsEditorGeometry")),
               button == QDialogButtonBox::Ok);
   }

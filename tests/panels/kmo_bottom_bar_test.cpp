@@ -62,6 +62,9 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
     EXPECT_GT(widget->maximumWidth(), 0);
     EXPECT_LT(widget->maximumWidth(), QWIDGETSIZE_MAX);
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    // The bar keeps the arrow over its items whatever the view under it shows.
+    EXPECT_TRUE(widget->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
   }
   EXPECT_EQ(bb.ratingButtons[0]->property("rating").toInt(), -1);
   EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);
@@ -518,6 +521,33 @@ TEST(BottomBarIcons, EachStatesPictureIsInTheResources) {
     EXPECT_TRUE(QFile::exists(QString::fromLatin1(path)));
     EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull());
   }
+}
+
+// The rating icons the bar keeps for the buttons: the star with its filled
+// and its outline state, the asterisk and its bold form, each drawn from
+// its own picture.
+TEST_F(BottomBarTest, TheRatingIconsAreMadeFromTheirPictures) {
+  const auto image = [](const QIcon& icon, QIcon::State state = QIcon::Off) {
+    return icon.pixmap(32, 32, QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const auto picture = [](const char* path) {
+    return QIcon(QString::fromLatin1(path)).pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const struct {
+    const char* what;
+    QImage made;
+    const char* path;
+  } icons[] = {{"star on", image(bb.starIcon, QIcon::On), ":/svg/star-fill.svg"},
+               {"star off", image(bb.starIcon, QIcon::Off), ":/svg/star-contour.svg"},
+               {"asterisk", image(bb.asteriskIcon), ":/svg/asterisk-black.svg"},
+               {"bold asterisk", image(bb.boldAsteriskIcon), ":/svg/asterisk-bold-black.svg"}};
+  for (const auto& icon : icons) {
+    SCOPED_TRACE(icon.what);
+    ASSERT_FALSE(icon.made.isNull());
+    EXPECT_EQ(icon.made, picture(icon.path));
+  }
+  EXPECT_NE(icons[2].made, icons[3].made) << "the bold asterisk is not the plain one";
+  EXPECT_NE(icons[0].made, icons[1].made);
 }
 
 // The stars of a rating not set are outlines on every panel scheme: the

@@ -87,6 +87,59 @@ TEST_F(DateRangeEditTest, ReversedSpanIsRefusedExceptForOpenRanges) {
   }
 }
 
+// A fresh editor offers the range with both dates; each field edited, and
+// each mode chosen, rechecks the range and switches the inputs it uses.
+TEST_F(DateRangeEditTest, EditingEitherFieldOrTheModeRechecksTheRange) {
+  edit.show();
+  EXPECT_TRUE(rangeCheck()->isChecked());
+  EXPECT_TRUE(start()->isEnabled());
+  EXPECT_TRUE(end()->isEnabled());
+  EXPECT_FALSE(spin->isEnabled());
+  edit.setParams(1028, jd(kToday.addDays(-5)), jd(kToday), 0);
+  ASSERT_TRUE(ok->isEnabled());
+  enum Step { Start, End, Days, RangeMode, DaysMode };
+  const struct {
+    Step step;
+    int value;  // days from today, or the count of days
+    bool valid;
+    bool datesOn;
+  } steps[] = {
+      {Start, 1, false, true},   {End, 2, true, true},     {Start, 3, false, true}, {Start, 2, true, true},
+      {End, -1, false, true},    {End, 2, true, true},     {DaysMode, 0, true, false},
+      {Days, 12, true, false},   {RangeMode, 0, true, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(testing::Message() << "step " << int(s.step) << " value " << s.value);
+    switch (s.step) {
+      case Start: start()->setDate(kToday.addDays(s.value)); break;
+      case End: end()->setDate(kToday.addDays(s.value)); break;
+      case Days: spin->setValue(s.value); break;
+      case RangeMode: QTest::mouseClick(rangeCheck(), Qt::LeftButton); break;
+      case DaysMode: QTest::mouseClick(daysCheck(), Qt::LeftButton); break;
+    }
+    EXPECT_EQ(ok->isEnabled(), s.valid);
+    EXPECT_EQ(status->text(), s.valid ? QStringLiteral("Set Date range") : QStringLiteral("Incorrect range: start > end"));
+    EXPECT_EQ(start()->isEnabled(), s.datesOn);
+    EXPECT_EQ(end()->isEnabled(), s.datesOn);
+    EXPECT_EQ(spin->isEnabled(), !s.datesOn);
+  }
+  EXPECT_EQ(edit.getParams(), (QList<int>{1028, jd(kToday.addDays(2)), jd(kToday.addDays(2)), 0}));
+}
+
+// OK accepts the editor, Cancel turns it down.
+TEST_F(DateRangeEditTest, OkAcceptsAndCancelRejects) {
+  QPushButton* cancel = nullptr;
+  for (QPushButton* b : edit.findChildren<QPushButton*>())
+    if (b != ok && b != setDefault) cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  for (QPushButton* button : {ok, cancel}) {
+    edit.show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(edit.isVisible());
+    EXPECT_EQ(edit.result(), button == ok ? QDialog::Accepted : QDialog::Rejected);
+  }
+}
+
 TEST_F(DateRangeEditTest, SetDefaultOfYesterday) {
   edit.setParams(1026, 5, 0, 1);
   QTest::mouseClick(setDefault, Qt::LeftButton);
@@ -118,6 +171,26 @@ TEST_F(DateRangeEditTest, DraggingFromTheTopStripMovesThePopup) {
 // The popup is cut to a rounded rectangle that leaves the first column out:
 // the middle and the edges' middles are in, the corners and column 0 out,
 // after each resize.
+// The style gives the editor and both date fields their sheets, and the
+// corner radius the next cut of the popup uses.
+TEST_F(DateRangeEditTest, TheStyleSetsTheSheetsAndTheCornerRadius) {
+  const QHash<QString, QString> styles{{"DateRangeEditor", "QDialog { color: #123456; }"},
+                                       {"DateRangeEditField", "QDateEdit { color: #654321; }"}};
+  const QSize size(300, 200);
+  for (const int radius : {0, 30}) {
+    SCOPED_TRACE(radius);
+    edit.applyStyles(styles, radius);
+    EXPECT_EQ(edit.styleSheet(), styles.value("DateRangeEditor"));
+    EXPECT_EQ(start()->styleSheet(), styles.value("DateRangeEditField"));
+    EXPECT_EQ(end()->styleSheet(), styles.value("DateRangeEditField"));
+    edit.setMinimumSize(0, 0);
+    edit.resize(size);
+    QResizeEvent resized(size, QSize());
+    QApplication::sendEvent(&edit, &resized);
+    EXPECT_EQ(edit.mask().contains(QPoint(5, 5)), radius == 0);
+  }
+}
+
 TEST_F(DateRangeEditTest, ThePopupIsCutToARoundedShapeOfItsSize) {
   for (const QSize size : {QSize(320, 220), QSize(260, 300)}) {
     SCOPED_TRACE(size.width());

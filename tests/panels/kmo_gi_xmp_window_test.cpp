@@ -12,6 +12,7 @@
 #include "panels/kmo_dblc_label.h"
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/panels/style_changes.h"
+#include "tests/support/menu_dump.h"
 
 namespace {
 
@@ -88,6 +89,60 @@ TEST_F(GiXmpWindowTest, ShownValuesAreCachedUntilThePanelIsCleared) {
   xmp.labelButtons[2]->click();
   EXPECT_EQ(labelWhenSignalled, 2);
   EXPECT_EQ(xmp.getLabel(), 2);
+}
+
+// Turning the buttons off and on, with and without clearing: which are
+// enabled, which keep their marks, and whether the lines offer editing.
+TEST_F(GiXmpWindowTest, EnablingAndDisablingSetsEveryButton) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  const struct {
+    bool enable, clear;
+    bool starsKept;  // the three stars and the label stay checked
+    int shown;       // the rating the panel remembers as shown
+  } cases[] = {{false, false, true, 3}, {true, false, true, 3}, {false, true, false, -10}, {true, true, true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "enable " << c.enable << " clear " << c.clear);
+    xmp.enableDisable(true, false);
+    xmp.setRating(3, true);
+    xmp.setLabel(2, true);
+    xmp.labelButtons[0]->setChecked(true);
+    xmp.enableDisable(c.enable, c.clear);
+    for (int i = 0; i < xmp.ratingButtons.size(); ++i) EXPECT_EQ(xmp.ratingButtons[i]->isEnabled(), c.enable) << i;
+    for (int j = 0; j < xmp.labelButtons.size(); ++j) EXPECT_EQ(xmp.labelButtons[j]->isEnabled(), c.enable) << j;
+    for (int stars = 1; stars <= 5; ++stars)
+      EXPECT_EQ(xmp.ratingButtons[stars + 1]->isChecked(), c.starsKept && stars <= 3) << stars;
+    EXPECT_EQ(xmp.labelButtons[2]->isChecked(), c.starsKept);
+    EXPECT_FALSE(xmp.labelButtons[0]->isChecked()) << "the clear button never stays checked";
+    EXPECT_EQ(xmp.shownRating, c.shown);
+    EXPECT_EQ(xmp.titleLine->toolTip().contains(QLatin1String("Double-click to edit")), c.enable);
+    EXPECT_EQ(xmp.descriptionLine->toolTip().contains(QLatin1String("Double-click to edit")), c.enable);
+    EXPECT_TRUE(xmp.titleLine->toolTip().startsWith(QLatin1String("XMP/IPTC Title")));
+    EXPECT_TRUE(xmp.descriptionLine->toolTip().startsWith(QLatin1String("XMP/IPTC Description")));
+  }
+}
+
+// The panel's options as built: what to do after a rating or label, and
+// the title and description line counts, each an exclusive choice.
+TEST_F(GiXmpWindowTest, TheOptionsMenuHoldsEveryChoice) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  const std::string menu = kmo::test::menuText(xmp.optionsMenu);
+  const std::string tail = R"(Move to next file after
+    Do not move [ ] excl
+    Rating is set [ ] excl
+    Label is set [ ] excl
+    Rating or Label is set [ ] excl
+Show Title
+  Do not show [ ] excl
+  Show 1 line [x] excl
+  Show 2 lines [ ] excl
+  Show 3 lines [ ] excl
+Show Description
+  Do not show [ ] excl
+  Show 1 line [ ] excl
+  Show 2 lines [ ] excl
+  Show 3 lines [x] excl)";
+  ASSERT_GE(menu.size(), tail.size());
+  EXPECT_EQ(menu.substr(menu.size() - tail.size()), tail) << menu;
 }
 
 TEST_F(GiXmpWindowTest, BatchModeMarksWhatTheCheckedFilesShare) {

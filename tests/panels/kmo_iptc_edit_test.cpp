@@ -57,6 +57,19 @@ TEST(IPTCEdit, LayoutFollowsTheCountAndTheSharedValues) {
   }
 }
 
+// Bit 0 of the flags checks "Set Title:", bit 1 "Set Description:"; each
+// checked box enables its field.
+TEST(IPTCEdit, TheFlagsCheckTheBatchBoxes) {
+  for (unsigned flags : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(flags);
+    KMO_IPTCEdit dialog(3, flags, shared(0, "", ""), {}, 14, nullptr);
+    EXPECT_EQ(dialog.setTitle->isChecked(), bool(flags & 1));
+    EXPECT_EQ(dialog.titleEdit->isEnabled(), bool(flags & 1));
+    EXPECT_EQ(dialog.setDescription->isChecked(), bool(flags & 2));
+    EXPECT_EQ(dialog.descriptionEdit->isEnabled(), bool(flags & 2));
+  }
+}
+
 TEST(IPTCEdit, BatchBoxesEnableTheirFields) {
   KMO_IPTCEdit dialog(5, 2, shared(0, "", ""), {}, 14, nullptr);
   EXPECT_TRUE(labelTexts(dialog).contains("Set Title/Description for 5 files"));

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -73,6 +74,25 @@ TEST_F(PanelConstructionTest, PanelsBuildWithTheWindowsArgumentsAndSignals) {
   QSignalSpy switched(histogram, &KMO_HistogramWindow::statsReadSwitch);
   histogram->statsButton->toggle();
   EXPECT_EQ(switched.count(), 1);
+
+  // The histogram's statistics button waits hidden in its title bar, before
+  // the title; the options end with the height lock.
+  QPushButton* statsButton = histogram->statsButton;
+  EXPECT_TRUE(statsButton->isCheckable());
+  EXPECT_TRUE(statsButton->isHidden());
+  EXPECT_EQ(statsButton->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(statsButton->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(statsButton->toolTip(), "Enable histogram/exposure statistics in grid mode");
+  ASSERT_NE(histogram->titleBarHLayout, nullptr);
+  EXPECT_EQ(histogram->titleBarHLayout->indexOf(statsButton), 1);
+  const QList<QAction*> options = histogram->optionsMenu->actions();
+  ASSERT_GE(options.size(), 2);
+  EXPECT_EQ(options.last(), histogram->lockAction);
+  EXPECT_TRUE(options[options.size() - 2]->isSeparator());
+  EXPECT_EQ(histogram->lockAction->text(), "Lock histogram height");
+  EXPECT_TRUE(histogram->lockAction->isCheckable());
+  EXPECT_EQ(histogram->imageLabel->margin(), 0);
+  EXPECT_EQ(histogram->imageLabel->styleSheet(), "QLabel {margin: 0px;}");
 }
 
 TEST_F(PanelConstructionTest, DialogsBuildWithTheWindowAsParent) {

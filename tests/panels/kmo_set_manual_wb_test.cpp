@@ -125,4 +125,97 @@ TEST_F(SetManualWBTest, EachTypedValueMovesItsOwnSliderAndMultiplier) {
   EXPECT_EQ(wb.temperatureSlider->value(), 80);
 }
 
+// The controls' ranges and steps as built: what the slider and field of each
+// row can reach.
+TEST_F(SetManualWBTest, ControlsAreBuiltWithTheirRangesAndSteps) {
+  const struct {
+    QSlider* slider;
+    int min, max, single, page;
+  } sliders[] = {{wb.temperatureSlider, 42, 123, 1, 2},
+                 {wb.tintSlider, -150, 150, 3, 10},
+                 {wb.channelSliders[0], -300, 300, 2, 50},
+                 {wb.channelSliders[3], -300, 300, 2, 50}};
+  for (const auto& c : sliders) {
+    SCOPED_TRACE(c.min);
+    EXPECT_EQ(c.slider->minimum(), c.min);
+    EXPECT_EQ(c.slider->maximum(), c.max);
+    EXPECT_EQ(c.slider->singleStep(), c.single);
+    EXPECT_EQ(c.slider->pageStep(), c.page);
+    EXPECT_TRUE(c.slider->hasTracking());
+  }
+  const struct {
+    QDoubleSpinBox* spin;
+    double min, max, step;
+    int decimals;
+    const char* suffix;
+    bool tracking;
+  } spins[] = {{wb.temperatureSpin, 1700, 15000, 50, 0, " K", false},
+               {wb.tintSpin, -150, 150, 3, 0, "", false},
+               {wb.channelSpins[0], -3, 3, 0.01, 2, " EV", true},
+               {wb.channelSpins[2], -3, 3, 0.01, 2, " EV", true}};
+  for (const auto& c : spins) {
+    SCOPED_TRACE(c.suffix);
+    EXPECT_EQ(c.spin->minimum(), c.min);
+    EXPECT_EQ(c.spin->maximum(), c.max);
+    EXPECT_EQ(c.spin->singleStep(), c.step);
+    EXPECT_EQ(c.spin->decimals(), c.decimals);
+    EXPECT_EQ(c.spin->suffix(), QLatin1String(c.suffix));
+    EXPECT_EQ(c.spin->keyboardTracking(), c.tracking);
+  }
+}
+
+// The tint slider moves its field and reports; OK marks the editor accepted
+// and says so, Cancel only says so; new values to edit clear the mark.
+TEST_F(SetManualWBTest, TintSliderOkAndCancelReport) {
+  QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
+  QSignalSpy ok(&wb, &KMO_SetManualWB::OKPressed);
+  QSignalSpy cancel(&wb, &KMO_SetManualWB::CancelPressed);
+  wb.setEditMode(0);
+  wb.tintSlider->setValue(-33);
+  EXPECT_EQ(wb.tintValue(), -33);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][1].toInt(), -33);
+
+  wb.cancelButton->click();
+  EXPECT_EQ(cancel.count(), 1);
+  EXPECT_EQ(ok.count(), 0);
+  EXPECT_FALSE(wb.accepted);
+  wb.okButton->click();
+  EXPECT_EQ(ok.count(), 1);
+  EXPECT_EQ(cancel.count(), 1);
+  EXPECT_TRUE(wb.accepted);
+
+  wb.setCCTandTint(4200, -7, {1.5f, 1.0f, 2.0f}, 4);
+  EXPECT_FALSE(wb.accepted);
+  EXPECT_EQ(wb.restoreMultipliers, QVector<float>({1.5f, 1.0f, 2.0f}));
+  EXPECT_EQ(wb.wbMode, 4);
+  EXPECT_EQ(wb.tintSlider->value(), -7);
+  EXPECT_EQ(wb.temperatureValue(), 4200);
+  EXPECT_EQ(wb.temperatureSpin->singleStep(), 50);
+}
+
+// The style templates get the font size scaled by the step (limited to the
+// five steps) and the spacing of half of it.
+TEST_F(SetManualWBTest, StylesScaleTheFontByTheStep) {
+  const QHash<QString, QString> style{{"DialogdialogStyle", "d:%1/%2"},
+                                      {"DialogspinboxStyle", "s:%1"},
+                                      {"DialogbuttonStyle", "b:%1"}};
+  const struct {
+    int step;
+    int pixels;
+  } cases[] = {{-1, 100}, {0, 100}, {1, 130}, {2, 160}, {3, 200}, {4, 250}, {9, 250}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    wb.applyStyles(style, 100, c.step);
+    const QString n = QString::number(c.pixels);
+    EXPECT_EQ(wb.styleSheet(), "d:" + n + "/6");
+    EXPECT_EQ(wb.channelLabels[1]->styleSheet(), "d:" + n + "/6");
+    EXPECT_EQ(wb.tintLabel->styleSheet(), "d:" + n + "/6");
+    EXPECT_EQ(wb.temperatureSpin->styleSheet(), "s:" + n);
+    EXPECT_EQ(wb.channelSpins[3]->styleSheet(), "s:" + n);
+    EXPECT_EQ(wb.cancelButton->styleSheet(), "b:" + n);
+    EXPECT_EQ(wb.mainLayout->spacing(), c.pixels / 2);
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "panels/base/exposure_stats.h"
 #include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
+#include "tests/support/menu_dump.h"
 
 namespace {
 
@@ -46,6 +47,25 @@ class StatsWindowTest : public PanelTest {
   QVector<hist_t<4>> data = synthetic();
   KMO_StatsWindow stats;
 };
+
+// The panel's options as built: the three switches, each after its own
+// separator, then the exclusive panel sizes with their line counts.
+TEST_F(StatsWindowTest, TheOptionsMenuHoldsEverySwitchAndSize) {
+  const std::string menu = kmo::test::menuText(stats.optionsMenu);
+  const std::string tail = R"(-
+Always display OE+Corr column [ ]
+-
+Display statistics in color [ ]
+-
+Show pixel counts [ ]
+Panel size
+  Dynamic resize [ ] #0 excl
+  1 Line [ ] #1 excl
+  3 Lines [ ] #3 excl
+  4 Lines [ ] #4 excl)";
+  ASSERT_GE(menu.size(), tail.size());
+  EXPECT_EQ(menu.substr(menu.size() - tail.size()), tail) << menu;
+}
 
 TEST_F(StatsWindowTest, LinesSizeTheTable) {
   const int h = stats.tableMetrics.height();
@@ -180,6 +200,77 @@ TEST_F(StatsWindowTest, EachPanelSizeEntrySizesTheTable) {
   stats.lineActions[0]->trigger();
   update(3, "RGBG", 0);
   EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
+}
+
+// Every role of the table's cells and headers: the texts, the tip, the
+// bold over-exposure column, the centring, the channel colours (darkened
+// when dimmed, the plain colour when not coloured) and the header sizes.
+TEST(StatsModel, EachRoleOfTheCellsAndHeaders) {
+  KMO_StatsDataModel model;
+  const QFontMetrics metrics(QFont(QStringLiteral("Sans"), 11));
+  model.applyTemplate(metrics, 11, QStringLiteral("#102030"), QStringLiteral("#405060"));
+  model.viewWidth = 0;
+  kmo_stats_t record;
+  record.channels = 2;
+  record.columns = 3;
+  record.names = QStringList{QStringLiteral("R"), QStringLiteral("G")};
+  record.colors[0] = QColor(200, 20, 20);
+  record.colors[1] = QColor(20, 200, 20);
+  record.percents[0][1] = 12.5f;
+  record.percents[1][2] = 0.5f;
+  record.counts[0][1] = 1250;
+  record.counts[1][1] = 7;
+  model._setStats(record);
+  ASSERT_EQ(model.rowCount(), 2);
+  ASSERT_EQ(model.columnCount(), 3);
+  const auto at = [&](int r, int c, int role) { return model.data(model.index(r, c), role); };
+  EXPECT_EQ(at(0, 1, Qt::DisplayRole).toString(), statsPercentText(1, 12.5f));
+  EXPECT_EQ(at(1, 2, Qt::DisplayRole).toString(), statsPercentText(1, 0.5f));
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(at(0, c, Qt::ToolTipRole).toString(), QStringLiteral("Pixel count / Percent of total"));
+    EXPECT_EQ(at(0, c, Qt::FontRole).value<QFont>().bold(), c == 1);
+    EXPECT_EQ(at(1, c, Qt::FontRole).value<QFont>().pointSize(), 11);
+    EXPECT_EQ(at(1, c, Qt::TextAlignmentRole).toInt(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    EXPECT_EQ(at(1, c, Qt::ForegroundRole).value<QColor>(), QColor(20, 200, 20));
+  }
+  EXPECT_FALSE(at(2, 0, Qt::DisplayRole).isValid()) << "no third row";
+  EXPECT_FALSE(at(0, 0, Qt::EditRole).isValid());
+
+  model.setDimmed(true);
+  EXPECT_EQ(at(0, 0, Qt::ForegroundRole).value<QColor>(), QColor(200, 20, 20).darker(200));
+  record.colored = false;
+  record.showCounts = true;
+  model._setStats(record);
+  EXPECT_EQ(at(0, 0, Qt::ForegroundRole).value<QColor>(), QColor(0x40, 0x50, 0x60));
+  EXPECT_EQ(at(0, 1, Qt::DisplayRole).toString(), model.formatCell(0, 1));
+  EXPECT_TRUE(at(0, 1, Qt::DisplayRole).toString().endsWith(statsPercentText(0, 12.5f)));
+
+  const int h = metrics.height();
+  const struct {
+    int section;
+    const char* title;
+    const char* tip;
+  } columns[] = {{0, "UnExp", "Underexposure statisics"},
+                 {1, "OvExp", "Overexposure statistics: as shot"},
+                 {2, "OE+Corr", "Overexposure statistics: with correction"}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::DisplayRole).toString(), QLatin1String(c.title));
+    EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::ToolTipRole).toString(), QLatin1String(c.tip));
+    EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::ForegroundRole).value<QColor>(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(model.headerData(c.section, Qt::Horizontal, Qt::SizeHintRole).toSize(),
+              QSize(metrics.horizontalAdvance(QLatin1String(c.title)) + h / 4, 5 * h / 4));
+  }
+  EXPECT_FALSE(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).isValid());
+  for (int r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(model.headerData(r, Qt::Vertical, Qt::DisplayRole).toString(), record.names[r]);
+    EXPECT_EQ(model.headerData(r, Qt::Vertical, Qt::ForegroundRole).value<QColor>(), record.colors[r]);
+    EXPECT_EQ(model.headerData(r, Qt::Vertical, Qt::SizeHintRole).toSize(),
+              QSize(metrics.horizontalAdvance(record.names[r]) + 10, 6 * h / 5));
+  }
+  EXPECT_FALSE(model.headerData(2, Qt::Vertical, Qt::DisplayRole).isValid());
 }
 
 TEST(StatsTexts, CountsAndPercentages) {

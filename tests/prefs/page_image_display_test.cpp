@@ -74,6 +74,11 @@ TEST(ImageDisplayPage, HiddenExposureOverrideFollowsItsSwitch) {
   t.d.prefs.ints[pref_key::AdobeBLEOverride] = 1;
   t.d.initControls();
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
+  // The override's own box turns its value on and off.
+  t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->setChecked(false);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->setChecked(true);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
   t.d.page<KMO_PrefsPageImageDisplay>()->cbUseAdobeBLE->setChecked(false);
   EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isChecked());
   EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isEnabled());

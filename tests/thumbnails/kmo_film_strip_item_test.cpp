@@ -1,11 +1,14 @@
 #include "thumbnails/kmo_film_strip_item.h"
 
 #include <gtest/gtest.h>
+#include <QHelpEvent>
 #include <QImage>
+#include <QListView>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 #include "app/base/kmo_fontinfo.h"
 #include "tests/support/recording_style.h"
@@ -53,6 +56,22 @@ struct ThumbnailCell : ::testing::Test {
     delegate.paint(&painter, option, model.index(0, 0));
     painter.end();
     return image;
+  }
+  // The one cell the style of `owner` was asked to draw for the cell painted
+  // at the top left with `state`.
+  QStyleOptionViewItem drawnCell(RecordingStyle& style, QWidget& owner, QStyle::State state) {
+    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+    style.cells.clear();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = state;
+    option.widget = &owner;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    EXPECT_EQ(style.cells.size(), 1u);
+    return style.cells.empty() ? QStyleOptionViewItem() : style.cells.front();
   }
 };
 
@@ -357,22 +376,11 @@ TEST_F(ThumbnailCell, TheActiveStateAndCheckMarkSetTheCellsStyleState) {
   RecordingStyle style;
   QWidget owner;
   owner.setStyle(&style);
-  const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "active " << c.active << (c.checked ? " checked" : ""));
     set(TMR_ACTIVE_STATE, c.active);
     set(TMR_CHECKED, c.checked);
-    style.cells.clear();
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QStyleOptionViewItem option;
-    option.rect = QRect(QPoint(0, 0), size);
-    option.state = given;
-    option.widget = &owner;
-    QPainter painter(&image);
-    delegate.paint(&painter, option, model.index(0, 0));
-    painter.end();
-    ASSERT_EQ(style.cells.size(), 1u);
-    const QStyleOptionViewItem& drawn = style.cells.front();
+    const QStyleOptionViewItem drawn = drawnCell(style, owner, given);
     EXPECT_EQ(int(drawn.state & ~S::State_HasFocus), int(c.state)) << std::hex << int(drawn.state);
     EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::Alternate), c.alternate);
     EXPECT_EQ(drawn.textElideMode, Qt::ElideMiddle);
@@ -417,12 +425,88 @@ TEST_F(ThumbnailCell, TheCheckBoxSitsInTheTopRightCornerAndFollowsTheMark) {
   owner.setStyle(nullptr);
 }
 
+// The cell the style draws carries the strip's font, the file name (cut to
+// the cell) only when names show under the pictures, the alignment of the
+// icon or list mode, the model's background and the cell's own index.
+TEST_F(ThumbnailCell, TheDrawnCellCarriesTheNameFontAlignmentAndBackground) {
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  params.font.setPointSize(17);
+  set(TMR_NAME, "A_VERY_LONG_FILE_NAME_OF_A_RAW_FILE_0001.CR2");
+  set(Qt::BackgroundRole, QBrush(QColor(0x12, 0x34, 0x56)));
+  const struct {
+    int namesMode;
+    bool icons;
+    bool hasText;
+    Qt::Alignment align;
+  } cases[] = {{1, true, true, Qt::AlignBottom | Qt::AlignHCenter},
+               {1, false, true, Qt::AlignBottom | Qt::AlignLeft},
+               {0, true, false, Qt::AlignBottom | Qt::AlignHCenter},
+               {2, false, false, Qt::AlignBottom | Qt::AlignLeft}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "names " << c.namesMode << (c.icons ? " icons" : " list"));
+    params.filenamesMode = c.namesMode;
+    params.showIcons = c.icons;
+    const QStyleOptionViewItem drawn = drawnCell(style, owner, QStyle::State_Enabled);
+    EXPECT_EQ(drawn.index, model.index(0, 0));
+    EXPECT_EQ(drawn.font.pointSize(), 17);
+    EXPECT_EQ(int(drawn.displayAlignment), int(c.align));
+    EXPECT_EQ(drawn.backgroundBrush.color(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(drawn.styleObject, nullptr);
+    EXPECT_EQ(bool(drawn.features & QStyleOptionViewItem::HasDisplay), c.hasText);
+    const QString name = params.cutFileName("A_VERY_LONG_FILE_NAME_OF_A_RAW_FILE_0001.CR2", params.hMargin);
+    EXPECT_EQ(drawn.text, c.hasText ? name : QString());
+  }
+  owner.setStyle(nullptr);
+}
+
+// Without display options the cell is drawn as a plain item: the model's
+// own text, cut in the middle, at the base delegate's size.
+TEST(ThumbnailCellPlain, WithoutOptionsTheCellIsAPlainItem) {
+  QStandardItemModel model(1, 1);
+  model.setData(model.index(0, 0), QStringLiteral("plain.cr2"), Qt::DisplayRole);
+  KMO_FilmStripItem delegate(nullptr);
+  RecordingStyle style;
+  QWidget owner;
+  owner.setStyle(&style);
+  QImage image(120, 40, QImage::Format_ARGB32_Premultiplied);
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 120, 40);
+  option.state = QStyle::State_Enabled;
+  option.widget = &owner;
+  QPainter painter(&image);
+  delegate.paint(&painter, option, model.index(0, 0));
+  painter.end();
+  ASSERT_EQ(style.cells.size(), 1u);
+  EXPECT_EQ(style.cells.front().text, QStringLiteral("plain.cr2"));
+  EXPECT_EQ(style.cells.front().textElideMode, Qt::ElideMiddle);
+  EXPECT_EQ(delegate.sizeHint(option, model.index(0, 0)), QStyledItemDelegate().sizeHint(option, model.index(0, 0)));
+  owner.setStyle(nullptr);
+}
+
 TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
   EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), params.itemSize());
   params.tooltipFlags = 0x2;
   set(TMR_TITLE, QString());
   EXPECT_EQ(params.getTooltip(model.index(0, 0)), "");
   EXPECT_FALSE(delegate.helpEvent(nullptr, nullptr, QStyleOptionViewItem(), model.index(0, 0)));
+
+  // A tool-tip event over a cell shows the cell's tip and is taken; other
+  // help events are left to the base delegate.
+  QListView view;
+  view.setModel(&model);
+  view.resize(300, 200);
+  view.show();
+  params.tooltipFlags = 0x1;
+  const QString tip = params.getTooltip(model.index(0, 0));
+  ASSERT_FALSE(tip.isEmpty());
+  QHelpEvent toolTip(QEvent::ToolTip, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+  EXPECT_TRUE(delegate.helpEvent(&toolTip, &view, QStyleOptionViewItem(), model.index(0, 0)));
+  EXPECT_EQ(QToolTip::text(), tip);
+  QHelpEvent whatsThis(QEvent::WhatsThis, QPoint(5, 5), view.viewport()->mapToGlobal(QPoint(5, 5)));
+  EXPECT_FALSE(delegate.helpEvent(&whatsThis, &view, QStyleOptionViewItem(), model.index(0, 0)));
+  QToolTip::hideText();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -44,6 +46,92 @@ class SortFilterPanelTest : public ::testing::Test {
   QAction toggle{QStringLiteral("Sort & Filter")};
   KMO_SortFilterPanel* panel = nullptr;
 };
+
+// The panel as built: the title buttons read search, sort, refresh with
+// their tips, none takes the focus or changes the pointer; the group view
+// shows no header, alternates its rows and edits nothing; the filter rows
+// and the progress row are hidden; the first sort key is checked under a
+// disabled heading; every file status and zero counts show.
+TEST_F(SortFilterPanelTest, IsBuiltWithItsButtonsViewAndRowsInPlace) {
+  const struct {
+    QPushButton* button;
+    const char* tip;
+  } buttons[] = {{panel->searchButton, "Lookup/filter file(s) by name"},
+                 {panel->sortButton, "Set file sort order"},
+                 {panel->refreshButton, "Current folder refresh"},
+                 {panel->cancelReadButton, "Cancel metadata read"},
+                 {panel->runButton, "Run filename filtering"},
+                 {panel->cancelButton, "Cancel filename filtering and close input"}};
+  for (const auto& b : buttons) {
+    SCOPED_TRACE(b.tip);
+    ASSERT_NE(b.button, nullptr);
+    EXPECT_EQ(b.button->toolTip(), QLatin1String(b.tip));
+    if (b.button == panel->runButton || b.button == panel->cancelButton) continue;
+    EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(b.button->testAttribute(Qt::WA_SetCursor));
+    EXPECT_EQ(b.button->cursor().shape(), Qt::ArrowCursor);
+  }
+  ASSERT_NE(panel->titleBarHLayout, nullptr);
+  const int search = panel->titleBarHLayout->indexOf(panel->searchButton);
+  EXPECT_EQ(search, 1);
+  EXPECT_EQ(panel->titleBarHLayout->indexOf(panel->sortButton), search + 1);
+  EXPECT_EQ(panel->titleBarHLayout->indexOf(panel->refreshButton), search + 2);
+  EXPECT_EQ(panel->sortButton->menu(), panel->sortMenu);
+
+  ASSERT_NE(panel->view, nullptr);
+  EXPECT_TRUE(panel->view->header()->isHidden());
+  EXPECT_TRUE(panel->view->alternatingRowColors());
+  EXPECT_EQ(panel->view->focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(panel->view->testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(panel->view->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(panel->view->model(), panel->proxy);
+  EXPECT_EQ(panel->proxy->options, unsigned(STATS_SHOW_FILE_STATUS | STATS_SHOW_ZERO));
+  EXPECT_TRUE(panel->proxy->dynamicSortFilter());
+
+  for (QWidget* w : {static_cast<QWidget*>(panel->searchEdit), static_cast<QWidget*>(panel->searchLabel),
+                     static_cast<QWidget*>(panel->runButton), static_cast<QWidget*>(panel->invertBox),
+                     static_cast<QWidget*>(panel->progressBar), static_cast<QWidget*>(panel->cancelReadButton)})
+    EXPECT_TRUE(w->isHidden()) << qPrintable(w->metaObject()->className());
+  EXPECT_FALSE(panel->invertBox->isEnabled());
+  EXPECT_EQ(panel->searchLabel->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+  EXPECT_EQ(panel->progressBar->format(), QStringLiteral(" Decoding metadata %p% "));
+
+  const QList<QAction*> menu = panel->sortMenu->actions();
+  ASSERT_GE(menu.size(), 3);
+  EXPECT_EQ(menu[0]->text(), QStringLiteral("Set file sort order"));
+  EXPECT_FALSE(menu[0]->isEnabled());
+  EXPECT_TRUE(menu[1]->isSeparator());
+  ASSERT_FALSE(panel->sortActions.isEmpty());
+  EXPECT_TRUE(panel->sortActions.first()->isChecked());
+  for (QAction* a : panel->sortActions.mid(1)) EXPECT_FALSE(a->isChecked()) << qPrintable(a->text());
+  for (QAction* a : panel->optionActions) EXPECT_TRUE(a->isCheckable()) << qPrintable(a->text());
+}
+
+// The search button opens the filter input on a shown panel only, and a second
+// press closes it again, clearing the filter; the cancel-read button asks
+// for the metadata reading to stop.
+TEST_F(SortFilterPanelTest, TheSearchAndCancelReadButtonsDoTheirWork) {
+  // A panel not on screen opens nothing.
+  panel->tfTurnEdit();
+  EXPECT_TRUE(panel->searchEdit->isHidden());
+  window.show();
+  QSignalSpy cleared(panel, &KMO_SortFilterPanel::textFilterCleared);
+  QSignalSpy cancelRead(panel, &KMO_SortFilterPanel::cancelMetadataReadpressed);
+  QTest::mousePress(panel->searchButton, Qt::LeftButton);
+  QTest::mouseRelease(panel->searchButton, Qt::LeftButton);
+  EXPECT_TRUE(panel->searchEdit->isVisible());
+  EXPECT_TRUE(panel->cancelButton->isVisible());
+  EXPECT_EQ(cleared.size(), 0);
+  QTest::mousePress(panel->searchButton, Qt::LeftButton);
+  QTest::mouseRelease(panel->searchButton, Qt::LeftButton);
+  EXPECT_FALSE(panel->searchEdit->isVisible());
+  EXPECT_EQ(cleared.size(), 1);
+
+  panel->setProgressData(10, 5, 0, 0);
+  ASSERT_TRUE(panel->cancelReadButton->isVisible());
+  QTest::mouseClick(panel->cancelReadButton, Qt::LeftButton);
+  EXPECT_EQ(cancelRead.size(), 1);
+}
 
 // The refresh button's menu: "Re-read current folder" asks for the folder
 // listed again (2), "Forced full metadata read" for its metadata read anew

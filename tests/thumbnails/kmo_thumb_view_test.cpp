@@ -154,7 +154,8 @@ TEST_F(ThumbViewTest, CursorKeysRequestTheNewCurrentFile) {
     int row;
     bool urgent;
   } cases[] = {{Qt::Key_Up, 1, false},   {Qt::Key_Down, 9, false}, {Qt::Key_Home, 0, true},
-               {Qt::Key_End, 11, true},  {Qt::Key_Left, 4, true},  {Qt::Key_Right, 6, true}};
+               {Qt::Key_End, 11, true},  {Qt::Key_Left, 4, true},  {Qt::Key_Right, 6, true},
+               {Qt::Key_PageUp, 1, false}, {Qt::Key_PageDown, 9, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     view->setCurrentIndex(row(5));

@@ -7,7 +7,9 @@
 #include <QStandardItemModel>
 
 #include "app/base/kmo_fontinfo.h"
+#include "tests/support/menu_dump.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumb_svg.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -42,6 +44,86 @@ TEST(ThumbParams, GridHasOneTopMenuAndTheLargeSizes) {
   EXPECT_TRUE(strip.exifDisplayActions.first()->isChecked());
   EXPECT_EQ(strip.thumbnailBox, QSize(150, 100));
   EXPECT_EQ(strip.loadingPixmap.size(), QSize(150, 100));
+}
+
+// The grid's whole options menu as built: every entry's text, place,
+// number, state and group.
+TEST(ThumbParams, TheOptionsMenuHoldsEveryChoiceInPlace) {
+  thumb_params_t grid(true, true, 10, 12);
+  ASSERT_NE(grid.topMenu, nullptr);
+  const char* const expected = R"(Show filenames
+  Do not show [ ] #0 excl
+  Below thumbnail [x] #1 excl
+  Overlay [ ] #2 excl
+Show Rating/Label
+  Do not show [ ] #0 excl
+  Below thumbnail [x] #1 excl
+  Overlay [ ] #2 excl
+Show EXIF data
+  Data to display off
+   Exposure: shutter/aperture [x] #0 excl
+   Exposure extended: +ISO, Correction [ ] #1 excl
+   EXIF timestamp [ ] #2 excl
+   Camera make/model [ ] #3 excl
+   Image size [ ] #4 excl
+  -
+  Display at off
+   Do not show [x] #0 excl
+   Above thumbnail [ ] #1 excl
+   Overlay [ ] #2 excl
+Show Locked/Read-only status [ ]
+Thumbnail size
+  800 px [ ] #800 excl
+  700 px [ ] #700 excl
+  600 px [ ] #600 excl
+  500 px [ ] #500 excl
+  400 px [ ] #400 excl
+  350 px [ ] #350 excl
+  300 px [ ] #300 excl
+  250 px [ ] #250 excl
+  200 px [ ] #200 excl
+  150 px [x] #150 excl
+  125 px [ ] #125 excl
+  -
+  More space for vertical images [ ]
+  -
+  Display Thumbnails [x]
+Tooltips
+  Filename [ ] #0
+  Title (IPTC/XMP) [ ] #1
+  Description (IPTC/XMP) [ ] #2
+  EXIF Shooting info [ ] #3
+  EXIF Date [ ] #4
+  Camera Model [ ] #5)";
+  EXPECT_EQ(kmo::test::menuText(grid.topMenu), std::string(expected));
+}
+
+// The badges of a cell are drawn from their own pictures at the badge size:
+// the stars of the three schemes, the padlock and the no-entry sign.
+TEST(ThumbParams, EveryBadgeIsMadeFromItsPicture) {
+  thumb_params_t strip(false, false, 3, 3);
+  strip.applyStyle({}, QString(), kmo_fontinfo_t(), 8, false);
+  const QSize side = strip.starContour.size();
+  ASSERT_FALSE(side.isEmpty());
+  const struct {
+    const char* path;
+    const QPixmap& made;
+  } badges[] = {{":/svg/star-contour.svg", strip.starContour},
+                {":/svg/star-fill-black-opaq.svg", strip.starFillBlack},
+                {":/svg/star-fill-opaq.svg", strip.starFill},
+                {":/svg/star-contour-white-opaq.svg", strip.starContourWhite},
+                {":/svg/padlock.svg", strip.padlock},
+                {":/svg/no-entry.svg", strip.noEntry}};
+  QList<QImage> seen;
+  for (const auto& b : badges) {
+    SCOPED_TRACE(b.path);
+    ASSERT_FALSE(b.made.isNull());
+    EXPECT_EQ(b.made.size(), side);
+    const QImage image = b.made.toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(image, kmo_render_svg(QString::fromLatin1(b.path), side).toImage().convertToFormat(QImage::Format_ARGB32));
+    EXPECT_FALSE(seen.contains(image)) << "two badges share a picture";
+    seen << image;
+  }
 }
 
 TEST(ThumbParams, SizeChoiceChangesTheBoxOnceAndSaysSo) {

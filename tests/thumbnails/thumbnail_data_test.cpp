@@ -13,6 +13,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_film_strip_item.h"
 #include "thumbnails/kmo_thumb_view.h"
 
 namespace {
@@ -42,6 +43,61 @@ class ThumbnailDataTest : public ::testing::Test {
   std::unique_ptr<QWidget> parent;
   std::unique_ptr<thumbnail_data_t> thumbs;
 };
+
+// Both views show the controller's model through the cell painter, the grid
+// as wrapping icons scrolled by the pixel; each view's clicks, double
+// clicks, marks and mouse commands reach the controller.
+TEST_F(ThumbnailDataTest, BothViewsAreSetUpAndTheirSignalsReachTheController) {
+  KMO_ThumbView* grid = thumbs->gridView;
+  ASSERT_TRUE(grid && thumbs->filmstripView);
+  EXPECT_EQ(grid->objectName(), QStringLiteral("Grid"));
+  EXPECT_EQ(thumbs->filmstripView->objectName(), QStringLiteral("Filmstrip"));
+  EXPECT_EQ(grid->viewMode(), QListView::IconMode);
+  EXPECT_EQ(grid->resizeMode(), QListView::Adjust);
+  EXPECT_EQ(grid->flow(), QListView::LeftToRight);
+  EXPECT_EQ(grid->layoutMode(), QListView::SinglePass);
+  EXPECT_EQ(grid->verticalScrollMode(), QAbstractItemView::ScrollPerPixel);
+  thumbs->setupSelectionMode(true, false);
+  const auto clearChecks = [&] {
+    for (int k = 0; k < 6; ++k)
+      if (thumbs->model->data(row(k), TMR_CHECKED).toBool()) thumbs->model->changeCheckByIndex(row(k));
+  };
+  int r = 0;
+  for (KMO_ThumbView* view : {grid, thumbs->filmstripView}) {
+    SCOPED_TRACE(qPrintable(view->objectName()));
+    EXPECT_EQ(view->model(), thumbs->model);
+    EXPECT_NE(qobject_cast<KMO_FilmStripItem*>(view->itemDelegate()), nullptr);
+
+    emit view->itemCLK(row(r), true);
+    EXPECT_EQ(thumbs->model->data(row(r), TMR_ACTIVE_STATE).toInt(), 1);
+    thumbs->thumbq.clear();
+
+    QSignalSpy activated(thumbs.get(), &thumbnail_data_t::fileActivated);
+    emit view->itemDCL(row(r + 1));
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated[0][0].toString(), path(r + 1));
+
+    emit view->itemCheckChanged(row(r + 2));
+    EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path(r + 2)});
+    emit view->itemCheckChanged(row(r + 2));
+    EXPECT_EQ(thumbs->model->checkedCount(), 0);
+    emit view->itemShiftClicked(row(r + 2), false);
+    EXPECT_GT(thumbs->model->checkedCount(), 0);
+    clearChecks();
+
+    QSignalSpy fast(thumbs.get(), &thumbnail_data_t::openFileFast);
+    emit view->itemNextSelect(row(r + 1), true);
+    emit view->itemPrevSelect(row(r + 2), true);
+    EXPECT_EQ(fast.count(), 2);
+    clearChecks();
+
+    QSignalSpy mouse(thumbs.get(), &thumbnail_data_t::ev_mouseclick);
+    emit view->ev_mouseclick(QStringLiteral("SelectCurrent"), QPoint(3, 4));
+    ASSERT_EQ(mouse.count(), 1);
+    EXPECT_EQ(mouse[0][0].toString(), QStringLiteral("SelectCurrent"));
+    r += 3;
+  }
+}
 
 TEST_F(ThumbnailDataTest, ClickQueuesTheFileOnceAndMarksItQueued) {
   thumbs->thumbIndexChanged(row(2), true);
@@ -78,6 +134,41 @@ TEST_F(ThumbnailDataTest, MovingToTheActiveRowQueuesNothingAndMarksItShown) {
   EXPECT_EQ(context.selectionModel()->currentIndex(), row(3));
   EXPECT_TRUE(context.selectionModel()->selectedIndexes().isEmpty());
   EXPECT_EQ(selection.count() + current.count(), 0);
+}
+
+// A move to another row: the fast way asks for the file at once, the other
+// queues it; either marks the row queued, and only a move asked to select
+// in the view makes the row the selection's current one. A click on no row
+// leaves no file active.
+TEST_F(ThumbnailDataTest, MovesToAnotherRowOpenOrQueueItAndClickOnNothingClears) {
+  thumbs->setupSelectionMode(false, false);
+  const struct {
+    int row;
+    bool select, fast;
+  } moves[] = {{1, true, true}, {4, false, true}, {2, true, false}, {5, false, false}};
+  int current = -1;
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.row);
+    QSignalSpy fast(thumbs.get(), &thumbnail_data_t::openFileFast);
+    thumbs->moveToFileByIndex(m.select, row(m.row), m.fast, true);
+    EXPECT_EQ(thumbs->model->data(row(m.row), TMR_ACTIVE_STATE).toInt(), 1);
+    EXPECT_EQ(thumbs->activeIndex(), row(m.row));
+    ASSERT_EQ(fast.count(), m.fast ? 1 : 0);
+    if (m.fast) EXPECT_EQ(fast[0][0].toString(), path(m.row));
+    if (!m.fast) {
+      EXPECT_EQ(thumbs->getFile(500), path(m.row));
+    }
+    thumbs->thumbq.clear();
+    if (m.select) current = m.row;
+    EXPECT_EQ(context.selectionModel()->currentIndex().row(), current);
+  }
+  QSignalSpy position(thumbs.get(), &thumbnail_data_t::filePositionChanged);
+  thumbs->thumbIndexChanged(QModelIndex(), true);
+  EXPECT_TRUE(thumbs->model->data(row(0), TMR_ACTIVE_PATH).toString().isEmpty());
+  ASSERT_EQ(position.count(), 1);
+  EXPECT_EQ(position[0][0].toInt(), -1);
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(thumbs->model->data(row(r), TMR_ACTIVE_STATE).toInt(), 0) << r;
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
 }
 
 TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) {

@@ -7,11 +7,13 @@
 #include <QStackedWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
 
+#include "decode/kmo_corvid_multicache.h"
 #include "folders/base/kmo_collator.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
@@ -21,6 +23,8 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -34,6 +38,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "widgets/kmo_gui.h"
+#include "window/window_caches.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -114,6 +119,11 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxTiffPixels, qint64(43) << 20); }); }},
       {"i", pref_key::MaxHEICMpix, "47",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.maxHeicPixels, qint64(47) << 20); }); }},
+      {"i", pref_key::MaxRAWMpix, "53",
+       [&](KMO_MainWindow& w) {
+         ASSERT_NE(w.caches().rawCache(), nullptr);
+         EXPECT_EQ(w.caches().rawCache()->rawMpixLimit(), 53);
+       }},
       {"i", pref_key::UseDNGColorMatrix, "0",
        [&](KMO_MainWindow&) { each([](auto& p) { EXPECT_EQ(p.altMatrixMask & 1, 0); }); }},
       {"i", pref_key::UseDNGColorMatrix, "1",
@@ -215,6 +225,29 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
     if (QLatin1String(edit.kind) == QLatin1String("i"))
       EXPECT_EQ(QString::number(prefInt(prefs(), edit.key)), edit.value) << "the edit was not kept";
     edit.check(window);
+  }
+}
+
+// Opening the preferences closes an open white-balance editor and frees the
+// hide-all command; the slow-media table shows its volume type column only
+// while folders are not handled the simple way.
+TEST_F(PrefsApplyWindow, OpeningThemClosesTheWhiteBalanceEditorAndSetsTheVolumeColumn) {
+  KMO_SetManualWB* wb = window.gui().manualWBDialog;
+  ASSERT_NE(wb, nullptr);
+  ASSERT_NE(action("HideAll"), nullptr);
+  for (int simple : {1, 0}) {
+    SCOPED_TRACE(simple);
+    prefs().ints[pref_key::SimpleFoldersHandling] = simple;
+    wb->show();
+    action("HideAll")->setEnabled(false);
+    apply({});
+    EXPECT_FALSE(wb->isVisible());
+    EXPECT_TRUE(action("HideAll")->isEnabled());
+    KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+    ASSERT_NE(dialog, nullptr);
+    QTableView* volumes = dialog->page<KMO_PrefsPagePerformance>()->prefixView;
+    ASSERT_NE(volumes, nullptr);
+    EXPECT_EQ(volumes->isColumnHidden(1), simple > 0);
   }
 }
 

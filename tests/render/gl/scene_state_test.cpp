@@ -197,6 +197,46 @@ TEST_F(SceneStateTest, CopyIntoASecondWindowShowsTheSamePixels) {
   EXPECT_TRUE(near(probe(b), quadrantColors[3])) << "not only background";
 }
 
+// The copy takes the source's whole display state, not only its pixels:
+// the channel and its matrix, the exposure marks, the texture flags and
+// slot, the colour profile; the copy shows fully opaque whatever the
+// source's fade, with no grading texture of its own, of the kind asked.
+TEST_F(SceneStateTest, CopyTakesTheSourcesDisplayState) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  SceneImage image(fourQuadrants(600, 400));
+  show(primary, image);
+  primary.scene.activeOELevels = {0.5f, 0.6f, 0.7f, 0.8f};
+  primary.scene.activeUELevels = {0.01f, 0.02f, 0.03f, 0.04f};
+  primary.scene.setChannelMask(CHANNEL_GREEN);
+  primary.scene.profileKey = QStringLiteral("wide");
+  primary.scene.textureFlags |= 0x40u;
+  primary.scene.alpha = 0.25f;
+  secondary.scene.gradingTexture = 3;
+  for (int kind : {1, 0}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(secondary.scene.copyDataFrom(&primary.scene, kind, 2, 1));
+    const KMO_Scene& a = primary.scene;
+    const KMO_Scene& b = secondary.scene;
+    EXPECT_EQ(b.channel, CHANNEL_GREEN);
+    EXPECT_EQ(b.channelMatrix, a.channelMatrix);
+    EXPECT_EQ(b.oeLevels, a.oeLevels);
+    EXPECT_EQ(b.ueLevels, a.ueLevels);
+    EXPECT_EQ(b.activeOELevels, a.activeOELevels);
+    EXPECT_EQ(b.activeUELevels, a.activeUELevels);
+    EXPECT_EQ(b.textureFlags, a.textureFlags);
+    EXPECT_EQ(b.currentSlot, a.currentSlot);
+    EXPECT_EQ(b.texturesValid, a.texturesValid);
+    EXPECT_EQ(b.slices.width, a.slices.width);
+    EXPECT_EQ(b.slices.height, a.slices.height);
+    EXPECT_EQ(b.profileKey, QStringLiteral("wide"));
+    EXPECT_EQ(b.gradingTexture, -1);
+    EXPECT_TRUE(b.imageShown);
+    EXPECT_EQ(b.alpha, 1.0f);
+    EXPECT_EQ(b.copiedKind, kind);
+  }
+}
+
 TEST_F(SceneStateTest, CopyWithoutSmoothTexturesSaysSoAndCopiesTheSharpOnes) {
   SceneWindow& primary = window();
   SceneWindow& secondary = window(primary.scene.getShaderMask());

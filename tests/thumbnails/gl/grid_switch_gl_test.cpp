@@ -14,9 +14,12 @@
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "render/kmo_scene.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
@@ -59,7 +62,12 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->currentIndex(), 0);
 
+    LogCapture log;
     window.thumbnailsController()->switchGrid(true, false);
+    // "GridCleanImageOnSwitch" draws the image view empty once on the way in.
+    EXPECT_EQ(LogCapture::count("scene clean started"), c.cleanOnSwitch > 0 ? 1 : 0);
+    EXPECT_EQ(LogCapture::count("scene clean finished"), c.cleanOnSwitch > 0 ? 1 : 0);
+    EXPECT_EQ(window.gui().viewGrid->scene(-1)->cleaned, 0);
     EXPECT_EQ(stack->currentIndex(), 1) << "the grid's page";
     EXPECT_TRUE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(toggle->text(), QStringLiteral("Switch to single image"));

@@ -7,14 +7,23 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 
+#include <array>
+
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "processing/raw_processing_preset.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -29,7 +38,7 @@ class WindowsCommands : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
-    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 3));
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 4));
   }
 
   QString path(int n) const { return kmo::test::barsFile(folder.path(), n); }
@@ -41,6 +50,12 @@ class WindowsCommands : public testing::Test {
   }
   bool holds(int w, const QString& file) {
     return waitFor([&] { return windowFile(w) == file; }, 60000);
+  }
+  // Turns on the layout of four windows and waits for its three secondary ones.
+  ::testing::AssertionResult showFourWindows() {
+    trigger("Window_Layout4");
+    if (waitFor([&] { return grid().shownCount == 3; }, 10000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << grid().shownCount << " secondary windows shown";
   }
   void trigger(const char* id) {
     QAction* action = window.keyact().action_map.value(QLatin1String(id));
@@ -54,8 +69,7 @@ class WindowsCommands : public testing::Test {
 };
 
 TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
-  trigger("Window_Layout4");
-  ASSERT_TRUE(waitFor([&] { return grid().shownCount == 3; }, 10000)) << grid().shownCount;
+  ASSERT_TRUE(showFourWindows());
 
   for (const auto& [id, w] : {std::pair<const char*, int>{"Window_Copy0", 0}, {"Window_Copy1", 1}, {"Window_Copy2", 2}}) {
     SCOPED_TRACE(id);
@@ -93,6 +107,139 @@ TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
 
   trigger("Window_Layout1");
   EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
+  window.close();
+}
+
+// Each window's copy, copy-and-next, swap and copy back reach that window
+// and no other: the files every window holds are followed through the
+// commands of windows 0, 1 and 2 in turn.
+TEST_F(WindowsCommands, EachWindowsCopySwapAndCopyBackReachThatWindowOnly) {
+  ASSERT_TRUE(showFourWindows());
+  std::array<QString, 3> held;
+  const auto allHeld = [&] {
+    for (int w = 0; w < 3; ++w)
+      if (!holds(w, held[w])) return ::testing::AssertionFailure() << "window " << w << " holds " << qPrintable(windowFile(w));
+    return ::testing::AssertionSuccess();
+  };
+  ASSERT_TRUE(allHeld());
+  int shown = 1;
+  for (int w = 0; w < 3; ++w) {
+    SCOPED_TRACE(testing::Message() << "window " << w);
+    const QByteArray n = QByteArray::number(w);
+    trigger(QByteArray("Window_Copy" + n).constData());
+    held[w] = path(shown);
+    EXPECT_TRUE(allHeld());
+
+    trigger(QByteArray("Window_CopyGoNext" + n).constData());
+    ASSERT_TRUE(shows(++shown));
+    EXPECT_TRUE(allHeld());
+
+    // The swap shows the window's file and puts the shown one there.
+    trigger(QByteArray("Window_Swap" + n).constData());
+    ASSERT_TRUE(shows(shown - 1));
+    held[w] = path(shown);
+    EXPECT_TRUE(allHeld());
+
+    trigger(QByteArray("Window_CopyFrom" + n).constData());
+    ASSERT_TRUE(shows(shown));
+    EXPECT_TRUE(allHeld());
+  }
+  // The title bar's own buttons: the swap button trades with its window,
+  // the copy-back button shows its window's file.
+  ASSERT_TRUE(grid().title(1) && grid().title(1)->swapButton && grid().title(1)->copyBackButton);
+  const QString before = held[1];
+  grid().title(1)->swapButton->click();
+  held[1] = path(shown);
+  ASSERT_TRUE(shows(shown - 1));
+  EXPECT_EQ(before, path(shown - 1));
+  EXPECT_TRUE(allHeld());
+  grid().title(2)->copyBackButton->click();
+  ASSERT_TRUE(shows(shown)) << "window 2 holds the last file";
+  EXPECT_TRUE(allHeld());
+  trigger("Window_Layout1");
+  EXPECT_TRUE(waitFor([&] { return grid().shownCount == 0; }, 10000)) << grid().shownCount;
+  window.close();
+}
+
+// The channel commands and the exposure marks reach the primary scene and
+// every shown window's scene; turned off, the marks leave them all.
+TEST_F(WindowsCommands, ChannelAndExposureMarkCommandsReachEveryShownWindow) {
+  ASSERT_TRUE(showFourWindows());
+  for (int w = 0; w < 3; ++w) {
+    trigger(QByteArray("Window_Copy" + QByteArray::number(w)).constData());
+    ASSERT_TRUE(holds(w, path(1)));
+  }
+  const struct {
+    const char* id;
+    int mask;
+  } channels[] = {{"Show_R_Channel", 1}, {"Show_G_Channel", 2}, {"Show_B_Channel", 4}, {"Show_BW", 7},
+                  {"Show_RGBFullcolor", 0}};
+  for (const auto& c : channels) {
+    SCOPED_TRACE(c.id);
+    trigger(c.id);
+    for (int w = -1; w < 3; ++w) {
+      ASSERT_NE(grid().scene(w), nullptr) << w;
+      EXPECT_EQ(int(grid().scene(w)->channel), c.mask) << "window " << w;
+    }
+  }
+  const struct {
+    const char* id;
+    bool over;
+  } marks[] = {{"OverExposure", true}, {"UnderExposure", false}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.id);
+    const float off = m.over ? kOverExposureOff : kUnderExposureOff;
+    const auto level = [&](int w) {
+      const KMO_Scene* scene = grid().scene(w);
+      return m.over ? scene->activeOELevels[0] : scene->activeUELevels[0];
+    };
+    trigger(m.id);
+    for (int w = -1; w < 3; ++w) {
+      EXPECT_NE(level(w), off) << "window " << w;
+      if (w < 0) continue;
+      EXPECT_EQ(level(w), m.over ? grid().scene(w)->storedOELevels[0] : grid().scene(w)->storedUELevels[0]);
+    }
+    trigger(m.id);
+    for (int w = -1; w < 3; ++w) EXPECT_EQ(level(w), off) << "window " << w;
+  }
+  window.close();
+}
+
+// Copying the settings of a window takes the exposure and the contrast its
+// title holds into the primary image, each window's its own.
+TEST_F(WindowsCommands, EachWindowsSettingsCopyReachesThePrimaryImage) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
+  prefs.ints[pref_key::ToneCurveType] = 5;
+  prefs.ints[pref_key::UseXMP] = 0;
+  ASSERT_TRUE(showFourWindows());
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  const struct {
+    float exposure;
+    const char* curve;
+  } presets[] = {{0.5f, "+1"}, {-1.25f, "-2"}, {2.0f, "+3"}};
+  for (int w = 0; w < 3; ++w) {
+    trigger(QByteArray("Window_Copy" + QByteArray::number(w)).constData());
+    ASSERT_TRUE(holds(w, path(1)));
+    ASSERT_NE(grid().title(w), nullptr);
+    raw_processing_preset_t& preset = grid().title(w)->preset;
+    ASSERT_TRUE(preset.flags & raw_processing_preset_t::VALID) << w;
+    preset.exposure = presets[w].exposure;
+    preset.curveName = QLatin1String(presets[w].curve);
+  }
+  // The histogram's exposure scale follows each copied exposure.
+  KMO_HistogramWindow* histogram = window.gui().histogramWindow;
+  ASSERT_NE(histogram, nullptr);
+  QList<float> shifts;
+  for (int w : {1, 0, 2}) {
+    SCOPED_TRACE(w);
+    trigger(QByteArray("Window_CopySettings" + QByteArray::number(w)).constData());
+    EXPECT_FLOAT_EQ(processor->manualExposure, presets[w].exposure);
+    EXPECT_EQ(processor->toneCurveName(), QLatin1String(presets[w].curve));
+    EXPECT_FALSE(shifts.contains(histogram->evShift)) << histogram->evShift;
+    shifts << histogram->evShift;
+  }
   window.close();
 }
 

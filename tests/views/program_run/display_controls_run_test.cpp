@@ -98,6 +98,15 @@ QString writeBars(const QTemporaryDir& dir) {
   return kmo::test::writeColourBarDng(file.toStdString(), layout) ? file : QString();
 }
 
+// Starts the program on a file of four colour bars written in `dir` and
+// waits until it shows, as startShowing does.
+::testing::AssertionResult startOnBars(ProgramRun& run, const QTemporaryDir& dir, QRect& image) {
+  if (!dir.isValid()) return ::testing::AssertionFailure() << "no temporary folder";
+  const QString file = writeBars(dir);
+  if (file.isEmpty()) return ::testing::AssertionFailure() << "no DNG written";
+  return startShowing(run, file, image);
+}
+
 TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -209,18 +218,15 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("ScreenSharpening2")).toInt(), 1);
 }
 
-// With a stepped tone curve the contrast keys work on a shown raw; linear
+// With a stepped tone curve the contrast keys work on a shown raw: K steps
+// the curve up from its middle step, Shift+K down past it; linear
 // mode turns them off, and they come back with it off again.
-TEST(DisplayControlsRun, LinearModeTurnsTheContrastKeysOffAndBack) {
+TEST(DisplayControlsRun, ContrastKeysStepTheCurveAndLinearModeTurnsThemOffAndBack) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString file = writeBars(dir);
-  ASSERT_FALSE(file.isEmpty());
-
   ProgramRun run;
   run.setPref(pref_key::ToneCurveType, 5);
   QRect image;
-  ASSERT_TRUE(startShowing(run, file, image));
+  ASSERT_TRUE(startOnBars(run, dir, image));
   const auto contrastKeys = [&](const char* state) {
     return ProgramRun::pollUntil(
         [&] {
@@ -230,12 +236,56 @@ TEST(DisplayControlsRun, LinearModeTurnsTheContrastKeysOffAndBack) {
         kDisplayMs);
   };
   EXPECT_TRUE(contrastKeys("enabled=1")) << qPrintable(run.actionState("IncreaseContrast"));
+  // The bar's contrast item names the curve's step.
+  const auto shownCurve = [&] {
+    EXPECT_TRUE(run.waitUntilIdle(kDisplayMs));
+    QString text = run.shownTexts().value(QStringLiteral("sb_contrastCurve"));
+    return text.remove(QLatin1Char(','));
+  };
+  const struct {
+    const char* keys;
+    const char* curve;
+  } steps[] = {{"k", "+1"}, {"k", "+2"}, {"shift+k", "+1"}, {"shift+k", "0"}, {"shift+k", "-1"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.keys);
+    ASSERT_TRUE(run.sendKeys(QLatin1String(step.keys)));
+    EXPECT_EQ(shownCurve(), QLatin1String(step.curve));
+  }
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+l")));
   EXPECT_TRUE(contrastKeys("enabled=0")) << qPrintable(run.actionState("IncreaseContrast"));
   EXPECT_TRUE(run.actionState("LinearModeDisplay").contains(QLatin1String("checked=1")));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+l")));
   EXPECT_TRUE(contrastKeys("enabled=1")) << qPrintable(run.actionState("IncreaseContrast"));
   EXPECT_TRUE(run.closePolitely());
+}
+
+// Each display mode's key turns its command on and a second press turns it
+// off again, on a shown raw: the key reaches the mode, not only the menu.
+TEST(DisplayControlsRun, EachModeKeyTurnsItsCommandOnAndOff) {
+  QTemporaryDir dir;
+  ProgramRun run;
+  QRect image;
+  ASSERT_TRUE(startOnBars(run, dir, image));
+  const auto checked = [&](const char* id) {
+    EXPECT_TRUE(run.waitUntilIdle(kDisplayMs));
+    const QString state = run.actionState(id);
+    EXPECT_TRUE(state.startsWith(QLatin1String("enabled=1"))) << id << " " << qPrintable(state);
+    return state.contains(QLatin1String("checked=1"));
+  };
+  const struct {
+    const char* key;
+    const char* id;
+  } modes[] = {{"shift+s", "BoostShadows"}, {"shift+h", "BoostHighlights"}, {"shift+l", "LinearModeDisplay"},
+               {"o", "OverExposure"},      {"u", "UnderExposure"}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.id);
+    const bool before = checked(mode.id);
+    ASSERT_TRUE(run.sendKeys(QLatin1String(mode.key)));
+    EXPECT_NE(checked(mode.id), before);
+    ASSERT_TRUE(run.sendKeys(QLatin1String(mode.key)));
+    EXPECT_EQ(checked(mode.id), before);
+  }
+  EXPECT_TRUE(run.closePolitely()) << qPrintable(run.crashReport());
 }
 
 }  // namespace
