@@ -151,7 +151,7 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_DISPLAY_COLOR_MANAGEMENT), colourManagement);
     EXPECT_EQ(runtimeByteArray(GP_DISPLAY_COLOR_MANAGEMENT),
               colourManagement > 0 ? window.displayController()->displayProfileData() : QByteArray());
-    window.close();
+    kmo::test::closeEndingTheRun(window);
     kmo::test::settle(100);
   }
 }

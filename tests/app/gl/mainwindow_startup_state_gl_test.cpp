@@ -21,6 +21,7 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "window/kmo_window_state.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/qt_gtest_printers.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
@@ -92,7 +93,7 @@ TEST(MainWindowStartupStateGL, TheStartTakesTheStoredStateAndThePreferences) {
     EXPECT_EQ(cache.budgetKB.load(), prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024);
     EXPECT_EQ(cache.maxEntries.load(), prefClamped(prefs, pref_key::MetadataCacheSize));
     EXPECT_NE(cache.maxEntries.load(), 10000);
-    window.close();
+    kmo::test::closeEndingTheRun(window);
   }
 }
 
@@ -130,8 +131,7 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   window.splash()->show();
   QStringList asked;
   bool splashShownAtQuestion = true;
-  // The editor is seen when it is shown (a run whose application was told
-  // to quit returns from a dialog's loop at once) and closed when it waits.
+  // The editor is seen when it is shown and closed while it waits.
   ShownDialogs editors;
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [&] {
@@ -155,7 +155,7 @@ TEST(MainWindowStartupStateGL, DuplicateTriggersAreNamedAndAMaximisedWindowStart
   EXPECT_TRUE(asked.at(1).contains(registry.items[second].description));
   EXPECT_TRUE(asked.at(1).contains(QStringLiteral("Do you want to run keyboard shortcut editor")));
   EXPECT_TRUE(window.isMaximized());
-  window.close();
+  kmo::test::closeEndingTheRun(window);
 }
 
 
@@ -181,7 +181,40 @@ TEST(MainWindowStartupStateGL, TheStoredDockLayoutComesBack) {
   ASSERT_EQ(window.dockWidgetArea(window.gui().statsWindow), builtIn);
   ASSERT_TRUE(kmo::test::runQuietStartup(window));
   EXPECT_EQ(window.dockWidgetArea(window.gui().statsWindow), moved);
-  window.close();
+  kmo::test::closeEndingTheRun(window);
+}
+
+// A window closed ends its run only: the dialogs of the window made after it
+// are shown and wait for their answer, the same dialog each time again.
+TEST(MainWindowStartupStateGL, TheNextWindowsDialogsWaitForTheirAnswer) {
+  KMO_LifecycleController::initCPU();
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  {
+    KMO_MainWindow first;
+    ASSERT_TRUE(kmo::test::runQuietStartup(first));
+    kmo::test::closeEndingTheRun(first);
+  }
+  KMO_MainWindow window;
+  ASSERT_TRUE(kmo::test::runQuietStartup(window));
+  QStringList answered;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      answered << dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  closer.start(20);
+  for (const char* id : {"Preferences", "ExternalCustomize", "Preferences"}) {
+    QAction* command = window.keyact().action_map.value(QLatin1String(id));
+    ASSERT_NE(command, nullptr) << id;
+    command->trigger();
+  }
+  closer.stop();
+  const QString title = QStringLiteral("Kelmora Preferences");
+  EXPECT_EQ(answered, (QStringList{title, title, title}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  kmo::test::closeEndingTheRun(window);
 }
 
 }  // namespace

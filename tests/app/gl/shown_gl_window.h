@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include <functional>
 
@@ -54,6 +56,25 @@ inline ::testing::AssertionResult runQuietStartup(
   if (window.initialised() != 1) return ::testing::AssertionFailure() << "the start-up stopped";
   settle(300);
   return ::testing::AssertionSuccess();
+}
+
+// Closes `window` inside the application's event loop, as a click on its
+// close button would. The closing sequence ends the program's loop with
+// QCoreApplication::exit; asked with no loop running (a test's body), that
+// request would stay pending in the thread, and every dialog's exec() and
+// event loop of the later tests would return at once, leaving their dialogs
+// shown. A close that asks no exit (a sequence that already ran) ends the
+// loop here. The program's loop would also end on the last window closed;
+// the test's loop ends only by the exit.
+inline void closeEndingTheRun(KMO_MainWindow& window) {
+  const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QTimer::singleShot(0, &window, [&window] {
+    window.close();
+    QCoreApplication::exit(0);
+  });
+  QCoreApplication::exec();
+  QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
 }
 
 }  // namespace kmo::test
