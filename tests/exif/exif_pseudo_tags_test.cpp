@@ -336,6 +336,14 @@ TEST(ExifPseudoTags, UsedValuesFromTheirSourcesInOrder) {
          exif_item_set_double(r.tags, CorvidFNumber, 5.6f);
          setReals(r, ApertureValue, {2});
        }, 5.6, "", ""},
+      {"an f/1 f-number over the lens's", [](EXIFInfo& r) {
+         setReals(r, FNumber, {1});
+         exif_item_set_double(r.tags, CorvidLensFNumber, 4);
+       }, 1, "", ""},
+      {"an f/1 lens's f-number over the aperture value", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidLensFNumber, 1);
+         setReals(r, ApertureValue, {2});
+       }, 1, "", ""},
       {"an aperture value beyond the bound", [](EXIFInfo& r) { setReals(r, ApertureValue, {130}); }, 0, "", ""},
       {"focal length over the lens's", [](EXIFInfo& r) {
          setReals(r, FocalLength, {35});

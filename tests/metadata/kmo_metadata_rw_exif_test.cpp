@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "exif/exif_gps_table.h"
 #include "exif/exif_info.h"
 #include "exif/exif_window_settings.h"
 #include "metadata/kmo_exifxmp_item.h"
@@ -19,6 +20,7 @@
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/exif/exif_fixture.h"
 #include "tests/support/exif/exif_record_builder.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "tests/support/xmp/xmp_fixtures.h"
@@ -483,6 +485,33 @@ TEST_F(MetadataReader, GeneratedDngGivesItsSizeAndCamera) {
   EXPECT_TRUE(found & MDR_NO_XMP);
   EXPECT_EQ(item->size, QSize(96, 64));
   EXPECT_FALSE(item->makeModel.isEmpty());
+}
+
+// A sidecar's position shows in the EXIF display of a raw file and of a JPEG
+// as the GPS source setting says: never, when the file has none of its own,
+// or always.
+TEST_F(MetadataReader, ASidecarPositionShowsAsTheGpsSourceSays) {
+  const QString raw = dir.filePath("bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(raw.toStdString(), kmo::test::ColourBarLayout()));
+  const QString jpeg = write("photo.jpg", jpegWithExif(40, 24, ExifTags{"Canon", "Canon EOS 5D", "", "", "", 1}));
+  const QByteArray position = xmpPacket({{"exif:GPSLatitude", "51,30.5N"}, {"exif:GPSLongitude", "0,7.25W"}});
+  ASSERT_FALSE(writeBytes(dir.filePath("bars.xmp"), position).isEmpty());
+  ASSERT_FALSE(writeBytes(dir.filePath("photo.xmp"), position).isEmpty());
+  for (const QString& file : {raw, jpeg}) {
+    for (const int source : {EXIF_GPS_FROM_EXIF, EXIF_GPS_XMP_WHEN_MISSING, EXIF_GPS_PREFER_XMP}) {
+      SCOPED_TRACE(testing::Message() << file.toStdString() << " " << source);
+      ExifWindowSettings settings;
+      settings.gpsDataSource = source;
+      KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(settings));
+      const auto item = read(file);
+      ASSERT_TRUE(found & MDR_XMP);
+      EXPECT_TRUE(item->xmp.gps.gpsparsed);
+      const bool shown = source != EXIF_GPS_FROM_EXIF;
+      EXPECT_EQ(item->display.values.contains(QStringLiteral("GPSPosition")), shown);
+      EXPECT_EQ(item->display.mapLink.startsWith(QLatin1String("https://maps.google.com/maps?q=51.50")), shown)
+          << item->display.mapLink.toStdString();
+    }
+  }
 }
 
 TEST_F(MetadataReader, RawTiffModeDecidesWhetherATiffIsReadAsARawFile) {

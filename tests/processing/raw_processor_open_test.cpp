@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <cstring>
 
 #include "decode/kmo_h265_engine.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "vocab/file_type_detector.h"
@@ -82,6 +84,50 @@ TEST_F(OpenFileTest, TheEmbeddedPreviewIsShownAtItsOwnSize) {
       EXPECT_EQ(imageSize(1), c.size);
       EXPECT_LE(LogCapture::count(kUnlock), 1);
     }
+  }
+}
+
+// "InternalJpegOpenMode" 1 keeps the preview compressed unless it is the
+// image shown; 2 decodes it always; 0 leaves it in the file.
+TEST_F(OpenFileTest, ThePreviewIsKeptCompressedOnlyWhenTheOpenModeAsksAndItIsNotShown) {
+  KMO_NEED_SAMPLES();
+  struct Case {
+    int mode, show;
+    quint32 flags;  // of image 1, under the present and compressed bits
+  } cases[] = {{1, 0, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND},
+               {1, 2, SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND},
+               {1, 1, SUBIMAGE_PRESENT},
+               {2, 0, SUBIMAGE_PRESENT},
+               {0, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", shown " << c.show);
+    prefs.ints[pref_key::InternalJpegOpenMode] = c.mode;
+    ASSERT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), nullptr, c.show, -1), 0);
+    EXPECT_EQ(p.images[1].flags & (SUBIMAGE_PRESENT | SUBIMAGE_ON_DEMAND), c.flags);
+  }
+}
+
+// A DNG whose UniqueCameraModel is "TIFF" was made from an RGB image: with
+// "DetectDNGCreatedFromRGB" on it is treated as such, with its tone curve off.
+TEST_F(OpenFileTest, ADngMadeFromRgbIsDetectedOnlyWhenAskedAndByItsModel) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  struct Case {
+    int detect;
+    const char* uniqueModel;
+    bool fromRgb;
+  } cases[] = {{0, "TIFF", false}, {1, "TIFF", true}, {1, "Kelmora Colour Bars", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.detect << " " << c.uniqueModel);
+    kmo::test::ColourBarLayout layout;
+    layout.uniqueModel = c.uniqueModel;
+    const std::string path = dir.filePath("bars.dng").toStdString();
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path, layout));
+    prefs.ints[pref_key::DetectDNGCreatedFromRGB] = c.detect;
+    p.toneCurve = 1;
+    ASSERT_EQ(open(path), 0);
+    EXPECT_EQ(p.dngFromRgb, c.fromRgb);
+    EXPECT_EQ(p.toneCurve, c.fromRgb ? 0 : 1);
   }
 }
 

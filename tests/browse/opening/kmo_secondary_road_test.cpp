@@ -328,6 +328,7 @@ TEST(SecondaryRules, ZoomOfTheWindowAfterADisplay) {
       {"primary zoomed in", {false, 0, 0, true, true}, ZoomStep::FollowLocked},
       {"empty window, empty primary", {false, 0, 0, false, false}, ZoomStep::FitScreen},
       {"window kept its zoom", {false, 0, 0, false, true}, ZoomStep::Keep},
+      {"facts left at their defaults: unlocked, nothing shown", {}, ZoomStep::FitScreen},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -68,6 +68,36 @@ TEST_F(JpegCache, EveryDisplayRequestGetsExactlyOneAnswer) {
   EXPECT_EQ(answers.answers.back().item, nullptr);
 }
 
+// The index names one slot per file; a second slot that still holds the
+// file (here a released one after the first) sends the lookup to the scan of
+// all slots, which serves the cached copy and clears it only on a reload.
+TEST_F(JpegCache, AFileTheIndexMissesIsServedFromItsSlotAndDecodedAnewOnlyOnReload) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 4));
+  AnswerLog answers(*cache);
+  cache->openJpegFile("main.cr2", "/p/a.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.count("main.cr2"), 1);
+  JpegItem* cached = answers.answers[0].item;
+  ASSERT_EQ(cached, &Peer::slot(*cache, 0));
+  cache->unlockCacheEntry(cached);
+  Peer::set(*cache, 1, -1, 0, "/p/a.jpg");
+
+  cache->openJpegFile("again.cr2", "/p/a.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.count("again.cr2"), 1);
+  EXPECT_EQ(answers.answers.back().item, cached);
+  EXPECT_EQ(script.started().size(), 1u);
+  EXPECT_EQ(Peer::name(*cache, 0), "/p/a.jpg");
+  cache->unlockCacheEntry(cached);
+
+  cache->openJpegFile("reload.cr2", "/p/a.jpg", nullptr, 1, 10, JPEGCACHE_NOCACHE);
+  settle();
+  ASSERT_EQ(answers.count("reload.cr2"), 1);
+  EXPECT_EQ(answers.answers.back().item, cached);
+  EXPECT_EQ(script.started().size(), 2u);
+  EXPECT_EQ(logCount("JpegCache loop: NoCache flags for found item, clearing entry"), 1);
+}
+
 TEST_F(JpegCache, ARequestForADecodingFileWaitsAndASecondOneReplacesItWithAnAnswer) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
   AnswerLog answers(*cache);

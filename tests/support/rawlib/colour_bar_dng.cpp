@@ -103,7 +103,7 @@ std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout) {
     ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
   }
   ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
-  ifd.addText(50708, "Kelmora " + layout.model);
+  ifd.addText(50708, layout.uniqueModel.empty() ? "Kelmora " + layout.model : layout.uniqueModel);
   ifd.add(50714, TiffBuilder::LONG, {0});
   ifd.add(50717, TiffBuilder::LONG, {layout.whiteLevel});
   ifd.add(50721, TiffBuilder::SRATIONAL, srationals(kXyzToSrgb, 9));  // ColorMatrix1

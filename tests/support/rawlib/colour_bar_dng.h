@@ -32,6 +32,7 @@ struct ColourBarLayout {
   bool jpegXl = false;
   uint32_t whiteLevel = 16383;
   std::string model = "Colour Bars";
+  std::string uniqueModel;  // UniqueCameraModel; empty: "Kelmora " + model
   // BaselineExposure in EV (written when not 0), and PreviewColorSpace (2
   // sRGB, 3 Adobe RGB, 4 ProPhoto RGB; written when 0 or more).
   double baselineExposureEv = 0;
