@@ -58,9 +58,18 @@ TEST_F(ExifWindowTest, HeaderStateAndSingleColumnRoundTrip) {
   exif->restoreHeaderState(state);
   EXPECT_EQ(exif->view->horizontalHeader()->sectionSize(0), 77);
 
-  exif->setSingleColumn(true);
-  EXPECT_TRUE(exif->model.singleColumn);
-  EXPECT_EQ(exif->model.columnCount(), 1);
+  // The view follows each switch: its header shows as many columns as the
+  // model has, and the rows stay readable.
+  for (const bool single : {true, false, true}) {
+    SCOPED_TRACE(single ? "single column" : "two columns");
+    QSignalSpy resets(&exif->model, &QAbstractItemModel::modelReset);
+    exif->setSingleColumn(single);
+    EXPECT_EQ(exif->model.singleColumn, single);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(exif->model.columnCount(), single ? 1 : 2);
+    EXPECT_EQ(exif->view->horizontalHeader()->count(), single ? 1 : 2);
+    EXPECT_EQ(exif->view->model()->rowCount(), 1);
+  }
 }
 
 // Hiding a shown panel holds its content's height; showing it again

@@ -1,6 +1,8 @@
 #include "panels/kmo_set_manual_wb.h"
 
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
@@ -161,6 +163,20 @@ TEST_F(SetManualWBTest, ControlsAreBuiltWithTheirRangesAndSteps) {
     EXPECT_EQ(c.spin->decimals(), c.decimals);
     EXPECT_EQ(c.spin->suffix(), QLatin1String(c.suffix));
     EXPECT_EQ(c.spin->keyboardTracking(), c.tracking);
+  }
+}
+
+// Shrunk to its smallest, the editor still gives each channel slider the
+// width of fifteen wide letters, so a drag moves in fine steps.
+TEST_F(SetManualWBTest, ChannelSlidersKeepTheirWidthWhenShrunk) {
+  wb.setEditMode(1);
+  wb.resize(wb.minimumSizeHint());
+  wb.show();
+  QCoreApplication::processEvents();
+  const int least = 15 * QFontMetrics(wb.font()).horizontalAdvance(QLatin1Char('W'));
+  for (int row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_GE(wb.channelSliders[row]->width(), least);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QDateTime>
 #include <QMutexLocker>
+#include <QPointer>
+#include <QProgressDialog>
 
 #include "browse/opening/control/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -215,6 +217,41 @@ TEST(MainWindowStartupStateGL, TheNextWindowsDialogsWaitForTheirAnswer) {
   EXPECT_EQ(answered, (QStringList{title, title, title}));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   kmo::test::closeEndingTheRun(window);
+}
+
+// With the start-up progress shown, its dialog tells of the GPU code being
+// prepared and is gone once the start has finished, with colour management
+// on or off.
+TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
+  KMO_LifecycleController::initCPU();
+  for (const int colorManagement : {0, 1}) {
+    SCOPED_TRACE(colorManagement);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    struct ShownProgress : QObject {
+      ShownProgress() { qApp->installEventFilter(this); }
+      ~ShownProgress() override { qApp->removeEventFilter(this); }
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+          if (auto* dialog = qobject_cast<QProgressDialog*>(watched)) {
+            dialogs << dialog;
+            labels << dialog->labelText();
+          }
+        return false;
+      }
+      QList<QPointer<QProgressDialog>> dialogs;
+      QStringList labels;
+    } shown;
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::StartupProgressDisplay] = 1;
+    prefs.ints[pref_key::ColorManagement] = colorManagement;
+    ASSERT_TRUE(kmo::test::runQuietStartup(window));
+    EXPECT_TRUE(shown.labels.contains(QStringLiteral("Preparing GPU code for the first run")));
+    for (const QPointer<QProgressDialog>& dialog : shown.dialogs)
+      if (dialog) EXPECT_FALSE(dialog->isVisible()) << qPrintable(dialog->labelText());
+    kmo::test::closeEndingTheRun(window);
+  }
 }
 
 }  // namespace

@@ -300,6 +300,10 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
     d.c.unpacker_data.byte_order = 0x4D4D;
     d.c.parse_raspberrypi();
     EXPECT_EQ(d.c.imgdata.identity.filters, 0x49494949u) << format;
+    // Identification by the first bytes names the body before the header is read.
+    Identified id(f);
+    EXPECT_STREQ(id->imgdata.identity.make, "RaspberryPi") << format;
+    EXPECT_STREQ(id->imgdata.identity.model, "Pi") << format;
     if (format == 33) {
       EXPECT_EQ(d.c.load_raw, &Corvid::rpi_load_raw12);
       EXPECT_EQ(d.c.unpacker_data.stored_row_bytes, ((((2592 + 16) * 3 + 1) >> 1) + 31) & ~31);

@@ -206,6 +206,31 @@ TEST(Thumbnail, PlausibilityBeforeLoading) {
   EXPECT_EQ(p.c.thumbOK(-1), 0);
 }
 
+// A preview at offset 0 counts only for the containers whose previews start
+// the file: Broadcom always, the raw-only sensor dumps when their flag says so.
+TEST(Thumbnail, APreviewAtTheStartOfTheFileOnlyForTheContainersThatPutItThere) {
+  const struct {
+    Corvid::loader_fn loader;
+    unsigned flags;
+    int ok;
+  } cases[] = {
+      {&Corvid::broadcom_load_raw, 0, 1},    {&Corvid::broadcom_load_raw, 0x4000, 1},
+      {&Corvid::rpi_load_raw8, 0x4000, 1},   {&Corvid::rpi_load_raw8, 0x2000, 0},
+      {&Corvid::rpi_load_raw12, 0x4000, 1},  {&Corvid::rpi_load_raw14, 0x4000, 1},
+      {&Corvid::rpi_load_raw14, 0, 0},       {&Corvid::nokia_load_raw, 0x4000, 1},
+      {&Corvid::nokia_load_raw, 0, 0},       {&Corvid::packed_load_raw, 0x4000, 0},
+  };
+  for (const auto& c : cases) {
+    Preview p(pattern(4096));
+    p.c.load_raw = c.loader;
+    p.c.unpacker_data.load_flags = c.flags;
+    p.set(4, 0, 1000);
+    EXPECT_EQ(p.c.thumbOK(-1), c.ok) << int(Corvid::loader_id_of(c.loader)) << " flags " << c.flags;
+    p.set(4, 0, 0);  // nothing at offset 0 is never a preview
+    EXPECT_EQ(p.c.thumbOK(-1), 0);
+  }
+}
+
 TEST(Thumbnail, WriterWritesTheLoadedPreview) {
   Preview p(pattern(400));
   EXPECT_EQ(p.c.thumb_writer(nullptr), 2);

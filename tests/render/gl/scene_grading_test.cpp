@@ -2,6 +2,8 @@
 // least recently used map, and the scenes' remembered grading textures.
 #include <QThread>
 
+#include <functional>
+
 #include "processing/kmo_processing_data.h"
 #include "render/base/transform_buf.h"
 #include "tests/render/gl/scene_fixture.h"
@@ -65,6 +67,32 @@ TEST_F(SceneGradingTest, ReinstallingAKeyReplacesItsTextureAndRefreshesItsTime) 
   w.widget->makeCurrent();
   EXPECT_FALSE(w.widget->context()->functions()->glIsTexture(first)) << "the old texture is deleted";
   w.widget->doneCurrent();
+}
+
+// The calls that make the window's context current for themselves leave
+// none current behind: later GL work of another window, or of a caller
+// that made its own context current, never lands in this one.
+TEST_F(SceneGradingTest, CallsThatMakeTheContextCurrentLeaveNoneCurrent) {
+  SceneWindow& w = window();
+  w.widget->doneCurrent();
+  ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } calls[] = {
+      {"install", [&] { w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("srgb"), true); }},
+      {"reinstall", [&] { w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("srgb"), true); }},
+      {"install another", [&] { install(w, QStringLiteral("embedded1")); }},
+      {"evict", [&] { w.scene.clearExtraProfiles(true); }},
+      {"clear one", [&] { w.scene.clearColorGradingMap(QStringLiteral("srgb"), true); }},
+      {"clear all", [&] { w.scene.clearAllGradingMaps(); }},
+  };
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.name);
+    c.call();
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  }
+  EXPECT_TRUE(block.gradingTextures.isEmpty());
 }
 
 TEST_F(SceneGradingTest, ClearingAllKeepsZeroAndZeroGoesOnlyByName) {

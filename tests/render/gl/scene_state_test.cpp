@@ -5,6 +5,7 @@
 #include "processing/kmo_processing_data.h"
 #include "render/kmo_scene_image_holder.h"
 #include "render/overlay_grid_item.h"
+#include "tests/support/wait_events.h"
 
 namespace kmo::test {
 namespace {
@@ -83,6 +84,22 @@ TEST_F(SceneStateTest, SecondaryExposureMarksOnlyForCopiedRawData) {
   w.scene.showOESecondary(true);
   EXPECT_EQ(w.scene.oeLevels[0], kOverExposureOff);
   EXPECT_EQ(w.scene.ueLevels[0], 0.1f);
+
+  // Each switch draws the window again by itself, so the marks shown follow
+  // at once.
+  w.frame();
+  settle(200);
+  for (const bool oe : {true, false}) {
+    for (const bool on : {false, true}) {
+      SCOPED_TRACE(std::string(oe ? "over" : "under") + (on ? " on" : " off"));
+      const int before = LogCapture::count(QStringLiteral("frame started"));
+      if (oe)
+        w.scene.showOESecondary(on);
+      else
+        w.scene.showUESecondary(on);
+      EXPECT_TRUE(waitFor([&] { return LogCapture::count(QStringLiteral("frame started")) > before; }, 20000));
+    }
+  }
 }
 
 TEST_F(SceneStateTest, FocusAndBackgroundGoToTheSharedBlock) {

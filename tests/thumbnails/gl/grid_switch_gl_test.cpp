@@ -62,6 +62,10 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
     ASSERT_NE(stack, nullptr);
     EXPECT_EQ(stack->currentIndex(), 0);
 
+    KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->imageShown) << "the opened file is drawn before the grid";
+
     LogCapture log;
     window.thumbnailsController()->switchGrid(true, false);
     // "GridCleanImageOnSwitch" draws the image view empty once on the way in.
@@ -78,6 +82,9 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
       EXPECT_FALSE(window.rawProcessor()->holdsAnyImage()) << "no file stays open behind the grid";
     } else {
       EXPECT_TRUE(window.rawProcessor()->holdsAnyImage());
+      // Reprocessing for the grid stops drawing the old image; keeping it
+      // leaves it drawn.
+      EXPECT_EQ(scene->imageShown, c.rawHandling > 0);
     }
 
     window.thumbnailsController()->switchGrid(false, false);
