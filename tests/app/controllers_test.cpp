@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 #include <QTimeLine>
+#include <QTimer>
 
 #include <iterator>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "browse/filelist/control/browse_modes_controller.h"
 #include "browse/filelist/control/window_hotfolder_host.h"
 #include "browse/opening/control/opening_controller.h"
+#include "browse/opening/base/kmo_processing_lock.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
@@ -331,6 +333,27 @@ TEST(Controllers, TheGridTheCaptionAndTheEmptiedListGoThroughTheirServices) {
   ASSERT_EQ(thumbs->listedPaths(), QStringList{path});
   window.foldersController()->emptyDisplayedList();
   EXPECT_TRUE(thumbs->listedPaths().isEmpty());
+}
+
+// A hot-folder batch waits for an opening that holds the processing lock,
+// running events meanwhile, and takes the lock once it is let go.
+TEST(Controllers, TheHotFolderHostWaitsForTheProcessingLockToBeLetGo) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_TRUE(window.openingRoad() && window.browseModesController());
+  KMO_ProcessingLock& lock = window.openingRoad()->lock();
+  ASSERT_TRUE(lock.waitForProcessing(1, 1, QString(), false, false));
+  bool released = false;
+  QTimer::singleShot(1500, &window, [&] {
+    released = true;
+    lock.clearProcessingLocks_ex(false, false, true);
+  });
+  KMO_WindowHotfolderHost host(*window.browseModesController());
+  host.takeProcessingLock();
+  EXPECT_TRUE(released) << "gave up before the holder let go";
+  EXPECT_TRUE(lock.isHeld());
+  EXPECT_NE(lock.lastProcessingLockMs(), 0);
+  lock.clearProcessingLocks_ex(false, false, true);
 }
 
 }  // namespace

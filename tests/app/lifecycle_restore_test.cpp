@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "tests/support/wait_events.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/kmo_folders.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -248,6 +250,37 @@ TEST(LifecycleRestore, TheStartWithAPathOpensItsFolderOrTheFoldersPanel) {
     // (An opened folder brings the folders panel by itself.)
     if (c.foldersShown) EXPECT_TRUE(window.gui().foldersWindow->manualVisible);
   }
+}
+
+// A rename dialog the run made stores its boxes as the user left them; the
+// single-file box counts only with the use-last box on.
+TEST(LifecycleRestore, AMadeRenameDialogStoresItsBoxes) {
+  const struct {
+    bool history, extended, useLast, single;
+  } cases[] = {
+      {true, false, true, true},
+      {false, true, true, false},
+      {true, true, false, true},
+      {false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.history << c.extended << c.useLast << c.single);
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    KMO_MainWindow window;
+    KMO_RenameDialog* dialog = window.renameDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->historyCheck->setChecked(c.history);
+    dialog->extendedCheck->setChecked(c.extended);
+    dialog->useLastCheck->setChecked(c.useLast);
+    dialog->useLastSingleCheck->setChecked(c.single);
+    window.lifecycleController()->saveProgramState();
+    KMO_Settings lastUsed("LastUsed");
+    EXPECT_EQ(lastUsed.value(QStringLiteral("RenameCompleterEnabled")).toBool(), c.history);
+    EXPECT_EQ(lastUsed.value(QStringLiteral("RenameExtendedEnabled")).toBool(), c.extended);
+    EXPECT_EQ(lastUsed.value(QStringLiteral("RenameUseLastUsed")).toBool(), c.useLast);
+    EXPECT_EQ(lastUsed.value(QStringLiteral("RenameUseLastUsedSinge")).toBool(), c.useLast && c.single);
+  }
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
 }
 
 }  // namespace

@@ -198,3 +198,19 @@ TEST(KMO_ShortcutsEditor, StoredGeometryIsUsedOnlyWithinTheFontBounds) {
   EXPECT_EQ(narrow.minimumSize(), QSize(85 * mWidth, 43 * line));
   EXPECT_EQ(narrow.styleSheet(), QStringLiteral("QDialog {}"));
 }
+
+// Opened without a stored place, the editor comes up over the middle of the
+// window it belongs to, its chapter list as wide as the longest chapter.
+TEST(KMO_ShortcutsEditor, OpensCentredOverItsWindowWithTheChaptersFullyShown) {
+  QWidget window;
+  window.setGeometry(160, 120, 480, 360);
+  window.show();
+  const KMO_Shortcuts registry;
+  KMO_ShortcutsEditor editor(registry, QRect(), 0, true, &window);
+  editor.resize(320, 240);
+  editor.show();
+  EXPECT_LE((editor.frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 4)
+      << editor.frameGeometry().center().x() << "," << editor.frameGeometry().center().y();
+  EXPECT_EQ(editor.chapterList->width(), editor.chapterList->sizeHintForColumn(0));
+  editor.hide();
+}
