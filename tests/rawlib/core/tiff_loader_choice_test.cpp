@@ -10,6 +10,7 @@
 
 #include "rawlib/core/loader_id.h"
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/tiff_choice_state.h"
 
 namespace rawlib_tiff_loader_choice_test {
 namespace {
@@ -37,27 +38,8 @@ struct Chooser {
   Chooser() { c.internal_data.input = &stream; }
   ~Chooser() { c.internal_data.input = nullptr; }
   void run(const Row& r) {
-    corvid_identity_t& I = c.imgdata.identity;
-    snprintf(I.make, sizeof I.make, "%s", r.make);
-    snprintf(I.model, sizeof I.model, "%s", r.model);
-    I.dng_version = r.dng ? 0x1040000 : 0;
-    I.raw_count = 1;
-    I.colors = 3;
-    I.filters = 0x94949494;
-    c.imgdata.sizes.raw_width = (unsigned short)kW;
-    c.imgdata.sizes.raw_height = (unsigned short)kH;
-    unpacker_data_t& U = c.unpacker_data;
-    U.compression = r.compression;
-    U.sample_bits = r.bits;
-    U.raw_samples = r.samples;
-    U.data_size = r.bytes;
-    U.data_offset = 1024;
-    tiff_ifd_t& d = c.ifds[0];
-    d.compression = r.compression;
-    d.bits = r.bits;
-    d.samples = r.samples;
-    d.photometric = r.photometric;
-    d.bytes = r.bytes;
+    kmo::test::setTiffChoiceState(
+        c, {r.make, r.model, r.dng, r.compression, r.bits, r.samples, r.photometric, r.bytes, kW, kH});
     if (r.setup) r.setup(c);
     c.apply_tiff_loader(0);
   }

@@ -22,6 +22,7 @@
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
+#include "tests/support/rawlib/tiff_choice_state.h"
 
 namespace rawlib_tiff_loader_sweep_test {
 namespace {
@@ -120,30 +121,13 @@ struct Chooser {
   std::string run(const Body& b, bool dng, int comp, int bits, const Layout& l, long long data, int format) {
     c.recycle();
     c.internal_data.input = &stream;
+    kmo::test::setTiffChoiceState(c, {b.make, b.model, dng, comp, bits, l.samples, l.photometric, data, kW, kH});
     corvid_identity_t& I = c.imgdata.identity;
-    snprintf(I.make, sizeof I.make, "%s", b.make);
-    snprintf(I.model, sizeof I.model, "%s", b.model);
-    I.dng_version = dng ? 0x1040000 : 0;
-    I.raw_count = 1;
-    I.colors = 3;
-    I.filters = 0x94949494;
-    c.imgdata.sizes.raw_width = (unsigned short)kW;
-    c.imgdata.sizes.raw_height = (unsigned short)kH;
     unpacker_data_t& U = c.unpacker_data;
-    U.compression = comp;
-    U.sample_bits = bits;
-    U.raw_samples = l.samples;
     U.raw_sample_format = format;
-    U.data_size = data;
-    U.data_offset = 1024;
     U.byte_order = 0x4949;
     tiff_ifd_t& d = c.ifds[0];
-    d.compression = comp;
-    d.bits = bits;
-    d.samples = l.samples;
-    d.photometric = l.photometric;
     d.extra_samples = l.extra_samples;
-    d.bytes = data;
     d.sample_format = format;
     if (b.setup) b.setup(c);
     c.apply_tiff_loader(0);
