@@ -31,6 +31,7 @@
 #include "rawlib/corvid.h"
 #include "tests/rawlib/core/table_cameras.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace rawlib_camera_sweep_test {
 
@@ -291,23 +292,10 @@ class CameraSweep : public ::testing::TestWithParam<size_t> {};
 TEST_P(CameraSweep, TableCamerasCompleteAsTheReferenceSays) {
   const std::map<std::string, std::string> now = sweep(GetParam());
   ASSERT_FALSE(now.empty());
-  if (const char* file = std::getenv("KMO_WRITE_CAMERA_SWEEP")) {
-    // Every share adds its lines; the file is sorted before use.
-    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
-    GTEST_SKIP() << "reference lines written to " << file;
-  }
+  if (kmo::test::writeShareIfAsked("KMO_WRITE_CAMERA_SWEEP", now, GetParam())) GTEST_SKIP() << "reference lines written";
   const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  int differ = 0;
-  for (const auto& [camera, digest] : now) {
-    const auto r = ref.find(camera);
-    if (r == ref.end()) {
-      ADD_FAILURE() << camera << " has no reference";
-    } else if (r->second != digest && ++differ <= 20) {
-      ADD_FAILURE() << camera << " completes otherwise than the reference";
-    }
-  }
-  EXPECT_EQ(differ, 0) << "cameras whose outcome moved";
+  kmo::test::expectOutcomesMatch(now, ref, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, CameraSweep, ::testing::Range<size_t>(0, kParts));

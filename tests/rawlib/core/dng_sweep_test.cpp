@@ -24,6 +24,7 @@
 
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -357,13 +358,7 @@ TEST(DngSweep, EveryVariantOpensAndUnpacksAsTheReferenceSays) {
   }
   const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else
-      EXPECT_EQ(digest, r->second) << name << " opens otherwise than the reference";
-  }
+  kmo::test::expectOutcomesMatch(now, ref);
 }
 
 // Each variant leaves an outcome of its own, or exactly that of the variant

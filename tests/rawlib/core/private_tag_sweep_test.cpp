@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
+#include "tests/support/rawlib/state_digest.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -34,12 +36,6 @@ namespace {
 using kmo::test::ParsedTiff;
 using kmo::test::TiffBuilder;
 using Ifd = TiffBuilder::Ifd;
-
-std::vector<uint8_t> block(size_t n) {
-  std::vector<uint8_t> b(n);
-  for (size_t i = 0; i < n; ++i) b[i] = (uint8_t)(i * 7 + 3);
-  return b;
-}
 
 struct Form {
   const char* name;
@@ -52,11 +48,11 @@ const std::vector<Form>& forms() {
       {"short", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {300}); }},
       {"long", [](Ifd& d, uint16_t t) { d.add(t, T::LONG, {70000}); }},
       {"shorts", [](Ifd& d, uint16_t t) { d.add(t, T::SHORT, {3, 500, 600, 4, 700, 800, 9, 1000}); }},
-      {"bytes 26", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(26)); }},
-      {"bytes 36", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(36)); }},
-      {"bytes 50", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(50)); }},
-      {"bytes 70", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(70)); }},
-      {"bytes 600", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, block(600)); }},
+      {"bytes 26", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(26)); }},
+      {"bytes 36", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(36)); }},
+      {"bytes 50", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(50)); }},
+      {"bytes 70", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(70)); }},
+      {"bytes 600", [](Ifd& d, uint16_t t) { d.addBytes(t, T::UNDEFINED, kmo::test::sweepBlock(600)); }},
       {"text", [](Ifd& d, uint16_t t) { d.addText(t, "MATRIX 0.5 0.25 0.125 2 1.5 1.25 1 3 2.5 0.75 1 4"); }},
       {"rationals", [](Ifd& d, uint16_t t) {
          d.add(t, T::SRATIONAL, {9, 10, -3, 10, -1, 10, -4, 10, 12, 10, 2, 10, -1, 10, 2, 10, 6, 10, 1, 1, 2, 1, 3, 1});
@@ -189,22 +185,10 @@ class PrivateTagSweep : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(PrivateTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
   const std::map<std::string, std::string> now = sweep(GetParam());
-  if (const char* file = std::getenv("KMO_WRITE_PRIVATE_TAG_SWEEP")) {
-    // Every share adds its lines; the file is sorted before use.
-    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
-    GTEST_SKIP() << "reference written to " << file;
-  }
+  if (kmo::test::writeShareIfAsked("KMO_WRITE_PRIVATE_TAG_SWEEP", now, GetParam())) GTEST_SKIP() << "reference written";
   const std::map<std::string, std::string> ref = kmo::test::readOutcomeReference(referencePath());
   ASSERT_FALSE(ref.empty()) << "no reference at " << referencePath();
-  int differ = 0;
-  for (const auto& [name, digest] : now) {
-    const auto r = ref.find(name);
-    if (r == ref.end())
-      ADD_FAILURE() << name << " has no reference";
-    else if (r->second != digest && ++differ <= 20)
-      ADD_FAILURE() << name << " reads otherwise than the reference";
-  }
-  EXPECT_EQ(differ, 0) << "tags and forms whose outcome moved";
+  kmo::test::expectOutcomesMatch(now, ref, 20);
 }
 
 // The body tags' own fields, beside the sweep: each lands in its field, in

@@ -158,11 +158,7 @@ class TiffTagSweep : public ::testing::TestWithParam<size_t> {};
 TEST_P(TiffTagSweep, EveryKnownTagInEveryFormReadsAsTheReferenceSays) {
   const Context& k = contexts()[GetParam()];
   const std::map<std::string, std::string> now = sweep(k);
-  if (const char* file = std::getenv("KMO_WRITE_TIFF_TAG_SWEEP")) {
-    // Every share adds its lines; the file is sorted before use.
-    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
-    GTEST_SKIP() << "reference written to " << file;
-  }
+  if (kmo::test::writeShareIfAsked("KMO_WRITE_TIFF_TAG_SWEEP", now, GetParam())) GTEST_SKIP() << "reference written";
   kmo::test::compareOutcomeShare(now, std::string(KMO_SOURCE_DIR) + "/tests/rawlib/core/tiff_tag_sweep_snapshots.txt",
                                  {std::string(k.name) + " "});
 }

@@ -355,11 +355,7 @@ class MakernoteTagSweep : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MakernoteTagSweep, EveryTagInEveryFormReadsAsTheReferenceSays) {
   const std::map<std::string, std::string> now = sweep(GetParam());
-  if (const char* file = std::getenv("KMO_WRITE_MAKERNOTE_TAG_SWEEP")) {
-    // Every share adds its lines; the file is sorted before use.
-    kmo::test::writeOutcomeLines(file, now, GetParam() == 0);
-    GTEST_SKIP() << "reference written to " << file;
-  }
+  if (kmo::test::writeShareIfAsked("KMO_WRITE_MAKERNOTE_TAG_SWEEP", now, GetParam())) GTEST_SKIP() << "reference written";
   std::vector<std::string> prefixes;
   for (size_t ci = GetParam(); ci < contexts().size(); ci += kParts) prefixes.push_back(std::string(contexts()[ci].name) + " ");
   kmo::test::compareOutcomeShare(now, referencePath(), prefixes);
