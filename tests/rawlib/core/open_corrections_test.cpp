@@ -44,6 +44,33 @@ struct Case {
   std::function<void(const Corvid&)> check;
 };
 
+// A 5D Mark III sRAW of 5000 x 2500 on a 5200 x 3500 sensor whose first
+// area ends at `bottom`.
+void sraw5D3(Opened& o, short bottom) {
+  o.names(8, "EOS 5D Mark III");
+  o.c.load_raw = &Corvid::canon_sraw_load_raw;
+  o.sizes(5000, 2500, 5000, 2500);
+  corvid_canon_makernotes_t& k = o.c.imgdata.makernotes.canon;
+  k.sensor_width = 5200, k.sensor_height = 3500;
+  k.sensor_areas[0] = {50, 100, bottom, 4099};
+}
+
+// A K-1 file holding four shots, read with the plain loader.
+void pentaxK1FourShots(Opened& o) {
+  o.names(49, "PENTAX K-1");
+  o.c.imgdata.identity.raw_count = 4;
+  o.c.load_raw = &Corvid::unpacked_load_raw;
+  o.sizes(7392, 4950, 7376, 4934);
+}
+
+// An X-T1 frame of unpacked data of `bytes`.
+void xt1Unpacked(Opened& o, long long bytes) {
+  o.names(18, "X-T1");
+  o.c.load_raw = &Corvid::unpacked_load_raw;
+  o.sizes(4992, 3296, 4992, 3296);
+  o.c.unpacker_data.data_size = bytes;
+}
+
 using S_t = corvid_image_sizes_t;
 
 TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
@@ -79,14 +106,7 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(c.unpacker_data.load_flags & 0x200u, 0u);
        }},
       {"a Canon sRAW of another aspect takes the sensor's size and its crop",
-       [](Opened& o) {
-         o.names(8, "EOS 5D Mark III");
-         o.c.load_raw = &Corvid::canon_sraw_load_raw;
-         o.sizes(5000, 2500, 5000, 2500);
-         corvid_canon_makernotes_t& k = o.c.imgdata.makernotes.canon;
-         k.sensor_width = 5200, k.sensor_height = 3500;
-         k.sensor_areas[0] = {50, 100, 2749, 4099};
-       },
+       [](Opened& o) { sraw5D3(o, 2749); },
        [](const Corvid& c) {
          const S_t& S = c.imgdata.sizes;
          EXPECT_EQ(S.raw_width, 5200);
@@ -104,14 +124,7 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_EQ(S.raw_inset_crops[0].height, 2700);
        }},
       {"a crop past the sensor leaves the sRAW's sizes",
-       [](Opened& o) {
-         o.names(8, "EOS 5D Mark III");
-         o.c.load_raw = &Corvid::canon_sraw_load_raw;
-         o.sizes(5000, 2500, 5000, 2500);
-         corvid_canon_makernotes_t& k = o.c.imgdata.makernotes.canon;
-         k.sensor_width = 5200, k.sensor_height = 3500;
-         k.sensor_areas[0] = {50, 100, 3500, 4099};
-       },
+       [](Opened& o) { sraw5D3(o, 3500); },
        [](const Corvid& c) {
          EXPECT_EQ(c.imgdata.sizes.raw_width, 5000);
          EXPECT_EQ(c.imgdata.sizes.width, 5000);
@@ -139,13 +152,10 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
        }},
       {"a Pentax four-shot file read as one becomes a four-colour image",
        [](Opened& o) {
-         o.names(49, "PENTAX K-1");
-         o.c.imgdata.identity.raw_count = 4;
+         pentaxK1FourShots(o);
          o.c.imgdata.identity.colors = 3;
          o.c.imgdata.identity.filters = 0x94949494;
          o.c.imgdata.options.options |= 1;
-         o.c.load_raw = &Corvid::unpacked_load_raw;
-         o.sizes(7392, 4950, 7376, 4934);
          o.c.imgdata.sizes.top_margin = 6, o.c.imgdata.sizes.left_margin = 8;
        },
        [](const Corvid& c) {
@@ -161,12 +171,7 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          EXPECT_TRUE(c.load_raw == &Corvid::pentax_4shot_load_raw);
        }},
       {"without the option the four shots stay",
-       [](Opened& o) {
-         o.names(49, "PENTAX K-1");
-         o.c.imgdata.identity.raw_count = 4;
-         o.c.load_raw = &Corvid::unpacked_load_raw;
-         o.sizes(7392, 4950, 7376, 4934);
-       },
+       pentaxK1FourShots,
        [](const Corvid& c) {
          EXPECT_EQ(c.imgdata.identity.raw_count, 4u);
          EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw);
@@ -239,20 +244,10 @@ TEST(OpenCorrections, EachMakerRuleSetsItsFieldsAndLeavesItsTwinAlone) {
          for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(C.pre_multipliers[i], want[i]) << i;
        }},
       {"a Fujifilm file whose data is 14-bit packed gets that loader",
-       [](Opened& o) {
-         o.names(18, "X-T1");
-         o.c.load_raw = &Corvid::unpacked_load_raw;
-         o.sizes(4992, 3296, 4992, 3296);
-         o.c.unpacker_data.data_size = 4992LL * 3296 * 7 / 4;
-       },
+       [](Opened& o) { xt1Unpacked(o, 4992LL * 3296 * 7 / 4); },
        [](const Corvid& c) { EXPECT_TRUE(c.load_raw == &Corvid::fuji_14bit_load_raw); }},
       {"and one of two bytes a sample keeps the plain loader",
-       [](Opened& o) {
-         o.names(18, "X-T1");
-         o.c.load_raw = &Corvid::unpacked_load_raw;
-         o.sizes(4992, 3296, 4992, 3296);
-         o.c.unpacker_data.data_size = 4992LL * 3296 * 2;
-       },
+       [](Opened& o) { xt1Unpacked(o, 4992LL * 3296 * 2); },
        [](const Corvid& c) { EXPECT_TRUE(c.load_raw == &Corvid::unpacked_load_raw); }},
   };
   for (const Case& k : cases) {
