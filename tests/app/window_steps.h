@@ -41,6 +41,7 @@
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/layout_ports.h"
 #include "tests/support/layout_snapshot.h"
+#include "tests/support/wait_events.h"
 #include "tests/widgets/action_table_lines.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
@@ -282,12 +283,7 @@ inline void runEveryCommand(KMO_MainWindow& window, WindowSteps& steps, const QS
     // is waited for.
     const auto wait = awaits.find(id);
     if (wait != awaits.end()) {
-      QElapsedTimer clock;
-      clock.start();
-      while (!wait->second(outcome) && clock.elapsed() < 20000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-      }
+      waitFor([&] { return wait->second(outcome); }, 20000);
       settleOpenings(window);
     }
     for (QWidget* top : otherWindows()) {
