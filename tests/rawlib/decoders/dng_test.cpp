@@ -9,11 +9,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/scratch.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
@@ -521,6 +523,17 @@ TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
     for (int c = 0; c < 8; c++) ASSERT_EQ(fx.raw(r, c), r % 2 ? 200 : 100) << r << "," << c;
 }
 
+// Transform-coded blocks carry one value a pixel: a layout of two samples
+// is refused before a block is placed.
+TEST(LosslessDng, TransformCodedFrameOfTwoSamplesAPixelIsRefused) {
+  LoaderFixture fx;
+  dng_setup(fx, 8, 16, 8, 16, 2, 16);
+  fx.file(tile_file({dct_frame(16, 8, {800, 1600})}, true));
+  EXPECT_NE(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_STREQ(fx.corvid().error_reason(), "DNG 8x8 blocks: 2 samples a pixel");
+}
+
 TEST(PackedDng, StripsOfAnyWidthAndByteOrder) {
   struct Case {
     int bits;
@@ -673,6 +686,22 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
     EXPECT_EQ(fx.kind(), k.kind) << k.tile_width << " x " << k.tile_length;
     EXPECT_STREQ(fx.corvid().error_reason(), k.reason);
   }
+}
+
+// A raw size of 0 is refused by every layout before a tile is read, even
+// when the loader is reached without the container's checks.
+TEST(DngLayout, ARawSizeOfZeroIsRefused) {
+  for (auto loader : {&Corvid::lossless_dng_load_raw, &Corvid::packed_tiled_dng_load_raw})
+    for (const auto& size : {std::pair<int, int>{0, 8}, std::pair<int, int>{12, 0}}) {
+      SCOPED_TRACE(testing::Message() << (int)Corvid::loader_id_of(loader) << ": " << size.first << " x " << size.second);
+      LoaderFixture fx;
+      dng_setup(fx, size.first, size.second, 8, 8, 1, 16);
+      fx.file(std::vector<uint8_t>(4096, 0));
+      corvid_clear_failure();
+      fx.run_over(loader, 8, 12, 0x7777);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      EXPECT_STREQ(corvid_noted_failure().text, "DNG: raw size of 0");
+    }
 }
 
 TEST(DngPlaceholders, VcFiveAndJpegXlAreUnsupported) {
