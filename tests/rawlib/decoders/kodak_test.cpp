@@ -74,6 +74,22 @@ TEST(Kodak65000Loader, CurveResultsOf4096OrMoreAreDataErrors) {
   EXPECT_EQ(fx.data_errors(), 1);
 }
 
+// Coded differences whose running value falls below zero: each such pixel
+// is a data error and keeps what the buffer held; the others take the
+// curve's value.
+TEST(Kodak65000Loader, RunningValuesBelowZeroAreDataErrorsAndWriteNothing) {
+  LoaderFixture fx;
+  fx.geometry(4, 1);
+  for (int i = 0; i < 0x10000; i++) fx.corvid().imgdata.color.curve[i] = (uint16_t)(i + 100);
+  std::vector<uint8_t> file = kodak65000_block({-5, 3, 2, 1});
+  file.resize(file.size() + 16, 0);
+  fx.file(file);
+  const std::vector<uint16_t> out = fx.run_over(&Corvid::kodak_65000_load_raw, 1, 4, 0x7777);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_NONE);
+  EXPECT_EQ(out, (std::vector<uint16_t>{0x7777, 103, 0x7777, 104}));
+  EXPECT_EQ(fx.data_errors(), 2);
+}
+
 TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
   const int width = 8, height = 4;
   std::vector<int> luma((size_t)width * height), cb(8), cr(8);
