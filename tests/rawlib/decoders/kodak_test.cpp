@@ -88,6 +88,7 @@ TEST(Kodak65000Loader, RunningValuesBelowZeroAreDataErrorsAndWriteNothing) {
   EXPECT_EQ(fx.kind(), CORVID_EXC_NONE);
   EXPECT_EQ(out, (std::vector<uint16_t>{0x7777, 103, 0x7777, 104}));
   EXPECT_EQ(fx.data_errors(), 2);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "Kodak 65000: value outside the curve");
 }
 
 TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
