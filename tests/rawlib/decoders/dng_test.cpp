@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -510,6 +511,54 @@ TEST(LosslessDng, FramesOverAnEarlierImageEndAsOverACleanBuffer) {
         EXPECT_TRUE(std::equal(tall.begin() + W * TL, tall.end(), got[1].begin() + W * TL));
       }
     }
+}
+
+// The pixel store of the transform-coded blocks: each pixel inside the
+// image takes its value through the curve (the chosen sample of a pair
+// into the mosaic, up to four samples into a four-colour image); pixels
+// outside are dropped; the values advance by the samples a pixel.
+TEST(DngPixelStore, EachPixelTakesItsSamplesThroughTheCurve) {
+  struct Case {
+    int samples;
+    unsigned shot;
+    bool mosaic;
+  } cases[] = {{1, 0, true}, {2, 0, true}, {2, 1, true}, {3, 0, false}, {4, 0, false}, {1, 0, false}};
+  const int w = 3, h = 2;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, shot " << k.shot << (k.mosaic ? ", mosaic" : ""));
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    Corvid& c = fx.corvid();
+    c.unpacker_data.raw_samples = k.samples;
+    c.imgdata.options.shot_select = k.shot;
+    for (unsigned v = 0; v < 0x10000; v++) c.imgdata.color.curve[v] = (unsigned short)(v * 3 + 7);
+    std::vector<uint16_t> raw((size_t)w * h, 0x7777);
+    std::vector<std::array<uint16_t, 4>> image((size_t)w * h, {0x7777, 0x7777, 0x7777, 0x7777});
+    c.imgdata.raw.raw_image = k.mosaic ? raw.data() : nullptr;
+    c.imgdata.image = k.mosaic ? nullptr : reinterpret_cast<unsigned short(*)[4]>(image.data());
+    // Pixels in row order, then one below the image and one right of it.
+    std::vector<std::pair<unsigned, unsigned>> at;
+    for (unsigned r = 0; r < (unsigned)h; r++)
+      for (unsigned col = 0; col < (unsigned)w; col++) at.push_back({r, col});
+    at.push_back({(unsigned)h, 0});
+    at.push_back({0, (unsigned)w});
+    std::vector<uint16_t> values(at.size() * k.samples + 1);
+    for (size_t i = 0; i < values.size(); i++) values[i] = (uint16_t)(100 + 11 * i);
+    unsigned short* rp = values.data();
+    for (const auto& p : at) c.adobe_copy_pixel(p.first, p.second, &rp);
+    EXPECT_EQ(rp, values.data() + at.size() * k.samples);
+    const int first = k.samples == 2 && k.shot ? 1 : 0;
+    for (int i = 0; i < w * h; i++) {
+      const uint16_t* v = &values[(size_t)i * k.samples];
+      if (k.mosaic) {
+        EXPECT_EQ(raw[i], v[first] * 3 + 7) << i;
+      } else {
+        for (int s = 0; s < 4; s++) EXPECT_EQ(image[i][s], s < k.samples ? v[s] * 3 + 7 : 0x7777) << i << "/" << s;
+      }
+    }
+    c.imgdata.raw.raw_image = nullptr;
+    c.imgdata.image = nullptr;
+  }
 }
 
 TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
