@@ -91,47 +91,55 @@ TEST(Kodak65000Loader, RunningValuesBelowZeroAreDataErrorsAndWriteNothing) {
   EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "Kodak 65000: value outside the curve");
 }
 
+// Rows of one block, and of a block of 128 pixels and a short one.
 TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
-  const int width = 8, height = 4;
-  std::vector<int> luma((size_t)width * height), cb(8), cr(8);
-  for (size_t i = 0; i < luma.size(); i++) luma[i] = 200 + (int)(i * 37 % 800);  // 10 bits
-  for (size_t i = 0; i < cb.size(); i++) {
-    cb[i] = (int)i * 13 - 40;
-    cr[i] = 60 - (int)i * 11;
-  }
-  LoaderFixture fx;
-  fx.geometry(width, height);
-  fx.pattern(0, 3);
-  fx.file(kodak_ycbcr_rows(luma, cb, cr, width, height));
-  ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
-  auto clip = [](int v) { return v < 0 ? 0 : v > 4095 ? 4095 : v; };
-  for (int r = 0; r < height; r++)
-    for (int c = 0; c < width; c++) {
-      const size_t cell = (size_t)(r / 2) * (width / 2) + c / 2;
-      const int y = luma[(size_t)r * width + c];
-      const int c1 = (cb[cell] + cr[cell] + 2) >> 2;
-      const uint16_t* p = fx.pixel(r, c);
-      EXPECT_EQ(p[0], clip(y + cr[cell] - c1)) << r << "," << c;
-      EXPECT_EQ(p[1], clip(y - c1)) << r << "," << c;
-      EXPECT_EQ(p[2], clip(y + cb[cell] - c1)) << r << "," << c;
+  const int height = 4;
+  for (int width : {8, 132}) {
+    SCOPED_TRACE(width);
+    std::vector<int> luma((size_t)width * height), cb((size_t)width * height / 4), cr(cb.size());
+    for (size_t i = 0; i < luma.size(); i++) luma[i] = 200 + (int)(i * 37 % 800);  // 10 bits
+    for (size_t i = 0; i < cb.size(); i++) {
+      cb[i] = (int)i * 13 - 40;
+      cr[i] = 60 - (int)i * 11;
     }
-  EXPECT_EQ(fx.data_errors(), 0);
-}
-
-TEST(KodakRgbLoader, RunningSumsGiveThePixelsAndHighBitsAreCheckedUnlessFlags12) {
-  const int width = 5, height = 2;
-  std::vector<uint16_t> rgb = values((size_t)width * height * 3, 12, 41);
-  rgb[4] = 0x1234;  // bits above 12
-  for (unsigned flags : {0u, 12u}) {
     LoaderFixture fx;
     fx.geometry(width, height);
     fx.pattern(0, 3);
-    fx.flags(flags);
-    fx.file(kodak_rgb_rows(rgb, width, height));
-    ASSERT_EQ(fx.run(&Corvid::kodak_rgb_load_raw), CORVID_SUCCESS) << fx.kind();
-    for (int i = 0; i < width * height; i++)
-      for (int c = 0; c < 3; c++) EXPECT_EQ(fx.pixel(i / width, i % width)[c], rgb[i * 3 + c]);
-    EXPECT_EQ(fx.data_errors(), flags == 12 ? 0 : 1);
+    fx.file(kodak_ycbcr_rows(luma, cb, cr, width, height));
+    ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
+    auto clip = [](int v) { return v < 0 ? 0 : v > 4095 ? 4095 : v; };
+    for (int r = 0; r < height; r++)
+      for (int c = 0; c < width; c++) {
+        const size_t cell = (size_t)(r / 2) * (width / 2) + c / 2;
+        const int y = luma[(size_t)r * width + c];
+        const int c1 = (cb[cell] + cr[cell] + 2) >> 2;
+        const uint16_t* p = fx.pixel(r, c);
+        EXPECT_EQ(p[0], clip(y + cr[cell] - c1)) << r << "," << c;
+        EXPECT_EQ(p[1], clip(y - c1)) << r << "," << c;
+        EXPECT_EQ(p[2], clip(y + cb[cell] - c1)) << r << "," << c;
+      }
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
+// Rows of one block, and of a block of 256 pixels and a short one.
+TEST(KodakRgbLoader, RunningSumsGiveThePixelsAndHighBitsAreCheckedUnlessFlags12) {
+  const int height = 2;
+  for (int width : {5, 259}) {
+    std::vector<uint16_t> rgb = values((size_t)width * height * 3, 12, 41);
+    rgb[4] = 0x1234;  // bits above 12
+    for (unsigned flags : {0u, 12u}) {
+      SCOPED_TRACE(testing::Message() << width << " wide, flags " << flags);
+      LoaderFixture fx;
+      fx.geometry(width, height);
+      fx.pattern(0, 3);
+      fx.flags(flags);
+      fx.file(kodak_rgb_rows(rgb, width, height));
+      ASSERT_EQ(fx.run(&Corvid::kodak_rgb_load_raw), CORVID_SUCCESS) << fx.kind();
+      for (int i = 0; i < width * height; i++)
+        for (int c = 0; c < 3; c++) EXPECT_EQ(fx.pixel(i / width, i % width)[c], rgb[i * 3 + c]);
+      EXPECT_EQ(fx.data_errors(), flags == 12 ? 0 : 1);
+    }
   }
 }
 
