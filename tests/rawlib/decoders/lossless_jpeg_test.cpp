@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/huffman_tables.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
@@ -625,6 +626,43 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
 // which lets a table go when the next definition replaces it, still reads
 // such a stream; so does a header whose replaced tables come from another
 // header's set, since only the tables it builds count.
+// A component whose table the scan does not hold cannot be decoded: the
+// scan is refused as corrupt, with the reason, whichever component it is.
+TEST(LjpegCodec, AComponentWithoutATableIsRefused) {
+  LjpegParams p;
+  p.width = 6;
+  p.height = 3;
+  p.components = 2;
+  p.second_table = true;
+  const auto bytes = encode_ljpeg(p, ramp(12 * 3, 12, 1));
+  for (int missing : {0, 1}) {
+    SCOPED_TRACE(missing);
+    jhead jh;
+    ljpeg_owned_tables tables;
+    const size_t at = ljpeg_read_header(bytes.data(), bytes.size(), false, &jh, tables);
+    ASSERT_GT(at, 0u);
+    ljpeg_scan scan = ljpeg_scan::of(jh, 0, 0);
+    scan.tables[missing] = nullptr;
+    std::vector<uint16_t> image(12 * 3, 0xABCD);
+    int kind = CORVID_EXC_NONE;
+    corvid_clear_failure();
+    try {
+      ljpeg_decode_scan(scan, ljpeg_layout(), bytes.data() + at, bytes.size() - at,
+                        corvid_plane_view<uint16_t>(image.data(), 12, 3));
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    EXPECT_STREQ(corvid_noted_failure().text, "lossless JPEG: component has no Huffman table");
+    // The threads do not take such a scan: it is left to the row decoder
+    // before a row is handed over.
+    int handed = 0;
+    const auto count = [](void* ctx, int, const uint16_t*) { ++*static_cast<int*>(ctx); };
+    EXPECT_FALSE(ljpeg_decode_rows_parallel(scan, bytes.data() + at, bytes.size() - at, count, &handed, nullptr, 2, 2));
+    EXPECT_EQ(handed, 0);
+  }
+}
+
 TEST(LjpegCodec, AHeaderBuildsNoMoreThanItsShareOfTables) {
   LjpegParams s;
   s.width = 6;
