@@ -311,6 +311,24 @@ TEST(LosslessJpegLoadRaw, FillsTheRawImageRowAfterRow) {
   EXPECT_EQ(fx.data_errors(), 0);
 }
 
+// The smallest frames the header allows: one line of one component, which
+// fills raw rows one after the other, and one group a line.
+TEST(LosslessJpegLoadRaw, FramesOfOneLineOrOneGroupFillTheRawImage) {
+  struct Case {
+    int jpeg_width, lines;
+  } cases[] = {{20 * 4, 1}, {1, 20 * 4}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.jpeg_width << " x " << k.lines);
+    const auto v = ramp(20 * 4, 12, 5);
+    LoaderFixture fx;
+    fx.geometry(20, 4);
+    fx.file(stream_of(k.jpeg_width, k.lines, 1, v));
+    ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+    EXPECT_EQ(fx.raw_rows(4, 20), v);
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
 TEST(LosslessJpegLoadRaw, InterlacedRowsAlternateFromTopAndBottom) {
   const auto v = ramp(6 * 4, 12, 2);
   LoaderFixture fx;
