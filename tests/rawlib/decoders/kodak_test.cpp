@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/kodak_writers.h"
@@ -44,6 +45,36 @@ TEST(Kodak65000Decode, LengthNibbleAbove12MakesTheBlockRawFromItsStart) {
     for (int i = 0; i < 8; i++) EXPECT_EQ(out[i], v[i]) << first << " value " << i;
     EXPECT_EQ(fx.corvid().internal_data.input->tell(), 12);
   }
+}
+
+// A block holds 0 to 768 values (256 pixels of three): other counts are
+// refused before a byte is read.
+TEST(Kodak65000Decode, BlocksOfMoreThan768OrFewerThanNoValuesAreRefused) {
+  const struct {
+    int count;
+    const char* reason;
+  } cases[] = {{769, "Kodak 65000: block of 769 values"}, {-1, "Kodak 65000: block of -1 values"}};
+  for (const auto& k : cases) {
+    LoaderFixture fx;
+    fx.file(std::vector<uint8_t>(4096, 0));
+    fx.attach();
+    std::vector<short> out(1024);
+    int kind = CORVID_EXC_NONE;
+    corvid_clear_failure();
+    try {
+      fx.corvid().kodak_65000_decode(out.data(), k.count);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA) << k.count;
+    EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+    EXPECT_EQ(fx.corvid().internal_data.input->tell(), 0);
+  }
+  LoaderFixture fx;
+  fx.file(std::vector<uint8_t>(4096, 0));
+  fx.attach();
+  std::vector<short> out(768);
+  EXPECT_EQ(fx.corvid().kodak_65000_decode(out.data(), 768), 0);
 }
 
 TEST(Kodak65000Loader, CodedAndRawRowsGiveThePixelsIncludingAShortLastBlock) {
