@@ -148,7 +148,9 @@ struct Outcome {
 
 // One fixture for every run, returned to its starting state before each (as
 // the fuzz driver does): a fresh object per run would cost most of the time.
-Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& variant, bool* applies) {
+// `threads`: the threads the loaders may decode on.
+Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& variant, bool* applies,
+                  unsigned threads) {
   LoaderSetup setup = sample.setup;
   Bytes data = sample.data;
   *applies = variant.change(setup, data);
@@ -156,6 +158,7 @@ Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& 
   const LoaderEntry& e = loader_table()[setup.loader];
   fx.reset();
   setup.apply(fx, data);
+  fx.corvid().imgdata.options.dng_tile_threads = threads;
   const int r = fx.run(e.loader);
   Corvid& c = fx.corvid();
   const corvid_image_sizes_t& S = c.imgdata.sizes;
@@ -218,7 +221,7 @@ std::vector<std::pair<std::string, LoaderSample>> extra_samples() {
   return out;
 }
 
-Sweep sweep() {
+Sweep sweep(unsigned threads = 1) {
   Sweep out;
   const std::vector<Variant> vs = variants();
   LoaderFixture fx;
@@ -228,7 +231,7 @@ Sweep sweep() {
   for (const auto& [loader, s] : all) {
     for (const Variant& v : vs) {
       bool applies = false;
-      Outcome o = outcomeOf(fx, s, v, &applies);
+      Outcome o = outcomeOf(fx, s, v, &applies, threads);
       if (applies) out.emplace(loader + "/" + v.name, o);
     }
   }
@@ -266,6 +269,16 @@ TEST(LoaderSweep, PlainRunsDecodeAndOtherDataLeaveOtherSamples) {
   }
   const Sweep second = sweep();
   for (const auto& [name, o] : first) EXPECT_EQ(o.digest, second.at(name).digest) << name << " differs when repeated";
+}
+
+// The loaders that may decode on several threads (strips, tiles, slices,
+// blocks side by side) end every run as they do on one: the same code,
+// errors, reason and samples.
+TEST(LoaderSweep, EveryVariantEndsOnThreadsAsOnOne) {
+  const Sweep one = sweep(1);
+  const Sweep four = sweep(4);
+  ASSERT_EQ(one.size(), four.size());
+  for (const auto& [name, o] : one) EXPECT_EQ(o.digest, four.at(name).digest) << name << " differs on threads";
 }
 
 }  // namespace
