@@ -638,12 +638,6 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
 }
 
-// A header read from memory builds its tables in memory of its own and
-// keeps every one until it goes, so it stops at kLjpegMostTables: a table
-// takes up to 128 KiB from a definition of 18 bytes. The stream's reader,
-// which lets a table go when the next definition replaces it, still reads
-// such a stream; so does a header whose replaced tables come from another
-// header's set, since only the tables it builds count.
 // A component whose table the scan does not hold cannot be decoded: the
 // scan is refused as corrupt, with the reason, whichever component it is.
 TEST(LjpegCodec, AComponentWithoutATableIsRefused) {
@@ -681,6 +675,12 @@ TEST(LjpegCodec, AComponentWithoutATableIsRefused) {
   }
 }
 
+// A header read from memory builds its tables in memory of its own and
+// keeps every one until it goes, so it stops at kLjpegMostTables: a table
+// takes up to 128 KiB from a definition of 18 bytes. The stream's reader,
+// which lets a table go when the next definition replaces it, still reads
+// such a stream; so does a header whose replaced tables come from another
+// header's set, since only the tables it builds count.
 TEST(LjpegCodec, AHeaderBuildsNoMoreThanItsShareOfTables) {
   LjpegParams s;
   s.width = 6;
