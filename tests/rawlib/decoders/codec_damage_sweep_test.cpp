@@ -247,8 +247,10 @@ const std::vector<PanaCase>& panaCases() {
   return cases;
 }
 
+// `reading`: the Panasonic data come from a stream that reads its bytes,
+// as over a file, instead of one that lends them in place.
 std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds, unsigned threads,
-                                             std::map<std::string, int>* errors) {
+                                             std::map<std::string, int>* errors, bool reading) {
   struct Shape {
     const char* name;
     int dw, dh;
@@ -266,6 +268,7 @@ std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds, 
         d.apply(bytes, 0);
         const int w = c.width + shape.dw, h = c.height + shape.dh;
         fx.reset();
+        fx.reading_stream(reading);
         fx.geometry(w, h);
         fx.flags(c.flags ^ shape.flags);
         fx.corvid().unpacker_data.pana_encoding = c.encoding;
@@ -284,13 +287,13 @@ std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds, 
 
 // `errors`: the data errors each run counted.
 std::map<std::string, std::string> sweep(std::map<std::string, int>* kinds, unsigned threads = 1,
-                                         std::map<std::string, int>* errors = nullptr) {
+                                         std::map<std::string, int>* errors = nullptr, bool reading = false) {
   std::map<std::string, int> ignored;
   if (!errors) errors = &ignored;
   std::map<std::string, std::string> all = crxSweep(kinds, threads, errors);
   const std::map<std::string, std::string> fuji = fujiSweep(kinds, threads, errors);
   all.insert(fuji.begin(), fuji.end());
-  const std::map<std::string, std::string> pana = panaSweep(kinds, threads, errors);
+  const std::map<std::string, std::string> pana = panaSweep(kinds, threads, errors, reading);
   all.insert(pana.begin(), pana.end());
   return all;
 }
@@ -327,20 +330,25 @@ TEST(CodecDamageSweep, DamageShowsAndRunsRepeat) {
   EXPECT_TRUE(first == second) << "a sweep differs when repeated";
 }
 
-// Planes, strips and blocks decoded side by side end every run that
-// decodes without a data error as on one thread, with the same frame. (The
+// Planes, strips and blocks decoded side by side, and blocks read from a
+// stream that lends no bytes in place, end every run that decodes without
+// a data error as on one thread from memory, with the same frame. (The
 // first data error of a run ends it as the end of the file when the file
 // stands at its end: on threads, that is wherever the last reader left it,
 // so runs with errors may end either way.)
-TEST(CodecDamageSweep, CleanRunsEndOnThreadsAsOnOne) {
+TEST(CodecDamageSweep, CleanRunsEndAlikeOnThreadsAndFromAReadingStream) {
   std::map<std::string, int> kinds_one, kinds_four, errors_one, errors_four;
   const std::map<std::string, std::string> one = sweep(&kinds_one, 1, &errors_one);
   const std::map<std::string, std::string> four = sweep(&kinds_four, 4, &errors_four);
+  const std::map<std::string, std::string> reading = sweep(&kinds_four, 1, &errors_four, true);
+  const std::map<std::string, std::string> reading_four = sweep(&kinds_four, 4, &errors_four, true);
   ASSERT_EQ(one.size(), four.size());
   size_t clean = 0;
   for (const auto& [name, digest] : one)
     if (kinds_one.at(name) == CORVID_EXC_NONE && errors_one.at(name) == 0) {
       EXPECT_EQ(digest, four.at(name)) << name << " differs on threads";
+      EXPECT_EQ(digest, reading.at(name)) << name << " differs from a reading stream";
+      EXPECT_EQ(digest, reading_four.at(name)) << name << " differs from a reading stream on threads";
       clean++;
     }
   EXPECT_GE(clean, 150u) << clean << " runs without errors";
