@@ -144,6 +144,38 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   EXPECT_TRUE(fake.barChecks.isEmpty());
 }
 
+// Each focus-peaking state shows in both menu actions and both bar buttons:
+// edges for states 2 and 8, details for 4 and 8, none for 0.
+TEST_F(DisplayControlsTest, FocusPeakingStatesCheckTheirActionsAndBarButtons) {
+  setPref("FPMode", 14);
+  check("FocusPeakEdge", true);
+  check("FocusPeakDetails", true);
+  fake.secondaryShown = 1;
+  int repaints = 0;
+  const struct {
+    const char* what;
+    KMO_DisplaySender sender;
+    int state;
+    bool edges, details;
+  } steps[] = {
+      {"details from the menu", KMO_DisplaySender::ofAction(QStringLiteral("FocusPeakDetails")), 4, false, true},
+      {"edges from the bar", KMO_DisplaySender::ofBar(KMO_BarControl::FocusEdges, true), 8, true, true},
+      {"details from the bar", KMO_DisplaySender::ofBar(KMO_BarControl::FocusDetails, false), 2, true, false},
+      {"edges from the menu", KMO_DisplaySender::ofAction(QStringLiteral("FocusPeakEdge")), 0, false, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    controls->turnFP(step.sender);
+    ASSERT_EQ(controls->focusPeaking(), step.state);
+    EXPECT_EQ(checked("FocusPeakEdge"), step.edges);
+    EXPECT_EQ(checked("FocusPeakDetails"), step.details);
+    EXPECT_EQ(fake.barChecks.value(KMO_BarControl::FocusEdges), step.edges);
+    EXPECT_EQ(fake.barChecks.value(KMO_BarControl::FocusDetails), step.details);
+    EXPECT_EQ(fake.focusDisplay, step.state);
+    EXPECT_EQ(fake.repaints[1], ++repaints) << "the shown secondary window is repainted";
+  }
+}
+
 // The sharpening requested reaches every shown secondary window within
 // what its scene can take, repainting the ones whose state moved.
 TEST_F(DisplayControlsTest, SharpeningReachesTheShownSecondaries) {
