@@ -265,8 +265,16 @@ TEST(OpenAndDisplay, OutOfMemoryReportsHandsEverythingBackAndKeepsRunning) {
       rig.wrapper.resultCode = -100007;
     else
       rig.steps.processResult = 2;
+    // The memory goes back to the caches before the box asks the user.
+    int wrapperBackAtBox = -1, itemBackAtBox = -1;
+    rig.prompt.whileUp = [&](const KMO_MessageBox&) {
+      wrapperBackAtBox = rig.wrapperBack();
+      itemBackAtBox = rig.itemBack();
+    };
 
     rig.open(&rig.wrapper, &rig.item, 1);
+    EXPECT_EQ(wrapperBackAtBox, 1);
+    EXPECT_EQ(itemBackAtBox, 1);
 
     ASSERT_EQ(rig.prompt.boxes.size(), 1);
     EXPECT_EQ(rig.prompt.boxes[0].icon, KMO_MessageBox::Critical);
