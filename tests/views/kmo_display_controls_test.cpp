@@ -492,6 +492,33 @@ TEST_F(DisplayControlsTest, TheTuneFieldIsAsWideAsTheMultipliersItShows) {
   }
 }
 
+// The manual panel's channel page follows the shown raw image: its colour
+// description, colour count, multipliers and table entry, for an RGB image
+// and for one of other colours alike; an image without raw data leaves it.
+TEST_F(DisplayControlsTest, TheManualPanelsChannelPageFollowsTheShownImage) {
+  const struct {
+    const char* description;
+    int colours;
+    int wb;
+  } images[] = {{"RGBG", 3, 1}, {"CMYG", 4, 2}, {"RGBG", 1, 3}};
+  for (const auto& image : images) {
+    SCOPED_TRACE(image.description);
+    fake.description = QString::fromLatin1(image.description);
+    fake.colourCount = image.colours;
+    fake.setWBmode(image.wb, false);
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.panelDescription, fake.description);
+    EXPECT_EQ(fake.panelColours, image.colours);
+    EXPECT_EQ(fake.panelSavedIndex, image.wb);
+    EXPECT_EQ(fake.panelChannelSaved, controls->normalizedWbCoeffs());
+    if (image.colours > 2) EXPECT_FALSE(fake.panelChannelSaved.isEmpty());
+  }
+  fake.panelDescription.clear();
+  fake.present[0] = false;
+  controls->setWBSB(false);
+  EXPECT_TRUE(fake.panelDescription.isEmpty());
+}
+
 // On the channel page a preview shows the panel's multipliers as they are;
 // a request with too few of them waits for the next one.
 TEST_F(DisplayControlsTest, ChannelPagePreviewTakesThePanelsMultipliers) {
