@@ -184,6 +184,8 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
     EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
+    // Without any decoded entry the last file's EXIF data goes as well.
+    if (!c.withWrapper) EXPECT_TRUE(rig.ui.called("clearExifDisplay"));
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
