@@ -374,6 +374,8 @@ TEST_F(DisplayControlsTest, ExposureStepsFromTheAutomaticValue) {
 
 TEST_F(DisplayControlsTest, AutomaticExposureSwitchesCorrectionOn) {
   fake.barEnabled[KMO_BarControl::ExposurePlus] = false;
+  fake.barEnabled[KMO_BarControl::ExposureMinus] = false;
+  fake.barEnabled[KMO_BarControl::ExposureValue] = false;
   check("ExposureCorrection", false);
   fake.correction = false;
   controls->turnExposureCorrectionAuto();
@@ -382,6 +384,8 @@ TEST_F(DisplayControlsTest, AutomaticExposureSwitchesCorrectionOn) {
   EXPECT_TRUE(checked("ExposureCorrection"));
   EXPECT_TRUE(fake.barChecks[KMO_BarControl::ExposureValue]);
   EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposureMinus]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposureValue]);
   EXPECT_TRUE(fake.menus[313]);
 }
 
