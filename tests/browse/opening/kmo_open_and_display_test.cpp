@@ -172,8 +172,12 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     rig.settings.values[pref_key::WarnBrokenRaws] = c.warnBroken;
     rig.wrapper.supportLevel = 3;
     rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+    // The entries are back before paging goes on.
+    int wrapperBackAtReplay = -1;
+    rig.end.onReplay = [&] { wrapperBackAtReplay = rig.wrapperBack(); };
 
     rig.open(c.withWrapper ? &rig.wrapper : nullptr, nullptr, c.direction);
+    EXPECT_EQ(wrapperBackAtReplay, c.withWrapper ? 1 : 0);
 
     EXPECT_EQ(rig.end.prefetches, c.prefetches);
     EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
