@@ -4,6 +4,7 @@
 
 #include "fileops/base/file_op_action_rules.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
@@ -153,6 +154,84 @@ TEST(FileOpActions, CountTextsAndTheCommandLineBoundary) {
     EXPECT_EQ(run->text, c.allowed ? QStringLiteral("Pass %1 files to").arg(c.count)
                                    : QStringLiteral("Run disabled: too many files selected"));
   }
+}
+
+// Every entry of every rule (id or submenu, enabled, text, visibility) for
+// each combination of the conditions the rules read, held against the
+// reference file beside this test: a changed state or text of one entry in
+// one situation moves that situation's line. After an intended change,
+// KMO_WRITE_FILE_OP_ENTRIES=<file> writes the new reference.
+QString entriesText(const QList<file_op_entry_t>& entries) {
+  QStringList parts;
+  for (const file_op_entry_t& e : entries)
+    parts << QStringLiteral("%1|%2|%3|%4|%5")
+                 .arg(e.submenu ? QString::number(e.submenu) : e.id)
+                 .arg(e.enabled)
+                 .arg(e.setText ? e.text : QStringLiteral("-"))
+                 .arg(e.visible);
+  return parts.join(QLatin1Char(';'));
+}
+
+TEST(FileOpActions, EveryEntryOfEveryRuleInEverySituationMatchesTheReference) {
+  std::map<std::string, std::string> now;
+  const char* const paths[] = {"/photos/IMG_0001.CR2", "/photos/a_very_long_file_name_0001.CR2"};
+  const QString selectedNames[] = {QString(), QStringLiteral("S"), QStringLiteral("_Selected")};
+  const int modes[] = {0, 1, 2, 4};
+  const struct {
+    int count, bytes;
+  } counts[] = {{3, 7}, {101, 1278}};
+  for (int rule = 0; rule < 3; ++rule)
+    for (int folder = 0; folder < 2; ++folder)
+      for (int trash = 0; trash < 2; ++trash)
+        for (int global = 0; global < 2; ++global)
+          for (int undelete = 0; undelete < 2; ++undelete)
+            for (int mode : modes)
+              for (int sel = 0; sel < 3; ++sel)
+                for (int simple = 0; simple < 2; ++simple)
+                  for (int variant = 0; variant < 2; ++variant) {
+                    if (rule == 0 && variant == 1) continue;  // no file: neither name nor count
+                    file_op_inputs_t in = inputs(rule == 1 ? paths[variant] : paths[0]);
+                    if (!folder) in.currentFolder.clear();
+                    if (!trash) in.trashFolderName.clear();
+                    in.useGlobalTrashFolder = global;
+                    in.undeleteEnabled = undelete;
+                    in.browsingMode = mode;
+                    in.selectedSubfolderName = selectedNames[sel];
+                    in.simpleFoldersHandling = simple;
+                    in.count = counts[rule == 2 ? variant : 0].count;
+                    in.folderPathBytes = counts[rule == 2 ? variant : 0].bytes;
+                    const QList<file_op_entry_t> entries = rule == 0   ? file_op_rules::noFileEntries(in)
+                                                           : rule == 1 ? file_op_rules::oneFileEntries(in)
+                                                                       : file_op_rules::countEntries(in);
+                    const std::string name = QStringLiteral("%1 folder%2 trash%3 global%4 undelete%5 mode%6 "
+                                                            "selected%7 simple%8 variant%9")
+                                                 .arg(QStringList{"none", "one", "count"}[rule])
+                                                 .arg(folder)
+                                                 .arg(trash)
+                                                 .arg(global)
+                                                 .arg(undelete)
+                                                 .arg(mode)
+                                                 .arg(sel)
+                                                 .arg(simple)
+                                                 .arg(variant)
+                                                 .toStdString();
+                    kmo::test::OutcomeDigest digest;
+                    const QByteArray text = entriesText(entries).toUtf8();
+                    digest.add(text.constData(), size_t(text.size()));
+                    now[name] = digest.hex();
+                  }
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/fileops/file_op_entries_reference.txt";
+  if (kmo::test::writeOrCompareOutcomes(now, reference, "KMO_WRITE_FILE_OP_ENTRIES"))
+    GTEST_SKIP() << "reference written";
+
+  // Beside the reference: a subfolder or fixed-list browsing mode forbids
+  // what a plain folder allows, and the hot-folder bit does not.
+  file_op_inputs_t plain = inputs();
+  file_op_inputs_t hot = plain, spanning = plain;
+  hot.browsingMode = 4;
+  spanning.browsingMode = 1;
+  EXPECT_EQ(entriesText(file_op_rules::oneFileEntries(hot)), entriesText(file_op_rules::oneFileEntries(plain)));
+  EXPECT_NE(entriesText(file_op_rules::oneFileEntries(spanning)), entriesText(file_op_rules::oneFileEntries(plain)));
 }
 
 }  // namespace

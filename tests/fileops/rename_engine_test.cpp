@@ -498,3 +498,122 @@ TEST(RenameReport, LinesNameTheFirstFileAndCountTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folder host with every call around a run journaled in order: the
+// progress dialog, the event passes, the batch and monitor states, the
+// summary and what follows the hand-over.
+class JournalRenameHost : public KMO_FolderRenameHost {
+ public:
+  QStringList journal;
+  void progressOpen(const QString& label, int maximum) override {
+    KMO_FolderRenameHost::progressOpen(label, maximum);
+    journal << QStringLiteral("open %1 /%2").arg(label).arg(maximum);
+  }
+  void progressValue(int value) override {
+    KMO_FolderRenameHost::progressValue(value);
+    journal << QStringLiteral("value %1").arg(value);
+  }
+  void progressVisible(bool visible) override { journal << QStringLiteral("visible %1").arg(visible); }
+  void progressClose() override { journal << QStringLiteral("close"); }
+  void processEvents(bool shown) override { journal << QStringLiteral("events %1").arg(shown); }
+  void batchRunning(bool running) override {
+    KMO_FolderRenameHost::batchRunning(running);
+    journal << QStringLiteral("batch %1").arg(running);
+  }
+  void folderMonitorPaused(bool paused) override {
+    KMO_FolderRenameHost::folderMonitorPaused(paused);
+    journal << QStringLiteral("monitor %1").arg(paused);
+  }
+  void summary(const KMO_Undo_record& record, bool progressShown) override {
+    journal << QStringLiteral("summary %1 items, progress %2").arg(record.items.size()).arg(progressShown);
+  }
+  void storeUndo(const KMO_Undo_record& record) override {
+    KMO_FolderRenameHost::storeUndo(record);
+    journal << QStringLiteral("undo %1 items").arg(record.items.size());
+  }
+  void reportBox(bool critical, const QString& title, const QString& text, int width) override {
+    KMO_FolderRenameHost::reportBox(critical, title, text, width);
+    journal << QStringLiteral("report %1 width %2").arg(title).arg(width);
+  }
+  void handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,
+                    const QStringList& checkAgain) override {
+    KMO_FolderRenameHost::handOnRename(flags, newCurrent, result, checkAgain);
+    journal << QStringLiteral("hand on 0x%1 %2 renamed").arg(flags, 0, 16).arg(result.files.size());
+  }
+  void refreshFolder(const QString& folder, unsigned flags) override {
+    KMO_FolderRenameHost::refreshFolder(folder, flags);
+    journal << QStringLiteral("refresh %1").arg(flags);
+  }
+  void afterRename() override { journal << QStringLiteral("after"); }
+};
+
+}  // namespace
+
+// Every clock reading moves 700 ms on: the progress dialog opens once a
+// run has lasted past 2 s, the events are passed at most every 100 ms (with
+// the dialog's state), a stop on a conflict hides the dialog for the report,
+// and the dialog closes before the summary, which is told it was shown.
+TEST_F(RenameFolder, ALongRunOpensItsProgressLateAndPassesEventsBetweenFiles) {
+  make({"a.CR2", "b.CR2", "c.CR2", "n_d.CR2", "d.CR2"});
+  JournalRenameHost host;
+  host.clockStepMs = 700;
+  rename(host, "n_/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2", "d.CR2"});
+  EXPECT_EQ(files(), (QStringList{"d.CR2", "n_a.CR2", "n_b.CR2", "n_c.CR2", "n_d.CR2"}));
+  EXPECT_EQ(host.journal, (QStringList{
+                              "batch 1", "monitor 1",
+                              // a: within the first 2 s
+                              "events 0",
+                              // b: the dialog opens at its place
+                              "open Renaming 4 files /4", "value 1", "events 1", "events 1",
+                              "value 2", "events 1",
+                              // d: its name is taken, the run stops
+                              "value 3", "visible 0",
+                              "close", "undo 3 items", "summary 3 items, progress 1",
+                              "report File not renamed width 32",
+                              "monitor 0", "hand on 0x1 3 renamed", "batch 0", "after"}))
+      << host.journal.join(QLatin1Char('\n')).toStdString();
+
+  // A short run shows no dialog and says so to the summary.
+  JournalRenameHost quick;
+  rename(quick, "q_/Fn/", 0, {"n_a.CR2"});
+  EXPECT_FALSE(quick.progressWasOpened);
+  EXPECT_TRUE(quick.journal.contains("summary 1 items, progress 0"));
+  EXPECT_FALSE(quick.journal.contains("events 0")) << "the events were passed within 100 ms";
+}
+
+// Undoing: the dialog opens late as well, hides while the user is asked
+// about a file that cannot go back and shows again after the answer, whose
+// text counts the other files of the group; a group that failed is neither
+// handed on nor checked again.
+TEST_F(RenameFolder, AnUndoAsksWithTheDialogHiddenAndCountsTheGroupsOtherFiles) {
+  make({"a.CR2", "b.CR2", "c.CR2", "c.JPG", "c.xmp"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  host.checked << path("a.CR2") << path("b.CR2") << path("c.CR2");
+  host.pattern = "u_/Fn/";
+  runBatchRename(host, kmo_filelist_t(), QString());
+  ASSERT_EQ(files(), (QStringList{"u_a.CR2", "u_b.CR2", "u_c.CR2", "u_c.JPG", "u_c.xmp"}));
+  ASSERT_EQ(host.records.size(), 1);
+  // The old names of c's JPEG and sidecar are taken meanwhile.
+  make({"c.JPG", "c.xmp"});
+
+  JournalRenameHost undo;
+  undo.clockStepMs = 700;
+  EXPECT_TRUE(runUndoRename(undo, host.records.at(0)));
+  EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2", "c.CR2", "c.JPG", "c.xmp", "u_c.JPG", "u_c.xmp"}));
+  ASSERT_EQ(undo.boxes.size(), 1);
+  EXPECT_EQ(undo.boxes.at(0).text, "Unable to rename file u_c.JPG back (and 1 other file)");
+  EXPECT_EQ(undo.journal, (QStringList{
+                              "batch 1", "monitor 1",
+                              // a within the first 2 s
+                              "events 0",
+                              "open Undoing rename for 3 file groups /3", "value 1", "events 1", "events 1",
+                              // c: hidden for the question, shown again after it
+                              "value 2", "visible 0", "visible 1", "events 1",
+                              "monitor 0", "close", "hand on 0x800001 2 renamed", "batch 0", "after"}))
+      << undo.journal.join(QLatin1Char('\n')).toStdString();
+  ASSERT_EQ(undo.handOns.size(), 1);
+  EXPECT_EQ(undo.handOns.at(0).checkAgain, (QStringList{path("a.CR2"), path("b.CR2")}));
+}

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +116,37 @@ TEST_F(ThumbModelCheck, InvertingReportsTheDisplayedCount) {
   EXPECT_EQ(spy[0][0].toInt(), 10);
   EXPECT_EQ(spy[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
   EXPECT_EQ(spy[0][2].value<QSet<QString>>(), model->checkSet);
+}
+
+// Checking all, none or the others repaints every row once, and reports
+// the new set with the count of the files shown.
+TEST_F(ThumbModelCheck, WholeListCommandsRepaintEveryRowAndReportTheNewSet) {
+  setList(numberedPaths(5), true);
+  model->setCheckByIndex(row(2));
+  const struct {
+    const char* what;
+    std::function<void()> command;
+    int count;
+    QSet<QString> checked;
+  } commands[] = {
+      {"check all", [&] { model->selectAll(); }, 5, rowKeys(0, 4)},
+      {"check none", [&] { model->deselectAll(); }, 0, {}},
+      {"invert the empty set", [&] { model->invertSelection(); }, 5, rowKeys(0, 4)},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.what);
+    QSignalSpy selection(model.get(), &KMO_ThumbModel::selectionChanged);
+    QSignalSpy repaint(model.get(), &QAbstractItemModel::dataChanged);
+    c.command();
+    EXPECT_EQ(model->checkSet, c.checked);
+    ASSERT_EQ(repaint.count(), 1);
+    EXPECT_EQ(repaint[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(repaint[0][1].toModelIndex().row(), 4);
+    ASSERT_EQ(selection.count(), 1);
+    EXPECT_EQ(selection[0][0].toInt(), c.count);
+    EXPECT_EQ(selection[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+    EXPECT_EQ(selection[0][2].value<QSet<QString>>(), c.checked);
+  }
 }
 
 TEST_F(ThumbModelCheck, LockedSelectionRefusesEveryChange) {

@@ -230,7 +230,11 @@ struct FakeDisplay : KMO_DisplayActionsPort,
     panelTemperature = t;
     panelTint = tint;
   }
-  void setChannelData(const QString&, int, const QVector<float>& m, int index) override {
+  QString panelDescription;
+  int panelColours = 0;
+  void setChannelData(const QString& d, int colours, const QVector<float>& m, int index) override {
+    panelDescription = d;
+    panelColours = colours;
     panelChannelSaved = m;
     panelSavedIndex = index;
   }

@@ -144,6 +144,38 @@ TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   EXPECT_TRUE(fake.barChecks.isEmpty());
 }
 
+// Each focus-peaking state shows in both menu actions and both bar buttons:
+// edges for states 2 and 8, details for 4 and 8, none for 0.
+TEST_F(DisplayControlsTest, FocusPeakingStatesCheckTheirActionsAndBarButtons) {
+  setPref("FPMode", 14);
+  check("FocusPeakEdge", true);
+  check("FocusPeakDetails", true);
+  fake.secondaryShown = 1;
+  int repaints = 0;
+  const struct {
+    const char* what;
+    KMO_DisplaySender sender;
+    int state;
+    bool edges, details;
+  } steps[] = {
+      {"details from the menu", KMO_DisplaySender::ofAction(QStringLiteral("FocusPeakDetails")), 4, false, true},
+      {"edges from the bar", KMO_DisplaySender::ofBar(KMO_BarControl::FocusEdges, true), 8, true, true},
+      {"details from the bar", KMO_DisplaySender::ofBar(KMO_BarControl::FocusDetails, false), 2, true, false},
+      {"edges from the menu", KMO_DisplaySender::ofAction(QStringLiteral("FocusPeakEdge")), 0, false, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    controls->turnFP(step.sender);
+    ASSERT_EQ(controls->focusPeaking(), step.state);
+    EXPECT_EQ(checked("FocusPeakEdge"), step.edges);
+    EXPECT_EQ(checked("FocusPeakDetails"), step.details);
+    EXPECT_EQ(fake.barChecks.value(KMO_BarControl::FocusEdges), step.edges);
+    EXPECT_EQ(fake.barChecks.value(KMO_BarControl::FocusDetails), step.details);
+    EXPECT_EQ(fake.focusDisplay, step.state);
+    EXPECT_EQ(fake.repaints[1], ++repaints) << "the shown secondary window is repainted";
+  }
+}
+
 // The sharpening requested reaches every shown secondary window within
 // what its scene can take, repainting the ones whose state moved.
 TEST_F(DisplayControlsTest, SharpeningReachesTheShownSecondaries) {
@@ -342,6 +374,8 @@ TEST_F(DisplayControlsTest, ExposureStepsFromTheAutomaticValue) {
 
 TEST_F(DisplayControlsTest, AutomaticExposureSwitchesCorrectionOn) {
   fake.barEnabled[KMO_BarControl::ExposurePlus] = false;
+  fake.barEnabled[KMO_BarControl::ExposureMinus] = false;
+  fake.barEnabled[KMO_BarControl::ExposureValue] = false;
   check("ExposureCorrection", false);
   fake.correction = false;
   controls->turnExposureCorrectionAuto();
@@ -350,6 +384,8 @@ TEST_F(DisplayControlsTest, AutomaticExposureSwitchesCorrectionOn) {
   EXPECT_TRUE(checked("ExposureCorrection"));
   EXPECT_TRUE(fake.barChecks[KMO_BarControl::ExposureValue]);
   EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposureMinus]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposureValue]);
   EXPECT_TRUE(fake.menus[313]);
 }
 
@@ -458,6 +494,33 @@ TEST_F(DisplayControlsTest, TheTuneFieldIsAsWideAsTheMultipliersItShows) {
     const QString text = fake.texts[KMO_BarControl::WBTune];
     EXPECT_EQ(fake.widthValues, text.count(QLatin1Char(' ')) + 1) << qPrintable(text);
   }
+}
+
+// The manual panel's channel page follows the shown raw image: its colour
+// description, colour count, multipliers and table entry, for an RGB image
+// and for one of other colours alike; an image without raw data leaves it.
+TEST_F(DisplayControlsTest, TheManualPanelsChannelPageFollowsTheShownImage) {
+  const struct {
+    const char* description;
+    int colours;
+    int wb;
+  } images[] = {{"RGBG", 3, 1}, {"CMYG", 4, 2}, {"RGBG", 1, 3}};
+  for (const auto& image : images) {
+    SCOPED_TRACE(image.description);
+    fake.description = QString::fromLatin1(image.description);
+    fake.colourCount = image.colours;
+    fake.setWBmode(image.wb, false);
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.panelDescription, fake.description);
+    EXPECT_EQ(fake.panelColours, image.colours);
+    EXPECT_EQ(fake.panelSavedIndex, image.wb);
+    EXPECT_EQ(fake.panelChannelSaved, controls->normalizedWbCoeffs());
+    if (image.colours > 2) EXPECT_FALSE(fake.panelChannelSaved.isEmpty());
+  }
+  fake.panelDescription.clear();
+  fake.present[0] = false;
+  controls->setWBSB(false);
+  EXPECT_TRUE(fake.panelDescription.isEmpty());
 }
 
 // On the channel page a preview shows the panel's multipliers as they are;

@@ -121,6 +121,17 @@ TEST(ZoomNextFile, FillingKeepsWhatItCannotMeasure) {
   f.view.zoom(3.0);
   f.commands.fillPictureZoomInfo(info);
   EXPECT_FLOAT_EQ(info.zoom, 1.0f);
+  // A fresh record filled without an image says nothing was captured: no
+  // width, no zoom, no shown size, centred axes.
+  pictureZoomInfo fresh;
+  f.commands.fillPictureZoomInfo(fresh);
+  EXPECT_DOUBLE_EQ(fresh.imageWidth, -1);
+  EXPECT_DOUBLE_EQ(fresh.imageHeight, -1);
+  EXPECT_FLOAT_EQ(fresh.zoom, 0.0f);
+  EXPECT_DOUBLE_EQ(fresh.shownWidth, -1);
+  EXPECT_DOUBLE_EQ(fresh.shownHeight, -1);
+  EXPECT_FLOAT_EQ(fresh.vPosition, -1.0f);
+  EXPECT_FLOAT_EQ(fresh.hPosition, -1.0f);
 }
 
 TEST(ZoomNextFile, ANewImageWithoutWidthFallsBackToTheZoom) {

@@ -172,8 +172,12 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     rig.settings.values[pref_key::WarnBrokenRaws] = c.warnBroken;
     rig.wrapper.supportLevel = 3;
     rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+    // The entries are back before paging goes on.
+    int wrapperBackAtReplay = -1;
+    rig.end.onReplay = [&] { wrapperBackAtReplay = rig.wrapperBack(); };
 
     rig.open(c.withWrapper ? &rig.wrapper : nullptr, nullptr, c.direction);
+    EXPECT_EQ(wrapperBackAtReplay, c.withWrapper ? 1 : 0);
 
     EXPECT_EQ(rig.end.prefetches, c.prefetches);
     EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
@@ -184,6 +188,8 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
     EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
+    // Without any decoded entry the last file's EXIF data goes as well.
+    if (!c.withWrapper) EXPECT_TRUE(rig.ui.called("clearExifDisplay"));
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
@@ -265,8 +271,16 @@ TEST(OpenAndDisplay, OutOfMemoryReportsHandsEverythingBackAndKeepsRunning) {
       rig.wrapper.resultCode = -100007;
     else
       rig.steps.processResult = 2;
+    // The memory goes back to the caches before the box asks the user.
+    int wrapperBackAtBox = -1, itemBackAtBox = -1;
+    rig.prompt.whileUp = [&](const KMO_MessageBox&) {
+      wrapperBackAtBox = rig.wrapperBack();
+      itemBackAtBox = rig.itemBack();
+    };
 
     rig.open(&rig.wrapper, &rig.item, 1);
+    EXPECT_EQ(wrapperBackAtBox, 1);
+    EXPECT_EQ(itemBackAtBox, 1);
 
     ASSERT_EQ(rig.prompt.boxes.size(), 1);
     EXPECT_EQ(rig.prompt.boxes[0].icon, KMO_MessageBox::Critical);

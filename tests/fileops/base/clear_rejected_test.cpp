@@ -121,11 +121,14 @@ TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {
     bool accept;
     const char* box;
     bool disabled;
+    bool folderShown = true;
   } cases[] = {
       {"not confirmed", "_Rejected", true, false, "", false},
       {"no reject folder", "_Rejected", false, true, "_Rejected folder not exists", true},
       {"a name that is a path", "sub/_Rejected", true, true, "Unable to clear _Rejected", false},
       {"no name", "", true, true, "", false},
+      // No folder is shown: nothing to clear, and the command is switched off.
+      {"no working folder", "_Rejected", true, true, "", true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,7 +140,7 @@ TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {
       write(rejected + QStringLiteral("/A.NEF"), "A");
     }
     ScriptedClearHost host;
-    host.folder = dir.path();
+    host.folder = c.folderShown ? dir.path() : QString();
     host.name = name;
     host.answer.accepted = c.accept;
     runClearRejected(host);

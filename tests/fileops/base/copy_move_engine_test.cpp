@@ -220,6 +220,25 @@ TEST(CopyMoveEngine, CopyIntoTheSourceFolderOffersAutoResolveOnly) {
   EXPECT_EQ(f.host.stored.first().items.size(), 1);
 }
 
+// "Stop" in the name-conflict question ends the run at that file: neither
+// it nor the files after it are copied, no question follows, and the group
+// done before it is recorded for undo.
+TEST(CopyMoveEngine, StopInTheConflictQuestionEndsTheRunAtThatFile) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+  f.checkAll();
+  f.dst.add("IMG_2.CR2", "old two");
+  f.dst.add("IMG_3.CR2", "old three");
+  f.host.answers = QStringList({"stop", "replace"});
+  QMap<QString, QByteArray> expected = contentTable(f.dst.path());
+  expected.insert("IMG_1.CR2", contentTable(f.src.path()).value("IMG_1.CR2"));
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), 0);
+  ASSERT_EQ(f.host.questions.size(), 1);
+  EXPECT_EQ(f.host.questions.at(0).flags & 0x20u, 0x20u) << "more files follow: Stop is offered";
+  EXPECT_EQ(contentTable(f.dst.path()), expected);
+  ASSERT_EQ(f.host.stored.size(), 1);
+  EXPECT_EQ(f.host.stored.first().items.size(), 1);
+}
+
 // A question asked during a long run is never hidden behind the progress
 // dialog: the dialog steps aside for it and comes back after, for the name
 // conflict, for the conflict automatic renaming could not resolve and for

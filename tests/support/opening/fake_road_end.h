@@ -4,6 +4,8 @@
 // pages by itself when the test says so.
 #include <QList>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 
@@ -17,7 +19,10 @@ class FakeRoadEnd : public KMO_RoadEndPort {
   int computeNextOp() override {
     return lock_.withPagerQueue([](PagingOpsList& queue) { return queue.isEmpty() ? 0 : queue.takeFirst(); });
   }
-  void invokeNextOp(int op) override { replayed << op; }
+  void invokeNextOp(int op) override {
+    if (onReplay) onReplay();
+    replayed << op;
+  }
   bool nextBenchmarkStep() override {
     ++benchmarkSteps;
     return benchmarkPages;
@@ -25,6 +30,8 @@ class FakeRoadEnd : public KMO_RoadEndPort {
 
   QList<int> prefetches;
   QList<int> replayed;
+  // Runs as a queued operation is replayed.
+  std::function<void()> onReplay;
   bool benchmarkPages = false;
   int benchmarkSteps = 0;
 

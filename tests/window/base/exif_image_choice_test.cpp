@@ -80,6 +80,32 @@ TEST(RawProbeRule, ModesCandidatesAndTheKnownMakerTable) {
   EXPECT_FALSE(kmo_probeIsRaw(noRaw, 1, 0));
 }
 
+// A fact the probe did not fill in counts against the file: not opened,
+// no raw data, no TIFF extension, no colour filter pattern, maker unlisted.
+TEST(RawProbeRule, FactsLeftUnsetCountAgainstTheFile) {
+  const struct {
+    const char* what;
+    bool opened, hasRawData;
+    int mode, nonBayerTiffIsNotRaw;
+    bool raw;
+  } cases[] = {
+      {"nothing known", false, false, 2, 0, false},
+      {"raw data of a file not opened", false, true, 2, 0, false},
+      {"opened without raw data", true, false, 2, 0, false},
+      // Not a TIFF by its extension: a candidate even without a pattern.
+      {"opened with raw data", true, true, 2, 1, true},
+      // Mode 1 needs the maker in the table.
+      {"opened with raw data, known makers only", true, true, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    kmo_raw_probe_facts_t facts;
+    if (c.opened) facts.opened = true;
+    if (c.hasRawData) facts.hasRawData = true;
+    EXPECT_EQ(kmo_probeIsRaw(facts, c.mode, c.nonBayerTiffIsNotRaw), c.raw);
+  }
+}
+
 TEST(CurrentFileRules, FolderChangesIgnoreCaseAndTargetName) {
   EXPECT_FALSE(kmo_folderChanges("/Photos/A", "/photos/a"));
   EXPECT_TRUE(kmo_folderChanges("/photos/b", "/photos/a"));

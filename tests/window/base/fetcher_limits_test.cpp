@@ -81,6 +81,38 @@ TEST(FetcherLimits, DriveKindsLimitWorkersAndReads) {
   }
 }
 
+// The reads' own switches: each limit applies only to its kind of drive
+// and only while switched on; a value above the general count never raises it.
+TEST(FetcherLimits, ReadLimitsFollowTheirOwnSwitches) {
+  struct Case {
+    int drive;
+    qint32 networkLimit, removableLimit, networkValue, removableValue;
+    int reads;
+  };
+  const Case cases[] = {
+      {3, 0, 1, 3, 4, 10},   // network, its switch off: the removable one does not apply
+      {3, 1, 0, 3, 4, 3},    // network, on
+      {2, 1, 0, 3, 4, 10},   // removable, its switch off
+      {4, 0, 1, 3, 4, 4},    // optical disc, on
+      {1, 1, 1, 3, 4, 10},   // local: neither
+      {2, 0, 1, 3, 40, 10},  // a higher limit keeps the general count
+      {3, 1, 0, 30, 4, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drive " << c.drive << " switches " << c.networkLimit << c.removableLimit);
+    Rig rig;
+    rig.drive = c.drive;
+    rig.prefs = {{"ParallelPrefetchGenericExtendEnable", 0},
+                 {"ParallelPrefetchGenericExtendTo", 20},
+                 {"ParallelPrefetchGeneric", 10},
+                 {"ParallelPrefetchNetworkLimit", c.networkLimit},
+                 {"ParallelPrefetchNetworkValue", c.networkValue},
+                 {"ParallelPrefetchRemovableLimit", c.removableLimit},
+                 {"ParallelPrefetchRemovableValue", c.removableValue}};
+    EXPECT_EQ(rig.limits("/data/x").parallelReads, c.reads);
+  }
+}
+
 TEST(FetcherLimits, DriveTypeAskedForWorkersOnlyWhenALimitIsOn) {
   Rig rig;
   rig.prefs = {{"ThumbnailPrefetchThreads2", 3}, {"ParallelPrefetchGeneric", 2000000}};
