@@ -44,6 +44,7 @@ struct DropView : KMO_View {
   }
   using KMO_View::dragEnterEvent;
   using KMO_View::dragLeaveEvent;
+  using KMO_View::dragMoveEvent;
   using KMO_View::dropEvent;
 
   void drop(const QStringList& paths) {
@@ -225,6 +226,75 @@ TEST(ViewDrag, NarrowPictureLeavesTheDefaultPicture) {
   ASSERT_NE(drag, nullptr);
   EXPECT_TRUE(drag->pixmap().isNull());
   EXPECT_EQ(drag->mimeData()->urls().size(), 1);
+  delete drag;
+}
+
+// Every move over the view and every drop onto it is taken with the action
+// the dragging program proposes (a move stays a move), and a leave is
+// taken too: a refused event would make the system show the drop as
+// failed, or the program that dragged delete nothing it moved.
+TEST(ViewDrop, MovesAndDropsAreTakenWithTheProposedAction) {
+  DropFixture f(-1);
+  QMimeData urls;
+  urls.setUrls({QUrl::fromLocalFile(QStringLiteral("/photos/missing.dng"))});
+  for (const Qt::DropAction proposed : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction}) {
+    SCOPED_TRACE(int(proposed));
+    // With one action possible, that action is the proposed one.
+    QDragMoveEvent moveAs(QPoint(5, 5), proposed, &urls, Qt::LeftButton, Qt::NoModifier);
+    moveAs.setDropAction(Qt::IgnoreAction);
+    moveAs.setAccepted(false);
+    f.view.dragMoveEvent(&moveAs);
+    EXPECT_TRUE(moveAs.isAccepted());
+    EXPECT_EQ(moveAs.dropAction(), proposed);
+
+    QDropEvent drop(QPointF(5, 5), proposed, &urls, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::IgnoreAction);
+    drop.setAccepted(false);
+    f.view.dropEvent(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), proposed);
+  }
+  QDragLeaveEvent leave;
+  leave.setAccepted(false);
+  f.view.dragLeaveEvent(&leave);
+  EXPECT_TRUE(leave.isAccepted());
+}
+
+// A system's file-reference address is turned into the file's path by the
+// main window before the drop is judged; other addresses are left alone.
+TEST(ViewDrop, FileReferenceAddressesAreResolvedBeforeTheDrop) {
+  Files files;
+  struct Resolver : KMO_ViewWindowPort {
+    QString target;
+    QList<QUrl> asked;
+    bool dragSourceReady() const override { return true; }
+    QString dragFilename(int) override { return {}; }
+    QPixmap dragFilenameIcon(int) override { return {}; }
+    void patchUrl(QUrl& url) override {
+      asked << url;
+      url = QUrl::fromLocalFile(target);
+    }
+  } resolver;
+  resolver.target = files.b;
+  DropFixture f(-1);
+  f.view.windowPort = &resolver;
+  QSignalSpy opened(&f.view, &KMO_View::ev_fileDropped);
+  f.view.drop({QStringLiteral("/.file/id=6571367.2773272"), files.a});
+  ASSERT_EQ(resolver.asked.size(), 1) << "only the reference is resolved";
+  EXPECT_EQ(resolver.asked.first().path(), QStringLiteral("/.file/id=6571367.2773272"));
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened.at(0).at(0).toString(), files.b) << "the resolved file comes first";
+}
+
+// The narrowest picture the drag shows is six pixels wide.
+TEST(ViewDrag, ASixPixelPictureIsShown) {
+  ViewFixture f(300, 200);
+  FakeWindow window;
+  window.picture = QPixmap(6, 40);
+  f.view.windowPort = &window;
+  QDrag* drag = f.view.makeFileDrag();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_FALSE(drag->pixmap().isNull());
   delete drag;
 }
 

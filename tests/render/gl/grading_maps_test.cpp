@@ -52,6 +52,28 @@ TEST_F(GradingMapsTest, SrgbToSrgbIsNearlyTheIdentity) {
   }
 }
 
+// A map goes from the source profile to the display's: the pure green of
+// a wide source lies outside what an sRGB display shows and keeps no red,
+// while sRGB's green shown on a wide display takes some red.
+TEST_F(GradingMapsTest, AMapGoesFromTheSourceToTheDisplay) {
+  const QByteArray wide = resource(outputColorSpaces[1].icc);
+  ASSERT_GT(wide.size(), 100);
+  // The grid's most saturated green: no red, no blue, the most green.
+  int green = -1;
+  for (int i = 0; i < 1024 * 2048; ++i)
+    if (grid.data[4 * i] == 0 && grid.data[4 * i + 2] == 0 &&
+        (green < 0 || grid.data[4 * i + 1] > grid.data[4 * green + 1]))
+      green = i;
+  ASSERT_GE(green, 0);
+  ASSERT_GE(grid.data[4 * green + 1], 240) << "the grid holds a saturated green";
+  std::unique_ptr<transform_buf_t> toSrgb{makeGradingBitmap(&grid, srgb, 1, wide, false)};
+  std::unique_ptr<transform_buf_t> toWide{makeGradingBitmap(&grid, wide, 1, srgb, false)};
+  ASSERT_TRUE(toSrgb && toWide);
+  EXPECT_LE(toSrgb->data[4 * green], 10);
+  EXPECT_GE(toSrgb->data[4 * green + 1], 235);
+  EXPECT_GE(toWide->data[4 * green], 100);
+}
+
 TEST_F(GradingMapsTest, BrokenProfilesGiveNoMap) {
   const QByteArray broken("this is no ICC profile, only some bytes of text");
   EXPECT_EQ(makeGradingBitmap(&grid, broken, 0, QByteArray(), false), nullptr);

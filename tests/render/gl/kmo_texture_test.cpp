@@ -429,4 +429,60 @@ TEST_F(KmoTexture, DroppedTexturesAreDeletedAndTheByteCountFollowsThePools) {
   EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
 }
 
+// Every texture of the pools samples as its flags say (nearest or linear,
+// mipmapped or not) and clamps at its edges; every way of filling them
+// leaves no texture and no pixel buffer bound, so later GL work of the
+// scene never writes into a shown tile.
+TEST_F(KmoTexture, TexturesFilterAsTheirFlagsSayAndUploadsLeaveNothingBound) {
+  initPbo();
+  QOpenGLFunctions* f = functions();
+  const auto parameter = [&](GLuint name, GLenum which) {
+    GLint value = -1;
+    f->glBindTexture(GL_TEXTURE_2D, name);
+    f->glGetTexParameteriv(GL_TEXTURE_2D, which, &value);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+  };
+  const auto bound = [&](GLenum binding) {
+    GLint value = -1;
+    f->glGetIntegerv(binding, &value);
+    return value;
+  };
+  struct Case {
+    unsigned flags;
+    GLint magnify, minify;
+  };
+  const Case cases[] = {
+      {0, GL_NEAREST, GL_NEAREST},
+      {KMO_Texture::LinearFilter, GL_LINEAR, GL_LINEAR},
+      {KMO_Texture::Mipmapped, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+      {KMO_Texture::Mipmapped | KMO_Texture::LinearFilter, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
+  };
+  TiledImage image(2, 1, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32(t * 977u + i * 31u); });
+  for (const Case& c : cases)
+    for (const int way : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "flags " << c.flags << " way " << way);
+      texture.clear();
+      if (way == 0)
+        texture.allocate(image.descr, image.plane, c.flags, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+      else if (way == 1)
+        texture.allocate_buffered(pbo, image.descr, image.plane, c.flags, false, GL_RGBA8, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, 255);
+      else
+        while (texture.reserveOne(2, kTile, c.flags, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE)) {
+        }
+      EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+      EXPECT_EQ(bound(GL_TEXTURE_BINDING_2D), 0);
+      EXPECT_EQ(bound(GL_PIXEL_UNPACK_BUFFER_BINDING), 0);
+      ASSERT_EQ(texture.fullPool.size(), 2);
+      for (const kmo_texture_entry_t& entry : texture.fullPool) {
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_MAG_FILTER), c.magnify);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_MIN_FILTER), c.minify);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+      }
+    }
+}
+
 }  // namespace
