@@ -429,3 +429,31 @@ TEST(ViewGrid, EachViewsReportsGoOnFromTheGrid) {
     EXPECT_EQ(menus.last(), (QList<QVariant>{w, QPoint(w + 5, 6)}));
   }
 }
+
+// A click on an unlocked window's zoom text fits its image to the window
+// and marks the button; the window may be dragged only while its image
+// passes the viewport less 15 pixels, in either direction.
+TEST(ViewGrid, TheZoomTextFitsTheWindowAndDraggingFollowsTheOverflow) {
+  GridFixture f;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(0, 3000, 2000);
+  KMO_View* v = f.grid->view(0);
+  v->zoom(1.0);
+  QTest::mouseClick(f.grid->title(0)->zoomButton, Qt::LeftButton);
+  EXPECT_EQ(v->fitMode, KMO_FIT_SCREEN);
+  EXPECT_NEAR(v->currentZoom(), v->fitToZoomRatio(v->viewport()->size(), KMO_FIT_SCREEN), 1e-6);
+  EXPECT_LT(v->currentZoom(), 0.5);
+  EXPECT_TRUE(f.grid->title(0)->zoomButton->isChecked());
+
+  for (const bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall" : "wide");
+    f.setPicture(0, tall ? 2000 : 3000, tall ? 3000 : 2000);
+    const QSize viewport = v->viewport()->size();
+    const double room = (tall ? viewport.height() : viewport.width()) - 15;
+    for (const auto& [pixels, drags] : {std::pair<double, bool>{room - 1, false}, {room + 1, true}}) {
+      SCOPED_TRACE(pixels);
+      v->zoom(pixels / 3000);
+      EXPECT_EQ(v->dragMode(), drags ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+    }
+  }
+}

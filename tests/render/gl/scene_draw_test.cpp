@@ -5,6 +5,7 @@
 #include <QOpenGLShaderProgram>
 
 #include "processing/kmo_processing_data.h"
+#include "render/base/transform_buf.h"
 #include "render/kmo_compiled_shader.h"
 #include "tests/support/processing/slice_fixtures.h"
 
@@ -108,6 +109,38 @@ TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
   }
   w.scene.setNoImage();
   EXPECT_TRUE(w.scene.saveFrameToBuffer().isNull());
+}
+
+// A saved frame is the image alone, edge to edge, ungraded and without the
+// display's marks, whatever the window shows; the window's grading and
+// display flags are back afterwards.
+TEST_F(SceneDrawTest, ASavedFrameIsTheUngradedImageEdgeToEdge) {
+  SceneWindow& w = window();
+  // A map that grades everything teal, installed for the image's profile.
+  transform_buf_t teal(16, 16);
+  for (int i = 0; i < 16 * 16; ++i) {
+    teal.data[4 * i] = 30;
+    teal.data[4 * i + 1] = 160;
+    teal.data[4 * i + 2] = 150;
+  }
+  w.scene.setColorGradingMap(&teal, QStringLiteral("srgb"), true);
+  block.gradingEnabled = true;
+  block.displayFlags = 0x40 | 0x80;
+  SceneImage image(fourQuadrants(1500, 1000));
+  show(w, image);
+  w.setZoom(0.4);
+  EXPECT_TRUE(near(probe(w.frame()), QColor(30, 160, 150), 4)) << "the window shows the image graded";
+  const QImage saved = w.scene.saveFrameToBuffer();
+  ASSERT_EQ(saved.size(), QSize(4096, 2730));
+  const struct {
+    QPoint at;
+    int quadrant;
+  } corners[] = {{{0, 0}, 0}, {{4095, 0}, 1}, {{4095, 2729}, 2}, {{0, 2729}, 3}, {{1024, 682}, 0}};
+  for (const auto& c : corners)
+    EXPECT_TRUE(near(saved.pixel(c.at), quadrantColors[c.quadrant])) << c.at.x() << "," << c.at.y();
+  EXPECT_TRUE(block.gradingEnabled);
+  EXPECT_EQ(block.displayFlags, 0x40 | 0x80);
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }
 
 TEST_F(SceneDrawTest, AfterDeinitGLOnlyTheBackgroundIsDrawnUntilTheNextImage) {

@@ -21,6 +21,7 @@
 #include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
