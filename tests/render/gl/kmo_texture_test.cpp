@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "processing/base/half_float.h"
 #include "render/kmo_pbo_array.h"
@@ -351,6 +352,40 @@ TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {
   pbo.deinit();
   EXPECT_TRUE(pbo.buffers.isEmpty());
   EXPECT_FALSE(pbo.initialised);
+}
+
+// Either way of mapping the buffers the context offers (the 2.1 functions
+// for the legacy modes, the 3.x ones otherwise) maps every buffer at the
+// size asked, and the release deletes the buffers. A way the context cannot give maps nothing.
+TEST_F(KmoTexture, EachWayOfMappingTheContextOffersMapsAtTheAskedSize) {
+  QOpenGLFunctions* f = functions();
+  const bool core = context()->format().profile() == QSurfaceFormat::CoreProfile;
+  for (const bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy" : "3.x");
+    pbo.init(legacy, context());
+    const bool mappable = !(legacy && core);
+    EXPECT_EQ(bool(pbo.legacyFunctions), legacy && mappable);
+    EXPECT_EQ(bool(pbo.coreFunctions), !legacy && core);
+    EXPECT_EQ(bool(pbo.gl30Functions), !legacy && !core);
+    QVector<void*> pointers = pbo.mapSome(2, 512);
+    ASSERT_EQ(pointers.size(), 2);
+    ASSERT_EQ(pbo.buffers.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pointers[i] != nullptr, mappable);
+      if (pointers[i]) std::memset(pointers[i], 0x5A, 512);
+      EXPECT_EQ(pbo.unmap(i), mappable);
+      GLint size = -1;
+      f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pbo.buffers[i]);
+      f->glGetBufferParameteriv(GL_PIXEL_UNPACK_BUFFER, GL_BUFFER_SIZE, &size);
+      EXPECT_EQ(size, 512);
+    }
+    f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    const QVector<GLuint> names = pbo.buffers;
+    pbo.deinit();
+    for (GLuint name : names) EXPECT_FALSE(f->glIsBuffer(name)) << name;
+    EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  }
 }
 
 // Every path that drops textures deletes their names in the context, and
