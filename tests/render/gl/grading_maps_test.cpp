@@ -10,6 +10,7 @@
 
 #include "processing/output_colorspace.h"
 #include "render/base/local_data_folder.h"
+#include "render/grading_map_saves.h"
 #include "render/base/transform_buf.h"
 #include "tests/support/log_capture.h"
 
@@ -107,6 +108,29 @@ TEST_F(GradingMapsTest, TheBuildListFollowsTheWorkingSpace) {
       EXPECT_EQ(item.result, nullptr);
     }
     EXPECT_EQ(keys, c.keys);
+  }
+}
+
+// The maps built at start-up are written on a worker: once its saves are
+// waited for (or the saver goes), every built map's file is there, and a
+// map that was loaded rather than built is not written again.
+TEST_F(GradingMapsTest, TheSaverWritesTheBuiltMapsBeforeItIsDone) {
+  const QString key = kmo_displayKey(srgb);
+  for (const bool byDestruction : {false, true}) {
+    SCOPED_TRACE(byDestruction ? "the saver goes" : "waited for");
+    QDir(kmo_localDataFolder()).removeRecursively();
+    ASSERT_TRUE(kmo_makeLocalDataFolder());
+    QList<profiles_item_t> items = kmo_gradingBuildList(true, 0, srgb, key, &grid);
+    kmo_loadOrBuildAll(items);
+    ASSERT_EQ(items.size(), 2);
+    items[1].state = profiles_item_t::Loaded;  // as if read from its file
+    {
+      KMO_GradingMapSaves saves;
+      saves.start(items);
+      if (!byDestruction) saves.waitForDone();
+    }
+    EXPECT_TRUE(QFile::exists(items[0].pngPath()));
+    EXPECT_FALSE(QFile::exists(items[1].pngPath()));
   }
 }
 
