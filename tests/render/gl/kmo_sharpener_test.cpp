@@ -146,5 +146,39 @@ TEST_F(SharpenerTest, AnEdgeOvershootsOnBothSidesAndAmountZeroLeavesItAlone) {
     EXPECT_NEAR(qRed(unchanged.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
 }
 
+// The second setting sharpens with its own radius and amount: a wide
+// radius darkens the dark side of an edge further out than the first
+// setting's narrow one, and an amount of zero leaves the edge alone
+// whatever the first setting's amount.
+TEST_F(SharpenerTest, TheSecondSettingSharpensWithItsOwnRadiusAndAmount) {
+  SceneWindow& w = window();
+  SceneImage image(stepEdge(400, 300));
+  KMO_Processing_data_t processing;
+  w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  w.scene.setOrientationAndFrame(1);
+  w.setZoom(1.0);
+  const QImage plain = w.frame();
+  const int y = plain.height() / 2;
+  int edge = -1;
+  for (int x = 1; x < plain.width(); ++x)
+    if (qRed(plain.pixel(x, y)) > 120 && qRed(plain.pixel(x - 1, y)) < 120) edge = x;
+  ASSERT_GT(edge, 10);
+
+  setup(w, 0.6f, 1.0f, 4.0f, 1.0f);
+  w.scene.sharpener.state = 0;
+  const QImage narrow = w.frame();
+  w.scene.sharpener.state = 1;
+  const QImage wide = w.frame();
+  const int out = edge - 5;
+  EXPECT_NEAR(qRed(narrow.pixel(out, y)), qRed(plain.pixel(out, y)), 2) << "the narrow radius stays at the edge";
+  EXPECT_LT(qRed(wide.pixel(out, y)), qRed(plain.pixel(out, y)) - 3) << "the wide radius reaches out";
+
+  setup(w, 0.6f, 1.0f, 4.0f, 0.0f);
+  w.scene.sharpener.state = 1;
+  const QImage none = w.frame();
+  for (int x : {out, edge - 1, edge})
+    EXPECT_NEAR(qRed(none.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
+}
+
 }  // namespace
 }  // namespace kmo::test
