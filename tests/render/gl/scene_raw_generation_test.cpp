@@ -91,6 +91,35 @@ TEST_F(SceneRawGenerationTest, ABayerTileIsDemosaicedAsTheProgramsSay) {
   }
 }
 
+// The drivers that need "GPUCompatibilityMode3" 2 or 3 give the programs
+// their quad from client memory: the display and smooth textures come out
+// texel for texel as the buffer objects' way renders them.
+TEST_F(SceneRawGenerationTest, ClientMemoryQuadsRenderTheSameTextures) {
+  if (coreContext()) GTEST_SKIP() << "client memory arrays need a compatibility context";
+  SceneWindow& w = rawWindow(kEdge);
+  TiledImage tiles = mosaic(varied);
+  uploadFloats(w, tiles);
+  data.wb = {1.5f, 1.0f, 1.25f, 1.0f};
+  data.gpuCaps = KIND_BAYER3;
+  data.filters = 0xB4B4B4B4;
+  caps.setCompatibilityMode(1);
+  ASSERT_TRUE(generate(w, 1 | 4));
+  const QImage sharp = w.textureTile(w.scene.sharpTextures.value(0), 0);
+  const QImage smooth = w.textureTile(w.scene.smoothTextures.value(0), 0);
+  // Other texels first, so that a render that draws nothing shows.
+  w.widget->makeCurrent();
+  w.scene.sharpTextures.value(0)->clear();
+  w.scene.smoothTextures.value(0)->clear();
+  w.widget->doneCurrent();
+  caps.setCompatibilityMode(3);
+  const bool ran = generate(w, 1 | 4);
+  caps.setCompatibilityMode(1);
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(w.textureTile(w.scene.sharpTextures.value(0), 0) == sharp);
+  EXPECT_TRUE(w.textureTile(w.scene.smoothTextures.value(0), 0) == smooth);
+  EXPECT_EQ(qAlpha(sharp.pixel(3, 3)), 255) << "the buffer way drew the tile";
+}
+
 TEST_F(SceneRawGenerationTest, HalfSizeMosaicsAverageOrKeepTheirGreens) {
   SceneWindow& w = rawWindow(kEdge);
   // Every cell: red 4000, greens 1000 and 3000, blue 6000 (RGGB).
