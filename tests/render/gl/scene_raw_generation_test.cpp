@@ -92,32 +92,35 @@ TEST_F(SceneRawGenerationTest, ABayerTileIsDemosaicedAsTheProgramsSay) {
 }
 
 // The drivers that need "GPUCompatibilityMode3" 2 or 3 give the programs
-// their quad from client memory: the display and smooth textures come out
-// texel for texel as the buffer objects' way renders them.
-TEST_F(SceneRawGenerationTest, ClientMemoryQuadsRenderTheSameTextures) {
+// their quad from client memory, from the start: the display and smooth
+// textures come out as the programs say, as on every other driver.
+TEST_F(SceneRawGenerationTest, ClientMemoryQuadsRenderAsTheProgramsSay) {
   if (coreContext()) GTEST_SKIP() << "client memory arrays need a compatibility context";
+  caps.setCompatibilityMode(3);
   SceneWindow& w = rawWindow(kEdge);
   TiledImage tiles = mosaic(varied);
   uploadFloats(w, tiles);
-  data.wb = {1.5f, 1.0f, 1.25f, 1.0f};
+  const RawLevels wb = {1.5f, 1.0f, 1.25f, 1.0f};
+  data.wb = {wb[0], wb[1], wb[2], wb[3]};
   data.gpuCaps = KIND_BAYER3;
   data.filters = 0xB4B4B4B4;
-  caps.setCompatibilityMode(1);
-  ASSERT_TRUE(generate(w, 1 | 4));
-  const QImage sharp = w.textureTile(w.scene.sharpTextures.value(0), 0);
-  const QImage smooth = w.textureTile(w.scene.smoothTextures.value(0), 0);
-  // Other texels first, so that a render that draws nothing shows.
-  w.widget->makeCurrent();
-  w.scene.sharpTextures.value(0)->clear();
-  w.scene.smoothTextures.value(0)->clear();
-  w.widget->doneCurrent();
-  caps.setCompatibilityMode(3);
   const bool ran = generate(w, 1 | 4);
   caps.setCompatibilityMode(1);
   ASSERT_TRUE(ran);
-  EXPECT_TRUE(w.textureTile(w.scene.sharpTextures.value(0), 0) == sharp);
-  EXPECT_TRUE(w.textureTile(w.scene.smoothTextures.value(0), 0) == smooth);
-  EXPECT_EQ(qAlpha(sharp.pixel(3, 3)), 255) << "the buffer way drew the tile";
+  std::vector<float> levels(kEdge * kEdge);
+  for (int i = 0; i < kEdge * kEdge; ++i) levels[size_t(i)] = varied(i % kEdge, i / kEdge);
+  const QImage sharp = w.textureTile(w.scene.sharpTextures.value(0), 0);
+  const QImage smooth = w.textureTile(w.scene.smoothTextures.value(0), 0);
+  int wrong = 0;
+  for (int y = 0; y < kEdge; ++y)
+    for (int x = 0; x < kEdge; ++x) {
+      const RawRgb rgb = demosaicReference(levels, kEdge, x, y, {0, 0}, wb);
+      const std::array<int, 3> want = displayChainReference({rgb[0], rgb[1], rgb[2], 0}, chain());
+      const QRgb got = sharp.pixel(x, y);
+      wrong += std::abs(qRed(got) - want[0]) > 1 || std::abs(qGreen(got) - want[1]) > 1 ||
+               std::abs(qBlue(got) - want[2]) > 1 || qAlpha(got) != 255 || smooth.pixel(x, y) != got;
+    }
+  EXPECT_EQ(wrong, 0) << "texels otherwise than the programs say";
 }
 
 TEST_F(SceneRawGenerationTest, HalfSizeMosaicsAverageOrKeepTheirGreens) {
