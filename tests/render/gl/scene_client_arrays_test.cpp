@@ -25,13 +25,13 @@ class ClientArraysTest : public kmo::test::SceneTest {
     if (coreContext()) GTEST_SKIP() << "client memory arrays need a compatibility context";
   }
   // The frame drawn with vertices in buffer objects (mode 1) and from
-  // client memory (mode 3).
+  // client memory (mode 3), the client way first: the attribute state the
+  // buffer way leaves must not stand in for what the client way sets.
   std::pair<QImage, QImage> bothWays(SceneWindow& w) {
-    caps.setCompatibilityMode(1);
-    const QImage buffered = w.frame();
     caps.setCompatibilityMode(3);
     const QImage client = w.frame();
     caps.setCompatibilityMode(1);
+    const QImage buffered = w.frame();
     return {buffered, client};
   }
   static int differing(const QImage& a, const QImage& b) {
