@@ -151,7 +151,13 @@ struct FakeWindow : KMO_ViewWindowPort {
     return path;
   }
   QPixmap dragFilenameIcon(int) override { return picture; }
-  void patchUrl(QUrl&) override {}
+  // A file-reference address resolves to `resolvedTo` when one is set.
+  QString resolvedTo;
+  QList<QUrl> patched;
+  void patchUrl(QUrl& url) override {
+    patched << url;
+    if (!resolvedTo.isEmpty()) url = QUrl::fromLocalFile(resolvedTo);
+  }
 };
 
 // What a drag carried when it ran.
@@ -217,16 +223,20 @@ TEST(ViewDrag, NoDragWithoutAFileOrBeforeTheStartUp) {
   }
 }
 
+// Pictures narrower than six pixels leave the system's default picture.
 TEST(ViewDrag, NarrowPictureLeavesTheDefaultPicture) {
-  ViewFixture f(300, 200);
-  FakeWindow window;
-  window.picture = QPixmap(5, 40);
-  f.view.windowPort = &window;
-  QDrag* drag = f.view.makeFileDrag();
-  ASSERT_NE(drag, nullptr);
-  EXPECT_TRUE(drag->pixmap().isNull());
-  EXPECT_EQ(drag->mimeData()->urls().size(), 1);
-  delete drag;
+  for (const auto& [width, shown] : {std::pair<int, bool>{5, false}, {6, true}}) {
+    SCOPED_TRACE(width);
+    ViewFixture f(300, 200);
+    FakeWindow window;
+    window.picture = QPixmap(width, 40);
+    f.view.windowPort = &window;
+    QDrag* drag = f.view.makeFileDrag();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(!drag->pixmap().isNull(), shown);
+    EXPECT_EQ(drag->mimeData()->urls().size(), 1);
+    delete drag;
+  }
 }
 
 // Every move over the view and every drop onto it is taken with the action
@@ -264,38 +274,16 @@ TEST(ViewDrop, MovesAndDropsAreTakenWithTheProposedAction) {
 // main window before the drop is judged; other addresses are left alone.
 TEST(ViewDrop, FileReferenceAddressesAreResolvedBeforeTheDrop) {
   Files files;
-  struct Resolver : KMO_ViewWindowPort {
-    QString target;
-    QList<QUrl> asked;
-    bool dragSourceReady() const override { return true; }
-    QString dragFilename(int) override { return {}; }
-    QPixmap dragFilenameIcon(int) override { return {}; }
-    void patchUrl(QUrl& url) override {
-      asked << url;
-      url = QUrl::fromLocalFile(target);
-    }
-  } resolver;
-  resolver.target = files.b;
+  FakeWindow resolver;
+  resolver.resolvedTo = files.b;
   DropFixture f(-1);
   f.view.windowPort = &resolver;
   QSignalSpy opened(&f.view, &KMO_View::ev_fileDropped);
   f.view.drop({QStringLiteral("/.file/id=6571367.2773272"), files.a});
-  ASSERT_EQ(resolver.asked.size(), 1) << "only the reference is resolved";
-  EXPECT_EQ(resolver.asked.first().path(), QStringLiteral("/.file/id=6571367.2773272"));
+  ASSERT_EQ(resolver.patched.size(), 1) << "only the reference is resolved";
+  EXPECT_EQ(resolver.patched.first().path(), QStringLiteral("/.file/id=6571367.2773272"));
   ASSERT_EQ(opened.count(), 1);
   EXPECT_EQ(opened.at(0).at(0).toString(), files.b) << "the resolved file comes first";
-}
-
-// The narrowest picture the drag shows is six pixels wide.
-TEST(ViewDrag, ASixPixelPictureIsShown) {
-  ViewFixture f(300, 200);
-  FakeWindow window;
-  window.picture = QPixmap(6, 40);
-  f.view.windowPort = &window;
-  QDrag* drag = f.view.makeFileDrag();
-  ASSERT_NE(drag, nullptr);
-  EXPECT_FALSE(drag->pixmap().isNull());
-  delete drag;
 }
 
 }  // namespace

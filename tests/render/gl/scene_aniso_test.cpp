@@ -76,11 +76,7 @@ TEST_F(SceneAnisoTest, OnlyTheGradedRenderGoesThroughTheZeroMap) {
   SceneWindow& w = window();
   // A "zero" map that is no identity: everything it grades comes out teal.
   transform_buf_t teal(16, 16);
-  for (int i = 0; i < 16 * 16; ++i) {
-    teal.data[4 * i] = 30;
-    teal.data[4 * i + 1] = 160;
-    teal.data[4 * i + 2] = 150;
-  }
+  fillGradingMap(teal, QColor(30, 160, 150));
   w.scene.setColorGradingMap(&teal, QStringLiteral("zero"), true);
   QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
   w.scene.executeAnisoTest();

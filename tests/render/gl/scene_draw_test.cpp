@@ -118,11 +118,7 @@ TEST_F(SceneDrawTest, ASavedFrameIsTheUngradedImageEdgeToEdge) {
   SceneWindow& w = window();
   // A map that grades everything teal, installed for the image's profile.
   transform_buf_t teal(16, 16);
-  for (int i = 0; i < 16 * 16; ++i) {
-    teal.data[4 * i] = 30;
-    teal.data[4 * i + 1] = 160;
-    teal.data[4 * i + 2] = 150;
-  }
+  fillGradingMap(teal, QColor(30, 160, 150));
   w.scene.setColorGradingMap(&teal, QStringLiteral("srgb"), true);
   block.gradingEnabled = true;
   block.displayFlags = 0x40 | 0x80;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/base/transform_buf.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
@@ -142,6 +143,15 @@ class SceneTest : public testing::Test {
   QStringList errors;
   std::vector<std::unique_ptr<SceneWindow>> windows;
 };
+
+// A small grading map that grades every colour to `colour`.
+inline void fillGradingMap(transform_buf_t& map, const QColor& colour) {
+  for (int i = 0; i < map.width * map.height; ++i) {
+    map.data[4 * i] = uchar(colour.red());
+    map.data[4 * i + 1] = uchar(colour.green());
+    map.data[4 * i + 2] = uchar(colour.blue());
+  }
+}
 
 // A pixel equals a colour within `tolerance` in each of red, green and blue.
 inline bool near(QRgb pixel, const QColor& colour, int tolerance = 2) {
