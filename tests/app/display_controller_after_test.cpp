@@ -12,6 +12,7 @@
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -320,6 +321,23 @@ TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
   EXPECT_EQ(host.crsContrastOf(-5), host.crsContrastOf(0));
   EXPECT_EQ(host.crsContrastOf(1000), host.crsContrastOf(tonecurve_count - 1));
   EXPECT_NE(host.crsContrastOf(0), host.crsContrastOf(tonecurve_count - 1));
+}
+
+// The shown file's answers to the display: TIFF, PNG and HEIC files by
+// their names (files that do not exist are judged by name), the length of
+// the bar's EXIF text, and no list row for a file the list does not hold.
+TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  const std::pair<const char*, bool> kinds[] = {{"/none/a.tif", true},  {"/none/a.TIFF", true}, {"/none/a.png", true},
+                                                {"/none/a.heic", true}, {"/none/a.dng", false}, {"/none/a.jpg", false},
+                                                {"/none/a.cr3", false}};
+  for (const auto& [path, kind] : kinds) EXPECT_EQ(display.isTiffPngOrHeic(QString::fromLatin1(path)), kind) << path;
+  ASSERT_NE(window.gui().bottomBar.exifData, nullptr);
+  window.gui().bottomBar.exifData->setText(QStringLiteral("1/250 f/8 ISO 100"));
+  EXPECT_EQ(display.infoLabelLength(), 17);
+  EXPECT_EQ(display.thumbnailRow(QStringLiteral("/none/a.dng")), -1);
 }
 
 }  // namespace
