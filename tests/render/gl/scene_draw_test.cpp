@@ -89,6 +89,52 @@ TEST_F(SceneDrawTest, TheAreaWindowIsCappedAtSixteenTexels) {
   }
 }
 
+// The resampling uniforms of every frame follow that frame's zoom alone: a
+// median or area downsampling of one frame never carries over into a
+// magnified frame after it, nor the other way round.
+TEST_F(SceneDrawTest, EachFramesResamplingUniformsFollowItsOwnZoom) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  struct Step {
+    double zoom;
+    float bicubic, median, area, shaderZoom;  // -1: not looked at
+  };
+  const struct {
+    const char* what;
+    int resample, downsample;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"median downsampling", 0, 2, {{0.5, 0, 1, 0, 0.5f}, {2.0, 0, 0, -1, 1.0f}, {0.5, 0, 1, 0, 0.5f}, {1.0, 0, 0, -1, 1.0f}}},
+      {"bicubic, area downsampling", 2, 3, {{0.5, 1, 0, 1, 0.5f}, {2.0, 1, 0, -1, 2.0f}, {0.25, 1, 0, 1, 0.25f}}},
+      {"bicubic, median downsampling", 2, 2, {{0.5, 1, 1, 0, 0.5f}, {3.0, 1, 0, -1, 3.0f}, {0.5, 1, 1, 0, 0.5f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.scene._selectShader(c.resample, c.downsample, 0, 0);
+    show(w, image);
+    QOpenGLShaderProgram* program = w.scene.shaders[w.scene.currentShader]->program;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.zoom);
+      w.setZoom(step.zoom);
+      w.frame();
+      w.widget->makeCurrent();
+      const auto uniform = [&](const char* name) {
+        const int location = program->uniformLocation(name);
+        GLfloat value = -2;
+        if (location >= 0) w.widget->context()->functions()->glGetUniformfv(program->programId(), location, &value);
+        return value;
+      };
+      const std::pair<const char*, float> expected[] = {
+          {"use_bicubic", step.bicubic}, {"use_median", step.median}, {"use_area", step.area}, {"zoom", step.shaderZoom}};
+      // (A uniform the mode's program never reads is not there to look at.)
+      for (const auto& [name, value] : expected)
+        if (value >= 0 && program->uniformLocation(name) >= 0) EXPECT_NEAR(uniform(name), value, 1e-4) << name;
+      EXPECT_GE(program->uniformLocation(c.downsample == 2 ? "use_median" : "use_area"), 0);
+      w.widget->doneCurrent();
+    }
+  }
+}
+
 TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
   SceneWindow& w = window();
   struct Case {
