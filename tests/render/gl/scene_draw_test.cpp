@@ -4,9 +4,13 @@
 
 #include <QOpenGLShaderProgram>
 
+#include <array>
+
 #include "processing/kmo_processing_data.h"
 #include "render/base/transform_buf.h"
 #include "render/kmo_compiled_shader.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/shader_props.h"
 #include "tests/support/processing/slice_fixtures.h"
 
 namespace kmo::test {
@@ -132,6 +136,58 @@ TEST_F(SceneDrawTest, EachFramesResamplingUniformsFollowItsOwnZoom) {
       EXPECT_GE(program->uniformLocation(c.downsample == 2 ? "use_median" : "use_area"), 0);
       w.widget->doneCurrent();
     }
+  }
+}
+
+// A focus-peaking frame gives its program the shared block's peaking
+// state as it stands at that frame: the opacity, each kind of mark on or
+// off, the marker colours (an index past the table takes its last colour),
+// and the frame's own opacity, exposure thresholds and texture edge.
+TEST_F(SceneDrawTest, AFocusPeakingFrameTakesThePeakingStateOfItsMoment) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  w.scene._selectShader(0, 0, SHADER_CAP_EDGE_DETAIL, 1);
+  show(w, image);
+  w.setZoom(0.5);
+  QOpenGLShaderProgram* program = w.scene.shaders[w.scene.currentShader]->program;
+  ASSERT_GE(program->uniformLocation("use_edge"), 0);
+  block.markerColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  block.focusPeakOpacity = 0.6f;
+  w.scene.oeLevels = {0.9f, 0.8f, 0.7f, 0.6f};
+  w.scene.ueLevels = {0.1f, 0.2f, 0.3f, 0.4f};
+  const struct {
+    int flags, edgeIndex, detailIndex;
+    float edge, detail;
+    QVector4D edgeColour, detailColour;
+  } cases[] = {
+      {DISPLAY_FLAG_EDGES, 1, 99, 1, 0, {0, 1, 0, 1}, {0, 0, 1, 1}},
+      {DISPLAY_FLAG_DETAILS, -3, 0, 0, 1, {1, 0, 0, 1}, {1, 0, 0, 1}},
+      {DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS, 2, 1, 1, 1, {0, 0, 1, 1}, {0, 1, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    block.displayFlags = c.flags;
+    block.edgeColorIndex = c.edgeIndex;
+    block.detailColorIndex = c.detailIndex;
+    w.frame();
+    w.widget->makeCurrent();
+    QOpenGLFunctions* f = w.widget->context()->functions();
+    const auto read = [&](const char* name, int count) {
+      std::array<GLfloat, 4> value = {-2, -2, -2, -2};
+      const int location = program->uniformLocation(name);
+      if (location >= 0) f->glGetUniformfv(program->programId(), location, value.data());
+      return QVector4D(value[0], count > 1 ? value[1] : 0, count > 2 ? value[2] : 0, count > 3 ? value[3] : 0);
+    };
+    EXPECT_FLOAT_EQ(read("fpopacity", 1).x(), 0.6f);
+    EXPECT_EQ(read("use_edge", 1).x(), c.edge);
+    EXPECT_EQ(read("use_detail", 1).x(), c.detail);
+    EXPECT_EQ(read("edgeColor", 4), c.edgeColour);
+    EXPECT_EQ(read("detailColor", 4), c.detailColour);
+    if (program->uniformLocation("alphaop") >= 0) EXPECT_FLOAT_EQ(read("alphaop", 1).x(), 1.0f);
+    if (program->uniformLocation("oe") >= 0) EXPECT_EQ(read("oe", 4), QVector4D(0.9f, 0.8f, 0.7f, 0.6f));
+    if (program->uniformLocation("ue") >= 0) EXPECT_EQ(read("ue", 4), QVector4D(0.1f, 0.2f, 0.3f, 0.4f));
+    if (program->uniformLocation("textureSize") >= 0) EXPECT_FLOAT_EQ(read("textureSize", 1).x(), 1024.0f);
+    w.widget->doneCurrent();
   }
 }
 
