@@ -9,6 +9,10 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_container.h"
+#include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -19,6 +23,11 @@
 #include "views/control/display_controller.h"
 #include "views/control/kmo_display_controls_host.h"
 #include "window/window_actions.h"
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include <QAbstractButton>
+#include <QAction>
 
 namespace display_controller_after_test {
 namespace {
@@ -142,6 +151,193 @@ TEST(DisplayControllerAfter, TheHostShowsThePanelsOwnStateAndValues) {
   EXPECT_EQ(host.savedChannelCoefficients(), panel->channelMultipliers);
   EXPECT_EQ(host.temperatureValue(), panel->temperatureValue());
   EXPECT_EQ(host.tintValue(), panel->tintValue());
+}
+
+// Every bar control the display controls name is the bottom bar's own
+// widget of that name: enabling, showing, checking, texts and tips reach
+// that widget and no other, and a click on it is known as coming from it.
+TEST(DisplayControllerAfter, EachBarControlOfTheHostIsItsOwnWidget) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const std::pair<KMO_BarControl, QWidget*> controls[] = {
+      {KMO_BarControl::USM, bb.usm},
+      {KMO_BarControl::FocusEdges, bb.focusPeakEdges},
+      {KMO_BarControl::FocusDetails, bb.focusPeakDetails},
+      {KMO_BarControl::ShadowBoost, bb.shadowBoost},
+      {KMO_BarControl::HighlightBoost, bb.highlightBoost},
+      {KMO_BarControl::LinearMode, bb.linearMode},
+      {KMO_BarControl::OverExposure, bb.overExposure},
+      {KMO_BarControl::UnderExposure, bb.underExposure},
+      {KMO_BarControl::ChannelR, bb.channelButtons[0]},
+      {KMO_BarControl::ChannelG, bb.channelButtons[1]},
+      {KMO_BarControl::ChannelB, bb.channelButtons[2]},
+      {KMO_BarControl::ChannelBW, bb.channelButtons[3]},
+      {KMO_BarControl::ViewRaw, bb.viewRaw},
+      {KMO_BarControl::ViewInternal, bb.viewInternalJpeg},
+      {KMO_BarControl::ViewExternal, bb.viewExternalJpeg},
+      {KMO_BarControl::ExposureMinus, bb.exposureMinus},
+      {KMO_BarControl::ExposureValue, bb.exposureValue},
+      {KMO_BarControl::ExposurePlus, bb.exposurePlus},
+      {KMO_BarControl::ContrastDown, bb.contrastDown},
+      {KMO_BarControl::ContrastValue, bb.contrastValue},
+      {KMO_BarControl::ContrastUp, bb.contrastUp},
+      {KMO_BarControl::WBTune, bb.wbTuneButton},
+      {KMO_BarControl::WBPresets, bb.wbPresets},
+  };
+  for (const auto& [control, widget] : controls) {
+    SCOPED_TRACE(static_cast<int>(control));
+    ASSERT_NE(widget, nullptr);
+    // Only this widget changes.
+    QList<bool> othersEnabled, othersHidden;
+    for (const auto& other : controls)
+      if (other.second != widget) {
+        othersEnabled << other.second->isEnabled();
+        othersHidden << other.second->isHidden();
+      }
+    host.setEnabled(control, false);
+    EXPECT_FALSE(widget->isEnabled());
+    EXPECT_FALSE(host.enabled(control));
+    host.setEnabled(control, true);
+    EXPECT_TRUE(host.enabled(control));
+    host.setVisible(control, false);
+    EXPECT_TRUE(widget->isHidden());
+    EXPECT_FALSE(host.visible(control));
+    host.setVisible(control, true);
+    EXPECT_FALSE(widget->isHidden());
+    EXPECT_TRUE(host.visible(control));
+    host.setToolTip(control, QStringLiteral("tip of this control"));
+    EXPECT_EQ(widget->toolTip(), QStringLiteral("tip of this control"));
+    QList<bool> enabledNow, hiddenNow;
+    for (const auto& other : controls)
+      if (other.second != widget) {
+        enabledNow << other.second->isEnabled();
+        hiddenNow << other.second->isHidden();
+      }
+    EXPECT_EQ(enabledNow, othersEnabled);
+    EXPECT_EQ(hiddenNow, othersHidden);
+
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button) {
+      const QString before = button->text();
+      host.setText(control, QStringLiteral("Z"));
+      EXPECT_EQ(button->text(), QStringLiteral("Z"));
+      EXPECT_EQ(host.text(control), QStringLiteral("Z"));
+      host.setText(control, before);
+      const bool checkable = button->isCheckable();
+      button->setCheckable(true);
+      host.setChecked(control, true);
+      EXPECT_TRUE(button->isChecked());
+      EXPECT_TRUE(host.checked(control));
+      const KMO_DisplaySender sender = host.senderOf(widget);
+      EXPECT_TRUE(sender.fromBar);
+      EXPECT_EQ(sender.bar, control);
+      EXPECT_TRUE(sender.barChecked);
+      host.setChecked(control, false);
+      EXPECT_FALSE(host.checked(control));
+      EXPECT_FALSE(host.senderOf(widget).barChecked);
+      button->setCheckable(checkable);
+    } else {
+      EXPECT_EQ(host.text(control), QString()) << "no button, no text";
+      EXPECT_FALSE(host.checked(control));
+      const KMO_DisplaySender sender = host.senderOf(widget);
+      EXPECT_TRUE(sender.fromBar);
+      EXPECT_EQ(sender.bar, control);
+    }
+  }
+  // An action is known by its name; anything else is from nowhere.
+  const QString id = window.keyact().action_map.firstKey();
+  const KMO_DisplaySender byAction = host.senderOf(window.keyact().action_map.value(id));
+  EXPECT_FALSE(byAction.fromBar);
+  EXPECT_EQ(byAction.action, id);
+  EXPECT_FALSE(host.senderOf(&window).fromBar);
+  EXPECT_TRUE(host.senderOf(&window).action.isEmpty());
+}
+
+// The scene and processor values the display controls read and set through
+// the host are the primary scene's and the raw processor's own.
+TEST(DisplayControllerAfter, TheHostsSceneAndProcessorValuesAreTheirOwn) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(host.hasPrimary());
+
+  host.setChannelMask(-1, CHANNEL_BLUE);
+  EXPECT_EQ(scene->channel, CHANNEL_BLUE);
+  EXPECT_EQ(host.channel(-1), int(CHANNEL_BLUE));
+  const std::array<float, 4> oe = {0.9f, 0.8f, 0.7f, 0.6f}, ue = {0.1f, 0.2f, 0.3f, 0.4f};
+  host.setActiveOE(oe);
+  host.setActiveUE(ue);
+  EXPECT_EQ(scene->activeOELevels, oe);
+  EXPECT_EQ(scene->activeUELevels, ue);
+  // The effective thresholds follow at once, for the blue channel only.
+  EXPECT_EQ(scene->oeLevels[2], 0.7f);
+  EXPECT_EQ(scene->oeLevels[0], kOverExposureOff);
+  EXPECT_EQ(scene->ueLevels[2], 0.3f);
+  EXPECT_EQ(scene->ueLevels[1], kUnderExposureOff);
+
+  host.setOverlayParams(2, 1, 4, 5);
+  EXPECT_EQ(host.overlayIndex(), 2);
+  EXPECT_EQ(scene->overlayDivX, 4);
+  EXPECT_EQ(scene->overlayDivY, 5);
+  host.setFocus(0.75f, 2);
+  EXPECT_EQ(window.gui().viewGrid->sharedBlock.focusPeakOpacity, 0.75f);
+
+  host.setSharpeningState(-1, 2);
+  EXPECT_EQ(scene->sharpener.state, 2);
+  EXPECT_EQ(host.sharpeningState(-1), 2);
+  scene->sharpener.lastSettingIndex = 3;
+  EXPECT_EQ(host.lastSharpeningSetting(-1), 3);
+
+  KMO_RawProcessor* processor = window.rawProcessor();
+  ASSERT_NE(processor, nullptr);
+  host.setBoost(1.5f);
+  EXPECT_EQ(processor->toneShift, 1.5f);
+  EXPECT_EQ(host.boost(), 1.5f);
+  host.setManualExposure(-0.7f);
+  EXPECT_EQ(processor->manualExposure, -0.7f);
+  EXPECT_EQ(host.manualExposure(), -0.7f);
+  for (const bool on : {true, false}) {
+    host.setExposureCorrection(on);
+    EXPECT_EQ(processor->exposureCorrection, on);
+    EXPECT_EQ(host.exposureCorrection(), on);
+  }
+  host.setToneCurve(3);
+  EXPECT_EQ(processor->toneCurve, 3);
+  EXPECT_EQ(host.toneCurve(), 3);
+  EXPECT_EQ(host.toneCurveName(), processor->toneCurveName());
+  processor->exposureShift = 0.4f;
+  EXPECT_EQ(host.autoExposure(), 0.4f);
+  // Indices outside the three images hold nothing.
+  for (const int index : {-1, 3}) {
+    EXPECT_FALSE(host.imagePresent(index));
+    EXPECT_FALSE(host.onDemand(index));
+    EXPECT_EQ(host.decodeScale(index), 1.0f);
+  }
+  // The contrast rows are clamped to the table.
+  EXPECT_EQ(host.crsContrastOf(-5), host.crsContrastOf(0));
+  EXPECT_EQ(host.crsContrastOf(1000), host.crsContrastOf(tonecurve_count - 1));
+  EXPECT_NE(host.crsContrastOf(0), host.crsContrastOf(tonecurve_count - 1));
+}
+
+// The shown file's answers to the display: TIFF, PNG and HEIC files by
+// their names (files that do not exist are judged by name), the length of
+// the bar's EXIF text, and no list row for a file the list does not hold.
+TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  const std::pair<const char*, bool> kinds[] = {{"/none/a.tif", true},  {"/none/a.TIFF", true}, {"/none/a.png", true},
+                                                {"/none/a.heic", true}, {"/none/a.dng", false}, {"/none/a.jpg", false},
+                                                {"/none/a.cr3", false}};
+  for (const auto& [path, kind] : kinds) EXPECT_EQ(display.isTiffPngOrHeic(QString::fromLatin1(path)), kind) << path;
+  ASSERT_NE(window.gui().bottomBar.exifData, nullptr);
+  window.gui().bottomBar.exifData->setText(QStringLiteral("1/250 f/8 ISO 100"));
+  EXPECT_EQ(display.infoLabelLength(), 17);
+  EXPECT_EQ(display.thumbnailRow(QStringLiteral("/none/a.dng")), -1);
 }
 
 }  // namespace

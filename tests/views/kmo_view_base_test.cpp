@@ -164,3 +164,52 @@ TEST(KMO_View_Base, PointOnImageAndImageSize) {
 }
 
 }  // namespace
+
+// A new view updates its whole viewport on every change, caches nothing,
+// drags nothing, follows the pointer without a button and shows an arrow;
+// no quick zoom runs.
+TEST(KMO_View_Base, ANewViewsDrawingAndPointerSettings) {
+  KMO_Prefs prefs;
+  KMO_View_Base view(&prefs);
+  EXPECT_EQ(view.viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+  EXPECT_EQ(view.cacheMode(), QGraphicsView::CacheMode(QGraphicsView::CacheNone));
+  EXPECT_EQ(view.dragMode(), QGraphicsView::NoDrag);
+  EXPECT_TRUE(view.hasMouseTracking());
+  EXPECT_EQ(view.viewport()->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(view.quickZoomRunning());
+  EXPECT_EQ(view.horizontalScrollBarPolicy(), view.scrollBarPolicy);
+  EXPECT_EQ(view.verticalScrollBarPolicy(), view.scrollBarPolicy);
+}
+
+// A paint reports the view's place once its zoom moved by more than a
+// thousandth of the last handed-over zoom or by more than 0.01, or its
+// centre by more than half a scene unit since the last paint.
+TEST(KMO_View_Base, APaintReportsOnlyChangesPastTheThresholds) {
+  ViewFixture f(40000, 30000);
+  QSignalSpy repainted(&f.view, &KMO_View_Base::ev_Repainted);
+  struct Case {
+    const char* what;
+    double handed, zoom;
+    int scrolled;  // viewport pixels to the right
+    bool reported;
+  };
+  const Case cases[] = {
+      {"a ten-thousandth of the zoom less than the thousandth", 4, 4.0036, 0, false},
+      {"past the thousandth", 4, 4.0044, 0, true},
+      {"under 0.01 of a large zoom", 20, 20.009, 0, false},
+      {"past 0.01 of a large zoom", 20, 20.011, 0, true},
+      {"a quarter unit sideways", 4, 4, 1, false},
+      {"three quarters of a unit sideways", 4, 4, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.view.reposition(KMO_FIT_NONE, c.handed, QPointF(100, 100));
+    f.view.viewport()->repaint();  // the paint takes the centre as it stands
+    repainted.clear();
+    if (c.zoom != c.handed) f.view.setTransform(QTransform::fromScale(c.zoom, c.zoom));
+    QScrollBar* bar = f.view.horizontalScrollBar();
+    bar->setValue(bar->value() + c.scrolled);
+    f.view.viewport()->repaint();
+    EXPECT_EQ(repainted.count() > 0, c.reported);
+  }
+}

@@ -44,6 +44,7 @@ struct DropView : KMO_View {
   }
   using KMO_View::dragEnterEvent;
   using KMO_View::dragLeaveEvent;
+  using KMO_View::dragMoveEvent;
   using KMO_View::dropEvent;
 
   void drop(const QStringList& paths) {
@@ -150,7 +151,13 @@ struct FakeWindow : KMO_ViewWindowPort {
     return path;
   }
   QPixmap dragFilenameIcon(int) override { return picture; }
-  void patchUrl(QUrl&) override {}
+  // A file-reference address resolves to `resolvedTo` when one is set.
+  QString resolvedTo;
+  QList<QUrl> patched;
+  void patchUrl(QUrl& url) override {
+    patched << url;
+    if (!resolvedTo.isEmpty()) url = QUrl::fromLocalFile(resolvedTo);
+  }
 };
 
 // What a drag carried when it ran.
@@ -216,16 +223,67 @@ TEST(ViewDrag, NoDragWithoutAFileOrBeforeTheStartUp) {
   }
 }
 
+// Pictures narrower than six pixels leave the system's default picture.
 TEST(ViewDrag, NarrowPictureLeavesTheDefaultPicture) {
-  ViewFixture f(300, 200);
-  FakeWindow window;
-  window.picture = QPixmap(5, 40);
-  f.view.windowPort = &window;
-  QDrag* drag = f.view.makeFileDrag();
-  ASSERT_NE(drag, nullptr);
-  EXPECT_TRUE(drag->pixmap().isNull());
-  EXPECT_EQ(drag->mimeData()->urls().size(), 1);
-  delete drag;
+  for (const auto& [width, shown] : {std::pair<int, bool>{5, false}, {6, true}}) {
+    SCOPED_TRACE(width);
+    ViewFixture f(300, 200);
+    FakeWindow window;
+    window.picture = QPixmap(width, 40);
+    f.view.windowPort = &window;
+    QDrag* drag = f.view.makeFileDrag();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(!drag->pixmap().isNull(), shown);
+    EXPECT_EQ(drag->mimeData()->urls().size(), 1);
+    delete drag;
+  }
+}
+
+// Every move over the view and every drop onto it is taken with the action
+// the dragging program proposes (a move stays a move), and a leave is
+// taken too: a refused event would make the system show the drop as
+// failed, or the program that dragged delete nothing it moved.
+TEST(ViewDrop, MovesAndDropsAreTakenWithTheProposedAction) {
+  DropFixture f(-1);
+  QMimeData urls;
+  urls.setUrls({QUrl::fromLocalFile(QStringLiteral("/photos/missing.dng"))});
+  for (const Qt::DropAction proposed : {Qt::CopyAction, Qt::MoveAction, Qt::LinkAction}) {
+    SCOPED_TRACE(int(proposed));
+    // With one action possible, that action is the proposed one.
+    QDragMoveEvent moveAs(QPoint(5, 5), proposed, &urls, Qt::LeftButton, Qt::NoModifier);
+    moveAs.setDropAction(Qt::IgnoreAction);
+    moveAs.setAccepted(false);
+    f.view.dragMoveEvent(&moveAs);
+    EXPECT_TRUE(moveAs.isAccepted());
+    EXPECT_EQ(moveAs.dropAction(), proposed);
+
+    QDropEvent drop(QPointF(5, 5), proposed, &urls, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::IgnoreAction);
+    drop.setAccepted(false);
+    f.view.dropEvent(&drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), proposed);
+  }
+  QDragLeaveEvent leave;
+  leave.setAccepted(false);
+  f.view.dragLeaveEvent(&leave);
+  EXPECT_TRUE(leave.isAccepted());
+}
+
+// A system's file-reference address is turned into the file's path by the
+// main window before the drop is judged; other addresses are left alone.
+TEST(ViewDrop, FileReferenceAddressesAreResolvedBeforeTheDrop) {
+  Files files;
+  FakeWindow resolver;
+  resolver.resolvedTo = files.b;
+  DropFixture f(-1);
+  f.view.windowPort = &resolver;
+  QSignalSpy opened(&f.view, &KMO_View::ev_fileDropped);
+  f.view.drop({QStringLiteral("/.file/id=6571367.2773272"), files.a});
+  ASSERT_EQ(resolver.patched.size(), 1) << "only the reference is resolved";
+  EXPECT_EQ(resolver.patched.first().path(), QStringLiteral("/.file/id=6571367.2773272"));
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened.at(0).at(0).toString(), files.b) << "the resolved file comes first";
 }
 
 }  // namespace

@@ -316,3 +316,144 @@ TEST(ViewGrid, TitleBarSignalsReachTheGrid) {
   ASSERT_EQ(settings.size(), 1);
   EXPECT_EQ(settings[0], (QList<QVariant>{2, 2u}));
 }
+
+// Each window the grid shows anew takes the primary window's channel and
+// an arrow cursor; the same count asked again changes nothing unless
+// forced, and then only for windows shown anew. A moment later every shown
+// window without an image is drawn at half its scale, which makes its view
+// draw again; windows with an image keep theirs.
+TEST(ViewGrid, NewlyShownWindowsTakeThePrimarysChannelAndACursor) {
+  GridFixture f;
+  f.grid->scene(-1)->setChannelMask(CHANNEL_GREEN);
+  for (int i = 0; i < 3; ++i) f.grid->view(i)->viewport()->setCursor(Qt::CrossCursor);
+  f.grid->leadingWindow = 1;
+  f.grid->setMultiWindowState(2, false, false, false);
+  EXPECT_EQ(f.grid->leadingWindow, -1);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const bool shown = i < 2;
+    EXPECT_EQ(f.grid->scene(i)->channel, shown ? CHANNEL_GREEN : CHANNEL_RGB);
+    EXPECT_EQ(f.grid->view(i)->viewport()->cursor().shape(), shown ? Qt::ArrowCursor : Qt::CrossCursor);
+  }
+
+  // The same count again, and forced: the windows still shown keep their
+  // channel.
+  f.grid->scene(-1)->setChannelMask(CHANNEL_RED);
+  f.grid->leadingWindow = 1;
+  f.grid->setMultiWindowState(2, false, false, false);
+  EXPECT_EQ(f.grid->leadingWindow, 1) << "nothing done";
+  f.grid->setMultiWindowState(2, false, true, false);
+  EXPECT_EQ(f.grid->leadingWindow, -1);
+  EXPECT_EQ(f.grid->scene(0)->channel, CHANNEL_GREEN);
+  QTest::qWait(300);  // the calls' own rescaling has run
+
+  // The windows without an image go to half their scale a moment later.
+  f.setPicture(1, 300, 200);
+  f.grid->view(0)->setTransform(QTransform());
+  f.grid->view(1)->setTransform(QTransform());
+  f.grid->setMultiWindowState(3, false, false, false);
+  EXPECT_EQ(f.grid->scene(2)->channel, CHANNEL_RED);
+  f.grid->view(2)->setTransform(QTransform());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return f.grid->view(0)->transform().m11() < 0.75; }, 5000));
+  EXPECT_EQ(f.grid->view(0)->transform().m11(), 0.5);
+  EXPECT_EQ(f.grid->view(2)->transform().m11(), 0.5);
+  EXPECT_EQ(f.grid->view(1)->transform().m11(), 1.0) << "a window with an image keeps its scale";
+}
+
+// The grid takes the display settings when it is made: the upload
+// synchronisation for the primary scene, the compatibility mode (clamped
+// to 0..3), the background tone, the focus-peaking colours and the
+// exposure marks' opacity for every scene. Every view takes drops; the
+// secondary ones start with an arrow.
+TEST(ViewGrid, AMadeGridTakesTheDisplaySettings) {
+  struct Case {
+    int sync, compatibility, storedCompatibility;
+  };
+  for (const Case& c : {Case{1, 5, 3}, Case{0, -2, 0}, Case{2, 2, 2}}) {
+    SCOPED_TRACE(c.compatibility);
+    KMO_Prefs prefs;
+    KMO_Shortcuts shortcuts;
+    prefs.ints[pref_key::SyncUpload] = c.sync;
+    prefs.ints[pref_key::GPUCompatibilityMode3] = c.compatibility;
+    prefs.ints[pref_key::BackgroundTone] = 77;
+    prefs.ints[pref_key::FP_EdgeColor] = 3;
+    prefs.ints[pref_key::FP_DetailColor] = 5;
+    prefs.floats[pref_key::OeUeOpacity] = 0.4f;
+    KMO_ViewGrid grid(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
+    EXPECT_EQ(bool(grid.scene(-1)->textureFlags & TEXFLAG_SYNC_UPLOAD), c.sync >= 1);
+    EXPECT_EQ(grid.caps.compatibilityMode, c.storedCompatibility);
+    EXPECT_EQ(grid.sharedBlock.backgroundGrey, 77);
+    EXPECT_EQ(grid.sharedBlock.edgeColorIndex, 3);
+    EXPECT_EQ(grid.sharedBlock.detailColorIndex, 5);
+    EXPECT_EQ(grid.sharedBlock.exposureMarkOpacity, 0.4f);
+    for (int w = -1; w < 3; ++w) {
+      SCOPED_TRACE(w);
+      EXPECT_TRUE(grid.view(w)->viewport()->acceptDrops());
+      EXPECT_EQ(grid.view(w)->scene(), grid.scene(w));
+      if (w >= 0) EXPECT_EQ(grid.view(w)->viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+  }
+}
+
+// What a window's view reports goes on from the grid: drops, clicks bound
+// to commands and the context menu of each secondary window, drops onto
+// the primary one.
+TEST(ViewGrid, EachViewsReportsGoOnFromTheGrid) {
+  GridFixture f;
+  KMO_ViewGrid* grid = f.grid.get();
+  QSignalSpy files(grid, &KMO_ViewGrid::ev_fileDropped);
+  QSignalSpy toSecondary(grid, &KMO_ViewGrid::ev_fileDroppedtoSecondary);
+  QSignalSpy folders(grid, &KMO_ViewGrid::ev_folderDropped);
+  QSignalSpy clicks(grid, &KMO_ViewGrid::ev_mouseclick);
+  QSignalSpy menus(grid, &KMO_ViewGrid::ev_secondaryContextMenu);
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    KMO_View* v = grid->view(w);
+    const QString name = QStringLiteral("/photos/%1.dng").arg(w + 1);
+    emit v->ev_fileDropped(name, 1, 7u);
+    emit v->ev_folderDropped(name, 3);
+    emit v->ev_fileDroppedtoSecondary(name, w);
+    emit v->ev_mouseclick(name, QPoint(w + 1, 2));
+    emit v->ev_fileContextMenu(w, QPoint(w + 5, 6));
+    ASSERT_EQ(files.size(), w + 2);
+    EXPECT_EQ(files.last(), (QList<QVariant>{name, 1, 7u}));
+    ASSERT_EQ(folders.size(), w + 2);
+    EXPECT_EQ(folders.last(), (QList<QVariant>{name, 3}));
+    const bool secondary = w >= 0;
+    ASSERT_EQ(toSecondary.size(), secondary ? w + 1 : 0);
+    ASSERT_EQ(clicks.size(), secondary ? w + 1 : 0);
+    ASSERT_EQ(menus.size(), secondary ? w + 1 : 0);
+    if (!secondary) continue;
+    EXPECT_EQ(toSecondary.last(), (QList<QVariant>{name, w}));
+    EXPECT_EQ(clicks.last(), (QList<QVariant>{name, QPoint(w + 1, 2)}));
+    EXPECT_EQ(menus.last(), (QList<QVariant>{w, QPoint(w + 5, 6)}));
+  }
+}
+
+// A click on an unlocked window's zoom text fits its image to the window
+// and marks the button; the window may be dragged only while its image
+// passes the viewport less 15 pixels, in either direction.
+TEST(ViewGrid, TheZoomTextFitsTheWindowAndDraggingFollowsTheOverflow) {
+  GridFixture f;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(0, 3000, 2000);
+  KMO_View* v = f.grid->view(0);
+  v->zoom(1.0);
+  QTest::mouseClick(f.grid->title(0)->zoomButton, Qt::LeftButton);
+  EXPECT_EQ(v->fitMode, KMO_FIT_SCREEN);
+  EXPECT_NEAR(v->currentZoom(), v->fitToZoomRatio(v->viewport()->size(), KMO_FIT_SCREEN), 1e-6);
+  EXPECT_LT(v->currentZoom(), 0.5);
+  EXPECT_TRUE(f.grid->title(0)->zoomButton->isChecked());
+
+  for (const bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall" : "wide");
+    f.setPicture(0, tall ? 2000 : 3000, tall ? 3000 : 2000);
+    const QSize viewport = v->viewport()->size();
+    const double room = (tall ? viewport.height() : viewport.width()) - 15;
+    for (const auto& [pixels, drags] : {std::pair<double, bool>{room - 1, false}, {room + 1, true}}) {
+      SCOPED_TRACE(pixels);
+      v->zoom(pixels / 3000);
+      EXPECT_EQ(v->dragMode(), drags ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+    }
+  }
+}

@@ -318,3 +318,47 @@ TEST(ViewTitle, TheStyleDrawsTheTonesIconsAndSizesTheBar) {
   EXPECT_NE(lockImages.value(60), lockImages.value(200));
   EXPECT_NE(lockImages.value(10), lockImages.value(200));
 }
+
+// The tones at the edges of the three icon families: up to 19 the dark
+// background's, from 20 to 116 the middle tones', from 117 the light
+// background's, for the lock and the zoom buttons' normal and disabled
+// pictures alike. The file type and zoom box take their style and width.
+TEST(ViewTitle, EachToneEdgeTakesTheIconsOfItsSide) {
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 13;
+  const QHash<QString, QString> styles = {{"multiWindowTitleBarFileTypeStyle", "QLabel { color: #654321; }"}};
+  // The pictures of one tone: the lock open and closed, the minus button
+  // normal and disabled.
+  const auto pictures = [&](int tone) {
+    fonts.backgroundTone = tone;
+    PrimaryBar primary;
+    SecondaryBar secondary;
+    primary.bar.applyStyle(styles, {}, fonts);
+    secondary.bar.applyStyle(styles, {}, fonts);
+    for (KMO_ViewTitle* bar : {&primary.bar, &secondary.bar}) {
+      if (bar->fileTypeLabel) EXPECT_EQ(bar->fileTypeLabel->styleSheet(), styles.value("multiWindowTitleBarFileTypeStyle"));
+      if (bar->zoomBox) EXPECT_EQ(bar->zoomBox->width(), fonts.sideBarMetrics.horizontalAdvance("WWWWWWWWW"));
+    }
+    KMO_ViewTitle* withLock = primary.bar.lockButton ? &primary.bar : &secondary.bar;
+    KMO_ViewTitle* withZoom = secondary.bar.minusButton ? &secondary.bar : &primary.bar;
+    QList<QImage> images;
+    if (withLock->lockButton)
+      for (const QIcon::State state : {QIcon::Off, QIcon::On})
+        images << withLock->lockButton->icon().pixmap(24, QIcon::Normal, state).toImage();
+    if (withZoom->minusButton)
+      for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+        images << withZoom->minusButton->icon().pixmap(24, mode).toImage();
+    EXPECT_EQ(images.size(), 4);
+    return images;
+  };
+  const QList<QImage> dark = pictures(10), middle = pictures(60), light = pictures(200);
+  ASSERT_NE(dark, middle);
+  ASSERT_NE(middle, light);
+  const std::pair<int, const QList<QImage>*> edges[] = {{19, &dark}, {20, &middle}, {116, &middle}, {117, &light}};
+  for (const auto& [tone, expected] : edges) {
+    SCOPED_TRACE(tone);
+    const QList<QImage> seen = pictures(tone);
+    ASSERT_EQ(seen.size(), expected->size());
+    for (int i = 0; i < seen.size(); ++i) EXPECT_TRUE(seen[i] == (*expected)[i]) << "picture " << i;
+  }
+}

@@ -52,6 +52,10 @@ TEST(ToggleZoom, PresetAndRememberedZooms) {
       {"never toggled: a fit to the window", 1, 100, 1.0, 0.0f, 0.0, 0.0f},
       {"custom preset of 400 %", 5, 400, 1.0, 0.0f, 4.0, 1.0f},
       {"preset 200 % of the zoom list", 3, 100, 1.0, 0.0f, 2.0, 1.0f},
+      {"at 99.5 % the window counts as at the preset", 1, 100, 0.995, 0.25f, 0.25, 0.25f},
+      {"at 98.9 % it is below the preset", 1, 100, 0.989, 0.25f, 1.0, 0.989f},
+      {"a remembered zoom of 1.1 % is kept", 1, 100, 1.0, 0.011f, 0.011, 0.011f},
+      {"a remembered zoom of 0.9 % fits the window", 1, 100, 1.0, 0.009f, 0.0, 0.009f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -229,3 +229,40 @@ TEST(ZoomCommands, CommandsWithoutAPrimaryViewDoNothing) {
 }
 
 }  // namespace
+
+// The marks and the drag mode at the edges of their ranges: 100 % is
+// marked from just above 99 % to just below 101 %, the toggle preset
+// within one percent of it; the image may be dragged once it passes the
+// viewport less 15 pixels, in either direction.
+TEST(ZoomCommands, MarksAndDragModeAtTheEdgesOfTheirRanges) {
+  {
+    CommandsFixture f;
+    f.prefs.ints[pref_key::ToggleZoomValue] = 3;  // 200 %
+    struct Case {
+      double scale;
+      bool actual, toggle;
+    };
+    const Case edges[] = {{0.9895, false, false}, {0.9905, true, false}, {1.0095, true, false},
+                          {1.0105, false, false}, {1.979, false, false},  {1.981, false, true},
+                          {2.019, false, true},   {2.021, false, false}};
+    for (const Case& c : edges) {
+      SCOPED_TRACE(c.scale);
+      f.view.zoom(c.scale);
+      f.commands.updateSBzoomAndCursor();
+      EXPECT_EQ(f.port.checks.value(QStringLiteral("ActualPixels")), c.actual);
+      EXPECT_EQ(f.port.checks.value(QStringLiteral("ToggleZoom")), c.toggle);
+    }
+  }
+  for (const bool tall : {false, true}) {
+    SCOPED_TRACE(tall ? "tall" : "wide");
+    CommandsFixture f(tall ? 2000 : 3000, tall ? 3000 : 2000);
+    const QSize viewport = f.view.viewport()->size();
+    const double room = (tall ? viewport.height() : viewport.width()) - 15;
+    for (const auto& [pixels, drags] : {std::pair<double, bool>{room - 1, false}, {room + 1, true}}) {
+      SCOPED_TRACE(pixels);
+      f.view.zoom(pixels / 3000);
+      f.commands.updateSBzoomAndCursor();
+      EXPECT_EQ(f.view.dragMode(), drags ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+    }
+  }
+}

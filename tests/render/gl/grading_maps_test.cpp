@@ -10,6 +10,7 @@
 
 #include "processing/output_colorspace.h"
 #include "render/base/local_data_folder.h"
+#include "render/grading_map_saves.h"
 #include "render/base/transform_buf.h"
 #include "tests/support/log_capture.h"
 
@@ -52,6 +53,28 @@ TEST_F(GradingMapsTest, SrgbToSrgbIsNearlyTheIdentity) {
   }
 }
 
+// A map goes from the source profile to the display's: the pure green of
+// a wide source lies outside what an sRGB display shows and keeps no red,
+// while sRGB's green shown on a wide display takes some red.
+TEST_F(GradingMapsTest, AMapGoesFromTheSourceToTheDisplay) {
+  const QByteArray wide = resource(outputColorSpaces[1].icc);
+  ASSERT_GT(wide.size(), 100);
+  // The grid's most saturated green: no red, no blue, the most green.
+  int green = -1;
+  for (int i = 0; i < 1024 * 2048; ++i)
+    if (grid.data[4 * i] == 0 && grid.data[4 * i + 2] == 0 &&
+        (green < 0 || grid.data[4 * i + 1] > grid.data[4 * green + 1]))
+      green = i;
+  ASSERT_GE(green, 0);
+  ASSERT_GE(grid.data[4 * green + 1], 240) << "the grid holds a saturated green";
+  std::unique_ptr<transform_buf_t> toSrgb{makeGradingBitmap(&grid, srgb, 1, wide, false)};
+  std::unique_ptr<transform_buf_t> toWide{makeGradingBitmap(&grid, wide, 1, srgb, false)};
+  ASSERT_TRUE(toSrgb && toWide);
+  EXPECT_LE(toSrgb->data[4 * green], 10);
+  EXPECT_GE(toSrgb->data[4 * green + 1], 235);
+  EXPECT_GE(toWide->data[4 * green], 100);
+}
+
 TEST_F(GradingMapsTest, BrokenProfilesGiveNoMap) {
   const QByteArray broken("this is no ICC profile, only some bytes of text");
   EXPECT_EQ(makeGradingBitmap(&grid, broken, 0, QByteArray(), false), nullptr);
@@ -85,6 +108,29 @@ TEST_F(GradingMapsTest, TheBuildListFollowsTheWorkingSpace) {
       EXPECT_EQ(item.result, nullptr);
     }
     EXPECT_EQ(keys, c.keys);
+  }
+}
+
+// The maps built at start-up are written on a worker: once its saves are
+// waited for (or the saver goes), every built map's file is there, and a
+// map that was loaded rather than built is not written again.
+TEST_F(GradingMapsTest, TheSaverWritesTheBuiltMapsBeforeItIsDone) {
+  const QString key = kmo_displayKey(srgb);
+  for (const bool byDestruction : {false, true}) {
+    SCOPED_TRACE(byDestruction ? "the saver goes" : "waited for");
+    QDir(kmo_localDataFolder()).removeRecursively();
+    ASSERT_TRUE(kmo_makeLocalDataFolder());
+    QList<profiles_item_t> items = kmo_gradingBuildList(true, 0, srgb, key, &grid);
+    kmo_loadOrBuildAll(items);
+    ASSERT_EQ(items.size(), 2);
+    items[1].state = profiles_item_t::Loaded;  // as if read from its file
+    {
+      KMO_GradingMapSaves saves;
+      saves.start(items);
+      if (!byDestruction) saves.waitForDone();
+    }
+    EXPECT_TRUE(QFile::exists(items[0].pngPath()));
+    EXPECT_FALSE(QFile::exists(items[1].pngPath()));
   }
 }
 

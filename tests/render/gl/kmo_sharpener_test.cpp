@@ -4,6 +4,7 @@
 
 #include <QOpenGLFramebufferObject>
 #include <cmath>
+#include <memory>
 
 #include "processing/kmo_processing_data.h"
 #include "render/kmo_sharpen_shader.h"
@@ -47,6 +48,15 @@ TEST(SharpenerKernel, BuffersArePowersOfTwoAboveTheSize) {
   for (const auto& [n, expected] : cases) EXPECT_EQ(KMO_Sharpener::npot(n), expected) << n;
 }
 
+// A vertical edge: dark grey on the left, light grey on the right.
+QImage stepEdge(int width, int height) {
+  QImage image(width, height, QImage::Format_RGBA8888);
+  image.fill(QColor(60, 60, 60));
+  QPainter painter(&image);
+  painter.fillRect(width / 2, 0, width - width / 2, height, QColor(180, 180, 180));
+  return image;
+}
+
 class SharpenerTest : public SceneTest {
  protected:
   // The sharpener of a window's scene set up with its context current.
@@ -55,6 +65,26 @@ class SharpenerTest : public SceneTest {
     w.scene.sharpener.setupSharpener(&caps, sigma1, amount1, sigma2, amount2, &w.scene);
     w.widget->doneCurrent();
   }
+  // The step edge shown unsharpened at 100 %: the frame, its middle row and
+  // the edge's column there (the first light pixel).
+  struct ShownEdge {
+    QImage plain;
+    int y = 0, edge = -1;
+  };
+  ShownEdge showEdge(SceneWindow& w) {
+    edgeImage = std::make_unique<SceneImage>(stepEdge(400, 300));
+    w.scene.setPhoto(2, 0, &edgeImage->image, QStringLiteral("srgb"), &processing, 0);
+    w.scene.setOrientationAndFrame(1);
+    w.setZoom(1.0);
+    ShownEdge shown;
+    shown.plain = w.frame();
+    shown.y = shown.plain.height() / 2;
+    for (int x = 1; x < shown.plain.width(); ++x)
+      if (qRed(shown.plain.pixel(x, shown.y)) > 120 && qRed(shown.plain.pixel(x - 1, shown.y)) < 120) shown.edge = x;
+    return shown;
+  }
+  KMO_Processing_data_t processing;
+  std::unique_ptr<SceneImage> edgeImage;
 };
 
 TEST_F(SharpenerTest, ProgramsAreBuiltOnceAndANewRadiusGetsItsOwnWeights) {
@@ -108,28 +138,10 @@ TEST_F(SharpenerTest, AWindowOf1500By900UsesBuffersOf2048By1024) {
   w.widget->doneCurrent();
 }
 
-// A vertical edge: dark grey on the left, light grey on the right.
-QImage stepEdge(int width, int height) {
-  QImage image(width, height, QImage::Format_RGBA8888);
-  image.fill(QColor(60, 60, 60));
-  QPainter painter(&image);
-  painter.fillRect(width / 2, 0, width - width / 2, height, QColor(180, 180, 180));
-  return image;
-}
 
 TEST_F(SharpenerTest, AnEdgeOvershootsOnBothSidesAndAmountZeroLeavesItAlone) {
   SceneWindow& w = window();
-  SceneImage image(stepEdge(400, 300));
-  KMO_Processing_data_t processing;
-  w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
-  w.scene.setOrientationAndFrame(1);
-  w.setZoom(1.0);
-  const QImage plain = w.frame();
-  const int y = plain.height() / 2;
-  // The edge's column in the window: the first light pixel.
-  int edge = -1;
-  for (int x = 1; x < plain.width(); ++x)
-    if (qRed(plain.pixel(x, y)) > 120 && qRed(plain.pixel(x - 1, y)) < 120) edge = x;
+  const auto [plain, y, edge] = showEdge(w);
   ASSERT_GT(edge, 10);
 
   setup(w, 1.0f, 1.0f);
@@ -144,6 +156,31 @@ TEST_F(SharpenerTest, AnEdgeOvershootsOnBothSidesAndAmountZeroLeavesItAlone) {
   const QImage unchanged = w.frame();
   for (int x : {edge - 2, edge - 1, edge, edge + 1})
     EXPECT_NEAR(qRed(unchanged.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
+}
+
+// The second setting sharpens with its own radius and amount: a wide
+// radius darkens the dark side of an edge further out than the first
+// setting's narrow one, and an amount of zero leaves the edge alone
+// whatever the first setting's amount.
+TEST_F(SharpenerTest, TheSecondSettingSharpensWithItsOwnRadiusAndAmount) {
+  SceneWindow& w = window();
+  const auto [plain, y, edge] = showEdge(w);
+  ASSERT_GT(edge, 10);
+
+  setup(w, 0.6f, 1.0f, 4.0f, 1.0f);
+  w.scene.sharpener.state = 0;
+  const QImage narrow = w.frame();
+  w.scene.sharpener.state = 1;
+  const QImage wide = w.frame();
+  const int out = edge - 5;
+  EXPECT_NEAR(qRed(narrow.pixel(out, y)), qRed(plain.pixel(out, y)), 2) << "the narrow radius stays at the edge";
+  EXPECT_LT(qRed(wide.pixel(out, y)), qRed(plain.pixel(out, y)) - 3) << "the wide radius reaches out";
+
+  setup(w, 0.6f, 1.0f, 4.0f, 0.0f);
+  w.scene.sharpener.state = 1;
+  const QImage none = w.frame();
+  for (int x : {out, edge - 1, edge})
+    EXPECT_NEAR(qRed(none.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
 }
 
 }  // namespace

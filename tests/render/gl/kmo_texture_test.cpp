@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "processing/base/half_float.h"
 #include "render/kmo_pbo_array.h"
@@ -353,6 +354,40 @@ TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {
   EXPECT_FALSE(pbo.initialised);
 }
 
+// Either way of mapping the buffers the context offers (the 2.1 functions
+// for the legacy modes, the 3.x ones otherwise) maps every buffer at the
+// size asked, and the release deletes the buffers. A way the context cannot give maps nothing.
+TEST_F(KmoTexture, EachWayOfMappingTheContextOffersMapsAtTheAskedSize) {
+  QOpenGLFunctions* f = functions();
+  const bool core = context()->format().profile() == QSurfaceFormat::CoreProfile;
+  for (const bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy" : "3.x");
+    pbo.init(legacy, context());
+    const bool mappable = !(legacy && core);
+    EXPECT_EQ(bool(pbo.legacyFunctions), legacy && mappable);
+    EXPECT_EQ(bool(pbo.coreFunctions), !legacy && core);
+    EXPECT_EQ(bool(pbo.gl30Functions), !legacy && !core);
+    QVector<void*> pointers = pbo.mapSome(2, 512);
+    ASSERT_EQ(pointers.size(), 2);
+    ASSERT_EQ(pbo.buffers.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(pointers[i] != nullptr, mappable);
+      if (pointers[i]) std::memset(pointers[i], 0x5A, 512);
+      EXPECT_EQ(pbo.unmap(i), mappable);
+      GLint size = -1;
+      f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, pbo.buffers[i]);
+      f->glGetBufferParameteriv(GL_PIXEL_UNPACK_BUFFER, GL_BUFFER_SIZE, &size);
+      EXPECT_EQ(size, 512);
+    }
+    f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    const QVector<GLuint> names = pbo.buffers;
+    pbo.deinit();
+    for (GLuint name : names) EXPECT_FALSE(f->glIsBuffer(name)) << name;
+    EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  }
+}
+
 // Every path that drops textures deletes their names in the context, and
 // the process-wide byte count follows what the pools hold: texel sizes by
 // format, mip levels only for mipmapped textures.
@@ -427,6 +462,62 @@ TEST_F(KmoTexture, DroppedTexturesAreDeletedAndTheByteCountFollowsThePools) {
   EXPECT_TRUE(texture.fullPool.isEmpty() && texture.current.isEmpty());
   EXPECT_EQ(KMO_Texture::processBytes(), base);
   EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+}
+
+// Every texture of the pools samples as its flags say (nearest or linear,
+// mipmapped or not) and clamps at its edges; every way of filling them
+// leaves no texture and no pixel buffer bound, so later GL work of the
+// scene never writes into a shown tile.
+TEST_F(KmoTexture, TexturesFilterAsTheirFlagsSayAndUploadsLeaveNothingBound) {
+  initPbo();
+  QOpenGLFunctions* f = functions();
+  const auto parameter = [&](GLuint name, GLenum which) {
+    GLint value = -1;
+    f->glBindTexture(GL_TEXTURE_2D, name);
+    f->glGetTexParameteriv(GL_TEXTURE_2D, which, &value);
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+  };
+  const auto bound = [&](GLenum binding) {
+    GLint value = -1;
+    f->glGetIntegerv(binding, &value);
+    return value;
+  };
+  struct Case {
+    unsigned flags;
+    GLint magnify, minify;
+  };
+  const Case cases[] = {
+      {0, GL_NEAREST, GL_NEAREST},
+      {KMO_Texture::LinearFilter, GL_LINEAR, GL_LINEAR},
+      {KMO_Texture::Mipmapped, GL_NEAREST, GL_LINEAR_MIPMAP_LINEAR},
+      {KMO_Texture::Mipmapped | KMO_Texture::LinearFilter, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR},
+  };
+  TiledImage image(2, 1, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32(t * 977u + i * 31u); });
+  for (const Case& c : cases)
+    for (const int way : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "flags " << c.flags << " way " << way);
+      texture.clear();
+      if (way == 0)
+        texture.allocate(image.descr, image.plane, c.flags, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+      else if (way == 1)
+        texture.allocate_buffered(pbo, image.descr, image.plane, c.flags, false, GL_RGBA8, GL_RGBA,
+                                  GL_UNSIGNED_BYTE, 255);
+      else
+        while (texture.reserveOne(2, kTile, c.flags, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE)) {
+        }
+      EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+      EXPECT_EQ(bound(GL_TEXTURE_BINDING_2D), 0);
+      EXPECT_EQ(bound(GL_PIXEL_UNPACK_BUFFER_BINDING), 0);
+      ASSERT_EQ(texture.fullPool.size(), 2);
+      for (const kmo_texture_entry_t& entry : texture.fullPool) {
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_MAG_FILTER), c.magnify);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_MIN_FILTER), c.minify);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+        EXPECT_EQ(parameter(entry.name, GL_TEXTURE_WRAP_T), GL_CLAMP_TO_EDGE);
+      }
+    }
 }
 
 }  // namespace

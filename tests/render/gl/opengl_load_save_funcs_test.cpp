@@ -98,6 +98,41 @@ TEST_F(ProgramBinaryCache, ShortAndInconsistentFilesAreIgnoredAndKept) {
   EXPECT_TRUE(errors.isEmpty());
 }
 
+// A file of the right size made from other sources, or holding no binary
+// before its digest, is ignored and kept (the next save replaces it): its
+// program would draw something else. A program that was never linked has
+// no binary to save, and no file is written.
+TEST_F(ProgramBinaryCache, FilesOfOtherSourcesAreIgnoredAndUnlinkedProgramsAreNotSaved) {
+  initFuncs(true);
+  if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
+  LogCapture log;
+  const QByteArray other = opengl_load_save_funcs_t::sourceDigest(QStringLiteral("another program"));
+  ASSERT_NE(other, kDigest);
+  const struct {
+    const char* name;
+    QByteArray payload;
+    bool logged;
+  } cases[] = {
+      {"othersources", QByteArray(16, 'x') + other, true},
+      {"digestonly", kDigest, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    const QString path = opengl_load_save_funcs_t::cacheFilePath(QString::fromLatin1(c.name));
+    writeFile(path, cacheBytes(1, c.payload, quint32(c.payload.size())));
+    EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QString::fromLatin1(c.name), kDigest, errors));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(log.contains(QStringLiteral("Binary shader made from other sources ignored:")), c.logged);
+    EXPECT_FALSE(log.contains(QStringLiteral("OpenGL Error"))) << "the driver never saw it";
+  }
+  EXPECT_TRUE(errors.isEmpty());
+
+  EXPECT_FALSE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("unlinked"), kDigest, errors));
+  EXPECT_FALSE(QFileInfo::exists(opengl_load_save_funcs_t::cacheFilePath(QStringLiteral("unlinked"))));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(ProgramBinaryCache, ABinaryTheDriverRejectsIsDeleted) {
   initFuncs(true);
   if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";

@@ -17,6 +17,7 @@ TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
   w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("zero"), true);
   QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
   w.scene.executeAnisoTest();
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "the test leaves no context current";
   const unsigned texture = _testdata.testTexture;
   EXPECT_NE(texture, 0u);
   EXPECT_EQ(_testdata.plainRender.size(), QSize(300, 200));
@@ -26,6 +27,25 @@ TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("ANISO compare passed OK")))
       << LogCapture::lines().join('\n').toStdString();
   EXPECT_EQ(warned.count(), 0);
+  // The test leaves nothing bound, and its test image samples linearly,
+  // clamped, from its one level.
+  EXPECT_EQ(w.bindingsLeft(), QString());
+  w.widget->makeCurrent();
+  QOpenGLFunctions* f = w.widget->context()->functions();
+  f->glBindTexture(GL_TEXTURE_2D, texture);
+  const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+                                                 {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+                                                 {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+                                                 {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+                                                 {GL_TEXTURE_BASE_LEVEL, 0},
+                                                 {GL_TEXTURE_MAX_LEVEL, 0}};
+  for (const auto& [which, value] : parameters) {
+    GLint read = -1;
+    f->glGetTexParameteriv(GL_TEXTURE_2D, which, &read);
+    EXPECT_EQ(read, value) << std::hex << which;
+  }
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  w.widget->doneCurrent();
   // The renders show the test image: a bright top row and a dark bottom.
   const QImage& plain = _testdata.plainRender;
   EXPECT_GT(qGray(plain.pixel(150, 2)), 200);
@@ -56,11 +76,7 @@ TEST_F(SceneAnisoTest, OnlyTheGradedRenderGoesThroughTheZeroMap) {
   SceneWindow& w = window();
   // A "zero" map that is no identity: everything it grades comes out teal.
   transform_buf_t teal(16, 16);
-  for (int i = 0; i < 16 * 16; ++i) {
-    teal.data[4 * i] = 30;
-    teal.data[4 * i + 1] = 160;
-    teal.data[4 * i + 2] = 150;
-  }
+  fillGradingMap(teal, QColor(30, 160, 150));
   w.scene.setColorGradingMap(&teal, QStringLiteral("zero"), true);
   QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
   w.scene.executeAnisoTest();

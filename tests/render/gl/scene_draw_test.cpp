@@ -4,8 +4,13 @@
 
 #include <QOpenGLShaderProgram>
 
+#include <array>
+
 #include "processing/kmo_processing_data.h"
+#include "render/base/transform_buf.h"
 #include "render/kmo_compiled_shader.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/shader_props.h"
 #include "tests/support/processing/slice_fixtures.h"
 
 namespace kmo::test {
@@ -88,6 +93,104 @@ TEST_F(SceneDrawTest, TheAreaWindowIsCappedAtSixteenTexels) {
   }
 }
 
+// The resampling uniforms of every frame follow that frame's zoom alone: a
+// median or area downsampling of one frame never carries over into a
+// magnified frame after it, nor the other way round.
+TEST_F(SceneDrawTest, EachFramesResamplingUniformsFollowItsOwnZoom) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  struct Step {
+    double zoom;
+    float bicubic, median, area, shaderZoom;  // -1: not looked at
+  };
+  const struct {
+    const char* what;
+    int resample, downsample;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"median downsampling", 0, 2, {{0.5, 0, 1, 0, 0.5f}, {2.0, 0, 0, -1, 1.0f}, {0.5, 0, 1, 0, 0.5f}, {1.0, 0, 0, -1, 1.0f}}},
+      {"bicubic, area downsampling", 2, 3, {{0.5, 1, 0, 1, 0.5f}, {2.0, 1, 0, -1, 2.0f}, {0.25, 1, 0, 1, 0.25f}}},
+      {"bicubic, median downsampling", 2, 2, {{0.5, 1, 1, 0, 0.5f}, {3.0, 1, 0, -1, 3.0f}, {0.5, 1, 1, 0, 0.5f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    w.scene._selectShader(c.resample, c.downsample, 0, 0);
+    show(w, image);
+    QOpenGLShaderProgram* program = w.scene.shaders[w.scene.currentShader]->program;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.zoom);
+      w.setZoom(step.zoom);
+      w.frame();
+      w.widget->makeCurrent();
+      const auto uniform = [&](const char* name) {
+        const int location = program->uniformLocation(name);
+        GLfloat value = -2;
+        if (location >= 0) w.widget->context()->functions()->glGetUniformfv(program->programId(), location, &value);
+        return value;
+      };
+      const std::pair<const char*, float> expected[] = {
+          {"use_bicubic", step.bicubic}, {"use_median", step.median}, {"use_area", step.area}, {"zoom", step.shaderZoom}};
+      // (A uniform the mode's program never reads is not there to look at.)
+      for (const auto& [name, value] : expected)
+        if (value >= 0 && program->uniformLocation(name) >= 0) EXPECT_NEAR(uniform(name), value, 1e-4) << name;
+      EXPECT_GE(program->uniformLocation(c.downsample == 2 ? "use_median" : "use_area"), 0);
+      w.widget->doneCurrent();
+    }
+  }
+}
+
+// A focus-peaking frame gives its program the shared block's peaking
+// state as it stands at that frame: the opacity, each kind of mark on or
+// off, the marker colours (an index past the table takes its last colour),
+// and the frame's own opacity, exposure thresholds and texture edge.
+TEST_F(SceneDrawTest, AFocusPeakingFrameTakesThePeakingStateOfItsMoment) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  w.scene._selectShader(0, 0, SHADER_CAP_EDGE_DETAIL, 1);
+  show(w, image);
+  w.setZoom(0.5);
+  QOpenGLShaderProgram* program = w.scene.shaders[w.scene.currentShader]->program;
+  ASSERT_GE(program->uniformLocation("use_edge"), 0);
+  block.markerColors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+  block.focusPeakOpacity = 0.6f;
+  w.scene.oeLevels = {0.9f, 0.8f, 0.7f, 0.6f};
+  w.scene.ueLevels = {0.1f, 0.2f, 0.3f, 0.4f};
+  const struct {
+    int flags, edgeIndex, detailIndex;
+    float edge, detail;
+    QVector4D edgeColour, detailColour;
+  } cases[] = {
+      {DISPLAY_FLAG_EDGES, 1, 99, 1, 0, {0, 1, 0, 1}, {0, 0, 1, 1}},
+      {DISPLAY_FLAG_DETAILS, -3, 0, 0, 1, {1, 0, 0, 1}, {1, 0, 0, 1}},
+      {DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS, 2, 1, 1, 1, {0, 0, 1, 1}, {0, 1, 0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    block.displayFlags = c.flags;
+    block.edgeColorIndex = c.edgeIndex;
+    block.detailColorIndex = c.detailIndex;
+    w.frame();
+    w.widget->makeCurrent();
+    QOpenGLFunctions* f = w.widget->context()->functions();
+    const auto read = [&](const char* name, int count) {
+      std::array<GLfloat, 4> value = {-2, -2, -2, -2};
+      const int location = program->uniformLocation(name);
+      if (location >= 0) f->glGetUniformfv(program->programId(), location, value.data());
+      return QVector4D(value[0], count > 1 ? value[1] : 0, count > 2 ? value[2] : 0, count > 3 ? value[3] : 0);
+    };
+    EXPECT_FLOAT_EQ(read("fpopacity", 1).x(), 0.6f);
+    EXPECT_EQ(read("use_edge", 1).x(), c.edge);
+    EXPECT_EQ(read("use_detail", 1).x(), c.detail);
+    EXPECT_EQ(read("edgeColor", 4), c.edgeColour);
+    EXPECT_EQ(read("detailColor", 4), c.detailColour);
+    if (program->uniformLocation("alphaop") >= 0) EXPECT_FLOAT_EQ(read("alphaop", 1).x(), 1.0f);
+    if (program->uniformLocation("oe") >= 0) EXPECT_EQ(read("oe", 4), QVector4D(0.9f, 0.8f, 0.7f, 0.6f));
+    if (program->uniformLocation("ue") >= 0) EXPECT_EQ(read("ue", 4), QVector4D(0.1f, 0.2f, 0.3f, 0.4f));
+    if (program->uniformLocation("textureSize") >= 0) EXPECT_FLOAT_EQ(read("textureSize", 1).x(), 1024.0f);
+    w.widget->doneCurrent();
+  }
+}
+
 TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
   SceneWindow& w = window();
   struct Case {
@@ -108,6 +211,34 @@ TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
   }
   w.scene.setNoImage();
   EXPECT_TRUE(w.scene.saveFrameToBuffer().isNull());
+}
+
+// A saved frame is the image alone, edge to edge, ungraded and without the
+// display's marks, whatever the window shows; the window's grading and
+// display flags are back afterwards.
+TEST_F(SceneDrawTest, ASavedFrameIsTheUngradedImageEdgeToEdge) {
+  SceneWindow& w = window();
+  // A map that grades everything teal, installed for the image's profile.
+  transform_buf_t teal(16, 16);
+  fillGradingMap(teal, QColor(30, 160, 150));
+  w.scene.setColorGradingMap(&teal, QStringLiteral("srgb"), true);
+  block.gradingEnabled = true;
+  block.displayFlags = 0x40 | 0x80;
+  SceneImage image(fourQuadrants(1500, 1000));
+  show(w, image);
+  w.setZoom(0.4);
+  EXPECT_TRUE(near(probe(w.frame()), QColor(30, 160, 150), 4)) << "the window shows the image graded";
+  const QImage saved = w.scene.saveFrameToBuffer();
+  ASSERT_EQ(saved.size(), QSize(4096, 2730));
+  const struct {
+    QPoint at;
+    int quadrant;
+  } corners[] = {{{0, 0}, 0}, {{4095, 0}, 1}, {{4095, 2729}, 2}, {{0, 2729}, 3}, {{1024, 682}, 0}};
+  for (const auto& c : corners)
+    EXPECT_TRUE(near(saved.pixel(c.at), quadrantColors[c.quadrant])) << c.at.x() << "," << c.at.y();
+  EXPECT_TRUE(block.gradingEnabled);
+  EXPECT_EQ(block.displayFlags, 0x40 | 0x80);
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }
 
 TEST_F(SceneDrawTest, AfterDeinitGLOnlyTheBackgroundIsDrawnUntilTheNextImage) {

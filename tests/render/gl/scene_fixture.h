@@ -15,12 +15,14 @@
 #include <memory>
 #include <vector>
 
+#include "render/base/transform_buf.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
 #include "render/opengl_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
@@ -71,6 +73,34 @@ class SceneWindow {
     return red;
   }
 
+  // The GL bindings a scene call left behind in the window's context, as
+  // text: empty when no texture is bound on units 0 to 3, unit 0 is active,
+  // no program is in use and no vertex or pixel buffer is bound.
+  QString bindingsLeft() {
+    widget->makeCurrent();
+    QOpenGLFunctions* f = widget->context()->functions();
+    QStringList left;
+    const auto read = [f](GLenum which) {
+      GLint value = 0;
+      f->glGetIntegerv(which, &value);
+      return value;
+    };
+    GLint active = read(GL_ACTIVE_TEXTURE);
+    if (active != GL_TEXTURE0) left << QStringLiteral("active unit %1").arg(active - GL_TEXTURE0);
+    for (int unit = 0; unit < 4; ++unit) {
+      f->glActiveTexture(GL_TEXTURE0 + unit);
+      if (const GLint name = read(GL_TEXTURE_BINDING_2D)) left << QStringLiteral("texture %1 on unit %2").arg(name).arg(unit);
+    }
+    f->glActiveTexture(active);
+    if (const GLint program = read(GL_CURRENT_PROGRAM)) left << QStringLiteral("program %1").arg(program);
+    if (const GLint buffer = read(GL_ARRAY_BUFFER_BINDING)) left << QStringLiteral("array buffer %1").arg(buffer);
+    if (!widget->context()->isOpenGLES() || widget->context()->format().majorVersion() >= 3)
+      if (const GLint buffer = read(0x88EF /* GL_PIXEL_UNPACK_BUFFER_BINDING */))
+        left << QStringLiteral("unpack buffer %1").arg(buffer);
+    widget->doneCurrent();
+    return left.join(QStringLiteral(", "));
+  }
+
   QGraphicsView view;
   QOpenGLWidget* widget;
   KMO_Scene scene;
@@ -113,6 +143,15 @@ class SceneTest : public testing::Test {
   QStringList errors;
   std::vector<std::unique_ptr<SceneWindow>> windows;
 };
+
+// A small grading map that grades every colour to `colour`.
+inline void fillGradingMap(transform_buf_t& map, const QColor& colour) {
+  for (int i = 0; i < map.width * map.height; ++i) {
+    map.data[4 * i] = uchar(colour.red());
+    map.data[4 * i + 1] = uchar(colour.green());
+    map.data[4 * i + 2] = uchar(colour.blue());
+  }
+}
 
 // A pixel equals a colour within `tolerance` in each of red, green and blue.
 inline bool near(QRgb pixel, const QColor& colour, int tolerance = 2) {

@@ -25,6 +25,43 @@ TEST_F(SceneModesTest, AllSixModesBuildAndTheirCapabilitiesAdd) {
   EXPECT_EQ(w.scene.getShaderCaps(), all);
 }
 
+// Every mode's samplers read the units the drawing binds (the image on 0,
+// the raw texture on 1, the smooth one on 2, the grading map on 3), and the
+// modes that detect edges or details weigh the luminance as Rec. 709 does.
+TEST_F(SceneModesTest, EveryModesSamplersAndLuminanceWeightsAreSet) {
+  SceneWindow& w = window();
+  w.widget->makeCurrent();
+  QOpenGLFunctions* f = w.widget->context()->functions();
+  const std::pair<const char*, GLint> units[] = {{"texIN", 0}, {"rawtexture", 1}, {"smoothtex", 2}, {"gradetex", 3}};
+  for (int mode = 0; mode < w.scene.shaders.size(); ++mode) {
+    SCOPED_TRACE(mode);
+    const KMO_Compiled_Shader* shader = w.scene.shaders[mode];
+    ASSERT_EQ(shader->status, KMO_Compiled_Shader::Usable);
+    const GLuint id = shader->program->programId();
+    int samplers = 0;
+    for (const auto& [name, unit] : units) {
+      const int location = shader->program->uniformLocation(name);
+      if (location < 0) continue;  // a mode that never reads it
+      ++samplers;
+      GLint value = -1;
+      f->glGetUniformiv(id, location, &value);
+      EXPECT_EQ(value, unit) << name;
+    }
+    EXPECT_GE(samplers, 1);
+    const int weights = shader->program->uniformLocation("Wvector");
+    if (shader->modeBits & KMO_Compiled_Shader::ModeLuminanceWeights) {
+      ASSERT_GE(weights, 0);
+      GLfloat value[4] = {-1, -1, -1, -1};
+      f->glGetUniformfv(id, weights, value);
+      EXPECT_FLOAT_EQ(value[0], 0.2125f);
+      EXPECT_FLOAT_EQ(value[1], 0.7154f);
+      EXPECT_FLOAT_EQ(value[2], 0.0721f);
+      EXPECT_FLOAT_EQ(value[3], 0.0f);
+    }
+  }
+  w.widget->doneCurrent();
+}
+
 TEST_F(SceneModesTest, ADisabledModeIsLeftOutAndASecondaryWindowSkipsIt) {
   SceneWindow& primary = window(1u << 3);
   EXPECT_EQ(primary.scene.getShaderMask(), 1u << 3);

@@ -91,6 +91,38 @@ TEST_F(SceneRawGenerationTest, ABayerTileIsDemosaicedAsTheProgramsSay) {
   }
 }
 
+// The drivers that need "GPUCompatibilityMode3" 2 or 3 give the programs
+// their quad from client memory, from the start: the display and smooth
+// textures come out as the programs say, as on every other driver.
+TEST_F(SceneRawGenerationTest, ClientMemoryQuadsRenderAsTheProgramsSay) {
+  if (coreContext()) GTEST_SKIP() << "client memory arrays need a compatibility context";
+  caps.setCompatibilityMode(3);
+  SceneWindow& w = rawWindow(kEdge);
+  TiledImage tiles = mosaic(varied);
+  uploadFloats(w, tiles);
+  const RawLevels wb = {1.5f, 1.0f, 1.25f, 1.0f};
+  data.wb = {wb[0], wb[1], wb[2], wb[3]};
+  data.gpuCaps = KIND_BAYER3;
+  data.filters = 0xB4B4B4B4;
+  const bool ran = generate(w, 1 | 4);
+  caps.setCompatibilityMode(1);
+  ASSERT_TRUE(ran);
+  std::vector<float> levels(kEdge * kEdge);
+  for (int i = 0; i < kEdge * kEdge; ++i) levels[size_t(i)] = varied(i % kEdge, i / kEdge);
+  const QImage sharp = w.textureTile(w.scene.sharpTextures.value(0), 0);
+  const QImage smooth = w.textureTile(w.scene.smoothTextures.value(0), 0);
+  int wrong = 0;
+  for (int y = 0; y < kEdge; ++y)
+    for (int x = 0; x < kEdge; ++x) {
+      const RawRgb rgb = demosaicReference(levels, kEdge, x, y, {0, 0}, wb);
+      const std::array<int, 3> want = displayChainReference({rgb[0], rgb[1], rgb[2], 0}, chain());
+      const QRgb got = sharp.pixel(x, y);
+      wrong += std::abs(qRed(got) - want[0]) > 1 || std::abs(qGreen(got) - want[1]) > 1 ||
+               std::abs(qBlue(got) - want[2]) > 1 || qAlpha(got) != 255 || smooth.pixel(x, y) != got;
+    }
+  EXPECT_EQ(wrong, 0) << "texels otherwise than the programs say";
+}
+
 TEST_F(SceneRawGenerationTest, HalfSizeMosaicsAverageOrKeepTheirGreens) {
   SceneWindow& w = rawWindow(kEdge);
   // Every cell: red 4000, greens 1000 and 3000, blue 6000 (RGGB).

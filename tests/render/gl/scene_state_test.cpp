@@ -270,5 +270,33 @@ TEST_F(SceneStateTest, CopyWithoutSmoothTexturesSaysSoAndCopiesTheSharpOnes) {
   EXPECT_TRUE(near(probe(secondary.frame()), quadrantColors[0]));
 }
 
+// The copy takes the exposure-mark textures with the display textures,
+// texel for texel, and their generation; the copied textures keep the
+// source's filtering.
+TEST_F(SceneStateTest, CopyTakesTheExposureMarksAndTheGenerations) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  SceneImage image(fourQuadrants(1200, 800), fourQuadrants(1200, 800));
+  show(primary, image);
+  const int slot = primary.scene.currentSlot;
+  ASSERT_TRUE(secondary.scene.copyDataFrom(&primary.scene, 0, 2, 1));
+  for (const auto& kind : {std::make_pair("marks", &KMO_Scene::markTextures),
+                           std::make_pair("smooth", &KMO_Scene::smoothTextures)}) {
+    SCOPED_TRACE(kind.first);
+    const KMO_Texture* from = (primary.scene.*kind.second).value(slot);
+    const KMO_Texture* to = (secondary.scene.*kind.second).value(slot);
+    ASSERT_TRUE(from && to);
+    ASSERT_FALSE(from->current.isEmpty()) << "the image has these textures";
+    ASSERT_EQ(to->current.size(), from->current.size());
+    EXPECT_EQ(to->generation, from->generation);
+    EXPECT_NE(to->generation, 0u);
+    EXPECT_EQ(to->flags, from->flags);
+    for (int tile = 0; tile < from->current.size(); ++tile)
+      EXPECT_TRUE(secondary.textureTile(to, tile) == primary.textureTile(from, tile)) << "tile " << tile;
+  }
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(secondary.bindingsLeft(), QString());
+}
+
 }  // namespace
 }  // namespace kmo::test

@@ -5,6 +5,12 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <lcms2.h>
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+
+#include "render/x11_display_profile_source.h"
 
 #include "tests/support/log_capture.h"
 
@@ -72,6 +78,38 @@ TEST(SystemDisplayProfile, ComesFromTheSourceForTheWidgetsCorner) {
   kmo_setDisplayProfileSource(nullptr);
   // The X source finds nothing on the tests' bare X server.
   EXPECT_TRUE(getProfileForDefaultDisplay(&widget).isEmpty());
+}
+
+// The X source reads the root window's "_ICC_PROFILE" property: a profile
+// of bytes comes back whole; a property of 32-bit units or none is no
+// profile.
+TEST(SystemDisplayProfile, TheXSourceReadsTheRootWindowsProfileProperty) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X server";
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  ASSERT_FALSE(xcb_connection_has_error(c));
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 12, "_ICC_PROFILE"), nullptr);
+  ASSERT_NE(reply, nullptr);
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  // A round trip: the server has handled every request sent before it.
+  const auto sync = [c] { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); };
+  const auto setProperty = [&](uint8_t format, const QByteArray& bytes) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom, XCB_ATOM_CARDINAL, format,
+                        uint32_t(bytes.size() / (format / 8)), bytes.constData());
+    sync();
+  };
+  const QByteArray icc = profileDescribed("Panel1");
+  KMO_X11DisplayProfileSource source;
+  setProperty(8, icc);
+  EXPECT_EQ(source.profileAt(QPoint(0, 0)), icc);
+  EXPECT_EQ(source.profileAt(QPoint(-5000, -5000)), icc) << "a point off every screen is on the first";
+  setProperty(32, QByteArray(16, 'x'));
+  EXPECT_TRUE(source.profileAt(QPoint(0, 0)).isEmpty());
+  xcb_delete_property(c, root, atom);
+  sync();
+  EXPECT_TRUE(source.profileAt(QPoint(0, 0)).isEmpty());
+  xcb_disconnect(c);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
+#include "views/control/windows_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
@@ -67,6 +68,33 @@ class WindowsCommands : public testing::Test {
   QTemporaryDir folder;
   KMO_MainWindow window;
 };
+
+// The files the windows hold as the rest of the window sees them: a drag
+// out of a window takes that window's file (the primary window's is the
+// shown one); a window whose file left the list is emptied, the others
+// keep theirs.
+TEST_F(WindowsCommands, TheWindowsFilesFollowTheList) {
+  ASSERT_TRUE(showFourWindows());
+  trigger("Window_Copy0");
+  trigger("Window_Copy2");
+  ASSERT_TRUE(holds(0, path(1)));
+  ASSERT_TRUE(holds(2, path(1)));
+  KMO_WindowsController& windows = *window.windowsController();
+  EXPECT_EQ(windows.dragFilename(-1), path(1));
+  EXPECT_EQ(windows.dragFilename(0), path(1));
+  EXPECT_EQ(windows.dragFilename(1), QString());
+  EXPECT_EQ(windows.dragFilename(3), QString()) << "no such window";
+  EXPECT_TRUE(windows.dragFilenameIcon(1).isNull()) << "an empty window has no picture";
+
+  const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.dng"));
+  grid().title(1)->setFilename1(gone);
+  EXPECT_TRUE(windows.dragFilenameIcon(1).isNull()) << "a file off the list has no picture";
+  windows.checkMultiwindowFiles();
+  EXPECT_EQ(windowFile(1), QString()) << "its file left the list";
+  EXPECT_EQ(windowFile(0), path(1));
+  EXPECT_EQ(windowFile(2), path(1));
+  window.close();
+}
 
 TEST_F(WindowsCommands, CopiesSwapsAndClearingReachTheWindowsTheyName) {
   ASSERT_TRUE(showFourWindows());

@@ -1,0 +1,90 @@
+// Every public scene call that does GL work of its own, one after the other
+// as a window meets them (an image shown, paged ahead, copied, released):
+// each leaves no context current behind (later GL work of another window
+// would land in this one), no texture, program or buffer bound in its
+// window's context, and asks for the repaints that show its effect.
+#include <QEvent>
+#include <QOpenGLContext>
+
+#include <functional>
+
+#include "processing/kmo_processing_data.h"
+#include "render/aniso_test_data.h"
+#include "tests/render/gl/scene_fixture.h"
+#include "tests/support/wait_events.h"
+
+namespace scene_calls_test {
+namespace {
+
+using kmo::test::fourQuadrants;
+using kmo::test::SceneImage;
+using kmo::test::SceneWindow;
+
+// Counts the update requests a window's top-level widget receives: every
+// repaint asked for anywhere in it ends in one.
+class UpdateCounter : public QObject {
+ public:
+  explicit UpdateCounter(QWidget* window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+class SceneCallsTest : public kmo::test::SceneTest {};
+
+TEST_F(SceneCallsTest, EachCallReleasesTheContextLeavesNothingBoundAndAsksForItsRepaint) {
+  SceneWindow& w = window();
+  SceneWindow& other = window(w.scene.getShaderMask());
+  KMO_Processing_data_t processing;
+  SceneImage first(fourQuadrants(1200, 800)), second(fourQuadrants(900, 700));
+  w.setZoom(0.4);
+  w.frame();
+  kmo::test::settle(100);
+  UpdateCounter updates(w.view.window());
+
+  struct Call {
+    const char* name;
+    std::function<void()> run;
+    bool repaints;  // asks for a repaint of the window (the paint: the frame helper asks)
+  };
+  const Call calls[] = {
+      {"show", [&] { w.scene.setPhoto(2, 0, &first.image, QStringLiteral("srgb"), &processing, 0); }, true},
+      {"show again", [&] { w.scene.setPhoto(2, 0, &first.image, QStringLiteral("srgb"), &processing, 0); }, false},
+      {"paint", [&] { w.frame(); }, true},
+      {"prepare the next", [&] { EXPECT_TRUE(w.scene.prepareSpareSlot(2, &second.image, &processing, 0)); }, false},
+      {"show the prepared", [&] { w.scene.setPhoto(2, 0, &second.image, QStringLiteral("srgb"), &processing, 0); },
+       true},
+      {"reserve",
+       [&] {
+         w.scene.reserveUploadTextures(2, 2, 1024);
+         w.scene.reserveWhile([&] { return w.scene.reservingTextures(); });
+       },
+       false},
+      {"save the frame", [&] { EXPECT_FALSE(w.scene.saveFrameToBuffer().isNull()); }, false},
+      {"install a map", [&] { w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("zero"), true); },
+       false},
+      {"filtering test", [&] { w.scene.executeAnisoTest(); }, false},
+      {"copy into the other", [&] { EXPECT_TRUE(other.scene.copyDataFrom(&w.scene, 0, 2, 1)); }, false},
+      {"unload", [&] { w.scene.unloadTextures(); }, false},
+      {"no image", [&] { w.scene.setNoImage(); }, true},
+      {"release GL", [&] { w.scene.deinitGL(); }, true},
+  };
+  for (const Call& c : calls) {
+    SCOPED_TRACE(c.name);
+    w.widget->doneCurrent();
+    ASSERT_EQ(QOpenGLContext::currentContext(), nullptr);
+    kmo::test::settle(20);
+    const int before = updates.count;
+    c.run();
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+    EXPECT_EQ(w.bindingsLeft(), QString());
+    EXPECT_EQ(other.bindingsLeft(), QString());
+    kmo::test::settle(50);
+    EXPECT_EQ(updates.count > before, c.repaints) << c.name << ": " << updates.count - before << " update requests";
+  }
+}
+
+}  // namespace
+}  // namespace scene_calls_test
