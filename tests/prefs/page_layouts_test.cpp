@@ -203,6 +203,106 @@ TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
   }
 }
 
+// The settings that differ between `from` and `to`, one line each.
+QStringList settingChanges(const KMO_Prefs& from, const KMO_Prefs& to) {
+  QStringList lines;
+  for (auto it = to.ints.cbegin(); it != to.ints.cend(); ++it)
+    if (from.ints.value(it.key()) != it.value())
+      lines << QStringLiteral("    i %1: %2 -> %3").arg(it.key()).arg(from.ints.value(it.key())).arg(it.value());
+  for (auto it = to.floats.cbegin(); it != to.floats.cend(); ++it)
+    if (from.floats.value(it.key()) != it.value())
+      lines << QStringLiteral("    f %1: %2 -> %3").arg(it.key()).arg(from.floats.value(it.key())).arg(it.value());
+  for (auto it = to.strings.cbegin(); it != to.strings.cend(); ++it)
+    if (from.strings.value(it.key()) != it.value())
+      lines << QStringLiteral("    s %1: \"%2\" -> \"%3\"").arg(it.key(), from.strings.value(it.key()), it.value());
+  return lines;
+}
+
+// Each control of every page changed by the user, one after another (a box
+// clicked, every other choice of a list taken, a number field one step up,
+// or down at its top), then the controls stored into the settings: the
+// settings each change writes, against page-stored.txt. Changing the
+// control back must store what the page stored before it was touched.
+TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
+  for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.setMachine(fixedMachine());
+    dialog.prefs = start;
+    dialog.initControls();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
+    const auto stored = [&] {
+      dialog.prefs = start;
+      dialog.controls2data();
+      return dialog.prefs;
+    };
+    // What the controls as loaded store apart from what they were loaded
+    // from: values a control bounds or a rule of the page sets.
+    const KMO_Prefs untouched = stored();
+    QString made = QStringLiteral("== as loaded\n") + settingChanges(start, untouched).join(QLatin1Char('\n')) +
+                   QLatin1Char('\n');
+    for (int i = 0; i < dialog.pages.size(); ++i) {
+      const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
+      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      for (QWidget* w : controls) {
+        if (!w->isEnabled() || w->isHidden()) continue;
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        auto* group = qobject_cast<QGroupBox*>(w);
+        auto* combo = qobject_cast<QComboBox*>(w);
+        auto* spin = qobject_cast<QSpinBox*>(w);
+        auto* real = qobject_cast<QDoubleSpinBox*>(w);
+        // A thread count bounded by the processors of the machine the test
+        // runs on would store another value elsewhere.
+        if (spin && spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
+          continue;
+        const auto report = [&](const QString& what, const std::function<void()>& change,
+                                const std::function<void()>& undo) {
+          change();
+          const QStringList lines = settingChanges(untouched, stored());
+          undo();
+          const QStringList left = settingChanges(untouched, stored());
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + what + QLatin1Char('\n');
+          for (const QString& line : lines) made += line + QLatin1Char('\n');
+          if (left.isEmpty()) return;
+          made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
+          // The next control starts from the page as loaded.
+          dialog.prefs = start;
+          dialog.initControls();
+        };
+        if (button && button->isCheckable()) {
+          report(QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); });
+        } else if (group && group->isCheckable()) {
+          report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
+                 [group] { group->setChecked(!group->isChecked()); });
+        } else if (combo) {
+          const int original = combo->currentIndex();
+          for (int index = 0; index < combo->count(); ++index) {
+            if (index == original) continue;
+            report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
+                   [combo, original] { combo->setCurrentIndex(original); });
+          }
+        } else if (spin) {
+          const int original = spin->value();
+          const int to = original < spin->maximum() ? original + spin->singleStep() : original - spin->singleStep();
+          report(QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
+                 [spin, original] { spin->setValue(original); });
+        } else if (real) {
+          const double original = real->value();
+          const double to = original < real->maximum() ? original + real->singleStep() : original - real->singleStep();
+          report(QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
+                 [real, original] { real->setValue(original); });
+        }
+      }
+    }
+    kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
+                                       start.ints == KMO_Prefs().ints ? QStringLiteral("page-stored")
+                                                                      : QStringLiteral("page-stored-turned"));
+  }
+}
+
 }  // namespace
 
 }  // namespace prefs_page_layouts_test
