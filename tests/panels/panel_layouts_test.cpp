@@ -4,6 +4,7 @@
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again from the present code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 
 #include <functional>
@@ -137,6 +138,107 @@ TEST_F(DockPanelLayouts, XmpPanelThroughSingleAndBatchStates) {
     made += QStringLiteral("== %1\n").arg(QLatin1String(name)) + kmo::test::layoutSnapshot(&xmp);
   }
   kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("xmp-panel-states"));
+}
+
+// A theme whose every entry names itself, so that a part wearing another
+// part's entry, or none, shows in the layout text.
+QHash<QString, QString> namedTheme(std::initializer_list<const char*> keys) {
+  QHash<QString, QString> theme;
+  for (const char* key : keys) theme[QLatin1String(key)] = QStringLiteral("QWidget { margin: 1px; } /* %1 */").arg(key);
+  return theme;
+}
+
+// The text of `root` after each step, one after another, so that what one
+// step sets must be undone by the next where it should.
+QString statesText(QWidget* root, const std::vector<std::pair<const char*, std::function<void()>>>& steps) {
+  QString made;
+  for (const auto& [name, run] : steps) {
+    run();
+    QApplication::processEvents();
+    made += QStringLiteral("== %1\n").arg(QLatin1String(name)) + kmo::test::layoutSnapshot(root);
+  }
+  return made;
+}
+
+// The white balance editor through what the window asks of it: restyled,
+// loaded with four and with three channels, with a temperature, each edit
+// page in turn.
+TEST(PanelLayouts, ManualWhiteBalanceThroughItsPagesAndChannels) {
+  KMO_SetManualWB wb({}, nullptr);
+  const QHash<QString, QString> theme = namedTheme({"DialogdialogStyle", "DialogbuttonStyle", "DialogspinboxStyle"});
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"styled at step 2", [&] { wb.applyStyles(theme, 12, 2); }},
+      {"four channels, page 0", [&] { wb.setChannelData("RGBG", 4, {2.0f, 1.0f, 1.5f, 1.0f}, 0); }},
+      {"three channels, page 1", [&] { wb.setChannelData("RGB", 3, {1.8f, 1.0f, 1.2f}, 1); }},
+      {"temperature 5000 tint 10, page 0", [&] { wb.setCCTandTint(5000, 10, {1.0f, 1.0f, 1.0f}, 0); }},
+      {"edit mode 1", [&] { wb.setEditMode(1); }},
+      {"edit mode 0", [&] { wb.setEditMode(0); }},
+  };
+  kmo::test::expectTextMatchesGolden(statesText(&wb, steps), goldenDir, QStringLiteral("manual-wb-states"));
+}
+
+// The histogram and statistics panels restyled from a theme; the
+// statistics table cleared.
+TEST_F(DockPanelLayouts, HistogramAndStatsPanelsRestyled) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  auto* stats = new KMO_StatsWindow(style, fonts, &action, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.addDockWidget(Qt::RightDockWidgetArea, stats);
+  window.resize(900, 700);
+  window.show();
+  QHash<QString, QString> theme =
+      namedTheme({"DockWidgetBg", "DockWidgetTitle", "topBarVertical", "topBarHz", "buttonStyle", "buttonStyleHz",
+                  "HistDockWidget", "basePanelBackground", "statsTable", "statsTableDim", "statsTableHeaderColor",
+                  "statsTableBWColor"});
+  theme[QStringLiteral("DockSuffix")] = QStringLiteral("-white");
+  const QString menuStyle = QStringLiteral("QMenu { margin: 1px; }");
+  const std::vector<std::pair<const char*, std::function<void()>>> histogramSteps = {
+      {"restyled", [&] { histogram->applyStyle(theme, menuStyle, fonts, colors, 3); }},
+  };
+  kmo::test::expectTextMatchesGolden(statesText(histogram, histogramSteps), goldenDir,
+                                     QStringLiteral("histogram-panel-states"));
+  const std::vector<std::pair<const char*, std::function<void()>>> statsSteps = {
+      {"restyled", [&] {
+         stats->applyStyle(theme, menuStyle, fonts, 3);
+         stats->setTemplate(theme, fonts, colors);
+       }},
+      {"cleared", [&] { stats->clearStats(); }},
+  };
+  kmo::test::expectTextMatchesGolden(statesText(stats, statsSteps), goldenDir, QStringLiteral("stats-panel-states"));
+}
+
+// The bottom bar restyled from a theme, then its focus-peaking markers
+// coloured.
+TEST_F(DockPanelLayouts, BottomBarRestyledAndItsMarkersColoured) {
+  KMO_Prefs prefs;
+  QString menuStyle = QStringLiteral("QMenu { margin: 1px; }");
+  const QHash<QString, QString> theme =
+      namedTheme({"iconButtonStyle", "iconButtonStyle2", "bwButtonStyle", "bwButtonStyle2", "bwButtonStyleBold",
+                  "whiteFontButtonStyle", "labelButtonStyle", "ratingButtonStyle", "st_comboStyle", "statusbar_color"});
+  QHash<QString, QString> withSmall = theme;
+  withSmall[QStringLiteral("smallButtonStyle")] =
+      QStringLiteral("QPushButton { color: %1; background: %2; } QPushButton:checked { color: %3; background: %4; } "
+                     "QPushButton:disabled { background: %5; margin: %6px; font-size: %7pt; }");
+  withSmall[QStringLiteral("active_button_bg")] = QStringLiteral("#101010");
+  withSmall[QStringLiteral("checked_button_bg")] = QStringLiteral("#202020");
+  withSmall[QStringLiteral("disabled_button_bg")] = QStringLiteral("#303030");
+  QHash<QString, QVariant> settings = statusBarDefaults();
+  kmo_bottom_bar_env_t env{prefs, withSmall, menuStyle, fonts, settings};
+  kmo_bottom_bar_t bb;
+  QMainWindow barWindow;
+  barWindow.resize(3000, 400);
+  makeStatusBar(bb, barWindow.statusBar(), &barWindow, env);
+  barWindow.show();
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"styled", [&] { setStatusBarStyles(bb, env); }},
+      {"markers 3 and 5", [&] {
+         prefs.ints[QStringLiteral("FP_EdgeColor")] = 3;
+         prefs.ints[QStringLiteral("FP_DetailColor")] = 5;
+         setProcButtonsStyle(bb, env);
+       }},
+  };
+  kmo::test::expectTextMatchesGolden(statesText(barWindow.statusBar(), steps), goldenDir,
+                                     QStringLiteral("bottom-bar-states"));
 }
 
 }  // namespace
