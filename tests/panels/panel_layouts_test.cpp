@@ -15,12 +15,14 @@
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_folder_filter.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
+#include "panels/kmo_xmp_feedback.h"
 #include "tests/panels/panel_test_fixture.h"
 #include "tests/support/layout_snapshot.h"
 #include "vocab/kmo_prefs.h"
@@ -239,6 +241,45 @@ TEST_F(DockPanelLayouts, BottomBarRestyledAndItsMarkersColoured) {
   };
   kmo::test::expectTextMatchesGolden(statesText(barWindow.statusBar(), steps), goldenDir,
                                      QStringLiteral("bottom-bar-states"));
+}
+
+// The XMP, EXIF and folder filter panels and the rating feedback restyled
+// from a theme, with a light and with a dark tone.
+TEST_F(DockPanelLayouts, XmpExifFilterAndFeedbackRestyledLightAndDark) {
+  auto* xmp = new KMO_GI_XMPWindow(style, fonts, &action, {"Red", "Yellow", "Green", "Blue", "Purple"}, true, false,
+                                   1, 3, &window);
+  auto* exif = new KMO_ExifWindow(style, fonts, &action, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, xmp);
+  window.addDockWidget(Qt::RightDockWidgetArea, exif);
+  KMO_FolderFilter filter;
+  KMO_XMP_Feedback feedback(nullptr);
+  QHash<QString, QString> theme = namedTheme(
+      {"DockWidgetBg", "DockWidgetTitle", "topBarVertical", "topBarHz", "buttonStyle", "buttonStyleHz",
+       "XMPDockWidget", "XMPDockText", "XMPDockTextColor", "XMPDockTextColorPale", "st_xmpRatingButtonStyle",
+       "exifContainerBackground", "folderFilterButton", "folderFilterMessage", "XMPFeedbackStyle"});
+  theme[QStringLiteral("DockSuffix")] = QStringLiteral("-white");
+  theme[QStringLiteral("basePanelBackground")] = QStringLiteral("#606060");
+  for (const char* key : {"xmpLabelGray", "xmpLabelBorder", "xmpLabelFont", "xmpLabelCheckedBorder",
+                          "xmpLabelDisabled", "xmpLabelDisabledFont"})
+    theme[QLatin1String(key)] = QLatin1String(key);
+  theme[QStringLiteral("st_xmpLabelButtonStyle")] =
+      QStringLiteral("QPushButton { background: %1; border: %2; color: %3; font-size: %4pt; } "
+                     "QPushButton:checked { background: %5; border: %6; } "
+                     "QPushButton:disabled { background: %7; color: %8; } /* %9 %10 */");
+  const QString menuStyle = QStringLiteral("QMenu { margin: 1px; }");
+  QString made;
+  for (const int tone : {60, 200}) {
+    xmp->applyStyle(theme, menuStyle, fonts, tone);
+    xmp->setTemplate(theme, fonts, tone);
+    exif->applyStyle(theme, menuStyle, fonts, tone);
+    filter.applyStyle(theme, fonts, tone);
+    feedback.applyStyles(theme, 4);
+    made += QStringLiteral("== tone %1: xmp\n").arg(tone) + kmo::test::layoutSnapshot(xmp);
+    made += QStringLiteral("== tone %1: exif\n").arg(tone) + kmo::test::layoutSnapshot(exif);
+    made += QStringLiteral("== tone %1: folder filter\n").arg(tone) + kmo::test::layoutSnapshot(&filter);
+    made += QStringLiteral("== tone %1: feedback\n").arg(tone) + kmo::test::layoutSnapshot(&feedback);
+  }
+  kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("panels-restyled"));
 }
 
 }  // namespace
