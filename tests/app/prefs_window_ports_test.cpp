@@ -20,10 +20,14 @@
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
 #include "metadata/kmo_metadata_cache.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
+#include "folders/kmo_favorite_folder_model.h"
+#include "folders/kmo_file_icons.h"
+#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -441,6 +445,44 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The rotation buttons follow the file blocks' calls; the folder icons
+// given land in the favourites.
+TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.rotateLeft && bar.rotateRight);
+  for (const bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    if (on)
+      port().thumbnailPort().enableRotationControls();
+    else
+      port().thumbnailPort().disableRotationControls();
+    EXPECT_EQ(bar.rotateLeft->isEnabled(), on);
+    EXPECT_EQ(bar.rotateRight->isEnabled(), on);
+  }
+
+  ASSERT_TRUE(window.gui().foldersWindow && window.gui().foldersWindow->favoritePanel);
+  const KMO_FavoriteFolderModel* favourites = window.gui().foldersWindow->favoritePanel->model;
+  const struct {
+    KMO_FolderIconSet set;
+    QFileIconProvider* provider;
+  } sets[] = {{KMO_FolderIconSet::Plain, window.icons()},
+              {KMO_FolderIconSet::White, window.whiteIcons()},
+              {KMO_FolderIconSet::System, nullptr}};
+  ASSERT_NE(window.icons(), window.whiteIcons());
+  for (const auto& c : sets) {
+    SCOPED_TRACE(int(c.set));
+    port().stylePort().setFolderIcons(c.set);
+    if (c.provider) {
+      EXPECT_EQ(favourites->currentIconProvider(), c.provider);
+    } else {
+      // The system's icons: the model's own provider.
+      EXPECT_NE(favourites->currentIconProvider(), nullptr);
+      EXPECT_NE(favourites->currentIconProvider(), window.icons());
+      EXPECT_NE(favourites->currentIconProvider(), window.whiteIcons());
+    }
+  }
 }
 
 }  // namespace
