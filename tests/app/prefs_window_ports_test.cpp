@@ -365,7 +365,7 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
 }
 
 
-TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) {
+TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndThePanelsForTheGrid) {
   KMO_SetManualWB* wb = window.gui().manualWBDialog;
   ASSERT_NE(wb, nullptr);
   for (int page : {1, 0, 1}) {
@@ -385,6 +385,18 @@ TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) 
   ASSERT_NE(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
   port().viewPort().showFilmstripForGrid();
   EXPECT_EQ(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+
+  // A panel floating over the window goes for the grid and comes back.
+  KMO_DockWidget* histogram = window.gui().histogramWindow;
+  ASSERT_NE(histogram, nullptr);
+  histogram->setFloating(true);
+  histogram->setGeometry(QRect(window.geometry().center(), QSize(200, 150)));
+  ASSERT_TRUE(histogram->isFloating());
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide);
+    port().viewPort().hideFloatingPanelsForGrid(hide);
+    EXPECT_EQ((histogram->hideCauses & KMO_DW_GridMode) != 0, hide);
+  }
 }
 
 
