@@ -497,6 +497,22 @@ TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
   }
 }
 
+// The thumbnail colour profiles given are published for the thumbnail
+// readers, with a new generation, each time.
+TEST_F(PrefsWindowPorts, TheThumbnailProfilesGivenArePublished) {
+  const QByteArray source("source profile"), display("display profile");
+  for (const int kind : {2, -1}) {
+    SCOPED_TRACE(kind);
+    const int generation = KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION);
+    port().colourPort().setThumbnailColorProfile(kind, kind >= 0 ? source : QByteArray(),
+                                                 kind >= 0 ? display : QByteArray());
+    EXPECT_EQ(port().colourPort().publishedThumbnailSpace(), kind);
+    EXPECT_EQ(runtimeByteArray(GP_SOURCE_PROFILE), kind >= 0 ? source : QByteArray());
+    EXPECT_EQ(runtimeByteArray(GP_DISPLAY_PROFILE), kind >= 0 ? display : QByteArray());
+    EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION), generation + 1);
+  }
+}
+
 }  // namespace
 
 }  // namespace prefs_window_ports_test
