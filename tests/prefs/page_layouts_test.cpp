@@ -303,6 +303,59 @@ TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
   }
 }
 
+// Every push button of every page pressed, each from the page as loaded
+// with every text setting filled, from the defaults and from every setting
+// turned: the other controls it changes and the settings then stored,
+// against page-buttons.txt. A question or a chooser a button opens is
+// answered with Cancel.
+TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
+  QString made;
+  for (const KMO_Prefs& ints : {KMO_Prefs(), turnedPrefs()}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.setMachine(fixedMachine());
+    dialog.prefs = KMO_Prefs();
+    dialog.initControls();
+    dialog.controls2data();
+    KMO_Prefs start = ints;
+    for (auto it = dialog.prefs.strings.cbegin(); it != dialog.prefs.strings.cend(); ++it)
+      start.strings[it.key()] = QStringLiteral("/nowhere/") + it.key();
+    const auto load = [&] {
+      dialog.prefs = start;
+      dialog.initControls();
+    };
+    const auto stored = [&] {
+      dialog.prefs = start;
+      dialog.controls2data();
+      return dialog.prefs;
+    };
+    load();
+    const KMO_Prefs untouched = stored();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer.start(20);
+    made += ints.ints == KMO_Prefs().ints ? QStringLiteral("==== from the defaults\n")
+                                          : QStringLiteral("==== from every setting turned\n");
+    for (int i = 0; i < dialog.pages.size(); ++i) {
+      const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
+      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      for (QWidget* w : controls) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || button->isCheckable() || !button->isEnabled() || button->isHidden()) continue;
+        const QVector<ControlState> before = statesOf(controls);
+        button->click();
+        QApplication::processEvents();
+        made += QStringLiteral("  ") + controlName(controls, w) + QStringLiteral(" pressed\n");
+        for (const QString& line : changes(controls, before, statesOf(controls), w)) made += line + QLatin1Char('\n');
+        for (const QString& line : settingChanges(untouched, stored())) made += line + QLatin1Char('\n');
+        load();
+      }
+    }
+  }
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("page-buttons"));
+}
+
 }  // namespace
 
 }  // namespace prefs_page_layouts_test
