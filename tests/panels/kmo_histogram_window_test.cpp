@@ -11,6 +11,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "panels/base/histogram_bins.h"
@@ -81,6 +83,45 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
   EXPECT_EQ(requests.count, 0);
   EXPECT_EQ(histogram->imageLabel->sizeHint(), before);
   EXPECT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+}
+
+// Each new picture the panel draws is painted: its label asks to be
+// repainted, with no change of size to make it.
+TEST_F(HistogramWindowTest, EveryNewPictureIsPainted) {
+  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+  window.resize(800, 600);
+  window.show();
+  QVector<hist_t<4>> data(256);
+  data[100].c[0] = 1000;
+  histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  settle();
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      count += event->type() == QEvent::Paint;
+      return false;
+    }
+  } paints;
+  histogram->imageLabel->installEventFilter(&paints);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"dimmed", [&] { histogram->dimHistogram(); }},
+      {"one channel", [&] { histogram->updateChannelMask(1); }},
+      {"a picture set", [&] { histogram->imageLabel->setPicture(QPixmap(histogram->imageLabel->size())); }},
+  };
+  for (const auto& [name, run] : steps) {
+    SCOPED_TRACE(name);
+    settle();
+    paints.count = 0;
+    const QSize size = histogram->imageLabel->size();
+    run();
+    settle();
+    EXPECT_EQ(histogram->imageLabel->size(), size);
+    EXPECT_GE(paints.count, 1);
+  }
 }
 
 // Level 0 falls into bin 0, level 1 into bin 10, each doubling ten bins
