@@ -167,9 +167,16 @@ TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         auto* group = qobject_cast<QGroupBox*>(w);
         auto* combo = qobject_cast<QComboBox*>(w);
-        // Only what a user can change: shown, enabled, checkable or a list.
+        auto* spin = qobject_cast<QSpinBox*>(w);
+        auto* real = qobject_cast<QDoubleSpinBox*>(w);
+        // Only what a user can change: shown, enabled, checkable, a list or
+        // a number field (but a thread count bounded by the processors of
+        // the machine the test runs on).
         if (!w->isEnabled() || w->isHidden()) continue;
-        if (!(button && button->isCheckable()) && !(group && group->isCheckable()) && !combo) continue;
+        if (!(button && button->isCheckable()) && !(group && group->isCheckable()) && !combo && !spin && !real)
+          continue;
+        if (spin && spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
+          continue;
         const QVector<ControlState> before = statesOf(controls);
         const auto report = [&](const QString& what, const std::function<void()>& change,
                                 const std::function<void()> &undo) {
@@ -187,12 +194,27 @@ TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
         } else if (group) {
           report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
                  [group] { group->setChecked(!group->isChecked()); });
-        } else {
+        } else if (combo) {
           const int original = combo->currentIndex();
           for (int index = 0; index < combo->count(); ++index) {
             if (index == original) continue;
             report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
                    [combo, original] { combo->setCurrentIndex(original); });
+          }
+        } else if (spin) {
+          // The lowest and the highest value.
+          const int original = spin->value();
+          for (const int to : {spin->minimum(), spin->maximum()}) {
+            if (to == original) continue;
+            report(QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
+                   [spin, original] { spin->setValue(original); });
+          }
+        } else {
+          const double original = real->value();
+          for (const double to : {real->minimum(), real->maximum()}) {
+            if (to == original) continue;
+            report(QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
+                   [real, original] { real->setValue(original); });
           }
         }
       }
