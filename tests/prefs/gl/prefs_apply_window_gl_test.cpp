@@ -305,5 +305,31 @@ TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+QStringList* logged = nullptr;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (logged) logged->append(text);
+}
+
+// Colour management turned on tests the scenes' filtering again, once; an
+// apply that leaves it on does not.
+TEST_F(PrefsApplyWindow, TurningColourManagementOnTestsTheFilteringOnce) {
+  // A display profile this machine lacks is reported here, not in a box.
+  window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
+  QStringList messages;
+  apply({"i " + pref_key::ColorManagement + " 0"});
+  logged = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+  apply({"i " + pref_key::ColorManagement + " 1"});
+  const int tests = int(messages.count(QStringLiteral("Starting ANISO test")));
+  messages.clear();
+  apply({"i " + pref_key::ColorManagement + " 1"});
+  const int again = int(messages.count(QStringLiteral("Starting ANISO test")));
+  qInstallMessageHandler(previous);
+  logged = nullptr;
+  EXPECT_EQ(tests, 1);
+  EXPECT_EQ(again, 0);
+}
+
 }  // namespace
 }  // namespace gl_prefs_apply_window_gl_test
