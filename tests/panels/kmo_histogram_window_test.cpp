@@ -20,8 +20,6 @@
 
 namespace {
 
-using HistogramWindowTest = PanelTest;
-
 // 256 code levels: code i stands for `levels[i]`; codes past the given
 // list stand far above every tested top, so re-binning stops there.
 QVector<int> codeLevels(std::initializer_list<int> first) {
@@ -29,6 +27,26 @@ QVector<int> codeLevels(std::initializer_list<int> first) {
   while (levels.size() < 256) levels << 1000000 + levels.size();
   return levels;
 }
+
+class HistogramWindowTest : public PanelTest {
+ protected:
+  // Each level of widgets passes a layout request on through the event queue.
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  // A docked panel in the shown window, with one rendered picture drawn.
+  KMO_HistogramWindow* shownWithAPicture() {
+    auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+    window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+    window.resize(800, 600);
+    window.show();
+    QVector<hist_t<4>> data(256);
+    data[100].c[0] = 1000;
+    histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+    settle();
+    return histogram;
+  }
+};
 
 TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
@@ -55,18 +73,7 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
 // layout of the main window each time lets its animated docks hand the
 // panel another height, which redraws again, for ever.
 TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
-  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
-  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
-  window.resize(800, 600);
-  window.show();
-  QVector<hist_t<4>> data(256);
-  data[100].c[0] = 1000;
-  histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
-  // Each level of widgets passes a layout request on through the event queue.
-  const auto settle = [] {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  };
-  settle();
+  KMO_HistogramWindow* histogram = shownWithAPicture();
   struct LayoutRequests : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {
@@ -88,17 +95,7 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
 // Each new picture the panel draws is painted: its label asks to be
 // repainted, with no change of size to make it.
 TEST_F(HistogramWindowTest, EveryNewPictureIsPainted) {
-  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
-  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
-  window.resize(800, 600);
-  window.show();
-  QVector<hist_t<4>> data(256);
-  data[100].c[0] = 1000;
-  histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
-  const auto settle = [] {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  };
-  settle();
+  KMO_HistogramWindow* histogram = shownWithAPicture();
   struct Paints : QObject {
     int count = 0;
     bool eventFilter(QObject*, QEvent* event) override {

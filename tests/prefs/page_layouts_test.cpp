@@ -142,80 +142,105 @@ QStringList changes(const QList<QWidget*>& controls, const QVector<ControlState>
   return lines;
 }
 
+// One change a user can make to a control, and its undoing.
+struct UserChange {
+  QString what;
+  std::function<void()> change, undo;
+};
+
+// What a user can do to a shown, enabled control: a box clicked, every
+// other choice of a list taken, a number field set to its lowest and its
+// highest value. Nothing for a thread count bounded by the processors of
+// the machine the test runs on.
+std::vector<UserChange> userChanges(QWidget* w) {
+  std::vector<UserChange> made;
+  if (!w->isEnabled() || w->isHidden()) return made;
+  auto* button = qobject_cast<QAbstractButton*>(w);
+  auto* group = qobject_cast<QGroupBox*>(w);
+  auto* combo = qobject_cast<QComboBox*>(w);
+  auto* spin = qobject_cast<QSpinBox*>(w);
+  auto* real = qobject_cast<QDoubleSpinBox*>(w);
+  if (button && button->isCheckable()) {
+    made.push_back({QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); }});
+  } else if (group && group->isCheckable()) {
+    const auto flip = [group] { group->setChecked(!group->isChecked()); };
+    made.push_back({QStringLiteral("clicked"), flip, flip});
+  } else if (combo) {
+    const int original = combo->currentIndex();
+    for (int index = 0; index < combo->count(); ++index)
+      if (index != original)
+        made.push_back({QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
+                        [combo, original] { combo->setCurrentIndex(original); }});
+  } else if (spin) {
+    if (spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
+      return made;
+    const int original = spin->value();
+    for (const int to : {spin->minimum(), spin->maximum()})
+      if (to != original)
+        made.push_back({QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
+                        [spin, original] { spin->setValue(original); }});
+  } else if (real) {
+    const double original = real->value();
+    for (const double to : {real->minimum(), real->maximum()})
+      if (to != original)
+        made.push_back({QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
+                        [real, original] { real->setValue(original); }});
+  }
+  return made;
+}
+
+// A dialog on the fixed machine, loaded with `prefs`.
+void loadDialog(KMO_Prefs_Dialog& dialog, const KMO_Prefs& prefs) {
+  dialog.setMachine(fixedMachine());
+  dialog.prefs = prefs;
+  dialog.initControls();
+}
+
+// While it lives, a question or a chooser a change opens is answered with
+// Cancel.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer.start(20);
+  }
+
+ private:
+  QTimer timer;
+};
+
+QString pageHeading(const KMO_Prefs_Dialog& dialog, int i) {
+  return QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+}
+
 // Each control of every page changed by the user, one after another: a
-// box clicked, every other choice of a list taken; the other controls of
-// the page that are then shown or hidden, enabled or greyed, or given
-// another value, and whether changing the control back undoes it. The
-// rules that tie one control to another, against page-reactions.txt.
+// box clicked, every other choice of a list taken, a number field set to
+// its ends; the other controls of the page that are then shown or hidden,
+// enabled or greyed, or given another value, and whether changing the
+// control back undoes it. The rules that tie one control to another,
+// against page-reactions.txt.
 TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
   for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.setMachine(fixedMachine());
-    dialog.prefs = start;
-    dialog.initControls();
-    // A question or a folder chooser a change opens is answered with Cancel.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    closer.start(20);
+    loadDialog(dialog, start);
+    const ModalCloser closer;
     QString made;
     for (int i = 0; i < dialog.pages.size(); ++i) {
       const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
-      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      made += pageHeading(dialog, i);
       for (QWidget* w : controls) {
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        auto* group = qobject_cast<QGroupBox*>(w);
-        auto* combo = qobject_cast<QComboBox*>(w);
-        auto* spin = qobject_cast<QSpinBox*>(w);
-        auto* real = qobject_cast<QDoubleSpinBox*>(w);
-        // Only what a user can change: shown, enabled, checkable, a list or
-        // a number field (but a thread count bounded by the processors of
-        // the machine the test runs on).
-        if (!w->isEnabled() || w->isHidden()) continue;
-        if (!(button && button->isCheckable()) && !(group && group->isCheckable()) && !combo && !spin && !real)
-          continue;
-        if (spin && spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
-          continue;
         const QVector<ControlState> before = statesOf(controls);
-        const auto report = [&](const QString& what, const std::function<void()>& change,
-                                const std::function<void()> &undo) {
-          change();
+        for (const UserChange& c : userChanges(w)) {
+          c.change();
           const QStringList changed = changes(controls, before, statesOf(controls), w);
-          undo();
+          c.undo();
           const QStringList left = changes(controls, before, statesOf(controls), nullptr);
-          if (changed.isEmpty() && left.isEmpty()) return;
-          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + what + QLatin1Char('\n');
+          if (changed.isEmpty() && left.isEmpty()) continue;
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + c.what + QLatin1Char('\n');
           for (const QString& line : changed) made += line + QLatin1Char('\n');
           if (!left.isEmpty()) made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        };
-        if (button) {
-          report(QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); });
-        } else if (group) {
-          report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
-                 [group] { group->setChecked(!group->isChecked()); });
-        } else if (combo) {
-          const int original = combo->currentIndex();
-          for (int index = 0; index < combo->count(); ++index) {
-            if (index == original) continue;
-            report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
-                   [combo, original] { combo->setCurrentIndex(original); });
-          }
-        } else if (spin) {
-          // The lowest and the highest value.
-          const int original = spin->value();
-          for (const int to : {spin->minimum(), spin->maximum()}) {
-            if (to == original) continue;
-            report(QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
-                   [spin, original] { spin->setValue(original); });
-          }
-        } else {
-          const double original = real->value();
-          for (const double to : {real->minimum(), real->maximum()}) {
-            if (to == original) continue;
-            report(QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
-                   [real, original] { real->setValue(original); });
-          }
         }
       }
     }
@@ -240,22 +265,15 @@ QStringList settingChanges(const KMO_Prefs& from, const KMO_Prefs& to) {
   return lines;
 }
 
-// Each control of every page changed by the user, one after another (a box
-// clicked, every other choice of a list taken, a number field one step up,
-// or down at its top), then the controls stored into the settings: the
-// settings each change writes, against page-stored.txt. Changing the
-// control back must store what the page stored before it was touched.
+// Each control of every page changed by the user, one after another (as
+// above), then the controls stored into the settings: the settings each
+// change writes, against page-stored.txt. Changing the control back must
+// store what the page stored before it was touched.
 TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
   for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.setMachine(fixedMachine());
-    dialog.prefs = start;
-    dialog.initControls();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    closer.start(20);
+    loadDialog(dialog, start);
+    const ModalCloser closer;
     const auto stored = [&] {
       dialog.prefs = start;
       dialog.controls2data();
@@ -268,54 +286,19 @@ TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
                    QLatin1Char('\n');
     for (int i = 0; i < dialog.pages.size(); ++i) {
       const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
-      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      made += pageHeading(dialog, i);
       for (QWidget* w : controls) {
-        if (!w->isEnabled() || w->isHidden()) continue;
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        auto* group = qobject_cast<QGroupBox*>(w);
-        auto* combo = qobject_cast<QComboBox*>(w);
-        auto* spin = qobject_cast<QSpinBox*>(w);
-        auto* real = qobject_cast<QDoubleSpinBox*>(w);
-        // A thread count bounded by the processors of the machine the test
-        // runs on would store another value elsewhere.
-        if (spin && spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
-          continue;
-        const auto report = [&](const QString& what, const std::function<void()>& change,
-                                const std::function<void()>& undo) {
-          change();
+        for (const UserChange& c : userChanges(w)) {
+          c.change();
           const QStringList lines = settingChanges(untouched, stored());
-          undo();
+          c.undo();
           const QStringList left = settingChanges(untouched, stored());
-          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + what + QLatin1Char('\n');
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + c.what + QLatin1Char('\n');
           for (const QString& line : lines) made += line + QLatin1Char('\n');
-          if (left.isEmpty()) return;
+          if (left.isEmpty()) continue;
           made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
-          // The next control starts from the page as loaded.
-          dialog.prefs = start;
-          dialog.initControls();
-        };
-        if (button && button->isCheckable()) {
-          report(QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); });
-        } else if (group && group->isCheckable()) {
-          report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
-                 [group] { group->setChecked(!group->isChecked()); });
-        } else if (combo) {
-          const int original = combo->currentIndex();
-          for (int index = 0; index < combo->count(); ++index) {
-            if (index == original) continue;
-            report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
-                   [combo, original] { combo->setCurrentIndex(original); });
-          }
-        } else if (spin) {
-          const int original = spin->value();
-          const int to = original < spin->maximum() ? original + spin->singleStep() : original - spin->singleStep();
-          report(QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
-                 [spin, original] { spin->setValue(original); });
-        } else if (real) {
-          const double original = real->value();
-          const double to = original < real->maximum() ? original + real->singleStep() : original - real->singleStep();
-          report(QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
-                 [real, original] { real->setValue(original); });
+          // The next change starts from the page as loaded.
+          loadDialog(dialog, start);
         }
       }
     }
@@ -334,34 +317,24 @@ TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
   QString made;
   for (const KMO_Prefs& ints : {KMO_Prefs(), turnedPrefs()}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.setMachine(fixedMachine());
-    dialog.prefs = KMO_Prefs();
-    dialog.initControls();
+    loadDialog(dialog, KMO_Prefs());
     dialog.controls2data();
     KMO_Prefs start = ints;
     for (auto it = dialog.prefs.strings.cbegin(); it != dialog.prefs.strings.cend(); ++it)
       start.strings[it.key()] = QStringLiteral("/nowhere/") + it.key();
-    const auto load = [&] {
-      dialog.prefs = start;
-      dialog.initControls();
-    };
     const auto stored = [&] {
       dialog.prefs = start;
       dialog.controls2data();
       return dialog.prefs;
     };
-    load();
+    loadDialog(dialog, start);
     const KMO_Prefs untouched = stored();
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    closer.start(20);
+    const ModalCloser closer;
     made += ints.ints == KMO_Prefs().ints ? QStringLiteral("==== from the defaults\n")
                                           : QStringLiteral("==== from every setting turned\n");
     for (int i = 0; i < dialog.pages.size(); ++i) {
       const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
-      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      made += pageHeading(dialog, i);
       for (QWidget* w : controls) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (!button || button->isCheckable() || !button->isEnabled() || button->isHidden()) continue;
@@ -371,7 +344,7 @@ TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
         made += QStringLiteral("  ") + controlName(controls, w) + QStringLiteral(" pressed\n");
         for (const QString& line : changes(controls, before, statesOf(controls), w)) made += line + QLatin1Char('\n');
         for (const QString& line : settingChanges(untouched, stored())) made += line + QLatin1Char('\n');
-        load();
+        loadDialog(dialog, start);
       }
     }
   }
