@@ -86,6 +86,21 @@ TEST(PanelLayouts, CaptionEditorOfOneFileAndOfBatches) {
   }
 }
 
+// A bottom bar made with the default items in a wide window of its own.
+struct BarInItsWindow {
+  BarInItsWindow(const QHash<QString, QString>& style, const kmo_fontinfo_t& fonts, const QString& menuStyleSheet)
+      : menuStyle(menuStyleSheet), env{prefs, style, menuStyle, fonts, settings} {
+    window.resize(3000, 400);
+    makeStatusBar(bb, window.statusBar(), &window, env);
+  }
+  KMO_Prefs prefs;
+  QString menuStyle;
+  QHash<QString, QVariant> settings = statusBarDefaults();
+  kmo_bottom_bar_env_t env;
+  kmo_bottom_bar_t bb;
+  QMainWindow window;
+};
+
 class DockPanelLayouts : public PanelTest {};
 
 // The three panels as the main window docks them, and the bottom bar with
@@ -102,15 +117,8 @@ TEST_F(DockPanelLayouts, HistogramStatsXmpPanelsAndTheBottomBar) {
   kmo::test::expectLayoutMatchesGolden(stats, goldenDir, QStringLiteral("stats-panel"));
   kmo::test::expectLayoutMatchesGolden(xmp, goldenDir, QStringLiteral("xmp-panel"));
 
-  KMO_Prefs prefs;
-  QString menuStyle;
-  QHash<QString, QVariant> settings = statusBarDefaults();
-  kmo_bottom_bar_env_t env{prefs, style, menuStyle, fonts, settings};
-  kmo_bottom_bar_t bb;
-  QMainWindow barWindow;
-  barWindow.resize(3000, 400);
-  makeStatusBar(bb, barWindow.statusBar(), &barWindow, env);
-  kmo::test::expectLayoutMatchesGolden(barWindow.statusBar(), goldenDir, QStringLiteral("bottom-bar"));
+  BarInItsWindow bar(style, fonts, QString());
+  kmo::test::expectLayoutMatchesGolden(bar.window.statusBar(), goldenDir, QStringLiteral("bottom-bar"));
 }
 
 // The XMP panel through what the window asks of it: a rating and a label,
@@ -212,34 +220,26 @@ TEST_F(DockPanelLayouts, HistogramAndStatsPanelsRestyled) {
 // The bottom bar restyled from a theme, then its focus-peaking markers
 // coloured.
 TEST_F(DockPanelLayouts, BottomBarRestyledAndItsMarkersColoured) {
-  KMO_Prefs prefs;
-  QString menuStyle = QStringLiteral("QMenu { margin: 1px; }");
-  const QHash<QString, QString> theme =
+  QHash<QString, QString> theme =
       namedTheme({"iconButtonStyle", "iconButtonStyle2", "bwButtonStyle", "bwButtonStyle2", "bwButtonStyleBold",
                   "whiteFontButtonStyle", "labelButtonStyle", "ratingButtonStyle", "st_comboStyle", "statusbar_color"});
-  QHash<QString, QString> withSmall = theme;
-  withSmall[QStringLiteral("smallButtonStyle")] =
+  theme[QStringLiteral("smallButtonStyle")] =
       QStringLiteral("QPushButton { color: %1; background: %2; } QPushButton:checked { color: %3; background: %4; } "
                      "QPushButton:disabled { background: %5; margin: %6px; font-size: %7pt; }");
-  withSmall[QStringLiteral("active_button_bg")] = QStringLiteral("#101010");
-  withSmall[QStringLiteral("checked_button_bg")] = QStringLiteral("#202020");
-  withSmall[QStringLiteral("disabled_button_bg")] = QStringLiteral("#303030");
-  QHash<QString, QVariant> settings = statusBarDefaults();
-  kmo_bottom_bar_env_t env{prefs, withSmall, menuStyle, fonts, settings};
-  kmo_bottom_bar_t bb;
-  QMainWindow barWindow;
-  barWindow.resize(3000, 400);
-  makeStatusBar(bb, barWindow.statusBar(), &barWindow, env);
-  barWindow.show();
+  theme[QStringLiteral("active_button_bg")] = QStringLiteral("#101010");
+  theme[QStringLiteral("checked_button_bg")] = QStringLiteral("#202020");
+  theme[QStringLiteral("disabled_button_bg")] = QStringLiteral("#303030");
+  BarInItsWindow bar(theme, fonts, QStringLiteral("QMenu { margin: 1px; }"));
+  bar.window.show();
   const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"styled", [&] { setStatusBarStyles(bb, env); }},
+      {"styled", [&] { setStatusBarStyles(bar.bb, bar.env); }},
       {"markers 3 and 5", [&] {
-         prefs.ints[QStringLiteral("FP_EdgeColor")] = 3;
-         prefs.ints[QStringLiteral("FP_DetailColor")] = 5;
-         setProcButtonsStyle(bb, env);
+         bar.prefs.ints[QStringLiteral("FP_EdgeColor")] = 3;
+         bar.prefs.ints[QStringLiteral("FP_DetailColor")] = 5;
+         setProcButtonsStyle(bar.bb, bar.env);
        }},
   };
-  kmo::test::expectTextMatchesGolden(statesText(barWindow.statusBar(), steps), goldenDir,
+  kmo::test::expectTextMatchesGolden(statesText(bar.window.statusBar(), steps), goldenDir,
                                      QStringLiteral("bottom-bar-states"));
 }
 
