@@ -28,6 +28,17 @@ QVector<int> codeLevels(std::initializer_list<int> first) {
   return levels;
 }
 
+// Counts the events of one type that reach a widget.
+struct EventCount : QObject {
+  EventCount(QObject* watched, QEvent::Type wanted) : type(wanted) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == type;
+    return false;
+  }
+  QEvent::Type type;
+  int count = 0;
+};
+
 class HistogramWindowTest : public PanelTest {
  protected:
   // Each level of widgets passes a layout request on through the event queue.
@@ -74,14 +85,7 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
 // panel another height, which redraws again, for ever.
 TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
   KMO_HistogramWindow* histogram = shownWithAPicture();
-  struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      count += event->type() == QEvent::LayoutRequest;
-      return false;
-    }
-  } requests;
-  window.installEventFilter(&requests);
+  EventCount requests(&window, QEvent::LayoutRequest);
   const QSize before = histogram->imageLabel->sizeHint();
   histogram->refreshHistorgram();
   histogram->dimHistogram();
@@ -96,14 +100,7 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
 // repainted, with no change of size to make it.
 TEST_F(HistogramWindowTest, EveryNewPictureIsPainted) {
   KMO_HistogramWindow* histogram = shownWithAPicture();
-  struct Paints : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      count += event->type() == QEvent::Paint;
-      return false;
-    }
-  } paints;
-  histogram->imageLabel->installEventFilter(&paints);
+  EventCount paints(histogram->imageLabel, QEvent::Paint);
   const std::pair<const char*, std::function<void()>> steps[] = {
       {"dimmed", [&] { histogram->dimHistogram(); }},
       {"one channel", [&] { histogram->updateChannelMask(1); }},
