@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/layout_snapshot.h"
 #include "vocab/kmo_prefs.h"
@@ -310,11 +312,30 @@ TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
 
 // Every push button of every page pressed, each from the page as loaded
 // with every text setting filled, from the defaults and from every setting
-// turned: the other controls it changes and the settings then stored,
-// against page-buttons.txt. A question or a chooser a button opens is
-// answered with Cancel.
+// turned: the file or folder chooser it opens (its title, start folder and
+// options), the other controls it changes and the settings then stored once
+// a file or folder is chosen, against page-buttons.txt. A question a button
+// asks is answered with Cancel.
 TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
   QString made;
+  const kmo_file_dialogs_t previous = kmoFileDialogs();
+  const auto asked = [&made](const char* kind, const QString& caption, const QString& folder, int options) {
+    // The folders of this run: where it started, its user data.
+    QString start = folder;
+    start.replace(QDir::currentPath(), QStringLiteral("<current>"));
+    start.replace(qEnvironmentVariable("XDG_DATA_HOME"), QStringLiteral("<data>"));
+    made += QStringLiteral("    %1 chooser \"%2\" at \"%3\" options %4\n").arg(kind, caption, start).arg(options);
+  };
+  kmoFileDialogs().folder = [&](QWidget*, const QString& caption, const QString& folder, QFileDialog::Options o) {
+    asked("folder", caption, folder, int(o));
+    return QStringLiteral("/chosen/folder");
+  };
+  // A program that is there on every machine.
+  kmoFileDialogs().openFile = [&](QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                  QFileDialog::Options o) {
+    asked("file", caption + QStringLiteral(" | ") + filter, folder, int(o));
+    return QStringLiteral("/bin/sh");
+  };
   for (const KMO_Prefs& ints : {KMO_Prefs(), turnedPrefs()}) {
     KMO_Prefs_Dialog dialog(nullptr);
     loadDialog(dialog, KMO_Prefs());
@@ -339,15 +360,16 @@ TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
         auto* button = qobject_cast<QAbstractButton*>(w);
         if (!button || button->isCheckable() || !button->isEnabled() || button->isHidden()) continue;
         const QVector<ControlState> before = statesOf(controls);
+        made += QStringLiteral("  ") + controlName(controls, w) + QStringLiteral(" pressed\n");
         button->click();
         QApplication::processEvents();
-        made += QStringLiteral("  ") + controlName(controls, w) + QStringLiteral(" pressed\n");
         for (const QString& line : changes(controls, before, statesOf(controls), w)) made += line + QLatin1Char('\n');
         for (const QString& line : settingChanges(untouched, stored())) made += line + QLatin1Char('\n');
         loadDialog(dialog, start);
       }
     }
   }
+  kmoFileDialogs() = previous;
   kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("page-buttons"));
 }
 
