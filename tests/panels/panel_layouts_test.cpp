@@ -282,6 +282,23 @@ TEST_F(DockPanelLayouts, XmpExifFilterAndFeedbackRestyledLightAndDark) {
   kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("panels-restyled"));
 }
 
+// The caption editor restyled from templates filled with its font size
+// (and the dialog's corner radius).
+TEST(PanelLayouts, CaptionEditorRestyled) {
+  QHash<QString, QString> theme;
+  for (const char* key : {"IPTCDialogLineEditStyle", "DialogTextEditStyle", "DialogbuttonStyle"})
+    theme[QLatin1String(key)] = QStringLiteral("QWidget { font-size: %1pt; } /* %2 */").arg(QStringLiteral("%1"), key);
+  theme[QStringLiteral("IPTCDialogdialogStyle")] = QStringLiteral("QDialog { font-size: %1pt; border-radius: %2px; }");
+  selectionStatsSame same;
+  same.flags = 3;
+  KMO_IPTCEdit dialog(3, 1, same, theme, 12, nullptr);
+  QString made = QStringLiteral("== made at 12 points\n") + kmo::test::layoutSnapshot(&dialog);
+  dialog.applyStyles(theme, 16);
+  made += QStringLiteral("== restyled at 16 points\n") + kmo::test::layoutSnapshot(&dialog);
+  kmo::test::expectTextMatchesGolden(made, goldenDir, QStringLiteral("caption-restyled"));
+  EXPECT_TRUE(dialog.isModal());
+}
+
 }  // namespace
 
 }  // namespace panels_layouts_test
