@@ -24,6 +24,7 @@
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_file_icons.h"
@@ -338,6 +339,12 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   applier.closeManualWB();
   EXPECT_FALSE(wb->isVisible());
   EXPECT_FALSE(applier.imageLoaded());
+
+  // Cleared, the statistics table is greyed.
+  ASSERT_TRUE(window.gui().statsWindow && window.gui().statsWindow->statsView);
+  window.gui().statsWindow->statsView->setSheetState(0);
+  applier.clearStats();
+  EXPECT_EQ(window.gui().statsWindow->statsView->sheetState, 1);
 }
 
 
