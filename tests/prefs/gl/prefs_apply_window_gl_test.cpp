@@ -318,16 +318,19 @@ TEST_F(PrefsApplyWindow, TurningColourManagementOnTestsTheFilteringOnce) {
   window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
   QStringList messages;
   apply({"i " + pref_key::ColorManagement + " 0"});
+  // Turned off, whatever the window did with it since.
+  prefs().ints[pref_key::ColorManagement] = 0;
   logged = &messages;
   const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
   apply({"i " + pref_key::ColorManagement + " 1"});
   const int tests = int(messages.count(QStringLiteral("Starting ANISO test")));
+  const QStringList turningOn = messages;
   messages.clear();
   apply({"i " + pref_key::ColorManagement + " 1"});
   const int again = int(messages.count(QStringLiteral("Starting ANISO test")));
   qInstallMessageHandler(previous);
   logged = nullptr;
-  EXPECT_EQ(tests, 1);
+  EXPECT_EQ(tests, 1) << qPrintable(turningOn.join("\n"));
   EXPECT_EQ(again, 0);
 }
 
