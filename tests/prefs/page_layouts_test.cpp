@@ -39,12 +39,15 @@ KMO_PrefsMachine fixedMachine() {
   return machine;
 }
 
-// Each page of a dialog loaded with `prefs`, against page-NN-SUFFIX.txt.
-void expectPagesMatchFiles(const KMO_Prefs& prefs, const QString& suffix) {
+// Each page of a dialog loaded with `prefs` (or, without them, as built),
+// against page-NN-SUFFIX.txt.
+void expectPagesMatchFiles(const KMO_Prefs* prefs, const QString& suffix) {
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setMachine(fixedMachine());
-  dialog.prefs = prefs;
-  dialog.initControls();
+  if (prefs) {
+    dialog.prefs = *prefs;
+    dialog.initControls();
+  }
   // Some thread counts are bounded by the processors of the machine the
   // test runs on.
   const QRegularExpression hostThreads(
@@ -62,7 +65,14 @@ void expectPagesMatchFiles(const KMO_Prefs& prefs, const QString& suffix) {
 // The loaded values drive the rules that show and enable controls, so the
 // pages are described after their controls have been loaded, as the user
 // sees them, on a fixed machine (the limits of some controls follow it).
-TEST(PrefsPageLayouts, EveryPageWithTheDefaultsMatchesItsFile) { expectPagesMatchFiles(KMO_Prefs(), QString()); }
+TEST(PrefsPageLayouts, EveryPageWithTheDefaultsMatchesItsFile) {
+  const KMO_Prefs defaults;
+  expectPagesMatchFiles(&defaults, QString());
+}
+
+// As built, before any settings are loaded, each page already shows and
+// enables its controls by the rules of its first values.
+TEST(PrefsPageLayouts, EveryPageAsBuiltMatchesItsFile) { expectPagesMatchFiles(nullptr, QStringLiteral("-built")); }
 
 // Every whole-number setting turned the other way (0 to 1, any other value
 // to 0), which flips the rules that show, hide, enable and grey controls.
@@ -73,7 +83,8 @@ KMO_Prefs turnedPrefs() {
 }
 
 TEST(PrefsPageLayouts, EveryPageWithEverySettingTurnedMatchesItsFile) {
-  expectPagesMatchFiles(turnedPrefs(), QStringLiteral("-turned"));
+  const KMO_Prefs turned = turnedPrefs();
+  expectPagesMatchFiles(&turned, QStringLiteral("-turned"));
 }
 
 // What a user sees of every control of a page: whether it is shown and
