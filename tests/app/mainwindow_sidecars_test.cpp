@@ -15,6 +15,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
+#include "prefs/base/apply_menu_port.h"
 #include "prefs/base/xmp_apply_port.h"
 #include "prefs/control/prefs_controller.h"
 #include "processing/raw_processor.h"
@@ -136,6 +137,38 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
     EXPECT_TRUE(text.contains("useCameraWB 0\n")) << qPrintable(text);
     EXPECT_TRUE(text.contains("\nexposure ")) << qPrintable(text);
   }
+}
+
+// Applied label settings rewrite the shown file's label: the label read
+// from its sidecar in the names of one style is written back in the names
+// of the style now chosen.
+TEST_F(SidecarWindow, TheLabelReadIsWrittenBackInTheChosenStylesNames) {
+  KMO_XMPApplyPort& port = window.prefsController()->applierPort().xmpPort();
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::UseXMP] = 1;
+  prefs.ints[pref_key::XmpLabelStyle] = 1;
+  window.prefsController()->applierPort().menuPort().rebuildXMPConfig();
+  holdRawData();
+  {
+    QFile f(sidecar());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmp:Label=\"Green\"/>\n"
+            " </rdf:RDF>\n"
+            "</x:xmpmeta>\n");
+  }
+  int label = -5;
+  ASSERT_TRUE(port.readCurrentLabel(&label));
+  EXPECT_EQ(label, 3);
+
+  prefs.ints[pref_key::XmpLabelStyle] = 3;
+  prefs.strings[pref_key::pattern::XmpCustomLabel.arg(3)] = QStringLiteral("Keeper");
+  window.prefsController()->applierPort().menuPort().rebuildXMPConfig();
+  port.writeCurrentLabel(label);
+  const QByteArray text = sidecarText();
+  EXPECT_TRUE(text.contains("Keeper")) << text.constData();
+  EXPECT_FALSE(text.contains("Green")) << text.constData();
 }
 
 }  // namespace mainwindow_sidecars_test

@@ -20,10 +20,15 @@
 #include "prefs/base/colour_apply_port.h"
 #include "prefs/base/xmp_apply_port.h"
 #include "metadata/kmo_metadata_cache.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
+#include "folders/kmo_favorite_folder_model.h"
+#include "folders/kmo_file_icons.h"
+#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -334,6 +339,12 @@ TEST_F(PrefsWindowPorts, TheApplierReachesTheWindowAndItsDialog) {
   applier.closeManualWB();
   EXPECT_FALSE(wb->isVisible());
   EXPECT_FALSE(applier.imageLoaded());
+
+  // Cleared, the statistics table is greyed.
+  ASSERT_TRUE(window.gui().statsWindow && window.gui().statsWindow->statsView);
+  window.gui().statsWindow->statsView->setSheetState(0);
+  applier.clearStats();
+  EXPECT_EQ(window.gui().statsWindow->statsView->sheetState, 1);
 }
 
 
@@ -361,7 +372,7 @@ TEST_F(PrefsWindowPorts, TheImageConversionReachesBothProcessors) {
 }
 
 
-TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) {
+TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndThePanelsForTheGrid) {
   KMO_SetManualWB* wb = window.gui().manualWBDialog;
   ASSERT_NE(wb, nullptr);
   for (int page : {1, 0, 1}) {
@@ -381,6 +392,18 @@ TEST_F(PrefsWindowPorts, WhiteBalancePageFocusPeakingAndTheFilmstripForTheGrid) 
   ASSERT_NE(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
   port().viewPort().showFilmstripForGrid();
   EXPECT_EQ(filmstrip->hideCauses & KMO_DW_GridMode, 0u);
+
+  // A panel floating over the window goes for the grid and comes back.
+  KMO_DockWidget* histogram = window.gui().histogramWindow;
+  ASSERT_NE(histogram, nullptr);
+  histogram->setFloating(true);
+  histogram->setGeometry(QRect(window.geometry().center(), QSize(200, 150)));
+  ASSERT_TRUE(histogram->isFloating());
+  for (const bool hide : {true, false}) {
+    SCOPED_TRACE(hide);
+    port().viewPort().hideFloatingPanelsForGrid(hide);
+    EXPECT_EQ((histogram->hideCauses & KMO_DW_GridMode) != 0, hide);
+  }
 }
 
 
@@ -441,6 +464,60 @@ TEST_F(PrefsWindowPorts, ThePairingWordIsSwappedInTheFileNameCache) {
   EXPECT_EQ(cache->joinFlags.load(), before ^ 0x5u);
   EXPECT_EQ(port().fileTypesPort().exchangePairingWord(before), before ^ 0x5u);
   EXPECT_EQ(cache->joinFlags.load(), before);
+}
+
+// The rotation buttons follow the file blocks' calls; the folder icons
+// given land in the favourites.
+TEST_F(PrefsWindowPorts, RotationControlsAndFolderIconsFollowTheirCalls) {
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.rotateLeft && bar.rotateRight);
+  for (const bool on : {true, false, true}) {
+    SCOPED_TRACE(on);
+    if (on)
+      port().thumbnailPort().enableRotationControls();
+    else
+      port().thumbnailPort().disableRotationControls();
+    EXPECT_EQ(bar.rotateLeft->isEnabled(), on);
+    EXPECT_EQ(bar.rotateRight->isEnabled(), on);
+  }
+
+  ASSERT_TRUE(window.gui().foldersWindow && window.gui().foldersWindow->favoritePanel);
+  const KMO_FavoriteFolderModel* favourites = window.gui().foldersWindow->favoritePanel->model;
+  const struct {
+    KMO_FolderIconSet set;
+    QFileIconProvider* provider;
+  } sets[] = {{KMO_FolderIconSet::Plain, window.icons()},
+              {KMO_FolderIconSet::White, window.whiteIcons()},
+              {KMO_FolderIconSet::System, nullptr}};
+  ASSERT_NE(window.icons(), window.whiteIcons());
+  for (const auto& c : sets) {
+    SCOPED_TRACE(int(c.set));
+    port().stylePort().setFolderIcons(c.set);
+    if (c.provider) {
+      EXPECT_EQ(favourites->currentIconProvider(), c.provider);
+    } else {
+      // The system's icons: the model's own provider.
+      EXPECT_NE(favourites->currentIconProvider(), nullptr);
+      EXPECT_NE(favourites->currentIconProvider(), window.icons());
+      EXPECT_NE(favourites->currentIconProvider(), window.whiteIcons());
+    }
+  }
+}
+
+// The thumbnail colour profiles given are published for the thumbnail
+// readers, with a new generation, each time.
+TEST_F(PrefsWindowPorts, TheThumbnailProfilesGivenArePublished) {
+  const QByteArray source("source profile"), display("display profile");
+  for (const int kind : {2, -1}) {
+    SCOPED_TRACE(kind);
+    const int generation = KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION);
+    port().colourPort().setThumbnailColorProfile(kind, kind >= 0 ? source : QByteArray(),
+                                                 kind >= 0 ? display : QByteArray());
+    EXPECT_EQ(port().colourPort().publishedThumbnailSpace(), kind);
+    EXPECT_EQ(runtimeByteArray(GP_SOURCE_PROFILE), kind >= 0 ? source : QByteArray());
+    EXPECT_EQ(runtimeByteArray(GP_DISPLAY_PROFILE), kind >= 0 ? display : QByteArray());
+    EXPECT_EQ(KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION), generation + 1);
+  }
 }
 
 }  // namespace

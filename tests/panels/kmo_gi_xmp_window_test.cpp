@@ -1,6 +1,8 @@
 #include "panels/kmo_gi_xmp_window.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -298,6 +300,40 @@ TEST_F(GiXmpWindowTest, TitleAndDescriptionLinesFollowTheirMenus) {
       EXPECT_EQ(xmp.descriptionActions[i]->isChecked(), i == 3 - lines) << i;
     }
   }
+}
+
+// Line counts outside the menus' choices are held at their ends: more
+// than three lines asked shows three, fewer than none shows none.
+TEST_F(GiXmpWindowTest, LineCountsBeyondTheMenusTakeTheirEnds) {
+  const struct {
+    int title, description, titleChecked, descriptionChecked;
+  } cases[] = {{9, -2, 3, 0}, {4, 5, 3, 3}, {-1, 3, 0, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.title << " " << c.description);
+    KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, c.title, c.description, &window);
+    ASSERT_EQ(xmp.titleActions.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(xmp.titleActions[i]->isChecked(), i == c.titleChecked) << i;
+      EXPECT_EQ(xmp.descriptionActions[i]->isChecked(), i == c.descriptionChecked) << i;
+    }
+    EXPECT_EQ(xmp.titlHeight(), c.titleChecked);
+    EXPECT_EQ(xmp.descHeight(), c.descriptionChecked);
+  }
+}
+
+// A double-click on the title or the description line asks for the
+// caption editor at that text.
+TEST_F(GiXmpWindowTest, ADoubleClickOnEitherLineAsksForItsEditor) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  QSignalSpy title(&xmp, &KMO_GI_XMPWindow::iptcEditRequestTitle);
+  QSignalSpy description(&xmp, &KMO_GI_XMPWindow::iptcEditRequestDesc);
+  for (KMO_DBLC_Label* line : {xmp.titleLine, xmp.descriptionLine}) {
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(3, 3), QPointF(3, 3), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(line, &click);
+  }
+  EXPECT_EQ(title.count(), 1);
+  EXPECT_EQ(description.count(), 1);
 }
 
 }  // namespace

@@ -11,14 +11,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 
 #include "panels/base/histogram_bins.h"
 #include "tests/panels/panel_test_fixture.h"
 
 namespace {
-
-using HistogramWindowTest = PanelTest;
 
 // 256 code levels: code i stands for `levels[i]`; codes past the given
 // list stand far above every tested top, so re-binning stops there.
@@ -27,6 +27,37 @@ QVector<int> codeLevels(std::initializer_list<int> first) {
   while (levels.size() < 256) levels << 1000000 + levels.size();
   return levels;
 }
+
+// Counts the events of one type that reach a widget.
+struct EventCount : QObject {
+  EventCount(QObject* watched, QEvent::Type wanted) : type(wanted) { watched->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    count += event->type() == type;
+    return false;
+  }
+  QEvent::Type type;
+  int count = 0;
+};
+
+class HistogramWindowTest : public PanelTest {
+ protected:
+  // Each level of widgets passes a layout request on through the event queue.
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+  // A docked panel in the shown window, with one rendered picture drawn.
+  KMO_HistogramWindow* shownWithAPicture() {
+    auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
+    window.addDockWidget(Qt::RightDockWidgetArea, histogram);
+    window.resize(800, 600);
+    window.show();
+    QVector<hist_t<4>> data(256);
+    data[100].c[0] = 1000;
+    histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+    settle();
+    return histogram;
+  }
+};
 
 TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
@@ -53,26 +84,8 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
 // layout of the main window each time lets its animated docks hand the
 // panel another height, which redraws again, for ever.
 TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
-  auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
-  window.addDockWidget(Qt::RightDockWidgetArea, histogram);
-  window.resize(800, 600);
-  window.show();
-  QVector<hist_t<4>> data(256);
-  data[100].c[0] = 1000;
-  histogram->updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
-  // Each level of widgets passes a layout request on through the event queue.
-  const auto settle = [] {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  };
-  settle();
-  struct LayoutRequests : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      count += event->type() == QEvent::LayoutRequest;
-      return false;
-    }
-  } requests;
-  window.installEventFilter(&requests);
+  KMO_HistogramWindow* histogram = shownWithAPicture();
+  EventCount requests(&window, QEvent::LayoutRequest);
   const QSize before = histogram->imageLabel->sizeHint();
   histogram->refreshHistorgram();
   histogram->dimHistogram();
@@ -81,6 +94,28 @@ TEST_F(HistogramWindowTest, ARedrawAsksNoNewLayoutOfTheWindow) {
   EXPECT_EQ(requests.count, 0);
   EXPECT_EQ(histogram->imageLabel->sizeHint(), before);
   EXPECT_EQ(histogram->imageLabel->picture().size(), histogram->imageLabel->size());
+}
+
+// Each new picture the panel draws is painted: its label asks to be
+// repainted, with no change of size to make it.
+TEST_F(HistogramWindowTest, EveryNewPictureIsPainted) {
+  KMO_HistogramWindow* histogram = shownWithAPicture();
+  EventCount paints(histogram->imageLabel, QEvent::Paint);
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"dimmed", [&] { histogram->dimHistogram(); }},
+      {"one channel", [&] { histogram->updateChannelMask(1); }},
+      {"a picture set", [&] { histogram->imageLabel->setPicture(QPixmap(histogram->imageLabel->size())); }},
+  };
+  for (const auto& [name, run] : steps) {
+    SCOPED_TRACE(name);
+    settle();
+    paints.count = 0;
+    const QSize size = histogram->imageLabel->size();
+    run();
+    settle();
+    EXPECT_EQ(histogram->imageLabel->size(), size);
+    EXPECT_GE(paints.count, 1);
+  }
 }
 
 // Level 0 falls into bin 0, level 1 into bin 10, each doubling ten bins

@@ -87,4 +87,40 @@ TEST(SbEditor, RunsEndInTheChosenSettings) {
   EXPECT_EQ(editor.getResult().value("s_statusBarTextBehaviour").toInt(), 2);
 }
 
+// Every mode of every item clicked is the mode the editor gives back, and
+// the other items keep theirs; the run wears the dialog style and is made
+// wider than it opened.
+TEST(SbEditor, EveryModeOfEveryItemIsGivenBack) {
+  KMO_SB_Editor editor(statusBarDefaults(), nullptr);
+  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    for (const int mode : {0, 1, 2}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(item.name).arg(mode).toStdString());
+      editor.setDialogValues(statusBarDefaults());
+      auto* radio = editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(mode));
+      ASSERT_NE(radio, nullptr);
+      radio->click();
+      QHash<QString, QVariant> wanted = statusBarDefaults();
+      wanted[item.name] = mode;
+      wanted["s_statusBarTextBehaviour"] = 0;
+      EXPECT_EQ(editor.getResult(), wanted);
+    }
+  }
+
+  KMO_SB_Editor opened(statusBarDefaults(), nullptr);
+  opened.setStyleSheet("QDialog { color: black; }");
+  opened.show();
+  const int naturalWidth = opened.width();
+  QHash<QString, QVariant> settings = statusBarDefaults();
+  QString sheet;
+  int minimumWidth = 0;
+  EXPECT_FALSE(editStatusBarSettings(settings, nullptr, "QDialog { color: black; }", [&](KMO_SB_Editor& run) {
+    sheet = run.styleSheet();
+    minimumWidth = run.minimumWidth();
+    EXPECT_TRUE(run.isModal());
+    return int(QDialog::Rejected);
+  }));
+  EXPECT_EQ(sheet, "QDialog { color: black; }");
+  EXPECT_EQ(minimumWidth, naturalWidth + 30);
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "prefs/base/kmo_prefs_applier.h"
+#include "app/base/kmo_fontinfo.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "tests/support/unplaced_widgets.h"
@@ -227,6 +228,64 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     KMO_Prefs expected;
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
     EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
+  }
+}
+
+// The fast X-Trans path and GPU processing start on by the processor's
+// instructions, its threads and the renderer.
+TEST(PrefsDialog, ProcessorAndRendererDependentDefaults) {
+  struct Case {
+    bool avx, sse41, f16c;
+    int threads;
+    const char* renderer;
+    int xtrans, gpu;
+  };
+  const Case cases[] = {
+      {true, false, true, 2, "NVidia GeForce", 0, 1},  {false, true, true, 4, "AMD Radeon", 0, 1},
+      {false, true, false, 3, "AMD Radeon", 1, 0},     {false, false, true, 16, "llvmpipe", 1, 0},
+      {true, true, false, 8, "Intel Iris Xe", 0, 0},   {false, false, true, 8, "Intel Iris Xe", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.avx << c.sse41 << c.f16c << " " << c.threads << " " << c.renderer);
+    KMO_Prefs_Dialog dialog(nullptr);
+    KMO_PrefsMachine m = dialog.machineFacts();
+    m.avx = c.avx;
+    m.sse41 = c.sse41;
+    m.f16c = c.f16c;
+    m.idealThreads = c.threads;
+    dialog.setMachine(m);
+    dialog.setGraphicsCaps(0, true, c.renderer);
+    dialog.defaults();
+    EXPECT_EQ(dialog.prefs.ints[pref_key::HighSpeedXTrans], c.xtrans);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::GPUProcessing2], c.gpu);
+  }
+}
+
+// With a larger dialog font chosen the warning wears the dialogs' style of
+// that font and its text is made wide enough for it.
+TEST(PrefsDialog, TheXMPWriteWarningTakesTheChosenDialogFont) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.initControls();
+  QComboBox* fonts = dialog.page<KMO_PrefsPageInterface>()->comboDialogsFont;
+  ASSERT_NE(fonts, nullptr);
+  ASSERT_GT(fonts->count(), 2);
+  for (const int index : {0, 2}) {
+    SCOPED_TRACE(index);
+    fonts->setCurrentIndex(index);
+    QString sheet;
+    int labelWidth = -1;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      sheet = box->styleSheet();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) labelWidth = label->minimumWidth();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(dialog.JPEGWarnMesssage(), QMessageBox::Cancel);
+    EXPECT_EQ(sheet, index > 0 ? dialog.dialogStyleFor(index) : QString());
+    const QFontMetrics metrics(QFont(kmo_interface_font_family(), std::max(dialog.prefs.dialogsFont(index), 1)));
+    if (index > 0) EXPECT_EQ(labelWidth, 55 * metrics.horizontalAdvance(QLatin1Char('W')));
+    else EXPECT_GT(labelWidth, 0);
   }
 }
 

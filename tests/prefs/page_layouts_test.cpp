@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/layout_snapshot.h"
 #include "vocab/kmo_prefs.h"
@@ -37,12 +39,15 @@ KMO_PrefsMachine fixedMachine() {
   return machine;
 }
 
-// Each page of a dialog loaded with `prefs`, against page-NN-SUFFIX.txt.
-void expectPagesMatchFiles(const KMO_Prefs& prefs, const QString& suffix) {
+// Each page of a dialog loaded with `prefs` (or, without them, as built),
+// against page-NN-SUFFIX.txt.
+void expectPagesMatchFiles(const KMO_Prefs* prefs, const QString& suffix) {
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setMachine(fixedMachine());
-  dialog.prefs = prefs;
-  dialog.initControls();
+  if (prefs) {
+    dialog.prefs = *prefs;
+    dialog.initControls();
+  }
   // Some thread counts are bounded by the processors of the machine the
   // test runs on.
   const QRegularExpression hostThreads(
@@ -60,7 +65,14 @@ void expectPagesMatchFiles(const KMO_Prefs& prefs, const QString& suffix) {
 // The loaded values drive the rules that show and enable controls, so the
 // pages are described after their controls have been loaded, as the user
 // sees them, on a fixed machine (the limits of some controls follow it).
-TEST(PrefsPageLayouts, EveryPageWithTheDefaultsMatchesItsFile) { expectPagesMatchFiles(KMO_Prefs(), QString()); }
+TEST(PrefsPageLayouts, EveryPageWithTheDefaultsMatchesItsFile) {
+  const KMO_Prefs defaults;
+  expectPagesMatchFiles(&defaults, QString());
+}
+
+// As built, before any settings are loaded, each page already shows and
+// enables its controls by the rules of its first values.
+TEST(PrefsPageLayouts, EveryPageAsBuiltMatchesItsFile) { expectPagesMatchFiles(nullptr, QStringLiteral("-built")); }
 
 // Every whole-number setting turned the other way (0 to 1, any other value
 // to 0), which flips the rules that show, hide, enable and grey controls.
@@ -71,7 +83,8 @@ KMO_Prefs turnedPrefs() {
 }
 
 TEST(PrefsPageLayouts, EveryPageWithEverySettingTurnedMatchesItsFile) {
-  expectPagesMatchFiles(turnedPrefs(), QStringLiteral("-turned"));
+  const KMO_Prefs turned = turnedPrefs();
+  expectPagesMatchFiles(&turned, QStringLiteral("-turned"));
 }
 
 // What a user sees of every control of a page: whether it is shown and
@@ -142,58 +155,105 @@ QStringList changes(const QList<QWidget*>& controls, const QVector<ControlState>
   return lines;
 }
 
+// One change a user can make to a control, and its undoing.
+struct UserChange {
+  QString what;
+  std::function<void()> change, undo;
+};
+
+// What a user can do to a shown, enabled control: a box clicked, every
+// other choice of a list taken, a number field set to its lowest and its
+// highest value. Nothing for a thread count bounded by the processors of
+// the machine the test runs on.
+std::vector<UserChange> userChanges(QWidget* w) {
+  std::vector<UserChange> made;
+  if (!w->isEnabled() || w->isHidden()) return made;
+  auto* button = qobject_cast<QAbstractButton*>(w);
+  auto* group = qobject_cast<QGroupBox*>(w);
+  auto* combo = qobject_cast<QComboBox*>(w);
+  auto* spin = qobject_cast<QSpinBox*>(w);
+  auto* real = qobject_cast<QDoubleSpinBox*>(w);
+  if (button && button->isCheckable()) {
+    made.push_back({QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); }});
+  } else if (group && group->isCheckable()) {
+    const auto flip = [group] { group->setChecked(!group->isChecked()); };
+    made.push_back({QStringLiteral("clicked"), flip, flip});
+  } else if (combo) {
+    const int original = combo->currentIndex();
+    for (int index = 0; index < combo->count(); ++index)
+      if (index != original)
+        made.push_back({QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
+                        [combo, original] { combo->setCurrentIndex(original); }});
+  } else if (spin) {
+    if (spin->maximum() == QThread::idealThreadCount() && spin->suffix().contains(QLatin1String("thread")))
+      return made;
+    const int original = spin->value();
+    for (const int to : {spin->minimum(), spin->maximum()})
+      if (to != original)
+        made.push_back({QStringLiteral("set %1").arg(to), [spin, to] { spin->setValue(to); },
+                        [spin, original] { spin->setValue(original); }});
+  } else if (real) {
+    const double original = real->value();
+    for (const double to : {real->minimum(), real->maximum()})
+      if (to != original)
+        made.push_back({QStringLiteral("set %1").arg(to), [real, to] { real->setValue(to); },
+                        [real, original] { real->setValue(original); }});
+  }
+  return made;
+}
+
+// A dialog on the fixed machine, loaded with `prefs`.
+void loadDialog(KMO_Prefs_Dialog& dialog, const KMO_Prefs& prefs) {
+  dialog.setMachine(fixedMachine());
+  dialog.prefs = prefs;
+  dialog.initControls();
+}
+
+// While it lives, a question or a chooser a change opens is answered with
+// Cancel.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    timer.start(20);
+  }
+
+ private:
+  QTimer timer;
+};
+
+QString pageHeading(const KMO_Prefs_Dialog& dialog, int i) {
+  return QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+}
+
 // Each control of every page changed by the user, one after another: a
-// box clicked, every other choice of a list taken; the other controls of
-// the page that are then shown or hidden, enabled or greyed, or given
-// another value, and whether changing the control back undoes it. The
-// rules that tie one control to another, against page-reactions.txt.
+// box clicked, every other choice of a list taken, a number field set to
+// its ends; the other controls of the page that are then shown or hidden,
+// enabled or greyed, or given another value, and whether changing the
+// control back undoes it. The rules that tie one control to another,
+// against page-reactions.txt.
 TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
   for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.setMachine(fixedMachine());
-    dialog.prefs = start;
-    dialog.initControls();
-    // A question or a folder chooser a change opens is answered with Cancel.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    closer.start(20);
+    loadDialog(dialog, start);
+    const ModalCloser closer;
     QString made;
     for (int i = 0; i < dialog.pages.size(); ++i) {
       const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
-      made += QStringLiteral("== page %1 %2\n").arg(i).arg(dialog.sectionList->item(i)->text());
+      made += pageHeading(dialog, i);
       for (QWidget* w : controls) {
-        auto* button = qobject_cast<QAbstractButton*>(w);
-        auto* group = qobject_cast<QGroupBox*>(w);
-        auto* combo = qobject_cast<QComboBox*>(w);
-        // Only what a user can change: shown, enabled, checkable or a list.
-        if (!w->isEnabled() || w->isHidden()) continue;
-        if (!(button && button->isCheckable()) && !(group && group->isCheckable()) && !combo) continue;
         const QVector<ControlState> before = statesOf(controls);
-        const auto report = [&](const QString& what, const std::function<void()>& change,
-                                const std::function<void()> &undo) {
-          change();
+        for (const UserChange& c : userChanges(w)) {
+          c.change();
           const QStringList changed = changes(controls, before, statesOf(controls), w);
-          undo();
+          c.undo();
           const QStringList left = changes(controls, before, statesOf(controls), nullptr);
-          if (changed.isEmpty() && left.isEmpty()) return;
-          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + what + QLatin1Char('\n');
+          if (changed.isEmpty() && left.isEmpty()) continue;
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + c.what + QLatin1Char('\n');
           for (const QString& line : changed) made += line + QLatin1Char('\n');
           if (!left.isEmpty()) made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
-        };
-        if (button) {
-          report(QStringLiteral("clicked"), [button] { button->click(); }, [button] { button->click(); });
-        } else if (group) {
-          report(QStringLiteral("clicked"), [group] { group->setChecked(!group->isChecked()); },
-                 [group] { group->setChecked(!group->isChecked()); });
-        } else {
-          const int original = combo->currentIndex();
-          for (int index = 0; index < combo->count(); ++index) {
-            if (index == original) continue;
-            report(QStringLiteral("choice %1").arg(index), [combo, index] { combo->setCurrentIndex(index); },
-                   [combo, original] { combo->setCurrentIndex(original); });
-          }
         }
       }
     }
@@ -201,6 +261,127 @@ TEST(PrefsPageLayouts, EveryControlChangedShowsItsEffectOnTheOtherControls) {
                                        start.ints == KMO_Prefs().ints ? QStringLiteral("page-reactions")
                                                                       : QStringLiteral("page-reactions-turned"));
   }
+}
+
+// The settings that differ between `from` and `to`, one line each.
+QStringList settingChanges(const KMO_Prefs& from, const KMO_Prefs& to) {
+  QStringList lines;
+  for (auto it = to.ints.cbegin(); it != to.ints.cend(); ++it)
+    if (from.ints.value(it.key()) != it.value())
+      lines << QStringLiteral("    i %1: %2 -> %3").arg(it.key()).arg(from.ints.value(it.key())).arg(it.value());
+  for (auto it = to.floats.cbegin(); it != to.floats.cend(); ++it)
+    if (from.floats.value(it.key()) != it.value())
+      lines << QStringLiteral("    f %1: %2 -> %3").arg(it.key()).arg(from.floats.value(it.key())).arg(it.value());
+  for (auto it = to.strings.cbegin(); it != to.strings.cend(); ++it)
+    if (from.strings.value(it.key()) != it.value())
+      lines << QStringLiteral("    s %1: \"%2\" -> \"%3\"").arg(it.key(), from.strings.value(it.key()), it.value());
+  return lines;
+}
+
+// Each control of every page changed by the user, one after another (as
+// above), then the controls stored into the settings: the settings each
+// change writes, against page-stored.txt. Changing the control back must
+// store what the page stored before it was touched.
+TEST(PrefsPageLayouts, EveryControlChangedStoresItsSettings) {
+  for (const KMO_Prefs& start : {KMO_Prefs(), turnedPrefs()}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    loadDialog(dialog, start);
+    const ModalCloser closer;
+    const auto stored = [&] {
+      dialog.prefs = start;
+      dialog.controls2data();
+      return dialog.prefs;
+    };
+    // What the controls as loaded store apart from what they were loaded
+    // from: values a control bounds or a rule of the page sets.
+    const KMO_Prefs untouched = stored();
+    QString made = QStringLiteral("== as loaded\n") + settingChanges(start, untouched).join(QLatin1Char('\n')) +
+                   QLatin1Char('\n');
+    for (int i = 0; i < dialog.pages.size(); ++i) {
+      const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
+      made += pageHeading(dialog, i);
+      for (QWidget* w : controls) {
+        for (const UserChange& c : userChanges(w)) {
+          c.change();
+          const QStringList lines = settingChanges(untouched, stored());
+          c.undo();
+          const QStringList left = settingChanges(untouched, stored());
+          made += QStringLiteral("  ") + controlName(controls, w) + QLatin1Char(' ') + c.what + QLatin1Char('\n');
+          for (const QString& line : lines) made += line + QLatin1Char('\n');
+          if (left.isEmpty()) continue;
+          made += QStringLiteral("   left after undo:\n") + left.join(QLatin1Char('\n')) + QLatin1Char('\n');
+          // The next change starts from the page as loaded.
+          loadDialog(dialog, start);
+        }
+      }
+    }
+    kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR),
+                                       start.ints == KMO_Prefs().ints ? QStringLiteral("page-stored")
+                                                                      : QStringLiteral("page-stored-turned"));
+  }
+}
+
+// Every push button of every page pressed, each from the page as loaded
+// with every text setting filled, from the defaults and from every setting
+// turned: the file or folder chooser it opens (its title, start folder and
+// options), the other controls it changes and the settings then stored once
+// a file or folder is chosen, against page-buttons.txt. A question a button
+// asks is answered with Cancel.
+TEST(PrefsPageLayouts, EveryButtonPressedShowsItsEffect) {
+  QString made;
+  const kmo_file_dialogs_t previous = kmoFileDialogs();
+  const auto asked = [&made](const char* kind, const QString& caption, const QString& folder, int options) {
+    // The folders of this run: where it started, its user data.
+    QString start = folder;
+    start.replace(QDir::currentPath(), QStringLiteral("<current>"));
+    start.replace(qEnvironmentVariable("XDG_DATA_HOME"), QStringLiteral("<data>"));
+    made += QStringLiteral("    %1 chooser \"%2\" at \"%3\" options %4\n").arg(kind, caption, start).arg(options);
+  };
+  kmoFileDialogs().folder = [&](QWidget*, const QString& caption, const QString& folder, QFileDialog::Options o) {
+    asked("folder", caption, folder, int(o));
+    return QStringLiteral("/chosen/folder");
+  };
+  // A program that is there on every machine.
+  kmoFileDialogs().openFile = [&](QWidget*, const QString& caption, const QString& folder, const QString& filter,
+                                  QFileDialog::Options o) {
+    asked("file", caption + QStringLiteral(" | ") + filter, folder, int(o));
+    return QStringLiteral("/bin/sh");
+  };
+  for (const KMO_Prefs& ints : {KMO_Prefs(), turnedPrefs()}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    loadDialog(dialog, KMO_Prefs());
+    dialog.controls2data();
+    KMO_Prefs start = ints;
+    for (auto it = dialog.prefs.strings.cbegin(); it != dialog.prefs.strings.cend(); ++it)
+      start.strings[it.key()] = QStringLiteral("/nowhere/") + it.key();
+    const auto stored = [&] {
+      dialog.prefs = start;
+      dialog.controls2data();
+      return dialog.prefs;
+    };
+    loadDialog(dialog, start);
+    const KMO_Prefs untouched = stored();
+    const ModalCloser closer;
+    made += ints.ints == KMO_Prefs().ints ? QStringLiteral("==== from the defaults\n")
+                                          : QStringLiteral("==== from every setting turned\n");
+    for (int i = 0; i < dialog.pages.size(); ++i) {
+      const QList<QWidget*> controls = pageControls(dialog.pages.at(i));
+      made += pageHeading(dialog, i);
+      for (QWidget* w : controls) {
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if (!button || button->isCheckable() || !button->isEnabled() || button->isHidden()) continue;
+        const QVector<ControlState> before = statesOf(controls);
+        made += QStringLiteral("  ") + controlName(controls, w) + QStringLiteral(" pressed\n");
+        button->click();
+        QApplication::processEvents();
+        for (const QString& line : changes(controls, before, statesOf(controls), w)) made += line + QLatin1Char('\n');
+        for (const QString& line : settingChanges(untouched, stored())) made += line + QLatin1Char('\n');
+        loadDialog(dialog, start);
+      }
+    }
+  }
+  kmoFileDialogs() = previous;
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("page-buttons"));
 }
 
 }  // namespace

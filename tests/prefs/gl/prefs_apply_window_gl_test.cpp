@@ -18,6 +18,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
+#include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -216,6 +217,15 @@ TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
          EXPECT_EQ(w.thumbnailData()->decoder->signColor, style.styleTable.value("filmstripIconColor"));
          EXPECT_EQ(w.thumbnailData()->decoder->fontColor, style.styleTable.value("filmstripIconFontColor"));
        }},
+      {"i", pref_key::WBShowMode, "1",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1999mrD/-273"); }},
+      // The redrawn image's four multipliers widen the samples.
+      {"i", pref_key::WBShowMode, "2",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00"); }},
+      {"i", pref_key::WBShowMode, "3",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "+1.00 1.00 +1.00 1.00"); }},
+      {"i", pref_key::WBShowMode, "0",
+       [&](KMO_MainWindow& w) { EXPECT_EQ(w.gui().bottomBar.wbTuneButton->sampleText, "9999K/-273"); }},
       {"i", pref_key::UseXMP, "0", [&](KMO_MainWindow&) { EXPECT_FALSE(action("Window_XMP")->isEnabled()); }},
       {"i", pref_key::UseXMP, "1", [&](KMO_MainWindow&) { EXPECT_TRUE(action("Window_XMP")->isEnabled()); }},
   };
@@ -293,6 +303,35 @@ TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
   apply({"i " + pref_key::ColorManagement + " 0"});
   EXPECT_FALSE(block.gradingEnabled);
   EXPECT_TRUE(messages.isEmpty());
+}
+
+QStringList* logged = nullptr;
+
+void keepMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (logged) logged->append(text);
+}
+
+// Colour management turned on tests the scenes' filtering again, once; an
+// apply that leaves it on does not.
+TEST_F(PrefsApplyWindow, TurningColourManagementOnTestsTheFilteringOnce) {
+  // A display profile this machine lacks is reported here, not in a box.
+  window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
+  QStringList messages;
+  apply({"i " + pref_key::ColorManagement + " 0"});
+  // Turned off, whatever the window did with it since.
+  prefs().ints[pref_key::ColorManagement] = 0;
+  logged = &messages;
+  const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+  apply({"i " + pref_key::ColorManagement + " 1"});
+  const int tests = int(messages.count(QStringLiteral("Starting ANISO test")));
+  const QStringList turningOn = messages;
+  messages.clear();
+  apply({"i " + pref_key::ColorManagement + " 1"});
+  const int again = int(messages.count(QStringLiteral("Starting ANISO test")));
+  qInstallMessageHandler(previous);
+  logged = nullptr;
+  EXPECT_EQ(tests, 1) << qPrintable(turningOn.join("\n"));
+  EXPECT_EQ(again, 0);
 }
 
 }  // namespace
