@@ -1,0 +1,160 @@
+// Every Sony model ID from 0 to 400 (those of the body table and the ones
+// between them) through every enciphered block routine, each block in two
+// lengths and with the lens mounts an earlier entry may have set (none, an
+// E-mount adapter, the MC-11 adapter), and every length up to past the last
+// guard for one ID of each body class. What the body's classes and the
+// block leave (the Sony record, the lens and shooting records, the blocks
+// kept for the focus data) is digested against
+// sony_block_sweep_snapshots.txt, so a changed row of the body table or a
+// changed offset, guard or condition of a routine shows as the ID and block
+// that moved.
+//
+// After an intended change, KMO_WRITE_SONY_BLOCK_SWEEP=<file> writes the
+// new reference lines; the differences are read before it replaces the old
+// one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
+
+namespace makernotes_sony_block_sweep_test {
+
+namespace {
+
+const char* const kBlockNames[9] = {"0116", "2010", "9050", "9400", "9402", "9403", "9406", "940C", "940E"};
+
+std::vector<uint8_t> block(unsigned len, unsigned seed) {
+  std::vector<uint8_t> b(len);
+  uint32_t x = 0x9E3779B9u * (seed + 1);
+  for (unsigned i = 0; i < len; i++) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    b[i] = uint8_t(x >> 11);
+  }
+  // Bytes the routines test for a value of their own: versions, flags and
+  // mount codes that a pattern would rarely hit.
+  if (len > 8) b[0] = seed & 1 ? 0x23 : 0x0C, b[8] = seed & 2 ? 0x01 : 0x04;
+  return b;
+}
+
+struct Context {
+  const char* name;
+  unsigned short lens_mount;
+  unsigned adapter_id;
+  unsigned long long lens_id;
+};
+const Context kContexts[] = {{"plain", 0, 0, 0}, {"E adapter", 5, 0xEF00, 0xFFFF}, {"MC-11", 39, 0x4900, 0x1999}};
+
+void digestRecords(kmo::test::OutcomeDigest& d, const Corvid& c) {
+  d.of(c.imgdata.makernotes.sony), d.of(c.imgdata.lens), d.of(c.imgdata.shooting);
+  const corvid_metadata_common_t& m = c.imgdata.makernotes.common;
+  d.of(m.afcount);
+  for (int i = 0; i < m.afcount && i < 4; i++) {
+    const corvid_afinfo_item_t& af = m.afdata[i];
+    d.of(af.af_info_data_tag), d.of(af.af_info_data_order), d.of(af.af_info_data_length);
+    if (af.af_info_data) d.add(af.af_info_data, af.af_info_data_length);
+  }
+}
+
+// One Corvid for the whole sweep, recycled before each run as between
+// files.
+std::string outcomeOf(Corvid& c, unsigned id, int slot) {
+  kmo::test::OutcomeDigest d;
+  for (const Context& k : kContexts)
+    for (unsigned len : {9000u, 300u}) {
+      c.recycle();
+      std::snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "ILCE-7");
+      c.unpacker_data.byte_order = 0x4949;
+      c.unpacker_data.camera_model_id = id;
+      c.setSonyBodyFeatures(id);
+      corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+      if (k.lens_mount) L.lens_mount = k.lens_mount, L.adapter_id = k.adapter_id, L.lens_id = k.lens_id;
+      std::vector<uint8_t> b = block(len, id * 9 + (unsigned)slot + len);
+      c.sony_process_block(slot, b.data(), len, id);
+      digestRecords(d, c);
+    }
+  return d.hex();
+}
+
+std::map<std::string, std::string> sweep() {
+  std::map<std::string, std::string> out;
+  char key[48];
+  auto c = std::make_unique<Corvid>();
+  for (unsigned id = 0; id <= 400; id++)
+    for (int slot = 0; slot < 9; slot++) {
+      snprintf(key, sizeof key, "%03u %s", id, kBlockNames[slot]);
+      out[key] = outcomeOf(*c, id, slot);
+    }
+  // Every length up to past the last guard, for one ID of each body class
+  // the table gives (the first of its class): each guard of each routine
+  // at its byte.
+  std::map<std::string, unsigned> classes;
+  for (unsigned id = 0; id <= 400; id++) {
+    c->recycle();
+    c->setSonyBodyFeatures(id);
+    const corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    const corvid_sony_makernotes_t& S = c->imgdata.makernotes.sony;
+    snprintf(key, sizeof key, "%u %u %u %u %u %u", S.camera_type, S.group2010, S.group9050, L.camera_mount,
+             L.lens_mount, L.camera_format);
+    classes.emplace(key, id);
+  }
+  for (const auto& kv : classes)
+    for (int slot = 0; slot < 9; slot++) {
+      kmo::test::OutcomeDigest d;
+      const std::vector<uint8_t> full = block(420, kv.second * 9 + (unsigned)slot);
+      for (unsigned len = 1; len <= 420; len++) {
+        c->recycle();
+        c->unpacker_data.byte_order = 0x4949;
+        c->unpacker_data.camera_model_id = kv.second;
+        c->setSonyBodyFeatures(kv.second);
+        std::vector<uint8_t> b(full.begin(), full.begin() + len);
+        c->sony_process_block(slot, b.data(), len, kv.second);
+        digestRecords(d, *c);
+      }
+      snprintf(key, sizeof key, "lengths %03u %s", kv.second, kBlockNames[slot]);
+      out[key] = d.hex();
+    }
+  return out;
+}
+
+std::string referencePath() {
+  return std::string(KMO_SOURCE_DIR) + "/tests/rawlib/makernotes/sony_block_sweep_snapshots.txt";
+}
+
+TEST(SonyBlockSweep, EveryModelIdThroughEveryBlockReadsAsTheReferenceSays) {
+  if (kmo::test::writeOrCompareOutcomes(sweep(), referencePath(), "KMO_WRITE_SONY_BLOCK_SWEEP"))
+    GTEST_SKIP() << "reference written";
+}
+
+// Beside the reference: the body decides what a block gives. The same
+// block read for a body of the table and for an ID the table does not know
+// ends otherwise, and two IDs the table does not know end alike but for the
+// ID they keep.
+TEST(SonyBlockSweep, TheBodyDecidesWhatABlockGives) {
+  auto run = [](unsigned id, int slot) {
+    auto c = std::make_unique<Corvid>();
+    c->unpacker_data.byte_order = 0x4949;
+    c->setSonyBodyFeatures(id);
+    std::vector<uint8_t> b = block(1200, 7);
+    c->sony_process_block(slot, b.data(), 1200, id);
+    c->imgdata.lens.makernotes.cam_id = 0;  // the ID itself, kept by every body
+    kmo::test::OutcomeDigest d;
+    digestRecords(d, *c);
+    return d.hex();
+  };
+  for (int slot : {1, 2, 3})
+    EXPECT_NE(run(358, slot), run(399, slot)) << kBlockNames[slot];
+  for (int slot = 0; slot < 9; slot++) EXPECT_EQ(run(399, slot), run(400, slot)) << kBlockNames[slot];
+}
+
+}  // namespace
+
+}  // namespace makernotes_sony_block_sweep_test
