@@ -1,6 +1,7 @@
 // Every Sony model ID from 0 to 400 (those of the body table and the ones
 // between them) through every enciphered block routine, each block in two
-// lengths and with the lens mounts an earlier entry may have set (none, an
+// lengths, in variants of the bytes the routines test for values of their
+// own, and with the lens mounts an earlier entry may have set (none, an
 // E-mount adapter, the MC-11 adapter), and every length up to past the last
 // guard for one ID of each body class. What the body's classes and the
 // block leave (the Sony record, the lens and shooting records, the blocks
@@ -25,6 +26,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
+#include "tests/support/rawlib/sony_writers.h"
 
 namespace makernotes_sony_block_sweep_test {
 
@@ -32,16 +34,46 @@ namespace {
 
 const char* const kBlockNames[9] = {"0116", "2010", "9050", "9400", "9402", "9403", "9406", "940C", "940E"};
 
-std::vector<uint8_t> block(unsigned len, unsigned seed) {
+// A byte a routine tests for values of its own (versions, flags, mount
+// codes, lens types), which a pattern would rarely hit: variant v of a block
+// puts the v-th of them there (round the list), plain or as stored.
+struct Mark {
+  int slot;
+  unsigned at;
+  bool enciphered;
+  std::vector<uint8_t> values;
+};
+const std::vector<Mark>& marks() {
+  static const std::vector<Mark> all = {
+      {1, 6284, false, {0, 1, 8, 27, 5}}, {1, 6444, false, {1, 8, 27, 5, 0}},
+      {1, 6488, false, {8, 27, 5, 0, 1}}, {1, 6792, false, {27, 5, 0, 1, 8}},
+      {2, 261, true, {1, 2, 0, 3}},       {2, 262, true, {2, 1, 3, 0}},
+      {2, 263, true, {0x05, 0x00, 0x31, 0x00}}, {2, 264, true, {0xEF, 0x00, 0xC5, 0x00}},
+      {2, 265, true, {0x03, 0x00, 0x01, 0x10}}, {2, 266, true, {0x49, 0x00, 0xEF, 0x00}},
+      {3, 0, false, {0x23, 0x0A, 0x0C, 0x31, 0x0B}},
+      {4, 0, false, {1, 0xFF, 5, 2}},     {4, 2, false, {0xFF, 0, 0xFF, 1}},
+      {5, 4, false, {1, 0, 0x3D, 7}},
+      {6, 0, false, {1, 8, 27, 2}},       {6, 2, false, {27, 8, 3, 27}},
+      {7, 8, true, {1, 5, 4, 2}},         {7, 9, true, {0x05, 0x00, 0x03, 0x35}},
+      {7, 10, true, {0xEF, 0x00, 0x00, 0xC5}},
+      {8, 80, false, {0, 5, 0, 9}},       {8, 381, false, {0, 9, 0, 5}},
+  };
+  return all;
+}
+constexpr int kVariants = 4;
+
+std::vector<uint8_t> block(unsigned len, unsigned seed, int slot, int variant) {
   std::vector<uint8_t> b(len);
   uint32_t x = 0x9E3779B9u * (seed + 1);
   for (unsigned i = 0; i < len; i++) {
     x ^= x << 13, x ^= x >> 17, x ^= x << 5;
     b[i] = uint8_t(x >> 11);
   }
-  // Bytes the routines test for a value of their own: versions, flags and
-  // mount codes that a pattern would rarely hit.
-  if (len > 8) b[0] = seed & 1 ? 0x23 : 0x0C, b[8] = seed & 2 ? 0x01 : 0x04;
+  for (const Mark& m : marks())
+    if (m.slot == slot && m.at < len) {
+      const uint8_t v = m.values[size_t(variant) % m.values.size()];
+      b[m.at] = m.enciphered ? kmo::test::sony_encipher_byte(v) : v;
+    }
   return b;
 }
 
@@ -55,8 +87,12 @@ const Context kContexts[] = {{"plain", 0, 0, 0}, {"E adapter", 5, 0xEF00, 0xFFFF
 
 void digestRecords(kmo::test::OutcomeDigest& d, const Corvid& c) {
   d.of(c.imgdata.makernotes.sony), d.of(c.imgdata.lens), d.of(c.imgdata.shooting);
+  // The common record (temperatures, ISO, the focus blocks) without the
+  // blocks' addresses, then the blocks' bytes.
   const corvid_metadata_common_t& m = c.imgdata.makernotes.common;
-  d.of(m.afcount);
+  corvid_metadata_common_t plain = m;
+  for (corvid_afinfo_item_t& af : plain.afdata) af.af_info_data = nullptr;
+  d.of(plain);
   for (int i = 0; i < m.afcount && i < 4; i++) {
     const corvid_afinfo_item_t& af = m.afdata[i];
     d.of(af.af_info_data_tag), d.of(af.af_info_data_order), d.of(af.af_info_data_length);
@@ -69,18 +105,19 @@ void digestRecords(kmo::test::OutcomeDigest& d, const Corvid& c) {
 std::string outcomeOf(Corvid& c, unsigned id, int slot) {
   kmo::test::OutcomeDigest d;
   for (const Context& k : kContexts)
-    for (unsigned len : {9000u, 300u}) {
-      c.recycle();
-      std::snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "ILCE-7");
-      c.unpacker_data.byte_order = 0x4949;
-      c.unpacker_data.camera_model_id = id;
-      c.setSonyBodyFeatures(id);
-      corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
-      if (k.lens_mount) L.lens_mount = k.lens_mount, L.adapter_id = k.adapter_id, L.lens_id = k.lens_id;
-      std::vector<uint8_t> b = block(len, id * 9 + (unsigned)slot + len);
-      c.sony_process_block(slot, b.data(), len, id);
-      digestRecords(d, c);
-    }
+    for (unsigned len : {9000u, 300u})
+      for (int variant = 0; variant < kVariants; variant++) {
+        c.recycle();
+        std::snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "ILCE-7");
+        c.unpacker_data.byte_order = 0x4949;
+        c.unpacker_data.camera_model_id = id;
+        c.setSonyBodyFeatures(id);
+        corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+        if (k.lens_mount) L.lens_mount = k.lens_mount, L.adapter_id = k.adapter_id, L.lens_id = k.lens_id;
+        std::vector<uint8_t> b = block(len, id * 9 + (unsigned)slot + len, slot, variant);
+        c.sony_process_block(slot, b.data(), len, id);
+        digestRecords(d, c);
+      }
   return d.hex();
 }
 
@@ -109,7 +146,7 @@ std::map<std::string, std::string> sweep() {
   for (const auto& kv : classes)
     for (int slot = 0; slot < 9; slot++) {
       kmo::test::OutcomeDigest d;
-      const std::vector<uint8_t> full = block(420, kv.second * 9 + (unsigned)slot);
+      const std::vector<uint8_t> full = block(420, kv.second * 9 + (unsigned)slot, slot, 0);
       for (unsigned len = 1; len <= 420; len++) {
         c->recycle();
         c->unpacker_data.byte_order = 0x4949;
@@ -143,8 +180,8 @@ TEST(SonyBlockSweep, TheBodyDecidesWhatABlockGives) {
     auto c = std::make_unique<Corvid>();
     c->unpacker_data.byte_order = 0x4949;
     c->setSonyBodyFeatures(id);
-    std::vector<uint8_t> b = block(1200, 7);
-    c->sony_process_block(slot, b.data(), 1200, id);
+    std::vector<uint8_t> b = block(9000, 7, slot, 0);
+    c->sony_process_block(slot, b.data(), 9000, id);
     c->imgdata.lens.makernotes.cam_id = 0;  // the ID itself, kept by every body
     kmo::test::OutcomeDigest d;
     digestRecords(d, *c);
