@@ -24,9 +24,11 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/rawlib/sony_writers.h"
+#include "tests/support/rawlib/state_digest.h"
 
 namespace makernotes_sony_block_sweep_test {
 
@@ -121,6 +123,25 @@ std::string outcomeOf(Corvid& c, unsigned id, int slot) {
   return d.hex();
 }
 
+// The first model ID from 0 to 400 of each body class the table gives
+// (classes, group of the 0x2010 and 0x9050 blocks, mounts and format).
+std::vector<unsigned> classIds(Corvid& c) {
+  std::map<std::string, unsigned> classes;
+  char key[64];
+  for (unsigned id = 0; id <= 400; id++) {
+    c.recycle();
+    c.setSonyBodyFeatures(id);
+    const corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+    const corvid_sony_makernotes_t& S = c.imgdata.makernotes.sony;
+    snprintf(key, sizeof key, "%u %u %u %u %u %u", S.camera_type, S.group2010, S.group9050, L.camera_mount,
+             L.lens_mount, L.camera_format);
+    classes.emplace(key, id);
+  }
+  std::vector<unsigned> ids;
+  for (const auto& kv : classes) ids.push_back(kv.second);
+  return ids;
+}
+
 std::map<std::string, std::string> sweep() {
   std::map<std::string, std::string> out;
   char key[48];
@@ -133,30 +154,20 @@ std::map<std::string, std::string> sweep() {
   // Every length up to past the last guard, for one ID of each body class
   // the table gives (the first of its class): each guard of each routine
   // at its byte.
-  std::map<std::string, unsigned> classes;
-  for (unsigned id = 0; id <= 400; id++) {
-    c->recycle();
-    c->setSonyBodyFeatures(id);
-    const corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
-    const corvid_sony_makernotes_t& S = c->imgdata.makernotes.sony;
-    snprintf(key, sizeof key, "%u %u %u %u %u %u", S.camera_type, S.group2010, S.group9050, L.camera_mount,
-             L.lens_mount, L.camera_format);
-    classes.emplace(key, id);
-  }
-  for (const auto& kv : classes)
+  for (unsigned id : classIds(*c))
     for (int slot = 0; slot < 9; slot++) {
       kmo::test::OutcomeDigest d;
-      const std::vector<uint8_t> full = block(420, kv.second * 9 + (unsigned)slot, slot, 0);
+      const std::vector<uint8_t> full = block(420, id * 9 + (unsigned)slot, slot, 0);
       for (unsigned len = 1; len <= 420; len++) {
         c->recycle();
         c->unpacker_data.byte_order = 0x4949;
-        c->unpacker_data.camera_model_id = kv.second;
-        c->setSonyBodyFeatures(kv.second);
+        c->unpacker_data.camera_model_id = id;
+        c->setSonyBodyFeatures(id);
         std::vector<uint8_t> b(full.begin(), full.begin() + len);
-        c->sony_process_block(slot, b.data(), len, kv.second);
+        c->sony_process_block(slot, b.data(), len, id);
         digestRecords(d, *c);
       }
-      snprintf(key, sizeof key, "lengths %03u %s", kv.second, kBlockNames[slot]);
+      snprintf(key, sizeof key, "lengths %03u %s", id, kBlockNames[slot]);
       out[key] = d.hex();
     }
   return out;
@@ -168,6 +179,81 @@ std::string referencePath() {
 
 TEST(SonyBlockSweep, EveryModelIdThroughEveryBlockReadsAsTheReferenceSays) {
   if (kmo::test::writeOrCompareOutcomes(sweep(), referencePath(), "KMO_WRITE_SONY_BLOCK_SWEEP"))
+    GTEST_SKIP() << "reference written";
+}
+
+// The entries of the Sony note, each after a model-ID entry of one ID of
+// each body class, in the value forms the note's entries take: a short, a
+// long, a list of shorts, a byte, a text, and enciphered blocks of the
+// lengths the records have (each at the guard of an entry) whose first
+// bytes (the block's version, not enciphered) take the values the entries
+// test for. What each leaves, the whole parsed state, is digested against
+// sony_entry_sweep_snapshots.txt, one line per body and tag.
+const uint16_t kSonyEntryTags[] = {
+    0x0001, 0x0003, 0x0004, 0x0010, 0x0020, 0x0102, 0x0104, 0x0105, 0x0107, 0x010C, 0x0114,
+    0x2008, 0x2009, 0x200A, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x2020, 0x2021, 0x2022,
+    0x2027, 0x2028, 0x2029, 0x202A, 0x202C, 0x202E, 0x202F, 0x3000, 0x9404, 0x9405, 0x9416,
+    0xB000, 0xB026, 0xB027, 0xB02A, 0xB02B, 0xB041, 0xB043};
+
+struct EntryForm {
+  uint16_t type;
+  std::vector<uint8_t> value;
+};
+
+std::vector<EntryForm> entryForms() {
+  using kmo::test::u16s;
+  using kmo::test::u32s;
+  std::vector<EntryForm> forms = {{3, u16s(true, {3})},
+                                  {4, u32s(true, {0x00050003u})},
+                                  {3, u16s(true, {2, 500, 600, 4, 700, 800, 9, 1000})},
+                                  {1, {1}},
+                                  {2, kmo::test::bytesOf(std::string("ILCE-7M3 v1.00") + '\0')}};
+  // Blocks: a version byte each entry tests for (and byte 3 at 8); these
+  // two stand as they are, the rest is read through the substitution.
+  const uint8_t versions[] = {0x70, 0x25, 0x11};
+  for (unsigned len : {25u, 34u, 67u, 101u, 119u, 368u, 6118u})
+    for (uint8_t v : versions) {
+      std::vector<uint8_t> b = block(len, len + v, -1, 0);
+      b[0] = v, b[3] = 8;
+      forms.push_back({7, b});
+    }
+  return forms;
+}
+
+std::map<std::string, std::string> entrySweep() {
+  std::map<std::string, std::string> out;
+  char key[48];
+  auto c = std::make_unique<Corvid>();
+  const std::vector<unsigned> ids = classIds(*c);
+  c.reset();
+  const std::vector<EntryForm> forms = entryForms();
+  std::unique_ptr<kmo::test::NoteRun> run;
+  for (unsigned id : ids)
+    for (uint16_t tag : kSonyEntryTags) {
+      kmo::test::OutcomeDigest d;
+      for (const EntryForm& f : forms) {
+        kmo::test::NoteBuilder b(true);
+        b.header(kmo::test::cat(kmo::test::bytesOf("SONY DSC "), {0, 0, 0}));
+        b.entry({0xB001, 3, 1, kmo::test::u16s(true, {uint16_t(id)})});
+        const uint32_t unit = f.type == 3 ? 2 : f.type == 4 ? 4 : 1;
+        b.entry({tag, f.type, uint32_t(f.value.size() / unit), f.value});
+        std::vector<uint8_t> file = kmo::test::placeNote(b, 16, 0);
+        if (!run)
+          run = std::make_unique<kmo::test::NoteRun>(std::move(file), "SONY", "ILCE-7M3");
+        else
+          run->reset(std::move(file));
+        d.of(run->parse(16, 0));
+        kmo::test::digestCorvidState(d, **run);
+      }
+      snprintf(key, sizeof key, "entry %03u %04X", id, tag);
+      out[key] = d.hex();
+    }
+  return out;
+}
+
+TEST(SonyBlockSweep, EveryEntryAfterEveryBodyClassReadsAsTheReferenceSays) {
+  const std::string reference = std::string(KMO_SOURCE_DIR) + "/tests/rawlib/makernotes/sony_entry_sweep_snapshots.txt";
+  if (kmo::test::writeOrCompareOutcomes(entrySweep(), reference, "KMO_WRITE_SONY_ENTRY_SWEEP"))
     GTEST_SKIP() << "reference written";
 }
 
