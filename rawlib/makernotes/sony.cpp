@@ -329,7 +329,9 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
     case sony_tag::kShotInfo:
       if (limited) {
         const std::vector<unsigned char> b = block(len);
-        if (len > 24) std::memcpy(S.sony_date_time, &b[6], 20);
+        // The date's 20 bytes from byte 6 and the version's 15 from byte 52,
+        // each only from a block that holds all of them.
+        if (len >= 26) std::memcpy(S.sony_date_time, &b[6], 20);
         if (len > 66) {
           std::memcpy(S.meta_version, &b[52], 15);
           S.meta_version[15] = 0;

@@ -95,8 +95,10 @@ TEST(DngFields, UserCropAndCropsThatLeaveTheFrame) {
   EXPECT_EQ(h->imgdata.sizes.raw_inset_crops[0].left, 0xFFFF);
 }
 
-// Colour data only in IFD0; the raw image in a sub-directory.
-std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2) {
+// Colour data only in IFD0; the raw image in a sub-directory. Each extra
+// entry (AnalogBalance, CameraCalibration2) is added when given.
+std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2, const std::vector<int64_t>& analog = {},
+                                  const std::vector<int64_t>& calibration2 = {}) {
   TiffBuilder tb(true);
   auto& ifd0 = tb.addIfd();
   ifd0.add(254, TiffBuilder::LONG, {1});
@@ -108,6 +110,8 @@ std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2) {
   ifd0.add(50722, TiffBuilder::SRATIONAL, matrix(0.5));
   ifd0.add(50728, TiffBuilder::RATIONAL, {1, 2, 1, 1, 4, 5});  // AsShotNeutral
   ifd0.add(50717, TiffBuilder::LONG, {4000});
+  if (!analog.empty()) ifd0.add(50727, TiffBuilder::RATIONAL, analog);
+  if (!calibration2.empty()) ifd0.add(50724, TiffBuilder::SRATIONAL, calibration2);
   TiffBuilder::Ifd raw;
   dngRaw(raw, 64, 48);
   ifd0.addChildren(330, {raw});
@@ -130,6 +134,32 @@ TEST(DngFields, ValuesOfIfd0ServeARawImageInASubDirectory) {
 
   Identified none(colourInIfd0(17, 2));  // no preferred illuminant: no matrix here
   EXPECT_EQ(none->imgdata.color.camera_matrix[0][0], 0.0f);
+}
+
+// The analog balance and the chosen illuminant's calibration scale the
+// camera's channels before the colour matrix: a channel scaled by k sums to
+// k times as much, and its white-balance multiplier is 1 / k of the plain
+// one, while the matrix (rows normalised) stays the same.
+TEST(DngFields, AnalogBalanceAndCalibrationScaleTheChannelsOfTheMatrix) {
+  Identified plain(colourInIfd0(17, 21));
+  Identified balanced(colourInIfd0(17, 21, {2, 1, 1, 1, 1, 1}));
+  Identified calibrated(colourInIfd0(17, 21, {}, {1, 1, 0, 1, 0, 1, 0, 1, 1, 2, 0, 1, 0, 1, 0, 1, 1, 1}));
+  for (Identified* f : {&plain, &balanced, &calibrated}) ASSERT_EQ(f->error, 0);
+  const float* p = plain->imgdata.color.pre_multipliers;
+  const float* b = balanced->imgdata.color.pre_multipliers;
+  const float* c = calibrated->imgdata.color.pre_multipliers;
+  ASSERT_GT(p[0], 0.f);
+  EXPECT_NEAR(b[0], p[0] / 2, 1e-5 * p[0]);
+  EXPECT_NEAR(b[1], p[1], 1e-5 * p[1]);
+  EXPECT_NEAR(b[2], p[2], 1e-5 * p[2]);
+  EXPECT_NEAR(c[0], p[0], 1e-5 * p[0]);
+  EXPECT_NEAR(c[1], p[1] * 2, 1e-5 * p[1]);
+  EXPECT_NEAR(c[2], p[2], 1e-5 * p[2]);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      EXPECT_NEAR(balanced->imgdata.color.camera_matrix[i][j], plain->imgdata.color.camera_matrix[i][j], 1e-4);
+      EXPECT_NEAR(calibrated->imgdata.color.camera_matrix[i][j], plain->imgdata.color.camera_matrix[i][j], 1e-4);
+    }
 }
 
 TEST(DngFields, LinearResponseLimitGivesTheLinearMaxima) {

@@ -276,4 +276,18 @@ TEST(DngTags, SonySr2DirectoryWithADamagedCountIsNotWalked) {
   EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
 }
 
+// The raw data's unique ID in the main directory: its first 16 bytes, as a
+// text of 16 characters, however long the entry.
+TEST(DngTags, RawDataUniqueIdIsItsFirstSixteenBytes) {
+  std::vector<uint8_t> id(20);
+  for (size_t i = 0; i < id.size(); i++) id[i] = uint8_t('A' + i);
+  ParsedTiff p(oneIfd([&](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    d.addBytes(0xC65D, TiffBuilder::BYTE, id);
+  }));
+  EXPECT_EQ(p.error, 0);
+  const char* got = p->imgdata.color.raw_data_unique_id;
+  EXPECT_EQ(std::string(got, sizeof p->imgdata.color.raw_data_unique_id), std::string("ABCDEFGHIJKLMNOP") + '\0');
+}
+
 }  // namespace

@@ -244,6 +244,27 @@ TEST(CorvidMemory, BlocksOfTheLatestSizesAskedForAreMadeReadyUntilStopped) {
   corvid_free_kept_large_blocks();
 }
 
+// The sizes to make ready are planned within the keeping limits, the
+// largest first: one that would pass the byte limit is passed over and a
+// smaller one after it still made.
+TEST(CorvidMemory, BlocksMadeReadyPassOverASizeBeyondTheByteLimit) {
+  if (!corvid_keeps_large_blocks) GTEST_SKIP() << "this build keeps no released block";
+  corvid_free_kept_large_blocks();
+  const size_t mb = size_t(1) << 20;
+  ASSERT_EQ(corvid_kept_bytes_limit, 256 * mb);
+  std::vector<void*> out;
+  for (size_t size : {150 * mb, 120 * mb, 8 * mb}) out.push_back(corvid_large_block(size));
+  for (void* p : out) ASSERT_NE(p, nullptr);
+  // 150 MB and 8 MB within the limit; 120 MB more would pass it.
+  EXPECT_EQ(corvid_warm_large_blocks(), 158 * mb);
+  size_t bytes = 0;
+  EXPECT_EQ(corvid_kept_large_blocks(&bytes), 2u);
+  EXPECT_GE(bytes, 158 * mb);
+  EXPECT_LE(bytes, corvid_kept_bytes_limit);
+  for (void* p : out) corvid_release_block(p);
+  corvid_free_kept_large_blocks();
+}
+
 TEST(CorvidMemory, ObjectsOnThreadsTakeAndGiveBackLargeBlocksSafely) {
   // Decoders on several threads release their frames into the kept blocks
   // while others take them; a frame's bytes are its own while it is out.

@@ -4,8 +4,9 @@
 // (a short, a long, lists of shorts, byte blocks of the lengths the records
 // have, a text, rationals), read as the directory parser reads them. What
 // each leaves (sizes, identity, levels, balances and presets, the makers'
-// records, the loader) is digested against private_tag_sweep_snapshots.txt,
-// so a change in how one tag is read shows as the tag and form that moved.
+// records, the C8 codec's parameters, the loader) is digested against
+// private_tag_sweep_snapshots.txt, so a change in how one tag is read shows
+// as the tag and form that moved.
 //
 // After an intended change, KMO_WRITE_PRIVATE_TAG_SWEEP=<file> with every
 // share run writes the new reference lines (sorted, they are the reference);
@@ -85,6 +86,7 @@ std::string outcomeOf(const std::vector<uint8_t>& file, const std::function<void
   d.of(U.byte_order), d.of(U.data_offset), d.of(U.meta_offset), d.of(U.thumb_offset), d.of(U.load_flags);
   d.of(U.pana_encoding), d.of(U.pana_bits), d.of(U.pana8_tags_read), d.of(U.imacon_length);
   d.of(U.sample_bits), d.of(U.compression), d.of(U.tile_width), d.of(U.tile_length);
+  d.of(U.pana8);
   d.of(c.loader_id()), d.of(c.internal_output_params.raw_color);
   return d.hex();
 }

@@ -132,6 +132,30 @@ TEST(CanonShotInfo, DngKeptNotesGiveOnlyFlashTemperatureAndAperture) {
   }
 }
 
+// A shot-information record shorter than the whole gives each value only
+// when it reaches the value's place: ISO from 12 values, the temperature
+// from 13, the guide number from 14, the flash compensation from 16.
+TEST(CanonShotInfo, AShortRecordGivesOnlyTheValuesItReaches) {
+  std::vector<uint16_t> v(22, 0);
+  v[1] = 64, v[2] = 160, v[12] = 160, v[13] = 32 * 11, v[15] = (uint16_t)-12;
+  Entry none(u16s(true, {0}));
+  none.run(0x0004, 3, 1);
+  const corvid_metadata_common_t& unset = none->imgdata.makernotes.common;
+  for (unsigned n = 11; n <= 16; n++) {
+    SCOPED_TRACE(n);
+    Entry e(u16s(true, std::vector<uint16_t>(v.begin(), v.begin() + n)));
+    e.run(0x0004, 3, n);
+    const corvid_metadata_common_t& m = e->imgdata.makernotes.common;
+    EXPECT_FLOAT_EQ(m.real_iso, n >= 12 ? 400 : unset.real_iso);
+    EXPECT_FLOAT_EQ(m.camera_temperature, n >= 13 ? 32 : unset.camera_temperature);
+    EXPECT_FLOAT_EQ(m.flash_gn, n >= 14 ? 11 : unset.flash_gn);
+    if (n >= 16)
+      EXPECT_NEAR(m.flash_ec, -1 / 3.f, 1e-6);
+    else
+      EXPECT_FLOAT_EQ(m.flash_ec, unset.flash_ec);
+  }
+}
+
 TEST(CanonLensName, MountLettersGetABlankAndSetTheMount) {
   struct Case {
     const char* name;

@@ -113,6 +113,19 @@ TEST(KodakIfd, Tag1021GivesAsShotMultipliersFromInverseValues) {
   EXPECT_FLOAT_EQ(m[2], 2048.f);  // 0 counts as 1
 }
 
+// The as-shot multipliers of tag 1021 stand: the camera's auto preset after
+// it is kept as a preset but does not replace them.
+TEST(KodakIfd, Tag1021MultipliersStandOverTheCameraAutoAfterThem) {
+  std::vector<uint8_t> v(72, 0);
+  const std::vector<uint8_t> w = u16s(true, {1024, 2048, 512});
+  std::copy(w.begin(), w.end(), v.begin() + 40);
+  KodakDir d({{kodak_tag::kWbMultipliers, 1, 72, v}, {kodak_tag::kWbAuto, 5, 3, rationals(true, {2, 4, 8})}});
+  const float* m = d->imgdata.color.camera_multipliers;
+  EXPECT_EQ(std::vector<float>(m, m + 3), (std::vector<float>{2, 1, 4}));
+  const int* p = d->imgdata.color.wb_presets[82];
+  EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{8, 4, 2, 4}));
+}
+
 TEST(KodakIfd, Type9MatrixRowsAreNormalisedAndShortRowSumsRefused) {
   const std::vector<uint32_t> identity = {8192, 0, 0, 0, 8192, 0, 0, 0, 8192};
   std::vector<uint32_t> short_row = identity;

@@ -107,6 +107,25 @@ void parse(Parsed& p, const std::vector<uint8_t>& file) {
   p.c().parse_phase_one(0);
 }
 
+// An IIQ that starts inside a larger file: the offsets its entries give
+// (the strip table, the black columns and rows) count from its start.
+TEST(ParsePhaseOne, OffsetsCountFromTheStartOfTheIiq) {
+  for (long long lead : {0LL, 4096LL}) {
+    SCOPED_TRACE(lead);
+    std::vector<uint8_t> file(size_t(lead), 0x5A);
+    const std::vector<uint8_t> body = iiq(true, {{0x21C, 4, 1, 3000, {}}, {0x223, 4, 1, 2000, {}}, {0x225, 4, 1, 1000, {}}});
+    file.insert(file.end(), body.begin(), body.end());
+    Parsed p;
+    p.fx.file(file);
+    p.fx.attach();
+    p.c().parse_phase_one(lead);
+    const Corvid& c = p.c();
+    EXPECT_EQ(c.unpacker_data.strip_table_offset, lead + 3000);
+    EXPECT_EQ(c.imgdata.color.phase_one_data.black_col, lead + 2000);
+    EXPECT_EQ(c.imgdata.color.phase_one_data.black_row, lead + 1000);
+  }
+}
+
 TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
   for (bool little : {true, false}) {
     Parsed p;

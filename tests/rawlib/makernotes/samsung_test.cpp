@@ -111,6 +111,33 @@ TEST(SamsungMakernote, ConverterCopyIgnoresTheSerialAndStillAppliesTheOffsets) {
   EXPECT_EQ(r->imgdata.color.black_table[0], 0u);  // camera only
 }
 
+// Each white-balance preset entry lands in its preset, values in the order
+// red, green, blue, green (stored red, green, green, blue); a preset whose
+// greens stand more than twice its red are sixteen times too large and are
+// brought down, other presets stay as stored.
+TEST(SamsungMakernote, WhiteBalancePresetsLandInTheirRowsAndOutsizedGreensComeDown) {
+  const struct {
+    uint16_t tag;
+    int preset;
+  } presets[] = {{0xA022, 82}, {0xA023, 17}, {0xA024, 21}};
+  const struct {
+    uint32_t stored[4];
+    std::vector<int> want;
+  } values[] = {{{100, 4096, 5000, 300}, {100, 256, 300, 312}},
+                {{3000, 4096, 5000, 300}, {3000, 4096, 300, 5000}},
+                {{2048, 4096, 4100, 64}, {2048, 4096, 64, 4100}}};
+  for (const auto& p : presets)
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << std::hex << p.tag << std::dec << " red " << v.stored[0]);
+      auto r = run_samsung({{0xA020, 4, 11, u32s(true, std::vector<uint32_t>(11, 0))},
+                            {p.tag, 4, 4, u32s(true, {v.stored[0], v.stored[1], v.stored[2], v.stored[3]})}});
+      const int* row = (*r)->imgdata.color.wb_presets[p.preset];
+      EXPECT_EQ(std::vector<int>(row, row + 4), v.want);
+      for (const auto& other : presets)
+        if (other.preset != p.preset) EXPECT_EQ((*r)->imgdata.color.wb_presets[other.preset][1], 0);
+    }
+}
+
 TEST(MakernoteMutation, SamsungNotesEndCleanly) {
   kmo::test::expect_mutations_end_cleanly(kmo::test::samsung_note(), 17132, 600);
 }

@@ -168,7 +168,10 @@ TEST(SonyPlainEntries, ShotInfoTakesDateAndMetaVersionByLength) {
     size_t len;
     const char* date;
     const char* meta;
-  } cases[] = {{70, "2026:12:29 11:22:33", "DC7303320222000"}, {60, "2026:12:29 11:22:33", ""}, {24, "", ""}};
+  } cases[] = {{70, "2026:12:29 11:22:33", "DC7303320222000"}, {60, "2026:12:29 11:22:33", ""}, {24, "", ""},
+               // One byte short of the date or the version leaves it empty: the block ends before it does.
+               {25, "", ""}, {26, "2026:12:29 11:22:33", ""}, {66, "2026:12:29 11:22:33", ""},
+               {67, "2026:12:29 11:22:33", "DC7303320222000"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.len);
     auto r = runNote(0x3000, 7, std::vector<uint8_t>(v.begin(), v.begin() + (long)c.len), "ILCE-7M3");
