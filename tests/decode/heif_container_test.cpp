@@ -1,0 +1,308 @@
+// The box walk of the HEIF container layer on files built box by box: every
+// version and field size of the item boxes the model is filled from, boxes
+// of 64-bit size and boxes that run to the end, and the files it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decode/heif/heif_reader.h"
+#include "decode/heif_metadata.h"
+#include "tests/support/decode/heif_writer.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decode_heif_container_test {
+
+namespace {
+
+using kmo::test::box;
+using kmo::test::Bytes;
+using kmo::test::fullBox;
+
+// `bytes` big-endian bytes of v.
+Bytes be(uint64_t v, int bytes) {
+  Bytes out;
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(uint8_t(v >> (8 * i)));
+  return out;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes text(const std::string& s) {
+  Bytes out(s.begin(), s.end());
+  out.push_back(0);
+  return out;
+}
+
+Bytes ftyp(const char* brand = "heic") { return box("ftyp", cat({Bytes(brand, brand + 4), be(0, 4), Bytes({'m', 'i', 'f', '1'})})); }
+
+// A file of an ftyp box, a meta box of the given children, then `after`.
+Bytes file(const Bytes& metaChildren, const Bytes& after = {}) {
+  return cat({ftyp(), fullBox("meta", 0, 0, metaChildren), after});
+}
+
+bool parse(const Bytes& bytes, HEIF::ContainerModel& m) {
+  heif_metadata_stream_t stream(reinterpret_cast<const char*>(bytes.data()), int64_t(bytes.size()));
+  return HEIF::parseContainer(stream, m);
+}
+
+std::string type(const HEIF::FourCC& f) { return std::string(f.value, 4); }
+
+TEST(HeifContainer, PrimaryItemOfEitherVersionAndACutOne) {
+  const struct {
+    const char* what;
+    Bytes pitm;
+    HEIF::ImageId primary;
+  } cases[] = {
+      {"version 0", fullBox("pitm", 0, 0, be(0x1234, 2)), 0x1234},
+      {"version 1", fullBox("pitm", 1, 0, be(0x12345678, 4)), 0x12345678},
+      {"version 1 cut to two bytes", fullBox("pitm", 1, 0, be(0x1234, 2)), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(c.pitm), m));
+    EXPECT_TRUE(m.hasMeta);
+    EXPECT_EQ(type(m.majorBrand), "heic");
+    EXPECT_EQ(m.primary, c.primary);
+  }
+}
+
+TEST(HeifContainer, ItemInfosOfEveryVersion) {
+  const Bytes infe2 = fullBox("infe", 2, 0, cat({be(7, 2), be(0, 2), Bytes({'h', 'v', 'c', '1'}), text("a")}));
+  const Bytes infe3 = fullBox("infe", 3, 0,
+                              cat({be(0x10008, 4), be(0, 2), Bytes({'m', 'i', 'm', 'e'}), text("b"),
+                                   text("application/rdf+xml")}));
+  const Bytes infe1 = fullBox("infe", 1, 0, cat({be(9, 2), be(0, 2), text("old")}));
+  const Bytes cutInfe = fullBox("infe", 2, 0, be(11, 2));
+  for (int version : {0, 1}) {
+    SCOPED_TRACE(version);
+    const Bytes count = be(4, version == 0 ? 2 : 4);
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(fullBox("iinf", uint8_t(version), 0, cat({count, infe2, infe3, infe1, cutInfe}))), m));
+    ASSERT_EQ(m.items.size(), 2u) << "versions before 2 and cut entries give no item";
+    EXPECT_EQ(type(m.items.at(7).type), "hvc1");
+    EXPECT_EQ(m.items.at(7).contentType, "");
+    EXPECT_EQ(type(m.items.at(0x10008).type), "mime");
+    EXPECT_EQ(m.items.at(0x10008).contentType, "application/rdf+xml");
+    EXPECT_FALSE(m.items.at(7).located);
+  }
+}
+
+TEST(HeifContainer, ItemLocationsOfEveryVersionAndFieldSize) {
+  // Version 0: 4-byte offsets and lengths, a 4-byte base, 16-bit IDs.
+  const Bytes v0 = fullBox("iloc", 0, 0,
+                           cat({Bytes({0x44, 0x40}), be(1, 2), be(3, 2), be(0, 2), be(1000, 4), be(1, 2), be(16, 4),
+                                be(32, 4)}));
+  // Version 1: idat items, 8-byte offsets and lengths, no base, 4-byte extent
+  // indices, two extents.
+  const Bytes v1 = fullBox("iloc", 1, 0,
+                           cat({Bytes({0x88, 0x04}), be(1, 2), be(5, 2), be(1, 2), be(0, 2), be(2, 2), be(9, 4),
+                                be(0x100000000ull, 8), be(7, 8), be(9, 4), be(20, 8), be(0, 8)}));
+  // Version 2: 32-bit IDs, 8-byte base, no lengths.
+  const Bytes v2 = fullBox("iloc", 2, 0,
+                           cat({Bytes({0x40, 0x80}), be(1, 4), be(0x20001, 4), be(0x0002, 2), be(0, 2),
+                                be(0x123456789ull, 8), be(1, 2), be(64, 4)}));
+  struct Extent {
+    uint64_t offset, length;
+  };
+  const struct {
+    const char* what;
+    Bytes iloc;
+    HEIF::ImageId id;
+    int method;
+    uint64_t base;
+    std::vector<Extent> extents;
+  } cases[] = {
+      {"version 0", v0, 3, 0, 1000, {{16, 32}}},
+      {"version 1", v1, 5, 1, 0, {{0x100000000ull, 7}, {20, 0}}},
+      {"version 2", v2, 0x20001, 2, 0x123456789ull, {{64, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(c.iloc), m));
+    ASSERT_EQ(m.items.count(c.id), 1u);
+    const HEIF::ContainerModel::Item& item = m.items.at(c.id);
+    EXPECT_TRUE(item.located);
+    EXPECT_EQ(item.constructionMethod, c.method);
+    EXPECT_EQ(item.baseOffset, c.base);
+    ASSERT_EQ(item.extents.size(), c.extents.size());
+    for (size_t i = 0; i < c.extents.size(); ++i) {
+      EXPECT_EQ(item.extents[i].offset, c.extents[i].offset) << i;
+      EXPECT_EQ(item.extents[i].length, c.extents[i].length) << i;
+    }
+  }
+
+  // Boxes the walk refuses whole or in part.
+  const struct {
+    const char* what;
+    Bytes iloc;
+    size_t located;  // items located
+  } refused[] = {
+      {"version 3", fullBox("iloc", 3, 0, cat({Bytes({0x44, 0x00}), be(1, 4), be(1, 4), be(0, 2), be(1, 2),
+                                               be(0, 4), be(0, 4)})),
+       0},
+      {"2-byte offsets", fullBox("iloc", 0, 0, cat({Bytes({0x24, 0x00}), be(1, 2), be(1, 2), be(0, 2), be(1, 2),
+                                                    be(0, 2), be(0, 4)})),
+       0},
+      {"2-byte lengths", fullBox("iloc", 0, 0, cat({Bytes({0x42, 0x00}), be(1, 2), be(1, 2), be(0, 2), be(1, 2),
+                                                    be(0, 4), be(0, 2)})),
+       0},
+      {"2-byte base", fullBox("iloc", 0, 0, cat({Bytes({0x44, 0x20}), be(1, 2), be(1, 2), be(0, 2), be(0, 2),
+                                                 be(1, 2), be(0, 4), be(0, 4)})),
+       0},
+      {"2-byte indices", fullBox("iloc", 1, 0, cat({Bytes({0x44, 0x02}), be(1, 2), be(1, 2), be(0, 2), be(0, 2),
+                                                    be(1, 2), be(0, 2), be(0, 4), be(0, 4)})),
+       0},
+      {"more extents than bytes left", fullBox("iloc", 0, 0, cat({Bytes({0x44, 0x00}), be(1, 2), be(1, 2), be(0, 2),
+                                                                  be(9, 2), be(0, 4), be(0, 4)})),
+       0},
+      {"the second item cut", fullBox("iloc", 0, 0, cat({Bytes({0x44, 0x00}), be(2, 2), be(1, 2), be(0, 2), be(1, 2),
+                                                         be(8, 4), be(4, 4), be(2, 2), be(0, 2), be(1, 2), be(8, 4)})),
+       1},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(c.iloc), m));
+    size_t located = 0;
+    for (const auto& item : m.items) located += item.second.located ? 1 : 0;
+    EXPECT_EQ(located, c.located);
+  }
+}
+
+TEST(HeifContainer, ReferencesOfEitherIdSize) {
+  const Bytes v0 = fullBox("iref", 0, 0,
+                           cat({box("thmb", cat({be(2, 2), be(1, 2), be(1, 2)})),
+                                box("cdsc", cat({be(3, 2), be(2, 2), be(1, 2)}))}));  // cut: one of two IDs
+  const Bytes v1 = fullBox("iref", 1, 0, box("dimg", cat({be(0x10000, 4), be(2, 2), be(0x10001, 4), be(0x10002, 4)})));
+  {
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(v0), m));
+    ASSERT_EQ(m.references.size(), 1u) << "a cut reference is dropped";
+    EXPECT_EQ(type(m.references[0].type), "thmb");
+    EXPECT_EQ(m.references[0].from, 2u);
+    EXPECT_EQ(m.references[0].to, std::vector<HEIF::ImageId>({1}));
+  }
+  {
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(v1), m));
+    ASSERT_EQ(m.references.size(), 1u);
+    EXPECT_EQ(type(m.references[0].type), "dimg");
+    EXPECT_EQ(m.references[0].from, 0x10000u);
+    EXPECT_EQ(m.references[0].to, std::vector<HEIF::ImageId>({0x10001, 0x10002}));
+  }
+}
+
+TEST(HeifContainer, PropertiesAndTheirAssociationsOfEitherSize) {
+  const Bytes ipco = box("ipco", cat({box("ispe", be(0x01020304, 4)), box("irot", Bytes({1}))}));
+  struct Assoc {
+    HEIF::PropertyId index;
+    bool essential;
+  };
+  const struct {
+    const char* what;
+    Bytes ipma;
+    HEIF::ImageId id;
+    std::vector<Assoc> associations;
+  } cases[] = {
+      {"version 0, one byte each", fullBox("ipma", 0, 0, cat({be(1, 4), be(4, 2), Bytes({3, 0x01, 0x82, 0xFF})})), 4,
+       {{1, false}, {2, true}, {0x7F, true}}},
+      {"version 1, two bytes each", fullBox("ipma", 1, 1, cat({be(1, 4), be(0x10004, 4), Bytes({2}), be(0x8123, 2),
+                                                              be(0x7FFF, 2)})),
+       0x10004, {{0x123, true}, {0x7FFF, false}}},
+      {"a cut list keeps what was whole", fullBox("ipma", 0, 0, cat({be(1, 4), be(6, 2), Bytes({3, 0x81})})), 6,
+       {{1, true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEIF::ContainerModel m;
+    ASSERT_TRUE(parse(file(box("iprp", cat({ipco, c.ipma}))), m));
+    ASSERT_EQ(m.properties.size(), 2u);
+    EXPECT_EQ(type(m.properties[0].type), "ispe");
+    EXPECT_EQ(m.properties[0].payload, be(0x01020304, 4));
+    EXPECT_EQ(type(m.properties[1].type), "irot");
+    EXPECT_EQ(m.properties[1].payload, Bytes({1}));
+    ASSERT_EQ(m.associations.count(c.id), 1u);
+    const auto& list = m.associations.at(c.id);
+    ASSERT_EQ(list.size(), c.associations.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].index, c.associations[i].index) << i;
+      EXPECT_EQ(list[i].essential, c.associations[i].essential) << i;
+    }
+  }
+}
+
+TEST(HeifContainer, BoxSizesOfSixtyFourBitsToTheEndAndTheDataBox) {
+  const Bytes idat = box("idat", Bytes({1, 2, 3, 4, 5}));
+  const Bytes pitm = fullBox("pitm", 0, 0, be(1, 2));
+  // Inside meta: a child of 64-bit size, then idat.
+  const Bytes large = cat({be(1, 4), Bytes({'f', 'r', 'e', 'e'}), be(16 + 3, 8), Bytes({9, 9, 9})});
+  const Bytes withLarge = file(cat({large, pitm, idat}));
+  HEIF::ContainerModel m;
+  ASSERT_TRUE(parse(withLarge, m));
+  EXPECT_EQ(m.primary, 1u);
+  EXPECT_TRUE(m.hasIdat);
+  EXPECT_EQ(m.idatSize, 5u);
+  // The body of idat: after ftyp, meta's header and full-box fields, the
+  // children before it and its own header.
+  EXPECT_EQ(m.idatOffset, ftyp().size() + 8 + 4 + large.size() + pitm.size() + 8);
+  EXPECT_EQ(withLarge[size_t(m.idatOffset)], 1);
+
+  // At the top: a box of 64-bit size before meta, and a last box of size 0
+  // running to the end.
+  const Bytes topLarge = cat({be(1, 4), Bytes({'f', 'r', 'e', 'e'}), be(16 + 2, 8), Bytes({7, 7})});
+  const Bytes toEnd = cat({be(0, 4), Bytes({'m', 'd', 'a', 't'}), Bytes(40, 3)});
+  ASSERT_TRUE(parse(cat({ftyp("avif"), topLarge, fullBox("meta", 0, 0, pitm), toEnd}), m));
+  EXPECT_EQ(type(m.majorBrand), "avif");
+  EXPECT_EQ(m.primary, 1u);
+  EXPECT_FALSE(m.hasIdat);
+  // A child of size 0 inside meta runs to meta's end.
+  ASSERT_TRUE(parse(file(cat({pitm, be(0, 4), Bytes({'f', 'r', 'e', 'e'}), Bytes(6, 0)})), m));
+  EXPECT_EQ(m.primary, 1u);
+  // Only the first meta box counts.
+  ASSERT_TRUE(parse(cat({file(pitm), fullBox("meta", 0, 0, fullBox("pitm", 0, 0, be(2, 2)))}), m));
+  EXPECT_EQ(m.primary, 1u);
+}
+
+TEST(HeifContainer, FilesThatAreNotContainersWithAMetaBoxAreRefused) {
+  const Bytes pitm = fullBox("pitm", 0, 0, be(1, 2));
+  const Bytes meta = fullBox("meta", 0, 0, pitm);
+  Bytes cutMeta = cat({ftyp(), meta});
+  cutMeta.pop_back();
+  Bytes shortBrand = box("ftyp", Bytes({'h', 'e'}));
+  const struct {
+    const char* what;
+    Bytes bytes;
+  } cases[] = {
+      {"shorter than 16 bytes", Bytes(15, 0)},
+      {"meta before ftyp", cat({meta, ftyp()})},
+      {"no meta box", cat({ftyp(), box("mdat", Bytes(20, 1))})},
+      {"a meta box cut at the end", cutMeta},
+      {"a box smaller than its header", cat({ftyp(), be(4, 4), Bytes({'f', 'r', 'e', 'e'}), meta})},
+      {"a 64-bit size smaller than its header", cat({ftyp(), be(1, 4), Bytes({'f', 'r', 'e', 'e'}), be(12, 8), meta})},
+      {"an ftyp without a brand", cat({shortBrand, meta, Bytes(8, 0)})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HEIF::ContainerModel m;
+    m.primary = 99;
+    EXPECT_FALSE(parse(c.bytes, m));
+  }
+  // The model is made anew for each parse.
+  HEIF::ContainerModel m;
+  ASSERT_TRUE(parse(file(pitm), m));
+  EXPECT_FALSE(parse(cat({ftyp(), box("mdat", Bytes(20, 1))}), m));
+  EXPECT_EQ(m.primary, 0u);
+  EXPECT_FALSE(m.hasMeta);
+}
+
+}  // namespace
+
+}  // namespace decode_heif_container_test
