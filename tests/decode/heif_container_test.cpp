@@ -263,6 +263,14 @@ TEST(HeifContainer, BoxSizesOfSixtyFourBitsToTheEndAndTheDataBox) {
   EXPECT_EQ(type(m.majorBrand), "avif");
   EXPECT_EQ(m.primary, 1u);
   EXPECT_FALSE(m.hasIdat);
+  // A meta box of 64-bit size: its body starts after the longer header.
+  const Bytes metaBody = cat({be(0, 4), pitm, idat});
+  const Bytes largeMeta = cat({be(1, 4), Bytes({'m', 'e', 't', 'a'}), be(16 + metaBody.size(), 8), metaBody});
+  const Bytes withLargeMeta = cat({ftyp(), largeMeta});
+  ASSERT_TRUE(parse(withLargeMeta, m));
+  EXPECT_EQ(m.primary, 1u);
+  EXPECT_EQ(m.idatOffset, ftyp().size() + 16 + 4 + pitm.size() + 8);
+  EXPECT_EQ(withLargeMeta[size_t(m.idatOffset)], 1);
   // A child of size 0 inside meta runs to meta's end.
   ASSERT_TRUE(parse(file(cat({pitm, be(0, 4), Bytes({'f', 'r', 'e', 'e'}), Bytes(6, 0)})), m));
   EXPECT_EQ(m.primary, 1u);
