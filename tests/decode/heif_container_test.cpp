@@ -3,6 +3,7 @@
 // of 64-bit size and boxes that run to the end, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,244 @@ TEST(HeifContainer, FilesThatAreNotContainersWithAMetaBoxAreRefused) {
   EXPECT_FALSE(parse(cat({ftyp(), box("mdat", Bytes(20, 1))}), m));
   EXPECT_EQ(m.primary, 0u);
   EXPECT_FALSE(m.hasMeta);
+}
+
+// ---- the reader over the model ----
+
+// A reader made and destroyed as its callers do.
+struct ReaderHandle {
+  HEIF::Reader* reader = HEIF::Reader::Create();
+  ~ReaderHandle() { HEIF::Reader::Destroy(reader); }
+  HEIF::Reader* operator->() { return reader; }
+};
+
+struct Located {
+  HEIF::ImageId id;
+  int method;
+  uint64_t base;
+  std::vector<std::pair<uint64_t, uint64_t>> extents;  // offset, length
+};
+
+// iloc version 1 with 4-byte offsets, lengths and bases.
+Bytes ilocOf(const std::vector<Located>& items) {
+  Bytes p = cat({Bytes({0x44, 0x40}), be(items.size(), 2)});
+  for (const Located& l : items) {
+    p = cat({p, be(l.id, 2), be(uint64_t(l.method), 2), be(0, 2), be(l.base, 4), be(l.extents.size(), 2)});
+    for (const auto& [offset, length] : l.extents) p = cat({p, be(offset, 4), be(length, 4)});
+  }
+  return fullBox("iloc", 1, 0, p);
+}
+
+Bytes infeOf(HEIF::ImageId id, const char* type, const char* contentType = nullptr) {
+  Bytes p = cat({be(id, 2), be(0, 2), Bytes(type, type + 4), text("")});
+  if (contentType) p = cat({p, text(contentType)});
+  return fullBox("infe", 2, 0, p);
+}
+
+class HeifReaderModel : public testing::Test {
+ protected:
+  // ftyp, meta (items 1..9 of every kind of location, properties, a grid,
+  // references, idat), then mdat holding kData.
+  void SetUp() override {
+    for (int pass = 0; pass < 2; ++pass) {
+      const uint64_t mdatData = pass == 0 ? 0 : dataStart;
+      const Bytes iinf = fullBox(
+          "iinf", 0, 0,
+          cat({be(10, 2), infeOf(1, "hvc1"), infeOf(2, "Exif"), infeOf(3, "mime", "application/rdf+xml"),
+               infeOf(4, "mime", "text/plain"), infeOf(5, "grid"), infeOf(6, "hvc1"), infeOf(7, "hvc1"),
+               infeOf(8, "hvc1"), infeOf(9, "hvc1"), infeOf(10, "grid")}));
+      const Bytes iloc = ilocOf({
+          {1, 0, mdatData, {{0, 3}, {5, 2}}},        // two extents from a base
+          {2, 0, 0, {{mdatData + 8, 0}}},            // to the end of the file
+          {3, 1, 0, {{1, 3}}},                       // in idat
+          {4, 1, 1, {{1, 0}}},                       // in idat from a base, to its end
+          {5, 1, 0, {{0, 8}}},                       // the grid's data in idat
+          {6, 2, 0, {{0, 1}}},                       // a construction method of none
+          {7, 0, 0, {{mdatData + 100, 1}}},          // past the file's end
+          {8, 0, 0, {{mdatData + 8, 100}}},          // running past it
+          {10, 1, 0, {{8, 12}}},                     // a grid of 32-bit sizes in idat
+      });
+      const Bytes iprp = box(
+          "iprp",
+          cat({box("ipco", cat({box("ispe", cat({be(0, 4), be(640, 4), be(480, 4)})), box("irot", Bytes({0x07})),
+                                box("colr", cat({Bytes({'n', 'c', 'l', 'x'}), be(9, 2), be(16, 2), be(9, 2),
+                                                 Bytes({0x80})})),
+                                box("colr", cat({Bytes({'p', 'r', 'o', 'f'}), Bytes({1, 2, 3})})),
+                                box("colr", cat({Bytes({'n', 'c', 'l', 'x'}), be(9, 2)})),
+                                box("ispe", be(0, 8))})),
+               fullBox("ipma", 0, 0,
+                       cat({be(3, 4), be(1, 2), Bytes({4, 0x81, 0x02, 0x03, 0x09}), be(6, 2), Bytes({1, 0x06}),
+                            be(9, 2), Bytes({1, 0x00})}))}));
+      const Bytes iref = fullBox("iref", 0, 0,
+                                 cat({box("thmb", cat({be(6, 2), be(1, 2), be(1, 2)})),
+                                      box("cdsc", cat({be(2, 2), be(2, 2), be(6, 2), be(1, 2)})),
+                                      box("dimg", cat({be(5, 2), be(2, 2), be(7, 2), be(8, 2)}))}));
+      const Bytes idat = box("idat", cat({Bytes({0, 0, 0, 0}), be(0x0280, 2), be(0x01E0, 2), Bytes({0, 1, 2, 3}),
+                                          be(70000, 4), be(80000, 4)}));
+      bytes = cat({ftyp(), fullBox("meta", 0, 0, cat({fullBox("pitm", 0, 0, be(1, 2)), iinf, iloc, iprp, iref, idat})),
+                   box("mdat", kData)});
+      dataStart = bytes.size() - kData.size();
+    }
+    stream = std::make_unique<heif_metadata_stream_t>(bytes.data(), qint64(bytes.size()));
+    ASSERT_EQ(reader->initialize(stream.get()), HEIF::OK);
+  }
+
+  std::vector<uint8_t> data(HEIF::ImageId id, HEIF::ErrorCode expected = HEIF::OK) {
+    uint64_t size = 0;
+    EXPECT_EQ(reader->getItemData(id, nullptr, size), expected == HEIF::OK ? HEIF::BUFFER_SIZE_TOO_SMALL : expected);
+    if (expected != HEIF::OK) return {};
+    std::vector<uint8_t> out(size_t(size) + 1, 0xEE);
+    uint64_t small = size - 1;
+    if (size > 0) EXPECT_EQ(reader->getItemData(id, out.data(), small), HEIF::BUFFER_SIZE_TOO_SMALL);
+    EXPECT_EQ(small, size);
+    uint64_t room = size;
+    EXPECT_EQ(reader->getItemData(id, out.data(), room), HEIF::OK);
+    EXPECT_EQ(out.back(), 0xEE) << "nothing written past the data";
+    out.pop_back();
+    return out;
+  }
+
+  const Bytes kData = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+  uint64_t dataStart = 0;
+  Bytes bytes;
+  std::unique_ptr<heif_metadata_stream_t> stream;
+  ReaderHandle reader;
+};
+
+TEST_F(HeifReaderModel, ItemDataFromEveryKindOfLocation) {
+  EXPECT_EQ(data(1), Bytes({10, 11, 12, 15, 16}));
+  EXPECT_EQ(data(2), Bytes({18, 19, 20, 21}));
+  EXPECT_EQ(data(3), Bytes({0, 0, 0}));
+  EXPECT_EQ(data(4), Bytes({0, 0, 0x02, 0x80, 0x01, 0xE0, 0, 1, 2, 3, 0, 1, 0x11, 0x70, 0, 1, 0x38, 0x80}));
+  data(6, HEIF::MEDIA_PARSING_ERROR);
+  data(7, HEIF::MEDIA_PARSING_ERROR);
+  data(8, HEIF::MEDIA_PARSING_ERROR);
+  data(9, HEIF::INVALID_ITEM_ID);  // named, never located
+  data(11, HEIF::INVALID_ITEM_ID);
+}
+
+TEST_F(HeifReaderModel, TheFileItsItemsAndTheirProperties) {
+  HEIF::FourCC brand;
+  EXPECT_EQ(reader->getMajorBrand(brand), HEIF::OK);
+  EXPECT_EQ(type(brand), "heic");
+  HEIF::ImageId primary = 0;
+  EXPECT_EQ(reader->getPrimaryItem(primary), HEIF::OK);
+  EXPECT_EQ(primary, 1u);
+  HEIF::FileInformation info;
+  ASSERT_EQ(reader->getFileInformation(info), HEIF::OK);
+  EXPECT_EQ(info.features, uint64_t(HEIF::FILE_HAS_ROOT_META_BOX));
+  ASSERT_EQ(info.items.size(), 10u);
+  for (const HEIF::ItemInformation& item : info.items) {
+    SCOPED_TRACE(item.itemId);
+    const uint64_t features = item.itemId == 2 ? HEIF::ITEM_IS_EXIF : item.itemId == 3 ? HEIF::ITEM_IS_XMP : 0;
+    EXPECT_EQ(item.features, features);
+    HEIF::FourCC t;
+    EXPECT_EQ(reader->getItemType(item.itemId, t), HEIF::OK);
+    EXPECT_EQ(type(t), type(item.type));
+  }
+  HEIF::FourCC t;
+  EXPECT_EQ(reader->getItemType(11, t), HEIF::INVALID_ITEM_ID);
+
+  // Item 1: the size of the first ispe, rotation, colour; an index past
+  // the properties is passed over.
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(reader->getWidth(1, width), HEIF::OK);
+  EXPECT_EQ(reader->getHeight(1, height), HEIF::OK);
+  EXPECT_EQ(width, 640u);
+  EXPECT_EQ(height, 480u);
+  std::vector<HEIF::ItemPropertyInfo> properties;
+  ASSERT_EQ(reader->getItemProperties(1, properties), HEIF::OK);
+  ASSERT_EQ(properties.size(), 3u);
+  const char* types[] = {"ispe", "irot", "colr"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(type(properties[i].type), types[i]);
+    EXPECT_EQ(properties[i].index, i + 1);
+    EXPECT_EQ(properties[i].essential, i == 0);
+  }
+  EXPECT_EQ(reader->getItemProperties(2, properties), HEIF::OK);
+  EXPECT_TRUE(properties.empty());
+  EXPECT_EQ(reader->getItemProperties(11, properties), HEIF::INVALID_ITEM_ID);
+  HEIF::Rotate rotate;
+  EXPECT_EQ(reader->getProperty(2, rotate), HEIF::OK);
+  EXPECT_EQ(rotate.angle, 270u);
+  for (HEIF::PropertyId wrong : {0u, 1u, 7u}) EXPECT_EQ(reader->getProperty(wrong, rotate), HEIF::INVALID_PROPERTY_INDEX);
+  HEIF::ColourInformation colour;
+  ASSERT_EQ(reader->getProperty(3, colour), HEIF::OK);
+  EXPECT_EQ(type(colour.colourType), "nclx");
+  EXPECT_EQ(colour.colourPrimaries, 9);
+  EXPECT_EQ(colour.transferCharacteristics, 16);
+  EXPECT_EQ(colour.matrixCoefficients, 9);
+  EXPECT_TRUE(colour.fullRangeFlag);
+  ASSERT_EQ(reader->getProperty(4, colour), HEIF::OK);
+  EXPECT_EQ(type(colour.colourType), "prof");
+  EXPECT_EQ(colour.iccProfile, Bytes({1, 2, 3}));
+  EXPECT_EQ(colour.colourPrimaries, 2) << "each read starts anew";
+  EXPECT_EQ(reader->getProperty(5, colour), HEIF::MEDIA_PARSING_ERROR);
+  for (HEIF::PropertyId wrong : {0u, 1u, 7u}) EXPECT_EQ(reader->getProperty(wrong, colour), HEIF::INVALID_PROPERTY_INDEX);
+  // Item 6 has a short ispe, item 9 only an association of index 0, item 2 none.
+  for (HEIF::ImageId id : {6u, 9u, 2u}) EXPECT_EQ(reader->getWidth(id, width), HEIF::NOT_APPLICABLE) << id;
+  EXPECT_EQ(reader->getWidth(11, width), HEIF::INVALID_ITEM_ID);
+
+  std::vector<HEIF::ImageId> from;
+  EXPECT_EQ(reader->getReferencedToItemListByType(1, "thmb", from), HEIF::OK);
+  EXPECT_EQ(from, std::vector<HEIF::ImageId>({6}));
+  EXPECT_EQ(reader->getReferencedToItemListByType(1, "cdsc", from), HEIF::OK);
+  EXPECT_EQ(from, std::vector<HEIF::ImageId>({2}));
+  EXPECT_EQ(reader->getReferencedToItemListByType(6, "thmb", from), HEIF::OK);
+  EXPECT_TRUE(from.empty());
+
+  HEIF::Grid grid;
+  ASSERT_EQ(reader->getItem(5, grid), HEIF::OK);
+  EXPECT_EQ(grid.rows, 1u);
+  EXPECT_EQ(grid.columns, 1u);
+  EXPECT_EQ(grid.outputWidth, 640u);
+  EXPECT_EQ(grid.outputHeight, 480u);
+  EXPECT_EQ(grid.imageIds, std::vector<HEIF::ImageId>({7, 8}));
+  ASSERT_EQ(reader->getItem(10, grid), HEIF::OK);
+  EXPECT_EQ(grid.rows, 3u);
+  EXPECT_EQ(grid.columns, 4u);
+  EXPECT_EQ(grid.outputWidth, 70000u);
+  EXPECT_EQ(grid.outputHeight, 80000u);
+  EXPECT_TRUE(grid.imageIds.empty());
+  EXPECT_EQ(reader->getItem(1, grid), HEIF::INVALID_ITEM_ID) << "not a grid";
+}
+
+TEST(HeifReaderState, AReaderWithoutAFileAnswersUninitialised) {
+  ReaderHandle reader;
+  HEIF::FourCC brand;
+  HEIF::ImageId id = 0;
+  HEIF::FileInformation info;
+  uint32_t width = 0;
+  std::vector<HEIF::ImageId> items;
+  std::vector<HEIF::ItemPropertyInfo> properties;
+  HEIF::Rotate rotate;
+  HEIF::ColourInformation colour;
+  uint64_t size = 0;
+  EXPECT_EQ(reader->getMajorBrand(brand), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getPrimaryItem(id), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getFileInformation(info), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getItemType(1, brand), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getWidth(1, width), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getReferencedToItemListByType(1, "thmb", items), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getItemProperties(1, properties), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getProperty(1, rotate), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getProperty(1, colour), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->getItemData(1, nullptr, size), HEIF::UNINITIALIZED);
+  EXPECT_EQ(reader->initialize(static_cast<HEIF::StreamInterface*>(nullptr)), HEIF::FILE_OPEN_ERROR);
+  EXPECT_EQ(reader->initialize(static_cast<const char*>(nullptr)), HEIF::FILE_OPEN_ERROR);
+  EXPECT_EQ(reader->initialize("/nonexistent/file.heic"), HEIF::FILE_OPEN_ERROR);
+  const Bytes notHeif(32, 0);
+  heif_metadata_stream_t stream(notHeif.data(), qint64(notHeif.size()));
+  EXPECT_EQ(reader->initialize(&stream), HEIF::MEDIA_PARSING_ERROR);
+  // A primary item that names no item, and an idat item without idat.
+  const Bytes noIdat = file(cat({fullBox("pitm", 0, 0, be(4, 2)), fullBox("iinf", 0, 0, cat({be(1, 2), infeOf(3, "hvc1")})),
+                                 ilocOf({{3, 1, 0, {{0, 1}}}})}));
+  heif_metadata_stream_t second(noIdat.data(), qint64(noIdat.size()));
+  ASSERT_EQ(reader->initialize(&second), HEIF::OK);
+  EXPECT_EQ(reader->getPrimaryItem(id), HEIF::INVALID_ITEM_ID);
+  EXPECT_EQ(reader->getItemData(3, nullptr, size), HEIF::MEDIA_PARSING_ERROR);
+  reader->close();
+  EXPECT_EQ(reader->getMajorBrand(brand), HEIF::UNINITIALIZED);
 }
 
 }  // namespace
