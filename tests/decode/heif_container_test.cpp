@@ -374,10 +374,10 @@ class HeifReaderModel : public testing::Test {
                                                  Bytes({0x80})})),
                                 box("colr", cat({Bytes({'p', 'r', 'o', 'f'}), Bytes({1, 2, 3})})),
                                 box("colr", cat({Bytes({'n', 'c', 'l', 'x'}), be(9, 2)})),
-                                box("ispe", be(0, 8))})),
+                                box("ispe", be(0, 8)), box("ispe", cat({be(0, 4), be(320, 4), be(200, 4)}))})),
                fullBox("ipma", 0, 0,
                        cat({be(3, 4), be(1, 2), Bytes({4, 0x81, 0x02, 0x03, 0x09}), be(6, 2), Bytes({1, 0x06}),
-                            be(9, 2), Bytes({1, 0x00})}))}));
+                            be(9, 2), Bytes({2, 0x00, 0x87})}))}));
       const Bytes iref = fullBox("iref", 0, 0,
                                  cat({box("thmb", cat({be(6, 2), be(1, 2), be(1, 2)})),
                                       box("cdsc", cat({be(2, 2), be(2, 2), be(6, 2), be(1, 2)})),
@@ -470,7 +470,7 @@ TEST_F(HeifReaderModel, TheFileItsItemsAndTheirProperties) {
   HEIF::Rotate rotate;
   EXPECT_EQ(reader->getProperty(2, rotate), HEIF::OK);
   EXPECT_EQ(rotate.angle, 270u);
-  for (HEIF::PropertyId wrong : {0u, 1u, 7u}) EXPECT_EQ(reader->getProperty(wrong, rotate), HEIF::INVALID_PROPERTY_INDEX);
+  for (HEIF::PropertyId wrong : {0u, 1u, 8u}) EXPECT_EQ(reader->getProperty(wrong, rotate), HEIF::INVALID_PROPERTY_INDEX);
   HEIF::ColourInformation colour;
   ASSERT_EQ(reader->getProperty(3, colour), HEIF::OK);
   EXPECT_EQ(type(colour.colourType), "nclx");
@@ -483,9 +483,16 @@ TEST_F(HeifReaderModel, TheFileItsItemsAndTheirProperties) {
   EXPECT_EQ(colour.iccProfile, Bytes({1, 2, 3}));
   EXPECT_EQ(colour.colourPrimaries, 2) << "each read starts anew";
   EXPECT_EQ(reader->getProperty(5, colour), HEIF::MEDIA_PARSING_ERROR);
-  for (HEIF::PropertyId wrong : {0u, 1u, 7u}) EXPECT_EQ(reader->getProperty(wrong, colour), HEIF::INVALID_PROPERTY_INDEX);
-  // Item 6 has a short ispe, item 9 only an association of index 0, item 2 none.
-  for (HEIF::ImageId id : {6u, 9u, 2u}) EXPECT_EQ(reader->getWidth(id, width), HEIF::NOT_APPLICABLE) << id;
+  for (HEIF::PropertyId wrong : {0u, 1u, 8u}) EXPECT_EQ(reader->getProperty(wrong, colour), HEIF::INVALID_PROPERTY_INDEX);
+  // Item 6 has a short ispe, item 2 none; item 9 an association of index 0
+  // and one of the last property.
+  for (HEIF::ImageId id : {6u, 2u}) EXPECT_EQ(reader->getWidth(id, width), HEIF::NOT_APPLICABLE) << id;
+  EXPECT_EQ(reader->getWidth(9, width), HEIF::OK);
+  EXPECT_EQ(width, 320u);
+  ASSERT_EQ(reader->getItemProperties(9, properties), HEIF::OK);
+  ASSERT_EQ(properties.size(), 1u);
+  EXPECT_EQ(properties[0].index, 7u);
+  EXPECT_TRUE(properties[0].essential);
   EXPECT_EQ(reader->getWidth(11, width), HEIF::INVALID_ITEM_ID);
 
   std::vector<HEIF::ImageId> from;
