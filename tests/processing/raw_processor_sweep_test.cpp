@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "exif/exif_pseudo_keys.h"
 #include "tests/support/decode/image_writers.h"
@@ -306,6 +307,15 @@ Bytes stripTiff(uint16_t samples, uint16_t photometric, int orientation) {
   return tiff.build();
 }
 
+// A built-in colour profile's bytes.
+Bytes profileBytes(const char* resource) {
+  kmo_initIccResources();
+  QFile f(QString::fromLatin1(resource));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = f.readAll();
+  return Bytes(bytes.begin(), bytes.end());
+}
+
 struct Still {
   const char* name;  // the file's name, which chooses its reader
   Bytes (*bytes)();
@@ -319,6 +329,17 @@ const Still kStills[] = {
      [] { return kmo::test::makeJpeg({40, 30, 3, {{0xE1, cameraExif(6)}, {0xE1, xmpPacketSegment()}}, {}}); },
      false, 0},
     {"grey.jpg", [] { return kmo::test::makeJpeg({24, 20, 1, {}, {}}); }, false, 0},
+    {"profile.jpg", [] { return kmo::test::makeJpeg({20, 12, 3, {}, profileBytes(":/icc/AdobeRGB1998.icc")}); },
+     false, 0},
+    {"profile.png",
+     [] {
+       kmo::test::PngRecipe r;
+       r.width = 6;
+       r.height = 4;
+       r.before = {kmo::test::pngIccp(profileBytes(":/icc/ProPhoto22D65.icc"))};
+       return kmo::test::makePng(r);
+     },
+     false, 0},
     {"cmyk.jpg", [] { return kmo::test::makeJpeg({16, 16, 4, {}, {}}); }, false, 0},
     {"rgb.png",
      [] {
