@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "decode/kmo_jpeg_reader.h"
 #include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "exif/exif_pseudo_keys.h"
@@ -322,6 +323,7 @@ struct Still {
   bool besideRaw;  // opened as the external image of a raw file
   int rawFlip;     // the raw file's flip code
   bool bitmapPreview = false;  // the raw file's preview a bitmap, else a JPEG
+  bool prefetched = false;     // decoded ahead by the image cache's reader, else only its bytes held
 };
 
 const Still kStills[] = {
@@ -369,6 +371,25 @@ const Still kStills[] = {
     {"external-turned.jpg", [] { return kmo::test::makeJpeg({50, 38, 3, {}, {}}); }, true, 3},
     {"external-portrait.jpg", [] { return kmo::test::makeJpeg({38, 50, 3, {}, {}}); }, true, 6},
     {"external.heic", [] { return heifStart("heix"); }, true, 0},
+    {"prefetched-camera.jpg",
+     [] { return kmo::test::makeJpeg({40, 30, 3, {{0xE1, cameraExif(6)}, {0xE1, xmpPacketSegment()}}, {}}); },
+     false, 0, false, true},
+    {"prefetched-profile.jpg",
+     [] { return kmo::test::makeJpeg({20, 12, 3, {}, profileBytes(":/icc/AdobeRGB1998.icc")}); }, false, 0, false,
+     true},
+    {"prefetched.png",
+     [] {
+       kmo::test::PngRecipe r;
+       r.width = 9;
+       r.height = 5;
+       r.after = {kmo::test::pngText("XML:com.adobe.xmp", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>", true)};
+       return kmo::test::makePng(r);
+     },
+     false, 0, false, true},
+    {"prefetched-rgb.tif", [] { return stripTiff(3, 2, 8); }, false, 0, false, true},
+    {"prefetched-cmyk.tif", [] { return stripTiff(4, 5, 1); }, false, 0, false, true},
+    {"prefetched-external.jpg", [] { return kmo::test::makeJpeg({50, 38, 3, {{0xE1, cameraExif(1)}}, {}}); }, true,
+     5, false, true},
     {"raw-alone", nullptr, true, 6},
     {"raw-bitmap-preview", nullptr, true, 4, true},  // a mirrored quarter turn
 };
@@ -461,6 +482,7 @@ TEST(RawProcessorSweep, EveryStillImageUnderEveryOpeningSettingOpensAsTheReferen
   ASSERT_TRUE(dir.isValid());
   std::map<std::string, std::string> now;
   Bytes preview = kmo::test::makeJpeg({30, 20, 3, {}, {}});
+  KMO_JPEG_Reader reader(0, nullptr);
   Bytes bitmapPreview(20 * 30 * 3);
   for (size_t i = 0; i < bitmapPreview.size(); ++i) bitmapPreview[i] = uint8_t(i * 13);
   for (const Still& still : kStills) {
@@ -480,7 +502,10 @@ TEST(RawProcessorSweep, EveryStillImageUnderEveryOpeningSettingOpensAsTheReferen
         p.heifCalls.fromMemory = &fakeHeifFromMemory;
         p.pqProfile = QByteArray("pq-profile");
         JpegItem item;
-        if (still.bytes) {
+        if (still.prefetched) {
+          ASSERT_EQ(reader.fileReaderProc(path, &item, 100, true), 0) << still.name;
+          item.fileName = path;
+        } else if (still.bytes) {
           item.fileName = path;
           item.fileBuffer = static_cast<quint8*>(std::malloc(bytes.size()));
           std::memcpy(item.fileBuffer, bytes.data(), bytes.size());
