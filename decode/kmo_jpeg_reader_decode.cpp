@@ -219,8 +219,13 @@ void KMO_JPEG_Reader::collectTiffMetadata(JpegItem* item, const QString& path, c
     exif_copy_tags(meta.exif, found);
     exif_remove_color_tags(meta);
     const corvid_identity_t& id = rawReader.imgdata.identity;
+    // The packet the raw decoder found, else the one the TIFF reader read:
+    // a TIFF whose tags the decoder reads may still carry its XMP only where
+    // the TIFF reader finds it.
     if (id.xmp_data && id.xmp_length)
       meta.xmp = QByteArray(id.xmp_data, int(qMin<quint32>(id.xmp_length, 0x7FFFFFFF)));
+    else
+      meta.xmp = xmpOut;
   } else if (!item->image.color.exif.tags.isEmpty()) {
     exif_copy_tags(meta.exif, item->image.color.exif);
     exif_remove_color_tags(meta);

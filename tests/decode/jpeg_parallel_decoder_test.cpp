@@ -128,6 +128,28 @@ std::string describe(const Options& o) {
          std::to_string(o.bandRows);
 }
 
+// A decoder that was never given a stream has no size and declines every
+// stage without writing a row.
+TEST(JpegParallelDecoder, ADecoderWithoutAPreparedStreamHasNoSizeAndDeclines) {
+  KMO_JpegParallelDecoder decoder;
+  EXPECT_EQ(decoder.width(), 0);
+  EXPECT_EQ(decoder.height(), 0);
+  std::vector<uint8_t> pixels(16 * 16 * 4, 0xEE);
+  kmo_jpeg_rows_t out;
+  out.data = pixels.data();
+  out.stride = 16 * 4;
+  out.width = 16;
+  out.height = 16;
+  int published = 0;
+  const auto count = [&](int rows) { published = rows; };
+  EXPECT_EQ(decoder.scan({}, nullptr), KMO_JpegParallelDecoder::Result::Declined);
+  EXPECT_EQ(decoder.decodeRows(out, {}, nullptr, count), KMO_JpegParallelDecoder::Result::Declined);
+  EXPECT_EQ(decoder.decode(out, {}, nullptr, count), KMO_JpegParallelDecoder::Result::Declined);
+  EXPECT_EQ(published, 0);
+  EXPECT_EQ(decoder.rowsDone(), 0);
+  EXPECT_EQ(pixels, std::vector<uint8_t>(16 * 16 * 4, 0xEE));
+}
+
 TEST(JpegParallelDecoder, GivesLibjpegsRowsForEveryHandledLayout) {
   const JpegLayout layouts[] = {
       // Sizes that are and are not whole MCUs, each sampling, grey.

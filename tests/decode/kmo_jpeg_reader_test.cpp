@@ -12,6 +12,7 @@
 #include "decode/jpeg_decompressor.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/decode/jpeg_encoder.h"
+#include "tests/support/rawlib/tiff_builder.h"
 #include "vocab/file_type_detector.h"
 
 namespace {
@@ -236,6 +237,25 @@ TEST_F(JpegReader, AStoppedDisplayDecodeEndsItsProgressFailed) {
 }
 
 }  // namespace
+
+// A TIFF decoded ahead keeps the XMP packet it carries (tag 700), as the
+// same TIFF read when it is shown does, whether or not the raw decoder
+// finds the file's tags.
+TEST_F(JpegReader, ATiffDecodedAheadKeepsItsXmpPacket) {
+  const std::string packet = "<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF/></x:xmpmeta>";
+  kmo::test::TiffBuilder tiff;
+  std::vector<uint8_t> pixels(12 * 8 * 3, 0x40);
+  tiff.addIfd()
+      .setImage(12, 8, 8, 3, 2, pixels)
+      .add(274, kmo::test::TiffBuilder::SHORT, {1})
+      .addBytes(700, kmo::test::TiffBuilder::BYTE, std::vector<uint8_t>(packet.begin(), packet.end()));
+  const QString path = save("packet.tif", tiff.build());
+  ASSERT_EQ(reader.fileReaderProc(path, &item, 100, true), 0);
+  EXPECT_EQ(item.image.decodeResult, 0);
+  EXPECT_EQ(item.image.bitmap.width, 12);
+  EXPECT_TRUE(item.image.meta.xmp.startsWith(QByteArray::fromStdString(packet)))
+      << item.image.meta.xmp.toStdString();
+}
 
 TEST(JpegCmykRows, InkBecomesLightThroughTheBlackEitherWayItIsStored) {
   // Ink values as stored: plain, or inverted as some writers store them.

@@ -6,9 +6,15 @@
 #include "metadata/kmo_runtime_config.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
 
 #include "exif/exif_gps_table.h"
 #include "exif/exif_info.h"
@@ -22,6 +28,8 @@
 #include "tests/support/exif/exif_record_builder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/rawlib/outcome_digest.h"
+#include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/samples.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "vocab/dual_file_info.h"
@@ -593,6 +601,179 @@ TEST_F(MetadataReader, CameraFilesGiveTheValuesExiftoolReads) {
     EXPECT_EQ(item->captureMs, s.captureMs);
     EXPECT_EQ(item->makeModel, QString::fromLatin1(s.makeModel));
   }
+}
+
+// ---- every kind of file under every reading option ----
+
+// Everything a reader's item and answer hold but the run's own paths and
+// file times: the found bits, orientation, size, capture time, camera, XMP
+// values, packet, sidecar name and display texts.
+std::string metadataOutcome(const KMO_EXIFXMPItem& item, unsigned found, const QTemporaryDir& dir,
+                            const QString& path) {
+  kmo::test::OutcomeDigest d;
+  d.of(found);
+  d.of(item.orientation);
+  d.of(item.size.width());
+  d.of(item.size.height());
+  d.of(item.captureTime);
+  d.of(item.captureMs);
+  const auto text = [&](const QString& s) { d.add(s.constData(), sizeof(QChar) * size_t(s.size())); };
+  text(item.makeModel);
+  text(item.xmpPacket);
+  text(QFileInfo(item.xmpSidecar).fileName());
+  const XMPData& x = item.xmp;
+  for (qint32 v : {x.contrast, x.contrast2012, x.blacks2012, x.orientation, x.rating, x.label, x.labelStyle,
+                   x.urgencyLabel, x.processVersion, x.version, x.foundFlags, x.temperature, x.tint,
+                   x.exifOrientation})
+    d.of(v);
+  d.of(x.exposure);
+  d.of(x.crsExposure);
+  text(x.labelText);
+  text(x.title);
+  text(x.description);
+  d.of(x.metadataDate.toMSecsSinceEpoch());
+  d.of(x.ownMetadataDate.toMSecsSinceEpoch());
+  for (const std::vector<float>* v : {&x.wbCoeffs, &x.colorMatrix, &x.toneCurve}) {
+    d.of(v->size());
+    d.add(v->data(), sizeof(float) * v->size());
+  }
+  d.of(x.gps.gpsparsed);
+  d.add(x.gps.latitude, sizeof x.gps.latitude);
+  d.add(x.gps.longitude, sizeof x.gps.longitude);
+  d.of(x.gps.latref);
+  d.of(x.gps.longref);
+  const QString modified = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
+  const QString folder = QDir::toNativeSeparators(dir.path());
+  QStringList keys = item.display.values.keys();
+  keys.sort();
+  for (const QString& key : keys) {
+    const QString value = item.display.values.value(key);
+    if (value.contains(folder) || (!modified.isEmpty() && value.contains(modified))) continue;
+    text(key);
+    text(value);
+  }
+  for (const QString* s : {&item.display.summaryKey, &item.display.gpsKeyDMS, &item.display.gpsKeyDecimal,
+                           &item.display.mapLink, &item.display.exposurePair, &item.display.shortSummary,
+                           &item.display.camera, &item.display.extraText})
+    text(*s);
+  d.of(item.display.extraValue);
+  return d.hex();
+}
+
+TEST_F(MetadataReaderHeif, EveryKindOfFileUnderEveryReadingOptionReadsAsTheReferenceSays) {
+  const QByteArray sidecar = xmpPacket({{"xmp:Rating", "3"},
+                                        {"xmp:Label", "Green"},
+                                        {"crs:Temperature", "5200"},
+                                        {"crs:Tint", "-4"},
+                                        {"exif:GPSLatitude", "51,30.5N"},
+                                        {"exif:GPSLongitude", "0,7.25W"}});
+  const QByteArray packet = xmpPacket({{"xmp:Rating", "1"}, {"xmp:Label", "Red"}});
+  const ExifTags camera{"Canon", "Canon EOS 5D", "2021:01:02 03:04:05", "2022:07:08 09:10:11", "45", 6};
+  // The files, each with its sidecar or its own packet where it has one.
+  struct File {
+    const char* name;
+    Bytes bytes;
+    bool withSidecar;
+  };
+  PngRecipe png;
+  png.width = 7;
+  png.height = 5;
+  PngRecipe pngWithPacket = png;
+  pngWithPacket.after = {pngText("XML:com.adobe.xmp", packet.toStdString(), true)};
+  TiffBuilder tiffWithPacket;
+  tiffWithPacket.addIfd()
+      .setImage(6, 4, 8, 3, 2, Bytes(72, 0x80))
+      .add(274, TiffBuilder::SHORT, {8})
+      .addBytes(700, TiffBuilder::BYTE, Bytes(packet.begin(), packet.end()));
+  HeifFile heifFile;
+  HeifItem image = hvc1Item(1, "tile8_0", 64, 64);
+  image.properties.push_back(irotBox(90));
+  heifFile.items.push_back(image);
+  heifFile.items.push_back(exifItem(2, exifItemData({'E', 'x', 'i', 'f', 0, 0}, exifTiff(camera).build())));
+  heifFile.references.push_back({"cdsc", 2, {1}});
+  heifFile.items.push_back(xmpItem(3, packet.toStdString()));
+  std::vector<File> files = {
+      {"camera.jpg", jpegWithExif(40, 24, camera), true},
+      {"plain.jpg", makeJpeg({16, 12, 3, {}, {}}), false},
+      {"packet.png", makePng(pngWithPacket), false},
+      {"side.png", makePng(png), true},
+      {"grey.tif", imageTiff(1, 1), true},
+      {"packet.tif", tiffWithPacket.build(), false},
+      {"image.heic", heifFileBytes(heifFile), true},
+  };
+  QStringList paths;
+  for (const File& f : files) {
+    paths << write(QString::fromLatin1(f.name), f.bytes);
+    if (f.withSidecar)
+      ASSERT_FALSE(writeBytes(dir.filePath(QFileInfo(paths.last()).completeBaseName() + ".xmp"), sidecar).isEmpty());
+  }
+  const QString dng = dir.filePath("bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(dng.toStdString(), kmo::test::ColourBarLayout()));
+  ASSERT_FALSE(writeBytes(dir.filePath("bars.xmp"), sidecar).isEmpty());
+  paths << dng;
+  const QString dngAsTiff = dir.filePath("bars-copy.tif");
+  ASSERT_TRUE(QFile::copy(dng, dngAsTiff));
+  paths << dngAsTiff;
+
+  struct Option {
+    const char* name;
+    std::function<void(KMO_RuntimeConfig&, ExifWindowSettings&)> apply;
+  };
+  const auto options = [](int bits) {
+    return [bits](KMO_RuntimeConfig& c, ExifWindowSettings&) { c.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(bits)); };
+  };
+  const Option kOptions[] = {
+      {"default", [](KMO_RuntimeConfig&, ExifWindowSettings&) {}},
+      {"xmp-png", options(MDO_XMP_PNG)},
+      {"xmp-tiff", options(MDO_XMP_TIFF)},
+      {"xmp-heic", options(MDO_XMP_HEIC)},
+      {"heic-exif-orientation", options(MDO_HEIC_ORIENTATION_PREFER_EXIF | MDO_XMP_HEIC)},
+      {"non-bayer-tiff-not-raw", options(MDO_NON_BAYER_TIFF_NOT_RAW | MDO_XMP_TIFF)},
+      {"tiff-check-raw",
+       [](KMO_RuntimeConfig& c, ExifWindowSettings&) {
+         c.set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(64) << 20));
+       }},
+      {"tiff-always-raw",
+       [](KMO_RuntimeConfig& c, ExifWindowSettings&) {
+         c.set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(64) << 20));
+         c.set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(2));
+       }},
+      {"tiff-never-raw",
+       [](KMO_RuntimeConfig& c, ExifWindowSettings&) {
+         c.set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(64) << 20));
+         c.set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(0));
+       }},
+      {"gps-when-missing", [](KMO_RuntimeConfig&, ExifWindowSettings& s) { s.gpsDataSource = EXIF_GPS_XMP_WHEN_MISSING; }},
+      {"gps-prefer-xmp", [](KMO_RuntimeConfig&, ExifWindowSettings& s) { s.gpsDataSource = EXIF_GPS_PREFER_XMP; }},
+  };
+  std::map<std::string, std::string> now;
+  for (const Option& option : kOptions) {
+    KMO_RuntimeConfig::instance().resetForTest();
+    ExifWindowSettings settings;
+    option.apply(KMO_RuntimeConfig::instance(), settings);
+    KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(settings));
+    for (const QString& path : paths) {
+      const auto item = read(path);
+      now[QFileInfo(path).fileName().toStdString() + " " + option.name] = metadataOutcome(*item, found, dir, path);
+    }
+  }
+  // Beside the reference: every option moves some file's outcome, and every
+  // file reads otherwise than every other.
+  for (const Option& option : kOptions) {
+    if (std::string(option.name) == "default") continue;
+    bool moved = false;
+    for (const QString& path : paths) {
+      const std::string file = QFileInfo(path).fileName().toStdString();
+      moved = moved || now[file + " " + option.name] != now[file + " default"];
+    }
+    EXPECT_TRUE(moved) << option.name << " changes nothing";
+  }
+  std::set<std::string> distinct;
+  for (const QString& path : paths) distinct.insert(now[QFileInfo(path).fileName().toStdString() + " default"]);
+  EXPECT_EQ(distinct.size(), size_t(paths.size()));
+  if (kmo::test::writeOrCompareOutcomes(now, std::string(KMO_SOURCE_DIR) + "/tests/metadata/metadata_reader_digests.txt",
+                                        "KMO_WRITE_METADATA_READER_SWEEP"))
+    GTEST_SKIP() << "reference written";
 }
 
 }  // namespace

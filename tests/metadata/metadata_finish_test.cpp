@@ -169,3 +169,56 @@ TEST_F(ThumbFinishing, AThumbnailFromAReusedBufferOwnsItsPixels) {
   buffer.fill(Qt::blue);
   EXPECT_TRUE(isRed(item->thumbnailImage.pixel(5, 5)));
 }
+
+// The thumbnail is turned, brightened when asked, scaled smoothly when the
+// high-quality setting asks or the image is under three thumbnail widths
+// (else fast), and the second thumbnail scaled smoothly from it.
+TEST_F(ThumbFinishing, TurnBrighteningAndScalingFollowTheOrientationAndTheSettings) {
+  kmo_setThreadedPixmapsForTest(0);
+  const struct {
+    const char* what;
+    QSize image;
+    int angle;
+    bool highQuality, brighten;
+    bool smooth;
+  } cases[] = {
+      {"just under three widths", {299, 150}, 0, false, false, true},
+      {"three widths", {300, 150}, 0, false, false, false},
+      {"three widths, high quality", {300, 150}, 0, true, false, true},
+      {"turned, judged by the width before the turn", {150, 300}, 90, false, false, true},
+      {"turned the other way", {300, 150}, 270, false, false, false},
+      {"brightened", {120, 80}, 0, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+    config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(c.highQuality ? int(MDO_HQ_THUMBNAILS) : 0));
+    config.set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.brighten ? 0x2 : 0));
+    QImage source = gradient(c.image.width(), c.image.height());
+    // Dark enough for the brightening to move it.
+    for (int y = 0; y < source.height(); ++y)
+      for (int x = 0; x < source.width(); ++x) {
+        const QRgb p = source.pixel(x, y);
+        source.setPixel(x, y, qRgb(qRed(p) / 4, qGreen(p) / 4, qBlue(p) / 4));
+      }
+    QTransform turn;
+    turn.rotate(c.angle);
+    QImage expected = source.copy();
+    if (c.brighten)
+      KMO_MetadataRW::processImage(expected.bits(), expected.width(), expected.height(),
+                                   unsigned(expected.bytesPerLine()));
+    expected = expected.transformed(turn, Qt::SmoothTransformation)
+                   .scaled(QSize(100, 100), Qt::KeepAspectRatio,
+                           c.smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+    const QImage expectedSecond = expected.scaled(QSize(40, 40), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    QImage input = source.copy();
+    reader.finalImageProcess(false, 0, 1.0f, item, sizesOf(QSize(100, 100), QSize(40, 40)), turn, 1, false,
+                             MetadataQueueItem(), input);
+    EXPECT_EQ(item->thumbnailImage.size(), expected.size());
+    EXPECT_TRUE(item->thumbnailImage.convertToFormat(QImage::Format_RGB32) ==
+                expected.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(item->secondThumbnailImage.convertToFormat(QImage::Format_RGB32) ==
+                expectedSecond.convertToFormat(QImage::Format_RGB32));
+  }
+}

@@ -89,4 +89,60 @@ TEST(RawProcessorSettings, AChangeOfAnySettingMakesTheInputsDiffer) {
   EXPECT_TRUE(other.processingInputs({}, 0, true) != before);
 }
 
+// What the inputs carry besides the processor's own settings: the white
+// balance asked for, the slice side, the exposure range, the GPU flags and
+// scene, and every preference.
+TEST(RawProcessorSettings, TheWhiteBalanceSlicesExposureRangeSceneAndPreferencesMakeTheInputsDiffer) {
+  KMO_Prefs prefs;
+  KMO_RawProcessor p(&prefs);
+  xmp_whitebalance_t wb;
+  wb.kind = 1;
+  wb.multipliers = {2.0f, 1.0f, 1.5f};
+  const KMO_RawProcessor::processing_inputs_t before = p.processingInputs(wb, 0, false);
+  EXPECT_TRUE(p.processingInputs(wb, 0, false) == before);
+  xmp_whitebalance_t otherKind = wb;
+  otherKind.kind = 2;
+  EXPECT_TRUE(p.processingInputs(otherKind, 0, false) != before);
+  xmp_whitebalance_t otherMultipliers = wb;
+  otherMultipliers.multipliers[2] = 1.25f;
+  EXPECT_TRUE(p.processingInputs(otherMultipliers, 0, false) != before);
+
+  const std::vector<std::pair<const char*, std::function<void(bool)>>> changes = {
+      {"slice side",
+       [&](bool on) { p.sliceMemory.sliceSize = on ? p.sliceMemory.sliceSize * 2 : p.sliceMemory.sliceSize / 2; }},
+      {"least exposure shift",
+       [](bool on) { KMO_RawProcessor::kmo_min_exposure_shift += on ? -1.0f : 1.0f; }},
+      {"largest exposure shift",
+       [](bool on) { KMO_RawProcessor::kmo_max_exposure_shift += on ? 1.0f : -1.0f; }},
+      {"GPU flags", [&](bool on) { p.procData.flags ^= 0x10u; (void)on; }},
+      {"scene",
+       [&](bool on) {
+         static int marker;
+         p.procData.scene = on ? reinterpret_cast<KMO_ProcessingScene*>(&marker) : nullptr;
+       }},
+      {"integer preference", [&](bool on) { prefs.ints[QStringLiteral("TestInt")] = on ? 1 : 0; }},
+      {"real preference", [&](bool on) { prefs.floats[QStringLiteral("TestFloat")] = on ? 1.5f : 0.0f; }},
+      {"text preference",
+       [&](bool on) { prefs.strings[QStringLiteral("TestText")] = on ? QStringLiteral("b") : QStringLiteral("a"); }},
+  };
+  prefs.ints[QStringLiteral("TestInt")] = 0;
+  prefs.floats[QStringLiteral("TestFloat")] = 0.0f;
+  prefs.strings[QStringLiteral("TestText")] = QStringLiteral("a");
+  const KMO_RawProcessor::processing_inputs_t plain = p.processingInputs(wb, 0, false);
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(true);
+    EXPECT_TRUE(p.processingInputs(wb, 0, false) != plain);
+    change(false);
+    EXPECT_TRUE(p.processingInputs(wb, 0, false) == plain);
+  }
+  // The scene travels to the processor that takes the settings over.
+  static int scene;
+  p.procData.scene = reinterpret_cast<KMO_ProcessingScene*>(&scene);
+  KMO_RawProcessor spare(&prefs);
+  spare.takeSettings(p.processingInputs(wb, 0, false));
+  EXPECT_EQ(spare.procData.scene, p.procData.scene);
+  p.procData.scene = spare.procData.scene = nullptr;
+}
+
 }  // namespace

@@ -210,5 +210,31 @@ TEST(SlicedRgbaRows, WithoutMemoryNothingIsCutAndTheHistogramStays) {
   EXPECT_TRUE(h == before);
 }
 
+// Without workers every strip is cut inside rowsFinal(), in the caller's
+// thread: rows written over after it has returned are not seen.
+TEST(SlicedRgbaRows, WithoutWorkersTheStripsAreCutBeforeRowsFinalReturns) {
+  const int before = KMO_RawProcessor::maxParallelJobs();
+  KMO_RawProcessor::setMaxParallel(8);
+  sliced_memory_manager m(64);
+  Bitmap source(150, 97);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  code_histogram_t h;
+  sliced_image_t wholePlane;
+  sliced_descr_t whole;
+  code_histogram_t wholeCounts;
+  ASSERT_EQ(source.read(wholePlane, whole, m, 0, wholeCounts), 0);
+  {
+    sliced_rgba_rows_t rows(plane, d, m, QSize(150, 97), source.bytes.data(), 4 * 150, false, 5);
+    ASSERT_EQ(rows.missing(), 0);
+    rows.rowsFinal(97);
+    std::fill(source.bytes.begin(), source.bytes.end(), uchar(0xEE));
+    ASSERT_EQ(rows.finish(h, false), 0);
+  }
+  for (int i = 0; i < d.tileCount(); ++i) ASSERT_EQ(written(plane, d, i), written(wholePlane, whole, i)) << i;
+  EXPECT_TRUE(h == wholeCounts);
+  KMO_RawProcessor::setMaxParallel(before);
+}
+
 }  // namespace
 }  // namespace processing_sliced_image_test

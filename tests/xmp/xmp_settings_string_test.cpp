@@ -57,4 +57,22 @@ TEST(XMPSettingsString, AbsentRealSettingCountsAsOne) {
   EXPECT_EQ(parts[1], "AE:0/1/1.00/2/0");
 }
 
+// Every setting at a value of its own: each lands in its own place.
+TEST(XMPSettingsString, EverySettingIsWrittenInItsOwnPlace) {
+  KMO_Prefs prefs;
+  const QString ints[] = {pref_key::UseAdobeBLE,       pref_key::AdobeBLEOverride,   pref_key::ExpCorrFileOpen,
+                          pref_key::AEMode,            pref_key::ETTRLimitMode,      pref_key::AutoExposureMaxEffectiveISO,
+                          pref_key::WBNextFile,        pref_key::WBNextCamera,       pref_key::KeepSampledWB,
+                          pref_key::ToneCurveType,     pref_key::ToneCurveNextFile,  pref_key::ForceBayerBW,
+                          pref_key::ColorManagement,   pref_key::ForceXMPCreate,     pref_key::UseAdobeXMPExposureWB,
+                          pref_key::AdobeProcessVersion, pref_key::AdobeXMPContrast};
+  int value = 11;
+  for (const QString& key : ints) prefs.ints[key] = value++;
+  prefs.floats[pref_key::AdobeBLEOverrideValue13] = 1.25f;
+  prefs.floats[pref_key::AutoExposureSensitivity] = 3.5f;
+  xmp_processor_state_t processor{true, 0.4f, 3, 7};
+  EXPECT_EQ(makeXMPSettingsString(prefs, processor),
+            "BLE:11/12/1.25/0.40;AE:13/14/3.50/15/16;WB:17/18/19;CNTR:20/21;FBW:22;CM:23/3/7;XMP:24/25/26/27");
+}
+
 }  // namespace
