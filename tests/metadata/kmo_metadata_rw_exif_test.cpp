@@ -31,6 +31,7 @@
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
 #include "tests/support/samples.h"
+#include "tests/support/time_zone.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/file_type_detector.h"
@@ -661,6 +662,8 @@ std::string metadataOutcome(const KMO_EXIFXMPItem& item, unsigned found, const Q
 }
 
 TEST_F(MetadataReaderHeif, EveryKindOfFileUnderEveryReadingOptionReadsAsTheReferenceSays) {
+  // The reference's capture times were read as UTC.
+  const kmo::test::FixedTimeZone utc;
   const QByteArray sidecar = xmpPacket({{"xmp:Rating", "3"},
                                         {"xmp:Label", "Green"},
                                         {"crs:Temperature", "5200"},

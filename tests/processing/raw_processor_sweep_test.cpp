@@ -33,6 +33,7 @@
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
+#include "tests/support/time_zone.h"
 #include "vocab/cpu_features.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
@@ -475,6 +476,8 @@ void digestImage(OutcomeDigest& d, const KMO_RawProcessor& p, int index) {
 TEST(RawProcessorSweep, EveryStillImageUnderEveryOpeningSettingOpensAsTheReferenceSays) {
   using namespace stills;
   kmo_detect_cpu();
+  // The reference's capture times were read as UTC.
+  const kmo::test::FixedTimeZone utc;
   // HEIF files are told by their extension, as the file-type settings allow.
   const QStringList heicBefore = file_type_detector::heicExt().values();
   file_type_detector::init_HEIC(QStringLiteral("heic"));

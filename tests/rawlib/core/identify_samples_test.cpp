@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/samples.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -37,27 +38,7 @@ void takeSnapshot(void* ctx) {
 
 // Capture times are local times of the file; the reference values are
 // read as UTC.
-class UtcTime {
- public:
-  UtcTime() {
-    const char* tz = getenv("TZ");
-    had_ = tz != nullptr;
-    if (had_) old_ = tz;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  ~UtcTime() {
-    if (had_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
- private:
-  bool had_ = false;
-  std::string old_;
-};
+using UtcTime = kmo::test::FixedTimeZone;
 
 int openWithSnapshot(const std::string& relative) {
   g_snap = Snapshot();
