@@ -19,6 +19,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_exif_window.h"
+#include "panels/kmo_bb_fixed_text_button.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -336,6 +337,37 @@ TEST(PrefsController, ApplyingTheInterfaceHandsOnTheThumbnailSizes) {
   EXPECT_EQ(window.thumbnailData()->decoder->secondSize, want.smaller);
   ASSERT_TRUE(window.gui().filmstripWindow);
   EXPECT_EQ(window.gui().filmstripWindow->cellSize, strip.itemSize());
+}
+
+}  // namespace
+
+namespace {
+
+// After the preferences the shown image is drawn again with its exposure
+// marks: the bar's "OE" and "UE" buttons follow their commands' check marks,
+// each its own.
+TEST(PrefsController, TheRedisplayAfterThePreferencesBringsBackEachExposureMark) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  QAction* over = window.keyact().action_map.value(QStringLiteral("OverExposure"));
+  QAction* under = window.keyact().action_map.value(QStringLiteral("UnderExposure"));
+  KMO_BB_FixedTextButton* overButton = window.gui().bottomBar.overExposure;
+  KMO_BB_FixedTextButton* underButton = window.gui().bottomBar.underExposure;
+  ASSERT_TRUE(over && under && overButton && underButton);
+  ASSERT_TRUE(overButton->isCheckable() && underButton->isCheckable());
+  for (const auto& [overOn, underOn] : {std::make_pair(true, false), std::make_pair(false, true),
+                                        std::make_pair(true, true), std::make_pair(false, false)}) {
+    SCOPED_TRACE(testing::Message() << "OE " << overOn << ", UE " << underOn);
+    over->setChecked(overOn);
+    under->setChecked(underOn);
+    overButton->setChecked(!overOn);
+    underButton->setChecked(!underOn);
+    window.prefsController()->redisplayForPreferences();
+    EXPECT_EQ(overButton->isChecked(), overOn);
+    EXPECT_EQ(underButton->isChecked(), underOn);
+    EXPECT_EQ(over->isChecked(), overOn);
+    EXPECT_EQ(under->isChecked(), underOn);
+  }
 }
 
 }  // namespace
