@@ -466,6 +466,42 @@ TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
   fileOps->softRefresh();
   browse->refreshCurrentFolder();
   EXPECT_EQ(asked, QStringList({"dir /photos 5", "soft", "dir  0"}));
+
+  // So do the renamed folder, the hot folder's and a fixed list's files and
+  // the prefetches: here to this test alone.
+  auto* opening = windowPortOf<KMO_OpeningControllerWindowPort>(window.openingController());
+  ASSERT_NE(opening, nullptr);
+  asked.clear();
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_refreshRenamed, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_openHotfolderFile, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_openFixedList, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::corvid_prefetchFile3, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::jpeg_prefetchFile3, nullptr, nullptr);
+  QObject::connect(&window, &KMO_MainWindow::filecache_refreshRenamed,
+                   [&](uint flags, const QString& file, const rename_result_t&, const QStringList& selected) {
+                     asked << QStringLiteral("renamed %1 %2 %3").arg(flags).arg(file, selected.join(','));
+                   });
+  QObject::connect(&window, &KMO_MainWindow::filecache_openHotfolderFile, [&](const DualFileInfoList& files, uint flags) {
+    asked << QStringLiteral("hot %1 %2").arg(files.size()).arg(flags);
+  });
+  QObject::connect(&window, &KMO_MainWindow::filecache_openFixedList,
+                   [&](const QFileInfoList& files, const QString& source, uint mode, uint sort) {
+                     asked << QStringLiteral("fixed %1 %2 %3 %4").arg(files.size()).arg(source).arg(mode).arg(sort);
+                   });
+  QObject::connect(&window, &KMO_MainWindow::corvid_prefetchFile3,
+                   [&](const PrefetchItemList& items, int most) { asked << QStringLiteral("raw %1 %2").arg(items.size()).arg(most); });
+  QObject::connect(&window, &KMO_MainWindow::jpeg_prefetchFile3,
+                   [&](const PrefetchItemList& items, int most) { asked << QStringLiteral("jpeg %1 %2").arg(items.size()).arg(most); });
+  fileOps->refreshRenamed(3, QStringLiteral("/photos/b.dng"), rename_result_t(), {QStringLiteral("/photos/c.dng")});
+  DualFileInfoList hot;
+  hot << DualFileInfo(QFileInfo(QStringLiteral("/photos/h.dng")));
+  browse->openHotfolderFiles(hot);
+  browse->openFixedList({QFileInfo(QStringLiteral("/a.dng")), QFileInfo(QStringLiteral("/b.dng"))},
+                        QStringLiteral("list.txt"), 2, 7);
+  opening->prefetchRaw(PrefetchItemList(), 3);
+  opening->prefetchJpeg(PrefetchItemList(), 4);
+  EXPECT_EQ(asked, QStringList({"renamed 3 /photos/b.dng /photos/c.dng", "hot 1 0", "fixed 2 list.txt 2 7",
+                                "raw 0 3", "jpeg 0 4"}));
 }
 
 }  // namespace
