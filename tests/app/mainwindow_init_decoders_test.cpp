@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <QEasingCurve>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QThread>
@@ -59,6 +61,14 @@ TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsSched
   EXPECT_EQ(window.periodicTimeline()->endFrame(), 101);
   EXPECT_EQ(window.animatedWBTimeline()->endFrame(), 51);
   EXPECT_EQ(window.help().updateCheckTimeline()->duration(), 6000000);
+  // Both loop for ever over ten seconds, frame by frame at an even pace.
+  for (QTimeLine* timeline : {window.animatedWBTimeline(), window.periodicTimeline()}) {
+    SCOPED_TRACE(timeline->endFrame());
+    EXPECT_EQ(timeline->duration(), 10000);
+    EXPECT_EQ(timeline->startFrame(), 0);
+    EXPECT_EQ(timeline->loopCount(), 0);
+    EXPECT_EQ(timeline->easingCurve().type(), QEasingCurve::Linear);
+  }
 }
 
 TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
