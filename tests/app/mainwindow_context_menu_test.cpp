@@ -19,6 +19,7 @@
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/recording_launcher.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
@@ -34,16 +35,14 @@
 // compiled together in a unity build.
 namespace app_mainwindow_context_menu_test {
 
-TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
-  KMO_MainWindow window;
-  ASSERT_FALSE(window.constructionFailed());
+// Lists a.dng and b.dng of `dir` in a started window with XMP written and
+// the reader paused; their paths, or none when a file could not be made.
+QStringList listTwoFiles(KMO_MainWindow& window, const QTemporaryDir& dir) {
   window.setStartupState(1);
   window.thumbnailData()->decoder->fetchPaused = 1;
   kmo_window_state_t state = window.stateForTest();
   state.prefs.ints[pref_key::UseXMP] = 1;
   state.prefs.ints[pref_key::XMPReadonly] = 0;
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   kmo::test::ColourBarLayout layout;
   layout.bars = {"red", "green"};
   layout.width = 60;
@@ -51,9 +50,19 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
   QStringList paths;
   for (const char* name : {"a.dng", "b.dng"}) {
     paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-    ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
+    if (!kmo::test::writeColourBarDng(paths.back().toStdString(), layout)) return {};
   }
   deliverNewList(window, dir.path(), paths);
+  return paths;
+}
+
+TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = listTwoFiles(window, dir);
+  ASSERT_EQ(paths.size(), 2);
 
   struct Case {
     const char* action;
@@ -82,15 +91,7 @@ TEST(FileContextMenu, EachEntryActsOnTheFileItWasOpenedOn) {
 
 namespace {
 
-class RecordingLauncher : public KMO_Launcher {
- public:
-  QList<QStringList> starts;
-  bool startDetached(const QString& program, const QStringList& arguments) override {
-    starts << (QStringList{program} + arguments);
-    return true;
-  }
-  bool callFileManager(const QString&, const QStringList&) override { return true; }
-};
+using kmo::test::RecordingLauncher;
 
 // A window listing a.dng and b.dng, with XMP written, the reader paused and
 // the program starts recorded.
@@ -98,21 +99,9 @@ class WindowMenuEntries : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(window.constructionFailed());
-    window.setStartupState(1);
-    window.thumbnailData()->decoder->fetchPaused = 1;
-    kmo_window_state_t state = window.stateForTest();
-    state.prefs.ints[pref_key::UseXMP] = 1;
-    state.prefs.ints[pref_key::XMPReadonly] = 0;
     ASSERT_TRUE(dir.isValid());
-    kmo::test::ColourBarLayout layout;
-    layout.bars = {"red", "green"};
-    layout.width = 60;
-    layout.height = 40;
-    for (const char* name : {"a.dng", "b.dng"}) {
-      paths << QDir(dir.path()).filePath(QString::fromLatin1(name));
-      ASSERT_TRUE(kmo::test::writeColourBarDng(paths.back().toStdString(), layout));
-    }
-    deliverNewList(window, dir.path(), paths);
+    paths = listTwoFiles(window, dir);
+    ASSERT_EQ(paths.size(), 2);
     previous = KMO_Launcher::setInstance(&launcher);
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
