@@ -6,6 +6,9 @@
 #include <QThread>
 #include <QTimeLine>
 
+#include "app/base/folder_names.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -183,4 +186,33 @@ TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
   for (const QString& key : {pref_key::UseGPSStatus, pref_key::UseXMP, pref_key::GPSDataSource,
                              pref_key::IgnoreDashesOnFileSort})
     prefs.remove(key);
+}
+
+// The folder preferences reach what the construction makes: the tree's
+// disabled prefixes, and the folder tree filter's submenu, which simple
+// folder handling takes away.
+TEST(MainWindowConstruction, TheFolderPreferencesReachTheTreeAndItsFilterMenu) {
+  for (const int simple : {0, 1}) {
+    SCOPED_TRACE(simple);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(pref_key::SimpleFoldersHandling, simple);
+    prefs.setValue(pref_key::DisableFolderPaths, QStringLiteral("/Media/Photos/Old;/srv/archive"));
+    prefs.sync();
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    QAction* filterMenu = window.keyact().submenu_actions.value(112);
+    ASSERT_NE(filterMenu, nullptr);
+    EXPECT_EQ(filterMenu->isVisible(), simple == 0);
+    EXPECT_EQ(filterMenu->isEnabled(), simple == 0);
+    if (window.foldersData() && window.foldersData()->tree) {
+      const QStringList wanted = mkDisabledPrefixes(window.prefs());
+      ASSERT_EQ(wanted.size(), 2);
+      EXPECT_EQ(window.foldersData()->tree->mkDisablePrefixes(), QSet<QString>(wanted.begin(), wanted.end()));
+    } else {
+      EXPECT_EQ(simple, 1) << "the full folder handling has its tree";
+    }
+  }
+  KMO_Settings prefs("Prefs");
+  prefs.remove(pref_key::SimpleFoldersHandling);
+  prefs.remove(pref_key::DisableFolderPaths);
 }
