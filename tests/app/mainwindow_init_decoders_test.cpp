@@ -9,6 +9,8 @@
 #include "app/base/folder_names.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "shortcuts/base/kmo_user_event.h"
+#include "vocab/pref_values.h"
 #include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -215,4 +217,32 @@ TEST(MainWindowConstruction, TheFolderPreferencesReachTheTreeAndItsFilterMenu) {
   KMO_Settings prefs("Prefs");
   prefs.remove(pref_key::SimpleFoldersHandling);
   prefs.remove(pref_key::DisableFolderPaths);
+}
+
+// Every view the construction makes knows the keys it handles itself and
+// the scroll bars' width; the image views open the file menu on a right
+// click when the registry gives the right button to it.
+TEST(MainWindowConstruction, EveryViewGetsItsKeysScrollBarWidthAndRightClick) {
+  KMO_Settings("Prefs").setValue(pref_key::ScrollBarsWidth, 17);
+  KMO_MainWindow window(false);
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_EQ(prefClamped(window.prefs(), pref_key::ScrollBarsWidth), 17);
+  KMO_UserEvent rightClick;
+  rightClick.type = KMO_UserEvent::Mouse;
+  rightClick.mouse.button = Qt::RightButton;
+  const bool menuOnRightClick =
+      window.keyact().shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
+  EXPECT_TRUE(menuOnRightClick) << "the registry's right button";
+  for (int view = -1; view < 3; ++view) {
+    SCOPED_TRACE(view);
+    const KMO_View* v = window.gui().viewGrid->view(view);
+    EXPECT_EQ(v->scrollBarWidth, 17);
+    EXPECT_FALSE(v->specialKeys.isEmpty());
+    EXPECT_EQ(v->rightClickContextMenu, menuOnRightClick);
+  }
+  for (const KMO_ThumbView* strip : {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView}) {
+    SCOPED_TRACE(strip == window.thumbnailData()->gridView ? "grid" : "filmstrip");
+    EXPECT_FALSE(strip->nextFileKeys.isEmpty());
+  }
+  KMO_Settings("Prefs").remove(pref_key::ScrollBarsWidth);
 }
