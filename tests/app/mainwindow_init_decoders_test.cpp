@@ -11,6 +11,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "vocab/pref_values.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -245,4 +246,35 @@ TEST(MainWindowConstruction, EveryViewGetsItsKeysScrollBarWidthAndRightClick) {
     EXPECT_FALSE(strip->nextFileKeys.isEmpty());
   }
   KMO_Settings("Prefs").remove(pref_key::ScrollBarsWidth);
+}
+
+// The thumbnail views' selection takes its mode from the preferences at
+// construction: the program's own marks or the views' selection, and the
+// filmstrip opening a file without delay when none is set.
+TEST(MainWindowConstruction, TheThumbnailSelectionModeFollowsThePreferences) {
+  const struct {
+    int own, delay;
+    bool noDelay;
+  } cases[] = {{1, 0, false}, {0, 0, true}, {0, 400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.own << " " << c.delay);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(QStringLiteral("KMOOwnSelectionMode"), c.own);
+    prefs.setValue(pref_key::FilmstripFileOpenDelay, c.delay);
+    prefs.sync();
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    const thumbnail_data_t& t = *window.thumbnailData();
+    EXPECT_EQ(t.model->ownSelection, c.own == 1);
+    for (const KMO_ThumbView* view : {t.gridView, t.filmstripView}) {
+      EXPECT_EQ(view->ownSelectionMode, c.own == 1);
+      EXPECT_EQ(view->selectionMode(),
+                c.own ? QAbstractItemView::NoSelection : QAbstractItemView::ExtendedSelection);
+    }
+    EXPECT_EQ(t.filmstripView->noOpenDelay, c.noDelay);
+    EXPECT_FALSE(t.gridView->noOpenDelay);
+  }
+  KMO_Settings prefs("Prefs");
+  prefs.remove(QStringLiteral("KMOOwnSelectionMode"));
+  prefs.remove(pref_key::FilmstripFileOpenDelay);
 }
