@@ -12,6 +12,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 #include "vocab/pref_values.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/file_type_detector.h"
 #include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -277,4 +278,41 @@ TEST(MainWindowConstruction, TheThumbnailSelectionModeFollowsThePreferences) {
   KMO_Settings prefs("Prefs");
   prefs.remove(QStringLiteral("KMOOwnSelectionMode"));
   prefs.remove(pref_key::FilmstripFileOpenDelay);
+}
+
+// The file-type preferences reach the program's file-type tables at
+// construction, each switch and list its own part.
+TEST(MainWindowConstruction, TheFileTypePreferencesReachTheFileTypeTables) {
+  const QStringList keys{"analyzeRGBFileContent", "TIFFSupport", "PNGSupport", "HEICSupport",
+                         pref_key::AdditionalTIFFExts, pref_key::HEICExtensions};
+  const struct {
+    int analyse, tiff, png, heic;
+  } cases[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.analyse << c.tiff << c.png << c.heic);
+    {
+      KMO_Settings prefs("Prefs");
+      prefs.setValue(keys[0], c.analyse);
+      prefs.setValue(keys[1], c.tiff);
+      prefs.setValue(keys[2], c.png);
+      prefs.setValue(keys[3], c.heic);
+      prefs.setValue(keys[4], QStringLiteral("tifx"));
+      prefs.setValue(keys[5], QStringLiteral("hif"));
+    }
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(file_type_detector::fileContentAnalyzeMode(), c.analyse == 1);
+    EXPECT_EQ(file_type_detector::addTiffExt(), QSet<QString>{QStringLiteral("TIFX")});
+    EXPECT_EQ(file_type_detector::heicExt(), c.heic ? QSet<QString>{QStringLiteral("HIF")} : QSet<QString>());
+    const QSet<QString> rgb = file_type_detector::allRGBExt();
+    EXPECT_EQ(rgb.contains(QStringLiteral("TIF")) && rgb.contains(QStringLiteral("TIFX")), c.tiff == 1);
+    EXPECT_EQ(rgb.contains(QStringLiteral("PNG")), c.png == 1);
+    EXPECT_EQ(rgb.contains(QStringLiteral("HIF")), c.heic == 1);
+    EXPECT_TRUE(rgb.contains(QStringLiteral("JPG")));
+  }
+  {
+    KMO_Settings prefs("Prefs");
+    for (const QString& key : keys) prefs.remove(key);
+  }
+  KMO_MainWindow defaults(false);  // the tables as the other tests know them
 }
