@@ -11,6 +11,7 @@
 #include "widgets/kmo_slideshow_dialog.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
+#include "widgets/kmo_tips.h"
 #include "widgets/kmo_update_dialog.h"
 #include "widgets/kmo_update_notification.h"
 #include "widgets/kmo_updates.h"
@@ -75,6 +76,15 @@ TEST(DialogLayouts, UpdateWindowsInEachStateAndTheTextWindow) {
   KMO_ScrollDialog text(QStringLiteral("first<br/>second"), QStringLiteral("Debug log"), QStringLiteral("Header"),
                         nullptr, true, true, 450, 550);
   kmo::test::expectLayoutMatchesGolden(&text, goldenDir, QStringLiteral("scroll-dialog"));
+}
+
+// The tips window before its pages are read: shown at start or not.
+TEST(DialogLayouts, TipsWindowWithAndWithoutTheStartupChoice) {
+  for (const bool atStartup : {true, false}) {
+    SCOPED_TRACE(atStartup);
+    KMO_Tips tips(atStartup, 3, 0, QString(), nullptr);
+    kmo::test::expectLayoutMatchesGolden(&tips, goldenDir, QStringLiteral("tips-%1").arg(int(atStartup)));
+  }
 }
 
 }  // namespace
