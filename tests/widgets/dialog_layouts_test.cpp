@@ -9,6 +9,7 @@
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_run_benchmark_dialog.h"
 #include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_splash.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
 #include "widgets/kmo_tips.h"
@@ -84,6 +85,15 @@ TEST(DialogLayouts, TipsWindowWithAndWithoutTheStartupChoice) {
     SCOPED_TRACE(atStartup);
     KMO_Tips tips(atStartup, 3, 0, QString(), nullptr);
     kmo::test::expectLayoutMatchesGolden(&tips, goldenDir, QStringLiteral("tips-%1").arg(int(atStartup)));
+  }
+}
+
+// The splash of the start and the About box it becomes with its button.
+TEST(DialogLayouts, SplashWithAndWithoutItsDismissButton) {
+  for (const bool dismiss : {false, true}) {
+    SCOPED_TRACE(dismiss);
+    KMO_splash splash(12, 1, false, dismiss, QPalette(QColor(64, 64, 64)), nullptr);
+    kmo::test::expectLayoutMatchesGolden(&splash, goldenDir, QStringLiteral("splash-%1").arg(int(dismiss)));
   }
 }
 
