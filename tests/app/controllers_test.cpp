@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimeLine>
 #include <QTimer>
+#include <QStackedWidget>
+#include <QStatusBar>
 
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -37,9 +40,12 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"
+#include "prefs/control/prefs_parts.h"
+#include "widgets/kmo_gui.h"
 #include "render/kmo_scene.h"
 #include "services/kmo_file_list_service.h"
 #include "services/kmo_image_service.h"
+#include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -354,6 +360,148 @@ TEST(Controllers, TheHotFolderHostWaitsForTheProcessingLockToBeLetGo) {
   EXPECT_TRUE(lock.isHeld());
   EXPECT_NE(lock.lastProcessingLockMs(), 0);
   lock.clearProcessingLocks_ex(false, false, true);
+}
+
+}  // namespace
+
+namespace {
+
+// The window's side each controller is made over: found among the
+// controller's children, as the composition root parents it.
+template <typename Port>
+Port* windowPortOf(QObject* controller) {
+  if (!controller) return nullptr;
+  for (QObject* child : controller->children())
+    if (auto* port = dynamic_cast<Port*>(child)) return port;
+  return nullptr;
+}
+
+// What the controllers ask of the window through the sides the composition
+// root gives them reaches the window: its feature set, start state, status
+// bar, commands, XMP controls, refresh and file-name cache requests.
+TEST(Controllers, EachControllersWindowSideActsOnTheWindow) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  auto* display = windowPortOf<KMO_DisplayControllerWindowPort>(window.displayController());
+  auto* windows = windowPortOf<KMO_WindowsWindowPort>(window.windowsController());
+  auto* thumbnails = windowPortOf<KMO_ThumbnailsWindowPort>(window.thumbnailsController());
+  auto* prefsView = windowPortOf<KMO_PrefsViewWindowPort>(window.prefsController());
+  auto* prefsFiles = windowPortOf<KMO_PrefsFilesWindowPort>(window.prefsController());
+  auto* prefsProcessing = windowPortOf<KMO_PrefsProcessingWindowPort>(window.prefsController());
+  auto* culling = windowPortOf<KMO_CullingWindowPort>(window.cullingController());
+  auto* lifecycle = windowPortOf<KMO_LifecycleWindowPort>(window.lifecycleController());
+  auto* fileOps = windowPortOf<KMO_FileOpsWindowPort>(window.fileOpsController());
+  auto* browse = windowPortOf<KMO_BrowseModesWindowPort>(window.browseModesController());
+  ASSERT_TRUE(display && windows && thumbnails && prefsView && prefsFiles && prefsProcessing && culling &&
+              lifecycle && fileOps && browse);
+
+  for (const quint32 features : {0x1Bu, 0x1Eu}) {
+    prefsView->setFeatureSet(features);
+    EXPECT_EQ(window.featureSet(), features);
+    for (const quint32 seen : {display->featureSet(), thumbnails->featureSet(), culling->featureSet(),
+                               lifecycle->featureSet(), fileOps->featureSet()})
+      EXPECT_EQ(seen, features);
+  }
+  for (const int state : {1, 0}) {
+    lifecycle->setStartupState(state);
+    EXPECT_EQ(window.initialised(), state);
+  }
+  for (const bool on : {false, true}) {
+    display->setStatusBarUpdates(on);
+    EXPECT_EQ(window.statusBar()->updatesEnabled(), on);
+    culling->setActionEnabled(QStringLiteral("SelectAll"), on);
+    EXPECT_EQ(window.keyact().action_map.value(QStringLiteral("SelectAll"))->isEnabled(), on);
+  }
+
+  // The XMP controls, with XMP in use and the grid on screen.
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.setStartupState(1);
+  window.resize(900, 700);
+  window.show();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.size() == QSize(900, 700); }, 10000));
+  window.gui().centralStack->setCurrentIndex(1);
+  QAction* rating = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  ASSERT_NE(rating, nullptr);
+  const std::pair<std::function<void()>, bool> xmp[] = {
+      {[&] { display->disableXMPControls(true); }, false}, {[&] { display->enableXMPControls(); }, true},
+      {[&] { prefsFiles->disableXMPControls(); }, false},  {[&] { prefsFiles->enableXMPControls(); }, true},
+  };
+  for (size_t i = 0; i < std::size(xmp); ++i) {
+    SCOPED_TRACE(i);
+    xmp[i].first();
+    EXPECT_EQ(rating->isEnabled(), xmp[i].second);
+  }
+
+  // A refresh lays the window out one pixel narrower and back; unforced, it
+  // waits for the preference.
+  window.stateForTest().prefs.ints[pref_key::WindowRefreshMode] = 1;
+  const QRect before = window.geometry();
+  const struct {
+    const char* name;
+    std::function<void()> ask;
+    bool narrower;
+  } refreshes[] = {
+      {"display, unforced", [&] { display->forceImageRefresh(false); }, false},
+      {"display, forced", [&] { display->forceImageRefresh(true); }, true},
+      {"windows, unforced", [&] { windows->forceImageRefresh(false); }, false},
+      {"windows, forced", [&] { windows->forceImageRefresh(true); }, true},
+      {"thumbnails, unforced", [&] { thumbnails->forceImageRefresh(false); }, false},
+      {"thumbnails, forced", [&] { thumbnails->forceImageRefresh(true); }, true},
+      {"preferences' repaint", [&] { prefsProcessing->repaintImageNow(); }, true},
+  };
+  for (const auto& r : refreshes) {
+    SCOPED_TRACE(r.name);
+    r.ask();
+    EXPECT_EQ(window.geometry().width(), before.width() - (r.narrower ? 1 : 0));
+    EXPECT_TRUE(kmo::test::waitFor([&] { return window.geometry() == before; }, 10000));
+  }
+  window.hide();
+
+  // The file-name cache's requests go out as the window's signals.
+  QStringList asked;
+  QObject::connect(&window, &KMO_MainWindow::filecache_refreshCurrentDir,
+                   [&](const QString& folder, uint flags) { asked << QStringLiteral("dir %1 %2").arg(folder).arg(flags); });
+  QObject::connect(&window, &KMO_MainWindow::filecache_softRefresh, [&] { asked << QStringLiteral("soft"); });
+  fileOps->refreshCurrentDir(QStringLiteral("/photos"), 5);
+  fileOps->softRefresh();
+  browse->refreshCurrentFolder();
+  EXPECT_EQ(asked, QStringList({"dir /photos 5", "soft", "dir  0"}));
+
+  // So do the renamed folder, the hot folder's and a fixed list's files and
+  // the prefetches: here to this test alone.
+  auto* opening = windowPortOf<KMO_OpeningControllerWindowPort>(window.openingController());
+  ASSERT_NE(opening, nullptr);
+  asked.clear();
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_refreshRenamed, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_openHotfolderFile, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::filecache_openFixedList, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::corvid_prefetchFile3, nullptr, nullptr);
+  QObject::disconnect(&window, &KMO_MainWindow::jpeg_prefetchFile3, nullptr, nullptr);
+  QObject::connect(&window, &KMO_MainWindow::filecache_refreshRenamed,
+                   [&](uint flags, const QString& file, const rename_result_t&, const QStringList& selected) {
+                     asked << QStringLiteral("renamed %1 %2 %3").arg(flags).arg(file, selected.join(','));
+                   });
+  QObject::connect(&window, &KMO_MainWindow::filecache_openHotfolderFile, [&](const DualFileInfoList& files, uint flags) {
+    asked << QStringLiteral("hot %1 %2").arg(files.size()).arg(flags);
+  });
+  QObject::connect(&window, &KMO_MainWindow::filecache_openFixedList,
+                   [&](const QFileInfoList& files, const QString& source, uint mode, uint sort) {
+                     asked << QStringLiteral("fixed %1 %2 %3 %4").arg(files.size()).arg(source).arg(mode).arg(sort);
+                   });
+  QObject::connect(&window, &KMO_MainWindow::corvid_prefetchFile3,
+                   [&](const PrefetchItemList& items, int most) { asked << QStringLiteral("raw %1 %2").arg(items.size()).arg(most); });
+  QObject::connect(&window, &KMO_MainWindow::jpeg_prefetchFile3,
+                   [&](const PrefetchItemList& items, int most) { asked << QStringLiteral("jpeg %1 %2").arg(items.size()).arg(most); });
+  fileOps->refreshRenamed(3, QStringLiteral("/photos/b.dng"), rename_result_t(), {QStringLiteral("/photos/c.dng")});
+  DualFileInfoList hot;
+  hot << DualFileInfo(QFileInfo(QStringLiteral("/photos/h.dng")));
+  browse->openHotfolderFiles(hot);
+  browse->openFixedList({QFileInfo(QStringLiteral("/a.dng")), QFileInfo(QStringLiteral("/b.dng"))},
+                        QStringLiteral("list.txt"), 2, 7);
+  opening->prefetchRaw(PrefetchItemList(), 3);
+  opening->prefetchJpeg(PrefetchItemList(), 4);
+  EXPECT_EQ(asked, QStringList({"renamed 3 /photos/b.dng /photos/c.dng", "hot 1 0", "fixed 2 list.txt 2 7",
+                                "raw 0 3", "jpeg 0 4"}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -23,6 +25,8 @@
 #include "help/help_controller.h"
 #include "rawlib/corvid.h"
 #include "help/base/help_links.h"
+#include "help/base/update_query.h"
+#include "tests/support/wait_events.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
@@ -107,12 +111,13 @@ struct HelpAlone : testing::Test {
     services.dialogStyle = &style;
     services.splash = [this](bool) { return splash; };
     services.tips = [this] { return tips; };
-    services.started = [] { return true; };
+    services.started = [this] { return started; };
     services.logText = [](const QString& separator) { return QStringLiteral("first") + separator + "second"; };
     services.reveal = [this](const QString& path) { revealed << path; };
     services.documentsFolder = [this] { return QDir(documents.path()); };
     services.shortcuts = &shortcuts;
     services.featureSet = [] { return 0u; };
+    services.runStats = &runStats;
     help = std::make_unique<KMO_HelpController>(services);
   }
 
@@ -142,6 +147,8 @@ struct HelpAlone : testing::Test {
   QStringList revealed;
   QTemporaryDir documents;
   KMO_Shortcuts shortcuts;
+  bool started = true;
+  QHash<QString, qint32> runStats;
   std::unique_ptr<KMO_HelpController> help;
 };
 
@@ -374,6 +381,61 @@ TEST_F(HelpAlone, RepliesGoByTheirSlot) {
     if (slot == 1) EXPECT_EQ(manual.first().first().toByteArray(), QByteArray("UPDATES NO\n"));
     EXPECT_EQ(KMO_Settings("LastUsed").contains(QStringLiteral("lastUpdatesCheck")), slot == 0);
   }
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+}
+
+// The timeline's tick asks the update server in the background once the
+// check's interval has passed since the last check ("UpdatesCheckFrequency"
+// 1 to 5: 1, 3, 7, 15 and 30 days); never before the window has started, for
+// "only at start" (0), for "never" (6) or beyond it.
+TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
+  // A server that takes connections and drops them: the check fails at
+  // once and is remembered, which shows it was asked.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      ++connections;
+      socket->abort();
+      socket->deleteLater();
+    }
+  });
+  KMO_Settings().setValue(QLatin1String(update_server_address_key),
+                          QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));
+  constexpr qint64 day = 86400;
+  const struct {
+    int frequency;
+    qint64 sinceLast;  // seconds since the last check
+    bool started, asked;
+  } cases[] = {
+      {1, day + 120, true, true},       {1, day - 120, true, false},      {2, 3 * day + 120, true, true},
+      {2, 3 * day - 120, true, false},  {3, 7 * day + 120, true, true},   {3, 7 * day - 120, true, false},
+      {4, 15 * day + 120, true, true},  {4, 15 * day - 120, true, false}, {5, 30 * day + 120, true, true},
+      {5, 30 * day - 120, true, false}, {1, 40 * day, false, false},      {0, 40 * day, true, false},
+      {6, 40 * day, true, false},       {9, 40 * day, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frequency " << c.frequency << ", " << c.sinceLast << " s, started "
+                                    << c.started);
+    prefs.setInt(pref_key::UpdatesCheckFrequency, c.frequency);
+    started = c.started;
+    const quint32 last = quint32(QDateTime::currentSecsSinceEpoch() - c.sinceLast);
+    KMO_Settings("LastUsed").setValue(QStringLiteral("lastUpdatesCheck"), last);
+    const int before = connections;
+    help->runBgUpdateCheck();
+    const auto remembered = [&] {
+      return KMO_Settings("LastUsed").value(QStringLiteral("lastUpdatesCheck")).toUInt() != last;
+    };
+    if (c.asked) {
+      EXPECT_TRUE(kmo::test::waitFor([&] { return connections > before && remembered(); }, 20000));
+    } else {
+      kmo::test::waitFor([&] { return connections > before; }, 300);
+      EXPECT_EQ(connections, before);
+      EXPECT_FALSE(remembered());
+    }
+  }
+  KMO_Settings().remove(QLatin1String(update_server_address_key));
   KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
 }
 

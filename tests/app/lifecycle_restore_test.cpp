@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <functional>
@@ -20,6 +22,8 @@
 #include "tests/support/wait_events.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_histogram_window.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/kmo_folders.h"
 #include "vocab/kmo_settings.h"
@@ -123,6 +127,26 @@ TEST(LifecycleRestore, TheStartWithoutAPathShowsTheRememberedModeAndTheWantedFol
   }
 }
 
+
+// A start that ends with the grid on screen gives the grid the keys.
+TEST(LifecycleRestore, TheStartEndingOnTheGridGivesItTheKeyboard) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_MainWindow window;
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::TipsShowAtStartup] = 0;
+  prefs.ints[pref_key::OpenFoldersIfNoFilePassed] = 0;
+  prefs.ints[pref_key::StartInGridMode] = 1;
+  window.show();
+  window.gui().centralStack->setCurrentIndex(1);
+  settle();
+  QWidget* grid = window.thumbnailData()->gridView;
+  ASSERT_TRUE(grid->isVisible());
+  window.gui().bottomBar.bar->setFocus(Qt::OtherFocusReason);
+  ASSERT_FALSE(grid->hasFocus());
+  window.lifecycleController()->afterProgramInit(false, 0);
+  settle();
+  EXPECT_TRUE(grid->hasFocus());
+}
 
 // The end of the start-up offers the tips once: offered when wanted and not
 // seen before (and noted as seen), turned off for later starts once seen,

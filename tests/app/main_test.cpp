@@ -28,7 +28,8 @@ class ProgramStartTest : public ::testing::Test {
 
   // Starts the program with these preferences and returns its log once the
   // line `until` is in it (or the wait gave up).
-  QString runUntil(const QByteArray& prefs, const QString& until) {
+  QString runUntil(const QByteArray& prefs, const QString& until,
+                   const QList<QPair<QString, QString>>& environment = {}) {
     QFile conf(root_.path() + QStringLiteral("/config/corvid-llc/Kelmora.conf"));
     conf.open(QIODevice::WriteOnly);
     conf.write("[Prefs]\nDebugLog=1\nDebugLogUseFile=2\nDebugLogFileSyncWrite=1\n" + prefs);
@@ -37,6 +38,7 @@ class ProgramStartTest : public ::testing::Test {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.path() + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root_.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : environment) env.insert(name, value);
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(programPath(), {folder(), missing()});
@@ -73,4 +75,45 @@ TEST_F(ProgramStartTest, LogsGraphicsModeAndCommandLine) {
 TEST_F(ProgramStartTest, CoreProfileWhenCompatibilityModeIsOff) {
   const QString log = runUntil("GPUCompatibilityMode3=0\n", QStringLiteral("Legacy GL set to 0\n"));
   EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 0\n")));
+}
+
+// The interface scaling of the preferences is set before the application
+// starts: a factor of its own (kept from 50 to 400 %), the desktop's
+// scaling, or the environment's variables; any other choice clears them.
+TEST_F(ProgramStartTest, TheInterfaceScalingIsSetBeforeTheApplicationStarts) {
+  const struct {
+    const char* name;
+    QByteArray prefs;
+    QList<QPair<QString, QString>> environment;
+    const char* scaleFactor;    // QT_SCALE_FACTOR as the program saw it
+    const char* screenFactors;  // QT_SCREEN_SCALE_FACTORS as the program saw it
+    bool desktopScaling;        // AA_EnableHighDpiScaling
+  } cases[] = {
+      {"off: the environment's factors go", "", {{"QT_SCALE_FACTOR", "2"}, {"QT_SCREEN_SCALE_FACTORS", "3"}}, "", "",
+       false},
+      {"the environment's", "InterfaceScaleEnable=1\nInterfaceScaleMode=2\n", {{"QT_SCALE_FACTOR", "2"}}, "2", "",
+       false},
+      {"own factor", "InterfaceScaleEnable=1\nInterfaceScaleMode=1\nInterfaceScaleValue=150\n",
+       {{"QT_SCALE_FACTOR", "2"}}, "", "1.50", false},
+      {"own factor below the least", "InterfaceScaleEnable=1\nInterfaceScaleMode=1\nInterfaceScaleValue=20\n", {}, "",
+       "0.50", false},
+      {"own factor above the most", "InterfaceScaleEnable=1\nInterfaceScaleMode=1\nInterfaceScaleValue=900\n", {}, "",
+       "4.00", false},
+      {"own factor switched off", "InterfaceScaleEnable=0\nInterfaceScaleMode=1\nInterfaceScaleValue=150\n",
+       {{"QT_SCREEN_SCALE_FACTORS", "3"}}, "", "", false},
+      {"the desktop's", "InterfaceScaleEnable=1\nInterfaceScaleMode=0\n", {{"QT_SCREEN_SCALE_FACTORS", "3"}}, "", "",
+       true},
+      {"on without a mode", "InterfaceScaleEnable=1\n", {{"QT_SCALE_FACTOR", "2"}}, "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(logPath());
+    const QString log = runUntil(c.prefs, QStringLiteral("Main Window dpr:"), c.environment);
+    const QString environment = QStringLiteral("QT_SCALE_FACTOR: \"%1\" QT_SCREEN_SCALE_FACTORS: \"%2\" ")
+                                    .arg(QLatin1String(c.scaleFactor), QLatin1String(c.screenFactors));
+    EXPECT_TRUE(log.contains(environment)) << environment.toStdString() << "\n" << log.toStdString();
+    const QString flag = QStringLiteral("AA_EnableHighDpiScaling: %1 ")
+                             .arg(c.desktopScaling ? QStringLiteral("true") : QStringLiteral("false"));
+    EXPECT_TRUE(log.contains(flag)) << flag.toStdString();
+  }
 }

@@ -2,8 +2,9 @@
 // built, the interface started, no file shown), against golden/layouts/:
 // every action's and menu's state, each state listing what it changed, and
 // the bottom bar and panels as laid out. What the window's wiring, layout
-// and no-file code set shows here; a command left enabled, a text not
-// cleared or a panel not laid out changes the file.
+// and no-file code set shows here, with the thumbnail grid's area as built;
+// a command left enabled, a text not cleared or a panel not laid out
+// changes the file.
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "tests/support/layout_snapshot.h"
 #include "tests/widgets/action_table_lines.h"
 #include "thumbnails/base/selection_stats_same.h"
+#include "widgets/kmo_gui.h"
 #include "window/shown_file.h"
 #include "window/status_texts.h"
 
@@ -32,6 +34,9 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
             kmo::test::layoutSnapshot(window.statusBar());
   };
   record("built");
+  // The thumbnail grid's area as the construction lays it out.
+  kmo::test::expectTextMatchesGolden(kmo::test::layoutSnapshot(window.gui().gridContainer), dir,
+                                     QStringLiteral("main-window-grid"));
   window.setStartupState(1);
   window.shownFile().noFile(0, true);
   record("started, no file");

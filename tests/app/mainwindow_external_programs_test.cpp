@@ -14,6 +14,7 @@
 #include "fileops/control/window_external_programs.h"
 #include "fileops/kmo_launcher.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "tests/support/recording_launcher.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
@@ -21,15 +22,7 @@
 
 namespace {
 
-class RecordingLauncher : public KMO_Launcher {
- public:
-  QList<QStringList> starts;
-  bool startDetached(const QString& program, const QStringList& arguments) override {
-    starts << (QStringList{program} + arguments);
-    return true;
-  }
-  bool callFileManager(const QString&, const QStringList&) override { return true; }
-};
+using kmo::test::RecordingLauncher;
 
 class MainWindowExternalPrograms : public ::testing::Test {
  protected:

@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+
+#include <QEasingCurve>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeLine>
 
+#include "app/base/folder_names.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "shortcuts/base/kmo_user_event.h"
+#include "vocab/pref_values.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/file_type_detector.h"
 #include "app/composition_root.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -59,6 +68,14 @@ TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsSched
   EXPECT_EQ(window.periodicTimeline()->endFrame(), 101);
   EXPECT_EQ(window.animatedWBTimeline()->endFrame(), 51);
   EXPECT_EQ(window.help().updateCheckTimeline()->duration(), 6000000);
+  // Both loop for ever over ten seconds, frame by frame at an even pace.
+  for (QTimeLine* timeline : {window.animatedWBTimeline(), window.periodicTimeline()}) {
+    SCOPED_TRACE(timeline->endFrame());
+    EXPECT_EQ(timeline->duration(), 10000);
+    EXPECT_EQ(timeline->startFrame(), 0);
+    EXPECT_EQ(timeline->loopCount(), 0);
+    EXPECT_EQ(timeline->easingCurve().type(), QEasingCurve::Linear);
+  }
 }
 
 TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
@@ -173,4 +190,129 @@ TEST(MainWindowConstruction, TheWindowsSetupAndWhatItTakesFromThePreferences) {
   for (const QString& key : {pref_key::UseGPSStatus, pref_key::UseXMP, pref_key::GPSDataSource,
                              pref_key::IgnoreDashesOnFileSort})
     prefs.remove(key);
+}
+
+// The folder preferences reach what the construction makes: the tree's
+// disabled prefixes, and the folder tree filter's submenu, which simple
+// folder handling takes away.
+TEST(MainWindowConstruction, TheFolderPreferencesReachTheTreeAndItsFilterMenu) {
+  for (const int simple : {0, 1}) {
+    SCOPED_TRACE(simple);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(pref_key::SimpleFoldersHandling, simple);
+    prefs.setValue(pref_key::DisableFolderPaths, QStringLiteral("/Media/Photos/Old;/srv/archive"));
+    prefs.sync();
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    QAction* filterMenu = window.keyact().submenu_actions.value(112);
+    ASSERT_NE(filterMenu, nullptr);
+    EXPECT_EQ(filterMenu->isVisible(), simple == 0);
+    EXPECT_EQ(filterMenu->isEnabled(), simple == 0);
+    if (window.foldersData() && window.foldersData()->tree) {
+      const QStringList wanted = mkDisabledPrefixes(window.prefs());
+      ASSERT_EQ(wanted.size(), 2);
+      EXPECT_EQ(window.foldersData()->tree->mkDisablePrefixes(), QSet<QString>(wanted.begin(), wanted.end()));
+    } else {
+      EXPECT_EQ(simple, 1) << "the full folder handling has its tree";
+    }
+  }
+  KMO_Settings prefs("Prefs");
+  prefs.remove(pref_key::SimpleFoldersHandling);
+  prefs.remove(pref_key::DisableFolderPaths);
+}
+
+// Every view the construction makes knows the keys it handles itself and
+// the scroll bars' width; the image views open the file menu on a right
+// click when the registry gives the right button to it.
+TEST(MainWindowConstruction, EveryViewGetsItsKeysScrollBarWidthAndRightClick) {
+  KMO_Settings("Prefs").setValue(pref_key::ScrollBarsWidth, 17);
+  KMO_MainWindow window(false);
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_EQ(prefClamped(window.prefs(), pref_key::ScrollBarsWidth), 17);
+  KMO_UserEvent rightClick;
+  rightClick.type = KMO_UserEvent::Mouse;
+  rightClick.mouse.button = Qt::RightButton;
+  const bool menuOnRightClick =
+      window.keyact().shortcuts.mouseActionLookup(rightClick) == QLatin1String("FileContextMenu");
+  EXPECT_TRUE(menuOnRightClick) << "the registry's right button";
+  for (int view = -1; view < 3; ++view) {
+    SCOPED_TRACE(view);
+    const KMO_View* v = window.gui().viewGrid->view(view);
+    EXPECT_EQ(v->scrollBarWidth, 17);
+    EXPECT_FALSE(v->specialKeys.isEmpty());
+    EXPECT_EQ(v->rightClickContextMenu, menuOnRightClick);
+  }
+  for (const KMO_ThumbView* strip : {window.thumbnailData()->gridView, window.thumbnailData()->filmstripView}) {
+    SCOPED_TRACE(strip == window.thumbnailData()->gridView ? "grid" : "filmstrip");
+    EXPECT_FALSE(strip->nextFileKeys.isEmpty());
+  }
+  KMO_Settings("Prefs").remove(pref_key::ScrollBarsWidth);
+}
+
+// The thumbnail views' selection takes its mode from the preferences at
+// construction: the program's own marks or the views' selection, and the
+// filmstrip opening a file without delay when none is set.
+TEST(MainWindowConstruction, TheThumbnailSelectionModeFollowsThePreferences) {
+  const struct {
+    int own, delay;
+    bool noDelay;
+  } cases[] = {{1, 0, false}, {0, 0, true}, {0, 400, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.own << " " << c.delay);
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(QStringLiteral("KMOOwnSelectionMode"), c.own);
+    prefs.setValue(pref_key::FilmstripFileOpenDelay, c.delay);
+    prefs.sync();
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    const thumbnail_data_t& t = *window.thumbnailData();
+    EXPECT_EQ(t.model->ownSelection, c.own == 1);
+    for (const KMO_ThumbView* view : {t.gridView, t.filmstripView}) {
+      EXPECT_EQ(view->ownSelectionMode, c.own == 1);
+      EXPECT_EQ(view->selectionMode(),
+                c.own ? QAbstractItemView::NoSelection : QAbstractItemView::ExtendedSelection);
+    }
+    EXPECT_EQ(t.filmstripView->noOpenDelay, c.noDelay);
+    EXPECT_FALSE(t.gridView->noOpenDelay);
+  }
+  KMO_Settings prefs("Prefs");
+  prefs.remove(QStringLiteral("KMOOwnSelectionMode"));
+  prefs.remove(pref_key::FilmstripFileOpenDelay);
+}
+
+// The file-type preferences reach the program's file-type tables at
+// construction, each switch and list its own part.
+TEST(MainWindowConstruction, TheFileTypePreferencesReachTheFileTypeTables) {
+  const QStringList keys{"analyzeRGBFileContent", "TIFFSupport", "PNGSupport", "HEICSupport",
+                         pref_key::AdditionalTIFFExts, pref_key::HEICExtensions};
+  const struct {
+    int analyse, tiff, png, heic;
+  } cases[] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.analyse << c.tiff << c.png << c.heic);
+    {
+      KMO_Settings prefs("Prefs");
+      prefs.setValue(keys[0], c.analyse);
+      prefs.setValue(keys[1], c.tiff);
+      prefs.setValue(keys[2], c.png);
+      prefs.setValue(keys[3], c.heic);
+      prefs.setValue(keys[4], QStringLiteral("tifx"));
+      prefs.setValue(keys[5], QStringLiteral("hif"));
+    }
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(file_type_detector::fileContentAnalyzeMode(), c.analyse == 1);
+    EXPECT_EQ(file_type_detector::addTiffExt(), QSet<QString>{QStringLiteral("TIFX")});
+    EXPECT_EQ(file_type_detector::heicExt(), c.heic ? QSet<QString>{QStringLiteral("HIF")} : QSet<QString>());
+    const QSet<QString> rgb = file_type_detector::allRGBExt();
+    EXPECT_EQ(rgb.contains(QStringLiteral("TIF")) && rgb.contains(QStringLiteral("TIFX")), c.tiff == 1);
+    EXPECT_EQ(rgb.contains(QStringLiteral("PNG")), c.png == 1);
+    EXPECT_EQ(rgb.contains(QStringLiteral("HIF")), c.heic == 1);
+    EXPECT_TRUE(rgb.contains(QStringLiteral("JPG")));
+  }
+  {
+    KMO_Settings prefs("Prefs");
+    for (const QString& key : keys) prefs.remove(key);
+  }
+  KMO_MainWindow defaults(false);  // the tables as the other tests know them
 }

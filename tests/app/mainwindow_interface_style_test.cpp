@@ -10,7 +10,9 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/layout_controller.h"
+#include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
@@ -86,6 +88,42 @@ TEST(KMO_MainWindowStyle, ThePreviewAndTheMarkerColoursReachTheBottomBar) {
   window.layoutController()->setProcButtonsStyle();
   EXPECT_EQ(window.gui().bottomBar.focusPeakEdges->styleSheet(), edges);
   EXPECT_NE(window.gui().bottomBar.focusPeakDetails->styleSheet(), edges);
+}
+
+// The bar's restyle, spacing and white-balance width reach the window's
+// bar through the layout controller: the bar's height for each font step,
+// each group's allowance, the balance button's widest text for each mode.
+TEST(KMO_MainWindowStyle, TheBarsStyleSpacingAndBalanceWidthReachTheBar) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.bar && bb.rawJpegSelector && bb.oeueControl && bb.wbTuneButton);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  for (const auto& [step, height] : {std::make_pair(0, 36), std::make_pair(2, 43), std::make_pair(1, 39)}) {
+    SCOPED_TRACE(step);
+    prefs.ints[pref_key::BottomBarFont] = step;
+    window.layoutController()->setStatusBarStyles();
+    EXPECT_EQ(bb.bar->maximumHeight(), height);
+  }
+  for (const int spacing : {6, 9}) {
+    SCOPED_TRACE(spacing);
+    window.layoutController()->setStatusBarSpacing(spacing);
+    EXPECT_EQ(bb.rawJpegSelector->spacingAllowance, spacing / 2);
+    EXPECT_EQ(bb.oeueControl->spacingAllowance, spacing);
+  }
+  const struct {
+    int mode, channels;
+    const char* sample;
+  } balances[] = {
+      {0, 3, "9999K/-273"},          {1, 4, "1999mrD/-273"},          {2, 3, "1.00 1.00 1.00"},
+      {2, 4, "1.00 1.00 1.00 1.00"}, {3, 3, "+1.00 1.00 +1.00"},      {3, 4, "+1.00 1.00 +1.00 1.00"},
+      {1, 2, "+1.00 1.00 +1.00 1.00"},  // fewer than three channels keep the width
+  };
+  for (const auto& b : balances) {
+    SCOPED_TRACE(testing::Message() << b.mode << " " << b.channels);
+    window.layoutController()->setWBButtonWidth(b.mode, b.channels);
+    EXPECT_EQ(bb.wbTuneButton->sampleText, QLatin1String(b.sample));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -23,6 +25,12 @@
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
 
 namespace app_mainwindow_layout_slots_test {
 
@@ -115,6 +123,34 @@ TEST(MainWindowSlots, TheFolderPanelShownAgainMarksTheShownFolder) {
   }
   window.hide();
   QDir::setCurrent(workingFolder);
+}
+
+// A resized grid brings its current thumbnail back into view when the
+// preferences ask for it, and only then.
+TEST(MainWindowSlots, AResizedGridScrollsToItsCurrentThumbnailWhenAsked) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList paths;
+  for (int n = 0; n < 300; ++n) paths << QDir(dir.path()).filePath(QStringLiteral("IMG_%1.dng").arg(n, 4, 10, QLatin1Char('0')));
+  for (const int scroll : {0, 1}) {
+    SCOPED_TRACE(scroll);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    window.setStartupState(1);
+    window.thumbnailData()->decoder->fetchPaused = 1;
+    deliverNewList(window, dir.path(), paths);
+    window.resize(900, 700);
+    window.show();
+    window.gui().centralStack->setCurrentIndex(1);
+    KMO_ThumbView* grid = window.thumbnailData()->gridView;
+    ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() && grid->model()->rowCount() == 300; }, 10000));
+    grid->setCurrentIndex(grid->model()->index(280, 0));
+    grid->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    window.stateForTest().prefs.ints[pref_key::GridScrollOnResize] = scroll;
+    window.scrollGridIfNeeded();
+    EXPECT_EQ(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())), scroll == 1);
+  }
 }
 
 }  // namespace app_mainwindow_layout_slots_test

@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "browse/opening/base/kmo_clock_port.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -146,6 +148,44 @@ TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
   EXPECT_EQ(window.dockWidgetArea(window.gui().filmstripWindow), Qt::BottomDockWidgetArea);
   EXPECT_EQ(window.dockWidgetArea(window.gui().foldersWindow), Qt::LeftDockWidgetArea);
   EXPECT_EQ(window.dockWidgetArea(window.gui().sortFilterWindow), Qt::RightDockWidgetArea);
+}
+
+// The reset shows the favourite folders again and gives a squeezed list a
+// third of the tree's height; the rating panel's command follows whether
+// XMP is in use, and without XMP the panel stays away.
+TEST_F(PanelState, ResetBringsTheFavouritesBackWithRoomAndTheRatingPanelWithXmp) {
+  KMO_Folders* folders = window.gui().foldersWindow;
+  ASSERT_TRUE(folders && folders->favoritePanel && folders->splitter && folders->favouritesAction);
+  QAction* xmpToggle = action("Window_XMP");
+  ASSERT_NE(xmpToggle, nullptr);
+  for (const int useXmp : {0, 1}) {
+    SCOPED_TRACE(useXmp);
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = useXmp;
+    window.gui().xmpWindow->setManualVisible(true);
+    folders->favoritePanel->hide();
+    folders->favouritesVisible = false;
+    folders->favouritesAction->setChecked(false);
+    settle();
+    folders->splitter->setSizes({folders->splitter->height(), 0});
+    settle();
+    ASSERT_LE(folders->splitter->sizes().last(), 9);
+    window.layoutController()->resetDockPositions();
+    settle();
+    EXPECT_FALSE(folders->favoritePanel->isHidden());
+    EXPECT_TRUE(folders->favouritesVisible);
+    EXPECT_TRUE(folders->favouritesAction->isChecked());
+    const QList<int> sizes = folders->splitter->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    // A third of the tree's share moved over, whatever height the docked
+    // panel has now.
+    EXPECT_NEAR(double(sizes.last()) / (sizes.first() + sizes.last()), 1.0 / 3, 0.03)
+        << sizes.first() << " " << sizes.last();
+    EXPECT_EQ(xmpToggle->isEnabled(), useXmp == 1);
+    EXPECT_EQ(window.gui().xmpWindow->manualVisible, useXmp == 1);
+    EXPECT_EQ(window.dockWidgetArea(window.gui().exifWindow), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(window.dockWidgetArea(window.gui().xmpWindow), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window.dockWidgetArea(window.gui().statsWindow), Qt::RightDockWidgetArea);
+  }
 }
 
 TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "lifecycle/global_folders_question.h"
@@ -19,6 +20,10 @@
 #include "panels/kmo_histogram_window.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view_grid.h"
+#include "widgets/kmo_gui.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/control/display_controller.h"
 #include "vocab/kmo_settings.h"
@@ -83,6 +88,37 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   EXPECT_TRUE(checked("OverExposure"));
   EXPECT_FALSE(checked("UnderExposure"));
   EXPECT_TRUE(window.gui().histogramWindow->statsButton->isChecked());
+}
+
+// Each stored view setting, stored alone, reaches the window: the channel
+// and the overlay grid of the main scene, the boost, linear and exposure
+// correction commands.
+TEST_F(MainWindowStartupOptions, EachRestoredViewSettingReachesTheWindow) {
+  KMO_Scene* scene = window.gui().viewGrid ? window.gui().viewGrid->scene(-1) : nullptr;
+  ASSERT_NE(scene, nullptr);
+  const struct {
+    const char* key;
+    QVariant value;
+    std::function<bool()> reached;
+  } cases[] = {
+      {"ChannelMask", 2, [&] { return int(scene->channel) == 2; }},
+      {"ChannelMask", 4, [&] { return int(scene->channel) == 4; }},
+      {"OverlayGrid", 1, [&] { return scene->overlayIndex == 1; }},
+      {"BoostHighlights", true, [&] { return checked("BoostHighlights") && !checked("BoostShadows"); }},
+      {"LinearMode", true, [&] { return checked("LinearModeDisplay") && !checked("BoostHighlights"); }},
+      {"ExposureCorrection", false,
+       [&] { return !checked("ExposureCorrection") && !window.rawProcessor()->exposureCorrection; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " " << c.value.toString().toStdString());
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    ASSERT_FALSE(c.reached());
+    KMO_Settings lastUsed("LastUsed");
+    lastUsed.setValue(QLatin1String(c.key), c.value);
+    window.lifecycleController()->restoreViewSettings(lastUsed);
+    EXPECT_TRUE(c.reached());
+  }
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
 }
 
 TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) {

@@ -3,10 +3,15 @@
 // one pixel narrower and back.
 #include <QAction>
 #include <QCoreApplication>
+#include <QHash>
+#include <QStackedWidget>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -89,6 +94,43 @@ TEST_F(WindowEvents, EveryImageViewTakesTheWindowsPixelRatio) {
     window.changeMainScreenRetina();
     for (int view = -1; view < 3; ++view)
       EXPECT_FLOAT_EQ(window.gui().viewGrid->view(view)->pixelRatio, logical ? 1.0f : 2.0f) << logical << view;
+  }
+}
+
+// Paint events reaching the widgets it watches, by widget.
+class PaintCounter : public QObject {
+ public:
+  void watch(QWidget* w) { w->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++counts[watched];
+    return false;
+  }
+  QHash<QObject*, int> counts;
+};
+
+// A maximised window is not laid out again: the refresh paints it in place
+// at once, with the thumbnail grid painted itself first while it is shown.
+TEST_F(WindowEvents, AForcedRefreshPaintsAMaximisedWindowInPlace) {
+  window.setStartupState(1);
+  window.showMaximized();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.isMaximized() && window.isVisible(); }, 10000));
+  ASSERT_TRUE(window.thumbnailData() && window.thumbnailData()->gridView);
+  QWidget* grid = window.thumbnailData()->gridView;
+  ASSERT_NE(window.gui().centralStack, nullptr);
+  for (const bool gridShown : {true, false}) {
+    SCOPED_TRACE(gridShown ? "grid shown" : "image area shown");
+    window.gui().centralStack->setCurrentIndex(gridShown ? 1 : 0);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return grid->isVisible() == gridShown; }, 10000));
+    // Paints already asked for are done before the count starts.
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    const QRect before = window.geometry();
+    PaintCounter painted;
+    painted.watch(&window);
+    painted.watch(grid);
+    window.forceImageRefresh_ex(true);
+    EXPECT_EQ(window.geometry(), before);
+    EXPECT_GE(painted.counts.value(&window), 1);
+    EXPECT_EQ(painted.counts.value(grid), gridShown ? 2 : 0) << "the grid's own paint, then the window's";
   }
 }
 

@@ -17,8 +17,12 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "fileops/kmo_rename_dialog.h"
+#include "folders/control/folders_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_exif_window.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_fixed_text_button.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -336,6 +340,113 @@ TEST(PrefsController, ApplyingTheInterfaceHandsOnTheThumbnailSizes) {
   EXPECT_EQ(window.thumbnailData()->decoder->secondSize, want.smaller);
   ASSERT_TRUE(window.gui().filmstripWindow);
   EXPECT_EQ(window.gui().filmstripWindow->cellSize, strip.itemSize());
+}
+
+}  // namespace
+
+namespace {
+
+// After the preferences the shown image is drawn again with its exposure
+// marks: the bar's "OE" and "UE" buttons follow their commands' check marks,
+// each its own.
+TEST(PrefsController, TheRedisplayAfterThePreferencesBringsBackEachExposureMark) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  QAction* over = window.keyact().action_map.value(QStringLiteral("OverExposure"));
+  QAction* under = window.keyact().action_map.value(QStringLiteral("UnderExposure"));
+  KMO_BB_FixedTextButton* overButton = window.gui().bottomBar.overExposure;
+  KMO_BB_FixedTextButton* underButton = window.gui().bottomBar.underExposure;
+  ASSERT_TRUE(over && under && overButton && underButton);
+  ASSERT_TRUE(overButton->isCheckable() && underButton->isCheckable());
+  for (const auto& [overOn, underOn] : {std::make_pair(true, false), std::make_pair(false, true),
+                                        std::make_pair(true, true), std::make_pair(false, false)}) {
+    SCOPED_TRACE(testing::Message() << "OE " << overOn << ", UE " << underOn);
+    over->setChecked(overOn);
+    under->setChecked(underOn);
+    overButton->setChecked(!overOn);
+    underButton->setChecked(!underOn);
+    window.prefsController()->redisplayForPreferences();
+    EXPECT_EQ(overButton->isChecked(), overOn);
+    EXPECT_EQ(underButton->isChecked(), underOn);
+    EXPECT_EQ(over->isChecked(), overOn);
+    EXPECT_EQ(under->isChecked(), underOn);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The copy and move destinations and the rename history are cleaned each
+// alone: the chosen one empties in the window's menus (or the open rename
+// dialog) and in the store, the others stay.
+TEST(PrefsController, CleaningTheDestinationsOrTheRenameHistoryEmptiesOnlyThatOne) {
+  const QString copyTo = QStringLiteral("/photos/copies");
+  const QString moveTo = QStringLiteral("/photos/moved");
+  for (const int box : {2, 3, 4}) {
+    SCOPED_TRACE(box);
+    KMO_MainWindow window;
+    ASSERT_FALSE(window.constructionFailed());
+    window.foldersController()->updateRecentCopyToFolders(copyTo);
+    window.foldersController()->updateRecentMoveToFolders(moveTo);
+    KMO_RenameDialog* rename = window.renameDialog();
+    ASSERT_NE(rename, nullptr);
+    rename->historyBox->addItem(QStringLiteral("{name}_1"));
+    const int historyBefore = rename->historyBox->count();
+    ASSERT_GT(historyBefore, 0);
+
+    ASSERT_TRUE(cleanWithBoxChecked(window, box));
+    const auto data = [&](const char* id) {
+      QAction* a = window.keyact().action_map.value(QLatin1String(id));
+      return a && a->isVisible() ? a->data().toString() : QString();
+    };
+    for (const char* id : {"CopyToSameFolder", "BatchCopyToSameFolder"})
+      EXPECT_EQ(data(id), box == 2 ? QString() : copyTo) << id;
+    for (const char* id : {"MoveToSameFolder", "BatchMoveToSameFolder"})
+      EXPECT_EQ(data(id), box == 3 ? QString() : moveTo) << id;
+    EXPECT_EQ(rename->historyBox->count(), box == 4 ? 0 : historyBefore);
+    KMO_Settings stored;
+    EXPECT_EQ(stored.value(QStringLiteral("recentCopyFolders")).toStringList(),
+              box == 2 ? QStringList() : QStringList{copyTo});
+    EXPECT_EQ(stored.value(QStringLiteral("recentMoveFolders")).toStringList(),
+              box == 3 ? QStringList() : QStringList{moveTo});
+    stored.remove(QStringLiteral("recentCopyFolders"));
+    stored.remove(QStringLiteral("recentMoveFolders"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// XMP switched off in the preferences, with the single-file keys on the
+// shown file, switches the rating and label commands and the bar's buttons
+// off with it.
+TEST(PrefsController, XmpSwitchedOffInThePreferencesSwitchesTheRatingControlsOff) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  for (const char* key : {"ExtProgCheckStart", "GlobalFoldersCheckStart", "SingleFileKeysAsBatch"})
+    prefs.setInt(QLatin1String(key), 0);
+  prefs.setInt(pref_key::UseXMP, 1);
+  prefs.setInt(pref_key::XMPReadonly, 0);
+  window.setFeatureSet(0x1B);
+  window.show();
+  window.gui().centralStack->setCurrentIndex(1);
+  window.enableXMPControls();
+  QAction* rating = window.keyact().action_map.value(QStringLiteral("XmpRating3"));
+  KMO_BB_Button* three = window.gui().bottomBar.ratingButtons[3];
+  ASSERT_TRUE(rating && three);
+  ASSERT_TRUE(rating->isEnabled() && three->isEnabled());
+  QTimer::singleShot(0, &window, [&window] {
+    window.prefsController()->dialog()->prefs.setInt(pref_key::UseXMP, 0);
+    window.prefsController()->dialog()->accept();
+  });
+  window.prefsController()->showPreferencesSection(-1);
+  ASSERT_EQ(prefInt(window.prefs(), pref_key::UseXMP), 0);
+  EXPECT_EQ(window.featureSet() & 5u, 1u);
+  EXPECT_FALSE(rating->isEnabled());
+  EXPECT_FALSE(three->isEnabled());
 }
 
 }  // namespace

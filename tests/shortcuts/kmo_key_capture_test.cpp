@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "shortcuts/kmo_key_capture.h"
@@ -187,6 +189,21 @@ TEST(KMO_KeyCapture, MessageNamesTheActionTheTriggerAndWhatItTakes) {
       QStringLiteral("<p>Keyboard and Mouse Wheel shortcuts are not supported for this action")));
   EXPECT_EQ(replacing.windowFlags() & (Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
             Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+}
+
+// The prompt is a dialog of its own name that takes the keyboard focus, its
+// message across the top row of its grid.
+TEST(KMO_KeyCapture, ThePromptTakesTheFocusWithItsMessageOnTop) {
+  const KMO_KeyCapture capture(QStringLiteral("Open file"), QString(), 0, false, nullptr);
+  EXPECT_EQ(capture.windowTitle(), QStringLiteral("Key Capture"));
+  EXPECT_EQ(capture.focusPolicy(), Qt::StrongFocus);
+  ASSERT_NE(capture.layout, nullptr);
+  EXPECT_EQ(capture.layout->itemAtPosition(0, 0) ? capture.layout->itemAtPosition(0, 0)->widget() : nullptr,
+            capture.messageLabel);
+  int row = -1, column = -1, rows = 0, columns = 0;
+  capture.layout->getItemPosition(capture.layout->indexOf(capture.messageLabel), &row, &column, &rows, &columns);
+  EXPECT_EQ(std::make_tuple(row, column, rows, columns), std::make_tuple(0, 0, 1, 3));
+  EXPECT_FALSE(capture.styleSheet().isEmpty());
 }
 
 TEST(KMO_KeyCapture, BackgroundFollowsThePalettesLightness) {

@@ -18,6 +18,7 @@
 
 #include "exif/widgets/kmo_exif_data_model.h"
 #include "exif/widgets/kmo_exif_data_view.h"
+#include "exif/widgets/simple_exif_delegate.h"
 
 class UrlCatcher : public QObject {
   Q_OBJECT
@@ -156,6 +157,55 @@ TEST(KmoExifDataView, HeaderDimmingAndStyle) {
   EXPECT_EQ(font.sideBarMetrics.height(), font.sideBarLineHeight);
   EXPECT_EQ(kmo_interface_font(font.sideBarFontSize).family(), "DejaVu Sans");
   EXPECT_EQ(model.fontMetrics.height(), QFontMetrics(QFont("DejaVu Sans", 10)).height());
+}
+
+// The table is for reading: nothing is selected, edited, sorted or
+// focused, rows alternate and keep one line each, scrolling goes by pixel;
+// the name column is the user's to size beside a value column sized to its
+// content, or sized to its content alone in the one-column layout.
+TEST(KmoExifDataView, TheTableIsMadeForReadingAndItsColumnsFollowTheLayout) {
+  Table t({{"Camera", "Model X"}, {"Lens", "50 mm"}});
+  KMO_ExifDataView& view = *t.view;
+  EXPECT_FALSE(view.isSortingEnabled());
+  EXPECT_FALSE(view.hasAutoScroll());
+  EXPECT_FALSE(view.wordWrap());
+  EXPECT_TRUE(view.alternatingRowColors());
+  EXPECT_EQ(view.selectionMode(), QAbstractItemView::NoSelection);
+  EXPECT_EQ(view.focusPolicy(), Qt::NoFocus);
+  EXPECT_TRUE(view.testAttribute(Qt::WA_SetCursor));
+  EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_TRUE(view.verticalHeader()->isHidden());
+  EXPECT_EQ(view.verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+  EXPECT_EQ(view.horizontalScrollMode(), QAbstractItemView::ScrollPerPixel);
+  EXPECT_NE(qobject_cast<SimpleEXIFDelegate*>(view.itemDelegate()), nullptr);
+
+  QHeaderView* header = view.horizontalHeader();
+  const auto modes = [&] { return std::make_pair(header->sectionResizeMode(0), header->sectionResizeMode(1)); };
+  EXPECT_EQ(modes(), std::make_pair(QHeaderView::Interactive, QHeaderView::ResizeToContents));
+  EXPECT_TRUE(header->stretchLastSection());
+  const struct {
+    bool single;
+    QHeaderView::ResizeMode first, second;
+  } layouts[] = {
+      {true, QHeaderView::ResizeToContents, QHeaderView::ResizeToContents},
+      {false, QHeaderView::Interactive, QHeaderView::ResizeToContents},
+  };
+  for (const auto& l : layouts) {
+    SCOPED_TRACE(l.single);
+    header->setSectionResizeMode(1, QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    view.setSingleColumn(l.single);
+    EXPECT_EQ(header->sectionResizeMode(0), l.first);
+    if (!l.single) EXPECT_EQ(header->sectionResizeMode(1), l.second);
+    EXPECT_TRUE(header->stretchLastSection());
+  }
+
+  // The summary row spans both columns; another row, or none, undoes it.
+  for (const int row : {0, 1, -1}) {
+    SCOPED_TRACE(row);
+    view.setSummarySpan(row);
+    for (int r = 0; r < 2; ++r) EXPECT_EQ(view.columnSpan(r, 0), r == row ? 2 : 1);
+  }
 }
 
 }  // namespace
