@@ -40,6 +40,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "render/kmo_scene.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -448,6 +451,53 @@ TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
   EXPECT_EQ(window.geometry().width(), before.width() - 1);
   settle();
   EXPECT_EQ(window.geometry(), before);
+}
+
+// Entering the grid with its raw reading off closes the shown file; with it
+// on the file stays open behind the grid, and the image is hidden unless the
+// grid keeps the processed image ("GridRawHandling" above 0). Under
+// "GridCleanImageOnSwitch" the image view is drawn once empty first.
+TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
+  const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
+  listFiles(2);
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  // The scene's clean mark as each of its updates is handed out.
+  QList<int> cleanedAtUpdate;
+  QObject::connect(scene, &QGraphicsScene::changed, &window, [&] { cleanedAtUpdate << scene->cleaned; });
+  const struct {
+    bool rawRead;
+    int rawHandling;
+    int clean;
+    bool fileKept, imageShown;
+  } cases[] = {
+      {false, 0, 0, false, false},
+      {false, 1, 1, false, false},
+      {true, 0, 0, true, false},
+      {true, 1, 0, true, true},
+      {true, 1, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rawRead << " " << c.rawHandling << " " << c.clean);
+    window.thumbnailsController()->switchGrid(false, true);
+    ASSERT_FALSE(window.thumbnailsController()->gridShown());
+    action("GridRawRead")->setChecked(c.rawRead);
+    window.stateForTest().prefs.ints[pref_key::GridRawHandling] = c.rawHandling;
+    window.stateForTest().prefs.ints[pref_key::GridCleanImageOnSwitch] = c.clean;
+    window.openingRoad()->state().currentFile = shown;
+    scene->imageShown = true;
+    cleanedAtUpdate.clear();
+    LogCapture log;
+    window.thumbnailsController()->switchGrid(true, false);
+    settle();
+    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(window.openingRoad()->state().currentFile, c.fileKept ? shown : QString());
+    EXPECT_EQ(scene->imageShown, c.imageShown);
+    EXPECT_EQ(scene->cleaned, 0);
+    EXPECT_EQ(log.count(QStringLiteral("scene clean started")), c.clean);
+    EXPECT_EQ(log.count(QStringLiteral("scene clean finished")), c.clean);
+    EXPECT_EQ(cleanedAtUpdate.contains(1), c.clean == 1) << cleanedAtUpdate.size();
+  }
 }
 
 TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
