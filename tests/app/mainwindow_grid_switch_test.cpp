@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
+#include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -294,6 +296,48 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
   EXPECT_EQ(thumbs->decoder->thumbSize, QSize(300, thumbs->gridParams.square ? 300 : 200));
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 0);
   EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 1);
+}
+
+// A change of the thumbnail sizes reaches the decoder and its cache, the
+// filmstrip dock's cell and the listed rows; made by hand, a larger grid
+// thumbnail asks about the thumbnail database, a smaller or the same does
+// not.
+TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  KMO_MetadataDecoder& decoder = *thumbs->decoder;
+  listFiles(3);
+  QSignalSpy layout(thumbs->model, &QAbstractItemModel::layoutChanged);
+  QSignalSpy outgrown(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown);
+  const int startWidth = decoder.thumbSize.width();
+  ASSERT_GE(startWidth, 100);
+  const struct {
+    int gridWidth;
+    int stripWidth;
+    bool asked;
+  } cases[] = {{startWidth + 40, 120, true}, {startWidth + 40, 120, false}, {startWidth, 110, false},
+               {startWidth, 180, false}};
+  int layouts = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gridWidth << " " << c.stripWidth);
+    outgrown.clear();
+    thumbs->gridParams.thumbnailWidth = c.gridWidth;
+    thumbs->filmstripParams.thumbnailWidth = c.stripWidth;
+    window.thumbnailsController()->thumbnailSizeChangedManual();
+    EXPECT_EQ(outgrown.count(), c.asked ? 1 : 0);
+    EXPECT_EQ(decoder.thumbSize.width(), std::max(c.gridWidth, c.stripWidth));
+    EXPECT_EQ(decoder.metadataCache().thumbSize, decoder.thumbSize);
+    EXPECT_EQ(decoder.metadataCache().secondSize, decoder.secondSize);
+    EXPECT_EQ(window.gui().filmstripWindow->cellSize, thumbs->filmstripParams.itemSize());
+    EXPECT_EQ(layout.count(), ++layouts);
+  }
+  QList<DualFileInfo> sortMissing, filterMissing;
+  thumbs->model->setDataList({}, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                             dateRangeFilter(), false, false);
+  layout.clear();
+  thumbs->gridParams.thumbnailWidth = startWidth + 80;
+  window.thumbnailsController()->thumbnailSizeChanged();
+  EXPECT_EQ(layout.count(), 0) << "no rows, no layout change";
+  EXPECT_EQ(decoder.thumbSize.width(), startWidth + 80);
 }
 
 TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
