@@ -531,9 +531,12 @@ TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
     window.openingRoad()->state().currentFile = shown;
     scene->imageShown = true;
     cleanedAtUpdate.clear();
+    action("RenameFile")->setText(QStringLiteral("stale"));
     LogCapture log;
     window.thumbnailsController()->switchGrid(true, false);
     settle();
+    // The file commands name the file left open behind the grid.
+    if (c.fileKept) EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0.DNG"));
     ASSERT_TRUE(window.thumbnailsController()->gridShown());
     EXPECT_EQ(window.openingRoad()->state().currentFile, c.fileKept ? shown : QString());
     EXPECT_EQ(scene->imageShown, c.imageShown);
