@@ -1,13 +1,16 @@
 // The progress dialogs of the file commands in the main window: copying and
-// moving, renaming, and the culling batches; the culling host's title and
-// description. Each opens over the window with
+// moving, renaming, and the culling batches; the copy and move boxes; the
+// culling host's title and description. Each opens over the window with
 // its label and range, frameless and at once; the file commands' dialogs
 // block the window and take the dialog sheet under "DialogsFont"; the steps,
 // the hiding, the cancel button and the closing reach the dialog the
 // command opened.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProgressDialog>
 
 #include <functional>
@@ -126,6 +129,62 @@ TEST(FileOpProgress, EachCommandsDialogOpensOverTheWindowAndFollowsItsSteps) {
   copyMove->progressClose();
   rename->progressClose();
   culling.progressClose();
+}
+
+// Each box of copying and moving offers its own buttons over the window,
+// the locked files' box with "Continue anyway" and Cancel as its default;
+// only the accepting button answers yes.
+TEST(FileOpProgress, EachCopyAndMoveBoxOffersItsButtonsAndOnlyTheAcceptingOneSaysYes) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.show();
+  KMO_WindowCopyMove* copyMove = window.fileOpsController()->copyMoveParts();
+  ASSERT_NE(copyMove, nullptr);
+  const struct {
+    kmo_cm_box kind;
+    QStringList buttons;  // sorted, without their shortcut marks
+    QString defaultButton;  // the one set by the command, if any
+    QString accepting;
+  } cases[] = {
+      {kmo_cm_box::Declined, {"OK"}, "", "OK"},
+      {kmo_cm_box::Confirm, {"Cancel", "OK"}, "", "OK"},
+      {kmo_cm_box::Locked, {"Cancel", "Continue anyway"}, "Cancel", "Continue anyway"},
+      {kmo_cm_box::SameFolder, {"OK"}, "", "OK"},
+      {kmo_cm_box::CopyError, {"Cancel", "Ignore"}, "", "Ignore"},
+  };
+  for (const auto& c : cases) {
+    for (const QString& press : c.buttons) {
+      SCOPED_TRACE(testing::Message() << int(c.kind) << " " << press.toStdString());
+      QStringList shown;
+      QString byDefault, title;
+      QWidget* parent = nullptr;
+      QTimer::singleShot(0, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        parent = box->parentWidget();
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+          const QString text = b->text().remove(QLatin1Char('&'));
+          shown << text;
+          if (text == press) chosen = b;
+        }
+        if (box->defaultButton()) byDefault = box->defaultButton()->text().remove(QLatin1Char('&'));
+        if (chosen)
+          chosen->click();
+        else
+          box->reject();
+      });
+      const bool yes = copyMove->ask(c.kind, QStringLiteral("The title"), QStringLiteral("The text"));
+      shown.sort();
+      EXPECT_EQ(shown, c.buttons);
+      EXPECT_EQ(title, QStringLiteral("The title"));
+      EXPECT_EQ(parent, &window);
+      if (!c.defaultButton.isEmpty()) EXPECT_EQ(byDefault, c.defaultButton);
+      EXPECT_EQ(yes, press == c.accepting);
+    }
+  }
 }
 
 // The title and the description reach the XMP panel by the mask: each
