@@ -156,6 +156,7 @@ TEST_F(ThumbnailDataTest, MovesToAnotherRowOpenOrQueueItAndClickOnNothingClears)
     EXPECT_EQ(thumbs->activeIndex(), row(m.row));
     ASSERT_EQ(fast.count(), m.fast ? 1 : 0);
     if (m.fast) EXPECT_EQ(fast[0][0].toString(), path(m.row));
+    if (m.fast) EXPECT_TRUE(fast[0][1].toBool()) << "a fast open is always urgent";
     if (!m.fast) {
       EXPECT_EQ(thumbs->getFile(500), path(m.row));
     }
