@@ -10,11 +10,20 @@
 // list: each changes the text.
 //
 // Sizes are left out: many follow the measures of the platform's fonts.
+// What the code sets about them is kept: a size limit set (not its value),
+// the size policy, a font made bold, italic or larger.
+//
+// Each line also holds what the code sets on a control beyond its value: a
+// cursor, the focus and context-menu policies, drops accepted, mouse
+// tracking, a style sheet, an icon, a window's modality; for item views their
+// model's shape and their selection and editing modes.
 //
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again from the present code.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QAbstractSlider>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -30,12 +39,17 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QAction>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QPushButton>
+#include <QSlider>
 #include <QWidget>
 
 namespace kmo::test {
@@ -65,6 +79,120 @@ inline QString marginsText(const QLayout* l) {
       .arg(l->spacing());
 }
 
+// What the code set on `w` beyond its value: its cursor, size limits (set or
+// not), size policy, focus and context-menu policies, drops, tracking,
+// fonts, style sheet and modality.
+inline QString setupText(const QWidget* w) {
+  QString s;
+  if (w->testAttribute(Qt::WA_SetCursor)) s += QStringLiteral(" cursor=%1").arg(int(w->cursor().shape()));
+  if (w->minimumWidth() > 0) s += QStringLiteral(" minw");
+  if (w->minimumHeight() > 0) s += QStringLiteral(" minh");
+  if (w->maximumWidth() < QWIDGETSIZE_MAX) s += QStringLiteral(" maxw");
+  if (w->maximumHeight() < QWIDGETSIZE_MAX) s += QStringLiteral(" maxh");
+  const QSizePolicy p = w->sizePolicy();
+  s += QStringLiteral(" sp=%1/%2").arg(int(p.horizontalPolicy()), 0, 16).arg(int(p.verticalPolicy()), 0, 16);
+  if (p.horizontalStretch() || p.verticalStretch())
+    s += QStringLiteral(" stretch=%1/%2").arg(p.horizontalStretch()).arg(p.verticalStretch());
+  if (p.hasHeightForWidth()) s += QStringLiteral(" hfw");
+  s += QStringLiteral(" focus=%1").arg(int(w->focusPolicy()), 0, 16);
+  if (w->contextMenuPolicy() != Qt::DefaultContextMenu) s += QStringLiteral(" menu=%1").arg(int(w->contextMenuPolicy()));
+  if (w->acceptDrops()) s += QStringLiteral(" drops");
+  if (w->hasMouseTracking()) s += QStringLiteral(" tracking");
+  if (w->autoFillBackground()) s += QStringLiteral(" fill");
+  if (w->testAttribute(Qt::WA_DeleteOnClose)) s += QStringLiteral(" deleteonclose");
+  if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) s += QStringLiteral(" mousethrough");
+  if (w->testAttribute(Qt::WA_SetPalette)) s += QStringLiteral(" palette");
+  if (w->testAttribute(Qt::WA_SetFont)) {
+    const QFont f = w->font();
+    const qreal base = QApplication::font().pointSizeF();
+    s += QStringLiteral(" font");
+    if (f.bold()) s += QStringLiteral(" bold");
+    if (f.italic()) s += QStringLiteral(" italic");
+    if (base > 0 && f.pointSizeF() > 0) s += QStringLiteral("x%1").arg(f.pointSizeF() / base, 0, 'f', 2);
+  }
+  if (!w->styleSheet().isEmpty()) s += QStringLiteral(" style=\"%1\"").arg(oneLine(w->styleSheet()).simplified());
+  if (w->isWindow() && w->windowModality() != Qt::NonModal) s += QStringLiteral(" modal=%1").arg(int(w->windowModality()));
+  if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+    if (!b->icon().isNull()) s += QStringLiteral(" icon");
+    if (!b->shortcut().isEmpty()) s += QStringLiteral(" key=%1").arg(b->shortcut().toString(QKeySequence::PortableText));
+    if (b->autoRepeat()) s += QStringLiteral(" repeat");
+    if (!b->autoExclusive() && b->isCheckable() && qobject_cast<const QRadioButton*>(b)) s += QStringLiteral(" nonexclusive");
+  }
+  if (const auto* t = qobject_cast<const QToolButton*>(w)) {
+    s += QStringLiteral(" tbs=%1").arg(int(t->toolButtonStyle()));
+    if (t->autoRaise()) s += QStringLiteral(" raise");
+    if (t->popupMode() != QToolButton::DelayedPopup) s += QStringLiteral(" popup=%1").arg(int(t->popupMode()));
+    if (t->defaultAction()) s += QStringLiteral(" action=\"%1\"").arg(oneLine(t->defaultAction()->text()));
+  }
+  if (const auto* pb = qobject_cast<const QPushButton*>(w)) {
+    if (pb->isFlat()) s += QStringLiteral(" flat");
+    if (pb->isDefault()) s += QStringLiteral(" default");
+    if (pb->menu()) s += QStringLiteral(" withmenu");
+  }
+  if (const auto* l = qobject_cast<const QLabel*>(w)) {
+    if (l->textFormat() != Qt::AutoText) s += QStringLiteral(" format=%1").arg(int(l->textFormat()));
+    if (l->openExternalLinks()) s += QStringLiteral(" links");
+    if (l->textInteractionFlags() != Qt::LinksAccessibleByMouse)
+      s += QStringLiteral(" interact=%1").arg(int(l->textInteractionFlags()), 0, 16);
+    if (l->pixmap(Qt::ReturnByValue).isNull() == false) s += QStringLiteral(" pixmap");
+    if (l->buddy()) s += QStringLiteral(" buddy");
+  }
+  if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+    if (e->validator()) s += QStringLiteral(" validator");
+    if (e->echoMode() != QLineEdit::Normal) s += QStringLiteral(" echo=%1").arg(int(e->echoMode()));
+    if (e->isClearButtonEnabled()) s += QStringLiteral(" clearbutton");
+  }
+  if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+    QStringList data;
+    for (int i = 0; i < c->count(); ++i) {
+      const QVariant d = c->itemData(i);
+      if (d.isValid()) data << oneLine(d.toString());
+      if (!c->itemIcon(i).isNull()) data << QStringLiteral("icon");
+    }
+    if (!data.isEmpty()) s += QStringLiteral(" data={%1}").arg(data.join(QLatin1Char(',')));
+    if (c->maxVisibleItems() != 10) s += QStringLiteral(" visible=%1").arg(c->maxVisibleItems());
+    if (c->sizeAdjustPolicy() != QComboBox::AdjustToContentsOnFirstShow)
+      s += QStringLiteral(" adjust=%1").arg(int(c->sizeAdjustPolicy()));
+  }
+  if (const auto* sp = qobject_cast<const QAbstractSpinBox*>(w)) {
+    if (!sp->specialValueText().isEmpty()) s += QStringLiteral(" special=\"%1\"").arg(oneLine(sp->specialValueText()));
+    if (sp->wrapping()) s += QStringLiteral(" wrap");
+    if (!sp->keyboardTracking()) s += QStringLiteral(" notracking");
+    if (sp->isAccelerated()) s += QStringLiteral(" accel");
+    if (sp->buttonSymbols() != QAbstractSpinBox::UpDownArrows) s += QStringLiteral(" buttons=%1").arg(int(sp->buttonSymbols()));
+    if (sp->alignment() != (Qt::AlignLeft | Qt::AlignVCenter)) s += alignmentText(sp->alignment());
+  }
+  if (const auto* sl = qobject_cast<const QAbstractSlider*>(w)) {
+    if (!sl->hasTracking()) s += QStringLiteral(" notracking");
+    if (sl->invertedAppearance()) s += QStringLiteral(" inverted");
+    if (const auto* slider = qobject_cast<const QSlider*>(w))
+      if (slider->tickPosition() != QSlider::NoTicks)
+        s += QStringLiteral(" ticks=%1/%2").arg(int(slider->tickPosition())).arg(slider->tickInterval());
+  }
+  if (const auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+    if (const QAbstractItemModel* m = v->model())
+      s += QStringLiteral(" model=%1x%2").arg(m->rowCount(v->rootIndex())).arg(m->columnCount(v->rootIndex()));
+    s += QStringLiteral(" select=%1/%2 edit=%3 dnd=%4")
+             .arg(int(v->selectionMode()))
+             .arg(int(v->selectionBehavior()))
+             .arg(int(v->editTriggers()), 0, 16)
+             .arg(int(v->dragDropMode()));
+    if (v->alternatingRowColors()) s += QStringLiteral(" alternate");
+    if (v->iconSize().isValid()) s += QStringLiteral(" iconsize=%1x%2").arg(v->iconSize().width()).arg(v->iconSize().height());
+  }
+  if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+    if (g->isFlat()) s += QStringLiteral(" flat");
+    if (g->alignment() != Qt::AlignLeft) s += alignmentText(Qt::Alignment(g->alignment()));
+  }
+  if (const auto* t = qobject_cast<const QTabWidget*>(w)) {
+    for (int i = 0; i < t->count(); ++i) {
+      if (!t->isTabEnabled(i)) s += QStringLiteral(" tab%1-disabled").arg(i);
+      if (!t->tabToolTip(i).isEmpty()) s += QStringLiteral(" tab%1-tip=\"%2\"").arg(i).arg(oneLine(t->tabToolTip(i)));
+    }
+  }
+  return s;
+}
+
 // What a control shows and lets the user do, on one line.
 inline QString widgetText(const QWidget* w) {
   QString s = QString::fromLatin1(w->metaObject()->className());
@@ -73,6 +201,7 @@ inline QString widgetText(const QWidget* w) {
   if (w->isWindow() && !w->windowTitle().isEmpty()) s += QStringLiteral(" title=\"%1\"").arg(oneLine(w->windowTitle()));
   if (w->isHidden() && !w->isWindow()) s += QStringLiteral(" hidden");
   if (w->testAttribute(Qt::WA_ForceDisabled)) s += QStringLiteral(" disabled");
+  s += setupText(w);
   // Properties the code sets for its style sheets and its own bookkeeping
   // (a button's mode, a batch flag, a fixed width).
   for (const QByteArray& name : w->dynamicPropertyNames()) {
