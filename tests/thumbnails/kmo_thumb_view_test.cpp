@@ -75,9 +75,23 @@ class ThumbViewTest : public kmo::test::ThumbModelTest {
     QApplication::sendEvent(view.get(), &event);
   }
   QPoint centre(int r) const { return view->visualRect(row(r)).center(); }
+  // N and P for the next and previous file, the arrows for marking and
+  // moving on.
+  void bindFileKeys() {
+    next.setShortcut(QKeySequence(Qt::Key_N));
+    prev.setShortcut(QKeySequence(Qt::Key_P));
+    markNext.setShortcut(QKeySequence(Qt::Key_Right));
+    markPrev.setShortcut(QKeySequence(Qt::Key_Left));
+    QMap<QString, QAction*> actions{{"NextFile", &next},
+                                    {"PrevFile", &prev},
+                                    {"SelectCurrentAndMoveToNex", &markNext},
+                                    {"SelectCurrentAndMoveToPrev", &markPrev}};
+    view->setSpecialKeys(actions);
+  }
 
   FixedCellDelegate delegate;
   std::unique_ptr<DropProbeView> view;
+  QAction next, prev, markNext, markPrev;
 };
 
 TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
@@ -173,16 +187,7 @@ TEST_F(ThumbViewTest, CursorKeysRequestTheNewCurrentFile) {
 }
 
 TEST_F(ThumbViewTest, FileKeysStepOneFile) {
-  QAction next, prev, markNext, markPrev;
-  next.setShortcut(QKeySequence(Qt::Key_N));
-  prev.setShortcut(QKeySequence(Qt::Key_P));
-  markNext.setShortcut(QKeySequence(Qt::Key_Right));
-  markPrev.setShortcut(QKeySequence(Qt::Key_Left));
-  QMap<QString, QAction*> actions{{"NextFile", &next},
-                                  {"PrevFile", &prev},
-                                  {"SelectCurrentAndMoveToNex", &markNext},
-                                  {"SelectCurrentAndMoveToPrev", &markPrev}};
-  view->setSpecialKeys(actions);
+  bindFileKeys();
   const struct {
     int key;
     int clickedRow;  // -1: no itemCLK
@@ -210,16 +215,7 @@ TEST_F(ThumbViewTest, FileKeysStepOneFile) {
 // actions; a modifier turns the left and right keys into plain cursor moves,
 // which wait for the open delay.
 TEST_F(ThumbViewTest, FileKeysStopAtTheEndsAndModifiedArrowsMoveTheCursor) {
-  QAction next, prev, markNext, markPrev;
-  next.setShortcut(QKeySequence(Qt::Key_N));
-  prev.setShortcut(QKeySequence(Qt::Key_P));
-  markNext.setShortcut(QKeySequence(Qt::Key_Right));
-  markPrev.setShortcut(QKeySequence(Qt::Key_Left));
-  QMap<QString, QAction*> actions{{"NextFile", &next},
-                                  {"PrevFile", &prev},
-                                  {"SelectCurrentAndMoveToNex", &markNext},
-                                  {"SelectCurrentAndMoveToPrev", &markPrev}};
-  view->setSpecialKeys(actions);
+  bindFileKeys();
   const struct {
     int from;
     int key;

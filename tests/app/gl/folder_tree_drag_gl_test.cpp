@@ -30,23 +30,38 @@ namespace folder_tree_drag_gl_test {
 
 namespace {
 
-TEST(FolderTreeDrag, ARunningDragOfFilesIsTakenAndDroppedOverAnotherFolderOnly) {
+// A started folder tree with editing and drops on, in a window on a fake
+// machine, over the folders "src" (holding the file "x.raw") and "dst".
+struct TreeRig {
+  TreeRig() {
+    folders.tree->setMultipleParams(false, false, true, true, true, false, true);
+    folders.tree->driveMonitor().timeLine()->stop();
+    folders.tree->start();
+    window.resize(900, 800);
+    folders.view->setParent(&window);
+    folders.view->setGeometry(0, 0, 600, 800);
+  }
+  // Shows the window with "dst" as the current folder.
+  void show() {
+    window.show();
+    folders.setUnsetCurrentFolder(fx.path("dst"), true, false);
+  }
+
   FolderFixture fx;
   FakeVolumes fake;
   ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
   QWidget window;
-  fx.mkdir("src");
-  const QString file = fx.file("src/x.raw");
-  fx.mkdir("dst");
-  folders_data_t folders(false, 2, true, false, &window);
-  folders.tree->setMultipleParams(false, false, true, true, true, false, true);
-  folders.tree->driveMonitor().timeLine()->stop();
-  folders.tree->start();
-  window.resize(600, 800);
-  folders.view->setParent(&window);
-  folders.view->setGeometry(0, 0, 600, 800);
-  window.show();
-  folders.setUnsetCurrentFolder(fx.path("dst"), true, false);
+  QString file = (fx.mkdir("src"), fx.mkdir("dst"), fx.file("src/x.raw"));
+  folders_data_t folders{false, 2, true, false, &window};
+};
+
+TEST(FolderTreeDrag, ARunningDragOfFilesIsTakenAndDroppedOverAnotherFolderOnly) {
+  TreeRig rig;
+  FolderFixture& fx = rig.fx;
+  QWidget& window = rig.window;
+  folders_data_t& folders = rig.folders;
+  const QString file = rig.file;
+  rig.show();
   KMO_DirView* view = folders.view;
   const auto centre = [&](const char* rel) {
     const QModelIndex index = folders.tree->fileIndex(fx.path(QString::fromLatin1(rel)));
@@ -160,25 +175,15 @@ drag_seen_t runDrag(QWidget* view, QWidget* port, const QString& file, const std
 // action, refuses them over their own, wears its drag sheet only while the
 // files are over it, and hands the drop on without moving a file.
 TEST(FolderTreeDrag, EachFolderViewTakesTheProposedActionOverAnotherFolderAndHandsTheDropOn) {
-  FolderFixture fx;
-  FakeVolumes fake;
-  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
-  QWidget window;
-  fx.mkdir("src");
-  const QString file = fx.file("src/x.raw");
-  fx.mkdir("dst");
-  folders_data_t folders(false, 2, true, false, &window);
-  folders.tree->setMultipleParams(false, false, true, true, true, false, true);
-  folders.tree->driveMonitor().timeLine()->stop();
-  folders.tree->start();
+  TreeRig rig;
+  FolderFixture& fx = rig.fx;
+  QWidget& window = rig.window;
+  folders_data_t& folders = rig.folders;
+  const QString file = rig.file;
   KMO_FavoritePanel favourites(&window);
   favourites.setFolderlist({fx.path("dst"), fx.path("src")});
-  window.resize(900, 800);
-  folders.view->setParent(&window);
-  folders.view->setGeometry(0, 0, 600, 800);
   favourites.setGeometry(600, 0, 300, 800);
-  window.show();
-  folders.setUnsetCurrentFolder(fx.path("dst"), true, false);
+  rig.show();
   KMO_DirView* tree = folders.view;
   KMO_FavoriteFoldersView* list = favourites.view;
   for (auto* v : {static_cast<QAbstractItemView*>(tree), static_cast<QAbstractItemView*>(list)}) v->setStyleSheet("");
