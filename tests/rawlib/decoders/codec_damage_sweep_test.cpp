@@ -112,7 +112,9 @@ const std::vector<CrxCase>& crxCases() {
   return cases;
 }
 
-std::map<std::string, std::string> crxSweep(std::map<std::string, int>* kinds) {
+// `threads`: the threads the codecs may decode on (here and below).
+std::map<std::string, std::string> crxSweep(std::map<std::string, int>* kinds, unsigned threads,
+                                            std::map<std::string, int>* errors) {
   std::map<std::string, std::string> out;
   uint32_t seed = 5;
   for (const CrxCase& c : crxCases()) {
@@ -124,10 +126,12 @@ std::map<std::string, std::string> crxSweep(std::map<std::string, int>* kinds) {
       kmo::test::crx::CrxRun<> run;
       run.corvid.set_dataerror_handler(nullptr, nullptr);
       run.setup(kmo::test::crx::headerFor(c.o, c.pw, c.ph, s.header_block_size), bytes);
+      run.corvid.imgdata.options.dng_tile_threads = threads;
       const int kind = run.go();
       const std::string name = std::string(c.name) + "/" + d.name;
       out[name] = digestOf(kind, run.corvid.unpacker_data.data_error_count, run.corvid, run.raw);
       (*kinds)[name] = kind;
+      (*errors)[name] = run.corvid.unpacker_data.data_error_count;
     }
   }
   return out;
@@ -154,7 +158,8 @@ const std::vector<FujiCase>& fujiCases() {
   return cases;
 }
 
-std::map<std::string, std::string> fujiSweep(std::map<std::string, int>* kinds) {
+std::map<std::string, std::string> fujiSweep(std::map<std::string, int>* kinds, unsigned threads,
+                                             std::map<std::string, int>* errors) {
   std::map<std::string, std::string> out;
   uint32_t seed = 9;
   for (const FujiCase& c : fujiCases()) {
@@ -181,9 +186,11 @@ std::map<std::string, std::string> fujiSweep(std::map<std::string, int>* kinds) 
         (*kinds)[name] = -1;
         continue;
       }
+      run.corvid.imgdata.options.dng_tile_threads = threads;
       const int kind = run.go();
       out[name] = digestOf(kind, run.errors(), run.corvid, run.raw);
       (*kinds)[name] = kind;
+      (*errors)[name] = run.errors();
     }
   }
   return out;
@@ -240,7 +247,10 @@ const std::vector<PanaCase>& panaCases() {
   return cases;
 }
 
-std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds) {
+// `reading`: the Panasonic data come from a stream that reads its bytes,
+// as over a file, instead of one that lends them in place.
+std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds, unsigned threads,
+                                             std::map<std::string, int>* errors, bool reading) {
   struct Shape {
     const char* name;
     int dw, dh;
@@ -258,25 +268,32 @@ std::map<std::string, std::string> panaSweep(std::map<std::string, int>* kinds) 
         d.apply(bytes, 0);
         const int w = c.width + shape.dw, h = c.height + shape.dh;
         fx.reset();
+        fx.reading_stream(reading);
         fx.geometry(w, h);
         fx.flags(c.flags ^ shape.flags);
         fx.corvid().unpacker_data.pana_encoding = c.encoding;
         fx.corvid().unpacker_data.pana_bits = c.bits;
+        fx.corvid().imgdata.options.dng_tile_threads = threads;
         fx.file(bytes);
         const int r = fx.run(c.loader);
         const std::vector<uint16_t> frame = r == CORVID_SUCCESS ? fx.raw_rows(h, w) : std::vector<uint16_t>();
         const std::string name = std::string(c.name) + "/" + shape.name + d.name;
         out[name] = digestOf(r * 100 + fx.kind(), fx.data_errors(), fx.corvid(), frame);
         (*kinds)[name] = fx.kind();
+        (*errors)[name] = fx.data_errors();
       }
   return out;
 }
 
-std::map<std::string, std::string> sweep(std::map<std::string, int>* kinds) {
-  std::map<std::string, std::string> all = crxSweep(kinds);
-  const std::map<std::string, std::string> fuji = fujiSweep(kinds);
+// `errors`: the data errors each run counted.
+std::map<std::string, std::string> sweep(std::map<std::string, int>* kinds, unsigned threads = 1,
+                                         std::map<std::string, int>* errors = nullptr, bool reading = false) {
+  std::map<std::string, int> ignored;
+  if (!errors) errors = &ignored;
+  std::map<std::string, std::string> all = crxSweep(kinds, threads, errors);
+  const std::map<std::string, std::string> fuji = fujiSweep(kinds, threads, errors);
   all.insert(fuji.begin(), fuji.end());
-  const std::map<std::string, std::string> pana = panaSweep(kinds);
+  const std::map<std::string, std::string> pana = panaSweep(kinds, threads, errors, reading);
   all.insert(pana.begin(), pana.end());
   return all;
 }
@@ -311,6 +328,30 @@ TEST(CodecDamageSweep, DamageShowsAndRunsRepeat) {
   std::map<std::string, int> again_kinds;
   const std::map<std::string, std::string> second = sweep(&again_kinds);
   EXPECT_TRUE(first == second) << "a sweep differs when repeated";
+}
+
+// Planes, strips and blocks decoded side by side, and blocks read from a
+// stream that lends no bytes in place, end every run that decodes without
+// a data error as on one thread from memory, with the same frame. (The
+// first data error of a run ends it as the end of the file when the file
+// stands at its end: on threads, that is wherever the last reader left it,
+// so runs with errors may end either way.)
+TEST(CodecDamageSweep, CleanRunsEndAlikeOnThreadsAndFromAReadingStream) {
+  std::map<std::string, int> kinds_one, kinds_four, errors_one, errors_four;
+  const std::map<std::string, std::string> one = sweep(&kinds_one, 1, &errors_one);
+  const std::map<std::string, std::string> four = sweep(&kinds_four, 4, &errors_four);
+  const std::map<std::string, std::string> reading = sweep(&kinds_four, 1, &errors_four, true);
+  const std::map<std::string, std::string> reading_four = sweep(&kinds_four, 4, &errors_four, true);
+  ASSERT_EQ(one.size(), four.size());
+  size_t clean = 0;
+  for (const auto& [name, digest] : one)
+    if (kinds_one.at(name) == CORVID_EXC_NONE && errors_one.at(name) == 0) {
+      EXPECT_EQ(digest, four.at(name)) << name << " differs on threads";
+      EXPECT_EQ(digest, reading.at(name)) << name << " differs from a reading stream";
+      EXPECT_EQ(digest, reading_four.at(name)) << name << " differs from a reading stream on threads";
+      clean++;
+    }
+  EXPECT_GE(clean, 150u) << clean << " runs without errors";
 }
 
 }  // namespace

@@ -248,6 +248,12 @@ TEST(UncompressedFloatDng, DirectoriesWithoutAConversionAreRefused) {
       {"tiles of no length",
        [](Corvid& c, tiff_ifd_t&) { c.unpacker_data.tile_width = 4, c.unpacker_data.tile_length = 0; },
        CORVID_EXC_BAD_RAW_DATA, "DNG float: tile size 4x0"},
+      {"a raw width of 0", [](Corvid& c, tiff_ifd_t&) { c.imgdata.sizes.raw_width = 0; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: raw size of 0"},
+      {"a raw height of 0", [](Corvid& c, tiff_ifd_t&) { c.imgdata.sizes.raw_height = 0; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: raw size of 0"},
+      {"no directory at the data", [](Corvid&, tiff_ifd_t& ifd) { ifd.offset += 1; }, CORVID_EXC_BAD_RAW_DATA,
+       "DNG float: no directory holds the raw data at 0x0"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);

@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/scratch.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
@@ -510,6 +513,54 @@ TEST(LosslessDng, FramesOverAnEarlierImageEndAsOverACleanBuffer) {
     }
 }
 
+// The pixel store of the transform-coded blocks: each pixel inside the
+// image takes its value through the curve (the chosen sample of a pair
+// into the mosaic, up to four samples into a four-colour image); pixels
+// outside are dropped; the values advance by the samples a pixel.
+TEST(DngPixelStore, EachPixelTakesItsSamplesThroughTheCurve) {
+  struct Case {
+    int samples;
+    unsigned shot;
+    bool mosaic;
+  } cases[] = {{1, 0, true}, {2, 0, true}, {2, 1, true}, {3, 0, false}, {4, 0, false}, {1, 0, false}};
+  const int w = 3, h = 2;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.samples << " samples, shot " << k.shot << (k.mosaic ? ", mosaic" : ""));
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    Corvid& c = fx.corvid();
+    c.unpacker_data.raw_samples = k.samples;
+    c.imgdata.options.shot_select = k.shot;
+    for (unsigned v = 0; v < 0x10000; v++) c.imgdata.color.curve[v] = (unsigned short)(v * 3 + 7);
+    std::vector<uint16_t> raw((size_t)w * h, 0x7777);
+    std::vector<std::array<uint16_t, 4>> image((size_t)w * h, {0x7777, 0x7777, 0x7777, 0x7777});
+    c.imgdata.raw.raw_image = k.mosaic ? raw.data() : nullptr;
+    c.imgdata.image = k.mosaic ? nullptr : reinterpret_cast<unsigned short(*)[4]>(image.data());
+    // Pixels in row order, then one below the image and one right of it.
+    std::vector<std::pair<unsigned, unsigned>> at;
+    for (unsigned r = 0; r < (unsigned)h; r++)
+      for (unsigned col = 0; col < (unsigned)w; col++) at.push_back({r, col});
+    at.push_back({(unsigned)h, 0});
+    at.push_back({0, (unsigned)w});
+    std::vector<uint16_t> values(at.size() * k.samples + 1);
+    for (size_t i = 0; i < values.size(); i++) values[i] = (uint16_t)(100 + 11 * i);
+    unsigned short* rp = values.data();
+    for (const auto& p : at) c.adobe_copy_pixel(p.first, p.second, &rp);
+    EXPECT_EQ(rp, values.data() + at.size() * k.samples);
+    const int first = k.samples == 2 && k.shot ? 1 : 0;
+    for (int i = 0; i < w * h; i++) {
+      const uint16_t* v = &values[(size_t)i * k.samples];
+      if (k.mosaic) {
+        EXPECT_EQ(raw[i], v[first] * 3 + 7) << i;
+      } else {
+        for (int s = 0; s < 4; s++) EXPECT_EQ(image[i][s], s < k.samples ? v[s] * 3 + 7 : 0x7777) << i << "/" << s;
+      }
+    }
+    c.imgdata.raw.raw_image = nullptr;
+    c.imgdata.image = nullptr;
+  }
+}
+
 TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
   // One 8 x 16 tile, one 16 x 8 frame of two DC-only blocks: the block at
   // column 8 of the frame lands on the odd rows of the tile's first columns.
@@ -519,6 +570,17 @@ TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
   ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
   for (int r = 0; r < 16; r++)
     for (int c = 0; c < 8; c++) ASSERT_EQ(fx.raw(r, c), r % 2 ? 200 : 100) << r << "," << c;
+}
+
+// Transform-coded blocks carry one value a pixel: a layout of two samples
+// is refused before a block is placed.
+TEST(LosslessDng, TransformCodedFrameOfTwoSamplesAPixelIsRefused) {
+  LoaderFixture fx;
+  dng_setup(fx, 8, 16, 8, 16, 2, 16);
+  fx.file(tile_file({dct_frame(16, 8, {800, 1600})}, true));
+  EXPECT_NE(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_STREQ(fx.corvid().error_reason(), "DNG 8x8 blocks: 2 samples a pixel");
 }
 
 TEST(PackedDng, StripsOfAnyWidthAndByteOrder) {
@@ -673,6 +735,22 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
     EXPECT_EQ(fx.kind(), k.kind) << k.tile_width << " x " << k.tile_length;
     EXPECT_STREQ(fx.corvid().error_reason(), k.reason);
   }
+}
+
+// A raw size of 0 is refused by every layout before a tile is read, even
+// when the loader is reached without the container's checks.
+TEST(DngLayout, ARawSizeOfZeroIsRefused) {
+  for (auto loader : {&Corvid::lossless_dng_load_raw, &Corvid::packed_tiled_dng_load_raw})
+    for (const auto& size : {std::pair<int, int>{0, 8}, std::pair<int, int>{12, 0}}) {
+      SCOPED_TRACE(testing::Message() << (int)Corvid::loader_id_of(loader) << ": " << size.first << " x " << size.second);
+      LoaderFixture fx;
+      dng_setup(fx, size.first, size.second, 8, 8, 1, 16);
+      fx.file(std::vector<uint8_t>(4096, 0));
+      corvid_clear_failure();
+      fx.run_over(loader, 8, 12, 0x7777);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      EXPECT_STREQ(corvid_noted_failure().text, "DNG: raw size of 0");
+    }
 }
 
 TEST(DngPlaceholders, VcFiveAndJpegXlAreUnsupported) {

@@ -51,22 +51,39 @@ TEST(UnpackedLoadRaw, ReadsWordsInFileOrderAndShifts) {
   }
 }
 
+// The visible area: rows 2 to 5, columns 1 to 8 of a raw area of 10 x 7.
+// A second value in the row, at `also` (none when negative), counts only
+// where it is visible too.
 TEST(UnpackedLoadRaw, OutOfRangeValuesCountOnlyInTheVisibleArea) {
   struct Case {
     unsigned maximum;
     int row;
     int errors;
-  } cases[] = {{4095, 3, 1}, {4096, 3, 1}, {4095, 0, 0} /* top margin */, {65535, 3, 0}};
+    int col = 4, also = -1;
+  } cases[] = {{4095, 3, 1},
+               {4096, 3, 1},
+               {4095, 0, 0} /* top margin */,
+               {65535, 3, 0},
+               {4095, 5, 1},
+               {4095, 6, 0} /* below the visible rows */,
+               {4095, 3, 1, 8},
+               {4095, 3, 0, 9} /* right of the visible columns */,
+               {4095, 3, 0, 0} /* left margin */,
+               {4095, 3, 1, 4, 9},
+               {4095, 3, 1, 4, 0},
+               {4095, 3, 2, 1, 8}};
   for (const auto& c : cases) {
-    std::vector<uint16_t> v(8 * 6, 100);
-    v[c.row * 8 + 4] = 4096;
+    std::vector<uint16_t> v(10 * 7, 100);
+    v[c.row * 10 + c.col] = 4096;
+    if (c.also >= 0) v[c.row * 10 + c.also] = 4096;
     LoaderFixture fx;
-    fx.geometry(8, 6, 8, 4, 2, 0);
+    fx.geometry(10, 7, 8, 4, 2, 1);
     fx.corvid().imgdata.color.maximum = c.maximum;
     fx.file(words(v, false));
     ASSERT_EQ(fx.run(&Corvid::unpacked_load_raw), CORVID_SUCCESS);
-    EXPECT_EQ(fx.data_errors(), c.errors) << c.maximum << " row " << c.row;
-    EXPECT_EQ(fx.raw(c.row, 4), 4096);
+    EXPECT_EQ(fx.data_errors(), c.errors)
+        << c.maximum << " row " << c.row << " col " << c.col << " and " << c.also;
+    EXPECT_EQ(fx.raw(c.row, c.col), 4096);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -122,6 +123,26 @@ TEST(HasselbladLoadRaw, SevenSamplesAndAMissingHeaderAreRefused) {
   fx.corvid().unpacker_data.raw_samples = 1;
   fx.file(std::vector<uint8_t>(64, 0));
   EXPECT_NE(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+}
+
+// A length code of 17 bits or more is a data error that reads no bits:
+// the stream's table names 17 where the encoder wrote 16.
+TEST(HasselbladLoadRaw, DifferencesLongerThan16BitsAreDataErrors) {
+  const int w = 2, h = 1;
+  std::vector<uint8_t> file = kmo::test::hasselblad_encode({0, 1}, w, h, 1);  // 32768 to 0: 16 bits
+  const std::vector<uint8_t> symbols = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  const auto at = std::search(file.begin(), file.end(), symbols.begin(), symbols.end());
+  ASSERT_NE(at, file.end());
+  at[16] = 17;
+  file.resize(file.size() + 8, 0);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.corvid().unpacker_data.raw_samples = 1;
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.data_errors(), 1);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "Hasselblad: difference longer than 16 bits");
+  EXPECT_EQ(fx.raw(0, 0), 32768);  // no difference added
 }
 
 TEST(HasselbladLoadRaw, ACutStreamNeverDecodesWithoutAnError) {

@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/kodak_writers.h"
@@ -46,6 +47,36 @@ TEST(Kodak65000Decode, LengthNibbleAbove12MakesTheBlockRawFromItsStart) {
   }
 }
 
+// A block holds 0 to 768 values (256 pixels of three): other counts are
+// refused before a byte is read.
+TEST(Kodak65000Decode, BlocksOfMoreThan768OrFewerThanNoValuesAreRefused) {
+  const struct {
+    int count;
+    const char* reason;
+  } cases[] = {{769, "Kodak 65000: block of 769 values"}, {-1, "Kodak 65000: block of -1 values"}};
+  for (const auto& k : cases) {
+    LoaderFixture fx;
+    fx.file(std::vector<uint8_t>(4096, 0));
+    fx.attach();
+    std::vector<short> out(1024);
+    int kind = CORVID_EXC_NONE;
+    corvid_clear_failure();
+    try {
+      fx.corvid().kodak_65000_decode(out.data(), k.count);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA) << k.count;
+    EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+    EXPECT_EQ(fx.corvid().internal_data.input->tell(), 0);
+  }
+  LoaderFixture fx;
+  fx.file(std::vector<uint8_t>(4096, 0));
+  fx.attach();
+  std::vector<short> out(768);
+  EXPECT_EQ(fx.corvid().kodak_65000_decode(out.data(), 768), 0);
+}
+
 TEST(Kodak65000Loader, CodedAndRawRowsGiveThePixelsIncludingAShortLastBlock) {
   const int width = 259, height = 3;  // blocks of 256 and 3 columns
   for (bool raw : {false, true}) {
@@ -74,47 +105,72 @@ TEST(Kodak65000Loader, CurveResultsOf4096OrMoreAreDataErrors) {
   EXPECT_EQ(fx.data_errors(), 1);
 }
 
-TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
-  const int width = 8, height = 4;
-  std::vector<int> luma((size_t)width * height), cb(8), cr(8);
-  for (size_t i = 0; i < luma.size(); i++) luma[i] = 200 + (int)(i * 37 % 800);  // 10 bits
-  for (size_t i = 0; i < cb.size(); i++) {
-    cb[i] = (int)i * 13 - 40;
-    cr[i] = 60 - (int)i * 11;
-  }
+// Coded differences whose running value falls below zero: each such pixel
+// is a data error and keeps what the buffer held; the others take the
+// curve's value.
+TEST(Kodak65000Loader, RunningValuesBelowZeroAreDataErrorsAndWriteNothing) {
   LoaderFixture fx;
-  fx.geometry(width, height);
-  fx.pattern(0, 3);
-  fx.file(kodak_ycbcr_rows(luma, cb, cr, width, height));
-  ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
-  auto clip = [](int v) { return v < 0 ? 0 : v > 4095 ? 4095 : v; };
-  for (int r = 0; r < height; r++)
-    for (int c = 0; c < width; c++) {
-      const size_t cell = (size_t)(r / 2) * (width / 2) + c / 2;
-      const int y = luma[(size_t)r * width + c];
-      const int c1 = (cb[cell] + cr[cell] + 2) >> 2;
-      const uint16_t* p = fx.pixel(r, c);
-      EXPECT_EQ(p[0], clip(y + cr[cell] - c1)) << r << "," << c;
-      EXPECT_EQ(p[1], clip(y - c1)) << r << "," << c;
-      EXPECT_EQ(p[2], clip(y + cb[cell] - c1)) << r << "," << c;
-    }
-  EXPECT_EQ(fx.data_errors(), 0);
+  fx.geometry(4, 1);
+  for (int i = 0; i < 0x10000; i++) fx.corvid().imgdata.color.curve[i] = (uint16_t)(i + 100);
+  std::vector<uint8_t> file = kodak65000_block({-5, 3, 2, 1});
+  file.resize(file.size() + 16, 0);
+  fx.file(file);
+  const std::vector<uint16_t> out = fx.run_over(&Corvid::kodak_65000_load_raw, 1, 4, 0x7777);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_NONE);
+  EXPECT_EQ(out, (std::vector<uint16_t>{0x7777, 103, 0x7777, 104}));
+  EXPECT_EQ(fx.data_errors(), 2);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "Kodak 65000: value outside the curve");
 }
 
-TEST(KodakRgbLoader, RunningSumsGiveThePixelsAndHighBitsAreCheckedUnlessFlags12) {
-  const int width = 5, height = 2;
-  std::vector<uint16_t> rgb = values((size_t)width * height * 3, 12, 41);
-  rgb[4] = 0x1234;  // bits above 12
-  for (unsigned flags : {0u, 12u}) {
+// Rows of one block, and of a block of 128 pixels and a short one.
+TEST(KodakYcbcrLoader, LumaAndChromaGiveThePixels) {
+  const int height = 4;
+  for (int width : {8, 132}) {
+    SCOPED_TRACE(width);
+    std::vector<int> luma((size_t)width * height), cb((size_t)width * height / 4), cr(cb.size());
+    for (size_t i = 0; i < luma.size(); i++) luma[i] = 200 + (int)(i * 37 % 800);  // 10 bits
+    for (size_t i = 0; i < cb.size(); i++) {
+      cb[i] = (int)i * 13 - 40;
+      cr[i] = 60 - (int)i * 11;
+    }
     LoaderFixture fx;
     fx.geometry(width, height);
     fx.pattern(0, 3);
-    fx.flags(flags);
-    fx.file(kodak_rgb_rows(rgb, width, height));
-    ASSERT_EQ(fx.run(&Corvid::kodak_rgb_load_raw), CORVID_SUCCESS) << fx.kind();
-    for (int i = 0; i < width * height; i++)
-      for (int c = 0; c < 3; c++) EXPECT_EQ(fx.pixel(i / width, i % width)[c], rgb[i * 3 + c]);
-    EXPECT_EQ(fx.data_errors(), flags == 12 ? 0 : 1);
+    fx.file(kodak_ycbcr_rows(luma, cb, cr, width, height));
+    ASSERT_EQ(fx.run(&Corvid::kodak_ycbcr_load_raw), CORVID_SUCCESS) << fx.kind();
+    auto clip = [](int v) { return v < 0 ? 0 : v > 4095 ? 4095 : v; };
+    for (int r = 0; r < height; r++)
+      for (int c = 0; c < width; c++) {
+        const size_t cell = (size_t)(r / 2) * (width / 2) + c / 2;
+        const int y = luma[(size_t)r * width + c];
+        const int c1 = (cb[cell] + cr[cell] + 2) >> 2;
+        const uint16_t* p = fx.pixel(r, c);
+        EXPECT_EQ(p[0], clip(y + cr[cell] - c1)) << r << "," << c;
+        EXPECT_EQ(p[1], clip(y - c1)) << r << "," << c;
+        EXPECT_EQ(p[2], clip(y + cb[cell] - c1)) << r << "," << c;
+      }
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
+// Rows of one block, and of a block of 256 pixels and a short one.
+TEST(KodakRgbLoader, RunningSumsGiveThePixelsAndHighBitsAreCheckedUnlessFlags12) {
+  const int height = 2;
+  for (int width : {5, 259}) {
+    std::vector<uint16_t> rgb = values((size_t)width * height * 3, 12, 41);
+    rgb[4] = 0x1234;  // bits above 12
+    for (unsigned flags : {0u, 12u}) {
+      SCOPED_TRACE(testing::Message() << width << " wide, flags " << flags);
+      LoaderFixture fx;
+      fx.geometry(width, height);
+      fx.pattern(0, 3);
+      fx.flags(flags);
+      fx.file(kodak_rgb_rows(rgb, width, height));
+      ASSERT_EQ(fx.run(&Corvid::kodak_rgb_load_raw), CORVID_SUCCESS) << fx.kind();
+      for (int i = 0; i < width * height; i++)
+        for (int c = 0; c < 3; c++) EXPECT_EQ(fx.pixel(i / width, i % width)[c], rgb[i * 3 + c]);
+      EXPECT_EQ(fx.data_errors(), flags == 12 ? 0 : 1);
+    }
   }
 }
 

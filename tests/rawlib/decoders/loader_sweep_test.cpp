@@ -148,14 +148,24 @@ struct Outcome {
 
 // One fixture for every run, returned to its starting state before each (as
 // the fuzz driver does): a fresh object per run would cost most of the time.
-Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& variant, bool* applies) {
+// How the loaders run: on how many threads, and from a stream that reads
+// its bytes (as from a file) instead of one that lends them in place.
+struct RunMode {
+  unsigned threads = 1;
+  bool reading = false;
+};
+
+Outcome outcomeOf(LoaderFixture& fx, const LoaderSample& sample, const Variant& variant, bool* applies,
+                  RunMode mode) {
   LoaderSetup setup = sample.setup;
   Bytes data = sample.data;
   *applies = variant.change(setup, data);
   if (!*applies) return {};
   const LoaderEntry& e = loader_table()[setup.loader];
   fx.reset();
+  fx.reading_stream(mode.reading);
   setup.apply(fx, data);
+  fx.corvid().imgdata.options.dng_tile_threads = mode.threads;
   const int r = fx.run(e.loader);
   Corvid& c = fx.corvid();
   const corvid_image_sizes_t& S = c.imgdata.sizes;
@@ -218,7 +228,7 @@ std::vector<std::pair<std::string, LoaderSample>> extra_samples() {
   return out;
 }
 
-Sweep sweep() {
+Sweep sweep(RunMode mode = RunMode()) {
   Sweep out;
   const std::vector<Variant> vs = variants();
   LoaderFixture fx;
@@ -228,7 +238,7 @@ Sweep sweep() {
   for (const auto& [loader, s] : all) {
     for (const Variant& v : vs) {
       bool applies = false;
-      Outcome o = outcomeOf(fx, s, v, &applies);
+      Outcome o = outcomeOf(fx, s, v, &applies, mode);
       if (applies) out.emplace(loader + "/" + v.name, o);
     }
   }
@@ -266,6 +276,34 @@ TEST(LoaderSweep, PlainRunsDecodeAndOtherDataLeaveOtherSamples) {
   }
   const Sweep second = sweep();
   for (const auto& [name, o] : first) EXPECT_EQ(o.digest, second.at(name).digest) << name << " differs when repeated";
+}
+
+// The loaders that may decode on several threads (strips, tiles, slices,
+// blocks side by side) end every run as they do on one: the same code,
+// errors, reason and samples.
+TEST(LoaderSweep, EveryVariantEndsOnThreadsAsOnOne) {
+  const Sweep one = sweep();
+  RunMode threads;
+  threads.threads = 4;
+  const Sweep four = sweep(threads);
+  ASSERT_EQ(one.size(), four.size());
+  for (const auto& [name, o] : one) EXPECT_EQ(o.digest, four.at(name).digest) << name << " differs on threads";
+}
+
+// Loaders that take their bytes in place from memory read them otherwise
+// from a stream that lends none (as over a file), on one thread and on
+// several: every run ends as from memory.
+TEST(LoaderSweep, EveryVariantEndsFromAReadingStreamAsFromMemory) {
+  const Sweep memory = sweep();
+  for (unsigned threads : {1u, 4u}) {
+    RunMode mode;
+    mode.threads = threads;
+    mode.reading = true;
+    const Sweep reading = sweep(mode);
+    ASSERT_EQ(memory.size(), reading.size());
+    for (const auto& [name, o] : memory)
+      EXPECT_EQ(o.digest, reading.at(name).digest) << name << " differs from a reading stream on " << threads;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/huffman_tables.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
@@ -308,6 +309,24 @@ TEST(LosslessJpegLoadRaw, FillsTheRawImageRowAfterRow) {
   ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.raw_rows(8, 20), v);
   EXPECT_EQ(fx.data_errors(), 0);
+}
+
+// The smallest frames the header allows: one line of one component, which
+// fills raw rows one after the other, and one group a line.
+TEST(LosslessJpegLoadRaw, FramesOfOneLineOrOneGroupFillTheRawImage) {
+  struct Case {
+    int jpeg_width, lines;
+  } cases[] = {{20 * 4, 1}, {1, 20 * 4}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.jpeg_width << " x " << k.lines);
+    const auto v = ramp(20 * 4, 12, 5);
+    LoaderFixture fx;
+    fx.geometry(20, 4);
+    fx.file(stream_of(k.jpeg_width, k.lines, 1, v));
+    ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.corvid().error_reason();
+    EXPECT_EQ(fx.raw_rows(4, 20), v);
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
 }
 
 TEST(LosslessJpegLoadRaw, InterlacedRowsAlternateFromTopAndBottom) {
@@ -617,6 +636,43 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   const MemoryScan cut = decode_in_memory(bytes, rw, rh, ljpeg_layout(), 0, 20);
   EXPECT_GT(cut.errors, 0);
   EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
+}
+
+// A component whose table the scan does not hold cannot be decoded: the
+// scan is refused as corrupt, with the reason, whichever component it is.
+TEST(LjpegCodec, AComponentWithoutATableIsRefused) {
+  LjpegParams p;
+  p.width = 6;
+  p.height = 3;
+  p.components = 2;
+  p.second_table = true;
+  const auto bytes = encode_ljpeg(p, ramp(12 * 3, 12, 1));
+  for (int missing : {0, 1}) {
+    SCOPED_TRACE(missing);
+    jhead jh;
+    ljpeg_owned_tables tables;
+    const size_t at = ljpeg_read_header(bytes.data(), bytes.size(), false, &jh, tables);
+    ASSERT_GT(at, 0u);
+    ljpeg_scan scan = ljpeg_scan::of(jh, 0, 0);
+    scan.tables[missing] = nullptr;
+    std::vector<uint16_t> image(12 * 3, 0xABCD);
+    int kind = CORVID_EXC_NONE;
+    corvid_clear_failure();
+    try {
+      ljpeg_decode_scan(scan, ljpeg_layout(), bytes.data() + at, bytes.size() - at,
+                        corvid_plane_view<uint16_t>(image.data(), 12, 3));
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    EXPECT_STREQ(corvid_noted_failure().text, "lossless JPEG: component has no Huffman table");
+    // The threads do not take such a scan: it is left to the row decoder
+    // before a row is handed over.
+    int handed = 0;
+    const auto count = [](void* ctx, int, const uint16_t*) { ++*static_cast<int*>(ctx); };
+    EXPECT_FALSE(ljpeg_decode_rows_parallel(scan, bytes.data() + at, bytes.size() - at, count, &handed, nullptr, 2, 2));
+    EXPECT_EQ(handed, 0);
+  }
 }
 
 // A header read from memory builds its tables in memory of its own and

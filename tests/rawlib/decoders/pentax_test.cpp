@@ -161,6 +161,7 @@ TEST(PentaxFourShot, TwoByTwoBlackPatternFoldsIntoTheChannelBlacks) {
   // Pattern values 1, 2, 3, 4 of cells (0,0), (0,1), (1,0), (1,1) go to
   // channels 0, 1, 3, 2; unpack then moves the common part into the black.
   ShotFixture s("");
+  s.fx.corvid().imgdata.color.black_table[10] = 40;  // past the pattern: no channel's
   ASSERT_EQ(s.fx.run(&Corvid::pentax_4shot_load_raw), CORVID_SUCCESS);
   const corvid_colordata_t& C = s.fx.corvid().imgdata.color;
   EXPECT_EQ(C.black, 1u);

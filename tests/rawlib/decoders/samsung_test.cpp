@@ -167,6 +167,33 @@ TEST(Samsung3LoadRaw, PredictionBeforeTheRowStartIsCorrupt) {
       << fx.corvid().error_reason();
 }
 
+// Lengths coded as one less than the last, group after group, fall below
+// zero in the eighth group of a row's first lines (which start from 7): a
+// data error there, and the rest of the row keeps what the buffer held.
+TEST(Samsung3LoadRaw, ALengthBelowZeroEndsTheRowWithADataError) {
+  std::vector<uint8_t> file(16, 0);
+  file[9] = 5;  // lengths always present, mode from three bits, no magnitude
+  WordBitWriter bits;
+  for (int group = 0; group < 8; group++) {
+    bits.put(1, 1);                              // the mode stays
+    for (int c = 0; c < 4; c++) bits.put(2, 2);  // each length one less
+    if (group < 7)
+      for (int c = 0; c < 16; c++)
+        if (6 - group > 0) bits.put(0, 6 - group);  // differences of 0
+  }
+  std::vector<uint8_t> words = bits.words();
+  words.resize(((words.size() + 15) / 16) * 16 + 32, 0);
+  file.insert(file.end(), words.begin(), words.end());
+  LoaderFixture fx;
+  fx.geometry(128, 1);
+  fx.file(file);
+  const std::vector<uint16_t> out = fx.run_over(&Corvid::samsung3_load_raw, 1, 128, 0x7777);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_NONE);
+  EXPECT_EQ(fx.data_errors(), 1);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "SRW: difference length outside 0 to 32 bits");
+  for (int col = 0; col < 128; col++) EXPECT_EQ(out[col], col < 112 ? 0 : 0x7777) << col;
+}
+
 TEST(SamsungLoaders, DataCutShortEndAsEndOfData) {
   // The 64-bit reader refilling from a stream already at its end.
   const int w = 32, h = 4;

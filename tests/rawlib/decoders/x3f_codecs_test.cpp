@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/x3f_model.h"
 #include "tests/support/rawlib/x3f_writer.h"
 
@@ -211,17 +212,25 @@ TEST(X3fHuffman, PackedBodyShorterThanOneRowDecodesNothing) {
 
 // ---- malformed sections, decoded straight from the model ----
 
-int loadKind(const std::vector<uint8_t>& file) {
+// The error kind of loading the file's raw section (0 when it loads); the
+// reason given, without its position, into `reason` when asked.
+int loadKind(const std::vector<uint8_t>& file, std::string* reason = nullptr) {
   Corvid_buffer_datastream in(file.data(), file.size());
   x3f_s* x3f = x3f_new_from_file(&in);
   if (!x3f) return -1;
   int kind = 0;
+  corvid_clear_failure();
   try {
     x3f_load_data(x3f, x3f_get_raw(x3f));
   } catch (Corvid_exceptions e) {
     kind = e;
   }
   x3f_delete(x3f);
+  if (reason) {
+    *reason = corvid_noted_failure().text;
+    const size_t at = reason->find(" at 0x");
+    if (at != std::string::npos) reason->erase(at);
+  }
   return kind;
 }
 
@@ -251,60 +260,76 @@ TEST(X3fCodecs, MalformedSectionsAreCorruptData) {
   struct Case {
     const char* name;
     std::vector<uint8_t> file;
+    const char* reason;  // the reason given, without its position
   };
   std::vector<Case> cases = {
       {"coded rows running past the body",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
          const uint32_t last = row_offset(b, H - 1)[0] | row_offset(b, H - 1)[1] << 8;
          b.erase(b.begin() + (long)(rows_at + last + 1), b.end() - 4 * H);  // the last row keeps one byte
-       })},
+       }),
+       "X3F: codes run past the end of the image data"},
       {"row offset beyond the body",
-       huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) { row_offset(b, 2)[2] = 0x7F; })},
+       huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) { row_offset(b, 2)[2] = 0x7F; }),
+       "X3F row 2: starts past the image data"},
       {"bits leaving the Huffman tree",
        huffmanSection(v, W, H, [&](std::vector<uint8_t>& b) {
          std::fill(b.begin() + 2048, b.begin() + 2048 + 4096, 0);
          b[2048 + 4 * 512] = 1;  // the only code: "1" (length 1); the rows hold "0" bits too
          b[2048 + 4 * 512 + 3] = 1 << 3;
-       })},
-      {"body ending before the row offsets", withImage(3, 6, W, H, 0, std::vector<uint8_t>(2048 + 4096, 0))},
+       }),
+       "X3F row 0: code outside the Huffman table"},
+      {"body ending before the row offsets", withImage(3, 6, W, H, 0, std::vector<uint8_t>(2048 + 4096, 0)),
+       "X3F section: too small for its headers"},
       {"Quattro plane rows neither all nor half",
        [&] {
          X3fTruePlane q[3] = {plane(W, H - 1, 1), plane(W, H - 1, 2), plane(W, H, 3)};
          return withImage(1, 0x23, W, H, 0, x3f_true_body(q, seeds, trueCode(), true));
-       }()},
+       }(),
+       "X3F Quattro: plane of 3 rows for an image of 4"},
       {"TRUE plane narrower than the image",
        [&] {
          X3fTruePlane q[3] = {plane(W, H, 1), plane(W - 1, H, 2), plane(W, H, 3)};
          return withImage(1, 0x23, W, H, 0, x3f_true_body(q, seeds, trueCode(), true));
-       }()},
+       }(),
+       "X3F plane 1: 15x4 does not cover its 16x4 area"},
       {"TRUE plane start beyond the body",
        [&] {
          std::vector<uint8_t> b = true_body;
          b[sizes_at + 4 + 3] = 0x40;  // plane 1 of 1 GiB
          return withImage(3, 0x1E, W, H, 0, b);
-       }()},
+       }(),
+       "X3F TRUE: plane 2 starts past the image data"},
       {"TRUE planes running past the body",
        [&] {
          std::vector<uint8_t> b = true_body;
          b.resize(b.size() - 10);
          return withImage(3, 0x1E, W, H, 0, b);
-       }()},
+       }(),
+       "X3F: codes run past the end of the image data"},
       {"TRUE table of more than 32 codes",
        [&] {
          std::vector<uint8_t> b = {0, 0, 0, 0, 0, 0, 0, 0};
          for (int i = 0; i < 40; i++) b.insert(b.end(), {8, (uint8_t)i});
          b.resize(b.size() + 64, 0);
          return withImage(3, 0x1E, W, H, 0, b);
-       }()},
+       }(),
+       "X3F TRUE: code table entry 32 not valid"},
       {"TRUE code longer than 8 bits",
        [&] {
          std::vector<uint8_t> b = {0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0};
          b.resize(b.size() + 64, 0);
          return withImage(3, 0x1E, W, H, 0, b);
-       }()},
-      {"TRUE table running into the directory", withImage(3, 0x1E, W, H, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0})},
+       }(),
+       "X3F TRUE: code table entry 0 not valid"},
+      {"TRUE table running into the directory", withImage(3, 0x1E, W, H, 0, {0, 0, 0, 0, 0, 0, 0, 0, 1, 0}),
+       "X3F section: too small for its headers"},
   };
-  for (const Case& k : cases) EXPECT_EQ(loadKind(k.file), CORVID_EXC_CORRUPT_DATA) << k.name;
+  for (const Case& k : cases) {
+    std::string reason;
+    EXPECT_EQ(loadKind(k.file, &reason), CORVID_EXC_CORRUPT_DATA) << k.name;
+    EXPECT_EQ(reason, k.reason) << k.name;
+  }
   // The undamaged sections load.
   EXPECT_EQ(loadKind(huffmanSection(v, W, H, [](std::vector<uint8_t>&) {})), 0);
   EXPECT_EQ(loadKind(withImage(3, 0x1E, W, H, 0, true_body)), 0);

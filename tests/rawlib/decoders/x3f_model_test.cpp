@@ -7,10 +7,12 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 #include "tests/support/rawlib/x3f_writer.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -185,6 +187,60 @@ TEST(X3fModel, PropertyOffsetsBeyondTheStringDataAreCorrupt) {
     kind = e;
   }
   EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+}
+
+// Sections whose headers promise what their bytes cannot hold are refused
+// when loaded, each with its own reason.
+TEST(X3fModel, SectionsThatCannotBeLoadedAreRefusedWithTheirReasons) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    size_t entry;  // the directory entry loaded
+    const char* reason;
+  };
+  X3fWriter props;
+  props.image(3, 6, 8, 8, 0, {});
+  props.property("CAMMODEL", "SD10");
+  const std::vector<uint8_t> with_props = props.build();
+  const size_t at = props.offsets()[1];
+  std::vector<Case> cases;
+  {
+    std::vector<uint8_t> b = with_props;
+    put32(b, at + 8, 1000);  // the property count
+    cases.push_back({"more properties than the section holds", b, 1, "X3F properties: 1000 entries overflow the section"});
+  }
+  {
+    std::vector<uint8_t> b = with_props;
+    put32(b, at + 24 + 4, 1000);  // the value offset
+    cases.push_back({"a value past the strings", b, 1, "X3F properties: text past the section"});
+  }
+  {
+    X3fWriter w;
+    w.image(3, 0x99, 8, 8, 0, std::vector<uint8_t>(64, 0));
+    cases.push_back({"an image of no known format", w.build(), 0, "X3F image: unknown format 0x30099"});
+  }
+  {
+    X3fWriter w;
+    w.image(3, 0x1E, 65536, 8, 0, std::vector<uint8_t>(64, 0));
+    cases.push_back({"an image wider than the largest", w.build(), 0, "X3F image: 65536x8 above the largest"});
+  }
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Model m(k.file);
+    ASSERT_NE(m.x3f, nullptr);
+    ASSERT_LT(k.entry, m.x3f->directory_entry.size());
+    int kind = 0;
+    corvid_clear_failure();
+    try {
+      x3f_load_data(m.x3f, &m.x3f->directory_entry[k.entry]);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_CORRUPT_DATA);
+    std::string reason = corvid_noted_failure().text;
+    reason = reason.substr(0, reason.find(" at 0x"));
+    EXPECT_EQ(reason, k.reason);
+  }
 }
 
 }  // namespace

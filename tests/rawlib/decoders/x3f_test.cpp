@@ -282,6 +282,13 @@ TEST(X3fThumbnail, JpegPreviewIsCopiedAsStored) {
   const std::vector<uint8_t> file = withThumb(0x12, 160, 120, 0, jpeg);
   Corvid c(2);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+  // Opening tells the preview's size and kind before it is read.
+  EXPECT_EQ(c.imgdata.thumbnail.width, 160);
+  EXPECT_EQ(c.imgdata.thumbnail.height, 120);
+  EXPECT_EQ(c.imgdata.thumbnail.format, CORVID_THUMBNAIL_JPEG);
+  EXPECT_EQ(c.unpacker_data.thumb_width, 160);
+  EXPECT_EQ(c.unpacker_data.thumb_height, 120);
+  EXPECT_EQ(c.unpacker_data.thumb_offset, (long long)static_cast<x3f_s*>(c.x3f_model)->directory_entry[1].offset);
   EXPECT_EQ(c.x3f_thumb_size(), 4000);
   ASSERT_EQ(c.unpack_thumb(), CORVID_SUCCESS);
   const corvid_thumbnail_t& t = c.imgdata.thumbnail;
@@ -304,6 +311,10 @@ TEST(X3fThumbnail, BitmapWithShortBodyKeepsItsCompleteRows) {
   const std::vector<uint8_t> file = withThumb(3, W, H, stride, body);
   Corvid c(2);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+  EXPECT_EQ(c.imgdata.thumbnail.width, W);
+  EXPECT_EQ(c.imgdata.thumbnail.height, H);
+  EXPECT_EQ(c.imgdata.thumbnail.colors, 3);
+  EXPECT_EQ(c.imgdata.thumbnail.format, CORVID_THUMBNAIL_BITMAP);
   ASSERT_EQ(c.unpack_thumb(), CORVID_SUCCESS);
   const corvid_thumbnail_t& t = c.imgdata.thumbnail;
   EXPECT_EQ(t.format, CORVID_THUMBNAIL_BITMAP);

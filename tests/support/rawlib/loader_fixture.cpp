@@ -36,6 +36,18 @@ class RecordingCorvid : public Corvid {
   }
 };
 
+// A stream over bytes in memory that lends none of them and reads only at
+// its position, as a stream over a file does.
+class ReadingStream : public Corvid_buffer_datastream {
+ public:
+  using Corvid_buffer_datastream::Corvid_buffer_datastream;
+  const unsigned char* bytes_in_place(long long, long long* available) override {
+    *available = 0;
+    return nullptr;
+  }
+  long long read_positioned(long long, unsigned char*, size_t) override { return -1; }
+};
+
 }  // namespace
 
 struct LoaderFixture::Harness {
@@ -45,6 +57,7 @@ struct LoaderFixture::Harness {
   std::unique_ptr<Corvid_buffer_datastream> stream;
   long long data_offset = 0;
   int errors = 0;
+  bool reading = false;
 };
 
 LoaderFixture::LoaderFixture() : h_(new Harness) { reset(); }
@@ -58,6 +71,7 @@ void LoaderFixture::reset() {
   h_->view = nullptr;
   h_->data_offset = 0;
   h_->errors = 0;
+  h_->reading = false;
   c.initdata();  // as opening a file does: identity curve, cleared records
   c.set_dataerror_handler(nullptr, nullptr);  // data errors are counted, not printed
   c.imgdata.identity.filters = 0x94949494;
@@ -101,6 +115,8 @@ void LoaderFixture::file(std::vector<uint8_t> bytes, long long data_offset) {
   h_->data_offset = data_offset;
 }
 
+void LoaderFixture::reading_stream(bool yes) { h_->reading = yes; }
+
 void LoaderFixture::file_view(const std::vector<uint8_t>& bytes, long long data_offset) {
   h_->view = &bytes;
   h_->data_offset = data_offset;
@@ -109,7 +125,10 @@ void LoaderFixture::file_view(const std::vector<uint8_t>& bytes, long long data_
 void LoaderFixture::attach() {
   RecordingCorvid& c = h_->corvid;
   const std::vector<uint8_t>& bytes = h_->view ? *h_->view : h_->bytes;
-  h_->stream.reset(new Corvid_buffer_datastream(bytes.data(), bytes.size()));
+  if (h_->reading)
+    h_->stream.reset(new ReadingStream(bytes.data(), bytes.size()));
+  else
+    h_->stream.reset(new Corvid_buffer_datastream(bytes.data(), bytes.size()));
   c.internal_data.input = h_->stream.get();
   c.internal_data.input_internal = 0;
   c.unpacker_data.data_offset = h_->data_offset;

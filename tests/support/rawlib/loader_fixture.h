@@ -34,6 +34,9 @@ class LoaderFixture {
   void file(std::vector<uint8_t> bytes, long long data_offset = 0);
   // The same over bytes the caller keeps alive (no copy; for benchmarks).
   void file_view(const std::vector<uint8_t>& bytes, long long data_offset = 0);
+  // The stream lends none of its bytes in place and reads only at its
+  // position, as a stream over a file does (until reset()).
+  void reading_stream(bool yes);
 
   // Binds the stream at the data offset without running a loader, for tests
   // of the decoder services (bit reader, lossless-JPEG rows).
