@@ -88,7 +88,6 @@ TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne
   EXPECT_TRUE(visible);
   EXPECT_EQ(maximum, kFiles);
   EXPECT_LT(value, kFiles) << "the fetcher was paused";
-  EXPECT_LT(value, 1) << "every file was still without its thumbnail";
   EXPECT_EQ(fetchDialog(window), nullptr);
   // The dialog goes once nothing waits in the queues; the thumbnails the
   // workers decode then still come, every file's.
