@@ -108,7 +108,8 @@ void KMO_FavoriteFoldersView::dragLeaveEvent(QDragLeaveEvent* event) {
 // and the dropped URLs, and the receiver decides.
 void KMO_FavoriteFoldersView::dropEvent(QDropEvent* event) {
   const QModelIndex row = indexAt(event->pos());
-  if (allowDrop(event, row)) {
+  const bool taken = allowDrop(event, row);
+  if (taken) {
     event->acceptProposedAction();
     const QList<QUrl> urls = event->mimeData()->urls();
     qDebug() << "Favorite Folders dropped urls:" << urls;
@@ -118,5 +119,8 @@ void KMO_FavoriteFoldersView::dropEvent(QDropEvent* event) {
   }
   setStyleSheet(basicStyle);
   QListView::dropEvent(event);
+  // The list view refuses every drop it did not move within itself; the
+  // drag must learn that the files were taken.
+  if (taken) event->acceptProposedAction();
   viewport()->update();
 }

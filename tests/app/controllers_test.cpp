@@ -25,6 +25,7 @@
 #include "browse/filelist/control/window_hotfolder_host.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "tests/support/log_capture.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/control/fileops_controller.h"
@@ -359,6 +360,30 @@ TEST(Controllers, TheHotFolderHostWaitsForTheProcessingLockToBeLetGo) {
   EXPECT_TRUE(released) << "gave up before the holder let go";
   EXPECT_TRUE(lock.isHeld());
   EXPECT_NE(lock.lastProcessingLockMs(), 0);
+  lock.clearProcessingLocks_ex(false, false, true);
+}
+
+// A holder that never lets go, and is too young to be passed, is waited for
+// through a hundred further attempts of 30 ms each, every failed one said in
+// the log, and the batch then goes on without the lock.
+TEST(Controllers, TheHotFolderHostGivesUpAfterAHundredAndOneFailedAttempts) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_TRUE(window.openingRoad() && window.browseModesController());
+  KMO_ProcessingLock& lock = window.openingRoad()->lock();
+  ASSERT_TRUE(lock.waitForProcessing(1, 1, QString(), false, false));
+  const qint64 heldSince = lock.lastProcessingLockMs();
+  KMO_WindowHotfolderHost host(*window.browseModesController());
+  {
+    LogCapture log;
+    host.takeProcessingLock();
+    EXPECT_EQ(log.count(QStringLiteral("openHotfolderFile: waiting for processing mutex")), 101);
+    EXPECT_EQ(log.count(QStringLiteral("Trylocking verbose mutex tm= 30 result= false")), 101);
+    EXPECT_EQ(log.count(QStringLiteral("Trylocking verbose mutex")), 101);
+    EXPECT_EQ(log.count(QStringLiteral("Forcing waitForProcessing")), 0);
+  }
+  EXPECT_TRUE(lock.isHeld());
+  EXPECT_EQ(lock.lastProcessingLockMs(), heldSince);
   lock.clearProcessingLocks_ex(false, false, true);
 }
 

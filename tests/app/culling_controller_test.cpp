@@ -79,6 +79,15 @@ TEST_F(CullingControllerWindow, TitleEditOfAFileGoneFromTheListOpensNoEditor) {
 
   window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
   EXPECT_EQ(opened, 1) << "a listed file opens its editor";
+
+  // While a file waits in the open queue, no editor opens: the next file
+  // shown would take its place.
+  window.thumbnailData()->thumbq.push(shown, false);
+  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
+  EXPECT_EQ(opened, 1) << "an editor opened with a file waiting to be shown";
+  window.thumbnailData()->thumbq.clear();
+  window.cullingController()->batchEditIPTCDispatcher(kmo_filelist_t(), listed);
+  EXPECT_EQ(opened, 2);
 }
 
 // Selecting by rating and label: the dialog asks with its own heading, shows

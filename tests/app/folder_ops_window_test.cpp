@@ -24,6 +24,7 @@
 #include "fileops/control/fileops_controller.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/control/folders_controller.h"
+#include "fileops/control/window_folder_ops.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
@@ -102,6 +103,15 @@ class FolderOpsWindow : public ::testing::Test {
   QTimer watchdog;
   QStringList boxes;
 };
+
+// A rename asked of a tree without its file model renames nothing.
+TEST(FolderOpsWithoutModel, ARenameWithoutTheTreesFileModelIsRefused) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_FileSystemTree* tree = window.foldersData() ? window.foldersData()->tree : nullptr;
+  if (!tree || tree->fileSystemModel()) GTEST_SKIP() << "the tree made its file model already";
+  EXPECT_FALSE(window.fileOpsController()->folderOps().retryRename(QModelIndex(), QStringLiteral("x"), Qt::EditRole));
+}
 
 TEST_F(FolderOpsWindow, ARenamedFolderMovesTheShownFileTheListAndTheListsThatAskForIt) {
   for (int cleanup : {0, 1}) {

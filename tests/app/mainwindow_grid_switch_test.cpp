@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "tests/app/shown_main_window.h"
 #include "mainwindow/layout_controller.h"
+#include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -40,6 +42,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "render/kmo_scene.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -293,6 +298,48 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
   EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 1);
 }
 
+// A change of the thumbnail sizes reaches the decoder and its cache, the
+// filmstrip dock's cell and the listed rows; made by hand, a larger grid
+// thumbnail asks about the thumbnail database, a smaller or the same does
+// not.
+TEST_F(ShownWindow, AThumbnailSizeChangeReachesTheCacheTheFilmstripAndTheRows) {
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  KMO_MetadataDecoder& decoder = *thumbs->decoder;
+  listFiles(3);
+  QSignalSpy layout(thumbs->model, &QAbstractItemModel::layoutChanged);
+  QSignalSpy outgrown(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown);
+  const int startWidth = decoder.thumbSize.width();
+  ASSERT_GE(startWidth, 100);
+  const struct {
+    int gridWidth;
+    int stripWidth;
+    bool asked;
+  } cases[] = {{startWidth + 40, 120, true}, {startWidth + 40, 120, false}, {startWidth, 110, false},
+               {startWidth, 180, false}};
+  int layouts = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gridWidth << " " << c.stripWidth);
+    outgrown.clear();
+    thumbs->gridParams.thumbnailWidth = c.gridWidth;
+    thumbs->filmstripParams.thumbnailWidth = c.stripWidth;
+    window.thumbnailsController()->thumbnailSizeChangedManual();
+    EXPECT_EQ(outgrown.count(), c.asked ? 1 : 0);
+    EXPECT_EQ(decoder.thumbSize.width(), std::max(c.gridWidth, c.stripWidth));
+    EXPECT_EQ(decoder.metadataCache().thumbSize, decoder.thumbSize);
+    EXPECT_EQ(decoder.metadataCache().secondSize, decoder.secondSize);
+    EXPECT_EQ(window.gui().filmstripWindow->cellSize, thumbs->filmstripParams.itemSize());
+    EXPECT_EQ(layout.count(), ++layouts);
+  }
+  QList<DualFileInfo> sortMissing, filterMissing;
+  thumbs->model->setDataList({}, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                             dateRangeFilter(), false, false);
+  layout.clear();
+  thumbs->gridParams.thumbnailWidth = startWidth + 80;
+  window.thumbnailsController()->thumbnailSizeChanged();
+  EXPECT_EQ(layout.count(), 0) << "no rows, no layout change";
+  EXPECT_EQ(decoder.thumbSize.width(), startWidth + 80);
+}
+
 TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
   struct Case {
     int lastFit, oldWidth, newWidth;
@@ -448,6 +495,56 @@ TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
   EXPECT_EQ(window.geometry().width(), before.width() - 1);
   settle();
   EXPECT_EQ(window.geometry(), before);
+}
+
+// Entering the grid with its raw reading off closes the shown file; with it
+// on the file stays open behind the grid, and the image is hidden unless the
+// grid keeps the processed image ("GridRawHandling" above 0). Under
+// "GridCleanImageOnSwitch" the image view is drawn once empty first.
+TEST_F(ShownWindow, EnteringTheGridClosesOrKeepsTheShownFileByItsRawReading) {
+  const QString shown = folder.filePath(QStringLiteral("IMG_0.DNG"));
+  listFiles(2);
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  // The scene's clean mark as each of its updates is handed out.
+  QList<int> cleanedAtUpdate;
+  QObject::connect(scene, &QGraphicsScene::changed, &window, [&] { cleanedAtUpdate << scene->cleaned; });
+  const struct {
+    bool rawRead;
+    int rawHandling;
+    int clean;
+    bool fileKept, imageShown;
+  } cases[] = {
+      {false, 0, 0, false, false},
+      {false, 1, 1, false, false},
+      {true, 0, 0, true, false},
+      {true, 1, 0, true, true},
+      {true, 1, 1, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rawRead << " " << c.rawHandling << " " << c.clean);
+    window.thumbnailsController()->switchGrid(false, true);
+    ASSERT_FALSE(window.thumbnailsController()->gridShown());
+    action("GridRawRead")->setChecked(c.rawRead);
+    window.stateForTest().prefs.ints[pref_key::GridRawHandling] = c.rawHandling;
+    window.stateForTest().prefs.ints[pref_key::GridCleanImageOnSwitch] = c.clean;
+    window.openingRoad()->state().currentFile = shown;
+    scene->imageShown = true;
+    cleanedAtUpdate.clear();
+    action("RenameFile")->setText(QStringLiteral("stale"));
+    LogCapture log;
+    window.thumbnailsController()->switchGrid(true, false);
+    settle();
+    // The file commands name the file left open behind the grid.
+    if (c.fileKept) EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0.DNG"));
+    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(window.openingRoad()->state().currentFile, c.fileKept ? shown : QString());
+    EXPECT_EQ(scene->imageShown, c.imageShown);
+    EXPECT_EQ(scene->cleaned, 0);
+    EXPECT_EQ(log.count(QStringLiteral("scene clean started")), c.clean);
+    EXPECT_EQ(log.count(QStringLiteral("scene clean finished")), c.clean);
+    EXPECT_EQ(cleanedAtUpdate.contains(1), c.clean == 1) << cleanedAtUpdate.size();
+  }
 }
 
 TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {

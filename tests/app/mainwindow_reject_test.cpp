@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/control/fileops_controller.h"
+#include "fileops/clear_rejected_warn.h"
 #include "fileops/control/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -80,6 +83,53 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
   EXPECT_TRUE(boxes.isEmpty());
+}
+
+// Clearing the reject folder does what its box was answered: nothing when
+// cancelled; the plain files, the read-only ones too when that box is
+// ticked, and the emptied folder itself when that one is.
+TEST_F(MainWindowReject, ClearingTheRejectedFolderDoesWhatItsBoxWasAnswered) {
+  window.stateForTest().prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.stateForTest().prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  const struct {
+    bool accept, readOnlyToo, removeFolder;
+    bool plainLeft, lockedLeft, folderLeft;
+  } cases[] = {
+      {false, true, true, true, true, true},    {true, false, false, false, true, true},
+      {true, true, false, false, false, true},  {true, true, true, false, false, false},
+      {true, false, true, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.accept << c.readOnlyToo << c.removeFolder);
+    QTemporaryDir dir;
+    const QString rejected = dir.filePath("_Rejected");
+    ASSERT_TRUE(QDir().mkpath(rejected));
+    const QString plain = rejected + "/A.NEF", locked = rejected + "/B.NEF";
+    for (const QString& path : {plain, locked}) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("raw");
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    setWorkingFolder(dir.path());
+    QStringList asked;
+    window.fileOpsController()->rejectParts()->runConfirmation = [&](ClearRejectedWarn& box) {
+      asked << box.windowTitle();
+      box.sureBox->setChecked(true);
+      box.readOnlyBox->setChecked(c.readOnlyToo);
+      box.removeFolderBox->setChecked(c.removeFolder);
+      return c.accept ? int(QMessageBox::Ok) : int(QMessageBox::Cancel);
+    };
+    boxes.clear();
+    window.fileOpsController()->clearRejected();
+    EXPECT_EQ(asked, QStringList{"Clear _Rejected folder"});
+    EXPECT_EQ(QFileInfo::exists(plain), c.plainLeft);
+    EXPECT_EQ(QFileInfo::exists(locked), c.lockedLeft);
+    EXPECT_EQ(QFileInfo::exists(rejected), c.folderLeft);
+    EXPECT_EQ(boxes, c.accept && c.removeFolder && c.lockedLeft ? QStringList{"_Rejected folder not empty"}
+                                                                 : QStringList());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
 }
 
 TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {

@@ -27,6 +27,7 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "browse/filelist/control/browse_modes_controller.h"
 #include "views/control/display_controller.h"
 #include "views/control/windows_controller.h"
 #include "views/kmo_view.h"
@@ -160,6 +161,14 @@ TEST(MainWindowWiring, EveryConnectionMadeWhileBuildingIsThere) {
                 QObject::disconnect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled) &&
                 QObject::disconnect(panel, &KMO_Folders::enableExpandChanged, folders->view,
                                     &KMO_DirView::setExpandEnabled);
+       }},
+      {"browse modes",
+       [&] {
+         KMO_BrowseModesController* modes = w->browseModesController();
+         return QObject::disconnect(folders, &folders_data_t::wantOpenWithSubfolders, modes,
+                                    &KMO_BrowseModesController::openFolderWithSubfolders_ex) &&
+                QObject::disconnect(&modes->hotfolder(), &KMO_Hotfolder_controller::hotfolder_openHotfolderFile, modes,
+                                    &KMO_BrowseModesController::openHotfolderFile);
        }},
       {"main view",
        [&] {

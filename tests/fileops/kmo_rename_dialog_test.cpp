@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include "tests/support/unplaced_widgets.h"
 
@@ -234,6 +235,51 @@ TEST(RenameDialog, TheLastUsedPatternAppliesAsAsked) {
   dialog.patternEdit->setText("plain");
   dialog.tryStoreLastUsedPattern();
   EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+}
+
+// Opened over the window the dialog stands in its middle, modal, with its
+// corners rounded; the last used pattern fills the field only when it is
+// asked for: always for several files, for one file only when the single
+// file box and the extended options are on too.
+TEST(RenameDialog, ItOpensInTheWindowsMiddleWithTheLastPatternWhereAsked) {
+  QWidget window;
+  window.setGeometry(100, 80, 900, 700);
+  window.show();
+  const struct {
+    int files;
+    bool useLast, single, extended;
+    bool applied;
+  } cases[] = {
+      {3, true, false, false, true},  {3, false, false, false, false}, {1, true, true, true, true},
+      {1, true, false, true, false},  {1, true, true, false, false},  {1, false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.files << " " << c.useLast << c.single << c.extended);
+    KMO_RenameDialog dialog(&window);
+    dialog.applyStyles({}, 12);
+    dialog.setupParams({}, false, c.extended, c.useLast, c.single, "trip_/3d/");
+    dialog.setupData(sourceOf("/p/a.NEF"), {}, c.files, 0, -1);
+    // What setup put in, before the opening's own choice.
+    dialog.patternEdit->setText(c.files > 1 ? "/Filename/" : "a");
+    QString shown;
+    QPoint centre;
+    bool modal = false;
+    QRegion corners;
+    QTimer::singleShot(0, &dialog, [&] {
+      shown = dialog.patternEdit->text();
+      centre = dialog.geometry().center();
+      modal = dialog.isModal();
+      corners = dialog.mask();
+      dialog.reject();
+    });
+    EXPECT_EQ(dialog.execCentered(&window), QDialog::Rejected);
+    EXPECT_EQ(shown, c.applied ? QString("trip_/3d/") : QString(c.files > 1 ? "/Filename/" : "a"));
+    EXPECT_TRUE(modal);
+    EXPECT_LE((centre - window.geometry().center()).manhattanLength(), 2);
+    EXPECT_FALSE(corners.isEmpty());
+    EXPECT_FALSE(corners.contains(QPoint(0, 0))) << "the corners are cut";
+    EXPECT_TRUE(corners.contains(QPoint(dialog.width() / 2, dialog.height() / 2)));
+  }
 }
 
 // The dialog's boxes and buttons clicked as a user does: "Extended" shows

@@ -113,6 +113,33 @@ TEST_F(FolderPanelTest, TheSimpleBackEndHasNoTreeAndNoLimit) {
   EXPECT_EQ(activated.first().first().toString(), fx.path("a"));
 }
 
+// The tree view's requests come out of the panel as its own signals, with
+// the path the view named.
+TEST_F(FolderPanelTest, TheViewsRequestsLeaveThePanelWithTheirPath) {
+  folders_data_t folders(false, 2, false, false, &window);
+  KMO_DirView* view = folders.view;
+  QSignalSpy unmount(&folders, &folders_data_t::unmountRequested);
+  QSignalSpy favourite(&folders, &folders_data_t::addToFavoritesRequested);
+  QSignalSpy subfolders(&folders, &folders_data_t::wantOpenWithSubfolders);
+  const struct {
+    const char* name;
+    std::function<void()> request;
+    QSignalSpy* spy;
+  } cases[] = {
+      {"unmount", [&] { emit view->unmountMe(QStringLiteral("/media/u/CARD")); }, &unmount},
+      {"favourite", [&] { emit view->addToFavorites(QStringLiteral("/media/u/CARD")); }, &favourite},
+      {"subfolders", [&] { emit view->wantOpenFolderWithSubfolders(QStringLiteral("/media/u/CARD")); }, &subfolders},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (QSignalSpy* spy : {&unmount, &favourite, &subfolders}) spy->clear();
+    c.request();
+    for (QSignalSpy* spy : {&unmount, &favourite, &subfolders}) EXPECT_EQ(spy->count(), spy == c.spy ? 1 : 0);
+    ASSERT_EQ(c.spy->count(), 1);
+    EXPECT_EQ(c.spy->first().first().toString(), QStringLiteral("/media/u/CARD"));
+  }
+}
+
 TEST_F(FolderPanelTest, TheFullBackEndLimitsTheTreeAndTakesTheRestoredSwitches) {
   fx.mkdir("a/b");
   folders_data_t folders(false, 2, false, false, &window);

@@ -185,6 +185,33 @@ TEST_F(FolderViewTest, TheContextMenuShowsTheEntriesAndRunsTheChosenOne) {
   EXPECT_EQ(refresh.first().first().value<QModelIndex>(), row("a"));
 }
 
+// The entries the menu cannot run are shown disabled in the opened menu,
+// and choosing one runs nothing.
+TEST_F(FolderViewTest, TheOpenedMenuShowsTheEntriesItCannotRunDisabled) {
+  fx.mkdir("cur");
+  folders->setUnsetCurrentFolder(fx.path("cur"), true, false);
+  QStringList disabled;
+  QSignalSpy remove(view(), &KMO_DirView::wantRemoveFolder);
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* refused = nullptr;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && !action->isEnabled()) {
+        disabled << action->text();
+        refused = action;
+      }
+    if (refused) refused->trigger();
+    menu->close();
+  });
+  const QPoint at = centre(row("cur"));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, view()->viewport()->mapToGlobal(at));
+  QCoreApplication::sendEvent(view()->viewport(), &event);
+  EXPECT_EQ(disabled, QStringList{"Delete folder: could not delete current folder"});
+  EXPECT_EQ(remove.count(), 0);
+  EXPECT_TRUE(QFileInfo(fx.path("cur")).isDir());
+}
+
 TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) {
   fx.mkdir("a");
   fx.mkdir("b");

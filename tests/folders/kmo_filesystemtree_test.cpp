@@ -244,6 +244,34 @@ TEST_F(FolderTreeTest, VolumesThatComeAndGoAreReported) {
   EXPECT_EQ(mounted.count(), 2);
 }
 
+// A known volume whose drive turns out fixed rather than removable is
+// reported again with its new kind, its row redrawn; nothing is reported
+// when a check finds every kind as it was.
+TEST_F(FolderTreeTest, AVolumeWhoseKindOfDriveChangesIsReportedWithTheNewKind) {
+  const QString card = "/media/kmo/CARD";
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  auto tree = makeTree();
+  tree->start();
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(tree->getFolderVolume(card + "/DCIM").driveType, KMO_DriveRemovable);
+  QSignalSpy mounted(tree.get(), &KMO_FileSystemTree::drivesMounted);
+  QSignalSpy unmounted(tree.get(), &KMO_FileSystemTree::drivesUnMounted);
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+
+  tree->driveMonitor().checkDrives();
+  EXPECT_EQ(mounted.count() + unmounted.count(), 0);
+
+  fake.addDisk("sdb", false, {"sdb1"});
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(mounted.count(), 1);
+  EXPECT_EQ(mounted.first().first().value<KMO_MountList>(), KMO_MountList({{card, KMO_DriveLocal}}));
+  EXPECT_EQ(unmounted.count(), 0);
+  EXPECT_EQ(reset.count(), 0) << "a change of kind keeps the tree";
+  EXPECT_EQ(tree->getFolderVolume(card + "/DCIM").driveType, KMO_DriveLocal);
+  EXPECT_EQ(tree->volumeTable().value(card).driveType, KMO_DriveLocal);
+  EXPECT_EQ(tree->volumePathList(), QStringList({card, "/"}));
+}
+
 // The tree knows the volumes, longest path first, only while it follows
 // the mounts: with monitoring off no folder is placed on a volume, nor any
 // path judged on a bad mount; turned on again the volumes come back.

@@ -42,6 +42,48 @@ TEST_F(DirModelTest, ANewModelHasTheRootAsItsOnlyRow) {
   EXPECT_EQ(model.roleNames().value(KMO_QDirModel::FilePathRole), "filePath");
 }
 
+// A sort by a column sets the listing's order: folders first, letter case
+// ignored, the column's key, reversed for a descending order.
+TEST_F(DirModelTest, SortingByAColumnSetsTheListingsOrder) {
+  const QDir::SortFlags base = QDir::DirsFirst | QDir::IgnoreCase;
+  const struct {
+    int column;
+    Qt::SortOrder order;
+    QDir::SortFlags flags;
+  } cases[] = {
+      {0, Qt::AscendingOrder, base | QDir::Name},  {0, Qt::DescendingOrder, base | QDir::Name | QDir::Reversed},
+      {1, Qt::AscendingOrder, base | QDir::Size},  {1, Qt::DescendingOrder, base | QDir::Size | QDir::Reversed},
+      {2, Qt::AscendingOrder, base | QDir::Type},  {3, Qt::AscendingOrder, base | QDir::Time},
+      {3, Qt::DescendingOrder, base | QDir::Time | QDir::Reversed}, {7, Qt::AscendingOrder, base | QDir::Name},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.column << " " << int(c.order));
+    model.sort(c.column, c.order);
+    EXPECT_EQ(model.sorting(), c.flags);
+  }
+}
+
+// The model built with its own filters keeps them, lists every name when
+// given no name filter, and names no roles of its own; the plain model
+// lists all entries but "." and "..", by name, and names its roles.
+TEST_F(DirModelTest, TheFilteredModelKeepsItsSettingsAndNamesNoRoles) {
+  KMO_QDirModel filtered({}, QDir::Dirs | QDir::Hidden, QDir::Time);
+  EXPECT_EQ(filtered.nameFilters(), QStringList{"*"});
+  EXPECT_EQ(filtered.filter(), QDir::Dirs | QDir::Hidden);
+  EXPECT_EQ(filtered.sorting(), QDir::Time);
+  KMO_QDirModel named({"*.dng"}, QDir::Files, QDir::Name);
+  EXPECT_EQ(named.nameFilters(), QStringList{"*.dng"});
+  EXPECT_EQ(model.nameFilters(), QStringList{"*"});
+  EXPECT_EQ(model.filter(), QDir::AllEntries | QDir::NoDotAndDotDot);
+  EXPECT_EQ(model.sorting(), QDir::Name);
+  for (const QByteArray& role : {QByteArray("fileIcon"), QByteArray("filePath"), QByteArray("fileName")}) {
+    SCOPED_TRACE(role.toStdString());
+    EXPECT_FALSE(filtered.roleNames().values().contains(role));
+    EXPECT_TRUE(model.roleNames().values().contains(role));
+  }
+  EXPECT_EQ(model.roleNames().key("filePath"), int(KMO_QDirModel::FilePathRole));
+}
+
 TEST_F(DirModelTest, PathLookup) {
   fx.mkdir("sub/deeper");
   check(model);

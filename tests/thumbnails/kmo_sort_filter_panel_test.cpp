@@ -273,6 +273,67 @@ TEST_F(SortFilterPanelTest, StyleSizesTheButtonsFromTheFontAndDrawsTheirIcons) {
   }
 }
 
+// Each part takes its own sheet of the style table; the menus take the
+// window's sheet; the sizes follow the side bar's font; the icons of the
+// buttons inside the panel turn white below grey 119, those of the title
+// bar follow the style's suffix.
+TEST_F(SortFilterPanelTest, StyleGivesEachPartItsSheetAndTheDarkIconsBelowGrey119) {
+  const QHash<QString, QString> styles{
+      {"FilterSortWidget", "QWidget { color: #010101; }"},
+      {"FilterProgressBar", "QProgressBar { color: #020202; }"},
+      {"FilterFileInverted", "QCheckBox { color: #030303; }"},
+      {"FilterFileHeadingLabel", "QLabel { color: #040404; }"},
+      {"FilterFileInputLine", "QLineEdit { color: #050505; }"},
+      {"FilterCategoryList", "QTreeView { color: #060606; }"},
+      {"buttonStyleHz", "QPushButton { color: #070707; }"},
+      {"buttonStyle", "QPushButton { color: #080808; }"},
+  };
+  const QString sheet = QStringLiteral("QMenu { color: #090909; }");
+  const kmo_fontinfo_t font;
+  const int u = font.sideBarCharWidth;
+  panel->applyStyle(styles, sheet, font, 200);
+  EXPECT_EQ(panel->content->styleSheet(), styles["FilterSortWidget"]);
+  EXPECT_EQ(panel->progressBar->styleSheet(), styles["FilterProgressBar"]);
+  EXPECT_EQ(panel->invertBox->styleSheet(), styles["FilterFileInverted"]);
+  EXPECT_EQ(panel->searchLabel->styleSheet(), styles["FilterFileHeadingLabel"]);
+  EXPECT_EQ(panel->searchEdit->styleSheet(), styles["FilterFileInputLine"]);
+  EXPECT_EQ(panel->view->styleSheet(), styles["FilterCategoryList"]);
+  EXPECT_EQ(panel->refreshMenu->styleSheet(), sheet);
+  EXPECT_EQ(panel->sortMenu->styleSheet(), sheet);
+  for (QPushButton* b : {panel->searchButton, panel->sortButton, panel->refreshButton})
+    EXPECT_EQ(b->styleSheet(), styles["buttonStyleHz"]) << b->toolTip().toStdString();
+  for (QPushButton* b : {panel->cancelReadButton, panel->runButton, panel->cancelButton})
+    EXPECT_EQ(b->size(), QSize(2 * u, 2 * u)) << b->toolTip().toStdString();
+  EXPECT_EQ(panel->searchLabel->minimumWidth(), font.sideBarMetrics.horizontalAdvance(QStringLiteral("Search:")));
+  EXPECT_EQ(panel->minimumWidth(),
+            font.sideBarMetrics.horizontalAdvance(QStringLiteral("21-10-1999 2000 3333")) + 4 * u);
+  EXPECT_EQ(panel->view->iconSize(), QSize(4 * u / 5, 4 * u / 5));
+
+  // The icons of the panel's own buttons at a grey level, as images.
+  const auto icons = [&](int grey, const QString& suffix) {
+    QHash<QString, QString> withSuffix = styles;
+    withSuffix.insert(QStringLiteral("DockSuffix"), suffix);
+    panel->applyStyle(withSuffix, sheet, font, grey);
+    QList<QImage> images;
+    for (QPushButton* b : {panel->cancelReadButton, panel->cancelButton, panel->runButton, panel->searchButton,
+                           panel->refreshButton, panel->sortButton})
+      images << b->icon().pixmap(24).toImage();
+    return images;
+  };
+  const QList<QImage> light = icons(119, QString()), dark = icons(118, QString()), white = icons(200, "-white");
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(light[i], dark[i]);
+    EXPECT_EQ(light[i], white[i]);
+  }
+  for (int i = 3; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(light[i], dark[i]) << "the title icons follow the suffix alone";
+    EXPECT_NE(light[i], white[i]);
+    EXPECT_EQ(dark[i].size(), white[i].size());
+  }
+}
+
 TEST_F(SortFilterPanelTest, SelectedFilesOptionNeedsTheFileStatusGroup) {
   QSignalSpy changes(panel, &KMO_SortFilterPanel::filterOptionsChanged);
   QAction* selected = panel->optionActions.at(1);

@@ -75,9 +75,23 @@ class ThumbViewTest : public kmo::test::ThumbModelTest {
     QApplication::sendEvent(view.get(), &event);
   }
   QPoint centre(int r) const { return view->visualRect(row(r)).center(); }
+  // N and P for the next and previous file, the arrows for marking and
+  // moving on.
+  void bindFileKeys() {
+    next.setShortcut(QKeySequence(Qt::Key_N));
+    prev.setShortcut(QKeySequence(Qt::Key_P));
+    markNext.setShortcut(QKeySequence(Qt::Key_Right));
+    markPrev.setShortcut(QKeySequence(Qt::Key_Left));
+    QMap<QString, QAction*> actions{{"NextFile", &next},
+                                    {"PrevFile", &prev},
+                                    {"SelectCurrentAndMoveToNex", &markNext},
+                                    {"SelectCurrentAndMoveToPrev", &markPrev}};
+    view->setSpecialKeys(actions);
+  }
 
   FixedCellDelegate delegate;
   std::unique_ptr<DropProbeView> view;
+  QAction next, prev, markNext, markPrev;
 };
 
 TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
@@ -173,16 +187,7 @@ TEST_F(ThumbViewTest, CursorKeysRequestTheNewCurrentFile) {
 }
 
 TEST_F(ThumbViewTest, FileKeysStepOneFile) {
-  QAction next, prev, markNext, markPrev;
-  next.setShortcut(QKeySequence(Qt::Key_N));
-  prev.setShortcut(QKeySequence(Qt::Key_P));
-  markNext.setShortcut(QKeySequence(Qt::Key_Right));
-  markPrev.setShortcut(QKeySequence(Qt::Key_Left));
-  QMap<QString, QAction*> actions{{"NextFile", &next},
-                                  {"PrevFile", &prev},
-                                  {"SelectCurrentAndMoveToNex", &markNext},
-                                  {"SelectCurrentAndMoveToPrev", &markPrev}};
-  view->setSpecialKeys(actions);
+  bindFileKeys();
   const struct {
     int key;
     int clickedRow;  // -1: no itemCLK
@@ -204,6 +209,61 @@ TEST_F(ThumbViewTest, FileKeysStepOneFile) {
     EXPECT_EQ(marksNext.count(), c.markSignal && QByteArray(c.markSignal) == "next" ? 1 : 0);
     EXPECT_EQ(marksPrev.count(), c.markSignal && QByteArray(c.markSignal) == "prev" ? 1 : 0);
   }
+}
+
+// At the ends of the list the file keys go nowhere and stay with their
+// actions; a modifier turns the left and right keys into plain cursor moves,
+// which wait for the open delay.
+TEST_F(ThumbViewTest, FileKeysStopAtTheEndsAndModifiedArrowsMoveTheCursor) {
+  bindFileKeys();
+  const struct {
+    int from;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int clickedRow;  // -1: no itemCLK
+    bool urgent;
+    int marks;  // itemNextSelect + itemPrevSelect
+    bool accepted;
+  } cases[] = {
+      {0, Qt::Key_P, Qt::NoModifier, -1, false, 0, false},
+      {11, Qt::Key_N, Qt::NoModifier, -1, false, 0, false},
+      {0, Qt::Key_Left, Qt::NoModifier, -1, false, 0, false},
+      {11, Qt::Key_Right, Qt::NoModifier, -1, false, 0, false},
+      {0, Qt::Key_N, Qt::NoModifier, 1, true, 0, true},
+      {11, Qt::Key_P, Qt::NoModifier, 10, true, 0, true},
+      {0, Qt::Key_Right, Qt::NoModifier, -1, false, 1, true},
+      {11, Qt::Key_Left, Qt::NoModifier, -1, false, 1, true},
+      {5, Qt::Key_Right, Qt::ShiftModifier, 6, false, 0, true},
+      {5, Qt::Key_Left, Qt::ControlModifier, 4, false, 0, true},
+      {5, Qt::Key_Right, Qt::AltModifier, 6, false, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " " << c.key << " " << int(c.mods));
+    view->setCurrentIndex(row(c.from));
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
+    QSignalSpy marksNext(view.get(), &KMO_ThumbView::itemNextSelect);
+    QSignalSpy marksPrev(view.get(), &KMO_ThumbView::itemPrevSelect);
+    QKeyEvent event(QEvent::KeyPress, c.key, c.mods);
+    event.setAccepted(false);
+    view->forwardedKeyPress(&event);
+    EXPECT_EQ(event.isAccepted(), c.accepted);
+    EXPECT_EQ(activations.count(), 0);
+    EXPECT_EQ(marksNext.count() + marksPrev.count(), c.marks);
+    ASSERT_EQ(clicks.count(), c.clickedRow < 0 ? 0 : 1);
+    if (c.clickedRow >= 0) {
+      EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(c.clickedRow));
+      EXPECT_EQ(clicks[0][1].toBool(), c.urgent);
+    }
+    if (c.marks == 0) EXPECT_EQ(view->currentIndex(), row(c.clickedRow < 0 ? c.from : c.clickedRow));
+  }
+  // Return with a modifier opens nothing.
+  QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
+  key(Qt::Key_Return, Qt::ShiftModifier);
+  key(Qt::Key_Enter, Qt::ControlModifier);
+  EXPECT_EQ(activations.count(), 0);
+  key(Qt::Key_Enter);
+  EXPECT_EQ(activations.count(), 1);
 }
 
 // Without a current file (the list was filtered down to nothing and back)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "context/kmo_context.h"
@@ -155,6 +156,7 @@ TEST_F(ThumbnailDataTest, MovesToAnotherRowOpenOrQueueItAndClickOnNothingClears)
     EXPECT_EQ(thumbs->activeIndex(), row(m.row));
     ASSERT_EQ(fast.count(), m.fast ? 1 : 0);
     if (m.fast) EXPECT_EQ(fast[0][0].toString(), path(m.row));
+    if (m.fast) EXPECT_TRUE(fast[0][1].toBool()) << "a fast open is always urgent";
     if (!m.fast) {
       EXPECT_EQ(thumbs->getFile(500), path(m.row));
     }
@@ -222,6 +224,58 @@ TEST_F(ThumbnailDataTest, MarkCommandsToggleTheFilesTheyName) {
     EXPECT_EQ(clicked, thumbs->model->checkedFilesList());
     EXPECT_NE(clicked, QStringList{path(1)}) << "the click marked a range";
   }
+}
+
+// In the standard mode the mark-and-move commands extend the selection by
+// one file through the shown view, as Shift and an arrow would; with no
+// view shown nothing moves. In the own mode a click on nothing also leaves
+// the filmstrip without a current file.
+TEST_F(ThumbnailDataTest, StandardModeMarkAndMoveExtendsTheSelectionThroughTheShownView) {
+  thumbs->setupSelectionMode(false, false);
+  QItemSelectionModel* selection = context.selectionModel();
+  ASSERT_NE(selection, nullptr);
+  KMO_ThumbView* strip = thumbs->filmstripView;
+  strip->setViewMode(QListView::ListMode);
+  strip->setFlow(QListView::LeftToRight);
+  strip->setParent(parent.get());
+  thumbs->gridView->setParent(parent.get());
+  thumbs->gridView->hide();
+  const auto selectedRows = [&] {
+    QList<int> rows;
+    for (const QModelIndex& index : selection->selectedIndexes()) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  const auto start = [&] {
+    selection->setCurrentIndex(row(2), QItemSelectionModel::ClearAndSelect);
+  };
+
+  start();
+  thumbs->moveToNextPrevSelect(1, row(2), false, false);
+  EXPECT_EQ(selectedRows(), QList<int>{2}) << "no view is shown";
+
+  parent->resize(800, 200);
+  strip->setGeometry(0, 0, 800, 200);
+  parent->show();
+  ASSERT_TRUE(strip->isVisible());
+  const struct {
+    int step;
+    QList<int> rows;
+    int current;
+  } cases[] = {{1, {2, 3}, 3}, {-1, {1, 2}, 1}, {2, {2, 3}, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    start();
+    thumbs->moveToNextPrevSelect(c.step, row(2), false, false);
+    EXPECT_EQ(selectedRows(), c.rows);
+    EXPECT_EQ(selection->currentIndex(), row(c.current));
+  }
+  parent->hide();
+
+  thumbs->setupSelectionMode(true, false);
+  strip->setCurrentIndex(row(3));
+  thumbs->thumbIndexChanged(QModelIndex(), true);
+  EXPECT_FALSE(strip->currentIndex().isValid());
 }
 
 TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {

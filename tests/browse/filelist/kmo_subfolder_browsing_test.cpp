@@ -229,4 +229,22 @@ TEST(SubfolderBrowsing, DialogAnswerIsRememberedAndCollected) {
   EXPECT_TRUE(kit.window.calls.isEmpty());
 }
 
+// The opened top folder joins the recent folders unless each visited
+// subfolder is to be remembered instead.
+TEST(SubfolderBrowsing, TheTopFolderIsRememberedOnlyWhenVisitedSubfoldersAreNot) {
+  for (const int visited : {0, 1, 2}) {
+    SCOPED_TRACE(visited);
+    SubfolderKit kit;
+    kit.settings.values.insert("SubFolderFileLimitMode", 0);
+    kit.settings.values.insert("RememberVisitedSubfolders", visited);
+    const QString root = kit.dir.path();
+    markFolders({root});
+    kit.answerFolder = root;
+    kit.answerDepth = 1;
+    kit.browsing.openFolderWithSubfolders();
+    EXPECT_EQ(kit.window.calls.last(), QStringLiteral("openFixedList %1 1 1").arg(root));
+    EXPECT_EQ(kit.window.calls.contains("rememberFolder " + root), visited == 0);
+  }
+}
+
 }  // namespace
