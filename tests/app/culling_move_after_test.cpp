@@ -22,6 +22,7 @@
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "tests/support/xmp/sidecar_values.h"
+#include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
@@ -85,6 +86,59 @@ TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
       EXPECT_EQ(window.openingRoad()->state().currentFile, paths[0]);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
     ASSERT_TRUE(settled());
+  }
+  QDir::setCurrent(workingFolder);
+}
+
+// In the grid the move goes to the next thumbnail: the rated file stays
+// rated and the grid's selection steps on, or stays where no entry covers
+// the value.
+TEST(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+  const QString workingFolder = QDir::currentPath();
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+  ASSERT_EQ(paths.size(), 3);
+  deliverNewList(window, dir.path(), paths);
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->moveAfterActions.size(), 4);
+  const auto settled = [&] {
+    kmo::test::settle(30);
+    return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
+  };
+  window.resize(1200, 800);
+  window.show();
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(settled());
+  window.thumbnailsController()->switchGrid(true, true);
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+  for (const auto& c : {std::pair<int, const char*>{2, "XmpRating2"}, std::pair<int, const char*>{1, "XmpRating4"}}) {
+    SCOPED_TRACE(c.second);
+    panel->moveAfterActions[c.first]->setChecked(true);
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.second));
+    ASSERT_TRUE(action);
+    action->setEnabled(true);
+    action->trigger();
+    ASSERT_TRUE(settled());
+    const bool movesOn = c.first == 1;
+    if (movesOn)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return window.thumbnailData()->selectedFileName(true) == paths[1]; }, 30000))
+          << qPrintable(window.thumbnailData()->selectedFileName(true));
+    else
+      EXPECT_EQ(window.thumbnailData()->selectedFileName(true), paths[0]);
+    EXPECT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
+    EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   }
   QDir::setCurrent(workingFolder);
 }

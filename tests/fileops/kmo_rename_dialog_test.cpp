@@ -201,6 +201,20 @@ TEST(RenameDialog, TheHistoryHoldsTwentyPatternsWithSlashesOnce) {
   EXPECT_FALSE(history.contains("plain"));
 }
 
+// Enter in the pattern field confirms the pattern; the field itself adds
+// nothing to the list: only an accepted pattern with a token enters it.
+TEST(RenameDialog, EnterInThePatternFieldAddsNothingToTheHistory) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({"a_/Fn/"}, true, false, false, false, QString());
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  ASSERT_NE(dialog.historyBox->lineEdit(), nullptr);
+  for (const char* typed : {"plain", "b_/Fn/"}) {
+    dialog.historyBox->setEditText(QString::fromLatin1(typed));
+    QTest::keyClick(dialog.historyBox->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dialog.history(), QStringList{"a_/Fn/"}) << typed;
+  }
+}
+
 TEST(RenameDialog, ColonsCannotBeTyped) {
   KMO_RenameValidator validator;
   QString text = "a:b:c";

@@ -13,6 +13,7 @@
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
+#include "tests/support/wait_events.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
@@ -169,6 +170,30 @@ TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   EXPECT_TRUE(g.grid->scene(0)->imageShown);
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("rgb textures to scene 0")));
   EXPECT_EQ(g.grid->title(0)->fileNameLabel->property("_fullpath").toString(), QStringLiteral("/photos/a.dng"));
+}
+
+// A window set visible while the grid is off screen initialises when its own
+// GL widget gets its context, before anything is copied into it, and takes
+// the primary window's sharpening then.
+TEST(ViewGridGL, AWindowShownOffScreenInitialisesWhenItsWidgetGetsItsContext) {
+  ShownGrid g;
+  g.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  g.prefs.ints[pref_key::OnScreenUSMAmount] = 100;
+  g.prefs.floats[pref_key::OnScreenUSMRadius] = 1.0f;
+  g.grid->scene(-1)->sharpener.state = 1;
+  g.grid->hide();
+  g.grid->setMultiWindowState(2, false, false, false);
+  ASSERT_FALSE(g.grid->glWidget(0)->context());
+  ASSERT_FALSE(g.grid->scene(1)->glInitialised);
+  g.grid->show();
+  for (int i = 0; i < 2; ++i) kmo::test::waitForContext(g.grid->glWidget(i));
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return g.grid->scene(i)->glInitialised; }, 10000));
+    EXPECT_NE(g.grid->scene(i)->sharpener.sharpenProgram, nullptr);
+    EXPECT_EQ(g.grid->scene(i)->sharpener.state, 1);
+  }
+  EXPECT_FALSE(g.grid->scene(2)->glInitialised);
 }
 
 TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
