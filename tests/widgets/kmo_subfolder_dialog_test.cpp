@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -73,6 +75,24 @@ TEST(SubfolderDialog, HistoryIsSortedWithCaseAndWithoutRepeats) {
   QStringList items;
   for (int i = 0; i < dialog.historyBox->count(); ++i) items << dialog.historyBox->itemText(i);
   EXPECT_EQ(items, QStringList({"Best", "picks"}));
+}
+
+// Asked over a window, the dialog opens in the middle of it, at the size
+// it is shown with.
+TEST(SubfolderDialog, ItOpensInTheMiddleOfItsWindow) {
+  QWidget parent;
+  parent.setGeometry(120, 80, 1100, 760);
+  parent.show();
+  KMO_subfolderDialog dialog(nullptr);
+  QPoint centre;
+  QTimer::singleShot(0, &dialog, [&] {
+    centre = dialog.geometry().center();
+    dialog.cancelButton->click();
+  });
+  dialog.runme(&parent);
+  const QPoint want = parent.geometry().center();
+  EXPECT_LE(std::abs(centre.x() - want.x()), 1) << centre.x() << " " << want.x();
+  EXPECT_LE(std::abs(centre.y() - want.y()), 1) << centre.y() << " " << want.y();
 }
 
 }  // namespace
