@@ -32,27 +32,40 @@
 // compiled together in a unity build.
 namespace app_culling_move_after_test {
 
-TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
-  KMO_MainWindow window;
-  ASSERT_TRUE(quietWindow(window));
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  const QString workingFolder = QDir::currentPath();
-  QTimer watchdog;
-  closeDisplayReports(watchdog);
+// A main window writing sidecars, listing three raw files of a folder of
+// its own, with the XMP panel's four "Move to next file after" entries.
+class CullingMoveAfter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(quietWindow(window));
+    window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
+    window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
+    closeDisplayReports(watchdog);
+    ASSERT_TRUE(dir.isValid());
+    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
+    deliverNewList(window, dir.path(), paths);
+    panel = window.gui().xmpWindow;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->moveAfterActions.size(), 4);
+  }
+  void TearDown() override { QDir::setCurrent(workingFolder); }
 
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-  ASSERT_EQ(paths.size(), 3);
-  deliverNewList(window, dir.path(), paths);
-  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
-  ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->moveAfterActions.size(), 4);
-  const auto settled = [&] {
+  // The road has let go of the file it was opening.
+  bool settled() {
     kmo::test::settle(30);
     return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
-  };
+  }
+
+  KMO_MainWindow window;
+  const QString workingFolder = QDir::currentPath();
+  QTimer watchdog;
+  QTemporaryDir dir;
+  QStringList paths;
+  KMO_GI_XMPWindow* panel = nullptr;
+};
+
+TEST_F(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
 
   struct Case {
     int entry;  // 0 never, 1 after a rating, 2 after a label, 3 after either
@@ -87,33 +100,12 @@ TEST(CullingMoveAfter, TheChosenEntryDecidesWhetherARatingOrALabelMovesOn) {
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
     ASSERT_TRUE(settled());
   }
-  QDir::setCurrent(workingFolder);
 }
 
 // In the grid the move goes to the next thumbnail: the rated file stays
 // rated and the grid's selection steps on, or stays where no entry covers
 // the value.
-TEST(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
-  KMO_MainWindow window;
-  ASSERT_TRUE(quietWindow(window));
-  window.stateForTest().prefs.ints[pref_key::UseXMP] = 1;
-  window.stateForTest().prefs.ints[pref_key::XMPReadonly] = 0;
-  const QString workingFolder = QDir::currentPath();
-  QTimer watchdog;
-  closeDisplayReports(watchdog);
-
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-  ASSERT_EQ(paths.size(), 3);
-  deliverNewList(window, dir.path(), paths);
-  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
-  ASSERT_NE(panel, nullptr);
-  ASSERT_EQ(panel->moveAfterActions.size(), 4);
-  const auto settled = [&] {
-    kmo::test::settle(30);
-    return kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000);
-  };
+TEST_F(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
   window.resize(1200, 800);
   window.show();
   window.shownFile().setCurrentFile(paths[0], 0);
@@ -140,7 +132,6 @@ TEST(CullingMoveAfter, InTheGridARatingMovesTheSelectionToTheNextThumbnail) {
     EXPECT_EQ(sidecarValues(paths[0], window.xmpConfig()).rating, movesOn ? 4 : 2);
     EXPECT_LE(sidecarValues(paths[1], window.xmpConfig()).rating, 0);
   }
-  QDir::setCurrent(workingFolder);
 }
 
 }  // namespace app_culling_move_after_test

@@ -1,28 +1,17 @@
 #include "vocab/rename_tokens.h"
+#include "tests/support/time_zone.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>
 #include <QStringList>
 
-#include <time.h>
 
 namespace {
 
 // Local time one hour east of UTC, without daylight saving.
 class RenameTokens : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previousTz_ = qgetenv("TZ");
-    qputenv("TZ", "CET-1");
-    tzset();
-  }
-  void TearDown() override {
-    if (previousTz_.isEmpty())
-      qunsetenv("TZ");
-    else
-      qputenv("TZ", previousTz_);
-    tzset();
-  }
+  const kmo::test::FixedTimeZone zone{"CET-1"};
 
   static QString apply(const QString& pattern, const QString& base, int& counter, unsigned int time = 0,
                        int ms = -1) {
@@ -32,8 +21,6 @@ class RenameTokens : public ::testing::Test {
     return applyRenameLine(base, tokens, time, ms, counter);
   }
 
- private:
-  QByteArray previousTz_;
 };
 
 // 2023-11-14 22:13:20 UTC, 23:13:20 local.

@@ -15,6 +15,7 @@
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/samples.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -623,8 +624,7 @@ TEST(CiffSamples, IdentifyWithReferenceValues) {
       {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f,
        1114278876, 2376, 1728},
   };
-  setenv("TZ", "UTC", 1);
-  tzset();
+  const kmo::test::FixedTimeZone utc;
   for (const Ref& r : refs) {
     Corvid c(2);
     ASSERT_EQ(c.open_file(kmo::test::samplePath(r.file).c_str()), 0) << r.file;

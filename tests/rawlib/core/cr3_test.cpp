@@ -19,6 +19,7 @@
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -591,8 +592,7 @@ TEST(Cr3Samples, IdentifyWithReferenceValues) {
       {"canon/canon-r6.cr3", "EOS R6", 25600, 0.01f, 2.8f, 100, 1757190287, 5568, 3708},
       {"canon/Canon-R6-pruned.CR3", "EOS R6", 100, 0.25f, 25, 200, 1620822081, 3584, 2386},
   };
-  setenv("TZ", "UTC", 1);
-  tzset();
+  const kmo::test::FixedTimeZone utc;
   for (const Ref& r : refs) {
     Corvid c(2);
     ASSERT_EQ(c.open_file(kmo::test::samplePath(r.file).c_str()), 0) << r.file;

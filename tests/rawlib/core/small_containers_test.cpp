@@ -12,6 +12,7 @@
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/samples.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -59,10 +60,7 @@ struct Direct {
 
 class Utc : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
+  const kmo::test::FixedTimeZone utc;
 };
 
 TEST_F(Utc, CineHeader) {
