@@ -42,6 +42,9 @@ TEST(MetadataDecoder, CompleteItemIsAnsweredAtOnceAndNewFileIsQueuedWithTheWhole
   EXPECT_EQ(job.pairedFile.filePath(), "/p/New.jpg");
   EXPECT_EQ(job.flags, 0x9Eu);
   EXPECT_GT(job.queuedMs, 0);
+  // Until the views give their sizes, a job carries none.
+  EXPECT_EQ(job.thumbSize, QSize(-1, -1));
+  EXPECT_EQ(job.secondSize, QSize(-1, -1));
   SharedMetadataCacheItem created = decoder->metadataCache().getNoLock("/p/new.cr2", 0);
   ASSERT_TRUE(created);
   EXPECT_EQ(created->flags, 0u);

@@ -113,6 +113,30 @@ TEST_F(RawCacheMaintenance, ShrinkingKeepsLentSlotsAndTheMostRecentlyUsed) {
   EXPECT_EQ(state(5), RAW_SLOT_OFF) << "the least recently used";
 }
 
+// What the cache reports holding against its budget: slots switched off
+// are outside it; idle, shown and decoding slots each hold their file.
+TEST_F(RawCacheMaintenance, MemoryHeldCountsTheBudgetDecodersFilesAndDecodes) {
+  make(2, 10);
+  ASSERT_NE(cacheIdle("/p/A.NEF"), nullptr);
+  ASSERT_NE(cacheIdle("/p/B.NEF"), nullptr);
+  ASSERT_NE(display("/p/C.NEF"), nullptr);
+  script.hold();
+  ASSERT_NE(startHeld("/p/D.NEF"), nullptr);
+  cache->setCacheSize(8);
+  int decoders = 0;
+  for (int i = 0; i < 10; ++i) decoders += hasDecoder(i) ? 1 : 0;
+  const raw_cache_memory_t held = cache->memoryHeld();
+  EXPECT_EQ(held.usableSlots, 8);
+  EXPECT_EQ(held.decoders, decoders);
+  EXPECT_GE(held.decoders, 4);
+  EXPECT_EQ(held.holding, 4);
+  EXPECT_EQ(held.busy, 1);
+  EXPECT_GE(held.bytes, 0);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return cache->memoryHeld().busy == 0; }));
+  EXPECT_EQ(cache->memoryHeld().holding, 4);
+}
+
 TEST_F(RawCacheMaintenance, RefreshLARestampsOnlyListedFiles) {
   make(2, 10);
   for (const char* f : {"/p/A.NEF", "/p/B.NEF", "/p/C.NEF"}) ASSERT_NE(cacheIdle(f), nullptr);
