@@ -2,7 +2,10 @@
 // from records that hold only the tags a case needs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,6 +14,7 @@
 #include "exif/exif_pseudo_keys.h"
 #include "exif/exif_window_settings.h"
 #include "tests/support/exif/exif_record_builder.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
@@ -308,6 +312,29 @@ TEST(ExifFormat, ValueTablesHoldTheirEnumerationsAndAffixes) {
   EXPECT_EQ(lookup.value(0x0112).value(6), "Rotate 90 CW");
   EXPECT_EQ(makeExifPrefixTable().size(), 6);
   EXPECT_EQ(makeExifSuffixTable(), (ExifAffixTable{{0x880009, "mm"}}));
+}
+
+// Every text of the value tables against the committed list: an entry of
+// an enumeration ("tag/value"), a prefix ("p/key") or the suffix ("s/key").
+// A value, text or tag moved in a row shows by its entry. Rewritten on
+// purpose with KMO_WRITE_EXIF_VALUE_TEXTS naming the file.
+TEST(ExifFormat, EveryValueTextIsTheReferences) {
+  std::map<std::string, std::string> now;
+  const auto hex = [](quint32 v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", v);
+    return std::string(text);
+  };
+  const ExifLookupTable lookup = makeExifLookupTable();
+  for (auto tag = lookup.cbegin(); tag != lookup.cend(); ++tag)
+    for (auto entry = tag->cbegin(); entry != tag->cend(); ++entry)
+      now[hex(tag.key()) + "/" + std::to_string(entry.key())] = entry->toStdString();
+  const ExifAffixTable prefixes = makeExifPrefixTable(), suffixes = makeExifSuffixTable();
+  for (auto p = prefixes.cbegin(); p != prefixes.cend(); ++p) now["p/" + hex(p.key())] = "=" + p->toStdString();
+  for (auto p = suffixes.cbegin(); p != suffixes.cend(); ++p) now["s/" + hex(p.key())] = "=" + p->toStdString();
+  if (kmo::test::writeOrCompareOutcomes(now, std::string(KMO_SOURCE_DIR) + "/tests/exif/data/exif_value_texts.txt",
+                                        "KMO_WRITE_EXIF_VALUE_TEXTS"))
+    GTEST_SKIP() << "reference written";
 }
 
 // Which source wins when several hold a value, source by source down the
