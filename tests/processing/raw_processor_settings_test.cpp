@@ -252,3 +252,65 @@ TEST(RawProcessorSettings, TheWhiteBalanceSlicesExposureRangeSceneAndPreferences
 }
 
 }  // namespace
+
+namespace {
+
+// What a fresh processor holds before any file or setting reaches it.
+TEST(RawProcessorSettings, AFreshProcessorHoldsItsStartValues) {
+  KMO_Prefs prefs;
+  const KMO_RawProcessor p(&prefs);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_DNG, 1);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_DIGITAL_BACK, 2);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_OTHER, 4);
+  EXPECT_EQ(p.cameraKind, 0);
+  EXPECT_EQ(p.fujiWidth, 0);
+  EXPECT_EQ(p.isoSpeed, 0);
+  EXPECT_EQ(p.wbIndex, 0);
+  EXPECT_EQ(p.altMatrixMask, 2);
+  EXPECT_EQ(p.defaultWbIndex, 2);
+  EXPECT_TRUE(p.exposureCorrection);
+  EXPECT_EQ(p.toneShift, 0.0f);
+  EXPECT_EQ(p.toneCurve, 0);
+  EXPECT_EQ(p.exposureShift, 0.0f);
+  EXPECT_EQ(p.manualExposure, -20.0f);
+  EXPECT_EQ(p.calibTemp1, 0.0);
+  EXPECT_EQ(p.calibTemp2, 0.0);
+  EXPECT_EQ(p.aeMaxIso, 6400);
+  EXPECT_EQ(p.outputColorSpace, 0);
+  EXPECT_EQ(p.baselineExposure, -999.0f);
+  EXPECT_EQ(p.maxJpegPixels, 67108864);
+  EXPECT_EQ(p.maxPngPixels, 41943040);
+  EXPECT_EQ(p.maxTiffPixels, 41943040);
+  EXPECT_EQ(p.maxHeicPixels, 41943040);
+  EXPECT_TRUE(p.useBaselineExposure);
+  EXPECT_FALSE(p.dngFromRgb);
+  EXPECT_EQ(KMO_RawProcessor::kSliceSide, 1024);
+  EXPECT_EQ(p.sliceMemory.sliceSize, 1024);
+  EXPECT_EQ(p.maxTileSide, 65536);
+  EXPECT_FALSE(p.skipCameraProfile);
+  EXPECT_FALSE(p.linearExposureReset);
+  EXPECT_FALSE(p.holdsDecodedImage());
+  EXPECT_FALSE(p.holdsAnyImage());
+  EXPECT_EQ(p.imageMeta.size(), 3);
+  for (float t : {p.roadTimes.decoded, p.roadTimes.sliced, p.roadTimes.halfFloat, p.roadTimes.autoWB,
+                  p.roadTimes.processed})
+    EXPECT_EQ(t, -1.0f);
+
+  const KMO_RawProcessor::processing_inputs_t in;
+  EXPECT_EQ(in.showIndex, 0);
+  EXPECT_FALSE(in.noRender);
+  for (qint32 v : {in.altMatrixMask, in.toneCurve, in.aeMaxIso, in.outputColorSpace, in.maxTileSide, in.sliceSide,
+                   in.wbIndex, in.defaultWbIndex})
+    EXPECT_EQ(v, 0);
+  EXPECT_TRUE(in.exposureCorrection);
+  EXPECT_TRUE(in.useBaselineExposure);
+  EXPECT_FALSE(in.dngFromRgb);
+  EXPECT_FALSE(in.linearExposureReset);
+  for (float v : {in.toneShift, in.exposureShift, in.manualExposure, in.minExposureShift, in.maxExposureShift})
+    EXPECT_EQ(v, 0.0f);
+  for (qint64 v : {in.maxJpegPixels, in.maxPngPixels, in.maxTiffPixels, in.maxHeicPixels}) EXPECT_EQ(v, 0);
+  EXPECT_EQ(in.gpuFlags, 0u);
+  EXPECT_EQ(in.scene, nullptr);
+}
+
+}  // namespace
