@@ -145,22 +145,35 @@ TEST(DecodedImage, ColourTagRemovalDropsOnlyColourTagsAndEmptiesBlockAndText) {
   EXPECT_EQ(meta.xmp, QByteArray("x"));
 }
 
-TEST(JpegItem, ReleaseFreesPixelsAndFileButKeepsTheCapacityCount) {
-  JpegItem item;
-  item.stamp = 121;
-  item.fileName = "/a/B.jpg";
-  item.state = 1;
-  item.fileBuffer = static_cast<quint8*>(std::malloc(64));
-  item.fileBufferSize = 64;
-  item.fileBytes = 60;
+// A slot filled in every field, as a decode leaves it.
+void fillSlot(JpegItem& item) {
+  item.stamp = 77;
+  item.fileName = "/p/A.jpg";
+  item.fileBytes = 30;
+  item.fileBuffer = static_cast<quint8*>(std::malloc(32));
+  item.fileBufferSize = 32;
+  item.state = 2;
+  setGeometry(item.image.bitmap, 6, 5, 24);
+  item.image.bitmap.bytesPerPixel = 4;
+  item.image.bitmap.aux = 3;
+  item.image.bitmap.sourceWidth = 12;
+  item.image.bitmap.sourceHeight = 10;
+  item.image.bitmap.scale = 2.0f;
+  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+  item.image.tiffOrientation = 6;
+  item.image.decodeResult = 2;
+  item.image.meta.xmp = "<x/>";
   item.progress = std::make_shared<KMO_DecodeProgress>();
   item.lentWhileDecoding = true;
-  setGeometry(item.image.bitmap, 10, 10, 40);
-  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+}
+
+TEST(JpegItem, ReleaseFreesPixelsAndFileButKeepsTheCapacityCount) {
+  JpegItem item;
+  fillSlot(item);
   item.release(-1);
   EXPECT_EQ(item.image.bitmap.memory, nullptr);
   EXPECT_EQ(item.image.bitmap.data, nullptr);
-  EXPECT_EQ(item.image.bitmap.capacity, 400u + 1047552u);
+  EXPECT_EQ(item.image.bitmap.capacity, 120u + 1047552u);
   EXPECT_EQ(item.image.bitmap.bytesPerPixel, 1);
   EXPECT_EQ(item.fileBuffer, nullptr);
   EXPECT_EQ(item.fileBytes + item.fileBufferSize, 0u);
@@ -185,28 +198,6 @@ TEST(JpegItem, SlotsMoveWithTheirBlocksAndNeverShareOne) {
   EXPECT_EQ(moved.image.bitmap.memory, block);
   EXPECT_EQ(cache[0].image.bitmap.memory, nullptr);
   EXPECT_EQ(cache[0].fileBuffer, nullptr);
-}
-
-// A slot filled in every field, as a decode leaves it.
-void fillSlot(JpegItem& item) {
-  item.stamp = 77;
-  item.fileName = "/p/A.jpg";
-  item.fileBytes = 30;
-  item.fileBuffer = static_cast<quint8*>(std::malloc(32));
-  item.fileBufferSize = 32;
-  item.state = 2;
-  setGeometry(item.image.bitmap, 6, 5, 24);
-  item.image.bitmap.bytesPerPixel = 4;
-  item.image.bitmap.aux = 3;
-  item.image.bitmap.sourceWidth = 12;
-  item.image.bitmap.sourceHeight = 10;
-  item.image.bitmap.scale = 2.0f;
-  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
-  item.image.tiffOrientation = 6;
-  item.image.decodeResult = 2;
-  item.image.meta.xmp = "<x/>";
-  item.progress = std::make_shared<KMO_DecodeProgress>();
-  item.lentWhileDecoding = true;
 }
 
 // Moving a slot, by construction or by assignment over one holding blocks
