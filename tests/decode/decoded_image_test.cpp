@@ -145,6 +145,20 @@ TEST(DecodedImage, ColourTagRemovalDropsOnlyColourTagsAndEmptiesBlockAndText) {
   EXPECT_EQ(meta.xmp, QByteArray("x"));
 }
 
+TEST(JpegItem, NewSlotsAndReportsStartEmpty) {
+  const JpegItem item;
+  EXPECT_EQ(item.stamp, 0u);
+  EXPECT_TRUE(item.fileName.isEmpty());
+  EXPECT_EQ(item.fileBytes + item.fileBufferSize, 0u);
+  EXPECT_EQ(item.state, 0);
+  EXPECT_EQ(item.fileBuffer, nullptr);
+  EXPECT_EQ(item.progress, nullptr);
+  EXPECT_FALSE(item.lentWhileDecoding);
+  const jpeg_cache_memory_t held;
+  EXPECT_EQ(held.usableSlots + held.holding, 0);
+  EXPECT_EQ(held.pixelBytes + held.fileBytes + held.warmBytes, 0);
+}
+
 // A slot filled in every field, as a decode leaves it.
 void fillSlot(JpegItem& item) {
   item.stamp = 77;

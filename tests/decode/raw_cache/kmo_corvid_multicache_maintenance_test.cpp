@@ -113,6 +113,25 @@ TEST_F(RawCacheMaintenance, ShrinkingKeepsLentSlotsAndTheMostRecentlyUsed) {
   EXPECT_EQ(state(5), RAW_SLOT_OFF) << "the least recently used";
 }
 
+// The slot states in their order of use, and new slots, reports and
+// waiting requests as the cache starts from them.
+TEST(RawCacheRecords, StatesKeepTheirOrderAndNewRecordsStartEmpty) {
+  const int states[] = {RAW_SLOT_FREE, RAW_SLOT_OFF, RAW_SLOT_IDLE, RAW_SLOT_IN_USE, RAW_SLOT_BUSY};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(states[i], i - 2);
+  const raw_cache_slot_t slot;
+  EXPECT_EQ(slot.stamp, 0u);
+  EXPECT_TRUE(slot.name.isEmpty() && slot.lname.isEmpty());
+  EXPECT_EQ(slot.state, RAW_SLOT_FREE);
+  EXPECT_EQ(slot.decoder, nullptr);
+  const raw_cache_memory_t held;
+  EXPECT_EQ(held.usableSlots + held.decoders + held.holding + held.busy, 0);
+  EXPECT_EQ(held.bytes, 0);
+  const raw_cache_request_t request;
+  EXPECT_TRUE(request.second.isEmpty());
+  EXPECT_EQ(request.direction, 0);
+  EXPECT_EQ(request.flags, 0u);
+}
+
 // What the cache reports holding against its budget: slots switched off
 // are outside it; idle, shown and decoding slots each hold their file.
 TEST_F(RawCacheMaintenance, MemoryHeldCountsTheBudgetDecodersFilesAndDecodes) {
