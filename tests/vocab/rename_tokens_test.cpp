@@ -47,6 +47,7 @@ TEST_F(RenameTokens, PatternsBuildTheNewBaseNameAndAdvanceTheCounter) {
       {"/2d/-/4d/", "f", 5, "05-0005", 6},  // two sequence tokens advance once
       {"/2d/", "f", 99999999, "99", 1},
       {"/8d/", "f", 99999999, "99999999", 1},
+      {"/8d/", "f", 99999998, "99999998", 99999999},
       {"holiday", "f", 3, "holiday", 3},
       {"", "f", 3, "", 3},
   };
@@ -106,7 +107,8 @@ TEST_F(RenameTokens, DateAndTimeTokensUseTheLocalShotTime) {
     const char* text;
   };
   for (const Ms& m :
-       {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"}})
+       {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"},
+        Ms{1, "231320.001"}, Ms{0, "231320.000"}})
     EXPECT_EQ(apply("/DIhhmmss.zzz/", "f", counter, kShot, m.ms), QString::fromLatin1(m.text)) << m.ms;
   // The month name comes from the system locale.
   EXPECT_EQ(apply("/DMMMM/", "f", counter, kShot), QLocale::system().monthName(11, QLocale::LongFormat));
