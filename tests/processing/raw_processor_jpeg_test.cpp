@@ -223,6 +223,32 @@ TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
   EXPECT_EQ(p.images[1].histogram.bins[0x80].c[0], 1000u);
 }
 
+// Without slice memory an image decoded at once, or one the cache decoded
+// ahead, is no more than its file: nothing is shown of it.
+TEST_F(JpegReaderTest, WithoutSliceMemoryAJpegIsOnlyItsFile) {
+  p.sliceMemory.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  JpegItem whole;
+  fillItem(whole, makeJpeg({40, 30, 3, {}, {}}), QStringLiteral("/x/a.jpg"));
+  p.readJpegData(&whole, 1, whole.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[1].name, whole.fileName);
+
+  JpegItem ahead;
+  ahead.fileName = QStringLiteral("/x/pre.jpg");
+  unaligned_data_t& b = ahead.image.bitmap;
+  b.width = 20;
+  b.height = 50;
+  b.pitch = 128;
+  b.bytesPerPixel = 4;
+  ASSERT_TRUE(b.ensureCapacity());
+  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
+  ahead.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  p.readJpegData(&ahead, 2, ahead.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[2].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[2].name, ahead.fileName);
+  p.sliceMemory.allocateBlock = &sliced_memory_manager::scalableBlock;
+}
+
 // The JPEG decoded whole into a bitmap by libjpeg, as RGBA rows without
 // padding; empty when it did not decode.
 std::vector<uchar> decodedWhole(const std::vector<uint8_t>& bytes, QSize& size) {
