@@ -1,0 +1,43 @@
+// The per-pixel helpers of the SSE kernels: three levels counted in their
+// bins and turned into an RGBA word, the fourth lane left alone whatever it
+// holds.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "processing/kernels/sample_sse.h"
+
+namespace processing_kernels_sample_sse_test {
+
+namespace {
+
+struct Bins {
+  quint32 c[4] = {0, 0, 0, 0};
+};
+
+TEST(SampleSse, ThreeLevelsAreCountedInTheirEightLevelBinsAndTheFourthLaneIsNot) {
+  std::vector<Bins> bins(8192);
+  kmo_countLevels(bins.data(), _mm_setr_epi32(8, 23, 24, 8000));
+  kmo_countLevels(bins.data(), _mm_setr_epi32(65535, 7, 0, 0));
+  EXPECT_EQ(bins[1].c[0], 1u);
+  EXPECT_EQ(bins[2].c[1], 1u);
+  EXPECT_EQ(bins[3].c[2], 1u);
+  EXPECT_EQ(bins[8191].c[0], 1u);
+  EXPECT_EQ(bins[0].c[1], 1u);
+  EXPECT_EQ(bins[0].c[2], 1u);
+  quint32 total = 0;
+  for (const Bins& b : bins)
+    for (quint32 n : b.c) total += n;
+  EXPECT_EQ(total, 6u) << "the fourth lane counts nowhere";
+}
+
+TEST(SampleSse, ThreeLevelsMakeAnOpaqueRgbaWordThroughTheTable) {
+  std::vector<uchar> lut(65536);
+  for (int i = 0; i < 65536; ++i) lut[size_t(i)] = uchar(i * 7 + 3);
+  EXPECT_EQ(kmo_rgbaOfLevels(lut.data(), _mm_setr_epi32(1, 2, 3, 4)), 0xFF18110Au);
+  EXPECT_EQ(kmo_rgbaOfLevels(lut.data(), _mm_setr_epi32(0, 0, 0, 65535)), 0xFF030303u);
+}
+
+}  // namespace
+
+}  // namespace processing_kernels_sample_sse_test
