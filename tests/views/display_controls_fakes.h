@@ -254,11 +254,17 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   bool startupFinished() const override { return started; }
   bool gridMode() const override { return grid; }
   bool openingInProgress() const override { return opening; }
-  void displayImage(bool) override {
+  // Every repaint asked of the view, with its argument, in order.
+  QStringList viewRepaints;
+  void displayImage(bool noRepaint) override {
     ++displays;
     shownCalls << QStringLiteral("displayImage");
+    viewRepaints << (noRepaint ? QStringLiteral("display without repaint") : QStringLiteral("display"));
   }
-  void forceImageRefresh(bool) override { ++refreshes; }
+  void forceImageRefresh(bool force) override {
+    ++refreshes;
+    viewRepaints << (force ? QStringLiteral("forced refresh") : QStringLiteral("refresh"));
+  }
   void updateAll() override { ++updates; }
   void updateStatsWindow() override { ++stats; }
   void updateHistogram() override {

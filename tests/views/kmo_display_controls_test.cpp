@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/views/display_controls_fakes.h"
 #include "vocab/pref_keys.h"
 
@@ -417,6 +419,61 @@ TEST_F(DisplayControlsTest, ContrastClampsAndTheResetRestoresRowNine) {
   controls->enableContrast(true);
   EXPECT_FALSE(fake.barVisible[KMO_BarControl::ContrastDown]);
   EXPECT_FALSE(fake.actionEnabled[QStringLiteral("IncreaseContrast")]);
+}
+
+// Each command that changes the rendering redraws the view with the
+// arguments the window needs (a display that repaints, a refresh that is
+// not forced), and nothing is redrawn while no image is held.
+TEST_F(DisplayControlsTest, RenderingCommandsRepaintTheViewWithTheirArguments) {
+  const QStringList redraw{"display", "refresh"};
+  const struct {
+    const char* what;
+    std::function<void(KMO_DisplayControls&, FakeDisplay&)> run;
+    QStringList withImage;
+  } cases[] = {
+      {"shadow boost", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("BoostShadows")] = true;
+         c.boostShadows();
+       }, redraw},
+      {"highlight boost", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("BoostHighlights")] = true;
+         c.boostHighlights();
+       }, redraw},
+      {"linear mode", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("LinearModeDisplay")] = true;
+         c.linearMode();
+       }, redraw},
+      {"exposure plus", [](KMO_DisplayControls& c, FakeDisplay&) {
+         c.exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+       }, redraw},
+      {"exposure shift", [](KMO_DisplayControls& c, FakeDisplay&) { c.setExposureShift(1.5f); }, redraw},
+      {"contrast up", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(1);
+       }, redraw},
+      {"contrast down", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(-1);
+       }, redraw},
+      {"contrast unchanged", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(0);
+       }, {}},
+  };
+  for (const auto& c : cases) {
+    for (bool held : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.what << (held ? " with an image" : " without an image"));
+      restart();
+      if (!held) fake.present = {false, false, false};
+      c.run(*controls, fake);
+      EXPECT_EQ(fake.viewRepaints, held ? c.withImage : QStringList());
+    }
+  }
+  // Another image of the file shown in the view is displayed, repainted.
+  restart();
+  fake.present = {true, false, true};
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.viewRepaints, QStringList{"display"});
 }
 
 TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {

@@ -188,8 +188,14 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
     EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
-    // Without any decoded entry the last file's EXIF data goes as well.
+    EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"shot.cr2"});
+    // Without any decoded entry the last file's EXIF data goes as well;
+    // with one, the bottom bar names the file, with its size, and keeps the
+    // white balance.
     if (!c.withWrapper) EXPECT_TRUE(rig.ui.called("clearExifDisplay"));
+    EXPECT_EQ(rig.ui.calls.contains("updateStatusBarFilename shot.cr2 with size"), c.withWrapper);
+    EXPECT_EQ(rig.ui.calls.contains("updateStatusBarSelectionStatus not selected"), c.withWrapper);
+    EXPECT_EQ(rig.ui.calls.contains("setWBSB keep"), c.withWrapper);
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
@@ -233,10 +239,13 @@ TEST(OpenAndDisplay, ALoneImageThatDoesNotDecodeIsReportedAsABrokenFile) {
   DisplayRig rig;
   rig.steps.processResult = 3;
   rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.ui.selectedPaths << rig.raw;
   rig.open(nullptr, &rig.item, 1);
+  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarSelectionStatus selected"));
   EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
   EXPECT_TRUE(rig.ui.called(
       "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."));
+  EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"shot.cr2"});
   EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
   EXPECT_EQ(rig.itemBack(), 1);
   EXPECT_FALSE(rig.kit.lock.isHeld());

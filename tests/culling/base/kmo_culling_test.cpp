@@ -442,6 +442,10 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_FALSE(culling.writeRatingLabel(5, -2, 0));
   EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
   EXPECT_TRUE(host.undo.isEmpty());
+  // The lock is asked with the thumbnail queue checked, for at most 25 ms.
+  EXPECT_EQ(host.lockRequests,
+            QStringList{"writeRatingLabel: File processing in progress, could not edit XMP|1|25"});
+  EXPECT_TRUE(host.releaseArguments.isEmpty());
   host.busy = false;
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
@@ -455,6 +459,8 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
+  // A failed write releases the lock and clears the pager.
+  EXPECT_EQ(host.releaseArguments, QList<bool>{true});
 
   // No file shown and none active in the grid: nothing to write, no box.
   host.current.clear();
@@ -1023,10 +1029,18 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
   EXPECT_EQ(host.view, 3);
   EXPECT_EQ(kmo::test::readBytes(host.path("r.xmp")), before);
   EXPECT_TRUE(host.feedbackText.contains("not saved"));
+  EXPECT_EQ(host.lockRequests,
+            QStringList{"rotateView: current file is in progress, not change XMP data|1|20"});
 
   // Writing nothing (showing an opened file's orientation) needs no lock.
   EXPECT_TRUE(culling.rotateView(6, false, true, false, true));
   EXPECT_EQ(host.view, 6);
+
+  // Taken, the lock is released after the write, the pager kept.
+  host.busy = false;
+  EXPECT_TRUE(culling.rotateView(90, true, false, false, false));
+  EXPECT_EQ(host.lockRequests.size(), 2);
+  EXPECT_EQ(host.releaseArguments, QList<bool>{false});
 }
 
 }  // namespace
@@ -1193,6 +1207,19 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
       case cmd_t::undoTitle: EXPECT_TRUE(culling.undoBatchIPTC(record)); break;
     }
     EXPECT_EQ(host.calls, c.calls);
+    // Each asks once without waiting on the thumbnail queue, and releases
+    // without clearing the pager.
+    const char* const lockTexts[] = {"batchRatingLabel: File processing in progress",
+                                     "batchRatingLabel: File processing in progress",
+                                     "batchRotate: File open in progress",
+                                     "batchSetIPTC: File processing in progress",
+                                     "undoBatchLabelOrRating: File processing in progress",
+                                     "undoBatchLabelOrRating: File processing in progress",
+                                     "undoBatchRotate: File processing in progress",
+                                     "undoBatchIPTC: File processing in progress"};
+    EXPECT_EQ(host.lockRequests,
+              QStringList{QString::fromLatin1(lockTexts[int(c.cmd)]) + ", could not edit XMP|0|25"});
+    EXPECT_EQ(host.releaseArguments, QList<bool>{false});
     ASSERT_EQ(host.writes.size(), 2);
     EXPECT_EQ(host.writes[0].path, host.rows[0]);
     EXPECT_EQ(host.writes[1].path, host.rows[2]);
@@ -1202,6 +1229,64 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
     // The file between the checked ones keeps its sidecar's rating.
     EXPECT_EQ(ratingOf(host, host.rows[1]), 1);
     if (c.cmd == cmd_t::undoRating) EXPECT_EQ(ratingOf(host, host.rows[2]), 3);
+  }
+}
+
+// A long run names what it does and how many files in its progress box.
+TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
+  const struct {
+    const char* text;
+    std::function<void(KMO_Culling&, const KMO_Undo_record&)> run;
+    int undoType;  // the record handed to an undo; -1 for a batch
+  } runs[] = {
+      {"Setting rating for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+       }, -1},
+      {"Setting label for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRatingLabel(kmo_filelist_t(), -2, 3, false, QString());
+       }, -1},
+      {"Rotating 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRotate(kmo_filelist_t(), 1, QString());
+       }, -1},
+      {"Setting Title for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "t", QString());
+       }, -1},
+      {"Setting Description for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_DESCRIPTION, QString(), "d");
+       }, -1},
+      {"Setting Title/Description for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE | XMPF_DESCRIPTION, "t", "d");
+       }, -1},
+      {"Restoring rating for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchLabelOrRating(r); }, KMO_UNDO_RATING},
+      {"Restoring label for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchLabelOrRating(r); }, KMO_UNDO_LABEL},
+      {"Restoring orientation for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchRotate(r); }, KMO_UNDO_ROTATE},
+      {"Restoring Title for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchIPTC(r); }, KMO_UNDO_TITLE},
+      {"Restoring Description for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchIPTC(r); }, KMO_UNDO_DESCRIPTION},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.text);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < 10; ++i) {
+      addImage(host, QStringLiteral("f%1.CR2").arg(i), 1);
+      host.checked << host.rows.last();
+    }
+    host.writeCostMs = 200;
+    const KMO_Undo_record record = undoRecordOver(r.undoType, host.rows, [](KMO_Undo_item& item) {
+      item.rating = 2;
+      item.label = 1;
+      item.orientation = 6;
+      item.title = QStringLiteral("before");
+      item.description = QStringLiteral("before");
+    });
+    KMO_Culling culling(host);
+    r.run(culling, record);
+    EXPECT_EQ(host.progressOpenings, QStringList{QString::fromLatin1(r.text) + "|10"});
   }
 }
 

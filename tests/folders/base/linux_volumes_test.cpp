@@ -111,6 +111,36 @@ TEST(VolumeInfo, RootFlagComparesAbsolutePaths) {
   EXPECT_EQ(v.driveType, KMO_DriveUnknown);
 }
 
+// Two records are the same volume only when every field agrees: the drive
+// list tells a changed volume from an unchanged one by this.
+TEST(VolumeInfo, RecordsAreEqualOnlyWhenEveryFieldIs) {
+  KMO_VolumeInfo base;
+  EXPECT_TRUE(base.path.isEmpty() && base.fsDescription.isEmpty() && base.label.isEmpty());
+  EXPECT_EQ(base.driveType, KMO_DriveUnknown);
+  EXPECT_FALSE(base.valid || base.isRoot);
+  base.path = "/media/kmo/CARD";
+  base.fsDescription = "vfat";
+  base.label = "CARD";
+  base.driveType = KMO_DriveRemovable;
+  base.valid = true;
+  EXPECT_TRUE(base == base);
+  const std::pair<const char*, void (*)(KMO_VolumeInfo&)> changes[] = {
+      {"path", [](KMO_VolumeInfo& v) { v.path = "/media/kmo/CARD2"; }},
+      {"description", [](KMO_VolumeInfo& v) { v.fsDescription = "exfat"; }},
+      {"label", [](KMO_VolumeInfo& v) { v.label = "CARD2"; }},
+      {"drive type", [](KMO_VolumeInfo& v) { v.driveType = KMO_DriveLocal; }},
+      {"valid", [](KMO_VolumeInfo& v) { v.valid = false; }},
+      {"root", [](KMO_VolumeInfo& v) { v.isRoot = true; }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    KMO_VolumeInfo other = base;
+    change(other);
+    EXPECT_FALSE(base == other);
+    EXPECT_FALSE(other == base);
+  }
+}
+
 TEST(MountTable, DecodesEscapesAndALaterMountHidesTheEarlierOne) {
   const QByteArray table =
       "20 1 0:5 / /mnt/a\\040b rw - ext4 /dev/sdb1 rw\n"

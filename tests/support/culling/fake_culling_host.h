@@ -152,16 +152,20 @@ class FakeCullingHost : public KMO_CullingHost {
     checksLocked = locked;
     calls << QStringLiteral("lockChecks %1").arg(locked);
   }
-  bool takeLock(const QString&, bool, int) override {
+  bool takeLock(const QString& message, bool checkThumbQueue, int timeoutMs) override {
+    lockRequests << QStringLiteral("%1|%2|%3").arg(message).arg(checkThumbQueue).arg(timeoutMs);
     if (busy) return false;
     ++lockTaken;
     calls << QStringLiteral("takeLock");
     return true;
   }
-  void releaseLock(bool) override {
+  void releaseLock(bool clearPager) override {
     ++lockReleased;
+    releaseArguments << clearPager;
     calls << QStringLiteral("releaseLock");
   }
+  QStringList lockRequests;  // "busyText|checkThumbQueue|timeoutMs" of every request, refused ones too
+  QList<bool> releaseArguments;
   void batchRunning(bool running) override {
     ++(running ? batchOn : batchOff);
     calls << QStringLiteral("batchRunning %1").arg(running);
@@ -172,7 +176,11 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   qint64 nowMs() override { return clock; }
   void processEventsIfTimePassed(qint64&, bool) override {}
-  void progressOpen(const QString&, int) override { progressOpenedAt = lastProgressValue + 1; }
+  void progressOpen(const QString& label, int total) override {
+    progressOpenedAt = lastProgressValue + 1;
+    progressOpenings << QStringLiteral("%1|%2").arg(label).arg(total);
+  }
+  QStringList progressOpenings;  // "label|total"
   void progressValue(int value) override { lastProgressValue = value; }
   bool progressCancelled() override { return lastProgressValue == cancelAtValue; }
   void progressClose() override { calls << QStringLiteral("progressClose"); }
