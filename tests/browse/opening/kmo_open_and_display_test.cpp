@@ -101,6 +101,28 @@ TEST(OpenAndDisplay, SuccessHandsEveryEntryBackOnceReleasesOnceAndReplaysOneQueu
   EXPECT_TRUE(rig.prompt.boxes.isEmpty());
 }
 
+// Each step gets the file, its entries, the opening's direction and flags,
+// and processing takes the index asked for; the grid without raw reading
+// reaches the steps that depend on it.
+TEST(OpenAndDisplay, TheStepsTakeTheOpeningsArguments) {
+  for (bool gridRawOff : {false, true}) {
+    SCOPED_TRACE(gridRawOff);
+    DisplayRig rig;
+    rig.rawDecoded();
+    rig.steps.requested = 2;
+    rig.ui.gridVisible = gridRawOff;
+    rig.settings.values[pref_key::GridRawHandling] = 0;
+    rig.open(&rig.wrapper, &rig.item, -1, 0x50);
+    const QString f = rig.raw;
+    const QString off = gridRawOff ? "1" : "0";
+    const QStringList expected{"prepareParameters " + f + " raw/image 80", "requestedImageIndex raw/image 80",
+                               "processFile raw/image 2",  "takeLoneImageXmp " + f + " -/image 1",
+                               "chooseAndDisplay " + f + " raw/- -1 80 " + off,
+                               "updateInterface " + f + " raw/- -1 80 " + off};
+    EXPECT_EQ(rig.steps.arguments.join('\n').toStdString(), expected.join('\n').toStdString());
+  }
+}
+
 TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
   struct Case {
     int direction;
