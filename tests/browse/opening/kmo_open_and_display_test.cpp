@@ -43,6 +43,9 @@ struct DisplayRig {
   QTemporaryDir dir;
   QString raw;
 
+  // The road marks files in the thumbnail view without ever moving its
+  // selection.
+  ~DisplayRig() { EXPECT_FALSE(thumbs.selects.contains(true)); }
   DisplayRig() {
     state.cachesRunning = true;
     state.corvidRetryCount = 7;

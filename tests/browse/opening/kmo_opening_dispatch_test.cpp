@@ -43,6 +43,9 @@ struct DispatchRig {
       {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
   QTemporaryDir dir;
 
+  // The road marks files in the thumbnail view without ever moving its
+  // selection.
+  ~DispatchRig() { EXPECT_FALSE(thumbs.selects.contains(true)); }
   DispatchRig() {
     file_type_detector::init_HEIC(QStringLiteral("heic"));
     state.cachesRunning = true;
@@ -344,6 +347,13 @@ TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
     EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(path, 3));
     EXPECT_FALSE(rig.kit.lock.isHeld());
   }
+  // No file shown: the EXIF panel takes the selected file, none when none is.
+  DispatchRig rig;
+  rig.ui.gridVisible = true;
+  rig.thumbs.selected = QStringLiteral("/sel/e.cr2");
+  rig.dispatch.openFetchedFile(rig.file("d.cr2"), QString(), 0, 0);
+  EXPECT_TRUE(rig.ui.calls.contains("updateExif /sel/e.cr2"));
+  EXPECT_EQ(rig.thumbs.nameRequests, QList<bool>{false});
 }
 
 // A busy raw cache is asked again after an event pass; a paging request
