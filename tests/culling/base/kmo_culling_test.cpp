@@ -399,6 +399,9 @@ TEST(CullingSteps, SingleFileAndBatchPlusAndMinus) {
     EXPECT_EQ(host.undo[0].flags, 3);
     ASSERT_EQ(host.changed.size(), 1);
     EXPECT_FALSE(host.changed[0].drop);  // steps never drop files at once
+    EXPECT_EQ(host.changed[0].navigate, 1);
+    EXPECT_EQ(host.changed[0].step, 1);
+    EXPECT_EQ(host.changed[0].kinds, 0u);
   }
 }
 
@@ -423,12 +426,52 @@ TEST(CullingCurrentFile, RatingKeyWritesRecordsAndDropsFromTheFilter) {
   ASSERT_EQ(host.changed.size(), 1);
   EXPECT_TRUE(host.changed[0].drop);
   EXPECT_EQ(host.changed[0].paths, QStringList{host.rows[0]});
+  EXPECT_EQ(host.changed[0].path, host.rows[0]);
+  EXPECT_EQ(host.changed[0].navigate, 1);
+  EXPECT_EQ(host.changed[0].step, 0);
+  EXPECT_EQ(host.changed[0].kinds, unsigned(XMPF_RATING));
   EXPECT_EQ(host.feedbackText, "4 saved");
+  EXPECT_EQ(host.feedbackKinds, QStringList{"rating"});
   EXPECT_EQ(host.batchOn, host.batchOff);
 
   // The undo of the single write is the batch replay.
   EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.takeLast()));
   EXPECT_EQ(ratingOf(host, host.rows[0]), 3);
+  ASSERT_EQ(host.changed.size(), 2);
+  EXPECT_EQ(host.changed[1].path, host.rows[0]);
+  EXPECT_FALSE(host.changed[1].drop);
+  EXPECT_TRUE(host.changed[1].paths.isEmpty());
+  EXPECT_EQ(host.changed[1].navigate, 1);
+  EXPECT_EQ(host.changed[1].step, 1);
+  EXPECT_EQ(host.changed[1].kinds, 0u);
+}
+
+// A label key writes the label, says so as a label, and a label the filter
+// does not pass drops the file, from a single write as from a batch.
+TEST(CullingCurrentFile, LabelKeyFollowsTheLabelFilter) {
+  for (int passing : {-1, 2}) {
+    SCOPED_TRACE(passing);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "a.CR2", 3);
+    addImage(host, "b.CR2", 3);
+    host.current = host.rows[0];
+    host.labelFilterOnly = passing;
+    KMO_Culling culling(host);
+    EXPECT_TRUE(culling.writeRatingLabel(-2, 4, 1));
+    EXPECT_EQ(host.feedbackKinds, QStringList{"label"});
+    EXPECT_EQ(host.feedbackText, "4 saved");
+    ASSERT_EQ(host.changed.size(), 1);
+    EXPECT_EQ(host.changed[0].drop, passing >= 0);
+    EXPECT_EQ(host.changed[0].step, 1);
+    EXPECT_EQ(host.changed[0].kinds, unsigned(XMPF_LABEL));
+
+    host.checked << host.rows[1];
+    culling.batchRatingLabel(kmo_filelist_t(), -2, 5, false, QString());
+    ASSERT_EQ(host.changed.size(), 2);
+    EXPECT_EQ(host.changed[1].drop, passing >= 0);
+    EXPECT_EQ(host.changed[1].paths, QStringList{host.rows[1]});
+  }
 }
 
 TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {

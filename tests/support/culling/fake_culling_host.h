@@ -72,6 +72,8 @@ class FakeCullingHost : public KMO_CullingHost {
     QString path;
     bool drop;
     QStringList paths;
+    int navigate, step;
+    unsigned kinds;
   };
   QList<changed_call_t> changed;
   struct after_run_t {
@@ -194,18 +196,28 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   int panelRating() override { return 0; }
   int panelLabel() override { return 0; }
-  void showRating(int rating, bool) override { shownRating = rating; }
-  void showLabel(int label, bool) override { shownLabel = label; }
+  void showRating(int rating, bool force) override {
+    shownRating = rating;
+    shownForces << force;
+  }
+  void showLabel(int label, bool force) override {
+    shownLabel = label;
+    shownForces << force;
+  }
+  QList<bool> shownForces;  // the force argument of each rating or label shown
   int shownLabel = -10;
   void showTitleDescription(const QString& title, const QString&, unsigned) override { shownTitle = title; }
-  void feedback(bool, int value, bool saved) override {
+  void feedback(bool isLabel, int value, bool saved) override {
     feedbackText = QStringLiteral("%1 %2").arg(value).arg(saved ? "saved" : "not saved");
+    feedbackKinds << (isLabel ? QStringLiteral("label") : QStringLiteral("rating"));
   }
+  QStringList feedbackKinds;
   bool ratingPasses(int rating) override { return !ratingFilter3Only || rating == 3; }
-  bool labelPasses(int) override { return true; }
-  bool ratingOrLabelChanged(const QString& p, int, int, unsigned, bool drop,
+  int labelFilterOnly = -1;  // the one label the filter passes; -1: every label
+  bool labelPasses(int label) override { return labelFilterOnly < 0 || label == labelFilterOnly; }
+  bool ratingOrLabelChanged(const QString& p, int navigate, int step, unsigned kinds, bool drop,
                             const QStringList& paths) override {
-    changed << changed_call_t{p, drop, paths};
+    changed << changed_call_t{p, drop, paths, navigate, step, kinds};
     return false;
   }
   int orientationRotate(int orientation, int step, bool absolute) override {
