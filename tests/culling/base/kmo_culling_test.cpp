@@ -432,6 +432,9 @@ TEST(CullingCurrentFile, RatingKeyWritesRecordsAndDropsFromTheFilter) {
   EXPECT_EQ(host.changed[0].kinds, unsigned(XMPF_RATING));
   EXPECT_EQ(host.feedbackText, "4 saved");
   EXPECT_EQ(host.feedbackKinds, QStringList{"rating"});
+  // The file stays in the list: its new value is shown, without forcing.
+  EXPECT_EQ(host.shownRating, 4);
+  EXPECT_EQ(host.shownForces, QList<bool>{false});
   EXPECT_EQ(host.batchOn, host.batchOff);
 
   // The undo of the single write is the batch replay.
@@ -489,6 +492,9 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_EQ(host.lockRequests,
             QStringList{"writeRatingLabel: File processing in progress, could not edit XMP|1|25"});
   EXPECT_TRUE(host.releaseArguments.isEmpty());
+  // The file's own value is shown again, forced over what the key showed.
+  EXPECT_EQ(host.shownRating, 2);
+  EXPECT_EQ(host.shownForces, QList<bool>{true});
   host.busy = false;
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
