@@ -242,6 +242,43 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
   }
 }
 
+// The box of a JPEG that cannot take the values names why: read-only, or
+// not a file.
+TEST(CullingWrite, JpegFailureBoxesNameTheReason) {
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> make;
+    const char* ending;
+  } cases[] = {
+      {"read-only", [](const QString& p) {
+         ASSERT_FALSE(kmo::test::writeBytes(p, kmo::test::jpegWithXmp()).isEmpty());
+         QFile::setPermissions(p, QFile::ReadOwner);
+       }, ": file is read-only"},
+      {"a folder of that name", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
+       ": file is not exists or not regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    const QString jpeg = host.path("x.jpg");
+    c.make(jpeg);
+    host.rows << jpeg;
+    host.current = jpeg;
+    host.config.flags |= XMPW_WRITE_JPEG;
+    host.prefs["WriteXMPToJPEGs"] = 1;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.rating = 2;
+    EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), 0);
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
+    EXPECT_EQ(host.boxes[0].text,
+              QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated").arg(jpeg) +
+                  QString::fromLatin1(c.ending));
+  }
+}
+
 // A raw's paired JPEG takes the values too; when it cannot, the write of
 // the raw still counts and the box names the JPEG. Every write is noted
 // once notes are kept.
