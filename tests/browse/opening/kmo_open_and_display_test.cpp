@@ -44,8 +44,12 @@ struct DisplayRig {
   QString raw;
 
   // The road marks files in the thumbnail view without ever moving its
-  // selection.
-  ~DisplayRig() { EXPECT_FALSE(thumbs.selects.contains(true)); }
+  // selection; every prefetch it asks for takes the planner's own
+  // parallelism and mode.
+  ~DisplayRig() {
+    EXPECT_FALSE(thumbs.selects.contains(true));
+    for (const QString& settings : end.prefetchSettings) EXPECT_EQ(settings, QStringLiteral("0 0"));
+  }
   DisplayRig() {
     state.cachesRunning = true;
     state.corvidRetryCount = 7;
