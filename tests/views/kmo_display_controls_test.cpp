@@ -270,6 +270,13 @@ TEST_F(DisplayControlsTest, ExposureMarksSwitchThresholds) {
   EXPECT_FLOAT_EQ(fake.activeUE[2], 0.1f);
   controls->turnUEButton();
   EXPECT_EQ(fake.activeUE[2], -1.0f);
+  // The marks follow the exposure correction unless told not to.
+  for (int shifts : {0, 1}) {
+    setPref("ExposureShiftsOE", shifts);
+    check("OverExposure", true);
+    controls->turnOE();
+    EXPECT_FLOAT_EQ(fake.activeOE[3], shifts ? 0.9f : 0.45f) << shifts;
+  }
 }
 
 TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
@@ -495,7 +502,17 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
     EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], c.text);
     // The width is recomputed when the shown mode differs from the setting.
     EXPECT_EQ(fake.widthCalls, c.cct == 52000 ? 1 : 0);
+    if (c.cct == 52000) EXPECT_EQ(fake.widthMode, 2);  // sized for the multipliers shown
   }
+  // Told to size it at every change, the field is sized for the mode shown.
+  fake.behaviour = 0;
+  fake.widthCalls = 0;
+  fake.cct = 5000;
+  setPref("WBShowMode", 1);
+  controls->setWBSB(false);
+  EXPECT_EQ(fake.widthCalls, 1);
+  EXPECT_EQ(fake.widthMode, 1);
+  EXPECT_EQ(fake.widthValues, 3);
   fake.cct = 1500;
   setPref("WBShowMode", 0);
   controls->setWBSB(false);
