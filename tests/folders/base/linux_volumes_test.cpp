@@ -141,6 +141,29 @@ TEST(VolumeInfo, RecordsAreEqualOnlyWhenEveryFieldIs) {
   }
 }
 
+// Every pseudo file system is left out wherever it is mounted; real ones
+// show unless they lie in the system's own trees, except removable media
+// mounted below /run/media.
+TEST(MountTable, PseudoFileSystemsAndSystemTreesAreNoVolumes) {
+  for (const char* type : {"proc", "sysfs", "cgroup", "cgroup2", "devtmpfs", "devpts", "mqueue", "debugfs",
+                           "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
+                           "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "rootfs", "squashfs",
+                           "overlay"})
+    EXPECT_FALSE(isVisibleVolume({"/mnt/x", QString::fromLatin1(type), "none"})) << type;
+  for (const char* type : {"ext4", "vfat", "nfs4", "fuse.sshfs", "tmpfs"})
+    EXPECT_TRUE(isVisibleVolume({"/mnt/x", QString::fromLatin1(type), "/dev/sdb1"})) << type;
+  EXPECT_TRUE(isVisibleVolume({"/", "rootfs", "none"}));
+  const struct {
+    const char* mountPoint;
+    bool visible;
+  } places[] = {{"/proc", false},          {"/proc/fs/x", false},  {"/sys/fs/x", false},
+                {"/dev/shm", false},        {"/run", false},        {"/run/user/1000", false},
+                {"/run/media", true},       {"/run/media/ann/CARD", true}, {"/devices", true},
+                {"/system", true},          {"/running", true},     {"/media/ann/CARD", true}};
+  for (const auto& p : places)
+    EXPECT_EQ(isVisibleVolume({QString::fromLatin1(p.mountPoint), "ext4", "/dev/sdb1"}), p.visible) << p.mountPoint;
+}
+
 TEST(MountTable, DecodesEscapesAndALaterMountHidesTheEarlierOne) {
   const QByteArray table =
       "20 1 0:5 / /mnt/a\\040b rw - ext4 /dev/sdb1 rw\n"
