@@ -242,20 +242,27 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
   }
 }
 
-// The box of a JPEG that cannot take the values names why: read-only, or
-// not a file.
+// The box of a JPEG that cannot take the values names why: read-only, not
+// a file, a full disk, or else the general advice.
 TEST(CullingWrite, JpegFailureBoxesNameTheReason) {
+  const auto validJpeg = [](const QString& p) {
+    ASSERT_FALSE(kmo::test::writeBytes(p, kmo::test::jpegWithXmp()).isEmpty());
+  };
   const struct {
     const char* what;
     std::function<void(const QString&)> make;
+    int writeError;  // 0: the disk writes
     const char* ending;
   } cases[] = {
-      {"read-only", [](const QString& p) {
-         ASSERT_FALSE(kmo::test::writeBytes(p, kmo::test::jpegWithXmp()).isEmpty());
+      {"read-only", [&](const QString& p) {
+         validJpeg(p);
          QFile::setPermissions(p, QFile::ReadOwner);
-       }, ": file is read-only"},
-      {"a folder of that name", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
+       }, 0, ": file is read-only"},
+      {"a folder of that name", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, 0,
        ": file is not exists or not regular file"},
+      {"a full disk", validJpeg, ENOSPC, ": the disk is full.<p>The file was left as it was."},
+      {"a failing disk", validJpeg, EIO,
+       ".<p>Check card write lock switch, available disk space, or folder/file access rights."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -263,6 +270,7 @@ TEST(CullingWrite, JpegFailureBoxesNameTheReason) {
     FakeHost host(dir.path());
     const QString jpeg = host.path("x.jpg");
     c.make(jpeg);
+    const QByteArray before = kmo::test::readBytes(jpeg);
     host.rows << jpeg;
     host.current = jpeg;
     host.config.flags |= XMPW_WRITE_JPEG;
@@ -270,12 +278,17 @@ TEST(CullingWrite, JpegFailureBoxesNameTheReason) {
     KMO_Culling culling(host);
     XMPData data;
     data.rating = 2;
-    EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), 0);
+    {
+      KMO_FaultyFileIO faulty(KMO_FaultyFileIO::Write, c.writeError);
+      KMO_ScopedFileIO scoped(c.writeError ? &faulty : nullptr);
+      EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), 0);
+    }
     ASSERT_EQ(host.boxes.size(), 1);
     EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
     EXPECT_EQ(host.boxes[0].text,
               QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated").arg(jpeg) +
                   QString::fromLatin1(c.ending));
+    if (c.writeError) EXPECT_EQ(kmo::test::readBytes(jpeg), before);
   }
 }
 
