@@ -30,6 +30,24 @@ void fillItem(JpegItem& item, const std::vector<uint8_t>& bytes, const QString& 
   item.fileBytes = item.fileBufferSize = static_cast<quint32>(bytes.size());
 }
 
+// A cache item the cache decoded ahead: a 20 x 50 bitmap of grey 0x80 at
+// half the file's 40 x 100 pixels; false when it has no memory.
+bool fillPrefetched(JpegItem& item) {
+  item.fileName = QStringLiteral("/x/pre.jpg");
+  unaligned_data_t& b = item.image.bitmap;
+  b.width = 20;
+  b.height = 50;
+  b.pitch = 128;
+  b.bytesPerPixel = 4;
+  b.scale = 2.0f;
+  b.sourceWidth = 40;
+  b.sourceHeight = 100;
+  if (!b.ensureCapacity()) return false;
+  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
+  item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  return true;
+}
+
 class JpegReaderTest : public testing::Test {
  protected:
   KMO_Prefs prefs;
@@ -203,18 +221,7 @@ TEST_F(JpegReaderTest, ReadsTheXmpPacketOfAnApp1SegmentLongerThan31Bytes) {
 
 TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
   JpegItem item;
-  item.fileName = QStringLiteral("/x/pre.jpg");
-  unaligned_data_t& b = item.image.bitmap;
-  b.width = 20;
-  b.height = 50;
-  b.pitch = 128;
-  b.bytesPerPixel = 4;
-  b.scale = 2.0f;
-  b.sourceWidth = 40;
-  b.sourceHeight = 100;
-  ASSERT_TRUE(b.ensureCapacity());
-  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
-  item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  ASSERT_TRUE(fillPrefetched(item));
   p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
   EXPECT_EQ(p.images[1].flags, 0x043u | SUBIMAGE_FILE_INFO | SUBIMAGE_METADATA);
   EXPECT_EQ(size, QSize(40, 100));
@@ -234,15 +241,7 @@ TEST_F(JpegReaderTest, WithoutSliceMemoryAJpegIsOnlyItsFile) {
   EXPECT_NE(p.images[1].name, whole.fileName);
 
   JpegItem ahead;
-  ahead.fileName = QStringLiteral("/x/pre.jpg");
-  unaligned_data_t& b = ahead.image.bitmap;
-  b.width = 20;
-  b.height = 50;
-  b.pitch = 128;
-  b.bytesPerPixel = 4;
-  ASSERT_TRUE(b.ensureCapacity());
-  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
-  ahead.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  ASSERT_TRUE(fillPrefetched(ahead));
   p.readJpegData(&ahead, 2, ahead.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
   EXPECT_EQ(p.images[2].flags, SUBIMAGE_EXISTS);
   EXPECT_NE(p.images[2].name, ahead.fileName);

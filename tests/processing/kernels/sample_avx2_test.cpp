@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "tests/processing/kernels/level_bins_fixture.h"
+
 #pragma GCC push_options
 #pragma GCC target("avx2,f16c")
 #include "processing/kernels/sample_avx2.h"
@@ -13,9 +15,7 @@ namespace processing_kernels_sample_avx2_test {
 
 namespace {
 
-struct Bins {
-  quint32 c[4] = {0, 0, 0, 0};
-};
+using Bins = kmo::test::LevelBins;
 
 void countTwoPixels(std::vector<Bins>& bins) {
   kmo_countLevels2(bins.data(), _mm256_setr_epi32(8, 23, 24, 8000, 65535, 7, 40, 4000));
@@ -44,10 +44,7 @@ TEST(SampleAvx2, TwoPixelsLevelsAreCountedInTheirBinsAndTheFourthLanesAreNot) {
   EXPECT_EQ(bins[8191].c[0], 1u);
   EXPECT_EQ(bins[0].c[1], 1u);
   EXPECT_EQ(bins[5].c[2], 1u);
-  quint32 total = 0;
-  for (const Bins& b : bins)
-    for (quint32 n : b.c) total += n;
-  EXPECT_EQ(total, 6u) << "the fourth lanes count nowhere";
+  EXPECT_EQ(kmo::test::countedLevels(bins), 6u) << "the fourth lanes count nowhere";
 }
 
 TEST(SampleAvx2, TwoPixelsLevelsMakeOpaqueRgbaWordsThroughTheTable) {

@@ -5,15 +5,15 @@
 
 #include <vector>
 
+#include "tests/processing/kernels/level_bins_fixture.h"
+
 #include "processing/kernels/sample_sse.h"
 
 namespace processing_kernels_sample_sse_test {
 
 namespace {
 
-struct Bins {
-  quint32 c[4] = {0, 0, 0, 0};
-};
+using Bins = kmo::test::LevelBins;
 
 TEST(SampleSse, ThreeLevelsAreCountedInTheirEightLevelBinsAndTheFourthLaneIsNot) {
   std::vector<Bins> bins(8192);
@@ -25,10 +25,7 @@ TEST(SampleSse, ThreeLevelsAreCountedInTheirEightLevelBinsAndTheFourthLaneIsNot)
   EXPECT_EQ(bins[8191].c[0], 1u);
   EXPECT_EQ(bins[0].c[1], 1u);
   EXPECT_EQ(bins[0].c[2], 1u);
-  quint32 total = 0;
-  for (const Bins& b : bins)
-    for (quint32 n : b.c) total += n;
-  EXPECT_EQ(total, 6u) << "the fourth lane counts nowhere";
+  EXPECT_EQ(kmo::test::countedLevels(bins), 6u) << "the fourth lane counts nowhere";
 }
 
 TEST(SampleSse, ThreeLevelsMakeAnOpaqueRgbaWordThroughTheTable) {
