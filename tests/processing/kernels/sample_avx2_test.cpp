@@ -38,13 +38,8 @@ TEST(SampleAvx2, TwoPixelsLevelsAreCountedInTheirBinsAndTheFourthLanesAreNot) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "the processor has no AVX2";
   std::vector<Bins> bins(8192);
   countTwoPixels(bins);
-  EXPECT_EQ(bins[1].c[0], 1u);
-  EXPECT_EQ(bins[2].c[1], 1u);
-  EXPECT_EQ(bins[3].c[2], 1u);
-  EXPECT_EQ(bins[8191].c[0], 1u);
-  EXPECT_EQ(bins[0].c[1], 1u);
-  EXPECT_EQ(bins[5].c[2], 1u);
-  EXPECT_EQ(kmo::test::countedLevels(bins), 6u) << "the fourth lanes count nowhere";
+  // The fourth lanes count nowhere.
+  kmo::test::expectCountedOnce(bins, {{1, 0}, {2, 1}, {3, 2}, {8191, 0}, {0, 1}, {5, 2}});
 }
 
 TEST(SampleAvx2, TwoPixelsLevelsMakeOpaqueRgbaWordsThroughTheTable) {

@@ -19,13 +19,8 @@ TEST(SampleSse, ThreeLevelsAreCountedInTheirEightLevelBinsAndTheFourthLaneIsNot)
   std::vector<Bins> bins(8192);
   kmo_countLevels(bins.data(), _mm_setr_epi32(8, 23, 24, 8000));
   kmo_countLevels(bins.data(), _mm_setr_epi32(65535, 7, 0, 0));
-  EXPECT_EQ(bins[1].c[0], 1u);
-  EXPECT_EQ(bins[2].c[1], 1u);
-  EXPECT_EQ(bins[3].c[2], 1u);
-  EXPECT_EQ(bins[8191].c[0], 1u);
-  EXPECT_EQ(bins[0].c[1], 1u);
-  EXPECT_EQ(bins[0].c[2], 1u);
-  EXPECT_EQ(kmo::test::countedLevels(bins), 6u) << "the fourth lane counts nowhere";
+  // The fourth lanes count nowhere.
+  kmo::test::expectCountedOnce(bins, {{1, 0}, {2, 1}, {3, 2}, {8191, 0}, {0, 1}, {0, 2}});
 }
 
 TEST(SampleSse, ThreeLevelsMakeAnOpaqueRgbaWordThroughTheTable) {
