@@ -387,6 +387,22 @@ TEST_F(JpegReaderTest, ADecodeOnAnotherThreadThatEndsEarlyLeavesTheImageAbsent) 
   }
 }
 
+// A decode on another thread that failed before the display looked at the
+// slot leaves its partial bitmap behind: it shows as a failed decode, not
+// as an image decoded ahead.
+TEST_F(JpegReaderTest, ADecodeThatFailedBeforeTheDisplayLookedLeavesTheImageAbsent) {
+  JpegItem item;
+  ASSERT_TRUE(fillPrefetched(item));
+  exif_item_set_int(item.image.meta.exif.tags, 274, 3);
+  item.progress = std::make_shared<KMO_DecodeProgress>();
+  item.progress->publishHeader();
+  item.progress->finish(false);
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 0);
+  EXPECT_NE(p.images[1].name, item.fileName);
+}
+
 TEST_F(JpegReaderTest, CutAndDamagedJpegsFailOrDecodeAsLibjpegDoesWhole) {
   const int tile = p.sliceMemory.sliceSize;
   const std::vector<uint8_t> good = makeJpeg({tile + 200, 2 * tile + 100, 3, {}, {}});
