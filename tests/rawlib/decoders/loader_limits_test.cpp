@@ -205,6 +205,28 @@ const std::vector<Limit>& limits() {
          fx.corvid().unpacker_data.tile_width = v;
        },
        17, 16, CORVID_EXC_OUT_OF_MEMORY, "DNG: tile width 17 over twice the raw width"},
+      {"DNG no samples a pixel", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) {
+         dng(fx, INT_MAX, 16);
+         fx.corvid().unpacker_data.raw_samples = v;
+       },
+       0, 1, CORVID_EXC_CORRUPT_DATA, "DNG: 0 samples a pixel"},
+      {"DNG five samples a pixel", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) {
+         dng(fx, 8, 16);
+         fx.corvid().unpacker_data.raw_samples = v;
+       },
+       5, 4, CORVID_EXC_CORRUPT_DATA, "DNG: 5 samples a pixel"},
+      // Ten-bit samples, four in five bytes: eight pixels need ten bytes.
+      {"Sensor row bytes", &Corvid::broadcom_load_raw,
+       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.stored_row_bytes = (unsigned short)v; }, 9, 10,
+       CORVID_EXC_CORRUPT_DATA, "sensor rows: 9 bytes too few for 8 pixels"},
+      {"Sony lossless JPEG tile of no width", &Corvid::sony_ljpeg_load_raw,
+       [](LoaderFixture& fx, int v) { sony_tiles(fx, 8, 8, v, 8); }, 0, 1, CORVID_EXC_CORRUPT_DATA,
+       "Sony lossless JPEG: tile size 0x8"},
+      {"Sony lossless JPEG tile of no length", &Corvid::sony_ljpeg_load_raw,
+       [](LoaderFixture& fx, int v) { sony_tiles(fx, 8, 8, 8, v); }, 0, 1, CORVID_EXC_CORRUPT_DATA,
+       "Sony lossless JPEG: tile size 8x0"},
       {"DNG lossy colours", &Corvid::lossy_dng_load_raw,
        [](LoaderFixture& fx, int v) {
          dng(fx, 8, 8);
