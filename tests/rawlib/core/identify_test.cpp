@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/core/identify_tables.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
@@ -407,6 +408,51 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
   EXPECT_STREQ(c.imgdata.identity.make, "");
   c.internal_data.input = nullptr;
+}
+
+// The header read takes the first 64 bytes and the file's size: a file
+// shorter than 64 bytes, and one of 4 GiB or more, are refused with their
+// reasons; one of 64 bytes and one just below 4 GiB pass, with their size.
+TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
+  const long long k4GiB = 1LL << 32;
+  const struct {
+    long long size;
+    int kind;  // CORVID_EXC_NONE: passes
+    const char* reason;
+  } cases[] = {
+      {63, CORVID_EXC_END_OF_DATA, "file shorter than 64 bytes"},
+      {64, CORVID_EXC_NONE, ""},
+      {k4GiB - 1, CORVID_EXC_NONE, ""},
+      {k4GiB, CORVID_EXC_TOO_BIG, "file of 4294967296 bytes: 4 GiB or more"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.size);
+    SparseDatastream s(k.size, 0x4D);
+    s.place(0, {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0});
+    Corvid c(2);
+    c.internal_data.input = &s;
+    corvid_clear_failure();
+    char head[64] = {};
+    long long fsize = -1;
+    unsigned hlen = 0;
+    int kind = CORVID_EXC_NONE;
+    try {
+      c.identify_header(head, fsize, hlen);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    c.internal_data.input = nullptr;
+    EXPECT_EQ(kind, k.kind);
+    if (kind != CORVID_EXC_NONE) {
+      EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+      continue;
+    }
+    EXPECT_EQ(fsize, k.size);
+    EXPECT_EQ(hlen, 0x0008002Au);  // the four bytes after the byte order
+    EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
+    EXPECT_EQ(head[2], 0x2A);
+    EXPECT_EQ(head[63], 0x4D);
+  }
 }
 
 }  // namespace
