@@ -19,12 +19,12 @@ using Ifd = TiffBuilder::Ifd;
 
 // A Panasonic RW2-style directory: tag 1 with count 4 turns the Panasonic
 // tag set on for the entries after it.
-ParsedTiff panasonic(const std::function<void(Ifd&)>& fill) {
+ParsedTiff panasonic(const std::function<void(Ifd&)>& fill, const std::function<void(Corvid&)>& setup = {}) {
   TiffBuilder tb;
   auto& d = tb.addIfd();
   d.addRawEntry(0x0001, 7, 4, 0x30333130);  // "0130"
   fill(d);
-  return ParsedTiff(tb.build());
+  return ParsedTiff(tb.build(), setup);
 }
 
 TEST(PanasonicTags, BitsAreClampedAndScaleValuesFollowTheirRange) {
@@ -66,6 +66,58 @@ TEST(PanasonicTags, PresetListsOutsideTheirCountReadNothing) {
   ParsedTiff p = panasonic([](Ifd& d) { d.add(0x0013, TiffBuilder::SHORT, {1, 3, 500, 600}); });
   const int expected[4] = {500, 256, 600, 256};
   for (int c = 0; c < 4; c++) EXPECT_EQ(p->imgdata.color.wb_presets[3][c], expected[c]);
+}
+
+// The list of 0x0027 holds red, green and blue: each numbered row lands in
+// its preset, a number past 255 skips its row, and a list of more than six
+// rows gives its second row as the camera's multipliers unless they are
+// set; 0x0013 holds red and blue over a green of 256 and never sets them.
+TEST(PanasonicTags, PresetListsOfThreeValuesSkipHighNumbersAndLongOnesSetTheMultipliers) {
+  struct Case {
+    const char* name;
+    uint16_t tag;
+    int rows;
+    unsigned first;  // the first row's preset number
+    float given;     // camera multiplier 0 before the tag
+    bool multipliers;
+  } cases[] = {
+      {"seven rows", 0x0027, 7, 1, 0, true},      {"six rows", 0x0027, 6, 1, 0, false},
+      {"multipliers given", 0x0027, 7, 1, 2, false}, {"first row skipped", 0x0027, 7, 300, 0, true},
+      {"two values, seven rows", 0x0013, 7, 1, 0, false}, {"two values, first skipped", 0x0013, 7, 256, 0, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const bool green = k.tag == 0x0027;
+    std::vector<long> list = {k.rows};
+    for (int i = 0; i < k.rows; i++) {
+      list.push_back(i ? 10 + i : (long)k.first);
+      list.push_back(100 * (i + 1) + 1);
+      if (green) list.push_back(100 * (i + 1) + 2);
+      list.push_back(100 * (i + 1) + 3);
+    }
+    ParsedTiff p = panasonic([&](Ifd& d) { d.add(k.tag, TiffBuilder::SHORT, list); }, [&](Corvid& c) {
+      c.imgdata.color.camera_multipliers[0] = k.given;
+    });
+    const auto& wb = p->imgdata.color.wb_presets;
+    for (int i = 0; i < k.rows; i++) {
+      const unsigned n = i ? (unsigned)(10 + i) : k.first;
+      if (n > 255) continue;
+      const int g = green ? 100 * (i + 1) + 2 : 256;
+      const int want[4] = {100 * (i + 1) + 1, g, 100 * (i + 1) + 3, g};
+      for (int c = 0; c < 4; c++) EXPECT_EQ(wb[n][c], want[c]) << "row " << i << ", channel " << c;
+    }
+    if (k.first > 255) EXPECT_EQ(wb[k.first & 0xFF][0], 0);
+    const float* mul = p->imgdata.color.camera_multipliers;
+    if (k.multipliers) {
+      EXPECT_FLOAT_EQ(mul[0], 201);
+      EXPECT_FLOAT_EQ(mul[1], 202);
+      EXPECT_FLOAT_EQ(mul[2], 203);
+      EXPECT_FLOAT_EQ(mul[3], 202);
+    } else {
+      EXPECT_FLOAT_EQ(mul[0], k.given);
+      EXPECT_FLOAT_EQ(mul[2], 0);
+    }
+  }
 }
 
 TEST(PanasonicTags, LowTagsMeanSensorData) {
