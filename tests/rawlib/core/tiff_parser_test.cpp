@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
+#include "rawlib/core/loader_id.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -23,6 +25,49 @@ Ifd plainIfd(uint32_t width, uint32_t height) {
 
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// The Sony A100 keeps the rest of its first directory, 3872 pixels wide,
+// after its SubIFDs entry, which holds the raw data's offset: the entries
+// after it fill the next directory, unless the table has no room for one.
+TEST(TiffParser, SonyA100SubIfdsEntryStartsTheNextDirectoryAtTheRawData) {
+  struct Case {
+    const char* name;
+    const char* model;
+    uint32_t width;
+    int before;  // directories already in the table
+    bool a100;
+  } cases[] = {
+      {"A100", "DSLR-A100", 3872, 0, true},
+      {"A100 of another width", "DSLR-A100", 3871, 0, false},
+      {"another body", "DSLR-A200", 3872, 0, false},
+      {"A100 in the table's last directory", "DSLR-A100", 3872, 9, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TiffBuilder tb;
+    tb.addIfd().add(256, TiffBuilder::LONG, {k.width}).addText(272, k.model).add(330, TiffBuilder::LONG, {5000}).add(
+        339, TiffBuilder::SHORT, {3});
+    corvid_clear_failure();
+    ParsedTiff p(tb.build(), [&](Corvid& c) { c.unpacker_data.ifd_count = k.before; });
+    const int at = k.before;
+    if (k.a100 && k.before == 9) {
+      EXPECT_EQ(p.error, CORVID_EXC_CORRUPT_DATA);
+      EXPECT_STREQ(corvid_noted_failure().text, "TIFF: more than 10 directories");
+      continue;
+    }
+    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p.ifd(at).width, (int)k.width);
+    if (k.a100) {
+      EXPECT_EQ(p->loader_id(), corvid_loader_id::sony_arw);
+      EXPECT_EQ(p->unpacker_data.data_offset, 5000);
+      EXPECT_EQ(p.ifd(at).sample_format, 0);
+      EXPECT_EQ(p.ifd(at + 1).sample_format, 3);
+    } else {
+      EXPECT_NE(p->loader_id(), corvid_loader_id::sony_arw);
+      EXPECT_EQ(p.ifd(at).sample_format, 3);
+    }
+  }
 }
 
 TEST(TiffParser, ElevenChainedDirectoriesFillTheTableWithTheFirstTen) {
