@@ -85,7 +85,7 @@ TEST(TiffParser, JpegStripsWithoutABitDepthTakeTheirFrameFromTheJpeg) {
     int groups, lines, components;
     int width, height, bits, samples_after, compression_after;
   } cases[] = {
-      {"Sony mosaic", "SONY", 32803, 7, 1, false, 40, 30, 2, 100, 50, 14, 1, 6},
+      {"Sony mosaic", "SONY", 32803, 7, 3, false, 40, 30, 2, 100, 50, 14, 1, 6},
       {"Sony YCbCr", "SONY", 6, 7, 3, false, 40, 30, 2, 100, 50, 14, 3, 6},
       {"Sony YCbCr of one sample", "SONY", 6, 7, 1, false, 40, 30, 2, 80, 30, 14, 2, 6},
       {"two components", "Canon", 32803, 7, 1, false, 40, 30, 2, 80, 30, 14, 2, 6},
