@@ -216,6 +216,21 @@ TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
     EXPECT_STREQ(corvid_noted_failure().text, "RIFF: chunks nested too deep");
   }
 
+  // A Nikon "nctg" chunk: records of a number and a size; record 19 or 20
+  // of 20 bytes holds the date, the others are passed over.
+  for (unsigned number : {18u, 19u, 20u, 21u}) {
+    SCOPED_TRACE(number);
+    Bytes records = {1, 0, 4, 0, 'x', 'x', 'x', 'x'};  // record 1 of 4 bytes
+    records.push_back(uint8_t(number)), records.push_back(0), records.push_back(20), records.push_back(0);
+    append(records, "2005:07:16 18:14:30");
+    records.push_back(0);
+    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
+    Direct nctg(chunk("nctg", records));
+    nctg.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(nctg.error, 0);
+    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, number == 19 || number == 20 ? 1121537670 : 0);
+  }
+
   // A list's walk stops after 1000 chunks: a date as the thousandth is
   // read, one after 1000 (or 1200) small chunks is not.
   for (int junk : {999, 1000, 1200}) {
@@ -246,6 +261,19 @@ TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
   Direct eight(Bytes{'D', 'S', 'C', '-', 'I', 'm', 'a', 'g'});
   eight.run([](Corvid& c) { c.parse_rollei(); });
   EXPECT_EQ(eight.error, 0);
+
+  // The orientation: 1, 2 and 3 turn the image; any other value leaves it.
+  const struct {
+    int ori, flip;
+  } turns[] = {{0, 0}, {1, 6}, {2, 3}, {3, 5}, {4, 0}};
+  for (const auto& k : turns) {
+    Bytes h;
+    append(h, "DSC-Image\nX  =1316\nY  =1030\nTX =80\nTY =60\nORI=" + std::to_string(k.ori) + "\nEOHD\n");
+    Direct d(h);
+    d.run([](Corvid& c) { c.parse_rollei(); });
+    EXPECT_EQ(d.error, 0) << k.ori;
+    EXPECT_EQ(d.c.imgdata.sizes.flip, k.flip) << k.ori;
+  }
 }
 
 TEST(SmallContainers, SinarDirectoryOfNamedBlocks) {
