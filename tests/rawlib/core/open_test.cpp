@@ -36,6 +36,8 @@ TEST(Open, FinishingSetsTheWorkingSizeByShrinkAndLoader) {
       {"mosaic, red aberration", 0x94949494, false, false, 0, 1.01f, 1, 100, 50, 50, 25, 1},
       {"mosaic, blue aberration", 0x94949494, false, false, 0, 1, 0.99f, 100, 50, 50, 25, 1},
       {"small pattern, half size", 9, false, true, 0, 1, 1, 101, 51, 51, 26, 1},
+      {"pattern word 999, half size", 999, false, true, 0, 1, 1, 101, 51, 51, 26, 1},
+      {"pattern word 1000, half size", 1000, false, true, 0, 1, 1, 100, 50, 50, 25, 1},
       {"full colour, half size", 0, false, true, 0, 1, 1, 101, 51, 101, 51, 0},
       {"Kodak YCbCr", 0, true, false, 0, 1, 1, 102, 52, 102, 52, 0},
   };
