@@ -27,6 +27,16 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "panels/kmo_dnd_label.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "window/window_caches.h"
 #include "widgets/kmo_gui.h"
 
 namespace opening_controller_window_test {
@@ -145,6 +155,117 @@ TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy
   EXPECT_TRUE(title->presetTip.isEmpty()) << qPrintable(title->presetTip);
   EXPECT_FALSE(title->copySettingsButton->isEnabled());
   EXPECT_TRUE(title->copySettingsButton->toolTip().isEmpty());
+}
+
+// A file or a folder dropped on any of the window's drop targets (the
+// filmstrip, the grid of thumbnails, the image views, the message labels
+// over the views and over the grid) opens: the road takes the dropped
+// folder, or the folder of the dropped file, as its opened folder.
+TEST(OpeningControllerWindow, EveryDropTargetOpensWhatIsDroppedOnIt) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(thumbs && thumbs->filmstripView && thumbs->gridView && grid && grid->messageLabel &&
+              window.gui().gridMessageLabel);
+  KMO_DND_Label* gridLabel = window.gui().gridMessageLabel;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const struct {
+    const char* target;
+    bool file;
+    std::function<void(const QString&)> drop;
+  } cases[] = {
+      {"filmstrip file", true, [&](const QString& p) { emit thumbs->filmstripView->ev_fileDropped(p, 0, 0u); }},
+      {"filmstrip folder", false, [&](const QString& p) { emit thumbs->filmstripView->ev_folderDropped(p, 0); }},
+      {"grid file", true, [&](const QString& p) { emit thumbs->gridView->ev_fileDropped(p, 0, 0u); }},
+      {"grid folder", false, [&](const QString& p) { emit thumbs->gridView->ev_folderDropped(p, 0); }},
+      {"views file", true, [&](const QString& p) { emit grid->ev_fileDropped(p, 0, 0u); }},
+      {"views folder", false, [&](const QString& p) { emit grid->ev_folderDropped(p, 0); }},
+      {"view label file", true, [&](const QString& p) { emit grid->messageLabel->ev_fileDropped(p, 0, 0u); }},
+      {"view label folder", false, [&](const QString& p) { emit grid->messageLabel->ev_folderDropped(p, 0); }},
+      {"grid label file", true, [&](const QString& p) { emit gridLabel->ev_fileDropped(p, 0, 0u); }},
+      {"grid label folder", false, [&](const QString& p) { emit gridLabel->ev_folderDropped(p, 0); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QString folder = QDir(root.path()).absoluteFilePath(QString::number(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList files = writeBarFiles(folder, {QStringLiteral("a.dng")});
+    ASSERT_EQ(files.size(), 1);
+    c.drop(c.file ? files[0] : folder);
+    EXPECT_EQ(state.openedFolder, folder);
+    if (c.file && state.openedFolder == folder)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return state.currentFile == files[0]; }, 30000))
+          << qPrintable(state.currentFile);
+    kmo::test::settle(30);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+  EXPECT_TRUE(window.openingController()->folderOpenedSinceStart());
+  QDir::setCurrent(workingFolder);
+}
+
+// The controller's other connections, each made once at set-up: the
+// thumbnail views' steps and scrolls, the queue of chosen thumbnails, the
+// filmstrip's visibility, the favourites' and the folder tree's
+// activations, the caches' answers for the secondary windows and the
+// queued-open timer.
+TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.foldersController()->foldersOpened();
+  KMO_OpeningController* o = window.openingController();
+  thumbnail_data_t* t = window.thumbnailData();
+  ASSERT_TRUE(o && t && t->filmstripView && t->gridView && window.gui().filmstripWindow &&
+              window.gui().foldersWindow && window.foldersData() && window.caches().rawCache() &&
+              window.caches().jpegCache());
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  KMO_CorvidMultiCache* raw = window.caches().rawCache();
+  using C = KMO_OpeningController;
+  QTimer* timer = nullptr;
+  for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
+  ASSERT_NE(timer, nullptr);
+  const struct {
+    const char* name;
+    std::function<bool()> disconnectIt;
+  } cases[] = {
+      {"filmstrip visibility",
+       [&] { return QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, o,
+                                        &C::filmstripViewChanged); }},
+      {"file queued", [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
+      {"position", [&] { return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, o, &C::positionChanged); }},
+      {"filmstrip next", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, o, &C::nextFile); }},
+      {"filmstrip prev", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+      {"grid prev", [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+      {"filmstrip scrolled",
+       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+      {"grid scrolled",
+       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+      {"favourite activated",
+       [&] { return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, o,
+                                        &C::openThumbnailFolderAndFile); }},
+      {"tree folder activated",
+       [&] { return QObject::disconnect(window.foldersData(), &folders_data_t::currentFolderActivated, o,
+                                        &C::openThumbnailFolderAndFile); }},
+      {"raw answer", [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, o, &C::openFile2CorvidOnly); }},
+      {"raw answer with jpeg",
+       [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, o, &C::openFile2JpegExists); }},
+      {"jpeg answer",
+       [&] { return QObject::disconnect(window.caches().jpegCache(), &KMO_JpegCache::processedJpegFile2, o,
+                                        &C::openFile2CorvidAndJpeg); }},
+      {"queued open timer", [&] { return QObject::disconnect(timer, &QTimer::timeout, o, &C::openFileQueuedByThumbView); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.disconnectIt());
+    EXPECT_FALSE(c.disconnectIt());
+  }
 }
 
 }  // namespace opening_controller_window_test
