@@ -1,4 +1,5 @@
-// The message boxes the file operations open over the main window, each
+// The message boxes the file operations (and the paging's benchmark
+// summary) open over the main window, each
 // the window's own (not a test's stand-in): every box's kind, title,
 // texts, buttons and their roles, the default and the escape button, the
 // label's minimum width, its parent, modality and style sheet, and the
@@ -22,6 +23,9 @@
 #include "fileops/control/window_external_programs.h"
 #include "fileops/control/window_reject.h"
 #include "fileops/control/window_rename.h"
+#include "fileops/control/window_folder_ops.h"
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/window_paging.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "tests/support/layout_snapshot.h"
@@ -56,7 +60,7 @@ QString digest(QMessageBox* box, QWidget* window) {
                .arg(box->parentWidget() == window ? "window" : "other")
                .arg(int(box->windowModality()))
                .arg(box->styleSheet() == kStyle ? "yes" : box->styleSheet().isEmpty() ? "no" : "other");
-  lines << QStringLiteral("  text: ") + box->text();
+  lines << QStringLiteral("  text (format %1): ").arg(int(box->textFormat())) + box->text();
   if (!box->informativeText().isEmpty()) lines << QStringLiteral("  informative: ") + box->informativeText();
   if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
     const int w = label->fontMetrics().horizontalAdvance(QLatin1Char('W'));
@@ -138,6 +142,9 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
   KMO_WindowReject& reject = *ops.rejectParts();
   KMO_WindowExternalPrograms& programs = *ops.externalProgramParts();
   KMO_WindowRename& rename = *ops.renameParts();
+  KMO_WindowFolderOps& folderOps = ops.folderOps();
+  KMO_WindowPaging* paging = window.openingController()->pagingParts();
+  ASSERT_NE(paging, nullptr);
   const QString none = QStringLiteral("done");
 
   const struct {
@@ -168,6 +175,10 @@ TEST(FileOpsBoxesWindow, EveryBoxShowsItsTextsAndButtonsAndAnswersByTheButtonPre
       {"rename report critical", [&] { rename.reportBox(true, "Rename failed", "Disk error", 29); return none; }},
       {"rename failure",
        [&] { return failureAnswer(rename.askFailure("Undo rename failed", "b.dng exists", "Stop")); }},
+      {"folder warning", [&] { folderOps.showBox(KMO_WindowFolderOps::Warning, "Rename folder", "Name taken"); return none; }},
+      {"folder critical",
+       [&] { folderOps.showBox(KMO_WindowFolderOps::Critical, "Remove folder", "Folder busy"); return none; }},
+      {"benchmark summary", [&] { paging->summaryBox("Benchmark", "<b>12</b> files in 3 s"); return none; }},
   };
   QStringList report;
   for (const auto& b : boxes) {
