@@ -88,6 +88,7 @@ TEST_F(HotfolderHostWindow, ItsRequestsChangeTheWindowPartTheyName) {
   QAction* hot = window.keyact().action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_NE(hot, nullptr);
   for (bool on : {true, false}) {
+    hot->setCheckable(false);
     host.setHotfolderAction(on, on ? QStringLiteral("Hot folder: on") : QStringLiteral("Hot folder"));
     EXPECT_TRUE(hot->isCheckable());
     EXPECT_EQ(hot->isChecked(), on);

@@ -268,4 +268,43 @@ TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
   }
 }
 
+// A folder chosen in the folder tree or the favourites, or activated there
+// (a double click), opens: the road takes it as its opened folder.
+TEST(OpeningControllerWindow, AFolderChosenOrActivatedInThePanelOpens) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  window.foldersController()->foldersOpened();
+  folders_data_t* folders = window.foldersData();
+  ASSERT_TRUE(folders && window.gui().foldersWindow);
+  folders->blockSignals(false);
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const struct {
+    const char* request;
+    std::function<void(const QString&)> emitIt;
+  } cases[] = {
+      {"favourite chosen", [&](const QString& f) { emit favorites->favoriteChanged(f); }},
+      {"favourite activated", [&](const QString& f) { emit favorites->favoriteActivated(f); }},
+      {"tree folder chosen", [&](const QString& f) { emit folders->currentFolderChanged(f); }},
+      {"tree folder activated", [&](const QString& f) { emit folders->currentFolderActivated(f); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    const QString folder = QDir(root.path()).absoluteFilePath(QStringLiteral("f%1").arg(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(writeBarFiles(folder, {QStringLiteral("a.dng")}).size(), 1);
+    c.emitIt(folder);
+    EXPECT_EQ(state.openedFolder, folder);
+    kmo::test::settle(30);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+  QDir::setCurrent(workingFolder);
+}
+
 }  // namespace opening_controller_window_test
