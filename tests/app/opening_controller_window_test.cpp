@@ -33,6 +33,11 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "panels/kmo_dnd_label.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_histogram_window.h"
+#include <QStatusBar>
+#include "context/kmo_context.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -305,6 +310,60 @@ TEST(OpeningControllerWindow, AFolderChosenOrActivatedInThePanelOpens) {
     ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
   }
   QDir::setCurrent(workingFolder);
+}
+
+// The controller's answers and requests about the window around the road,
+// each read back from the window part it names.
+TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_OpeningController& o = *window.openingController();
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_TRUE(gui.bottomBar.exifData && gui.histogramWindow && gui.foldersWindow && window.statusBar());
+
+  state.prefetchStreak = 4;
+  o.setCurrentFolder(QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(state.prefetchStreak, 0);
+
+  state.currentImageIndex = 1;
+  state.requestedImageIndex = 2;
+  o.noFile(0, false);
+  EXPECT_EQ(state.currentImageIndex, -1);
+  EXPECT_EQ(state.requestedImageIndex, -1);
+
+  gui.bottomBar.exifData->setText(QStringLiteral("1/250 f/8"));
+  o.clearExifDisplay();
+  EXPECT_EQ(gui.bottomBar.exifData->text(), QString());
+
+  QAction* full = window.keyact().action_map.value(QStringLiteral("Fullscreen"));
+  ASSERT_NE(full, nullptr);
+  full->setCheckable(true);
+  for (bool on : {true, false}) {
+    full->setChecked(on);
+    EXPECT_EQ(o.fullscreenChecked(), on);
+  }
+
+  gui.foldersWindow->setManualVisible(false);
+  o.showFolderPanel();
+  EXPECT_TRUE(gui.foldersWindow->manualVisible);
+
+  EXPECT_FALSE(o.histogramDisabled());
+  o.disableHistogram(true);
+  EXPECT_TRUE(gui.histogramWindow->disabled);
+  EXPECT_TRUE(o.histogramDisabled());
+
+  for (bool on : {false, true}) {
+    o.setStatusBarUpdatesEnabled(on);
+    EXPECT_EQ(window.statusBar()->updatesEnabled(), on);
+  }
+  QAction* next = window.keyact().action_map.value(QStringLiteral("NextFile"));
+  ASSERT_NE(next, nullptr);
+  for (bool on : {false, true, false}) {
+    o.setActionEnabled(QStringLiteral("NextFile"), on);
+    EXPECT_EQ(next->isEnabled(), on);
+  }
 }
 
 }  // namespace opening_controller_window_test
