@@ -25,6 +25,8 @@
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/control/folders_controller.h"
 #include "fileops/control/window_folder_ops.h"
+#include "fileops/kmo_launcher.h"
+#include <QUrl>
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
@@ -307,6 +309,43 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   EXPECT_EQ(window.actions().recentFolders(), QStringList({other, full}));
   EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{other});
   EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+}
+
+// Records what the launcher would start or ask of the file manager.
+class RevealRecorder : public KMO_Launcher {
+ public:
+  QStringList calls;
+  bool startDetached(const QString& program, const QStringList& arguments) override {
+    calls << program + QLatin1Char('|') + arguments.join(QLatin1Char('|'));
+    return true;
+  }
+  bool callFileManager(const QString& method, const QStringList& uris) override {
+    calls << method + QLatin1Char('|') + uris.join(QLatin1Char('|'));
+    return true;
+  }
+};
+
+// "Reveal" on a folder of the tree shows that folder in the file manager;
+// a folder gone from the disk since shows nothing.
+TEST_F(FolderTreeOpsWindow, ARevealedFolderOpensInTheFileManagerAndAGoneOneDoesNot) {
+  const QString shown = base + "/shown", gone = base + "/gone";
+  ASSERT_TRUE(QDir().mkpath(shown));
+  ASSERT_TRUE(QDir().mkpath(gone));
+  const QModelIndex shownIndex = shownInTree(shown);
+  const QModelIndex goneIndex = shownInTree(gone);
+  ASSERT_TRUE(shownIndex.isValid() && goneIndex.isValid());
+  RevealRecorder recorder;
+  KMO_Launcher* previous = KMO_Launcher::setInstance(&recorder);
+  emit folders->view->wantRevealFolder(shownIndex);
+  ASSERT_EQ(recorder.calls.size(), 1);
+  EXPECT_TRUE(recorder.calls.first().endsWith(shown) ||
+              recorder.calls.first().endsWith(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded)))
+      << qPrintable(recorder.calls.first());
+  ASSERT_TRUE(QDir(gone).removeRecursively());
+  emit folders->view->wantRevealFolder(goneIndex);
+  emit folders->view->wantRevealFolder(QModelIndex());
+  EXPECT_EQ(recorder.calls.size(), 1) << qPrintable(recorder.calls.join('\n'));
+  KMO_Launcher::setInstance(previous);
 }
 
 }  // namespace tree_ops
