@@ -34,6 +34,7 @@
 #include "tests/support/wait_events.h"
 #include "tests/support/window_bar_files.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
@@ -173,6 +174,40 @@ TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(c.disconnectIt());
     EXPECT_FALSE(c.disconnectIt());
+  }
+}
+
+// The bottom bar counts the files a batch command would take: the checked
+// ones, and with "Both" the current file too when it is not checked.
+TEST(FileOpsControllerWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTakesIt) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+  ASSERT_EQ(paths.size(), 3);
+  deliverNewList(window, dir.path(), paths);
+  window.context().setCurrentFile(paths[0]);
+  KMO_BB_TwoWidthLabel* count = window.gui().bottomBar.selectedCount;
+  ASSERT_NE(count, nullptr);
+  const struct {
+    int singleFileBatchMode;
+    QStringList checked;
+    QString shown;
+  } cases[] = {
+      {0, {}, ""},
+      {2, {}, "1"},
+      {2, {paths[1]}, "2"},
+      {2, {paths[0], paths[1]}, "2"},
+      {0, {paths[1], paths[2]}, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.singleFileBatchMode << " " << c.checked.size());
+    window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.singleFileBatchMode;
+    window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
+    count->setText(QStringLiteral("stale"));
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    EXPECT_EQ(count->text(), c.shown);
   }
 }
 
