@@ -39,6 +39,9 @@
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_keys.h"
 #include "widgets/kmo_gui.h"
+#include "window/kmo_window_state.h"
+#include "window/window_actions.h"
+#include <QStackedWidget>
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_processing_lock.h"
 #include "tests/support/window_lists.h"
@@ -208,6 +211,48 @@ TEST(FileOpsControllerWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTa
     count->setText(QStringLiteral("stale"));
     emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
     EXPECT_EQ(count->text(), c.shown);
+  }
+}
+
+// In the grid with several files checked the commands act on them: the
+// rating and rotation headers count them, and a program whose slot does
+// not take several files is disabled; one that does stays enabled.
+TEST(FileOpsControllerWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimitThePrograms) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+  ASSERT_EQ(paths.size(), 3);
+  deliverNewList(window, dir.path(), paths);
+  ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
+  window.gui().centralStack->setCurrentIndex(1);
+  window.context().setCurrentFile(paths[0]);
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.strings["ExternalProg3"] = paths[2];
+  window.actions().updateLabels();
+  QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
+  QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
+  QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
+  ASSERT_TRUE(program && rating && rotation);
+  ASSERT_TRUE(program->isVisible());
+  const struct {
+    QStringList checked;
+    int batchSupport;
+    bool programEnabled;
+  } cases[] = {
+      {{paths[0], paths[1]}, 0, false},
+      {{paths[0], paths[1], paths[2]}, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.checked.size() << " support " << c.batchSupport);
+    state.prefs.ints["ExternalProgBatchSupport3"] = c.batchSupport;
+    window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
+    program->setEnabled(true);
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
+    EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
+    EXPECT_EQ(program->isEnabled(), c.programEnabled);
   }
 }
 
