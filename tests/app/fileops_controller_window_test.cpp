@@ -180,17 +180,25 @@ TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
   }
 }
 
+// A window listing three files of a folder, the first the current file.
+class FileOpsListedWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(quietWindow(window));
+    ASSERT_TRUE(dir.isValid());
+    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(paths.size(), 3);
+    deliverNewList(window, dir.path(), paths);
+    window.context().setCurrentFile(paths[0]);
+  }
+  KMO_MainWindow window;
+  QTemporaryDir dir;
+  QStringList paths;
+};
+
 // The bottom bar counts the files a batch command would take: the checked
 // ones, and with "Both" the current file too when it is not checked.
-TEST(FileOpsControllerWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTakesIt) {
-  KMO_MainWindow window;
-  ASSERT_TRUE(quietWindow(window));
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-  ASSERT_EQ(paths.size(), 3);
-  deliverNewList(window, dir.path(), paths);
-  window.context().setCurrentFile(paths[0]);
+TEST_F(FileOpsListedWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTakesIt) {
   KMO_BB_TwoWidthLabel* count = window.gui().bottomBar.selectedCount;
   ASSERT_NE(count, nullptr);
   const struct {
@@ -217,17 +225,9 @@ TEST(FileOpsControllerWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTa
 // In the grid with several files checked the commands act on them: the
 // rating and rotation headers count them, and a program whose slot does
 // not take several files is disabled; one that does stays enabled.
-TEST(FileOpsControllerWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimitThePrograms) {
-  KMO_MainWindow window;
-  ASSERT_TRUE(quietWindow(window));
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-  ASSERT_EQ(paths.size(), 3);
-  deliverNewList(window, dir.path(), paths);
+TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimitThePrograms) {
   ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
   window.gui().centralStack->setCurrentIndex(1);
-  window.context().setCurrentFile(paths[0]);
   kmo_window_state_t state = window.stateForTest();
   state.prefs.strings["ExternalProg3"] = paths[2];
   window.actions().updateLabels();

@@ -26,6 +26,7 @@
 #include "folders/control/folders_controller.h"
 #include "fileops/control/window_folder_ops.h"
 #include "fileops/kmo_launcher.h"
+#include "tests/support/recording_launcher.h"
 #include <QUrl>
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
@@ -311,20 +312,6 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
 }
 
-// Records what the launcher would start or ask of the file manager.
-class RevealRecorder : public KMO_Launcher {
- public:
-  QStringList calls;
-  bool startDetached(const QString& program, const QStringList& arguments) override {
-    calls << program + QLatin1Char('|') + arguments.join(QLatin1Char('|'));
-    return true;
-  }
-  bool callFileManager(const QString& method, const QStringList& uris) override {
-    calls << method + QLatin1Char('|') + uris.join(QLatin1Char('|'));
-    return true;
-  }
-};
-
 // "Reveal" on a folder of the tree shows that folder in the file manager;
 // a folder gone from the disk since shows nothing.
 TEST_F(FolderTreeOpsWindow, ARevealedFolderOpensInTheFileManagerAndAGoneOneDoesNot) {
@@ -334,17 +321,18 @@ TEST_F(FolderTreeOpsWindow, ARevealedFolderOpensInTheFileManagerAndAGoneOneDoesN
   const QModelIndex shownIndex = shownInTree(shown);
   const QModelIndex goneIndex = shownInTree(gone);
   ASSERT_TRUE(shownIndex.isValid() && goneIndex.isValid());
-  RevealRecorder recorder;
+  kmo::test::RecordingLauncher recorder;
   KMO_Launcher* previous = KMO_Launcher::setInstance(&recorder);
   emit folders->view->wantRevealFolder(shownIndex);
-  ASSERT_EQ(recorder.calls.size(), 1);
-  EXPECT_TRUE(recorder.calls.first().endsWith(shown) ||
-              recorder.calls.first().endsWith(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded)))
-      << qPrintable(recorder.calls.first());
+  const QList<QStringList> calls = recorder.starts + recorder.fileManagerCalls;
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls.first().contains(shown) ||
+              calls.first().contains(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded)))
+      << qPrintable(calls.first().join('|'));
   ASSERT_TRUE(QDir(gone).removeRecursively());
   emit folders->view->wantRevealFolder(goneIndex);
   emit folders->view->wantRevealFolder(QModelIndex());
-  EXPECT_EQ(recorder.calls.size(), 1) << qPrintable(recorder.calls.join('\n'));
+  EXPECT_EQ(recorder.starts.size() + recorder.fileManagerCalls.size(), 1);
   KMO_Launcher::setInstance(previous);
 }
 
