@@ -13,6 +13,10 @@
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/control/window_paging.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/thumb_area_adapter.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include <QScrollBar>
 #include "context/kmo_context.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -166,6 +170,37 @@ TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
   parts->summaryBox = [&](const QString& title, const QString& text) { shown << title + ": " + text; };
   parts->showSummary(QStringLiteral("Benchmark"), QStringLiteral("3 files"));
   EXPECT_EQ(shown, QStringList({QStringLiteral("Benchmark: 3 files")}));
+}
+
+// The thumbnail area as the filmstrip code reads it: the rows, the views'
+// sizes and cells, the open queue, and the counts it hands the decoder.
+TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
+  thumbnail_data_t& thumbs = *window.thumbnailData();
+  KMO_ThumbAreaAdapter area(thumbs);
+  EXPECT_EQ(area.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(area.pathOfRow(row), paths[row]);
+    EXPECT_EQ(area.rowOfPath(paths[row]), row);
+  }
+  EXPECT_EQ(area.pathOfRow(3), QString());
+  EXPECT_EQ(area.pathOfRow(-1), QString());
+  EXPECT_EQ(area.rowOfPath(QString()), -1);
+  EXPECT_EQ(area.rowOfPath(dir.filePath("other.dng")), -1);
+  ASSERT_TRUE(thumbs.filmstripView && thumbs.gridView);
+  EXPECT_EQ(area.filmstripViewSize(), thumbs.filmstripView->size());
+  EXPECT_EQ(area.gridViewWidth(), thumbs.gridView->width());
+  EXPECT_EQ(area.filmstripScrollBarWidth(), thumbs.filmstripView->verticalScrollBar()->width());
+  EXPECT_EQ(area.filmstripItemRect(1), thumbs.filmstripView->visualRect(thumbs.model->index(1, 0)));
+  EXPECT_EQ(area.filmstripCellSize(), thumbs.filmstripParams.itemSize());
+  EXPECT_EQ(area.gridCellSize(), thumbs.gridParams.itemSize());
+  EXPECT_EQ(area.openRequestsQueued(), !thumbs.thumbq.isEmpty());
+  for (int n : {7, 0}) {
+    area.setThumbnailsRequested(n);
+    EXPECT_EQ(thumbs.thumbnailsRequested, n);
+    area.setVisibleThumbnails(n + 1);
+    EXPECT_EQ(int(thumbs.decoder->visibleThumbnails), n + 1);
+  }
 }
 
 }  // namespace
