@@ -38,6 +38,10 @@
 #include <QStatusBar>
 #include "context/kmo_context.h"
 #include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "window/kmo_window_state.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -364,6 +368,33 @@ TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
     o.setActionEnabled(QStringLiteral("NextFile"), on);
     EXPECT_EQ(next->isEnabled(), on);
   }
+}
+
+// A thumbnail chosen while the window still starts waits the open delay
+// and asks again; once the window closes nothing waits any more.
+TEST(OpeningControllerWindow, AQueuedOpenWaitsWhileTheWindowStarts) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  KMO_OpeningController* o = window.openingController();
+  QTimer* timer = nullptr;
+  for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
+  ASSERT_NE(timer, nullptr);
+  window.stateForTest().prefs.ints[pref_key::FilmstripFileOpenDelay] = 120;
+  const struct {
+    int startup;
+    bool waits;
+  } cases[] = {{0, true}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startup);
+    timer->stop();
+    window.setStartupState(c.startup);
+    o->openFileQueuedByThumbView();
+    EXPECT_EQ(timer->isActive(), c.waits);
+    if (c.waits) EXPECT_EQ(timer->interval(), 120);
+  }
+  timer->stop();
 }
 
 }  // namespace opening_controller_window_test
