@@ -21,6 +21,7 @@
 #include "context/kmo_context.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_copy_move.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -253,6 +254,33 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
     EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
     EXPECT_EQ(program->isEnabled(), c.programEnabled);
+  }
+}
+
+// The copy and move commands' view of the list: rows by the exact spelling
+// of their paths, the rows a command takes (the named files, else the
+// checked ones) sorted and once each, the check marks, and whether an
+// undo is kept.
+TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  EXPECT_EQ(parts.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(parts.rowPath(row), paths[row]);
+    EXPECT_EQ(parts.rowOfPath(paths[row]), row);
+  }
+  EXPECT_EQ(parts.rowOfPath(dir.filePath("A.DNG")), -1);
+  EXPECT_EQ(parts.rowOfPath(QString()), -1);
+  kmo_filelist_t named;
+  for (const QString& p : {paths[2], dir.filePath("gone.dng"), paths[0], paths[2]}) named.add(p);
+  EXPECT_EQ(parts.targetRows(named), QList<int>({0, 2}));
+  window.thumbnailData()->model->setSelectionByPaths({paths[1], paths[2]}, true, false);
+  EXPECT_EQ(parts.targetRows(kmo_filelist_t()), QList<int>({1, 2}));
+  EXPECT_TRUE(parts.isChecked(paths[1]));
+  EXPECT_FALSE(parts.isChecked(paths[0]));
+  for (int depth : {0, 1, 10}) {
+    window.stateForTest().prefs.ints["UndoDepth"] = depth;
+    EXPECT_EQ(parts.undoKept(), depth > 0);
   }
 }
 
