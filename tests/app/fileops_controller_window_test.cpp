@@ -182,19 +182,13 @@ TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
 }
 
 // A window listing three files of a folder, the first the current file.
-class FileOpsListedWindow : public ::testing::Test {
+class FileOpsListedWindow : public kmo::test::ListedBarFilesWindow {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(quietWindow(window));
-    ASSERT_TRUE(dir.isValid());
-    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-    ASSERT_EQ(paths.size(), 3);
-    deliverNewList(window, dir.path(), paths);
+    ListedBarFilesWindow::SetUp();
+    if (HasFatalFailure()) return;
     window.context().setCurrentFile(paths[0]);
   }
-  KMO_MainWindow window;
-  QTemporaryDir dir;
-  QStringList paths;
 };
 
 // The bottom bar counts the files a batch command would take: the checked

@@ -33,20 +33,14 @@
 namespace app_window_paging_ports_test {
 namespace {
 
-class WindowPagingPorts : public ::testing::Test {
+class WindowPagingPorts : public kmo::test::ListedBarFilesWindow {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(quietWindow(window));
-    ASSERT_TRUE(dir.isValid());
-    paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng"});
-    ASSERT_EQ(paths.size(), 3);
-    deliverNewList(window, dir.path(), paths);
+    ListedBarFilesWindow::SetUp();
+    if (HasFatalFailure()) return;
     parts = window.openingController()->pagingParts();
     ASSERT_NE(parts, nullptr);
   }
-  KMO_MainWindow window;
-  QTemporaryDir dir;
-  QStringList paths;
   KMO_WindowPaging* parts = nullptr;
 };
 
