@@ -20,6 +20,9 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
+#include "fileops/control/window_reject.h"
+#include "window/window_actions.h"
+#include <QUrl>
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -336,4 +339,58 @@ TEST_F(CopyMoveCommands, RejectSelectedAndUndeleteMoveTheirFilesAndComeBack) {
 }
 
 }  // namespace
+// A file dropped onto a folder of the folder panel is copied or moved as
+// the drop preference says, or as the drop question is answered; a kept
+// drop target goes second into the recent folders (ten at most) and into
+// the recent copy or move targets; a cancelled question changes nothing.
+TEST_F(CopyMoveCommands, ADroppedFileIsCopiedOrMovedAsTheModeOrTheAnswerSays) {
+  window.stateForTest().prefs.ints[pref_key::RememberDropTargets] = 1;
+  kmo_drop_choice answer = kmo_drop_choice::Cancel;
+  QStringList dropQuestions;
+  window.fileOpsController()->rejectParts()->askDrop = [&](const kmo_drop_question_t& q) {
+    dropQuestions << q.title;
+    return answer;
+  };
+  QStringList& recentFolders = window.actions().recentFolders();
+  recentFolders.clear();
+  for (int i = 0; i < 10; ++i) recentFolders << QStringLiteral("/r%1").arg(i);
+  const struct {
+    int mode;
+    kmo_drop_choice answer;
+    const char* file;
+    bool asked, copied, moved;
+  } cases[] = {
+      {0, kmo_drop_choice::Cancel, "b.dng", false, true, false},
+      {1, kmo_drop_choice::Copy, "b.dng", true, true, false},
+      {1, kmo_drop_choice::Cancel, "b.dng", true, false, false},
+      {2, kmo_drop_choice::Cancel, "c.dng", false, false, true},
+      {1, kmo_drop_choice::Move, "b.dng", true, false, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " answer " << int(c.answer));
+    const QString target = QDir(root.path()).filePath(QStringLiteral("drop%1").arg(n++));
+    ASSERT_TRUE(QDir().mkpath(target));
+    window.stateForTest().prefs.ints[pref_key::DropToFoldersMode] = c.mode;
+    answer = c.answer;
+    dropQuestions.clear();
+    const QStringList before = recentFolders;
+    const QString source = QDir(folderA).filePath(QString::fromLatin1(c.file));
+    window.fileOpsController()->filesDroppedToFolder(target, {QUrl::fromLocalFile(source)});
+    settled();
+    EXPECT_EQ(dropQuestions.size(), c.asked ? 1 : 0);
+    const bool done = c.copied || c.moved;
+    EXPECT_EQ(filesIn(target), done ? QStringList({QString::fromLatin1(c.file)}) : QStringList());
+    EXPECT_EQ(QFile::exists(source), !c.moved);
+    if (done) {
+      ASSERT_EQ(recentFolders.size(), 10);
+      EXPECT_EQ(recentFolders.at(0), before.at(0));
+      EXPECT_EQ(recentFolders.at(1), target);
+      EXPECT_EQ(recent(c.moved ? "recentMoveFolders" : "recentCopyFolders").value(0), target);
+    } else {
+      EXPECT_EQ(recentFolders, before);
+    }
+  }
+}
+
 }  // namespace app_copy_move_commands_test

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <functional>
 

@@ -25,6 +25,9 @@
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/control/folders_controller.h"
 #include "fileops/control/window_folder_ops.h"
+#include "fileops/kmo_launcher.h"
+#include "tests/support/recording_launcher.h"
+#include <QUrl>
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
@@ -307,6 +310,30 @@ TEST_F(FolderTreeOpsWindow, AnEmptyFolderIsRemovedFromTheTreeAFullOneIsReportedA
   EXPECT_EQ(window.actions().recentFolders(), QStringList({other, full}));
   EXPECT_EQ(window.gui().foldersWindow->favoritePanel->folderList(), QStringList{other});
   EXPECT_TRUE(window.caches().folderWatcher()->directories().isEmpty());
+}
+
+// "Reveal" on a folder of the tree shows that folder in the file manager;
+// a folder gone from the disk since shows nothing.
+TEST_F(FolderTreeOpsWindow, ARevealedFolderOpensInTheFileManagerAndAGoneOneDoesNot) {
+  const QString shown = base + "/shown", gone = base + "/gone";
+  ASSERT_TRUE(QDir().mkpath(shown));
+  ASSERT_TRUE(QDir().mkpath(gone));
+  const QModelIndex shownIndex = shownInTree(shown);
+  const QModelIndex goneIndex = shownInTree(gone);
+  ASSERT_TRUE(shownIndex.isValid() && goneIndex.isValid());
+  kmo::test::RecordingLauncher recorder;
+  KMO_Launcher* previous = KMO_Launcher::setInstance(&recorder);
+  emit folders->view->wantRevealFolder(shownIndex);
+  const QList<QStringList> calls = recorder.starts + recorder.fileManagerCalls;
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls.first().contains(shown) ||
+              calls.first().contains(QUrl::fromLocalFile(shown).toString(QUrl::FullyEncoded)))
+      << qPrintable(calls.first().join('|'));
+  ASSERT_TRUE(QDir(gone).removeRecursively());
+  emit folders->view->wantRevealFolder(goneIndex);
+  emit folders->view->wantRevealFolder(QModelIndex());
+  EXPECT_EQ(recorder.starts.size() + recorder.fileManagerCalls.size(), 1);
+  KMO_Launcher::setInstance(previous);
 }
 
 }  // namespace tree_ops

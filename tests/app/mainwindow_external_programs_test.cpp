@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "context/kmo_context.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_external_programs.h"
 #include "fileops/kmo_launcher.h"
@@ -140,6 +141,34 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   for (const QString& f : files) expected << "[" + f + "]";
   EXPECT_EQ(QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts), expected);
   EXPECT_FALSE(window.thumbnailData()->model->selectionLocked);
+}
+
+// Triggered as a user triggers them, the batch action passes the checked
+// files and the single-file action the current file, each to the program
+// of its own slot.
+TEST_F(MainWindowExternalPrograms, TriggeredRunActionsPassTheirFilesToTheirSlotsProgram) {
+  record();
+  QFile tool(dir.filePath("tool"));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  window.stateForTest().prefs.strings["ExternalProg4"] = tool.fileName();
+  window.stateForTest().prefs.strings["ExternalProg5"] = tool.fileName() + "5";
+  window.actions().updateLabels();
+  const QStringList files = {dir.filePath("A.NEF"), dir.filePath("B.NEF")};
+  checkFiles(files);
+  QAction* batch = action("Batch_ExternalProg4");
+  ASSERT_NE(batch, nullptr);
+  ASSERT_TRUE(batch->isEnabled());
+  batch->trigger();
+  ASSERT_EQ(launcher.starts.size(), 1);
+  EXPECT_EQ(launcher.starts[0], QStringList({tool.fileName(), files[0], files[1]}));
+
+  QAction* single = action("ExternalProg4");
+  ASSERT_NE(single, nullptr);
+  window.context().setCurrentFile(files[1]);
+  single->setEnabled(true);
+  single->trigger();
+  ASSERT_EQ(launcher.starts.size(), 2);
+  EXPECT_EQ(launcher.starts[1], QStringList({tool.fileName(), files[1]}));
 }
 
 }  // namespace

@@ -27,6 +27,25 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_histogram_window.h"
+#include <QStatusBar>
+#include "context/kmo_context.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+#include "window/kmo_window_state.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "window/window_caches.h"
 #include "widgets/kmo_gui.h"
 
 namespace opening_controller_window_test {
@@ -145,6 +164,237 @@ TEST(OpeningControllerWindow, ASecondaryWindowWithoutRawDataOffersNoPresetToCopy
   EXPECT_TRUE(title->presetTip.isEmpty()) << qPrintable(title->presetTip);
   EXPECT_FALSE(title->copySettingsButton->isEnabled());
   EXPECT_TRUE(title->copySettingsButton->toolTip().isEmpty());
+}
+
+// A file or a folder dropped on any of the window's drop targets (the
+// filmstrip, the grid of thumbnails, the image views, the message labels
+// over the views and over the grid) opens: the road takes the dropped
+// folder, or the folder of the dropped file, as its opened folder.
+TEST(OpeningControllerWindow, EveryDropTargetOpensWhatIsDroppedOnIt) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  thumbnail_data_t* thumbs = window.thumbnailData();
+  KMO_ViewGrid* grid = window.gui().viewGrid;
+  ASSERT_TRUE(thumbs && thumbs->filmstripView && thumbs->gridView && grid && grid->messageLabel &&
+              window.gui().gridMessageLabel);
+  KMO_DND_Label* gridLabel = window.gui().gridMessageLabel;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const struct {
+    const char* target;
+    bool file;
+    std::function<void(const QString&)> drop;
+  } cases[] = {
+      {"filmstrip file", true, [&](const QString& p) { emit thumbs->filmstripView->ev_fileDropped(p, 0, 0u); }},
+      {"filmstrip folder", false, [&](const QString& p) { emit thumbs->filmstripView->ev_folderDropped(p, 0); }},
+      {"grid file", true, [&](const QString& p) { emit thumbs->gridView->ev_fileDropped(p, 0, 0u); }},
+      {"grid folder", false, [&](const QString& p) { emit thumbs->gridView->ev_folderDropped(p, 0); }},
+      {"views file", true, [&](const QString& p) { emit grid->ev_fileDropped(p, 0, 0u); }},
+      {"views folder", false, [&](const QString& p) { emit grid->ev_folderDropped(p, 0); }},
+      {"view label file", true, [&](const QString& p) { emit grid->messageLabel->ev_fileDropped(p, 0, 0u); }},
+      {"view label folder", false, [&](const QString& p) { emit grid->messageLabel->ev_folderDropped(p, 0); }},
+      {"grid label file", true, [&](const QString& p) { emit gridLabel->ev_fileDropped(p, 0, 0u); }},
+      {"grid label folder", false, [&](const QString& p) { emit gridLabel->ev_folderDropped(p, 0); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const QString folder = QDir(root.path()).absoluteFilePath(QString::number(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList files = writeBarFiles(folder, {QStringLiteral("a.dng")});
+    ASSERT_EQ(files.size(), 1);
+    c.drop(c.file ? files[0] : folder);
+    EXPECT_EQ(state.openedFolder, folder);
+    if (c.file && state.openedFolder == folder)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return state.currentFile == files[0]; }, 30000))
+          << qPrintable(state.currentFile);
+    kmo::test::settle(30);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+  EXPECT_TRUE(window.openingController()->folderOpenedSinceStart());
+  QDir::setCurrent(workingFolder);
+}
+
+// The controller's other connections, each made once at set-up: the
+// thumbnail views' steps and scrolls, the queue of chosen thumbnails, the
+// filmstrip's visibility, the favourites' and the folder tree's
+// activations, the caches' answers for the secondary windows and the
+// queued-open timer.
+TEST(OpeningControllerWindow, EveryViewAndCacheSignalIsConnectedOnce) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.foldersController()->foldersOpened();
+  KMO_OpeningController* o = window.openingController();
+  thumbnail_data_t* t = window.thumbnailData();
+  ASSERT_TRUE(o && t && t->filmstripView && t->gridView && window.gui().filmstripWindow &&
+              window.gui().foldersWindow && window.foldersData() && window.caches().rawCache() &&
+              window.caches().jpegCache());
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  KMO_CorvidMultiCache* raw = window.caches().rawCache();
+  using C = KMO_OpeningController;
+  QTimer* timer = nullptr;
+  for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
+  ASSERT_NE(timer, nullptr);
+  const struct {
+    const char* name;
+    std::function<bool()> disconnectIt;
+  } cases[] = {
+      {"filmstrip visibility",
+       [&] { return QObject::disconnect(window.gui().filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, o,
+                                        &C::filmstripViewChanged); }},
+      {"file queued", [&] { return QObject::disconnect(t, &thumbnail_data_t::fileQueued, o, &C::scheduleQueuedOpen); }},
+      {"position", [&] { return QObject::disconnect(t, &thumbnail_data_t::filePositionChanged, o, &C::positionChanged); }},
+      {"filmstrip next", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::nextFileFast, o, &C::nextFile); }},
+      {"filmstrip prev", [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+      {"grid prev", [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::prevFileFast, o, &C::prevFile); }},
+      {"filmstrip scrolled",
+       [&] { return QObject::disconnect(t->filmstripView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+      {"grid scrolled",
+       [&] { return QObject::disconnect(t->gridView, &KMO_ThumbView::panelScrolled, o, &C::filmstripViewChanged); }},
+      {"favourite activated",
+       [&] { return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::favoriteActivated, o,
+                                        &C::openThumbnailFolderAndFile); }},
+      {"tree folder activated",
+       [&] { return QObject::disconnect(window.foldersData(), &folders_data_t::currentFolderActivated, o,
+                                        &C::openThumbnailFolderAndFile); }},
+      {"raw answer", [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2, o, &C::openFile2CorvidOnly); }},
+      {"raw answer with jpeg",
+       [&] { return QObject::disconnect(raw, &KMO_CorvidMultiCache::processedFile2JpegExists, o, &C::openFile2JpegExists); }},
+      {"jpeg answer",
+       [&] { return QObject::disconnect(window.caches().jpegCache(), &KMO_JpegCache::processedJpegFile2, o,
+                                        &C::openFile2CorvidAndJpeg); }},
+      {"queued open timer", [&] { return QObject::disconnect(timer, &QTimer::timeout, o, &C::openFileQueuedByThumbView); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.disconnectIt());
+    EXPECT_FALSE(c.disconnectIt());
+  }
+}
+
+// A folder chosen in the folder tree or the favourites, or activated there
+// (a double click), opens: the road takes it as its opened folder.
+TEST(OpeningControllerWindow, AFolderChosenOrActivatedInThePanelOpens) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  window.foldersController()->foldersOpened();
+  folders_data_t* folders = window.foldersData();
+  ASSERT_TRUE(folders && window.gui().foldersWindow);
+  folders->blockSignals(false);
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const struct {
+    const char* request;
+    std::function<void(const QString&)> emitIt;
+  } cases[] = {
+      {"favourite chosen", [&](const QString& f) { emit favorites->favoriteChanged(f); }},
+      {"favourite activated", [&](const QString& f) { emit favorites->favoriteActivated(f); }},
+      {"tree folder chosen", [&](const QString& f) { emit folders->currentFolderChanged(f); }},
+      {"tree folder activated", [&](const QString& f) { emit folders->currentFolderActivated(f); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    const QString folder = QDir(root.path()).absoluteFilePath(QStringLiteral("f%1").arg(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(writeBarFiles(folder, {QStringLiteral("a.dng")}).size(), 1);
+    c.emitIt(folder);
+    EXPECT_EQ(state.openedFolder, folder);
+    kmo::test::settle(30);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  }
+  QDir::setCurrent(workingFolder);
+}
+
+// The controller's answers and requests about the window around the road,
+// each read back from the window part it names.
+TEST(OpeningControllerWindow, ItsWindowRequestsReachThePartsTheyName) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  KMO_OpeningController& o = *window.openingController();
+  KMO_OpeningState& state = window.openingRoad()->state();
+  const kmo_gui_t& gui = window.gui();
+  ASSERT_TRUE(gui.bottomBar.exifData && gui.histogramWindow && gui.foldersWindow && window.statusBar());
+
+  state.prefetchStreak = 4;
+  o.setCurrentFolder(QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(window.context().currentFolder(), QStringLiteral("/shots/day 3"));
+  EXPECT_EQ(state.prefetchStreak, 0);
+
+  state.currentImageIndex = 1;
+  state.requestedImageIndex = 2;
+  o.noFile(0, false);
+  EXPECT_EQ(state.currentImageIndex, -1);
+  EXPECT_EQ(state.requestedImageIndex, -1);
+
+  gui.bottomBar.exifData->setText(QStringLiteral("1/250 f/8"));
+  o.clearExifDisplay();
+  EXPECT_EQ(gui.bottomBar.exifData->text(), QString());
+
+  QAction* full = window.keyact().action_map.value(QStringLiteral("Fullscreen"));
+  ASSERT_NE(full, nullptr);
+  full->setCheckable(true);
+  for (bool on : {true, false}) {
+    full->setChecked(on);
+    EXPECT_EQ(o.fullscreenChecked(), on);
+  }
+
+  gui.foldersWindow->setManualVisible(false);
+  o.showFolderPanel();
+  EXPECT_TRUE(gui.foldersWindow->manualVisible);
+
+  EXPECT_FALSE(o.histogramDisabled());
+  o.disableHistogram(true);
+  EXPECT_TRUE(gui.histogramWindow->disabled);
+  EXPECT_TRUE(o.histogramDisabled());
+
+  for (bool on : {false, true}) {
+    o.setStatusBarUpdatesEnabled(on);
+    EXPECT_EQ(window.statusBar()->updatesEnabled(), on);
+  }
+  QAction* next = window.keyact().action_map.value(QStringLiteral("NextFile"));
+  ASSERT_NE(next, nullptr);
+  for (bool on : {false, true, false}) {
+    o.setActionEnabled(QStringLiteral("NextFile"), on);
+    EXPECT_EQ(next->isEnabled(), on);
+  }
+}
+
+// A thumbnail chosen while the window still starts waits the open delay
+// and asks again; once the window closes nothing waits any more.
+TEST(OpeningControllerWindow, AQueuedOpenWaitsWhileTheWindowStarts) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  KMO_OpeningController* o = window.openingController();
+  QTimer* timer = nullptr;
+  for (QTimer* child : o->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isSingleShot() && child->timerType() == Qt::PreciseTimer) timer = child;
+  ASSERT_NE(timer, nullptr);
+  window.stateForTest().prefs.ints[pref_key::FilmstripFileOpenDelay] = 120;
+  const struct {
+    int startup;
+    bool waits;
+  } cases[] = {{0, true}, {-1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startup);
+    timer->stop();
+    window.setStartupState(c.startup);
+    o->openFileQueuedByThumbView();
+    EXPECT_EQ(timer->isActive(), c.waits);
+    if (c.waits) EXPECT_EQ(timer->interval(), 120);
+  }
+  timer->stop();
 }
 
 }  // namespace opening_controller_window_test

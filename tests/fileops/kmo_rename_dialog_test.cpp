@@ -249,6 +249,18 @@ TEST(RenameDialog, TheLastUsedPatternAppliesAsAsked) {
   dialog.patternEdit->setText("plain");
   dialog.tryStoreLastUsedPattern();
   EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+
+  // One file with "Also for single file": turning the extended options on
+  // brings the last used pattern in, turning them off again leaves it.
+  KMO_RenameDialog single(nullptr);
+  single.setupParams({}, false, false, true, true, "trip_/3d/");
+  single.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  EXPECT_EQ(single.patternEdit->text(), "a");
+  single.extendedCheck->setChecked(true);
+  EXPECT_EQ(single.patternEdit->text(), "trip_/3d/");
+  single.patternEdit->setText("b");
+  single.extendedCheck->setChecked(false);
+  EXPECT_EQ(single.patternEdit->text(), "b");
 }
 
 // Opened over the window the dialog stands in its middle, modal, with its

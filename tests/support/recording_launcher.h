@@ -1,7 +1,7 @@
 #pragma once
-// Records the programs a test would have started, once put in place of the
-// system's launcher (KMO_Launcher::setInstance); the file manager always
-// answers.
+// Records the programs a test would have started and what it would have
+// asked of the file manager, once put in place of the system's launcher
+// (KMO_Launcher::setInstance); the file manager always answers.
 #include <QList>
 #include <QStringList>
 
@@ -17,7 +17,12 @@ class RecordingLauncher : public KMO_Launcher {
     starts << (QStringList{program} + arguments);
     return true;
   }
-  bool callFileManager(const QString&, const QStringList&) override { return true; }
+  // Each call: the method, then the URIs.
+  QList<QStringList> fileManagerCalls;
+  bool callFileManager(const QString& method, const QStringList& uris) override {
+    fileManagerCalls << (QStringList{method} + uris);
+    return true;
+  }
 };
 
 }  // namespace kmo::test

@@ -1,11 +1,12 @@
 // The progress dialog of a folder collection: it shows at once, over the
-// window, without a help button, and follows the collection's range, value
+// window, at least 45 "w" wide, without a help button, and follows the collection's range, value
 // and text until the user cancels it.
 #include "browse/filelist/collection_progress_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -26,6 +27,11 @@ TEST(CollectionProgressDialog, ShowsAtOnceAndFollowsTheCollectionUntilCancelled)
   EXPECT_EQ(dialog->labelText(), QStringLiteral("Fetching Folders"));
   EXPECT_FALSE(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
   EXPECT_EQ(dialog->maximum(), 10);
+  EXPECT_EQ(dialog->minimum(), 0);
+  EXPECT_EQ(dialog->minimumWidth(), 45 * QFontMetrics(dialog->font()).horizontalAdvance(QLatin1Char('w')));
+  EXPECT_EQ(dialog->minimumDuration(), 0);
+  EXPECT_FALSE(dialog->autoReset());
+  EXPECT_FALSE(dialog->autoClose());
 
   progress.setRange(40);
   progress.setValue(25);

@@ -8,6 +8,7 @@
 
 #include "browse/opening/base/kmo_display_handoff.h"
 #include "browse/opening/processor_images.h"
+#include "processing/output_colorspace.h"
 #include "processing/raw_processor.h"
 #include "tests/support/opening/fake_display.h"
 #include "tests/support/opening/fake_settings.h"
@@ -50,6 +51,26 @@ TEST(ProcessorImages, TheRawFilesPreviewColourSpaceReachesTheHandOff) {
     kmo::test::FakeDisplayWindow window;
     KMO_DisplayHandoff handoff(state, settings, images, window);
     EXPECT_EQ(handoff.getColorName(images), QLatin1String(c.key));
+  }
+}
+
+// The output spaces by index, an index past either end taking the end's;
+// the raw output's key is that of the processor's own output space.
+TEST(ProcessorImages, OutputSpacesByIndexAreClampedToTheTable) {
+  KMO_Prefs prefs;
+  KMO_RawProcessor processor(&prefs);
+  KMO_ProcessorImages images(processor);
+  const struct {
+    int index, row;
+  } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {9, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(images.outputSpaceKey(c.index), QString(outputColorSpaces[c.row].key));
+    EXPECT_EQ(images.outputSpaceName(c.index), QString(outputColorSpaces[c.row].name));
+  }
+  for (int space = 0; space < 4; ++space) {
+    processor.outputColorSpace = space;
+    EXPECT_EQ(images.rawOutputKey(), QString(outputColorSpaces[space].key));
   }
 }
 

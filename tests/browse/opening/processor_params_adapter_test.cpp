@@ -38,6 +38,46 @@ TEST(ProcessorParamsAdapter, NormalisedWhiteBalanceOfTheCurrentEntry) {
   }
 }
 
+// Each parameter the opening reads or sets is the processor's own field:
+// exposure, its correction and last automatic shift, the baseline exposure
+// (unset until a value above the mark), the tone curve and the custom
+// curve and matrix.
+TEST(ProcessorParamsAdapter, EachParameterIsTheProcessorsOwnField) {
+  KMO_Prefs prefs;
+  KMO_RawProcessor processor(&prefs);
+  KMO_ProcessorParamsAdapter adapter(processor);
+  adapter.setExposureCorrection(1.5f);
+  EXPECT_FLOAT_EQ(processor.manualExposure, 1.5f);
+  EXPECT_FLOAT_EQ(adapter.exposureCorrection(), 1.5f);
+  for (bool on : {true, false}) {
+    processor.exposureCorrection = on;
+    EXPECT_EQ(adapter.exposureCorrectionOn(), on);
+  }
+  processor.exposureShift = -0.75f;
+  EXPECT_FLOAT_EQ(adapter.lastAutoExposure(), -0.75f);
+  const struct {
+    float value;
+    bool set;
+  } baselines[] = {{KMO_RawProcessor::BLE_notset, false}, {KMO_RawProcessor::BLE_notset + 0.5f, true},
+                   {0.f, true}, {-1000.f, false}};
+  for (const auto& b : baselines) {
+    SCOPED_TRACE(b.value);
+    processor.baselineExposure = b.value;
+    EXPECT_EQ(adapter.hasBaselineExposure(), b.set);
+  }
+  adapter.setToneCurve(3);
+  EXPECT_EQ(processor.toneCurve, 3);
+  EXPECT_EQ(adapter.toneCurve(), 3);
+  adapter.setCustomToneCurve({0.f, 0.25f, 1.f});
+  EXPECT_EQ(processor.customToneCurve, QVector<float>({0.f, 0.25f, 1.f}));
+  adapter.clearCustomToneCurve();
+  EXPECT_TRUE(processor.customToneCurve.isEmpty());
+  adapter.setXmpColorMatrix(std::vector<float>(12, 0.5f));
+  EXPECT_EQ(processor.customMatrix, QVector<float>(12, 0.5f));
+  adapter.clearXmpColorMatrix();
+  EXPECT_TRUE(processor.customMatrix.isEmpty());
+}
+
 TEST(ProcessorParamsAdapter, XmpPacketsAndColourMatrix) {
   KMO_Prefs prefs;
   KMO_RawProcessor processor(&prefs);

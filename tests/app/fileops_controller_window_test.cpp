@@ -1,0 +1,282 @@
+// The file-operation controller's connections on a constructed window: a
+// new shown file renames its entries, a new selection its count, a new
+// shown folder sweeps what a killed transfer left there and ends the undo
+// history where the browsing mode asks; the folder panel's drops and
+// folder requests reach the controller.
+#include <gtest/gtest.h>
+
+#include <sys/time.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "context/kmo_context.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/control/fileops_controller.h"
+#include "fileops/control/window_copy_move.h"
+#include "folders/control/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_state.h"
+#include "window/window_actions.h"
+#include <QStackedWidget>
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "tests/support/window_lists.h"
+#include "window/shown_file.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_fileops_controller_window_test {
+namespace {
+
+// The entries name the file the window sets as shown; while no image is
+// shown they speak of the current file.
+TEST(FileOpsControllerWindow, ANewShownFileRenamesTheEntriesAndANewSelectionItsCount) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  QAction* rename = window.keyact().action_map.value(QStringLiteral("RenameFile"));
+  QAction* refresh = window.keyact().action_map.value(QStringLiteral("RefreshFile"));
+  ASSERT_TRUE(rename && refresh);
+  const auto fileSet = [&](const QString& target, const QString& renameText, const QString& refreshText) {
+    SCOPED_TRACE(qPrintable(target));
+    rename->setText(QStringLiteral("stale"));
+    refresh->setText(QStringLiteral("stale"));
+    emit window.context().fileSet(target, false, 0u);
+    EXPECT_EQ(rename->text(), renameText);
+    EXPECT_EQ(refresh->text(), refreshText);
+  };
+  fileSet(QStringLiteral("/photos/IMG_0001.CR2"), QStringLiteral("Rename current file"),
+          QStringLiteral("Refresh current file"));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng"});
+  ASSERT_EQ(paths.size(), 2);
+  deliverNewList(window, dir.path(), paths);
+  window.shownFile().setCurrentFile(paths[0], 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return window.openingRoad()->state().currentFile == paths[0]; }, 30000));
+  kmo::test::settle(30);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return !window.openingRoad()->lock().isHeld(); }, 30000));
+  fileSet(paths[1], QStringLiteral("Rename b.dng"), QStringLiteral("Reload b.dng"));
+  QDir::setCurrent(workingFolder);
+
+  KMO_BB_TwoWidthLabel* count = window.gui().bottomBar.selectedCount;
+  ASSERT_NE(count, nullptr);
+  count->setText(QStringLiteral("9"));
+  emit window.context().selectionChanged(0, KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+  EXPECT_EQ(count->text(), QString());
+}
+
+// A new shown folder ends the undo history of another folder, unless the
+// list spans several folders (subfolders, a fixed list); an empty folder
+// name leaves it. A temporary file a killed write left there goes.
+TEST(FileOpsControllerWindow, ANewShownFolderSweepsItAndEndsTheUndoHistoryByMode) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  window.stateForTest().prefs.ints[pref_key::UndoClearOnFolderChange] = 1;
+  KMO_FileOpsController& ops = *window.fileOpsController();
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString other = QDir(root.path()).absoluteFilePath(QStringLiteral("other"));
+  ASSERT_TRUE(QDir().mkpath(other));
+  KMO_Undo_record record;
+  record.type = KMO_UNDO_RATING;
+  KMO_Undo_item item;
+  item.path = other + QStringLiteral("/a.dng");
+  record.items << item;
+
+  const struct {
+    browsingMode_t mode;
+    bool named;
+    bool cleared;
+  } cases[] = {
+      {BrowseFolder, true, true},
+      {BrowseSubfolders, true, false},
+      {BrowseFixedList, true, false},
+      {BrowseHotfolder, true, true},
+      {BrowseFolder, false, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " named " << c.named);
+    const QString folder = QDir(root.path()).absoluteFilePath(QString::number(n++));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString stale = folder + QStringLiteral("/.a.xmp.78e53e91.tmp");
+    QFile file(stale);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("<x:xmpmeta") > 0);
+    file.close();
+    const timeval longAgo[2] = {{1500000000, 0}, {1500000000, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(stale).constData(), longAgo), 0);
+    ops.undoStack().clear();
+    ops.undoStack().push(record, 10);
+    window.openingRoad()->browsing().browsingMode = c.mode;
+
+    emit window.context().currentFolderChanged(c.named ? folder : QString(), QString());
+    EXPECT_EQ(ops.undoStack().isEmpty(), c.cleared);
+    if (c.named)
+      EXPECT_TRUE(kmo::test::waitFor([&] { return !QFile::exists(stale); }, 10000));
+    else
+      EXPECT_TRUE(QFile::exists(stale));
+  }
+  window.openingRoad()->browsing().browsingMode = BrowseFolder;
+}
+
+// Drops onto the folder tree and the favourites, and the tree's removal,
+// renaming, reveal and refresh requests, each connected once.
+TEST(FileOpsControllerWindow, TheFolderPanelsRequestsReachTheController) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  folders_data_t* folders = window.foldersData();
+  KMO_FileOpsController* o = window.fileOpsController();
+  ASSERT_TRUE(folders && folders->view && o && window.gui().foldersWindow);
+  if (!folders->tree) GTEST_SKIP() << "the folder panel shows no tree";
+  KMO_FavoriteFoldersView* favorites = window.gui().foldersWindow->favoritePanel->view;
+  KMO_FileSystemTree* tree = folders->tree;
+  KMO_DirView* view = folders->view;
+  using C = KMO_FileOpsController;
+  const struct {
+    const char* name;
+    std::function<bool()> disconnectIt;
+  } cases[] = {
+      {"tree drop", [&] { return QObject::disconnect(view, &KMO_DirView::filesDropped, o, &C::filesDroppedToFolder); }},
+      {"remove", [&] { return QObject::disconnect(view, &KMO_DirView::wantRemoveFolder, o, &C::wantRemoveFolder); }},
+      {"renamed", [&] { return QObject::disconnect(tree, &KMO_FileSystemTree::folderRenamed, o, &C::folderRenamed); }},
+      {"rename", [&] { return QObject::disconnect(tree, &KMO_FileSystemTree::wantRenameFolder, o, &C::wantRenameFolder); }},
+      {"reveal", [&] { return QObject::disconnect(view, &KMO_DirView::wantRevealFolder, o, &C::wantRevealFolder); }},
+      {"refresh", [&] { return QObject::disconnect(view, &KMO_DirView::wantRefreshFolder, o, &C::wantRefreshFolder); }},
+      {"favourite drop",
+       [&] { return QObject::disconnect(favorites, &KMO_FavoriteFoldersView::filesDropped, o, &C::filesDroppedToFolder); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.disconnectIt());
+    EXPECT_FALSE(c.disconnectIt());
+  }
+}
+
+// A window listing three files of a folder, the first the current file.
+class FileOpsListedWindow : public kmo::test::ListedBarFilesWindow {
+ protected:
+  void SetUp() override {
+    ListedBarFilesWindow::SetUp();
+    if (HasFatalFailure()) return;
+    window.context().setCurrentFile(paths[0]);
+  }
+};
+
+// The bottom bar counts the files a batch command would take: the checked
+// ones, and with "Both" the current file too when it is not checked.
+TEST_F(FileOpsListedWindow, TheSelectedCountHoldsTheCurrentFileWhereTheBatchTakesIt) {
+  KMO_BB_TwoWidthLabel* count = window.gui().bottomBar.selectedCount;
+  ASSERT_NE(count, nullptr);
+  const struct {
+    int singleFileBatchMode;
+    QStringList checked;
+    QString shown;
+  } cases[] = {
+      {0, {}, ""},
+      {2, {}, "1"},
+      {2, {paths[1]}, "2"},
+      {2, {paths[0], paths[1]}, "2"},
+      {0, {paths[1], paths[2]}, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.singleFileBatchMode << " " << c.checked.size());
+    window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = c.singleFileBatchMode;
+    window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
+    count->setText(QStringLiteral("stale"));
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    EXPECT_EQ(count->text(), c.shown);
+  }
+}
+
+// In the grid with several files checked the commands act on them: the
+// rating and rotation headers count them, and a program whose slot does
+// not take several files is disabled; one that does stays enabled.
+TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimitThePrograms) {
+  ASSERT_TRUE(window.gui().centralStack && window.gui().centralStack->count() > 1);
+  window.gui().centralStack->setCurrentIndex(1);
+  kmo_window_state_t state = window.stateForTest();
+  state.prefs.strings["ExternalProg3"] = paths[2];
+  window.actions().updateLabels();
+  QAction* program = window.keyact().action_map.value(QStringLiteral("ExternalProg3"));
+  QAction* rating = window.keyact().action_map.value(QStringLiteral("XMPRatingMultiFileHeader"));
+  QAction* rotation = window.keyact().action_map.value(QStringLiteral("XMPRotateMultiFileActionsHeader"));
+  ASSERT_TRUE(program && rating && rotation);
+  ASSERT_TRUE(program->isVisible());
+  const struct {
+    QStringList checked;
+    int batchSupport;
+    bool programEnabled;
+  } cases[] = {
+      {{paths[0], paths[1]}, 0, false},
+      {{paths[0], paths[1], paths[2]}, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.checked.size() << " support " << c.batchSupport);
+    state.prefs.ints["ExternalProgBatchSupport3"] = c.batchSupport;
+    window.thumbnailData()->model->setSelectionByPaths(c.checked, true, false);
+    program->setEnabled(true);
+    emit window.context().selectionChanged(c.checked.size(), KMO_SELECTION_NEW, QSet<QString>(), QSet<QString>());
+    EXPECT_EQ(rating->text(), QStringLiteral("Rate/Label %1 selected files").arg(c.checked.size()));
+    EXPECT_EQ(rotation->text(), QStringLiteral("Rotate %1 selected files").arg(c.checked.size()));
+    EXPECT_EQ(program->isEnabled(), c.programEnabled);
+  }
+}
+
+// The copy and move commands' view of the list: rows by the exact spelling
+// of their paths, the rows a command takes (the named files, else the
+// checked ones) sorted and once each, the check marks, and whether an
+// undo is kept.
+TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  EXPECT_EQ(parts.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(parts.rowPath(row), paths[row]);
+    EXPECT_EQ(parts.rowOfPath(paths[row]), row);
+  }
+  EXPECT_EQ(parts.rowOfPath(dir.filePath("A.DNG")), -1);
+  EXPECT_EQ(parts.rowOfPath(QString()), -1);
+  kmo_filelist_t named;
+  for (const QString& p : {paths[2], dir.filePath("gone.dng"), paths[0], paths[2]}) named.add(p);
+  EXPECT_EQ(parts.targetRows(named), QList<int>({0, 2}));
+  window.thumbnailData()->model->setSelectionByPaths({paths[1], paths[2]}, true, false);
+  EXPECT_EQ(parts.targetRows(kmo_filelist_t()), QList<int>({1, 2}));
+  EXPECT_TRUE(parts.isChecked(paths[1]));
+  EXPECT_FALSE(parts.isChecked(paths[0]));
+  for (int depth : {0, 1, 10}) {
+    window.stateForTest().prefs.ints["UndoDepth"] = depth;
+    EXPECT_EQ(parts.undoKept(), depth > 0);
+  }
+}
+
+}  // namespace
+}  // namespace app_fileops_controller_window_test

@@ -1,0 +1,67 @@
+// The paging commands on a constructed window over a listed folder of
+// seven files: each steps from the shown file to the file its name
+// promises, one, two or three rows on or back, or to the list's ends.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_processing_lock.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/wait_events.h"
+#include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
+#include "window/shown_file.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_paging_commands_window_test {
+namespace {
+
+TEST(PagingCommandsWindow, EveryPagingCommandStepsToTheRowItNames) {
+  KMO_MainWindow window;
+  ASSERT_TRUE(quietWindow(window));
+  QTimer watchdog;
+  closeDisplayReports(watchdog);
+  const QString workingFolder = QDir::currentPath();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QStringList paths = writeBarFiles(dir.path(), {"a.dng", "b.dng", "c.dng", "d.dng", "e.dng", "f.dng", "g.dng"});
+  ASSERT_EQ(paths.size(), 7);
+  deliverNewList(window, dir.path(), paths);
+  KMO_OpeningRoad& road = *window.openingRoad();
+  const auto settled = [&] {
+    kmo::test::settle(30);
+    return kmo::test::waitFor([&] { return !road.lock().isHeld(); }, 30000);
+  };
+  const struct {
+    const char* action;
+    int from, to;
+  } cases[] = {
+      {"NextFile", 3, 4},  {"PrevFile", 3, 2},  {"Next2File", 3, 5}, {"Next3File", 3, 6},
+      {"Prev2File", 3, 1}, {"Prev3File", 3, 0}, {"FirstFile", 3, 0}, {"LastFile", 3, 6},
+      {"NextFile", 5, 6},  {"PrevFile", 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.action << " from " << c.from);
+    window.shownFile().setCurrentFile(paths[c.from], 0);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.from]; }, 30000));
+    ASSERT_TRUE(settled());
+    QAction* action = window.keyact().action_map.value(QString::fromLatin1(c.action));
+    ASSERT_NE(action, nullptr);
+    action->setEnabled(true);
+    action->trigger();
+    EXPECT_TRUE(kmo::test::waitFor([&] { return road.state().currentFile == paths[c.to]; }, 30000))
+        << qPrintable(road.state().currentFile);
+    ASSERT_TRUE(settled());
+  }
+  QDir::setCurrent(workingFolder);
+}
+
+}  // namespace
+}  // namespace app_paging_commands_window_test

@@ -1,0 +1,201 @@
+// The window's side of paging, opening by row, prefetch, reload and the
+// benchmark, on a constructed window listing three files: each answer
+// reads the window part it names, each request changes that part.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/control/opening_controller.h"
+#include "browse/opening/control/window_paging.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/thumb_area_adapter.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include <QScrollBar>
+#include "context/kmo_context.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "shortcuts/base/kmo_keyact.h"
+#include "tests/support/window_bar_files.h"
+#include "tests/support/window_lists.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "widgets/kmo_gui.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_window_paging_ports_test {
+namespace {
+
+class WindowPagingPorts : public kmo::test::ListedBarFilesWindow {
+ protected:
+  void SetUp() override {
+    ListedBarFilesWindow::SetUp();
+    if (HasFatalFailure()) return;
+    parts = window.openingController()->pagingParts();
+    ASSERT_NE(parts, nullptr);
+  }
+  KMO_WindowPaging* parts = nullptr;
+};
+
+// The list's rows as paging, prefetch and reload read them.
+TEST_F(WindowPagingPorts, TheRowsAreTheListedFiles) {
+  EXPECT_EQ(parts->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(parts->pathOfRow(row), paths[row]);
+    EXPECT_EQ(parts->rowOfPath(paths[row]), row);
+    QString path, paired = QStringLiteral("stale");
+    EXPECT_TRUE(parts->rowFiles(row, path, paired));
+    EXPECT_EQ(path, paths[row]);
+    EXPECT_TRUE(paired.isEmpty());
+  }
+  QString path, paired;
+  EXPECT_FALSE(parts->rowFiles(3, path, paired));
+  EXPECT_EQ(parts->rowOfPath(dir.filePath("other.dng")), -1);
+
+  const QList<DualFileInfo> items = parts->itemsOfRows({2, 7, -1, 0});
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(items[0].mainFile.filePath(), paths[2]);
+  EXPECT_EQ(items[1].mainFile.filePath(), paths[0]);
+  const QList<DualFileInfo> byPath = parts->itemsOfPaths({paths[1], dir.filePath("other.dng")});
+  ASSERT_EQ(byPath.size(), 1);
+  EXPECT_EQ(byPath[0].mainFile.filePath(), paths[1]);
+
+  // Without the context's selection the filmstrip's current row is set.
+  ASSERT_EQ(window.context().selectionModel(), nullptr);
+  KMO_ThumbView* strip = window.thumbnailData()->filmstripView;
+  ASSERT_NE(strip, nullptr);
+  for (int row : {2, 0, 1}) {
+    parts->selectRow(row);
+    EXPECT_EQ(strip->currentIndex().row(), row);
+  }
+}
+
+// The position button, the step buttons, the shown file, the grid, the
+// grid's raw reading and the caches' state.
+TEST_F(WindowPagingPorts, TheDisplayPartsFollowTheRequests) {
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.filePosition && bar.prevFile && bar.nextFile);
+  parts->setPositionText(QStringLiteral("2 / 3"));
+  EXPECT_EQ(bar.filePosition->text(), QStringLiteral("2 / 3"));
+  for (bool on : {false, true}) {
+    parts->setPositionEnabled(on);
+    EXPECT_EQ(bar.filePosition->isEnabled(), on);
+  }
+  for (bool previous : {false, true})
+    for (bool next : {false, true}) {
+      parts->setPrevNextButtons(previous, next);
+      EXPECT_EQ(bar.prevFile->isEnabled(), previous);
+      EXPECT_EQ(bar.nextFile->isEnabled(), next);
+    }
+
+  KMO_OpeningState& state = window.openingRoad()->state();
+  state.currentFile = paths[1];
+  EXPECT_EQ(parts->currentFile(), paths[1]);
+  EXPECT_EQ(parts->pagingFile(), paths[1]);
+  for (bool running : {true, false}) {
+    state.cachesRunning = running;
+    EXPECT_EQ(parts->cachesRunning(), running);
+  }
+
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  for (int page : {1, 0}) {
+    central->setCurrentIndex(page);
+    EXPECT_EQ(parts->gridShown(), page == 1);
+  }
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_NE(rawRead, nullptr);
+  rawRead->setCheckable(true);
+  for (bool on : {true, false}) {
+    rawRead->setChecked(on);
+    EXPECT_EQ(parts->gridRawRead(), on);
+  }
+
+  int decoding = -7;
+  parts->rawContents(&decoding);
+  EXPECT_GE(decoding, 0);
+  decoding = -7;
+  parts->jpegContents(&decoding);
+  EXPECT_GE(decoding, 0);
+  EXPECT_GE(parts->activeMetadataWorkers(), 0);
+}
+
+// Prefetch sorts files by kind from their names.
+TEST_F(WindowPagingPorts, FileKindsComeFromTheNames) {
+  using K = KMO_PrefetchFileKindPort;
+  const struct {
+    const char* name;
+    K::Kind kind;
+  } cases[] = {{"a.jpg", K::Jpeg}, {"a.JPEG", K::Jpeg}, {"a.png", K::Png}, {"a.heic", K::Heif},
+               {"a.tif", K::Tiff}, {"a.tiff", K::Tiff}, {"a.dng", K::Other}, {"a.cr2", K::Other}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(parts->fileKind(QStringLiteral("/shots/") + QString::fromLatin1(c.name)), c.kind);
+  }
+}
+
+// The benchmark's question and summary go to the window's dialog and box,
+// with what the run asks and gives.
+TEST_F(WindowPagingPorts, TheBenchmarkAsksAndReportsThroughTheWindow) {
+  unsigned askedWith = 0;
+  parts->benchmarkDialog = [&](unsigned settings, int& count, int& choice) {
+    askedWith = settings;
+    count = 12;
+    choice = 2;
+    return true;
+  };
+  int count = 0, choice = 0;
+  EXPECT_TRUE(parts->askBenchmark(0x15u, count, choice));
+  EXPECT_EQ(askedWith, 0x15u);
+  EXPECT_EQ(count, 12);
+  EXPECT_EQ(choice, 2);
+  parts->benchmarkDialog = [](unsigned, int&, int&) { return false; };
+  EXPECT_FALSE(parts->askBenchmark(0u, count, choice));
+
+  QStringList shown;
+  parts->summaryBox = [&](const QString& title, const QString& text) { shown << title + ": " + text; };
+  parts->showSummary(QStringLiteral("Benchmark"), QStringLiteral("3 files"));
+  EXPECT_EQ(shown, QStringList({QStringLiteral("Benchmark: 3 files")}));
+}
+
+// The thumbnail area as the filmstrip code reads it: the rows, the views'
+// sizes and cells, the open queue, and the counts it hands the decoder.
+TEST_F(WindowPagingPorts, TheThumbnailAreaAnswersFromTheWindowsThumbnails) {
+  thumbnail_data_t& thumbs = *window.thumbnailData();
+  KMO_ThumbAreaAdapter area(thumbs);
+  EXPECT_EQ(area.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(area.pathOfRow(row), paths[row]);
+    EXPECT_EQ(area.rowOfPath(paths[row]), row);
+  }
+  EXPECT_EQ(area.pathOfRow(3), QString());
+  EXPECT_EQ(area.pathOfRow(-1), QString());
+  EXPECT_EQ(area.rowOfPath(QString()), -1);
+  EXPECT_EQ(area.rowOfPath(dir.filePath("other.dng")), -1);
+  ASSERT_TRUE(thumbs.filmstripView && thumbs.gridView);
+  EXPECT_EQ(area.filmstripViewSize(), thumbs.filmstripView->size());
+  EXPECT_EQ(area.gridViewWidth(), thumbs.gridView->width());
+  EXPECT_EQ(area.filmstripScrollBarWidth(), thumbs.filmstripView->verticalScrollBar()->width());
+  EXPECT_EQ(area.filmstripItemRect(1), thumbs.filmstripView->visualRect(thumbs.model->index(1, 0)));
+  EXPECT_EQ(area.filmstripCellSize(), thumbs.filmstripParams.itemSize());
+  EXPECT_EQ(area.gridCellSize(), thumbs.gridParams.itemSize());
+  EXPECT_EQ(area.openRequestsQueued(), !thumbs.thumbq.isEmpty());
+  for (int n : {7, 0}) {
+    area.setThumbnailsRequested(n);
+    EXPECT_EQ(thumbs.thumbnailsRequested, n);
+    area.setVisibleThumbnails(n + 1);
+    EXPECT_EQ(int(thumbs.decoder->visibleThumbnails), n + 1);
+  }
+}
+
+}  // namespace
+}  // namespace app_window_paging_ports_test
