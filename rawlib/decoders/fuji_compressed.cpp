@@ -130,6 +130,7 @@ bool read_block(fuji_compressed_block* info) {
     stream_lock hold(info->stream);
     info->stream->seek(info->buf_file_offset, SEEK_SET);
     got = info->stream->read(info->buf, 1, want);
+    info->read_end = corvid_read_end_t{info->stream->tell(), info->stream->eof() != 0};
   }
   if (got <= 0) {
     if (info->zero_fill_left <= 0) return false;
@@ -899,8 +900,15 @@ corvid_plane_view<uint16_t> fuji_strip_view(Corvid& c, int strip, int width) {
   return image.sub(0, (size_t)kFujiStripWidth * strip, S.raw_height, (size_t)width);
 }
 
+// A strip's line errors, reported by its decoder to the library.
+struct strip_report {
+  Corvid* corvid;
+  const fuji_compressed_block* strip;
+};
+
 void report_line_errors(void* ctx) {
-  static_cast<Corvid*>(ctx)->fuji_report_line_errors();
+  const strip_report* r = static_cast<const strip_report*>(ctx);
+  r->corvid->fuji_report_line_errors(r->strip);
 }
 
 }  // namespace
@@ -940,17 +948,20 @@ void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_
   buf.release();
 }
 
-void Corvid::fuji_report_line_errors() {
-  stream_lock hold(internal_data.input);  // derror asks the shared stream where it stands
-  derror("compressed RAF: strip data ends before its lines");
+void Corvid::fuji_report_line_errors(const fuji_compressed_block* strip) {
+  // Judged by the stream as the strip's own last read left it: strips on
+  // other threads move the shared stream meanwhile. (A strip that has read
+  // nothing is judged by where the stream stands, asked under its lock.)
+  stream_lock hold(internal_data.input);
+  derror("compressed RAF: strip data ends before its lines", strip->read_end);
 }
 
 void Corvid::xtrans_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
-  if (fuji_decode_line(info, params, true)) fuji_report_line_errors();
+  if (fuji_decode_line(info, params, true)) fuji_report_line_errors(info);
 }
 
 void Corvid::fuji_bayer_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
-  if (fuji_decode_line(info, params, false)) fuji_report_line_errors();
+  if (fuji_decode_line(info, params, false)) fuji_report_line_errors(info);
 }
 
 void Corvid::copy_line_to_xtrans(fuji_compressed_block* info, int line, int strip, int width) {
@@ -980,8 +991,9 @@ void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long l
   const auto line_memory = corvid_block<uint16_t>::adopt(*this, info.line_memory);
   const auto buf = corvid_block<uint8_t>::adopt(*this, info.buf);
   const int width = std::min(kFujiStripWidth, (int)imgdata.sizes.raw_width - kFujiStripWidth * strip);
+  strip_report report{this, &info};
   fuji_decode_strip_lines(&info, params, &own, f, q_bases, fuji_strip_view(*this, strip, width),
-                          fuji_line_report{&report_line_errors, this});
+                          fuji_line_report{&report_line_errors, &report});
 }
 
 void Corvid::fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets, unsigned* sizes,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/plane_view.h"
 
@@ -84,6 +85,7 @@ struct fuji_compressed_block {
   uint8_t* buf;
   int zero_fill_left;  // zero bytes that may still stand in for missing data
   Corvid_abstract_datastream* stream;
+  corvid_read_end_t read_end;  // the stream after the strip's last read
   fuji_grad_set even_grads[3];
   fuji_grad_set odd_grads[3];
   uint16_t* line_memory;

@@ -335,8 +335,8 @@ TEST(CodecDamageSweep, DamageShowsAndRunsRepeat) {
 // memory: refused with the same kind, or decoded with the same data errors
 // counted and the same frame. The first data error of a run is judged by
 // the input as its own reader left it, not by wherever another thread's
-// reader left it. (A refused run's frame is not compared: how far the
-// other threads got before the refusal is theirs.)
+// reader left it. (A refused run's frame and error count are not compared:
+// how far the other threads got before the refusal is theirs.)
 TEST(CodecDamageSweep, RunsEndAlikeOnThreadsAndFromAReadingStream) {
   struct Way {
     const char* name;
@@ -356,8 +356,9 @@ TEST(CodecDamageSweep, RunsEndAlikeOnThreadsAndFromAReadingStream) {
     const int kind = one.kinds.at(name);
     for (const Way& w : others) {
       EXPECT_EQ(kind, w.kinds.at(name)) << name << " ends otherwise on " << w.name;
+      if (kind != CORVID_EXC_NONE) continue;
       EXPECT_EQ(one.errors.at(name), w.errors.at(name)) << name << " counts other errors on " << w.name;
-      if (kind == CORVID_EXC_NONE) EXPECT_EQ(digest, w.digests.at(name)) << name << " differs on " << w.name;
+      EXPECT_EQ(digest, w.digests.at(name)) << name << " differs on " << w.name;
     }
     if (kind == CORVID_EXC_NONE) (one.errors.at(name) == 0 ? clean : with_errors)++;
   }
