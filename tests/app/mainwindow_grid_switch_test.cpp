@@ -173,6 +173,37 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
 
+// Each way in and out of the grid sets the controls of the mode it enters:
+// the grid button's picture names the other mode, the two- and four-window
+// buttons work on the single image only, and the focus the image view held
+// passes to the grid and back again.
+TEST_F(ShownWindow, EachSwitchSetsTheModeControlsAndHandsTheFocusOn) {
+  listFiles(2);
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.twoWindows && bar.fourWindows);
+  QWidget* image = window.gui().viewGrid->view(-1);
+  QWidget* grid = window.thumbnailData()->gridView;
+  ASSERT_TRUE(image && grid);
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  for (const bool toGrid : {true, false, true, false}) {
+    SCOPED_TRACE(toGrid ? "into the grid" : "out of the grid");
+    QWidget* from = toGrid ? image : grid;
+    from->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    window.thumbnailsController()->switchGrid(toGrid, true);
+    settle();
+    ASSERT_EQ(window.thumbnailsController()->gridShown(), toGrid);
+    EXPECT_EQ(bar.twoWindows->isEnabled(), !toGrid);
+    EXPECT_EQ(bar.fourWindows->isEnabled(), !toGrid);
+    if (bar.gridButton)
+      EXPECT_EQ(bar.gridButton->iconFile,
+                toGrid ? QStringLiteral(":/svg/single-file.svg") : QStringLiteral(":/svg/gridthumbs.svg"));
+    EXPECT_EQ(QApplication::focusWidget(), toGrid ? grid : image);
+  }
+}
+
 // A double click on the image view with no file shown asks for a file to
 // open.
 TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {

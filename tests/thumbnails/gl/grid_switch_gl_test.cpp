@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -19,6 +20,10 @@
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/control/thumbnails_controller.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -96,6 +101,58 @@ TEST(GridSwitchGL, EnteringAndLeavingTheGridSetsItsControlsAndKeepsOrLetsGoTheIm
       EXPECT_TRUE(window.gui().histogramWindow->statsButton->isHidden());
     EXPECT_TRUE(kmo::test::showsIdle(window, first)) << "the grid's file is shown again";
     EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
+    window.close();
+  }
+}
+
+// A grid that keeps the raw image ("GridRawHandling" 1) gives it back on the
+// way out as it was: no file opened again, the textures and the view's fit
+// and scale untouched. Once raw reading is off, the grid's selected file is
+// opened on the way out, whatever image the scene still holds.
+TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReadingIsOff) {
+  for (const bool rawReadAtExit : {true, false}) {
+    SCOPED_TRACE(rawReadAtExit ? "raw reading on at exit" : "raw reading off at exit");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    KMO_MainWindow window;
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::GridRawHandling] = 1;
+    prefs.ints[pref_key::GridCleanImageOnSwitch] = 0;
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+    QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+    ASSERT_NE(rawRead, nullptr);
+    rawRead->setChecked(true);
+    KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+    KMO_View* view = window.gui().viewGrid->view(-1);
+    ASSERT_TRUE(scene && view);
+    view->fitMode = KMO_FIT_WIDTH;
+    const QTransform scaleBefore = view->transform();
+
+    window.thumbnailsController()->switchGrid(true, false);
+    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    ASSERT_TRUE(window.rawProcessor()->holdsAnyImage());
+    ASSERT_TRUE(scene->texturesValid);
+    const QString second = kmo::test::barsFile(folder.path(), 2);
+    if (!rawReadAtExit) {
+      // The command's check mark alone, as a restored layout sets it.
+      const QSignalBlocker quiet(rawRead);
+      rawRead->setChecked(false);
+      window.thumbnailData()->setFileActivationState(second, 2, false);
+    }
+
+    LogCapture log;
+    window.thumbnailsController()->switchGrid(false, false);
+    EXPECT_FALSE(window.thumbnailsController()->gridShown());
+    if (rawReadAtExit) {
+      EXPECT_TRUE(scene->texturesValid) << "the kept image is drawn again";
+      EXPECT_TRUE(scene->imageShown);
+      EXPECT_EQ(view->fitMode, KMO_FIT_WIDTH);
+      EXPECT_EQ(view->transform(), scaleBefore);
+      EXPECT_EQ(window.openingRoad()->state().currentFile, kmo::test::barsFile(folder.path(), 1));
+      EXPECT_TRUE(window.rawProcessor()->holdsAnyImage());
+    } else {
+      EXPECT_TRUE(kmo::test::showsIdle(window, second)) << "the grid's selected file is opened";
+    }
     window.close();
   }
 }
