@@ -157,5 +157,44 @@ TEST(GridSwitchGL, LeavingAGridThatKeptItsRawImageShowsItAsItWasUnlessRawReading
   }
 }
 
+// Raw reading switched inside the grid: on, the grid's active file is
+// opened behind it; off, the file is let go and nothing stays open. The
+// command and the histogram panel's button follow each other either way.
+TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  KMO_MainWindow window;
+  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_NE(rawRead, nullptr);
+  ASSERT_TRUE(window.gui().histogramWindow && window.gui().histogramWindow->statsButton);
+  QPushButton* stats = window.gui().histogramWindow->statsButton;
+  rawRead->setChecked(false);
+  stats->setChecked(false);
+  window.thumbnailsController()->switchGrid(true, false);
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  ASSERT_FALSE(window.rawProcessor()->holdsAnyImage());
+  const QString second = kmo::test::barsFile(folder.path(), 2);
+  window.thumbnailData()->setFileActivationState(second, 2, false);
+
+  rawRead->trigger();
+  EXPECT_TRUE(rawRead->isChecked());
+  EXPECT_TRUE(stats->isChecked());
+  EXPECT_TRUE(kmo::test::showsIdle(window, second)) << "the active file is opened behind the grid";
+  EXPECT_TRUE(waitFor([&] { return window.rawProcessor()->holdsAnyImage(); }, 60000));
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
+
+  stats->click();
+  EXPECT_FALSE(stats->isChecked());
+  EXPECT_FALSE(rawRead->isChecked());
+  EXPECT_FALSE(window.rawProcessor()->holdsAnyImage()) << "the file is let go";
+  EXPECT_TRUE(window.openingRoad()->state().currentFile.isEmpty());
+
+  stats->click();
+  EXPECT_TRUE(rawRead->isChecked());
+  EXPECT_TRUE(kmo::test::showsIdle(window, second));
+  window.close();
+}
+
 }  // namespace
 }  // namespace gl_grid_switch_gl_test
