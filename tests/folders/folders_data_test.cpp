@@ -521,3 +521,31 @@ TEST_F(FolderPanelTest, AHiddenPanelKeepsItsHeightUntilShownAndTheFavouritesEntr
   EXPECT_TRUE(favourites.isEnabled());
   window.hide();
 }
+
+// The tree's scroll ranges get their reserve: the panel's extra rows below
+// the last folder always, five pixels to the right only while the
+// horizontal scroll bar is chosen. Closing the panel unticks and greys the
+// owner's favourites entry.
+TEST_F(FolderPanelTest, TheTreesScrollRangesTakeTheirReserveAndClosingUnticksTheFavourites) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  panel.extraScrollRows = 3;
+  folders.view->verticalScrollBar()->setRange(0, 40);
+  EXPECT_EQ(folders.view->verticalScrollBar()->maximum(), 43);
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "horizontal bar chosen" : "no horizontal bar");
+    panel.hScrollBarAction->setChecked(chosen);
+    folders.view->horizontalScrollBar()->setRange(0, 0);
+    folders.view->horizontalScrollBar()->setRange(0, 30);
+    EXPECT_EQ(folders.view->horizontalScrollBar()->maximum(), chosen ? 35 : 30);
+  }
+
+  QAction favourites;
+  favourites.setCheckable(true);
+  favourites.setChecked(true);
+  panel.favouritesAction = &favourites;
+  panel.close();
+  EXPECT_FALSE(favourites.isChecked());
+  EXPECT_FALSE(favourites.isEnabled());
+}
