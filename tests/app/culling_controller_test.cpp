@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,6 +22,9 @@
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "panels/xmp_warning.h"
+#include "culling/control/window_culling.h"
+#include "culling/base/culling_host.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "widgets/kmo_filter_setup_dialog.h"
@@ -156,6 +161,87 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
     EXPECT_EQ(rejectShown, t.rejectButton != 0);
     EXPECT_EQ(clearShown, t.clearShown);
     EXPECT_EQ(checked(), t.after);
+  }
+}
+
+// The culling commands' message boxes as the window shows them: the
+// question before another sidecar is overwritten names its choices, waits
+// on Cancel and answers by the button pressed; a failed write only
+// informs; the XMP warning answers by its "do not warn again" box.
+TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
+  struct seen_t {
+    int boxes = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text, defaultButton, escapeButton;
+    QStringList buttons;
+    int labelWidth = 0;
+  };
+  const struct {
+    const char* what;
+    kmo_culling_box kind;
+    QMessageBox::StandardButton press;
+    bool tick;
+    bool answer;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    const char* defaultButton;
+  } cases[] = {
+      {"overwrite agreed", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Ok, false, true, QMessageBox::Warning,
+       {"Overwrite", "Cancel"}, "Cancel"},
+      {"overwrite refused", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Cancel, false, false,
+       QMessageBox::Warning, {"Overwrite", "Cancel"}, "Cancel"},
+      {"sidecar write failed", kmo_culling_box::SidecarWriteFailed, QMessageBox::Ok, false, false,
+       QMessageBox::Critical, {"OK"}, ""},
+      {"JPEG write failed", kmo_culling_box::JpegWriteFailed, QMessageBox::Ok, false, false, QMessageBox::Critical,
+       {"OK"}, ""},
+      {"warning, warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, false, false, QMessageBox::Critical, {},
+       ""},
+      {"warning, do not warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, true, true, QMessageBox::Critical,
+       {}, ""},
+  };
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen_t seen;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++seen.boxes;
+      seen.icon = box->icon();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+      seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+      seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) seen.labelWidth = label->minimumWidth();
+      if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
+      if (QAbstractButton* b = box->button(c.press))
+        b->click();
+      else
+        box->done(c.press);
+    });
+    driver.start();
+    const bool answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text"));
+    driver.stop();
+    EXPECT_EQ(seen.boxes, 1);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
+    if (!c.buttons.isEmpty()) {
+      QStringList sorted = seen.buttons;
+      sorted.sort();
+      QStringList want = c.buttons;
+      want.sort();
+      EXPECT_EQ(sorted, want);
+    }
+    if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
+      EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
+      EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
+      EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+    }
   }
 }
 
