@@ -22,6 +22,10 @@
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "widgets/kmo_gui.h"
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include "panels/xmp_warning.h"
 #include "culling/control/window_culling.h"
 #include "culling/base/culling_host.h"
@@ -241,6 +245,57 @@ TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
       EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
       EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
       EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+    }
+  }
+}
+
+// The XMP panel's title and description requests open the shown file's
+// editor on the field asked for, with the panel's texts; while the panel's
+// controls are off (no file to write to) nothing opens.
+TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEditorOnTheirField) {
+  const QString shown = touch("a.dng");
+  deliver({shown, touch("b.dng")});
+  window.openingRoad()->state().currentFile = shown;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel && !panel->labelButtons.isEmpty());
+  panel->titleText = QStringLiteral("Harbour");
+  panel->descriptionText = QStringLiteral("At dawn");
+  const struct {
+    const char* what;
+    void (KMO_CullingController::*request)();
+    bool panelOn;
+    int field;  // 0: no editor, 1: title, 2: description
+  } cases[] = {
+      {"title", &KMO_CullingController::editIPTCTitle, true, 1},
+      {"description", &KMO_CullingController::editIPTCDesc, true, 2},
+      {"title, panel off", &KMO_CullingController::editIPTCTitle, false, 0},
+      {"description, panel off", &KMO_CullingController::editIPTCDesc, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->labelButtons[0]->setEnabled(c.panelOn);
+    int opened = 0, field = 0;
+    QString title, description;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      ++opened;
+      QWidget* focus = editor->focusWidget();
+      field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
+      title = editor->titleEdit->text();
+      description = editor->descriptionEdit->toPlainText();
+      editor->reject();
+    });
+    closer.start();
+    (window.cullingController()->*c.request)();
+    closer.stop();
+    EXPECT_EQ(opened, c.field > 0 ? 1 : 0);
+    EXPECT_EQ(field, c.field);
+    if (c.field > 0) {
+      EXPECT_EQ(title, QStringLiteral("Harbour"));
+      EXPECT_EQ(description, QStringLiteral("At dawn"));
     }
   }
 }
