@@ -22,6 +22,10 @@
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "widgets/kmo_gui.h"
 #include <QPlainTextEdit>
@@ -298,6 +302,51 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
       EXPECT_EQ(description, QStringLiteral("At dawn"));
     }
   }
+}
+
+// The confirmation overlay of a rating or label change shows in the views
+// its preference names (1: the single image, 2: the grid), with the label's
+// name and "(not saved)" after a write that failed; a note of a change not
+// saved shows its own text.
+TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  const QString label2 = window.xmpConfig().valueToLabel(2);
+  const struct {
+    int mode;
+    bool isLabel;
+    int value;
+    bool saved;
+    const char* shows;  // nullptr: not shown
+  } cases[] = {
+      {1, true, 2, true, "Label set to: %1"},
+      {1, false, 3, false, "Rating set to: 3 (not saved)"},
+      {3, false, -1, true, "Rating set to: Reject"},
+      {1, true, 0, true, "Label cleared"},
+      {2, false, 4, true, nullptr},
+      {0, true, 2, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.isLabel << " " << c.value);
+    window.stateForTest().prefs.ints[pref_key::XMPRatingLabelVisualFeedback] = c.mode;
+    overlay->hide();
+    overlay->textLabel->setText(QStringLiteral("before"));
+    culling.feedback(c.isLabel, c.value, c.saved);
+    if (!c.shows) {
+      EXPECT_TRUE(overlay->isHidden());
+      EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("before"));
+      continue;
+    }
+    EXPECT_FALSE(overlay->isHidden());
+    EXPECT_EQ(overlay->textLabel->text(), QString::fromLatin1(c.shows).arg(label2));
+  }
+  overlay->hide();
+  culling.notSaved(QStringLiteral("Rating not saved: read-only file"));
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("Rating not saved: read-only file"));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return overlay->isHidden(); }, 10000)) << "the overlay goes by itself";
 }
 
 }  // namespace culling_controller_test
