@@ -204,6 +204,29 @@ TEST_F(ShownWindow, EachSwitchSetsTheModeControlsAndHandsTheFocusOn) {
   }
 }
 
+// A double click on a shown file goes back to the grid only under
+// "ReturnToGridViaDoubleClick", and never leaves a grid already shown.
+TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
+  listFiles(2);
+  const struct {
+    int preference;
+    bool fromGrid;
+    bool gridAfter;
+  } cases[] = {{1, false, true}, {0, false, false}, {1, true, true}, {0, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "preference " << c.preference << (c.fromGrid ? " in the grid" : ""));
+    window.thumbnailsController()->switchGrid(c.fromGrid, true);
+    settle();
+    window.stateForTest().prefs.ints[pref_key::ReturnToGridViaDoubleClick] = c.preference;
+    window.openingRoad()->state().currentFile = folder.filePath(QStringLiteral("IMG_0.DNG"));
+    LogCapture log;
+    window.thumbnailsController()->doubleClickOnView();
+    settle();
+    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(log.contains(QStringLiteral("switchGrid:")), c.gridAfter && !c.fromGrid);
+  }
+}
+
 // A double click on the image view with no file shown asks for a file to
 // open.
 TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_histogram_window.h"
 #include "processing/raw_processor.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -194,6 +197,40 @@ TEST(GridSwitchGL, RawReadingSwitchedInTheGridOpensOrLetsGoTheActiveFile) {
   EXPECT_TRUE(rawRead->isChecked());
   EXPECT_TRUE(kmo::test::showsIdle(window, second));
   window.close();
+}
+
+// With the grid's own file controls (feature 1) and raw reading on, the
+// grid's rating and rotation controls follow whether sidecars may be
+// written: live when they may, greyed when the XMP files are read-only.
+TEST(GridSwitchGL, TheGridsFileControlsFollowWhetherSidecarsMayBeWritten) {
+  for (const int readOnly : {0, 1}) {
+    SCOPED_TRACE(readOnly ? "read-only sidecars" : "writable sidecars");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    KMO_MainWindow window;
+    window.setFeatureSet(window.featureSet() | 1);
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::UseXMP] = 1;
+    prefs.ints[pref_key::XMPReadonly] = readOnly;
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
+    QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+    QAction* rotate = window.keyact().action_map.value(QStringLiteral("Rotate_90_CW"));
+    ASSERT_TRUE(rawRead && rotate);
+    rawRead->setChecked(true);
+    const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+    ASSERT_TRUE(bar.rotateLeft && bar.rotateRight && bar.ratingButtons[3]);
+    // Each control starts the other way, so that entering the grid must set it.
+    for (QWidget* control : std::initializer_list<QWidget*>{bar.rotateLeft, bar.rotateRight, bar.ratingButtons[3]})
+      control->setEnabled(readOnly != 0);
+    rotate->setEnabled(readOnly != 0);
+    window.thumbnailsController()->switchGrid(true, false);
+    ASSERT_TRUE(window.thumbnailsController()->gridShown());
+    EXPECT_EQ(bar.rotateLeft->isEnabled(), readOnly == 0);
+    EXPECT_EQ(bar.rotateRight->isEnabled(), readOnly == 0);
+    EXPECT_EQ(rotate->isEnabled(), readOnly == 0);
+    EXPECT_EQ(bar.ratingButtons[3]->isEnabled(), readOnly == 0);
+    window.close();
+  }
 }
 
 }  // namespace
