@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <memory>
+#include "xmp/xmp_data.h"
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -347,6 +350,56 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
   EXPECT_FALSE(overlay->isHidden());
   EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("Rating not saved: read-only file"));
   EXPECT_TRUE(kmo::test::waitFor([&] { return overlay->isHidden(); }, 10000)) << "the overlay goes by itself";
+}
+
+// Sidecars written before version 1.3 (10300) kept their exposure a quarter
+// stop higher; a missing file is reported once through the XMP warning,
+// whose "do not warn again" ends the reports; the batch progress dialog
+// opens shown, frameless, forty letters wide.
+TEST_F(CullingControllerWindow, OldExposuresMissingFilesAndTheBatchProgressDialog) {
+  KMO_CullingController& controller = *window.cullingController();
+  const struct {
+    qint32 version;
+    float after;
+  } exposures[] = {{10299, 0.75f}, {10300, 1.0f}, {0, 0.75f}, {20000, 1.0f}};
+  for (const auto& e : exposures) {
+    XMPData data;
+    data.version = e.version;
+    data.exposure = 1.0f;
+    controller.patchOldExposure(data);
+    EXPECT_FLOAT_EQ(data.exposure, e.after) << e.version;
+  }
+
+  QStringList boxes;
+  bool doNotWarn = false;
+  controller.cullingParts().showBox = [&](kmo_culling_box kind, const QString&, const QString& text) {
+    boxes << QStringLiteral("%1 %2").arg(int(kind)).arg(text);
+    return doNotWarn;
+  };
+  const QString present = touch("here.dng");
+  const QString missing = QDir(folder).filePath("gone.dng");
+  bool warnAgain = true;
+  EXPECT_TRUE(controller.checkExistentFile("Missing", "No %1", present, warnAgain));
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], QStringLiteral("%1 No %2").arg(int(kmo_culling_box::XMPWarning)).arg(missing));
+  EXPECT_TRUE(warnAgain) << "warned, and to be warned again";
+  doNotWarn = true;
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_FALSE(warnAgain);
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  EXPECT_EQ(boxes.size(), 2) << "no warning once declined";
+
+  std::unique_ptr<QProgressDialog> progress(controller.makeBatchProgressDialog2("Writing", 7, &window));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->labelText(), QStringLiteral("Writing"));
+  EXPECT_EQ(progress->maximum(), 7);
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_FALSE(progress->isHidden());
+  EXPECT_TRUE(progress->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(progress->minimumWidth(), 40 * QFontMetrics(window.font()).horizontalAdvance(QLatin1Char('W')));
 }
 
 }  // namespace culling_controller_test
