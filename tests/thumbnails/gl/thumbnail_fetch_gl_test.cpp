@@ -46,6 +46,15 @@ QProgressDialog* fetchDialog(QWidget& window) {
   return nullptr;
 }
 
+// Pauses the fetcher and forgets what the window fetched on its own:
+// neither the rows nor the cache hold anything of the folder's files.
+void forgetFetchedThumbnails(KMO_ThumbModel& model, KMO_MetadataDecoder& decoder) {
+  decoder.fetchPaused = 1;
+  for (fileInfoData& row : model.displayedList) row.metadata.reset();
+  for (fileInfoData& row : model.fullList) row.metadata.reset();
+  for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
+}
+
 TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -56,13 +65,8 @@ TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne
   ASSERT_EQ(model.rowCount(), kFiles);
   KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
 
-  // What the window fetched on its own is forgotten: neither the rows nor
-  // the cache hold anything of the folder's files.
   waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
-  decoder.fetchPaused = 1;
-  for (fileInfoData& row : model.displayedList) row.metadata.reset();
-  for (fileInfoData& row : model.fullList) row.metadata.reset();
-  for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
+  forgetFetchedThumbnails(model, decoder);
   ASSERT_EQ(withoutThumbnail(model), kFiles);
 
   // The fetcher stays paused for the first progress steps: the dialog must
@@ -134,11 +138,8 @@ TEST(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroundT
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "database " << c.database << " cache " << c.cacheSize << " active "
                                     << c.active);
-    decoder.fetchPaused = 1;
+    forgetFetchedThumbnails(model, decoder);
     decoder.cancelThumbnailJobs();
-    for (fileInfoData& row : model.displayedList) row.metadata.reset();
-    for (fileInfoData& row : model.fullList) row.metadata.reset();
-    for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
     prefs.ints[pref_key::p_ThumbnailDatabaseUse] = c.database;
     prefs.ints[pref_key::ThumbnailCacheSize2] = c.cacheSize;
     decoder.thumbSize = QSize(1000, 1000);
