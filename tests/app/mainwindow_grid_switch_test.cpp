@@ -227,6 +227,22 @@ TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
   }
 }
 
+// A grid without raw reading has no file open behind it: the file
+// commands name the grid's active file instead.
+TEST_F(ShownWindow, TheFileCommandsOfAGridWithoutRawReadingNameItsActiveFile) {
+  listFiles(2);
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  action("GridRawRead")->setChecked(false);
+  window.openingRoad()->state().currentFile.clear();
+  window.thumbnailData()->setFileActivationState(folder.filePath(QStringLiteral("IMG_1.DNG")), 2, false);
+  action("RenameFile")->setText(QStringLiteral("stale"));
+  window.thumbnailsController()->switchGrid(true, false);
+  settle();
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_1.DNG"));
+}
+
 // A double click on the image view with no file shown asks for a file to
 // open.
 TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {
