@@ -9,6 +9,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <memory>
+#include "xmp/xmp_data.h"
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -20,6 +25,17 @@
 #include "context/kmo_context.h"
 #include "culling/control/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "xmp/kmo_xmpw_config.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "widgets/kmo_gui.h"
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include "panels/xmp_warning.h"
+#include "culling/control/window_culling.h"
+#include "culling/base/culling_host.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "widgets/kmo_filter_setup_dialog.h"
@@ -157,6 +173,233 @@ TEST_F(CullingControllerWindow, SelectingByRatingChecksTheFilesOfThePickedRating
     EXPECT_EQ(clearShown, t.clearShown);
     EXPECT_EQ(checked(), t.after);
   }
+}
+
+// The culling commands' message boxes as the window shows them: the
+// question before another sidecar is overwritten names its choices, waits
+// on Cancel and answers by the button pressed; a failed write only
+// informs; the XMP warning answers by its "do not warn again" box.
+TEST_F(CullingControllerWindow, EachCullingBoxShowsItsButtonsAndAnswersByThem) {
+  struct seen_t {
+    int boxes = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title, text, defaultButton, escapeButton;
+    QStringList buttons;
+    int labelWidth = 0;
+  };
+  const struct {
+    const char* what;
+    kmo_culling_box kind;
+    QMessageBox::StandardButton press;
+    bool tick;
+    bool answer;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    const char* defaultButton;
+  } cases[] = {
+      {"overwrite agreed", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Ok, false, true, QMessageBox::Warning,
+       {"Overwrite", "Cancel"}, "Cancel"},
+      {"overwrite refused", kmo_culling_box::OverwriteOtherSidecar, QMessageBox::Cancel, false, false,
+       QMessageBox::Warning, {"Overwrite", "Cancel"}, "Cancel"},
+      {"sidecar write failed", kmo_culling_box::SidecarWriteFailed, QMessageBox::Ok, false, false,
+       QMessageBox::Critical, {"OK"}, ""},
+      {"JPEG write failed", kmo_culling_box::JpegWriteFailed, QMessageBox::Ok, false, false, QMessageBox::Critical,
+       {"OK"}, ""},
+      {"warning, warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, false, false, QMessageBox::Critical, {},
+       ""},
+      {"warning, do not warn again", kmo_culling_box::XMPWarning, QMessageBox::Ok, true, true, QMessageBox::Critical,
+       {}, ""},
+  };
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen_t seen;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      ++seen.boxes;
+      seen.icon = box->icon();
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+      seen.defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+      seen.escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) seen.labelWidth = label->minimumWidth();
+      if (auto* warning = qobject_cast<XMPWarning*>(box)) warning->doNotWarn->setChecked(c.tick);
+      if (QAbstractButton* b = box->button(c.press))
+        b->click();
+      else
+        box->done(c.press);
+    });
+    driver.start();
+    const bool answer = culling.box(c.kind, QStringLiteral("Title %1").arg(c.what), QStringLiteral("Text"));
+    driver.stop();
+    EXPECT_EQ(seen.boxes, 1);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.title, QStringLiteral("Title %1").arg(c.what));
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("Text"))) << qPrintable(seen.text);
+    if (!c.buttons.isEmpty()) {
+      QStringList sorted = seen.buttons;
+      sorted.sort();
+      QStringList want = c.buttons;
+      want.sort();
+      EXPECT_EQ(sorted, want);
+    }
+    if (c.kind == kmo_culling_box::OverwriteOtherSidecar) {
+      EXPECT_EQ(seen.defaultButton, QString::fromLatin1(c.defaultButton));
+      EXPECT_EQ(seen.escapeButton, QStringLiteral("Cancel"));
+      EXPECT_EQ(seen.labelWidth, 45 * QFontMetrics(QApplication::font()).horizontalAdvance(QLatin1Char('W')));
+    }
+  }
+}
+
+// The XMP panel's title and description requests open the shown file's
+// editor on the field asked for, with the panel's texts; while the panel's
+// controls are off (no file to write to) nothing opens.
+TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEditorOnTheirField) {
+  const QString shown = touch("a.dng");
+  deliver({shown, touch("b.dng")});
+  window.openingRoad()->state().currentFile = shown;
+  KMO_GI_XMPWindow* panel = window.gui().xmpWindow;
+  ASSERT_TRUE(panel && !panel->labelButtons.isEmpty());
+  panel->titleText = QStringLiteral("Harbour");
+  panel->descriptionText = QStringLiteral("At dawn");
+  const struct {
+    const char* what;
+    void (KMO_CullingController::*request)();
+    bool panelOn;
+    int field;  // 0: no editor, 1: title, 2: description
+  } cases[] = {
+      {"title", &KMO_CullingController::editIPTCTitle, true, 1},
+      {"description", &KMO_CullingController::editIPTCDesc, true, 2},
+      {"title, panel off", &KMO_CullingController::editIPTCTitle, false, 0},
+      {"description, panel off", &KMO_CullingController::editIPTCDesc, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel->labelButtons[0]->setEnabled(c.panelOn);
+    int opened = 0, field = 0;
+    QString title, description;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      auto* editor = qobject_cast<KMO_IPTCEdit*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      ++opened;
+      QWidget* focus = editor->focusWidget();
+      field = focus == editor->titleEdit ? 1 : focus == editor->descriptionEdit ? 2 : -1;
+      title = editor->titleEdit->text();
+      description = editor->descriptionEdit->toPlainText();
+      editor->reject();
+    });
+    closer.start();
+    (window.cullingController()->*c.request)();
+    closer.stop();
+    EXPECT_EQ(opened, c.field > 0 ? 1 : 0);
+    EXPECT_EQ(field, c.field);
+    if (c.field > 0) {
+      EXPECT_EQ(title, QStringLiteral("Harbour"));
+      EXPECT_EQ(description, QStringLiteral("At dawn"));
+    }
+  }
+}
+
+// The confirmation overlay of a rating or label change shows in the views
+// its preference names (1: the single image, 2: the grid), with the label's
+// name and "(not saved)" after a write that failed; a note of a change not
+// saved shows its own text.
+TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  const QString label2 = window.xmpConfig().valueToLabel(2);
+  const struct {
+    int mode;
+    bool isLabel;
+    int value;
+    bool saved;
+    const char* shows;  // nullptr: not shown
+  } cases[] = {
+      {1, true, 2, true, "Label set to: %1"},
+      {1, false, 3, false, "Rating set to: 3 (not saved)"},
+      {3, false, -1, true, "Rating set to: Reject"},
+      {1, true, 0, true, "Label cleared"},
+      {2, false, 4, true, nullptr},
+      {0, true, 2, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.isLabel << " " << c.value);
+    window.stateForTest().prefs.ints[pref_key::XMPRatingLabelVisualFeedback] = c.mode;
+    overlay->hide();
+    overlay->textLabel->setText(QStringLiteral("before"));
+    culling.feedback(c.isLabel, c.value, c.saved);
+    if (!c.shows) {
+      EXPECT_TRUE(overlay->isHidden());
+      EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("before"));
+      continue;
+    }
+    EXPECT_FALSE(overlay->isHidden());
+    EXPECT_EQ(overlay->textLabel->text(), QString::fromLatin1(c.shows).arg(label2));
+  }
+  overlay->hide();
+  culling.notSaved(QStringLiteral("Rating not saved: read-only file"));
+  EXPECT_FALSE(overlay->isHidden());
+  EXPECT_EQ(overlay->textLabel->text(), QStringLiteral("Rating not saved: read-only file"));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return overlay->isHidden(); }, 10000)) << "the overlay goes by itself";
+}
+
+// Sidecars written before version 1.3 (10300) kept their exposure a quarter
+// stop higher; a missing file is reported once through the XMP warning,
+// whose "do not warn again" ends the reports; the batch progress dialog
+// opens shown, frameless, forty letters wide.
+TEST_F(CullingControllerWindow, OldExposuresMissingFilesAndTheBatchProgressDialog) {
+  KMO_CullingController& controller = *window.cullingController();
+  const struct {
+    qint32 version;
+    float after;
+  } exposures[] = {{10299, 0.75f}, {10300, 1.0f}, {0, 0.75f}, {20000, 1.0f}};
+  for (const auto& e : exposures) {
+    XMPData data;
+    data.version = e.version;
+    data.exposure = 1.0f;
+    controller.patchOldExposure(data);
+    EXPECT_FLOAT_EQ(data.exposure, e.after) << e.version;
+  }
+
+  QStringList boxes;
+  bool doNotWarn = false;
+  controller.cullingParts().showBox = [&](kmo_culling_box kind, const QString&, const QString& text) {
+    boxes << QStringLiteral("%1 %2").arg(int(kind)).arg(text);
+    return doNotWarn;
+  };
+  const QString present = touch("here.dng");
+  const QString missing = QDir(folder).filePath("gone.dng");
+  bool warnAgain = true;
+  EXPECT_TRUE(controller.checkExistentFile("Missing", "No %1", present, warnAgain));
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0], QStringLiteral("%1 No %2").arg(int(kmo_culling_box::XMPWarning)).arg(missing));
+  EXPECT_TRUE(warnAgain) << "warned, and to be warned again";
+  doNotWarn = true;
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  EXPECT_EQ(boxes.size(), 2);
+  EXPECT_FALSE(warnAgain);
+  EXPECT_FALSE(controller.checkExistentFile("Missing", "No %1", missing, warnAgain));
+  EXPECT_EQ(boxes.size(), 2) << "no warning once declined";
+
+  std::unique_ptr<QProgressDialog> progress(controller.makeBatchProgressDialog2("Writing", 7, &window));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->labelText(), QStringLiteral("Writing"));
+  EXPECT_EQ(progress->maximum(), 7);
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_FALSE(progress->isHidden());
+  EXPECT_TRUE(progress->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(progress->minimumWidth(), 40 * QFontMetrics(window.font()).horizontalAdvance(QLatin1Char('W')));
 }
 
 }  // namespace culling_controller_test

@@ -6,6 +6,7 @@
 // waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -19,7 +20,10 @@
 #include <QTimer>
 
 #include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "widgets/kmo_gui.h"
 #include "browse/opening/control/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "context/kmo_context.h"
@@ -91,6 +95,50 @@ TEST_F(FoldersControllerTest, MarkingCommandsChangeTheMarksOfTheListedFiles) {
     (folders->*step.slot)();
     EXPECT_EQ(model->checkedCount(), step.checked);
   }
+}
+
+// Loading a selection file sets an active filter aside, so that every
+// listed file can take its mark: the filter is kept to come back, the list
+// and the window forget it, and the feedback says why. Without a filter
+// nothing changes and nothing is said.
+TEST_F(FoldersControllerTest, LoadingASelectionSetsAnActiveFilterAsideAndSaysSo) {
+  const QString a = touch("a.dng"), b = touch("b.dng");
+  deliver({a, b});
+  KMO_FoldersController* folders = window.foldersController();
+  KMO_FileListState& list = window.openingRoad()->listState();
+  KMO_XMP_Feedback* feedback = window.gui().xmpFeedback;
+  ASSERT_NE(feedback, nullptr);
+  feedback->hide();
+  folders->suspendFilterForLoad();
+  EXPECT_TRUE(list.savedFilter.isEmpty());
+  EXPECT_TRUE(feedback->isHidden());
+
+  filterSettings filter;
+  filter.pattern = QStringLiteral("a");
+  list.currentFilter = filter;
+  window.context().listState().currentFilter = filter;
+  folders->suspendFilterForLoad();
+  EXPECT_EQ(list.savedFilter.pattern, QStringLiteral("a"));
+  EXPECT_TRUE(list.currentFilter.isEmpty());
+  EXPECT_TRUE(window.context().listState().currentFilter.isEmpty());
+  EXPECT_FALSE(feedback->isHidden());
+  EXPECT_EQ(feedback->textLabel->text(), QStringLiteral("File filtering disabled: selection load"));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return feedback->isHidden(); }, 10000)) << "the feedback goes by itself";
+
+  // The marks a loaded file names reach the list; a path not listed has no
+  // paired file.
+  folders->markPaths({b}, true, false);
+  EXPECT_EQ(window.context().listModel()->checkedFilesList(), QStringList{b});
+  folders->markPaths({a}, false, false);
+  EXPECT_EQ(window.context().listModel()->checkedCount(), 2);
+  folders->markPaths({a}, true, false);
+  EXPECT_EQ(window.context().listModel()->checkedFilesList(), QStringList{a});
+  EXPECT_TRUE(folders->pairedFile(root.filePath("gone.dng")).isEmpty());
+  EXPECT_EQ(folders->checkedFiles(), QStringList{a});
+  folders->setSelectionBusy(true);
+  EXPECT_TRUE(window.context().listModel()->selectionLocked);
+  folders->setSelectionBusy(false);
+  EXPECT_FALSE(window.context().listModel()->selectionLocked);
 }
 
 TEST_F(FoldersControllerTest, ARecentFolderThatIsGoneIsReportedAndLeavesTheList) {

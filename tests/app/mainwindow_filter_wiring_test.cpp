@@ -140,3 +140,25 @@ TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisti
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's options reach the filtering pass: showing the checked-files
+// row makes the statistics outdated, hiding it again drops a ticked row
+// from the filter.
+TEST_F(MainWindowFilterWiring, ThePanelsOptionsReachTheFilteringPass) {
+  KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
+  ASSERT_NE(panel, nullptr);
+  KMO_FilesFilterPass& pass = window.filterHost()->pass;
+  pass.statsDirty.storeRelaxed(0);
+  emit panel->filterOptionsChanged(0x3, 0xB);
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+  filterSettings fs;
+  fs.addCode(0x108);
+  window.thumbnailData()->folderStats.setFilterSettings(fs, true);
+  ASSERT_FALSE(window.thumbnailData()->folderStats.currentFilterSettings(QString(), false).isEmpty());
+  emit panel->filterOptionsChanged(0xB, 0x3);
+  EXPECT_TRUE(window.thumbnailData()->folderStats.currentFilterSettings(QString(), false).isEmpty());
+}
+
+}  // namespace

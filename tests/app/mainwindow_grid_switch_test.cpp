@@ -173,6 +173,76 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
   EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
 
+// Each way in and out of the grid sets the controls of the mode it enters:
+// the grid button's picture names the other mode, the two- and four-window
+// buttons work on the single image only, and the focus the image view held
+// passes to the grid and back again.
+TEST_F(ShownWindow, EachSwitchSetsTheModeControlsAndHandsTheFocusOn) {
+  listFiles(2);
+  const kmo_bottom_bar_t& bar = window.gui().bottomBar;
+  ASSERT_TRUE(bar.twoWindows && bar.fourWindows);
+  QWidget* image = window.gui().viewGrid->view(-1);
+  QWidget* grid = window.thumbnailData()->gridView;
+  ASSERT_TRUE(image && grid);
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  for (const bool toGrid : {true, false, true, false}) {
+    SCOPED_TRACE(toGrid ? "into the grid" : "out of the grid");
+    QWidget* from = toGrid ? image : grid;
+    from->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), from);
+    window.thumbnailsController()->switchGrid(toGrid, true);
+    settle();
+    ASSERT_EQ(window.thumbnailsController()->gridShown(), toGrid);
+    EXPECT_EQ(bar.twoWindows->isEnabled(), !toGrid);
+    EXPECT_EQ(bar.fourWindows->isEnabled(), !toGrid);
+    if (bar.gridButton)
+      EXPECT_EQ(bar.gridButton->iconFile,
+                toGrid ? QStringLiteral(":/svg/single-file.svg") : QStringLiteral(":/svg/gridthumbs.svg"));
+    EXPECT_EQ(QApplication::focusWidget(), toGrid ? grid : image);
+  }
+}
+
+// A double click on a shown file goes back to the grid only under
+// "ReturnToGridViaDoubleClick", and never leaves a grid already shown.
+TEST_F(ShownWindow, ADoubleClickOnAShownFileReturnsToTheGridOnlyWhenChosen) {
+  listFiles(2);
+  const struct {
+    int preference;
+    bool fromGrid;
+    bool gridAfter;
+  } cases[] = {{1, false, true}, {0, false, false}, {1, true, true}, {0, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "preference " << c.preference << (c.fromGrid ? " in the grid" : ""));
+    window.thumbnailsController()->switchGrid(c.fromGrid, true);
+    settle();
+    window.stateForTest().prefs.ints[pref_key::ReturnToGridViaDoubleClick] = c.preference;
+    window.openingRoad()->state().currentFile = folder.filePath(QStringLiteral("IMG_0.DNG"));
+    LogCapture log;
+    window.thumbnailsController()->doubleClickOnView();
+    settle();
+    EXPECT_EQ(window.thumbnailsController()->gridShown(), c.gridAfter);
+    EXPECT_EQ(log.contains(QStringLiteral("switchGrid:")), c.gridAfter && !c.fromGrid);
+  }
+}
+
+// A grid without raw reading has no file open behind it: the file
+// commands name the grid's active file instead.
+TEST_F(ShownWindow, TheFileCommandsOfAGridWithoutRawReadingNameItsActiveFile) {
+  listFiles(2);
+  window.thumbnailsController()->switchGrid(false, true);
+  settle();
+  action("GridRawRead")->setChecked(false);
+  window.openingRoad()->state().currentFile.clear();
+  window.thumbnailData()->setFileActivationState(folder.filePath(QStringLiteral("IMG_1.DNG")), 2, false);
+  action("RenameFile")->setText(QStringLiteral("stale"));
+  window.thumbnailsController()->switchGrid(true, false);
+  settle();
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_1.DNG"));
+}
+
 // A double click on the image view with no file shown asks for a file to
 // open.
 TEST_F(ShownWindow, ADoubleClickWithoutAShownFileAsksForAFile) {

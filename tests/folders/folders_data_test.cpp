@@ -27,6 +27,7 @@
 #include "panels/kmo_folder_filter.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/folders/folder_fixture.h"
+#include "tests/support/layout_snapshot.h"
 
 namespace {
 
@@ -441,4 +442,110 @@ TEST_F(FolderPanelTest, TheFilterBarsButtonsReachThePanelsSignals) {
   emit panel.folderFilter->upPressed();
   EXPECT_EQ(clear.count(), 1);
   EXPECT_EQ(up.count(), 1);
+}
+
+// The panel as it is set up, before and after a theme: the favourites'
+// bar and list and the tree's area with every control's policies, limits
+// and sheets, and the options menu's entries in order.
+TEST_F(FolderPanelTest, ThePanelsControlsAsSetUpAndStyled) {
+  const QString goldenDir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  const auto snapshot = [&] {
+    QStringList entries;
+    for (QAction* a : panel.optionsMenu->actions())
+      entries << (a->isSeparator() ? QStringLiteral("-")
+                                   : a->text() + (a->isCheckable() ? (a->isChecked() ? " [x]" : " [ ]") : "") +
+                                         (a->isEnabled() ? "" : " off") + (a->isVisible() ? "" : " hidden"));
+    return QStringLiteral("== content\n") + kmo::test::layoutSnapshot(panel.content) + QStringLiteral("== tree area\n") +
+           kmo::test::layoutSnapshot(panel.treeArea) + QStringLiteral("== favourites\n") +
+           kmo::test::layoutSnapshot(panel.favoritePanel) + QStringLiteral("== options\n") + entries.join('\n') + '\n';
+  };
+  kmo::test::expectTextMatchesGolden(snapshot(), goldenDir, QStringLiteral("folders-panel"));
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 17;
+  panel.applyStyle(namedTheme({"folderViewBackground", "folderViewStyleBasic", "FavoriteFolderTopBar", "buttonStyleHz",
+                               "FavoriteFoldersTitle", "favoriteFolderListStyleBasic"}),
+                   QStringLiteral("QMenu { color: #040506; }"), fonts, 0);
+  kmo::test::expectTextMatchesGolden(snapshot(), goldenDir,
+                                     QStringLiteral("folders-panel-styled"));
+}
+
+// A panel the user had shown keeps its height while hidden, and gives the
+// height back to the splitter once it shows again; a panel shown with a
+// free height asks for nothing. The owner's favourites entry is ticked as
+// the favourites were when the panel shows, and unticked and greyed while
+// it is hidden or once the favourites' close button is pressed.
+TEST_F(FolderPanelTest, AHiddenPanelKeepsItsHeightUntilShownAndTheFavouritesEntryFollowsIt) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  QAction favourites;
+  favourites.setCheckable(true);
+  panel.favouritesAction = &favourites;
+  QSignalSpy unfix(&panel, &KMO_Folders::doUnfixHeight);
+  window.resize(300, 500);
+  window.show();
+  panel.setManualVisible(true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_EQ(unfix.count(), 0) << "a free height is not unfixed";
+  EXPECT_EQ(panel.content->minimumHeight(), 0);
+  EXPECT_TRUE(favourites.isChecked());
+  EXPECT_TRUE(favourites.isEnabled());
+
+  const int height = panel.content->height();
+  panel.setManualVisible(false);
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.content->minimumHeight(), height);
+  EXPECT_EQ(panel.content->maximumHeight(), height);
+  EXPECT_FALSE(favourites.isChecked());
+  EXPECT_FALSE(favourites.isEnabled());
+
+  panel.setManualVisible(true);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unfix.count(), 1);
+  EXPECT_EQ(panel.content->minimumHeight(), 0);
+  EXPECT_EQ(panel.content->maximumHeight(), 65535);
+  EXPECT_TRUE(favourites.isChecked());
+
+  emit panel.favoritePanel->closePressed();
+  EXPECT_FALSE(panel.favoritePanel->isVisible());
+  EXPECT_FALSE(panel.favouritesVisible);
+  EXPECT_FALSE(favourites.isChecked());
+  panel.setManualVisible(false);
+  panel.setManualVisible(true);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(favourites.isChecked()) << "closed favourites stay unticked";
+  EXPECT_TRUE(favourites.isEnabled());
+  window.hide();
+}
+
+// The tree's scroll ranges get their reserve: the panel's extra rows below
+// the last folder always, five pixels to the right only while the
+// horizontal scroll bar is chosen. Closing the panel unticks and greys the
+// owner's favourites entry.
+TEST_F(FolderPanelTest, TheTreesScrollRangesTakeTheirReserveAndClosingUnticksTheFavourites) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  panel.extraScrollRows = 3;
+  folders.view->verticalScrollBar()->setRange(0, 40);
+  EXPECT_EQ(folders.view->verticalScrollBar()->maximum(), 43);
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen ? "horizontal bar chosen" : "no horizontal bar");
+    panel.hScrollBarAction->setChecked(chosen);
+    folders.view->horizontalScrollBar()->setRange(0, 0);
+    folders.view->horizontalScrollBar()->setRange(0, 30);
+    EXPECT_EQ(folders.view->horizontalScrollBar()->maximum(), chosen ? 35 : 30);
+  }
+
+  QAction favourites;
+  favourites.setCheckable(true);
+  favourites.setChecked(true);
+  panel.favouritesAction = &favourites;
+  panel.close();
+  EXPECT_FALSE(favourites.isChecked());
+  EXPECT_FALSE(favourites.isEnabled());
 }

@@ -323,6 +323,36 @@ TEST_F(FolderViewTest, DragsFromOutsideTheProgramAreRefusedAndMoveNothing) {
   EXPECT_FALSE(tree()->flags(row("dst")) & Qt::ItemIsDropEnabled);
 }
 
+// A drag entering the tree: with drops off it is refused at once, with
+// neither the drag style nor a folder opened; with drops on it takes the
+// drag style, and opens the folder under it only while autoexpand is on.
+TEST_F(FolderViewTest, ADragEnteringOpensTheFolderUnderItOnlyWithDropsAndAutoexpandOn) {
+  fx.mkdir("a/inner");
+  fx.file("x.dng");
+  folders->setUnsetCurrentFolder(fx.path("a"), true, false);
+  view()->basicStyle = QStringLiteral("QTreeView { color: #010101; }");
+  view()->dragStyle = QStringLiteral("QTreeView { color: #020202; }");
+  const struct {
+    bool drops, expand;
+    bool styled, expanded;
+  } cases[] = {{false, true, false, false}, {true, false, true, false}, {true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "drops " << c.drops << " expand " << c.expand);
+    tree()->setDropEnabled(c.drops);
+    view()->setExpandEnabled(c.expand);
+    view()->collapse(row("a"));
+    view()->setStyleSheet(view()->basicStyle);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(fx.path("x.dng"))});
+    QDragEnterEvent enter(centre(row("a")), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    enter.setDropAction(Qt::CopyAction);
+    QCoreApplication::sendEvent(view()->viewport(), &enter);
+    EXPECT_EQ(view()->styleSheet(), c.styled ? view()->dragStyle : view()->basicStyle);
+    EXPECT_EQ(view()->isExpanded(row("a")), c.expanded);
+    EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction) << "a drag from outside the program is never taken";
+  }
+}
+
 TEST_F(FolderViewTest, MarkingOpensTheAncestorsLiftsAForeignLimitAndNeverAsksToOpen) {
   fx.mkdir("a/x/y");
   fx.mkdir("ab");

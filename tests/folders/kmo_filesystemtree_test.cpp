@@ -298,6 +298,48 @@ TEST_F(FolderTreeTest, TheVolumesAreKnownOnlyWhileTheTreeFollowsTheMounts) {
   EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
 }
 
+// The panel's monitoring switch on a started tree: off stops following the
+// mounts and forgets the volumes, on follows them again; each rebuilds the
+// tree, its resets balanced, and keeps the folders it showed. Before the start only the
+// choice is kept.
+TEST_F(FolderTreeTest, TheMonitoringSwitchStopsAndRestartsFollowingTheMounts) {
+  const QString card = "/media/kmo/CARD";
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  fx.mkdir("a");
+  auto tree = makeTree();
+  QSignalSpy about(tree.get(), &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+  tree->setMonitoring(false);
+  EXPECT_FALSE(tree->driveMonitor().monitoring);
+  EXPECT_EQ(about.count() + reset.count(), 0) << "nothing to rebuild before the start";
+  tree->setMonitoring(true);
+  tree->start();
+  tree->driveMonitor().timeLine()->stop();
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(tree->volumePathList(), QStringList({card, "/"}));
+  ASSERT_TRUE(tree->driveMonitor().running);
+  about.clear();
+  reset.clear();
+
+  tree->setMonitoring(false);
+  EXPECT_GE(reset.count(), 1);
+  EXPECT_EQ(about.count(), reset.count()) << "every reset begun is ended";
+  const int resets = reset.count();
+  EXPECT_FALSE(tree->driveMonitor().running);
+  EXPECT_FALSE(tree->driveMonitor().monitoring);
+  EXPECT_TRUE(tree->volumeTable().isEmpty());
+  EXPECT_TRUE(tree->fileIndex(fx.path("a")).isValid());
+
+  tree->setMonitoring(true);
+  tree->driveMonitor().timeLine()->stop();
+  EXPECT_GT(reset.count(), resets);
+  EXPECT_EQ(about.count(), reset.count());
+  EXPECT_TRUE(tree->driveMonitor().running);
+  EXPECT_TRUE(tree->driveMonitor().monitoring);
+  EXPECT_EQ(tree->volumePathList(), QStringList({card, "/"}));
+  EXPECT_TRUE(tree->fileIndex(fx.path("a")).isValid());
+}
+
 TEST_F(FolderTreeTest, ADriveListChangeBeforeStartBuildsASourceModel) {
   auto tree = makeTree();
   EXPECT_EQ(tree->fileSystemModel(), nullptr);

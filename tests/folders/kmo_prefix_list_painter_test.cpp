@@ -1,6 +1,12 @@
 #include "folders/kmo_prefix_list_painter.h"
 
+#include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
@@ -49,6 +55,69 @@ TEST(PrefixListPainter, CheckBoxTogglesByReleaseAndSpaceAndCountsGetBoundedSpinB
     painter.setModelData(box, &model, model.index(0, column));
     EXPECT_EQ(model.data(model.index(0, column)).toString(), "5");
   }
+}
+
+// The check column is drawn as a centred check box, on or off as the cell
+// says, and sized to the indicator; the count columns are a letter wider
+// than their text; the other columns are drawn and edited as plain cells,
+// and every editor takes the cell's rectangle.
+TEST(PrefixListPainter, TheCheckColumnIsDrawnAsABoxAndTheOtherColumnsAsPlainCells) {
+  KMO_Prefix_list model;
+  model.setLimits({{0, 3}, {1, 4}, {2, 8}, {7, 16}, {8, 12}});
+  model.populateData({}, {{"/", KMO_DriveLocal}});
+  KMO_Prefix_list_painter painter;
+  QWidget parent;
+  QStyleOptionViewItem option;
+  option.rect = QRect(0, 0, 60, 24);
+  option.font = parent.font();
+  const QModelIndex check = model.index(0, 2);
+  const auto drawn = [&](const QModelIndex& index) {
+    QImage image(60, 24, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    painter.paint(&p, option, index);
+    return image;
+  };
+  QImage blank(60, 24, QImage::Format_ARGB32);
+  blank.fill(Qt::white);
+  ASSERT_TRUE(model.setData(check, true));
+  const QImage on = drawn(check);
+  ASSERT_TRUE(model.setData(check, false));
+  const QImage off = drawn(check);
+  EXPECT_NE(on, off) << "the box shows its state";
+  EXPECT_NE(off, blank);
+  EXPECT_NE(drawn(model.index(0, 0)), blank) << "the name is drawn";
+
+  QStyleOptionButton button;
+  const QSize indicator = parent.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr).size();
+  EXPECT_EQ(painter.sizeHint(option, check), indicator);
+  const int w = QFontMetrics(option.font).horizontalAdvance(QLatin1Char('W'));
+  QStyledItemDelegate plain;
+  for (int column : {3, 4})
+    EXPECT_EQ(painter.sizeHint(option, model.index(0, column)).width(),
+              plain.sizeHint(option, model.index(0, column)).width() + w)
+        << column;
+  EXPECT_EQ(painter.sizeHint(option, model.index(0, 0)), plain.sizeHint(option, model.index(0, 0)));
+
+  QWidget* editor = painter.createEditor(&parent, option, model.index(0, 0));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(qobject_cast<QSpinBox*>(editor), nullptr);
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  ASSERT_NE(line, nullptr);
+  painter.setEditorData(line, model.index(0, 0));
+  EXPECT_EQ(line->text(), model.data(model.index(0, 0), Qt::EditRole).toString());
+  option.rect = QRect(5, 6, 70, 20);
+  painter.updateEditorGeometry(editor, option, model.index(0, 0));
+  EXPECT_EQ(editor->geometry(), QRect(5, 6, 70, 20));
+
+  // Only the left button over the box toggles it.
+  option.rect = QRect(0, 0, 60, 24);
+  const QPoint centre = KMO_Prefix_list_painter::checkRect(option).center();
+  QMouseEvent right(QEvent::MouseButtonRelease, centre, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+  EXPECT_FALSE(painter.editorEvent(&right, &model, option, check));
+  QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+  EXPECT_FALSE(painter.editorEvent(&letter, &model, option, check));
+  EXPECT_FALSE(model.data(check).toBool());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_view.h"
+#include "tests/support/layout_snapshot.h"
 
 namespace {
 
@@ -398,6 +399,23 @@ TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {
   ASSERT_EQ(edits.size(), 1);
   EXPECT_EQ(edits.last().at(0).toUInt(), 0x401u);
   EXPECT_EQ(edits.last().at(1).toPoint(), panel->view->viewport()->mapToGlobal(icon));
+}
+
+// The panel as built and as styled, against golden/layouts/: its title
+// bar's buttons and its body, every control with its policies, limits,
+// sheets and tips.
+TEST_F(SortFilterPanelTest, ThePanelsControlsAsBuiltAndStyled) {
+  const QString goldenDir = QStringLiteral(KMO_LAYOUT_GOLDEN_DIR);
+  const auto snapshot = [&] {
+    return QStringLiteral("== title bar\n") + kmo::test::layoutSnapshot(panel->titleBar) + QStringLiteral("== body\n") +
+           kmo::test::layoutSnapshot(panel->content);
+  };
+  kmo::test::expectTextMatchesGolden(snapshot(), goldenDir, QStringLiteral("sort-filter-panel"));
+  panel->applyStyle({{"FilterSortWidget", "QWidget { color: #010101; }"},
+                     {"FilterCategoryList", "QTreeView { color: #060606; }"},
+                     {"buttonStyleHz", "QPushButton { color: #070707; }"}},
+                    QStringLiteral("QMenu { color: #090909; }"), kmo_fontinfo_t(), 80);
+  kmo::test::expectTextMatchesGolden(snapshot(), goldenDir, QStringLiteral("sort-filter-panel-styled"));
 }
 
 }  // namespace

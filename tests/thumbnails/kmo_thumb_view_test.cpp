@@ -119,6 +119,38 @@ TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
   EXPECT_EQ(activations[0][0].value<QModelIndex>(), row(4));
 }
 
+// Only a plain left double click activates a file; a modified one does
+// nothing, and another button's double click or any double click in the
+// standard selection mode is the list's own (its double-click signal).
+TEST_F(ThumbViewTest, OnlyAPlainLeftDoubleClickActivatesAFile) {
+  QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
+  QSignalSpy listDoubleClicks(view.get(), &QAbstractItemView::doubleClicked);
+  const struct {
+    bool ownMode;
+    Qt::KeyboardModifiers mods;
+    Qt::MouseButton button;
+    int activated, listOwn;
+  } cases[] = {
+      {true, Qt::NoModifier, Qt::LeftButton, 1, 0},
+      {true, Qt::ControlModifier, Qt::LeftButton, 0, 0},
+      {true, Qt::NoModifier, Qt::RightButton, 0, 1},
+      {false, Qt::NoModifier, Qt::LeftButton, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "own mode " << c.ownMode << " mods " << int(c.mods) << " button "
+                                    << int(c.button));
+    view->ownSelectionMode = c.ownMode;
+    activations.clear();
+    listDoubleClicks.clear();
+    mouse(QEvent::MouseButtonPress, centre(4), c.mods, c.button);
+    mouse(QEvent::MouseButtonRelease, centre(4), c.mods, c.button);
+    mouse(QEvent::MouseButtonDblClick, centre(4), c.mods, c.button);
+    mouse(QEvent::MouseButtonRelease, centre(4), c.mods, c.button);
+    EXPECT_EQ(activations.count(), c.activated);
+    EXPECT_EQ(listDoubleClicks.count(), c.listOwn);
+  }
+}
+
 // The top-right corner of a cell toggles the mark at the press; before a
 // style has sized it there is no corner and the click is a plain click.
 TEST_F(ThumbViewTest, CheckMarkCornerTogglesAtPress) {

@@ -170,6 +170,53 @@ TEST(ThumbParams, WithoutThumbnailsTheNamesGoBelow) {
   EXPECT_EQ(strip.filenamesMode, 1);
 }
 
+// Turning thumbnails off moves every overlaid text below and brings a
+// hidden name back, for each start of the three placements; what was
+// already below or hidden (rating, EXIF) stays. Each placement's check mark
+// follows, and only the overlay choices are greyed.
+TEST(ThumbParams, WithoutThumbnailsEveryPlacementIsNormalised) {
+  const struct {
+    int filenames, rating, exif;
+    int filenamesAfter, ratingAfter, exifAfter;
+  } cases[] = {
+      {0, 0, 0, 1, 0, 0},
+      {1, 1, 1, 1, 1, 1},
+      {2, 2, 2, 1, 1, 1},
+      {2, 0, 1, 1, 0, 1},
+      {0, 2, 0, 1, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.filenames << c.rating << c.exif);
+    thumb_params_t strip(false, false, 3, 3);
+    actionNumbered(strip.filenamesActions, c.filenames)->trigger();
+    actionNumbered(strip.ratingActions, c.rating)->trigger();
+    actionNumbered(strip.exifDisplayActions, c.exif)->trigger();
+    ASSERT_EQ(strip.exifDisplay, c.exif);
+    strip.displayIconAction->trigger();
+    ASSERT_FALSE(strip.showIcons);
+    EXPECT_EQ(strip.filenamesMode, c.filenamesAfter);
+    EXPECT_EQ(strip.ratingMode, c.ratingAfter);
+    EXPECT_EQ(strip.exifDisplay, c.exifAfter);
+    const struct {
+      const QList<QAction*>& actions;
+      int checked;
+    } groups[] = {{strip.filenamesActions, c.filenamesAfter},
+                  {strip.ratingActions, c.ratingAfter},
+                  {strip.exifDisplayActions, c.exifAfter}};
+    for (const auto& g : groups)
+      for (QAction* action : g.actions) EXPECT_EQ(action->isChecked(), action->data().toInt() == g.checked);
+    EXPECT_TRUE(actionNumbered(strip.ratingActions, 0)->isEnabled());
+    EXPECT_TRUE(actionNumbered(strip.ratingActions, 1)->isEnabled());
+    EXPECT_FALSE(actionNumbered(strip.ratingActions, 2)->isEnabled());
+    EXPECT_TRUE(actionNumbered(strip.exifDisplayActions, 0)->isEnabled());
+    EXPECT_TRUE(actionNumbered(strip.exifDisplayActions, 1)->isEnabled());
+    EXPECT_FALSE(actionNumbered(strip.exifDisplayActions, 2)->isEnabled());
+    strip.displayIconAction->trigger();
+    for (const auto& g : groups)
+      for (QAction* action : g.actions) EXPECT_TRUE(action->isEnabled()) << qPrintable(action->text());
+  }
+}
+
 TEST(ThumbParams, ChoicesChangeTheOptionsOnlyFromTheirActions) {
   thumb_params_t strip(false, false, 3, 3);
   QSignalSpy params(&strip, &thumb_params_t::paramsChanged);

@@ -18,6 +18,8 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -44,6 +46,15 @@ QProgressDialog* fetchDialog(QWidget& window) {
   return nullptr;
 }
 
+// Pauses the fetcher and forgets what the window fetched on its own:
+// neither the rows nor the cache hold anything of the folder's files.
+void forgetFetchedThumbnails(KMO_ThumbModel& model, KMO_MetadataDecoder& decoder) {
+  decoder.fetchPaused = 1;
+  for (fileInfoData& row : model.displayedList) row.metadata.reset();
+  for (fileInfoData& row : model.fullList) row.metadata.reset();
+  for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
+}
+
 TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -54,13 +65,8 @@ TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne
   ASSERT_EQ(model.rowCount(), kFiles);
   KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
 
-  // What the window fetched on its own is forgotten: neither the rows nor
-  // the cache hold anything of the folder's files.
   waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
-  decoder.fetchPaused = 1;
-  for (fileInfoData& row : model.displayedList) row.metadata.reset();
-  for (fileInfoData& row : model.fullList) row.metadata.reset();
-  for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
+  forgetFetchedThumbnails(model, decoder);
   ASSERT_EQ(withoutThumbnail(model), kFiles);
 
   // The fetcher stays paused for the first progress steps: the dialog must
@@ -101,6 +107,59 @@ TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne
     return n;
   };
   EXPECT_TRUE(waitFor([&] { return fetched() == kFiles; }, 60000)) << fetched() << " thumbnails came";
+  window.close();
+}
+
+// Without the thumbnail database the fetch asks only for what the memory
+// cache holds: (size * 70 % of a MiB / 10) / (4 bytes * both thumbnails'
+// pixels) + 2 files, starting two fifths of that before the active file
+// and cut at the end of the list; with the database, every listed file.
+TEST(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroundTheActiveFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  constexpr int kFiles = 12;
+  KMO_MainWindow window;
+  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
+  KMO_ThumbModel& model = *window.thumbnailData()->model;
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+  waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const struct {
+    int database, cacheSize, active;
+    int asked;
+  } cases[] = {
+      // 27 * 7340032 / 10 / 4000000 = 4 files, + 2: six, from two before the active one.
+      {0, 27, 6, 6},
+      {0, 27, 11, 3},
+      {0, 27, 0, 6},
+      {0, 0, 6, 2},
+      {1, 0, 6, kFiles},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "database " << c.database << " cache " << c.cacheSize << " active "
+                                    << c.active);
+    forgetFetchedThumbnails(model, decoder);
+    decoder.cancelThumbnailJobs();
+    prefs.ints[pref_key::p_ThumbnailDatabaseUse] = c.database;
+    prefs.ints[pref_key::ThumbnailCacheSize2] = c.cacheSize;
+    decoder.thumbSize = QSize(1000, 1000);
+    decoder.secondSize = QSize(0, 0);
+    window.thumbnailData()->setFileActivationState(kmo::test::barsFile(folder.path(), c.active + 1), 2, false);
+    int maximum = -1;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+      if (QProgressDialog* dialog = fetchDialog(window)) {
+        maximum = dialog->maximum();
+        dialog->cancel();
+      }
+    });
+    poll.start();
+    window.thumbnailsController()->fetchAllThumbnails();
+    poll.stop();
+    EXPECT_EQ(maximum, c.asked);
+  }
+  decoder.cancelThumbnailJobs();
   window.close();
 }
 
