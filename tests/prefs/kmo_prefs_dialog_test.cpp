@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QFile>
 #include <functional>
@@ -25,6 +26,9 @@
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "tests/support/unplaced_widgets.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
@@ -228,6 +232,68 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     KMO_Prefs expected;
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
     EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
+  }
+}
+
+// The dialog opens with this machine's facts: its memory, threads, cores
+// and the processor's instructions.
+TEST(PrefsDialog, OpensWithTheHostsFacts) {
+  // The program detects the processor at start.
+  kmo_detect_cpu();
+  FeatureDetector::cpu_x86 f;
+  f.detect_host();
+  const KMO_PrefsMachine host = KMO_PrefsMachine::host();
+  EXPECT_EQ(host.memoryMiB, KMO_Prefs::systemMemory());
+  EXPECT_EQ(host.idealThreads, QThread::idealThreadCount());
+  EXPECT_EQ(host.physCores, KMO_Prefs::physCores());
+  EXPECT_EQ(host.logCores, KMO_Prefs::logCores());
+  EXPECT_EQ(host.avx, f.HW_AVX && f.OS_AVX);
+  EXPECT_EQ(host.sse41, bool(f.HW_SSE41));
+  EXPECT_EQ(host.f16c, f.HW_FC16 && f.HW_SSE41 && host.avx);
+  EXPECT_GE(host.physCores, 1);
+  EXPECT_GE(host.logCores, host.physCores);
+  KMO_Prefs_Dialog dialog(nullptr);
+  const KMO_PrefsMachine m = dialog.machineFacts();
+  EXPECT_EQ(m.memoryMiB, host.memoryMiB);
+  EXPECT_EQ(m.idealThreads, host.idealThreads);
+  EXPECT_EQ(m.physCores, host.physCores);
+  EXPECT_EQ(m.logCores, host.logCores);
+  EXPECT_EQ(m.avx, host.avx);
+  EXPECT_EQ(m.sse41, host.sse41);
+  EXPECT_EQ(m.f16c, host.f16c);
+}
+
+// The prefetch threads' defaults follow the physical and logical cores and
+// the threads the dialog was given, each fact in its own place.
+TEST(PrefsDialog, CoreDependentDefaults) {
+  struct Case {
+    int physCores, logCores, threads;
+    int generic, extendTo, network, thumbnails, fetch;
+  };
+  const Case cases[] = {
+      {17, 34, 16, 8, 16, 2, 8, 4},
+      {9, 12, 16, 4, 6, 2, 8, 4},
+      {5, 10, 3, 2, 3, 2, 3, 1},
+      {4, 8, 16, 1, 4, 1, 8, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.physCores << " " << c.logCores << " " << c.threads);
+    KMO_Prefs_Dialog dialog(nullptr);
+    KMO_PrefsMachine m = dialog.machineFacts();
+    m.memoryMiB = 32 * 1024;
+    m.physCores = c.physCores;
+    m.logCores = c.logCores;
+    m.idealThreads = c.threads;
+    dialog.setMachine(m);
+    dialog.defaults();
+    const QMap<QString, qint32>& ints = dialog.prefs.ints;
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGeneric), c.generic);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGenericExtendTo), c.extendTo);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchNetworkValue), c.network);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchRemovableValue), c.network);
+    EXPECT_EQ(ints.value(pref_key::ThumbnailPrefetchThreads2), c.thumbnails);
+    EXPECT_EQ(ints.value(pref_key::MetadataFetchNetworkValue), c.fetch);
+    EXPECT_EQ(ints.value(pref_key::MetadataFetchRemovableValue), c.fetch);
   }
 }
 

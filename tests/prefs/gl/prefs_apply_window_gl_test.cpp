@@ -22,6 +22,8 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
 #include "prefs/pages/page_performance.h"
@@ -30,6 +32,7 @@
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
 #include "tests/support/opening/bars_folder_window.h"
+#include "tests/support/render/widget_frame.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -303,6 +306,93 @@ TEST_F(PrefsApplyWindow, DisplayProfilesFollowTheColourManagementEdits) {
   apply({"i " + pref_key::ColorManagement + " 0"});
   EXPECT_FALSE(block.gradingEnabled);
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// What the readers, the thumbnail database and the file-name cache are
+// given follows each edit: the size limits, the database's flags and least
+// decode time, the thumbnail and reading options, the pairing of files; the
+// database's clear command is offered while the database is used.
+TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
+  const qint64 M = 1048576;
+  auto published = [](int key) { return runtimeInt64(key); };
+  auto dbFlags = [&] { return quint64(published(GP_THUMB_DB)) >> 32; };
+  KMO_FileNameCache* names = window.caches().fileNameCache();
+  ASSERT_NE(names, nullptr);
+  const std::vector<Edit> edits = {
+      {"i", pref_key::MaxPNGPreviewMpix, "11", [&](auto&) { EXPECT_EQ(published(GP_PNG_PREVIEW_LIMIT), 11 * M); }},
+      {"i", pref_key::MaxPNGMpix, "21", [&](auto&) { EXPECT_EQ(published(GP_PNG_LIMIT), 21 * M); }},
+      {"i", pref_key::MaxTIFFPreviewMpix, "13", [&](auto&) { EXPECT_EQ(published(GP_TIFF_PREVIEW_LIMIT), 13 * M); }},
+      {"i", pref_key::MaxTIFFMpix, "23", [&](auto&) { EXPECT_EQ(published(GP_TIFF_LIMIT), 23 * M); }},
+      {"i", pref_key::MaxHEICPreviewMpix, "17", [&](auto&) { EXPECT_EQ(published(GP_HEIC_PREVIEW_LIMIT), 17 * M); }},
+      {"i", pref_key::MaxHEICMpix, "27", [&](auto&) { EXPECT_EQ(published(GP_HEIC_LIMIT), 27 * M); }},
+      {"i", pref_key::TIFFSupportMode, "2", [&](auto&) { EXPECT_EQ(published(GP_TIFF_SUPPORT_MODE), 2); }},
+      {"i", pref_key::MaxTIFFForRAWCheck, "19", [&](auto&) { EXPECT_EQ(published(GP_TIFF_RAW_CHECK_SIZE), 19 * M); }},
+      {"i", pref_key::ThumbnailDatabasePixMinProcTime, "123",
+       [&](auto&) { EXPECT_EQ(published(GP_THUMB_DB) & 0xffffffff, 123); }},
+      {"i", pref_key::p_ThumbnailDatabaseUse, "0",
+       [&](auto&) {
+         EXPECT_EQ(dbFlags() & TDB_USE, 0u);
+         EXPECT_FALSE(action("ClearThumbsDB")->isEnabled());
+       }},
+      {"i", pref_key::p_ThumbnailDatabaseUse, "1",
+       [&](auto&) {
+         EXPECT_EQ(dbFlags() & TDB_USE, quint64(TDB_USE));
+         EXPECT_TRUE(action("ClearThumbsDB")->isEnabled());
+       }},
+      {"i", pref_key::ThumbnailDatabaseThumbCompression, "2",
+       [&](auto&) { EXPECT_EQ(dbFlags() & (TDB_JPEG_30 | TDB_JPEG_90), quint64(TDB_JPEG_30)); }},
+      {"i", pref_key::ThumbnailsAutoBright, "1", [&](auto&) { EXPECT_EQ(published(GP_THUMB_OPTIONS) & 0x2, 0x2); }},
+      {"i", pref_key::ThumbnailsAutoBright, "0", [&](auto&) { EXPECT_EQ(published(GP_THUMB_OPTIONS) & 0x2, 0); }},
+      {"i", pref_key::HQThumbnails, "1", [&](auto&) { EXPECT_EQ(published(GP_METADATA_OPTIONS) & 0x10, 0x10); }},
+      {"i", pref_key::HQThumbnails, "0", [&](auto&) { EXPECT_EQ(published(GP_METADATA_OPTIONS) & 0x10, 0); }},
+      {"i", pref_key::XMPPNGEnable, "1", [&](auto&) { EXPECT_EQ(published(GP_METADATA_OPTIONS) & 0x100, 0x100); }},
+      {"i", pref_key::JoinRawAndJpeg, "1", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 1u, 1u); }},
+      {"i", pref_key::JoinRawAndJpeg, "0", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 1u, 0u); }},
+      {"i", pref_key::HEICJoinRAW, "1", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 2u, 2u); }},
+      {"i", pref_key::HEICJoinRAW, "0", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 2u, 0u); }},
+  };
+  ASSERT_NE(action("ClearThumbsDB"), nullptr);
+  // A database opened again opens in the test's folder.
+  apply({"s " + pref_key::p_ThumbnailDatabasePath + " " + QDir(folder.path()).filePath("db")});
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
+    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+    edit.check(window);
+  }
+}
+
+// The screen sharpening edited while two grid windows are shown: each shown
+// window's sharpener takes the new amounts and drops its second setting when
+// that is turned off, as the primary one does; the hidden third keeps none.
+TEST_F(PrefsApplyWindow, SharpeningEditsReachEveryShownGridWindow) {
+  KMO_ViewGrid& grid = *window.gui().viewGrid;
+  grid.caps.frameBuffers = true;
+  grid.setMultiWindowState(2, false, false, false);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(kmo::test::waitForContext(grid.glWidget(i)));
+    ASSERT_TRUE(kmo::test::waitFor([&] { return grid.scene(i)->glInitialised; }, 20000)) << i;
+  }
+  apply({"i " + pref_key::OnScreenUSMEnable + " 1", "i " + pref_key::OnScreenUSM2Enable + " 1",
+         "i " + pref_key::OnScreenUSMAmount + " 100", "i " + pref_key::OnScreenUSM2Amount + " 150",
+         "f " + pref_key::OnScreenUSMRadius + " 1.0", "f " + pref_key::OnScreenUSM2Radius + " 2.0"});
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const KMO_Sharpener& s = grid.scene(i)->sharpener;
+    EXPECT_NE(s.sharpenProgram, nullptr);
+    EXPECT_EQ(s.lastSettingIndex, 1);
+    EXPECT_FLOAT_EQ(s.amounts[0], 1.0f);
+    EXPECT_FLOAT_EQ(s.amounts[1], 1.5f);
+  }
+  EXPECT_EQ(grid.scene(2)->sharpener.sharpenProgram, nullptr);
+
+  apply({"i " + pref_key::OnScreenUSMAmount + " 50", "i " + pref_key::OnScreenUSM2Enable + " 0"});
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const KMO_Sharpener& s = grid.scene(i)->sharpener;
+    EXPECT_EQ(s.lastSettingIndex, 0);
+    EXPECT_FLOAT_EQ(s.amounts[0], 0.5f);
+  }
+  EXPECT_EQ(grid.scene(2)->sharpener.sharpenProgram, nullptr);
 }
 
 QStringList* logged = nullptr;
