@@ -19,7 +19,11 @@
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_dock_widget.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "exif/exif_window_settings.h"
+#include "xmp/kmo_xmpw_config.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -354,6 +358,58 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   ASSERT_NE(action("ClearThumbsDB"), nullptr);
   // A database opened again opens in the test's folder.
   apply({"s " + pref_key::p_ThumbnailDatabasePath + " " + QDir(folder.path()).filePath("db")});
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
+    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+    edit.check(window);
+  }
+}
+
+// The panels, the XMP panel's buttons, the reject commands and what the
+// readers are given of the XMP and EXIF settings follow each edit.
+TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
+  KMO_GI_XMPWindow* xmp = window.gui().xmpWindow;
+  ASSERT_NE(xmp, nullptr);
+  ASSERT_EQ(xmp->labelButtons.size(), 6);
+  QPushButton* reject = xmp->ratingButtons.at(0);
+  const QList<KMO_DockWidget*> panels = window.findChildren<KMO_DockWidget*>();
+  ASSERT_GE(panels.size(), 5);
+  QAction* clearRejected = action("ClearRejected");
+  ASSERT_NE(clearRejected, nullptr);
+  auto panelsTranslucent = [&](bool translucent) {
+    for (KMO_DockWidget* panel : panels) EXPECT_EQ(panel->opacityOutsideParent, translucent) << panel->objectName().toStdString();
+  };
+  // The global trash folder exists: a missing one is asked about in a box.
+  ASSERT_TRUE(QDir(folder.path()).mkpath("trash"));
+  apply({"i " + pref_key::UseXMP + " 1", "s " + pref_key::XmpCustomLabel1 + " Keeper",
+         "i " + pref_key::UseGlobalTrashFolder + " 0",
+         "s " + pref_key::GlobalTrashFolderName + " " + QDir(folder.path()).filePath("trash")});
+  const std::vector<Edit> edits = {
+      {"i", pref_key::NoTransparencyOutsideWindows, "1", [&](auto&) { panelsTranslucent(false); }},
+      {"i", pref_key::NoTransparencyOutsideWindows, "0", [&](auto&) { panelsTranslucent(true); }},
+      {"i", pref_key::UseGPSStatus, "0", [&](auto&) { EXPECT_FALSE(runtimeExifSettings().useGPS); }},
+      {"i", pref_key::UseGPSStatus, "1", [&](auto&) { EXPECT_TRUE(runtimeExifSettings().useGPS); }},
+      {"i", pref_key::GPSDataSource, "2", [&](auto&) { EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2); }},
+      {"i", pref_key::ShowXMPRejectButton, "0", [&](auto&) { EXPECT_TRUE(reject->isHidden()); }},
+      {"i", pref_key::ShowXMPRejectButton, "1", [&](auto&) { EXPECT_FALSE(reject->isHidden()); }},
+      {"i", pref_key::XmpLabelStyle, "3",
+       [&](auto&) {
+         EXPECT_EQ(xmp->labelButtons.at(1)->toolTip(), "Set label to: Keeper");
+         EXPECT_EQ(runtimeXMPConfig().labelStyle, 3);
+       }},
+      {"s", pref_key::LocalTrashFolderName, "_Culled",
+       [&](auto&) {
+         EXPECT_EQ(clearRejected->text(), "Clear _Culled subfolder");
+         EXPECT_TRUE(clearRejected->isVisible());
+         EXPECT_TRUE(clearRejected->isEnabled());
+       }},
+      {"i", pref_key::UseGlobalTrashFolder, "1",
+       [&](auto&) {
+         EXPECT_EQ(clearRejected->text(), "Clear _Rejected subfolder");
+         EXPECT_FALSE(clearRejected->isVisible());
+         EXPECT_FALSE(clearRejected->isEnabled());
+       }},
+  };
   for (const Edit& edit : edits) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
     apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
