@@ -25,6 +25,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "tests/support/layout_snapshot.h"
 #include "tests/support/unplaced_widgets.h"
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
@@ -233,6 +234,57 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
     EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
   }
+}
+
+// Restore Defaults against golden/layouts/restore-defaults.txt: every
+// setting moved off its default first, then each one's fate: kept as it
+// was, back to its default, or given a value of the machine's or the day's
+// ("other"). A setting dropped from or added to those kept changes the file.
+TEST(PrefsDialog, RestoreDefaultsKeepsExactlyTheSettingsItKeeps) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  KMO_PrefsMachine m;
+  m.memoryMiB = 16 * 1024;
+  m.idealThreads = 8;
+  m.physCores = 4;
+  m.logCores = 8;
+  m.sse41 = true;
+  dialog.setMachine(m);
+  dialog.setGraphicsCaps(0, true, "llvmpipe");
+  KMO_Prefs defaults;
+  KMO_Prefs::applyMachineRules(defaults.ints, {m.memoryMiB, m.idealThreads, m.physCores, m.logCores});
+  KMO_Prefs& p = dialog.prefs;
+  p.ints = defaults.ints;
+  p.floats = defaults.floats;
+  p.strings = defaults.strings;
+  for (auto it = p.ints.begin(); it != p.ints.end(); ++it) *it += 7;
+  for (auto it = p.floats.begin(); it != p.floats.end(); ++it) *it += 0.5f;
+  for (auto it = p.strings.begin(); it != p.strings.end(); ++it) *it = QStringLiteral("moved ") + it.key();
+  const KMO_Prefs moved = p;
+  dialog.defaults();
+
+  QString made;
+  auto fate = [](bool kept, bool reset) { return kept ? "kept" : reset ? "default" : "other"; };
+  made += "== ints\n";
+  for (auto it = moved.ints.cbegin(); it != moved.ints.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.ints.value(it.key()) == it.value(),
+                                                       p.ints.value(it.key()) == defaults.ints.value(it.key())));
+  made += "== floats\n";
+  for (auto it = moved.floats.cbegin(); it != moved.floats.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.floats.value(it.key()) == it.value(),
+                                                       p.floats.value(it.key()) == defaults.floats.value(it.key())));
+  made += "== strings\n";
+  for (auto it = moved.strings.cbegin(); it != moved.strings.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.strings.value(it.key()) == it.value(),
+                                                       p.strings.value(it.key()) == defaults.strings.value(it.key())));
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("restore-defaults"));
+
+  // Beside the file: the lists the dialog names are kept, as are the
+  // external programs and the colour management.
+  for (const QString& key : KMO_Prefs_Dialog::keptOnResetKeys)
+    if (moved.ints.contains(key)) EXPECT_EQ(p.ints.value(key), moved.ints.value(key)) << key.toStdString();
+  EXPECT_EQ(p.strings.value("ExternalProg3"), moved.strings.value("ExternalProg3"));
+  EXPECT_EQ(p.ints.value(pref_key::ColorManagement), moved.ints.value(pref_key::ColorManagement));
+  EXPECT_EQ(p.ints.value(pref_key::ResampleMode), 1) << "a poor renderer's default";
 }
 
 // The dialog opens with this machine's facts: its memory, threads, cores
