@@ -45,6 +45,8 @@
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "app/base/action_features.h"
+#include "widgets/base/menu_text_rules.h"
 #include "widgets/kmo_gui.h"
 #include "window/window_caches.h"
 
@@ -414,6 +416,45 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
     apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
     edit.check(window);
+  }
+}
+
+// The keys follow the feature switches edited in the dialog: the window
+// takes the features the settings make, and a command of a feature group
+// keeps its keys only while the features satisfy the group.
+TEST_F(PrefsApplyWindow, KeysFollowTheFeatureSwitches) {
+  const kmo_keyact_t& keyact = window.keyact();
+  auto commandsWithKeys = [&] {
+    EXPECT_EQ(window.featureSet(), quint32(makeFeaturesFromSettings(prefs())));
+    QStringList withKeys;
+    for (const QString& id : keyact.shortcuts.ids) {
+      const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
+      QAction* a = keyact.action_map.value(id);
+      if (!a || item.groupMask == 0) continue;
+      if (!menu_rules::featureMaskSatisfied(item.groupMask, window.featureSet()))
+        EXPECT_TRUE(a->shortcuts().isEmpty()) << id.toStdString();
+      if (!a->shortcuts().isEmpty()) withKeys << id;
+    }
+    return withKeys;
+  };
+  struct Switch {
+    QString key;
+    int value;
+    bool movesKeys;
+  };
+  const Switch switches[] = {
+      {pref_key::EnableLargeJumps, 1, false},      {pref_key::EnableLargeJumps, 0, true},
+      {pref_key::SingleFileKeysAsBatch, 1, false}, {pref_key::EnableLargeJumps, 1, true},
+      {pref_key::SingleFileKeysAsBatch, 0, false},
+  };
+  apply({"i " + pref_key::EnableLargeJumps + " 1"});
+  QStringList before = commandsWithKeys();
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(s.key).arg(s.value).toStdString());
+    apply({QStringLiteral("i %1 %2").arg(s.key).arg(s.value)});
+    const QStringList withKeys = commandsWithKeys();
+    EXPECT_EQ(withKeys != before, s.movesKeys) << withKeys.join(' ').toStdString();
+    before = withKeys;
   }
 }
 
