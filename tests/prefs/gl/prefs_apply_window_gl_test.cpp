@@ -40,6 +40,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
@@ -456,6 +457,29 @@ TEST_F(PrefsApplyWindow, KeysFollowTheFeatureSwitches) {
     EXPECT_EQ(withKeys != before, s.movesKeys) << withKeys.join(' ').toStdString();
     before = withKeys;
   }
+}
+
+// Focus peaking edited while it is shown: a kind still allowed takes the
+// new opacity in the scene; a kind no longer allowed turns focus peaking
+// off, with its command unchecked.
+TEST_F(PrefsApplyWindow, ShownFocusPeakingFollowsTheAllowedKinds) {
+  KMO_DisplayControls& controls = window.displayController()->displayControls();
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  QAction* edges = action("FocusPeakEdge");
+  ASSERT_NE(edges, nullptr);
+  controls.setFocusPeaking(2);
+  edges->setCheckable(true);
+  edges->setChecked(true);
+  apply({"i " + pref_key::FPMode + " 14", "f " + pref_key::FocusPeakOpacity + " 0.25"});
+  EXPECT_EQ(controls.focusPeaking(), 2);
+  EXPECT_FLOAT_EQ(block.focusPeakOpacity, 0.25f);
+  EXPECT_TRUE(block.displayFlags & DISPLAY_FLAG_EDGES);
+  EXPECT_TRUE(edges->isChecked());
+
+  apply({"i " + pref_key::FPMode + " 4", "f " + pref_key::FocusPeakOpacity + " 0.5"});
+  EXPECT_EQ(controls.focusPeaking(), 0);
+  EXPECT_FALSE(edges->isChecked());
+  EXPECT_FLOAT_EQ(block.focusPeakOpacity, 0.25f) << "nothing shown takes the opacity";
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
