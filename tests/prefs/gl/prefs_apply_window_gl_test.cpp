@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QStatusBar>
+#include <QTimer>
 
 #include <functional>
 
@@ -19,6 +21,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -480,6 +483,37 @@ TEST_F(PrefsApplyWindow, ShownFocusPeakingFollowsTheAllowedKinds) {
   EXPECT_EQ(controls.focusPeaking(), 0);
   EXPECT_FALSE(edges->isChecked());
   EXPECT_FLOAT_EQ(block.focusPeakOpacity, 0.25f) << "nothing shown takes the opacity";
+}
+
+// A theme previewed in the dialog and then cancelled: the window wears the
+// previewed colours while the dialog is open and its own ones again after.
+TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
+  QStatusBar* bar = window.gui().bottomBar.bar;
+  ASSERT_NE(bar, nullptr);
+  prefs().ints[pref_key::InterfaceColor] = 1;
+  apply({});
+  const QString before = bar->styleSheet();
+  const QString statusColour = window.style().styleTable.value(QStringLiteral("statusbar_color"));
+  QString previewed;
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+    if (answered || !dialog->isVisible()) return;
+    answered = true;
+    emit dialog->interfaceChanged({210, 5, 5});
+    previewed = bar->styleSheet();
+    dialog->reject();
+  });
+  poll.start();
+  window.prefsController()->showPreferences();
+  poll.stop();
+  ASSERT_TRUE(answered);
+  EXPECT_NE(previewed, before);
+  EXPECT_EQ(bar->styleSheet(), before);
+  EXPECT_EQ(window.style().styleTable.value(QStringLiteral("statusbar_color")), statusColour);
+  EXPECT_EQ(prefs().ints.value(pref_key::InterfaceColor), 1);
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
