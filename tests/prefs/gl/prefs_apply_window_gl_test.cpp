@@ -21,8 +21,10 @@
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dock_widget.h"
+#include "panels/kmo_dblc_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "exif/exif_window_settings.h"
@@ -514,6 +516,36 @@ TEST_F(PrefsApplyWindow, ACancelledPreviewGivesTheWindowItsThemeBack) {
   EXPECT_EQ(bar->styleSheet(), before);
   EXPECT_EQ(window.style().styleTable.value(QStringLiteral("statusbar_color")), statusColour);
   EXPECT_EQ(prefs().ints.value(pref_key::InterfaceColor), 1);
+}
+
+// With a raw file shown and the keys acting on it alone, the XMP panel's
+// controls follow the XMP switch, and the rotation commands follow it or,
+// without XMP, their own switch.
+TEST_F(PrefsApplyWindow, XmpAndRotationControlsFollowTheirSwitches) {
+  KMO_GI_XMPWindow* xmp = window.gui().xmpWindow;
+  ASSERT_NE(xmp, nullptr);
+  ASSERT_NE(window.gui().bottomBar.rotateLeft, nullptr);
+  QWidget* rotate = window.gui().bottomBar.rotateLeft;
+  const QString editable = "XMP/IPTC Title <p>Double-click to edit", fixed = "XMP/IPTC Title ";
+  struct Case {
+    int useXMP, rotateWithoutXMP;
+    bool xmpEnabled, rotation;
+  } cases[] = {
+      {0, 0, false, false},
+      {0, 1, false, true},
+      {1, 0, true, true},
+      {0, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.useXMP << " " << c.rotateWithoutXMP);
+    apply({"i " + pref_key::SingleFileKeysAsBatch + " 0", "i " + pref_key::UseXMP + QStringLiteral(" %1").arg(c.useXMP),
+           "i " + pref_key::AllowRotationWOXMP + QStringLiteral(" %1").arg(c.rotateWithoutXMP)});
+    // A switch of XMP opens the file again.
+    ASSERT_TRUE(kmo::test::showsIdle(window, kmo::test::barsFile(folder.path(), 1)));
+    EXPECT_EQ(xmp->titleLine->toolTip(), c.xmpEnabled ? editable : fixed);
+    EXPECT_EQ(xmp->ratingButtons.at(2)->isEnabled(), c.xmpEnabled);
+    EXPECT_EQ(rotate->isEnabled(), c.rotation);
+  }
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
