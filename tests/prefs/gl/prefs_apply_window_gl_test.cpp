@@ -77,7 +77,18 @@ class PrefsApplyWindow : public testing::Test {
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), 2));
   }
-  void TearDown() override { qunsetenv("KMO_PREFS_EDITS"); }
+  void TearDown() override {
+    if (!restored.isEmpty()) apply(restored);
+    qunsetenv("KMO_PREFS_EDITS");
+  }
+
+  // Puts the setting back as it is now when the test ends: the window saves
+  // its settings, and a later window would ask about a folder that is gone.
+  void restoreAtEnd(const char* kind, const QString& key) {
+    const QString value = QLatin1String(kind) == QLatin1String("s") ? prefs().strings.value(key)
+                                                                    : QString::number(prefs().ints.value(key));
+    restored << QStringLiteral("%1 %2 %3").arg(QLatin1String(kind), key, value);
+  }
 
   // Runs the preferences with `edits` made in the dialog and accepted.
   void apply(const QStringList& edits) {
@@ -101,6 +112,7 @@ class PrefsApplyWindow : public testing::Test {
 
   QTemporaryDir folder;
   KMO_MainWindow window;
+  QStringList restored;
 };
 
 TEST_F(PrefsApplyWindow, EachEditReachesWhatItGoverns) {
@@ -365,6 +377,8 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   };
   ASSERT_NE(action("ClearThumbsDB"), nullptr);
   // A database opened again opens in the test's folder.
+  restoreAtEnd("s", pref_key::p_ThumbnailDatabasePath);
+  restoreAtEnd("i", pref_key::p_ThumbnailDatabaseUse);
   apply({"s " + pref_key::p_ThumbnailDatabasePath + " " + QDir(folder.path()).filePath("db")});
   for (const Edit& edit : edits) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
@@ -388,6 +402,9 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
     for (KMO_DockWidget* panel : panels) EXPECT_EQ(panel->opacityOutsideParent, translucent) << panel->objectName().toStdString();
   };
   // The global trash folder exists: a missing one is asked about in a box.
+  for (const QString& key : {pref_key::GlobalTrashFolderName, pref_key::LocalTrashFolderName})
+    restoreAtEnd("s", key);
+  restoreAtEnd("i", pref_key::UseGlobalTrashFolder);
   ASSERT_TRUE(QDir(folder.path()).mkpath("trash"));
   apply({"i " + pref_key::UseXMP + " 1", "s " + pref_key::XmpCustomLabel1 + " Keeper",
          "i " + pref_key::UseGlobalTrashFolder + " 0",
