@@ -32,6 +32,7 @@
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "metadata/kmo_thread_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "prefs/control/prefs_controller.h"
@@ -342,6 +343,8 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   auto dbFlags = [&] { return quint64(published(GP_THUMB_DB)) >> 32; };
   KMO_FileNameCache* names = window.caches().fileNameCache();
   ASSERT_NE(names, nullptr);
+  ASSERT_NE(window.caches().threadController(), nullptr);
+  auto workers = [&] { return window.caches().threadController()->requestedThreads(THR_WORKER); };
   const std::vector<Edit> edits = {
       {"i", pref_key::MaxPNGPreviewMpix, "11", [&](auto&) { EXPECT_EQ(published(GP_PNG_PREVIEW_LIMIT), 11 * M); }},
       {"i", pref_key::MaxPNGMpix, "21", [&](auto&) { EXPECT_EQ(published(GP_PNG_LIMIT), 21 * M); }},
@@ -374,6 +377,9 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
       {"i", pref_key::JoinRawAndJpeg, "0", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 1u, 0u); }},
       {"i", pref_key::HEICJoinRAW, "1", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 2u, 2u); }},
       {"i", pref_key::HEICJoinRAW, "0", [&](auto&) { EXPECT_EQ(names->joinFlags.load() & 2u, 0u); }},
+      // The metadata readers of the shown folder's volume.
+      {"i", pref_key::ThumbnailPrefetchThreads2, "3", [&](auto&) { EXPECT_EQ(workers(), 3); }},
+      {"i", pref_key::ThumbnailPrefetchThreads2, "5", [&](auto&) { EXPECT_EQ(workers(), 5); }},
   };
   ASSERT_NE(action("ClearThumbsDB"), nullptr);
   // A database opened again opens in the test's folder.
