@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 #include "decode/kmo_corvid_multicache.h"
@@ -38,6 +39,7 @@
 #include "prefs/control/prefs_controller.h"
 #include "prefs/pages/page_performance.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -568,6 +570,32 @@ TEST_F(PrefsApplyWindow, XmpAndRotationControlsFollowTheirSwitches) {
     EXPECT_EQ(xmp->titleLine->toolTip(), c.xmpEnabled ? editable : fixed);
     EXPECT_EQ(xmp->ratingButtons.at(2)->isEnabled(), c.xmpEnabled);
     EXPECT_EQ(rotate->isEnabled(), c.rotation);
+  }
+}
+
+// The Lab and float conversion follows the colour management and the
+// working space edited: both raw processors take the images' record and
+// the thumbnail readers are given theirs.
+TEST_F(PrefsApplyWindow, BothProcessorsAndTheThumbnailsTakeTheEditedConversion) {
+  window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
+  auto same = [](const LAB2RGB_data_t& a, const LAB2RGB_data_t& b) {
+    return a.gamma == b.gamma && a.useGammaTable == b.useGammaTable &&
+           std::equal(&a.white[0], &a.white[0] + 4, &b.white[0]) &&
+           std::equal(&a.matrix[0][0], &a.matrix[0][0] + 12, &b.matrix[0][0]);
+  };
+  struct Case {
+    int managed, space, thumbnails;
+  } cases[] = {{1, 2, 3}, {1, 1, 0}, {0, 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.managed << " " << c.space << " " << c.thumbnails);
+    apply({QStringLiteral("i %1 %2").arg(pref_key::ColorManagement).arg(c.managed),
+           QStringLiteral("i %1 %2").arg(pref_key::RAWInternalProfile).arg(c.space),
+           QStringLiteral("i %1 %2").arg(pref_key::CMProfileForThumbnails).arg(c.thumbnails)});
+    const LAB2RGB_data_t images = LAB2RGB_data_t::getLabAndFloatConversionData(c.space, c.managed > 0, false);
+    for (KMO_RawProcessor* proc : processors()) EXPECT_TRUE(same(proc->labConversion, images));
+    const LAB2RGB_data_t thumbs =
+        LAB2RGB_data_t::getLabAndFloatConversionData(c.thumbnails > 0 ? c.thumbnails - 1 : 0, c.managed > 0, true);
+    EXPECT_TRUE(same(runtimeConversionData(), thumbs));
   }
 }
 
