@@ -425,6 +425,11 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
       {"i", pref_key::GPSDataSource, "2", [&](auto&) { EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2); }},
       {"i", pref_key::ShowXMPRejectButton, "0", [&](auto&) { EXPECT_TRUE(reject->isHidden()); }},
       {"i", pref_key::ShowXMPRejectButton, "1", [&](auto&) { EXPECT_FALSE(reject->isHidden()); }},
+      {"i", pref_key::XMPReadonly, "1", [&](auto&) { EXPECT_FALSE(reject->isEnabled()); }},
+      {"i", pref_key::XMPReadonly, "0", [&](auto&) { EXPECT_TRUE(reject->isEnabled()); }},
+      // Turned off, the XMP panel goes; turned on again, it comes back.
+      {"i", pref_key::UseXMP, "0", [&](auto&) { EXPECT_FALSE(xmp->manualVisible); }},
+      {"i", pref_key::UseXMP, "1", [&](auto&) { EXPECT_TRUE(xmp->manualVisible); }},
       {"i", pref_key::XmpLabelStyle, "3",
        [&](auto&) {
          EXPECT_EQ(xmp->labelButtons.at(1)->toolTip(), "Set label to: Keeper");
