@@ -604,6 +604,28 @@ TEST_F(PrefsApplyWindow, BothProcessorsAndTheThumbnailsTakeTheEditedConversion) 
   }
 }
 
+// An edit that needs the raw data decoded again opens the shown file again
+// in place: the view's centre is kept for it and the same file comes back.
+TEST_F(PrefsApplyWindow, AnEditThatNeedsTheRawDataAgainReopensTheShownFileInPlace) {
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  ASSERT_NE(scene, nullptr);
+  const int ble = prefInt(prefs(), pref_key::UseAdobeBLE) > 0 ? 1 : 0;
+  for (int value : {1 - ble, ble}) {
+    SCOPED_TRACE(value);
+    const QPointF centre = scene->viewCenter();
+    kmo_gui_t& gui = window.stateForTest().gui;
+    gui.rememberedViewCenter[0] = gui.rememberedViewCenter[1] = -12345;
+    apply({QStringLiteral("i %1 %2").arg(pref_key::UseAdobeBLE).arg(value)});
+    EXPECT_DOUBLE_EQ(window.gui().rememberedViewCenter[0], centre.x());
+    EXPECT_DOUBLE_EQ(window.gui().rememberedViewCenter[1], centre.y());
+    EXPECT_TRUE(kmo::test::showsIdle(window, kmo::test::barsFile(folder.path(), 1)));
+  }
+  // An edit that needs nothing decoded leaves the remembered centre alone.
+  window.stateForTest().gui.rememberedViewCenter[0] = -12345;
+  apply({"i " + pref_key::WheelDelta + " 210"});
+  EXPECT_DOUBLE_EQ(window.gui().rememberedViewCenter[0], -12345);
+}
+
 // The screen sharpening edited while two grid windows are shown: each shown
 // window's sharpener takes the new amounts and drops its second setting when
 // that is turned off, as the primary one does; the hidden third keeps none.
