@@ -22,6 +22,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dock_widget.h"
@@ -624,6 +625,23 @@ TEST_F(PrefsApplyWindow, AnEditThatNeedsTheRawDataAgainReopensTheShownFileInPlac
   window.stateForTest().gui.rememberedViewCenter[0] = -12345;
   apply({"i " + pref_key::WheelDelta + " 210"});
   EXPECT_DOUBLE_EQ(window.gui().rememberedViewCenter[0], -12345);
+}
+
+// The focus peaking buttons of the bottom bar wear the marker colours
+// edited: one colour for both, then another for the details.
+TEST_F(PrefsApplyWindow, TheFocusPeakingButtonsWearTheEditedMarkerColours) {
+  QWidget* edges = window.gui().bottomBar.focusPeakEdges;
+  QWidget* details = window.gui().bottomBar.focusPeakDetails;
+  ASSERT_TRUE(edges && details);
+  apply({"i " + pref_key::FP_EdgeColor + " 1", "i " + pref_key::FP_DetailColor + " 1"});
+  const QString one = edges->styleSheet();
+  EXPECT_EQ(details->styleSheet(), one);
+  apply({"i " + pref_key::FP_DetailColor + " 4"});
+  EXPECT_EQ(edges->styleSheet(), one);
+  EXPECT_NE(details->styleSheet(), one);
+  apply({"i " + pref_key::FP_EdgeColor + " 4"});
+  EXPECT_EQ(edges->styleSheet(), details->styleSheet());
+  EXPECT_NE(edges->styleSheet(), one);
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
