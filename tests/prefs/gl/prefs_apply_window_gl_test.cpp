@@ -18,6 +18,9 @@
 
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/base/kmo_collator.h"
+#include "folders/kmo_favorite_folder_model.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene_shared_block.h"
 #include "views/control/display_controller.h"
@@ -642,6 +645,28 @@ TEST_F(PrefsApplyWindow, TheFocusPeakingButtonsWearTheEditedMarkerColours) {
   apply({"i " + pref_key::FP_EdgeColor + " 4"});
   EXPECT_EQ(edges->styleSheet(), details->styleSheet());
   EXPECT_NE(edges->styleSheet(), one);
+}
+
+// The favourite folders wear the built-in icons while they are chosen, the
+// white ones with a dark interface and the plain ones with a light one.
+TEST_F(PrefsApplyWindow, TheFavouriteFoldersWearTheChosenIcons) {
+  ASSERT_TRUE(window.gui().foldersWindow && window.gui().foldersWindow->favoritePanel);
+  const KMO_FavoriteFolderModel& model = *window.gui().foldersWindow->favoritePanel->model;
+  apply({"i " + pref_key::InterfaceColor + " 1", "i " + pref_key::UseBuiltinFoldersIcons + " 0"});
+  const QFileIconProvider* system = model.currentIconProvider();
+  apply({"i " + pref_key::UseBuiltinFoldersIcons + " 1"});
+  const QFileIconProvider* white = model.currentIconProvider();
+  EXPECT_NE(white, system);
+  apply({"i " + pref_key::UseBuiltinFoldersIcons + " 0"});
+  EXPECT_EQ(model.currentIconProvider(), system);
+  apply({"i " + pref_key::InterfaceColor + " 5"});
+  EXPECT_EQ(model.currentIconProvider(), system);
+  apply({"i " + pref_key::UseBuiltinFoldersIcons + " 1"});
+  const QFileIconProvider* plain = model.currentIconProvider();
+  EXPECT_NE(plain, system);
+  EXPECT_NE(plain, white);
+  apply({"i " + pref_key::InterfaceColor + " 1"});
+  EXPECT_EQ(model.currentIconProvider(), white);
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
