@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QStackedWidget>
 #include <QFile>
+#include <QListWidget>
 #include <QFileInfo>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -667,6 +668,24 @@ TEST_F(PrefsApplyWindow, TheFavouriteFoldersWearTheChosenIcons) {
   EXPECT_NE(plain, white);
   apply({"i " + pref_key::InterfaceColor + " 1"});
   EXPECT_EQ(model.currentIconProvider(), white);
+}
+
+// The external editors' command opens the preferences on their section;
+// the plain command opens them where they were left.
+TEST_F(PrefsApplyWindow, TheExternalEditorsCommandOpensOnTheirSection) {
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("edits.txt"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
+  file.close();
+  qputenv("KMO_PREFS_EDITS", path.toLocal8Bit());
+  KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+  dialog->pageStack->setCurrentIndex(2);
+  window.prefsController()->showPreferences();
+  EXPECT_EQ(dialog->pageStack->currentIndex(), 2);
+  window.prefsController()->showPreferencesEP();
+  EXPECT_EQ(dialog->pageStack->currentIndex(), KMO_Prefs_Dialog::externalEditorsSection);
+  EXPECT_EQ(dialog->sectionList->currentRow(), KMO_Prefs_Dialog::externalEditorsSection);
+  qunsetenv("KMO_PREFS_EDITS");
 }
 
 // The screen sharpening edited while two grid windows are shown: each shown
