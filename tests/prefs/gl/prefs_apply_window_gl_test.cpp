@@ -584,8 +584,8 @@ TEST_F(PrefsApplyWindow, XmpAndRotationControlsFollowTheirSwitches) {
 }
 
 // The Lab and float conversion follows the colour management and the
-// working space edited: both raw processors take the images' record and
-// the thumbnail readers are given theirs.
+// working space edited: both raw processors take the working space (sRGB
+// while unmanaged) and the images' record, the thumbnail readers theirs.
 TEST_F(PrefsApplyWindow, BothProcessorsAndTheThumbnailsTakeTheEditedConversion) {
   window.displayController()->colourMessage = [](int, const QString&, const QString&) {};
   auto same = [](const LAB2RGB_data_t& a, const LAB2RGB_data_t& b) {
@@ -602,7 +602,10 @@ TEST_F(PrefsApplyWindow, BothProcessorsAndTheThumbnailsTakeTheEditedConversion) 
            QStringLiteral("i %1 %2").arg(pref_key::RAWInternalProfile).arg(c.space),
            QStringLiteral("i %1 %2").arg(pref_key::CMProfileForThumbnails).arg(c.thumbnails)});
     const LAB2RGB_data_t images = LAB2RGB_data_t::getLabAndFloatConversionData(c.space, c.managed > 0, false);
-    for (KMO_RawProcessor* proc : processors()) EXPECT_TRUE(same(proc->labConversion, images));
+    for (KMO_RawProcessor* proc : processors()) {
+      EXPECT_TRUE(same(proc->labConversion, images));
+      EXPECT_EQ(proc->outputColorSpace, c.managed > 0 ? c.space : 0) << "the working space";
+    }
     const LAB2RGB_data_t thumbs =
         LAB2RGB_data_t::getLabAndFloatConversionData(c.thumbnails > 0 ? c.thumbnails - 1 : 0, c.managed > 0, true);
     EXPECT_TRUE(same(runtimeConversionData(), thumbs));
