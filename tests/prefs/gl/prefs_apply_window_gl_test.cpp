@@ -111,6 +111,15 @@ class PrefsApplyWindow : public testing::Test {
     QFile::remove(path);
   }
 
+  // Applies each edit alone and checks what it governs.
+  void applyEach(const std::vector<Edit>& edits) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
+      apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
+      edit.check(window);
+    }
+  }
+
   KMO_Prefs& prefs() { return window.stateForTest().prefs; }
   // Both processors: the window's and the view grid's.
   std::vector<KMO_RawProcessor*> processors() {
@@ -393,11 +402,7 @@ TEST_F(PrefsApplyWindow, WhatTheReadersAreGivenFollowsEachEdit) {
   restoreAtEnd("s", pref_key::p_ThumbnailDatabasePath);
   restoreAtEnd("i", pref_key::p_ThumbnailDatabaseUse);
   apply({"s " + pref_key::p_ThumbnailDatabasePath + " " + QDir(folder.path()).filePath("db")});
-  for (const Edit& edit : edits) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
-    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
-    edit.check(window);
-  }
+  applyEach(edits);
 }
 
 // The panels, the XMP panel's buttons, the reject commands and what the
@@ -453,11 +458,7 @@ TEST_F(PrefsApplyWindow, PanelsButtonsAndRejectCommandsFollowEachEdit) {
          EXPECT_FALSE(clearRejected->isEnabled());
        }},
   };
-  for (const Edit& edit : edits) {
-    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(edit.kind, edit.key, edit.value).toStdString());
-    apply({QStringLiteral("%1 %2 %3").arg(QLatin1String(edit.kind), edit.key, edit.value)});
-    edit.check(window);
-  }
+  applyEach(edits);
 }
 
 // The keys follow the feature switches edited in the dialog: the window
