@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/samples.h"
@@ -82,9 +83,11 @@ struct Parsed {
   Corvid_buffer_datastream stream;
   Corvid c{2};
   int error = 0;
-  explicit Parsed(Bytes b) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+  // `calls`: the heaps of the file parsed before this one.
+  explicit Parsed(Bytes b, int calls = 0) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
     c.internal_data.input = &stream;
     c.unpacker_data.byte_order = 0x4949;
+    c.unpacker_data.nested_parse_count = calls;
     try {
       c.parse_ciff(0, (int)bytes.size(), 0);
     } catch (Corvid_exceptions kind) {
@@ -170,6 +173,24 @@ TEST(Ciff, SubHeapsAreDescendedIntoByTheirTypes) {
     EXPECT_EQ(p.c.unpacker_data.nested_parse_count, k.calls) << std::hex << k.type;
     EXPECT_FLOAT_EQ(p.c.imgdata.exposure.iso_speed, k.calls > 1 ? 400 : 0) << std::hex << k.type;
   }
+}
+
+// A file's heaps are parsed at most 1025 times in all: a heap and its
+// sub-heap after 1023 others are read; after 1024, the sub-heap is refused
+// with its reason.
+TEST(Ciff, HeapsPastTheCallBudgetEndWithCorruptData) {
+  Heap iso;
+  iso.value(0x501C, 400);
+  Heap top;
+  top.add(0x300A, iso.build());
+  const Bytes file = top.build();
+  Parsed under(file, 1023);
+  EXPECT_EQ(under.error, 0);
+  EXPECT_FLOAT_EQ(under.c.imgdata.exposure.iso_speed, 400);
+  corvid_clear_failure();
+  Parsed over(file, 1024);
+  EXPECT_EQ(over.error, CORVID_EXC_CORRUPT_DATA);
+  EXPECT_STREQ(corvid_noted_failure().text, "CIFF: more than 1024 nested directories");
 }
 
 TEST(Ciff, TablesTooLongOrOutsideTheFileAreIgnored) {

@@ -77,6 +77,74 @@ void open_with_host(Corvid& c, FakeHost& host) {
   host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
 }
 
+// What the library takes of an image the host read directly: its samples
+// through the curve, one, three or four planes into
+// their raw buffers with their pitch; an image of another size only with
+// the option that allows it (and its sizes then), none of two planes or
+// too few bytes; an image after the host's levels drops the file's own.
+TEST(DngBridge, TheHostsImageIsTakenByPlanesTypeAndSize) {
+  constexpr unsigned kOtherSize = 0x4000, kFailed = 0x04000000;
+  struct Case {
+    const char* name;
+    uint32_t width, planes, type;
+    size_t short_by;  // bytes missing from the pixels
+    unsigned options;
+    bool levels;
+    int result;
+    int attached;  // planes of the buffer set, 0: none
+  } cases[] = {
+      {"one plane", 6, 1, ttShort, 0, 0, false, 0, 1},
+      {"three planes", 6, 3, ttShort, 0, 0, false, 0, 3},
+      {"four planes", 6, 4, ttShort, 0, 0, false, 0, 4},
+      {"two planes", 6, 2, ttShort, 0, 0, false, -1, 0},
+      {"bytes through the curve", 6, 1, ttByte, 0, 0, false, 0, 1},
+      {"pixels short of the image", 6, 1, ttShort, 1, 0, false, -1, 0},
+      {"another width", 8, 1, ttShort, 0, 0, false, CORVID_DATA_ERROR, 0},
+      {"another width, allowed", 8, 1, ttShort, 0, kOtherSize, false, 0, 1},
+      {"after the host's levels", 6, 3, ttShort, 0, 0, true, 0, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Corvid c;
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = S.width = 6, S.raw_height = S.height = 4, S.left_margin = 2, S.top_margin = 1;
+    c.imgdata.options.options = k.options;
+    c.imgdata.identity.filters = 0x94949494;
+    c.imgdata.color.maximum = 4095;
+    c.imgdata.color.black = 64;
+    for (unsigned v = 0; v < 0x10000; v++) c.imgdata.color.curve[v] = (unsigned short)(v * 3);
+    c.dng_levels_applied = k.levels;
+    dng_image image;
+    image.width = k.width, image.height = 4, image.planes = k.planes, image.pixel_type = k.type;
+    const size_t n = (size_t)k.width * 4 * k.planes, bytes = k.type == ttByte ? 1 : 2;
+    image.pixels.resize(n * bytes - k.short_by);
+    for (size_t i = 0; i < image.pixels.size(); i++) image.pixels[i] = (uint8_t)(i * 7 + 1);
+    bool kept = false;
+    EXPECT_EQ(c.take_dng_image(&image, true, &kept), k.result);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ((c.imgdata.process_warnings & kFailed) != 0, k.result != 0);
+    const corvid_raw_buffers_t& R = c.imgdata.raw;
+    EXPECT_EQ(R.raw_image != nullptr, k.attached == 1);
+    EXPECT_EQ(R.color3_image != nullptr, k.attached == 3);
+    EXPECT_EQ(R.color4_image != nullptr, k.attached == 4);
+    EXPECT_EQ(S.raw_width, k.result == 0 ? k.width : 6u);
+    EXPECT_EQ(S.width, k.result == 0 ? k.width : 6u);
+    EXPECT_EQ(S.left_margin, k.width != 6 && k.result == 0 ? 0 : 2);
+    EXPECT_EQ(S.top_margin, k.width != 6 && k.result == 0 ? 0 : 1);
+    EXPECT_EQ(c.imgdata.color.maximum, k.levels ? 0xFFFFu : 4095u);
+    EXPECT_EQ(c.imgdata.color.black, k.levels ? 0u : 64u);
+    EXPECT_EQ(c.imgdata.identity.filters, k.levels ? 0u : 0x94949494u);
+    if (!k.attached) continue;
+    EXPECT_EQ(S.raw_pitch, k.width * k.planes * 2);
+    const unsigned short* out = R.raw_image ? R.raw_image : R.color3_image ? R.color3_image[0] : R.color4_image[0];
+    for (size_t i : {(size_t)0, (size_t)5, n - 1}) {
+      const unsigned stored = k.type == ttByte ? (unsigned)(uint8_t)(i * 7 + 1)
+                                               : (unsigned)(uint8_t)(2 * i * 7 + 1) | (uint8_t)((2 * i + 1) * 7 + 1) << 8;
+      EXPECT_EQ(out[i], (unsigned short)(stored * 3)) << i;  // through the curve
+    }
+  }
+}
+
 TEST(DngBridge, WithoutAHostTheLayerIsNeverTouched) {
   KMO_NEED_SAMPLES();
   FakeHost host;

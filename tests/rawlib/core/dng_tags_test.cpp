@@ -276,6 +276,36 @@ TEST(DngTags, SonySr2DirectoryWithADamagedCountIsNotWalked) {
   EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
 }
 
+// Private data that opens with "RICOH\0" and a byte order marks the
+// file's Pentax-style private note, as a PENTAX note does; another order
+// mark or another name does not.
+TEST(DngTags, RicohPrivateDataWithAByteOrderMarksThePentaxNote) {
+  struct Case {
+    const char* name;
+    std::string head;
+    bool marked;
+  } cases[] = {
+      {"RICOH II", std::string("RICOH\0II", 8), true},   {"RICOH MM", std::string("RICOH\0MM", 8), true},
+      {"RICOH IM", std::string("RICOH\0IM", 8), false},  {"RICOH MI", std::string("RICOH\0MI", 8), false},
+      {"RICOHX", std::string("RICOHXII", 8), false},      {"PENTAX", std::string("PENTAX \0II", 10), true},
+      {"another maker", std::string("NIKON\0II", 8), false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> data(k.head.begin(), k.head.end());
+    data.resize(data.size() + 8, 0);  // a note of no entries
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+      d.addBytes(0xC634, TiffBuilder::BYTE, data);
+      d.addText(0xC68B, "ORIGINAL.PEF");
+    }));
+    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p->unpacker_data.pentax_ricoh_private != 0, k.marked);
+    EXPECT_EQ(p->unpacker_data.byte_order, 0x4949);
+    EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.PEF");
+  }
+}
+
 // The raw data's unique ID in the main directory: its first 16 bytes, as a
 // text of 16 characters, however long the entry.
 TEST(DngTags, RawDataUniqueIdIsItsFirstSixteenBytes) {

@@ -234,6 +234,32 @@ TEST(FineTune, ByteOrderProbeOfDataThatEndsIsTheSameEveryTime) {
 
 // Files of the E3700's size come from four bodies, told apart by two code
 // bits in each of two bytes of the 24 at 3072.
+// Sinar's four-shot files become full colour when all their shots are
+// taken together; a chosen shot, or a file of one shot, keeps its mosaic;
+// so does the four-shot loader of a file of another maker's name.
+TEST(FineTune, SinarFourShotsTogetherHaveNoMosaic) {
+  const struct {
+    corvid_maker maker;
+    unsigned raw_count;
+    unsigned shot_select;
+    unsigned filters;
+  } cases[] = {{corvid_maker::Sinar, 4, 0, 0},          {corvid_maker::Sinar, 2, 0, 0},
+               {corvid_maker::Sinar, 4, 1, 0x94949494}, {corvid_maker::Sinar, 1, 0, 0x94949494},
+               {corvid_maker::unknown, 4, 0, 0},        {corvid_maker::unknown, 2, 0, 0},
+               {corvid_maker::unknown, 4, 1, 0x94949494}, {corvid_maker::unknown, 1, 0, 0x94949494}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << int(k.maker) << ": " << k.raw_count << " shots, shot " << k.shot_select);
+    Tuned t;
+    t.camera(k.maker, "eMotion 75", 4992, 6668);
+    t.c.load_raw = &Corvid::sinar_4shot_load_raw;
+    t.c.imgdata.identity.raw_count = k.raw_count;
+    t.c.imgdata.options.shot_select = k.shot_select;
+    t.c.imgdata.identity.filters = 0x94949494;
+    t.dcr();
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.filters);
+  }
+}
+
 TEST(FineTune, FileSizeProbesNameTheCamera) {
   const struct {
     unsigned char byte8, byte20;

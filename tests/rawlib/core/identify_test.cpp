@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/core/identify_tables.h"
+#include "rawlib/core/loader_id.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
@@ -407,6 +409,124 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
   EXPECT_STREQ(c.imgdata.identity.make, "");
   c.internal_data.input = nullptr;
+}
+
+// The header read takes the first 64 bytes and the file's size: a file
+// shorter than 64 bytes, and one of 4 GiB or more, are refused with their
+// reasons; one of 64 bytes and one just below 4 GiB pass, with their size.
+TEST(IdentifyHeader, FilesBelow64BytesAndOf4GiBOrMoreAreRefused) {
+  const long long k4GiB = 1LL << 32;
+  const struct {
+    long long size;
+    int kind;  // CORVID_EXC_NONE: passes
+    const char* reason;
+  } cases[] = {
+      {63, CORVID_EXC_END_OF_DATA, "file shorter than 64 bytes"},
+      {64, CORVID_EXC_NONE, ""},
+      {k4GiB - 1, CORVID_EXC_NONE, ""},
+      {k4GiB, CORVID_EXC_TOO_BIG, "file of 4294967296 bytes: 4 GiB or more"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.size);
+    SparseDatastream s(k.size, 0x4D);
+    s.place(0, {0x49, 0x49, 0x2A, 0, 8, 0, 0, 0});
+    Corvid c(2);
+    c.internal_data.input = &s;
+    corvid_clear_failure();
+    char head[64] = {};
+    long long fsize = -1;
+    unsigned hlen = 0;
+    int kind = CORVID_EXC_NONE;
+    try {
+      c.identify_header(head, fsize, hlen);
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    c.internal_data.input = nullptr;
+    EXPECT_EQ(kind, k.kind);
+    if (kind != CORVID_EXC_NONE) {
+      EXPECT_STREQ(corvid_noted_failure().text, k.reason);
+      continue;
+    }
+    EXPECT_EQ(fsize, k.size);
+    EXPECT_EQ(hlen, 0x0008002Au);  // the four bytes after the byte order
+    EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
+    EXPECT_EQ(head[2], 0x2A);
+    EXPECT_EQ(head[63], 0x4D);
+  }
+}
+
+// A row of the table of cameras known by file size sets the make, model,
+// orientation, sizes, pattern, colours and depth of the file: monochrome
+// rows have no pattern, a four-colour pattern has four colours, a row's
+// white level stands under the depth, and margins that leave no visible
+// area, a data offset past the file or a row without sizes leave it
+// without a loader.
+TEST(IdentifyBySize, ARowSetsTheCameraOrLeavesTheFileWithoutALoader) {
+  using L = corvid_loader_id;
+  struct Case {
+    const char* name;
+    long long fsize;
+    unsigned short rw, lf, offset;
+    unsigned char lm, rm, cf, max, flags;
+    // outcome
+    bool named;
+    unsigned short width, height;
+    int flip, colors;
+    unsigned filters;
+    int bits;
+    unsigned maximum;
+    L loader;
+  } cases[] = {
+      {"16-bit", 16000, 100, 0, 0, 2, 3, 0x94, 0, 0, true, 95, 75, 0, 3, 0x94949494, 16, 65535, L::unpacked},
+      {"16-bit, rows stored last first", 16000, 100, 0, 0xFFFF, 2, 3, 0x94, 0, 0, true, 95, 75, 0, 3, 0x94949494,
+       16, 65535, L::unpacked_reversed},
+      {"8-bit, white under the depth", 8000, 100, 0, 0, 2, 3, 0x94, 2, 0, true, 95, 75, 0, 3, 0x94949494, 8, 252,
+       L::eight_bit},
+      {"monochrome", 16000, 100, 0x100, 0, 2, 3, 0x94, 0, 0, true, 95, 75, 0, 1, 0, 16, 65535, L::unpacked},
+      {"four colours", 16000, 100, 0, 0, 2, 3, 0xE1, 0, 0, true, 95, 75, 0, 4, 0xE1E1E1E1, 16, 65535, L::unpacked},
+      {"turned", 16000, 100, 0, 0, 2, 3, 0x94, 0, 6 << 2 | 2, true, 95, 75, 6, 3, 0x94949494, 16, 65535,
+       L::unpacked},
+      {"margins across the width", 16000, 100, 0, 0, 50, 50, 0x94, 0, 0, true, 0, 0, 0, 3, 0x94949494, 0, 0,
+       L::none},
+      {"data offset at the end", 16000, 100, 0, 16000, 2, 3, 0x94, 0, 0, true, 0, 0, 0, 3, 0x94949494, 0, 0,
+       L::none},
+      {"no sizes", 16000, 0, 0, 0, 2, 3, 0x94, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, L::none},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    corvid_custom_camera_t row = {};
+    row.fsize = (unsigned)k.fsize;
+    row.rw = k.rw;
+    row.rh = 80;
+    row.lm = k.lm, row.rm = k.rm, row.tm = 1, row.bm = 4;
+    row.lf = k.lf, row.cf = k.cf, row.max = k.max, row.flags = k.flags;
+    std::memcpy(row.t_make, "ACME", 5);
+    std::memcpy(row.t_model, "Z9", 3);
+    row.offset = k.offset;
+    auto s = zeros(k.fsize);
+    Corvid c(2);
+    c.internal_data.input = s.get();
+    c.identify_by_size_row(row, k.fsize);
+    c.internal_data.input = nullptr;
+    const corvid_identity_t& I = c.imgdata.identity;
+    EXPECT_STREQ(I.make, k.named ? "ACME" : "");
+    EXPECT_STREQ(I.model, k.named ? "Z9" : "");
+    EXPECT_EQ(c.imgdata.sizes.width, k.width);
+    EXPECT_EQ(c.imgdata.sizes.height, k.height);
+    EXPECT_EQ(c.imgdata.sizes.flip, k.flip);
+    EXPECT_EQ(I.colors, k.colors);
+    EXPECT_EQ(I.filters, k.filters);
+    EXPECT_EQ(c.unpacker_data.sample_bits, k.bits);
+    EXPECT_EQ(c.imgdata.color.maximum, k.maximum);
+    EXPECT_EQ(c.loader_id(), k.loader);
+    if (k.named) {
+      EXPECT_EQ(c.imgdata.sizes.raw_width, k.rw);
+      EXPECT_EQ(c.imgdata.sizes.left_margin, k.lm);
+      EXPECT_EQ(c.imgdata.sizes.top_margin, 1);
+      EXPECT_EQ(c.internal_output_params.zero_is_bad, k.flags & 2);
+    }
+  }
 }
 
 }  // namespace

@@ -39,11 +39,11 @@ struct KodakPreview {
   std::vector<uint8_t> bytes;
   Corvid_buffer_datastream* stream = nullptr;
   Corvid c{2};
-  KodakPreview() {
+  explicit KodakPreview(size_t slack = 4096) {
     bytes.assign(kAt, 0);
     const std::vector<uint8_t> rows = kmo::test::kodak_rgb_rows(previewValues(), kW, kH);
     bytes.insert(bytes.end(), rows.begin(), rows.end());
-    bytes.resize(bytes.size() + 4096, 0);
+    bytes.resize(bytes.size() + slack, 0);
     stream = new Corvid_buffer_datastream(bytes.data(), bytes.size());
     c.internal_data.input = stream;
     c.internal_data.input_internal = 1;
@@ -73,6 +73,53 @@ struct KodakPreview {
 };
 
 const uint8_t* pixel(const std::vector<uint8_t>& img, int w, int x, int y) { return &img[((size_t)y * w + x) * 3]; }
+
+// The preview's offset, its place in the file and its sizes are checked
+// before it is decoded: each value just past its limit is refused with its
+// reason and leaves no thumbnail; the value at the limit passes that check.
+TEST(KodakPreview, OffsetsAndSizesPastTheirLimitsAreRefusedWithTheirReason) {
+  const long long kSlack = 16384;  // what the stream may lack behind the preview
+  struct Case {
+    const char* name;
+    int width, height;
+    long long offset;  // below 0: that far past the last offset that passes
+    const char* reason;
+  } cases[] = {
+      {"offset below 0", kW, kH, -1000000, "Kodak preview: offset below 0"},
+      {"past the end", kW, kH, -1, "Kodak preview: past the end of the file"},
+      {"narrow", 15, kH, kAt, "Kodak preview: size 15x24 at 0x40"},
+      {"low", kW, 15, kAt, "Kodak preview: size 40x15 at 0x40"},
+      {"wide", 8193, 16, kAt, "Kodak preview: size 8193x16 at 0x40"},
+      {"tall", 16, 8193, kAt, "Kodak preview: size 16x8193 at 0x40"},
+  };
+  // A reason up to its first number.
+  const auto stem = [](const std::string& r) { return r.substr(0, r.find_first_of("0123456789")); };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (bool past : {true, false}) {
+      // The stream holds every size's data, so only the checked value differs.
+      KodakPreview p(8193 * 16 * 6);
+      unpacker_data_t& U = p.c.unpacker_data;
+      const long long size = (long long)p.bytes.size();
+      const int width = past ? k.width : k.width == 15 ? 16 : k.width == 8193 ? 8192 : k.width;
+      const int height = past ? k.height : k.height == 15 ? 16 : k.height == 8193 ? 8192 : k.height;
+      U.thumb_width = (unsigned short)width;
+      U.thumb_height = (unsigned short)height;
+      const long long last = size + kSlack - (long long)width * height / 3;
+      U.thumb_offset = k.offset == -1000000 ? (past ? -1 : 0) : k.offset < 0 ? last + (past ? 1 : 0) : k.offset;
+      const int r = p.c.unpack_thumb();
+      const char* reason = p.c.error_reason();
+      const std::string got = reason ? reason : "";
+      if (past) {
+        EXPECT_NE(r, CORVID_SUCCESS);
+        EXPECT_EQ(got.rfind(k.reason, 0), 0u) << got;  // then where the preview starts
+        EXPECT_EQ(p.c.imgdata.thumbnail.length, 0u);
+      } else {
+        EXPECT_NE(got.rfind(stem(k.reason), 0), 0u) << got;
+      }
+    }
+  }
+}
 
 TEST(KodakPreview, RendersScaledConvertedAndTurnedAndGivesBackTheImagesState) {
   KodakPreview plain;

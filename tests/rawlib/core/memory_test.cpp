@@ -26,6 +26,23 @@ int kindOf(const std::function<void()>& f) {
   return 0;
 }
 
+// Freeing the working image steps the object back to a loaded raw image:
+// the image goes and the later stages' flags with it; without an image the
+// flags stay as they are.
+TEST(CorvidMemory, FreeingTheImageStepsBackToTheLoadedRaw) {
+  const unsigned loaded = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY | CORVID_PROGRESS_SIZE_ADJUST |
+                          CORVID_PROGRESS_LOAD_RAW;
+  Corvid c(2);
+  c.imgdata.image = static_cast<unsigned short(*)[4]>(c.calloc(16, sizeof *c.imgdata.image));
+  c.imgdata.progress_flags = loaded | CORVID_PROGRESS_SCALE_COLORS | CORVID_PROGRESS_CONVERT_RGB;
+  c.free_image();
+  EXPECT_EQ(c.imgdata.image, nullptr);
+  EXPECT_EQ(c.imgdata.progress_flags, loaded);
+  c.imgdata.progress_flags = loaded | CORVID_PROGRESS_SCALE_COLORS;
+  c.free_image();
+  EXPECT_EQ(c.imgdata.progress_flags, loaded | CORVID_PROGRESS_SCALE_COLORS);
+}
+
 TEST(CorvidMemory, FiveHundredElevenLiveBlocksThenThePoolOverflows) {
   Corvid c(2);
   std::vector<void*> blocks;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "rawlib/core/camera_code.h"
+
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -154,6 +157,55 @@ TEST(NormalizedModel, TablesGiveTheCanonicalNamesAndMakers) {
     EXPECT_EQ(corvid_maker(c->imgdata.identity.maker_index), t.maker) << t.model;
     EXPECT_STREQ(c->imgdata.identity.normalized_make, t.normalized_make) << t.model;
     EXPECT_STREQ(c->imgdata.identity.normalized_model, t.normalized_model) << t.model;
+  }
+}
+
+// The makers whose bodies are sold under another's name, by maker index:
+// the new index and its name, or the maker's own make text kept when the
+// body is its own.
+TEST(NormalizedModel, MakerPhaseMovesBodiesToTheMakerThatBuiltThem) {
+  struct Case {
+    unsigned maker;
+    const char* make;
+    const char* model;
+    std::function<void(Corvid&)> more;
+    unsigned want;  // 0: the maker's own index and make text
+  } cases[] = {
+      {0, "ACME", "Pixel Google", {}, 22},
+      {0, "RaspberryPi", "RP_ov5647", {}, 77},
+      {0, "ACME", "Z1", {}, 0},
+      {8, "Canon", "EOS D2000C", {}, 29},
+      {8, "Canon", "EOS D6000C", {}, 29},
+      {8, "Canon", "EOSDCS1", {}, 29},
+      {8, "Canon", "EOS 5D", {}, 0},
+      {11, "KONICA", "9500S", [](Corvid& c) { c.unpacker_data.olympus_type_id = camera_code_value("9500S"); }, 45},
+      {11, "KONICA", "9500", [](Corvid& c) { c.unpacker_data.olympus_type_id = camera_code_value("9500"); }, 0},
+      {78, "ACME", "Z2", {}, 45},
+      {24, "Hasselblad", "Lunar", [](Corvid& c) { c.imgdata.makernotes.hasselblad.sony_marker = 1; }, 63},
+      {24, "Hasselblad", "H6D", {}, 0},
+      {51, "Mamiya", "camerz zds 14", {}, 29},
+      {51, "Mamiya", "ZD", {}, 0},
+      {59, "Sigma", "fp", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 49},
+      {66, "ACME", "Z3", [](Corvid& c) { c.imgdata.lens.makernotes.camera_mount = 33; }, 49},
+      {66, "ACME", "Z3", {}, 0},  // index 59, its own make text
+      {59, "Sigma", "fp", {}, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.maker << " " << k.model);
+    auto c = std::make_unique<Corvid>(2);
+    corvid_identity_t& I = c->imgdata.identity;
+    I.maker_index = k.maker;
+    std::strcpy(I.make, k.make);
+    std::strcpy(I.model, k.model);
+    if (k.more) k.more(*c);
+    c->normalise_maker_phase();
+    if (!k.want) {
+      EXPECT_EQ(I.maker_index, k.maker == 66 ? 59u : k.maker);
+      if (k.maker) EXPECT_STREQ(I.normalized_make, k.make);
+      continue;
+    }
+    EXPECT_EQ(I.maker_index, k.want);
+    EXPECT_STREQ(I.normalized_make, Corvid::cameramakeridx2maker(k.want));
   }
 }
 

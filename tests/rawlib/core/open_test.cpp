@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
@@ -14,6 +16,55 @@
 namespace {
 
 using kmo::test::SparseDatastream;
+
+// The working image's size after opening: Kodak YCbCr images grow to even
+// sizes; a mosaic that half size, a threshold or an aberration correction
+// shrinks is cut to even sizes first (an X-Trans or small pattern is not),
+// then halved; the raw record keeps a copy of the sizes.
+TEST(Open, FinishingSetsTheWorkingSizeByShrinkAndLoader) {
+  struct Case {
+    const char* name;
+    unsigned filters;
+    bool kodak_ycbcr, half;
+    float threshold, aberration0, aberration2;
+    unsigned short width, height, image_width, image_height;
+    int shrink;
+  } cases[] = {
+      {"mosaic", 0x94949494, false, false, 0, 1, 1, 101, 51, 101, 51, 0},
+      {"mosaic, half size", 0x94949494, false, true, 0, 1, 1, 100, 50, 50, 25, 1},
+      {"mosaic, threshold", 0x94949494, false, false, 100, 1, 1, 100, 50, 50, 25, 1},
+      {"mosaic, red aberration", 0x94949494, false, false, 0, 1.01f, 1, 100, 50, 50, 25, 1},
+      {"mosaic, blue aberration", 0x94949494, false, false, 0, 1, 0.99f, 100, 50, 50, 25, 1},
+      {"small pattern, half size", 9, false, true, 0, 1, 1, 101, 51, 51, 26, 1},
+      {"pattern word 999, half size", 999, false, true, 0, 1, 1, 101, 51, 51, 26, 1},
+      {"pattern word 1000, half size", 1000, false, true, 0, 1, 1, 100, 50, 50, 25, 1},
+      {"full colour, half size", 0, false, true, 0, 1, 1, 101, 51, 101, 51, 0},
+      {"Kodak YCbCr", 0, true, false, 0, 1, 1, 102, 52, 102, 52, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = std::make_unique<Corvid>(2);
+    c->imgdata.identity.filters = k.filters;
+    if (k.kodak_ycbcr) c->load_raw = &Corvid::kodak_ycbcr_load_raw;
+    corvid_output_params_t& O = c->imgdata.output;
+    O.half_size = k.half;
+    O.threshold = k.threshold;
+    O.aberration[0] = k.aberration0;
+    O.aberration[2] = k.aberration2;
+    corvid_image_sizes_t& S = c->imgdata.sizes;
+    S.width = 101;
+    S.height = 51;
+    c->open_finish();
+    EXPECT_EQ(S.width, k.width);
+    EXPECT_EQ(S.height, k.height);
+    EXPECT_EQ(S.image_width, k.image_width);
+    EXPECT_EQ(S.image_height, k.image_height);
+    EXPECT_EQ(c->internal_output_params.shrink, k.shrink);
+    EXPECT_EQ(c->imgdata.raw.sizes.width, k.width);
+    EXPECT_EQ(c->imgdata.raw.sizes.image_height, k.image_height);
+    EXPECT_EQ(c->imgdata.raw.identity.filters, k.filters);
+  }
+}
 
 TEST(Open, StreamChecksComeBeforeAnyChange) {
   Corvid c(2);

@@ -220,6 +220,45 @@ TEST(AdjustSizesInfoOnly, OrderAspectAndFlip) {
   EXPECT_EQ(S.image_width, 600);  // height stretched to 600, then swapped
   EXPECT_EQ(S.image_height, 400);
   EXPECT_TRUE(c.imgdata.progress_flags & CORVID_PROGRESS_FLIP);
+
+  // Each way of turning: a Fujifilm rotated sensor's diagonal (its width
+  // shrunk first), a pixel aspect on either side of the band around 1
+  // that is left as it is, no rotation asked for, and no swap unflipped.
+  struct Case {
+    const char* name;
+    bool rotate;
+    unsigned short fuji_width, shrink;
+    double aspect;
+    int flip;
+    unsigned short width, height, fuji_after;
+    bool flipped;
+  } cases[] = {
+      {"Fujifilm diagonal", true, 1000, 0, 1, 0, 1412, 4244, 999, false},
+      {"Fujifilm diagonal, shrunk", true, 1000, 1, 1, 0, 707, 4949, 500, false},
+      {"tall pixels", true, 0, 0, 0.9, 0, 400, 333, 0, false},
+      {"within the band below", true, 0, 0, 0.996, 0, 400, 300, 0, false},
+      {"within the band above", true, 0, 0, 1.004, 0, 400, 300, 0, false},
+      {"wide pixels", true, 0, 0, 1.5, 0, 600, 300, 0, false},
+      {"not rotated", false, 1000, 0, 1.5, 0, 400, 4000, 1000, false},
+      {"turned a quarter", false, 0, 0, 1, 6, 300, 400, 0, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Corvid t;
+    t.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    corvid_image_sizes_t& Z = t.imgdata.sizes;
+    Z.image_width = 400, Z.image_height = k.fuji_width ? 4000 : 300;
+    Z.pixel_aspect = k.aspect, Z.flip = (unsigned short)k.flip;
+    t.internal_output_params.fuji_width = k.fuji_width;
+    t.internal_output_params.shrink = k.shrink;
+    t.imgdata.output.use_fuji_rotate = k.rotate;
+    EXPECT_EQ(t.adjust_sizes_info_only(), 0);
+    EXPECT_EQ(Z.image_width, k.width);
+    EXPECT_EQ(Z.image_height, k.height);
+    EXPECT_EQ(t.internal_output_params.fuji_width, k.fuji_after);
+    EXPECT_EQ((t.imgdata.progress_flags & CORVID_PROGRESS_FLIP) != 0, k.flipped);
+    EXPECT_TRUE(t.imgdata.progress_flags & CORVID_PROGRESS_FUJI_ROTATE);
+  }
 }
 
 TEST(RemoveZeroes, ZeroSamplesTakeTheMeanOfTheirColourNeighbours) {

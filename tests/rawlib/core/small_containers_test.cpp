@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/samples.h"
@@ -197,19 +198,50 @@ TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
   skipped.run([](Corvid& c) { c.parse_riff(100); });
   EXPECT_EQ(skipped.c.imgdata.exposure.timestamp, 0);
 
-  Bytes deep = chunk("JUNK", {0, 0, 0, 0});
-  for (int i = 0; i < 101; i++) deep = list({deep});
-  Direct tooDeep(deep);
-  tooDeep.run([](Corvid& c) { c.parse_riff(100); });
-  EXPECT_EQ(tooDeep.error, CORVID_EXC_END_OF_DATA);
+  // A date inside 99 lists is read at the hundredth level; one list more
+  // is refused with its reason (as is 101).
+  for (int lists : {99, 100, 101}) {
+    SCOPED_TRACE(lists);
+    Bytes deep = chunk("IDIT", date);
+    for (int i = 0; i < lists; i++) deep = list({deep});
+    Direct nested(deep);
+    corvid_clear_failure();
+    nested.run([](Corvid& c) { c.parse_riff(100); });
+    if (lists < 100) {
+      EXPECT_EQ(nested.error, 0);
+      EXPECT_EQ(nested.c.imgdata.exposure.timestamp, 1121537670);
+      continue;
+    }
+    EXPECT_EQ(nested.error, CORVID_EXC_END_OF_DATA);
+    EXPECT_STREQ(corvid_noted_failure().text, "RIFF: chunks nested too deep");
+  }
 
-  // 1200 small chunks: the walk stops after 1000, before the date.
-  std::vector<Bytes> many(1200, chunk("JUNK", {}));
-  many.push_back(chunk("IDIT", date));
-  Direct wide(list(many));
-  wide.run([](Corvid& c) { c.parse_riff(100); });
-  EXPECT_EQ(wide.error, 0);
-  EXPECT_EQ(wide.c.imgdata.exposure.timestamp, 0);
+  // A Nikon "nctg" chunk: records of a number and a size; record 19 or 20
+  // of 20 bytes holds the date, the others are passed over.
+  for (unsigned number : {18u, 19u, 20u, 21u}) {
+    SCOPED_TRACE(number);
+    Bytes records = {1, 0, 4, 0, 'x', 'x', 'x', 'x'};  // record 1 of 4 bytes
+    records.push_back(uint8_t(number)), records.push_back(0), records.push_back(20), records.push_back(0);
+    append(records, "2005:07:16 18:14:30");
+    records.push_back(0);
+    records.insert(records.end(), {2, 0, 4, 0, 0, 0, 0, 0});
+    Direct nctg(chunk("nctg", records));
+    nctg.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(nctg.error, 0);
+    EXPECT_EQ(nctg.c.imgdata.exposure.timestamp, number == 19 || number == 20 ? 1121537670 : 0);
+  }
+
+  // A list's walk stops after 1000 chunks: a date as the thousandth is
+  // read, one after 1000 (or 1200) small chunks is not.
+  for (int junk : {999, 1000, 1200}) {
+    SCOPED_TRACE(junk);
+    std::vector<Bytes> many((size_t)junk, chunk("JUNK", {}));
+    many.push_back(chunk("IDIT", date));
+    Direct wide(list(many));
+    wide.run([](Corvid& c) { c.parse_riff(100); });
+    EXPECT_EQ(wide.error, 0);
+    EXPECT_EQ(wide.c.imgdata.exposure.timestamp, junk < 1000 ? 1121537670 : 0);
+  }
 }
 
 TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
@@ -229,6 +261,19 @@ TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
   Direct eight(Bytes{'D', 'S', 'C', '-', 'I', 'm', 'a', 'g'});
   eight.run([](Corvid& c) { c.parse_rollei(); });
   EXPECT_EQ(eight.error, 0);
+
+  // The orientation: 1, 2 and 3 turn the image; any other value leaves it.
+  const struct {
+    int ori, flip;
+  } turns[] = {{0, 0}, {1, 6}, {2, 3}, {3, 5}, {4, 0}};
+  for (const auto& k : turns) {
+    Bytes h;
+    append(h, "DSC-Image\nX  =1316\nY  =1030\nTX =80\nTY =60\nORI=" + std::to_string(k.ori) + "\nEOHD\n");
+    Direct d(h);
+    d.run([](Corvid& c) { c.parse_rollei(); });
+    EXPECT_EQ(d.error, 0) << k.ori;
+    EXPECT_EQ(d.c.imgdata.sizes.flip, k.flip) << k.ori;
+  }
 }
 
 TEST(SmallContainers, SinarDirectoryOfNamedBlocks) {

@@ -29,6 +29,8 @@ struct Dir {
   int orientation = 0;     // 0: no entry
   int64_t shutter = 0;     // denominator of 1/x; 0: no entry
   int64_t white = 0;       // 0: no entry
+  // A strip table in place of the one strip at `offset` of `bytes`.
+  std::vector<int64_t> strip_offsets = {}, strip_counts = {};
 };
 
 void describe(Ifd& d, const Dir& k) {
@@ -38,10 +40,10 @@ void describe(Ifd& d, const Dir& k) {
   d.add(258, TiffBuilder::SHORT, std::vector<int64_t>(size_t(k.samples), k.bits));
   d.add(259, TiffBuilder::SHORT, {k.compression});
   d.add(262, TiffBuilder::SHORT, {k.photometric});
-  d.add(273, TiffBuilder::LONG, {k.offset});
+  d.add(273, TiffBuilder::LONG, k.strip_offsets.empty() ? std::vector<int64_t>{k.offset} : k.strip_offsets);
   if (k.orientation) d.add(274, TiffBuilder::SHORT, {k.orientation});
   d.add(277, TiffBuilder::SHORT, {k.samples});
-  d.add(279, TiffBuilder::LONG, {k.bytes});
+  d.add(279, TiffBuilder::LONG, k.strip_counts.empty() ? std::vector<int64_t>{k.bytes} : k.strip_counts);
   if (k.shutter) d.add(0x829A, TiffBuilder::RATIONAL, {1, k.shutter});
   if (k.white) d.add(0xC61D, TiffBuilder::LONG, {k.white});
 }
@@ -170,6 +172,31 @@ TEST(TiffChooseFiles, ThumbnailListAndItsLimits) {
     EXPECT_EQ(p->imgdata.thumbnail_list.count, k.listed);
     EXPECT_EQ(p->unpacker_data.thumb_width, k.thumb_width);
   }
+  // A thumbnail of strips is inside the file only when every strip both
+  // tables name is.
+  const struct {
+    const char* what;
+    std::vector<int64_t> offsets, counts;
+    bool inside;
+  } strips[] = {
+      {"strips inside", {8, 20}, {50, 50}, true},
+      {"last strip past the end", {8, 20}, {50, 5000}, false},
+      {"first strip past the end", {5000, 8}, {50, 50}, false},
+      {"an offset without its count", {8, 20, 5000}, {50, 50}, true},
+      {"a count without its offset", {8, 20}, {50, 50, 5000}, true},
+  };
+  for (const auto& k : strips) {
+    SCOPED_TRACE(k.what);
+    Dir t = inside;
+    t.strip_offsets = k.offsets;
+    t.strip_counts = k.counts;
+    ParsedTiff p = choose({raw, t}, "Kelmora", [](Corvid& c) { c.imgdata.options.options = 0x80000; });
+    ASSERT_EQ(p.error, 0);
+    ASSERT_NE(p.ifd(1).strip_offsets, nullptr);
+    EXPECT_EQ(p->imgdata.thumbnail_list.count, k.inside ? 1 : 0);
+    EXPECT_EQ(p->unpacker_data.thumb_width, k.inside ? 320 : 0);
+  }
+
   // The listed items describe their directories; one offset is listed once.
   Dir i = inside, b = beyond, again = inside;
   b.offset = 3000;

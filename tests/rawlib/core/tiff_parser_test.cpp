@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/errors.h"
+#include "rawlib/core/loader_id.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/rawlib/tiff_parse.h"
 
@@ -23,6 +26,105 @@ Ifd plainIfd(uint32_t width, uint32_t height) {
 
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
   for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// The Sony A100 keeps the rest of its first directory, 3872 pixels wide,
+// after its SubIFDs entry, which holds the raw data's offset: the entries
+// after it fill the next directory, unless the table has no room for one.
+TEST(TiffParser, SonyA100SubIfdsEntryStartsTheNextDirectoryAtTheRawData) {
+  struct Case {
+    const char* name;
+    const char* model;
+    uint32_t width;
+    int before;  // directories already in the table
+    bool a100;
+  } cases[] = {
+      {"A100", "DSLR-A100", 3872, 0, true},
+      {"A100 of another width", "DSLR-A100", 3871, 0, false},
+      {"another body", "DSLR-A200", 3872, 0, false},
+      {"A100 in the table's last directory", "DSLR-A100", 3872, 9, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    TiffBuilder tb;
+    tb.addIfd().add(256, TiffBuilder::LONG, {k.width}).addText(272, k.model).add(330, TiffBuilder::LONG, {5000}).add(
+        339, TiffBuilder::SHORT, {3});
+    corvid_clear_failure();
+    ParsedTiff p(tb.build(), [&](Corvid& c) { c.unpacker_data.ifd_count = k.before; });
+    const int at = k.before;
+    if (k.a100 && k.before == 9) {
+      EXPECT_EQ(p.error, CORVID_EXC_CORRUPT_DATA);
+      EXPECT_STREQ(corvid_noted_failure().text, "TIFF: more than 10 directories");
+      continue;
+    }
+    EXPECT_EQ(p.error, 0);
+    EXPECT_EQ(p.ifd(at).width, (int)k.width);
+    if (k.a100) {
+      EXPECT_EQ(p->loader_id(), corvid_loader_id::sony_arw);
+      EXPECT_EQ(p->unpacker_data.data_offset, 5000);
+      EXPECT_EQ(p.ifd(at).sample_format, 0);
+      EXPECT_EQ(p.ifd(at + 1).sample_format, 3);
+    } else {
+      EXPECT_NE(p->loader_id(), corvid_loader_id::sony_arw);
+      EXPECT_EQ(p.ifd(at).sample_format, 3);
+    }
+  }
+}
+
+// A strip without a bit depth takes its frame from the lossless JPEG it
+// holds: precision, lines, line width and components, a line of an even
+// number of components holding that many columns, and a frame more than
+// four times wider than high folded to half the width and twice the lines.
+// Sony's own mosaic and three-sample YCbCr strips take only the depth.
+TEST(TiffParser, JpegStripsWithoutABitDepthTakeTheirFrameFromTheJpeg) {
+  struct Case {
+    const char* name;
+    const char* make;
+    int photometric, compression, samples;
+    bool bits_given;
+    int groups, lines, components;
+    int width, height, bits, samples_after, compression_after;
+  } cases[] = {
+      {"Sony mosaic", "SONY", 32803, 7, 3, false, 40, 30, 2, 100, 50, 14, 1, 6},
+      {"Sony YCbCr", "SONY", 6, 7, 3, false, 40, 30, 2, 100, 50, 14, 3, 6},
+      {"Sony YCbCr of one sample", "SONY", 6, 7, 1, false, 40, 30, 2, 80, 30, 14, 2, 6},
+      {"two components", "Canon", 32803, 7, 1, false, 40, 30, 2, 80, 30, 14, 2, 6},
+      {"two components, wide", "Canon", 32803, 7, 1, false, 100, 20, 2, 100, 40, 14, 2, 6},
+      {"three components, wide", "Canon", 32803, 7, 1, false, 100, 20, 3, 100, 20, 14, 3, 6},
+      {"bit depth given", "Canon", 32803, 7, 1, true, 40, 30, 2, 100, 50, 12, 1, 7},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    kmo::test::LjpegParams jp;
+    jp.width = k.groups;
+    jp.height = k.lines;
+    jp.components = k.components;
+    jp.precision = 14;
+    const std::vector<uint8_t> jpeg =
+        kmo::test::encode_ljpeg(jp, std::vector<uint16_t>((size_t)k.groups * k.lines * k.components, 100));
+    // The JPEG offset entry comes after the sample count; the JPEG follows
+    // the directory.
+    auto file = [&](int64_t at) {
+      TiffBuilder tb;
+      Ifd& d = tb.addIfd();
+      d.add(256, TiffBuilder::LONG, {100}).add(257, TiffBuilder::LONG, {50}).addText(271, k.make);
+      d.add(259, TiffBuilder::SHORT, {k.compression}).add(262, TiffBuilder::SHORT, {k.photometric});
+      d.add(277, TiffBuilder::SHORT, {k.samples}).add(513, TiffBuilder::LONG, {at});
+      if (k.bits_given) d.add(258, TiffBuilder::SHORT, {12});
+      return tb.build();
+    };
+    std::vector<uint8_t> bytes = file(0);
+    bytes = file((int64_t)bytes.size());
+    bytes.insert(bytes.end(), jpeg.begin(), jpeg.end());
+    ParsedTiff p(bytes);
+    EXPECT_EQ(p.error, 0);
+    const tiff_ifd_t& f = p.ifd(0);
+    EXPECT_EQ(f.width, k.width);
+    EXPECT_EQ(f.height, k.height);
+    EXPECT_EQ(f.bits, k.bits);
+    EXPECT_EQ(f.samples, k.samples_after);
+    EXPECT_EQ(f.compression, k.compression_after);
+  }
 }
 
 TEST(TiffParser, ElevenChainedDirectoriesFillTheTableWithTheFirstTen) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/corvid_class.h"
 #include "rawlib/corvid.h"
 #include "tests/support/rawlib/dng_layouts.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -31,6 +32,42 @@ struct CustomCamera {
   char line[64] = "4096,64,32,0,0,0,0,0,148,0,0,Maker,Custom16,0";
   char* list[2] = {line, nullptr};
 };
+
+// The unpacked loader of Nikon and Hasselblad files reads with the full
+// 16-bit white level, so samples above the file's own are no data errors
+// there; the file's white level comes back afterwards. Other makers' files
+// and other loaders keep theirs while they run.
+TEST(Unpack, NikonAndHasselbladUnpackedDataReadWithTheFull16Bits) {
+  struct Case {
+    const char* make;
+    bool unpacked;
+    bool errors;
+  } cases[] = {{"NIKON", true, false}, {"Hasselblad", true, false}, {"Canon", true, true},
+               {"NIKON", false, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.make << (k.unpacked ? "" : ", reversed rows"));
+    std::vector<uint8_t> file(8 * 4 * 2, 0);
+    file[5 * 2] = 0x88, file[5 * 2 + 1] = 0x13;  // 5000, above 4095
+    Corvid_buffer_datastream in(file.data(), file.size());
+    std::vector<uint16_t> raw(8 * 4, 0);
+    auto c = std::make_unique<Corvid>(2);
+    c->internal_data.input = &in;
+    c->imgdata.raw.raw_image = raw.data();
+    std::strcpy(c->imgdata.identity.make, k.make);
+    c->imgdata.sizes.raw_width = c->imgdata.sizes.width = 8;
+    c->imgdata.sizes.raw_height = c->imgdata.sizes.height = 4;
+    c->unpacker_data.byte_order = 0x4949;
+    c->imgdata.color.maximum = 4095;
+    c->load_raw = k.unpacked ? &Corvid::unpacked_load_raw : &Corvid::unpacked_load_raw_reversed;
+    c->set_dataerror_handler(nullptr, nullptr);
+    c->run_chosen_loader();
+    c->imgdata.raw.raw_image = nullptr;
+    c->internal_data.input = nullptr;
+    EXPECT_EQ(c->unpacker_data.data_error_count > 0, k.errors);
+    EXPECT_EQ(c->imgdata.color.maximum, 4095u);
+    EXPECT_EQ(raw[k.unpacked ? 5 : 3 * 8 + 5], 5000);
+  }
+}
 
 TEST(Unpack, HeaderlessCustomFileUnpacksOnceAndKeepsItsSamples) {
   CustomCamera cam;

@@ -691,6 +691,45 @@ TEST(PackedDng, TheCurveMapsEveryValueOnEveryPath) {
   }
 }
 
+// From a stream that lends no bytes, 16-bit rows are read whole in one
+// call, also when they end exactly at the end of the file; one byte short of
+// them, the rows are read one by one and end as end of data.
+TEST(PackedDng, SixteenBitRowsFromAReadingStreamAreReadInOneGo) {
+  const std::vector<uint16_t> image = values(12 * 5, 16, 21);
+  struct Case {
+    const char* name;
+    long long offset;
+    long long cut;  // bytes left off the end of the rows (negative: more after them)
+    bool little;
+  } cases[] = {
+      {"ending the file", 0, 0, true},       {"ending the file, big-endian", 0, 0, false},
+      {"after a header", 6, 0, true},        {"bytes after them", 0, -3, true},
+      {"one byte short", 0, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> file(k.offset, 0xA5);
+    const std::vector<uint8_t> rows = packed_rows(image, 12, 16, k.little);
+    file.insert(file.end(), rows.begin(), rows.end());
+    if (k.cut > 0) file.resize(file.size() - k.cut);
+    else file.insert(file.end(), (size_t)-k.cut, 0x5A);
+    LoaderFixture fx;
+    dng_setup(fx, 12, 5, INT_MAX, INT_MAX, 1, 16, k.little);
+    fx.reading_stream(true);
+    fx.file(file, k.offset);
+    const int r = fx.run(&Corvid::packed_dng_load_raw);
+    if (k.cut > 0) {
+      EXPECT_EQ(r, CORVID_IO_ERROR);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+      EXPECT_GT(fx.stream_reads(), 1);
+      continue;
+    }
+    ASSERT_EQ(r, CORVID_SUCCESS);
+    EXPECT_EQ(fx.raw_rows(5, 12), image);
+    EXPECT_EQ(fx.stream_reads(), 1);
+  }
+}
+
 TEST(PackedDng, DataEndingInsideARowIsEndOfDataOnEveryPath) {
   // 10 samples of 12 bits a row (15 bytes); the data stop 7 bytes into row 2.
   const std::vector<uint16_t> image = values(10 * 4, 12, 5);

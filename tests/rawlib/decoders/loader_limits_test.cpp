@@ -205,6 +205,28 @@ const std::vector<Limit>& limits() {
          fx.corvid().unpacker_data.tile_width = v;
        },
        17, 16, CORVID_EXC_OUT_OF_MEMORY, "DNG: tile width 17 over twice the raw width"},
+      {"DNG no samples a pixel", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) {
+         dng(fx, INT_MAX, 16);
+         fx.corvid().unpacker_data.raw_samples = v;
+       },
+       0, 1, CORVID_EXC_CORRUPT_DATA, "DNG: 0 samples a pixel"},
+      {"DNG five samples a pixel", &Corvid::packed_dng_load_raw,
+       [](LoaderFixture& fx, int v) {
+         dng(fx, 8, 16);
+         fx.corvid().unpacker_data.raw_samples = v;
+       },
+       5, 4, CORVID_EXC_CORRUPT_DATA, "DNG: 5 samples a pixel"},
+      // Ten-bit samples, four in five bytes: eight pixels need ten bytes.
+      {"Sensor row bytes", &Corvid::broadcom_load_raw,
+       [](LoaderFixture& fx, int v) { fx.corvid().unpacker_data.stored_row_bytes = (unsigned short)v; }, 9, 10,
+       CORVID_EXC_CORRUPT_DATA, "sensor rows: 9 bytes too few for 8 pixels"},
+      {"Sony lossless JPEG tile of no width", &Corvid::sony_ljpeg_load_raw,
+       [](LoaderFixture& fx, int v) { sony_tiles(fx, 8, 8, v, 8); }, 0, 1, CORVID_EXC_CORRUPT_DATA,
+       "Sony lossless JPEG: tile size 0x8"},
+      {"Sony lossless JPEG tile of no length", &Corvid::sony_ljpeg_load_raw,
+       [](LoaderFixture& fx, int v) { sony_tiles(fx, 8, 8, 8, v); }, 0, 1, CORVID_EXC_CORRUPT_DATA,
+       "Sony lossless JPEG: tile size 8x0"},
       {"DNG lossy colours", &Corvid::lossy_dng_load_raw,
        [](LoaderFixture& fx, int v) {
          dng(fx, 8, 8);
@@ -353,6 +375,58 @@ TEST(LoaderLimits, LoadersWithoutTheirOutputBufferAreRefused) {
     EXPECT_EQ(kind, k.kind);
     EXPECT_STREQ(corvid_noted_failure().text, k.reason);
   }
+}
+
+// Loaders reached straight, without the container's checks, refuse a raw
+// width or height of 0 with their format's name before they read a byte.
+TEST(LoaderLimits, ARawSizeOfZeroIsRefusedByEveryLoaderThatChecksIt) {
+  const struct {
+    Loader loader;
+    const char* format;
+    // What the loader needs before it looks at the size.
+    std::function<void(LoaderFixture&)> ready = [](LoaderFixture&) {};
+  } cases[] = {
+      {&Corvid::pentax_4shot_load_raw, "Pentax pixel shift",
+       [](LoaderFixture& fx) { fx.corvid().shot_loader = &Corvid::unpacked_load_raw; }},
+      {&Corvid::hasselblad_load_raw, "Hasselblad"},
+      {&Corvid::unpacked_load_raw, "unpacked data"},
+      {&Corvid::unpacked_load_raw_reversed, "unpacked data"},
+      {&Corvid::packed_load_raw, "packed data"},
+      {&Corvid::eight_bit_load_raw, "8-bit data"},
+      {&Corvid::phase_one_load_raw, "IIQ"},
+      {&Corvid::phase_one_load_raw_c, "IIQ"},
+      {&Corvid::phase_one_load_raw_s, "IIQ S",
+       [](LoaderFixture& fx) {
+         fx.file(std::vector<uint8_t>(4096, 0), 16);
+         fx.corvid().unpacker_data.strip_table_offset = 64;
+       }},
+      {&Corvid::leaf_hdr_load_raw, "Leaf"},
+      {&Corvid::unpacked_load_raw_FujiDBP, "Fujifilm DBP"},
+      {&Corvid::lossless_jpeg_load_raw, "lossless JPEG"},
+      {&Corvid::broadcom_load_raw, "sensor rows"},
+      {&Corvid::android_tight_load_raw, "sensor rows"},
+      {&Corvid::android_loose_load_raw, "sensor rows"},
+      {&Corvid::sony_load_raw, "Sony SRF"},
+      {&Corvid::sony_arw_load_raw, "ARW"},
+      {&Corvid::sony_arw2_load_raw, "ARW2"},
+      {&Corvid::sony_ljpeg_load_raw, "Sony lossless JPEG"},
+      {&Corvid::sony_arq_load_raw, "Sony ARQ"},
+      {&Corvid::canon_load_raw, "CRW"},
+  };
+  for (const auto& k : cases)
+    for (const auto& size : {std::pair<int, int>{0, 8}, std::pair<int, int>{8, 0}}) {
+      SCOPED_TRACE(testing::Message() << k.format << " " << (int)Corvid::loader_id_of(k.loader) << ": "
+                                      << size.first << " x " << size.second);
+      LoaderFixture fx;
+      fx.geometry(size.first, size.second, 8, 8);
+      fx.pattern(k.loader == &Corvid::sony_arq_load_raw ? 0 : 0x94949494, 3);
+      fx.file(std::vector<uint8_t>(4096, 0));
+      k.ready(fx);
+      corvid_clear_failure();
+      fx.run_over(k.loader, 8, 8, 0x7777);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+      EXPECT_EQ(std::string(corvid_noted_failure().text), std::string(k.format) + ": raw size of 0");
+    }
 }
 
 }  // namespace

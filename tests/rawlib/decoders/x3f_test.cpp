@@ -217,6 +217,28 @@ TEST(X3fLoader, AveragingRepairTakesTheMeanOfTheEightNeighbours) {
   EXPECT_EQ(top.at(4, 5)[2], (406 + 306 + 304 + 402 + 302) / 5);
   // (5, 5): the fifth of (6, 2), (5, 2), (6, 4), (6, 6), (5, 6).
   EXPECT_EQ(top.at(5, 5)[2], (602 + 502 + 604 + 606 + 506) / 5);
+
+  // A spike at (4, 4) of a flat layer: a grid of steps of one reaching it
+  // repairs it, from its first row to its last one inclusive; a step or
+  // scale of 0, or a first row past the last, repair nothing.
+  const struct {
+    const char* name;
+    int y0, y1, xstep, ystep, scale;
+    unsigned short after;
+  } grids[] = {
+      {"steps of one", 4, 6, 1, 1, 1, 100},  {"one row", 4, 4, 1, 1, 1, 100},
+      {"rows after it", 5, 6, 1, 1, 1, 900}, {"no column step", 4, 6, 0, 1, 1, 900},
+      {"no row step", 4, 6, 1, 0, 1, 900},   {"no scale", 4, 6, 1, 1, 0, 900},
+      {"rows turned round", 5, 4, 1, 1, 1, 900},
+  };
+  for (const auto& g : grids) {
+    RepairImage spike(24, 20, 0);
+    spike.fill(0, [](int, int) { return (unsigned short)100; });
+    spike.at(4, 4)[0] = 900;
+    spike.c.x3f_dpq_interpolate_af_sd(4, g.y0, 6, g.y1, g.xstep, g.ystep, g.scale);
+    EXPECT_EQ(spike.at(4, 4)[0], g.after) << g.name;
+    EXPECT_EQ(spike.at(7, 4)[0], 100) << g.name;
+  }
 }
 
 TEST(X3fLoader, RatioRepairScalesTheLowerLayersAndStaysInsideTheImage) {

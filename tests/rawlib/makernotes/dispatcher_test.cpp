@@ -437,15 +437,31 @@ TEST(MakernoteDispatcher, HasselbladCodesAndModelText) {
 }
 
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
-  std::vector<uint8_t> value(200, 0);
-  value[140] = 0;
-  value[141] = 82;  // "R", big-endian
-  NoteBuilder konica(false);
-  konica.entry({0x0004, 7, (uint32_t)value.size(), value});
-  NoteRun k(placeNote(konica, kLead, 0), "KONICA MINOLTA");
-  k->imgdata.sizes.flip = -1;
-  ASSERT_EQ(k.parse(kLead, 0, 0x4D4D), 0);
-  EXPECT_EQ(k->imgdata.sizes.flip, 5);
+  // Konica's camera settings (0x0004 at byte 140, 0x0114 at byte 160)
+  // give the orientation: "H" upright, "L" and "R" turned; another value
+  // or another maker leaves it.
+  const struct {
+    uint16_t tag;
+    int at;
+    uint8_t letter;
+    const char* make;
+    int flip;
+  } turns[] = {{0x0004, 140, 82, "KONICA MINOLTA", 5}, {0x0004, 140, 76, "KONICA MINOLTA", 6},
+               {0x0004, 140, 72, "KONICA MINOLTA", 0}, {0x0004, 140, 80, "KONICA MINOLTA", -1},
+               {0x0114, 160, 82, "KONICA MINOLTA", 5}, {0x0114, 160, 76, "KONICA MINOLTA", 6},
+               {0x0114, 140, 82, "KONICA MINOLTA", -1}, {0x0004, 140, 82, "Minolta", -1}};
+  for (const auto& t : turns) {
+    SCOPED_TRACE(testing::Message() << std::hex << t.tag << std::dec << " byte " << t.at << " " << t.letter
+                                    << " " << t.make);
+    std::vector<uint8_t> value(200, 0);
+    value[t.at + 1] = t.letter;  // big-endian
+    NoteBuilder konica(false);
+    konica.entry({t.tag, 7, (uint32_t)value.size(), value});
+    NoteRun k(placeNote(konica, kLead, 0), t.make);
+    k->imgdata.sizes.flip = -1;
+    ASSERT_EQ(k.parse(kLead, 0, 0x4D4D), 0);
+    EXPECT_EQ(k->imgdata.sizes.flip, t.flip);
+  }
 
   // A Kodak note is a plain directory; its 0xFF00 entry leads to another.
   NoteBuilder sub(true);

@@ -42,6 +42,7 @@ TEST(HasselbladModel, NamesFromCodesSizesAndTexts) {
       {"H4D-50 by size", "H4D", "", 8184, 6140, 1, 0, 0, "H4D-50", "50-Coated-3FR", "50", 11, 4, 0, 0},
       {"H3D-50 by size", "H3D", "", 8282, 6240, 1, 0, 0, "H3DII-50", "50-Coated-3FR", "50", 11, 4, 0, 1},
       {"H3D-50 by codes", "H3D", "", 100, 100, 1, 11, 4, "H3DII-50", "50-Coated-3FR", "", 11, 4, 0, 0},
+      {"H3D-39 coated by codes", "H3D", "", 100, 100, 1, 9, 4, "H3DII-39", "39-Coated-3FR", "39", 9, 4, 0, 0},
       {"X1D by size", "X1D", "", 8272, 6200, 2, 0, 0, "X1D-50c", "50-15-Coated5-FFF", "50c II", 15, 5, 2, 0},
       {"X1D II by size", "X1D II 50C", "", 8280, 6208, 2, 0, 0, "X1D II 50C", "50-15-Coated5-II-FFF", "50c II", 15, 5, 2, 0},
       {"CFV II 50C by size", "CFV II 50C", "", 8384, 6304, 2, 0, 0, "CFV II 50C", "50-15-Coated5-II-FFF", "50c II", 15, 5, 2, 1},

@@ -83,6 +83,25 @@ TEST(LeafMos, MosaicRotationAndPlanes) {
                    record("CaptProf_number_of_planes", text(k.planes))}));
     EXPECT_EQ(m.c().imgdata.identity.filters, k.filters) << k.pattern << " planes " << k.planes;
   }
+  // Each place of the red cell in the stored mosaic, under each rotation of
+  // the raw data, gives its own pattern.
+  const struct {
+    const char* pattern;
+    unsigned filters[4];  // at 0, 90, 180 and 270 degrees
+  } places[] = {
+      {"1 0 0 0", {0x94949494u, 0x61616161u, 0x16161616u, 0x49494949u}},
+      {"0 1 0 0", {0x61616161u, 0x16161616u, 0x49494949u, 0x94949494u}},
+      {"0 0 1 0", {0x49494949u, 0x94949494u, 0x61616161u, 0x16161616u}},
+      {"0 0 0 1", {0x16161616u, 0x49494949u, 0x94949494u, 0x61616161u}},
+  };
+  for (const auto& k : places)
+    for (int turn = 0; turn < 4; turn++) {
+      Mos m;
+      m.parse(chain({record("CaptProf_raw_data_rotation", text(std::to_string(90 * turn) + " ")),
+                     record("CaptProf_mosaic_pattern", text(k.pattern)),
+                     record("CaptProf_number_of_planes", text("1"))}));
+      EXPECT_EQ(m.c().imgdata.identity.filters, k.filters[turn]) << k.pattern << " at " << 90 * turn;
+    }
 }
 
 TEST(LeafMos, RotationsBodyBackAndSerials) {

@@ -211,6 +211,35 @@ TEST(ParsePhaseOne, SerialsNameTheCameraAndModelFallsBackToTheHeight) {
   }
 }
 
+// Without a model of its own, the model is named by the raw height (every
+// height the table knows, and one it does not); the loader follows the
+// format: 6 the sensor strips, 3 to 5 the compressed rows, below 3 the
+// plain ones.
+TEST(ParsePhaseOne, ModelByTheRawHeightAndLoaderByTheFormat) {
+  const struct {
+    long long height;
+    const char* model;
+  } heights[] = {{2060, "LightPhase"}, {2682, "H 10"}, {4128, "H 20"}, {5488, "H 25"}, {5489, ""}};
+  for (const auto& h : heights) {
+    Parsed p;
+    parse(p, iiq(true, {{0x109, 4, 1, h.height, {}}, {0x10E, 4, 1, 3, {}}, {0x102, 2, 64, 0, text_payload("LIA12345", 64)}}));
+    EXPECT_STREQ(p.c().imgdata.identity.model, h.model) << h.height;
+    EXPECT_STREQ(p.c().imgdata.identity.make, "Phase One") << h.height;
+    EXPECT_EQ(p.c().imgdata.color.maximum, 0xFFFFu) << h.height;
+  }
+  const struct {
+    long long format;
+    corvid_loader_id loader;
+  } formats[] = {{1, corvid_loader_id::phase_one},   {2, corvid_loader_id::phase_one},
+                 {3, corvid_loader_id::phase_one_c}, {5, corvid_loader_id::phase_one_c},
+                 {6, corvid_loader_id::phase_one_s}, {7, corvid_loader_id::phase_one_c}};
+  for (const auto& f : formats) {
+    Parsed p;
+    parse(p, iiq(true, {{0x109, 4, 1, 5488, {}}, {0x10E, 4, 1, f.format, {}}, {0x102, 2, 64, 0, text_payload("LIA12345", 64)}}));
+    EXPECT_EQ(p.c().loader_id(), f.loader) << f.format;
+  }
+}
+
 // Calibration block with one 0x407 serial record.
 std::vector<uint8_t> calibration_with_serial(bool little, const char* serial) {
   ByteSink b(little);

@@ -57,6 +57,30 @@ std::vector<uint8_t> enciphered(std::vector<uint8_t> plain) {
   return plain;
 }
 
+
+// The preview a camera's own note names in its 0xB028 sub-directory: the
+// offset (from the note's base) and length entries; private data do not
+// follow that entry.
+TEST(SonyEntries, TheNestedDirectoryNamesThePreviewOnlyInTheCamerasOwnNote) {
+  NoteBuilder sub(true);
+  sub.entry({0x0088, 4, 1, u32s(true, {1234})}).entry({0x0089, 4, 1, u32s(true, {5678})});
+  const std::vector<uint8_t> sub_bytes = sub.build(0, 0);
+  // The first value after the directory, at its place in the file (the
+  // entry's offset counts from the file, the preview's from the base).
+  const uint32_t sub_at = (uint32_t)kLead + 2 + 12 * 2 + 4;
+  for (bool camera : {true, false}) {
+    SCOPED_TRACE(camera ? "camera's note" : "private data");
+    NoteBuilder b(true);
+    b.entry({0x7777, 7, (uint32_t)sub_bytes.size(), sub_bytes});
+    b.entry({0xB028, 4, 1, {}, true, sub_at});
+    NoteRun r(placeNote(b, kLead, kLead), "SONY", "ILCE-7M3");  // offsets from the note's start
+    ASSERT_EQ(camera ? r.parse(kLead, kLead) : r.parse0xc634(kLead, kLead, 2), 0);
+    EXPECT_EQ(r.sawTag(0xB0280088u), camera);
+    EXPECT_EQ(r->unpacker_data.thumb_offset, camera ? kLead + 1234 : 0);
+    EXPECT_EQ(r->unpacker_data.thumb_length, camera ? 5678u : 0u);
+  }
+}
+
 TEST(SonyPlainEntries, ScalarTagsFillTheirFields) {
   runCases({
       {"Minolta quality", 0x0102, 4, u32s(true, {3}),

@@ -40,12 +40,20 @@ class RecordingCorvid : public Corvid {
 // its position, as a stream over a file does.
 class ReadingStream : public Corvid_buffer_datastream {
  public:
-  using Corvid_buffer_datastream::Corvid_buffer_datastream;
+  ReadingStream(const void* buffer, size_t size, int* reads)
+      : Corvid_buffer_datastream(buffer, size), reads_(reads) {}
+  int read(void* dest, size_t size, size_t nmemb) override {
+    ++*reads_;
+    return Corvid_buffer_datastream::read(dest, size, nmemb);
+  }
   const unsigned char* bytes_in_place(long long, long long* available) override {
     *available = 0;
     return nullptr;
   }
   long long read_positioned(long long, unsigned char*, size_t) override { return -1; }
+
+ private:
+  int* reads_;
 };
 
 }  // namespace
@@ -57,6 +65,7 @@ struct LoaderFixture::Harness {
   std::unique_ptr<Corvid_buffer_datastream> stream;
   long long data_offset = 0;
   int errors = 0;
+  int reads = 0;  // read calls on the reading stream since it was bound
   bool reading = false;
 };
 
@@ -117,6 +126,8 @@ void LoaderFixture::file(std::vector<uint8_t> bytes, long long data_offset) {
 
 void LoaderFixture::reading_stream(bool yes) { h_->reading = yes; }
 
+int LoaderFixture::stream_reads() const { return h_->reads; }
+
 void LoaderFixture::file_view(const std::vector<uint8_t>& bytes, long long data_offset) {
   h_->view = &bytes;
   h_->data_offset = data_offset;
@@ -125,8 +136,9 @@ void LoaderFixture::file_view(const std::vector<uint8_t>& bytes, long long data_
 void LoaderFixture::attach() {
   RecordingCorvid& c = h_->corvid;
   const std::vector<uint8_t>& bytes = h_->view ? *h_->view : h_->bytes;
+  h_->reads = 0;
   if (h_->reading)
-    h_->stream.reset(new ReadingStream(bytes.data(), bytes.size()));
+    h_->stream.reset(new ReadingStream(bytes.data(), bytes.size(), &h_->reads));
   else
     h_->stream.reset(new Corvid_buffer_datastream(bytes.data(), bytes.size()));
   c.internal_data.input = h_->stream.get();

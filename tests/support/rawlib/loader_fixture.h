@@ -37,6 +37,8 @@ class LoaderFixture {
   // The stream lends none of its bytes in place and reads only at its
   // position, as a stream over a file does (until reset()).
   void reading_stream(bool yes);
+  // The read calls the reading stream took since the last run bound it.
+  int stream_reads() const;
 
   // Binds the stream at the data offset without running a loader, for tests
   // of the decoder services (bit reader, lossless-JPEG rows).
