@@ -64,6 +64,35 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
   }
 }
 
+// The editor opens with the stored boxes and each box answered is stored,
+// saved and published, in every combination.
+TEST_F(MainWindowExifPrefs, TheEditorStartsFromAndStoresBothBoxes) {
+  struct Case {
+    bool skipEmpty, rowLabels;
+  } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  bool startSkip = window.exifSettings().skipEmpty != 0, startLabels = window.exifSettings().showNames == 4;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.skipEmpty << " " << c.rowLabels);
+    bool seenSkip = !startSkip, seenLabels = !startLabels;
+    window.prefsController()->exifEditorExec = [&](KMO_EXIF_Editor& editor) {
+      seenSkip = editor.skipEmptyBox->isChecked();
+      seenLabels = editor.rowLabelsBox->isChecked();
+      editor.skipEmptyBox->setChecked(c.skipEmpty);
+      editor.rowLabelsBox->setChecked(c.rowLabels);
+      return 1;
+    };
+    window.prefsController()->editExifPrefs();
+    EXPECT_EQ(seenSkip, startSkip);
+    EXPECT_EQ(seenLabels, startLabels);
+    EXPECT_EQ(window.exifSettings().skipEmpty, c.skipEmpty ? 1 : 0);
+    EXPECT_EQ(window.exifSettings().showNames, c.rowLabels ? 4 : 3);
+    EXPECT_EQ(KMO_Settings("Prefs").value("ExifSkipEmpty").toInt(), c.skipEmpty ? 1 : 0);
+    EXPECT_EQ(runtimeExifSettings().skipEmpty, c.skipEmpty ? 1 : 0);
+    startSkip = c.skipEmpty;
+    startLabels = c.rowLabels;
+  }
+}
+
 TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
   const ExifWindowSettings before = window.exifSettings();
   const bool single = window.gui().exifWindow->model.singleColumn;

@@ -347,6 +347,25 @@ TEST_F(DockWidgetTest, AFloatingPanelsOpacityFollowsItsMoves) {
   EXPECT_NEAR(dock->windowOpacity(), 1.0, 0.01);
 }
 
+// A floating panel takes an opacity chosen from its menu at once; a docked
+// one keeps the choice for when it floats.
+TEST_F(DockWidgetTest, AFloatingPanelTakesAChosenOpacityAtOnce) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.setGeometry(100, 100, 800, 600);
+  window.show();
+  dock->setOpacity(0.7f);
+  EXPECT_NEAR(dock->windowOpacity(), 1.0, 0.01);
+  dock->switchFloat();
+  ASSERT_TRUE(kmo::test::waitFor([&] { return dock->isFloating() && dock->isVisible() && dock->windowHandle(); }));
+  dock->move(300, 300);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return std::abs(dock->windowOpacity() - 0.7) < 0.01; }, 10000));
+  for (float value : {0.3f, 0.9f}) {
+    SCOPED_TRACE(value);
+    dock->setOpacity(value);
+    EXPECT_NEAR(dock->windowOpacity(), value, 0.01);
+  }
+}
+
 // The title bar's close button: the panel is closed by the user, so that
 // the program lifting its own reasons for hiding it does not bring it back.
 TEST_F(DockWidgetTest, TheCloseButtonClosesThePanelForTheUser) {

@@ -312,6 +312,25 @@ TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
 }
 
 
+// Rendered data after raw data: the panel turns back to the RGB histogram
+// and draws exactly what a panel that only ever had the rendered data draws.
+TEST_F(HistogramWindowTest, RenderedDataAfterRawDataDrawsTheRgbHistogram) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  KMO_HistogramWindow twin(style, fonts, &action, colors, &window);
+  QVector<hist_t<4>> raw(256), rendered(256);
+  raw[1].c[0] = 9;
+  rendered[100].c[0] = 1000;
+  histogram.updateHistogram(false, raw.constData(), 4, true, "RGBG", 16383, 16000, 0, codeLevels({0, 1}), 0, 7);
+  ASSERT_TRUE(histogram.rawMode);
+  histogram.updateHistogram(true, rendered.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  twin.updateHistogram(true, rendered.constData(), 3, false, "RGB", 255, 255, 0, codeLevels({}), 0, 8);
+  EXPECT_FALSE(histogram.rawMode);
+  EXPECT_EQ(histogram.channelCount, 3);
+  EXPECT_EQ(histogram.channelLetters, "RGB_");
+  EXPECT_EQ(histogram.titleLabel->text(), "RGB Histogram");
+  EXPECT_EQ(histogram.imageLabel->picture().toImage(), twin.imageLabel->picture().toImage());
+}
+
 // Where the frame and the curves land in the picture: the frame one pixel
 // left of the six-pixel margin, at the right margin and two pixels below the
 // plot, which ends eight pixels above the bottom; the curves' heights follow

@@ -93,6 +93,29 @@ TEST_F(StatsWindowTest, LinesSizeTheTable) {
   EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
 }
 
+// Statistics without counts or without a code table clear what was shown;
+// with "dynamic resize" a forced resize then fits the empty table, an
+// unforced one keeps the height.
+TEST_F(StatsWindowTest, MissingCountsClearTheShownStatistics) {
+  const int h = stats.tableMetrics.height();
+  const QVector<hist_t<4>> counts = data;
+  for (int missing = 0; missing < 2; ++missing) {
+    SCOPED_TRACE(missing);
+    stats.setLines(0);
+    update(3, "RGB", 0.0f);
+    ASSERT_EQ(stats.statsModel.rowCount(), 3);
+    ASSERT_EQ(stats.statsView->sheetState, 0);
+    stats.updateStats(missing == 0 ? nullptr : counts.constData(), 16383, 16383.0f, true, 3, "RGB",
+                      {16383, 15500, 16383, 15500}, 256, missing == 1 ? nullptr : table.constData(), 0.0f);
+    EXPECT_EQ(stats.statsModel.rowCount(), 0);
+    EXPECT_EQ(stats.statsView->sheetState, 1);
+    stats.setPanelHeight(false);
+    EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
+    stats.setPanelHeight(true);
+    EXPECT_EQ(stats.tableHeight, (24 * h) / 20 + 1);
+  }
+}
+
 TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {
   stats.outputStats();
   EXPECT_TRUE(stats.oeCounts.isEmpty());

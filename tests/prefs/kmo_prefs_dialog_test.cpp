@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QThread>
 #include <QTimer>
 #include <QFile>
 #include <functional>
@@ -24,7 +25,11 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "tests/support/layout_snapshot.h"
 #include "tests/support/unplaced_widgets.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
@@ -228,6 +233,119 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     KMO_Prefs expected;
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
     EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
+  }
+}
+
+// Restore Defaults against golden/layouts/restore-defaults.txt: every
+// setting moved off its default first, then each one's fate: kept as it
+// was, back to its default, or given a value of the machine's or the day's
+// ("other"). A setting dropped from or added to those kept changes the file.
+TEST(PrefsDialog, RestoreDefaultsKeepsExactlyTheSettingsItKeeps) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  KMO_PrefsMachine m;
+  m.memoryMiB = 16 * 1024;
+  m.idealThreads = 8;
+  m.physCores = 4;
+  m.logCores = 8;
+  m.sse41 = true;
+  dialog.setMachine(m);
+  dialog.setGraphicsCaps(0, true, "llvmpipe");
+  KMO_Prefs defaults;
+  KMO_Prefs::applyMachineRules(defaults.ints, {m.memoryMiB, m.idealThreads, m.physCores, m.logCores});
+  KMO_Prefs& p = dialog.prefs;
+  p.ints = defaults.ints;
+  p.floats = defaults.floats;
+  p.strings = defaults.strings;
+  for (auto it = p.ints.begin(); it != p.ints.end(); ++it) *it += 7;
+  for (auto it = p.floats.begin(); it != p.floats.end(); ++it) *it += 0.5f;
+  for (auto it = p.strings.begin(); it != p.strings.end(); ++it) *it = QStringLiteral("moved ") + it.key();
+  const KMO_Prefs moved = p;
+  dialog.defaults();
+
+  QString made;
+  auto fate = [](bool kept, bool reset) { return kept ? "kept" : reset ? "default" : "other"; };
+  made += "== ints\n";
+  for (auto it = moved.ints.cbegin(); it != moved.ints.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.ints.value(it.key()) == it.value(),
+                                                       p.ints.value(it.key()) == defaults.ints.value(it.key())));
+  made += "== floats\n";
+  for (auto it = moved.floats.cbegin(); it != moved.floats.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.floats.value(it.key()) == it.value(),
+                                                       p.floats.value(it.key()) == defaults.floats.value(it.key())));
+  made += "== strings\n";
+  for (auto it = moved.strings.cbegin(); it != moved.strings.cend(); ++it)
+    made += QStringLiteral("%1 %2\n").arg(it.key(), fate(p.strings.value(it.key()) == it.value(),
+                                                       p.strings.value(it.key()) == defaults.strings.value(it.key())));
+  kmo::test::expectTextMatchesGolden(made, QStringLiteral(KMO_LAYOUT_GOLDEN_DIR), QStringLiteral("restore-defaults"));
+
+  // Beside the file: the lists the dialog names are kept, as are the
+  // external programs and the colour management.
+  for (const QString& key : KMO_Prefs_Dialog::keptOnResetKeys)
+    if (moved.ints.contains(key)) EXPECT_EQ(p.ints.value(key), moved.ints.value(key)) << key.toStdString();
+  EXPECT_EQ(p.strings.value("ExternalProg3"), moved.strings.value("ExternalProg3"));
+  EXPECT_EQ(p.ints.value(pref_key::ColorManagement), moved.ints.value(pref_key::ColorManagement));
+  EXPECT_EQ(p.ints.value(pref_key::ResampleMode), 1) << "a poor renderer's default";
+}
+
+// The dialog opens with this machine's facts: its memory, threads, cores
+// and the processor's instructions.
+TEST(PrefsDialog, OpensWithTheHostsFacts) {
+  // The program detects the processor at start.
+  kmo_detect_cpu();
+  FeatureDetector::cpu_x86 f;
+  f.detect_host();
+  const KMO_PrefsMachine host = KMO_PrefsMachine::host();
+  EXPECT_EQ(host.memoryMiB, KMO_Prefs::systemMemory());
+  EXPECT_EQ(host.idealThreads, QThread::idealThreadCount());
+  EXPECT_EQ(host.physCores, KMO_Prefs::physCores());
+  EXPECT_EQ(host.logCores, KMO_Prefs::logCores());
+  EXPECT_EQ(host.avx, f.HW_AVX && f.OS_AVX);
+  EXPECT_EQ(host.sse41, bool(f.HW_SSE41));
+  EXPECT_EQ(host.f16c, f.HW_FC16 && f.HW_SSE41 && host.avx);
+  EXPECT_GE(host.physCores, 1);
+  EXPECT_GE(host.logCores, host.physCores);
+  KMO_Prefs_Dialog dialog(nullptr);
+  const KMO_PrefsMachine m = dialog.machineFacts();
+  EXPECT_EQ(m.memoryMiB, host.memoryMiB);
+  EXPECT_EQ(m.idealThreads, host.idealThreads);
+  EXPECT_EQ(m.physCores, host.physCores);
+  EXPECT_EQ(m.logCores, host.logCores);
+  EXPECT_EQ(m.avx, host.avx);
+  EXPECT_EQ(m.sse41, host.sse41);
+  EXPECT_EQ(m.f16c, host.f16c);
+}
+
+// The prefetch threads' defaults follow the physical and logical cores and
+// the threads the dialog was given, each fact in its own place.
+TEST(PrefsDialog, CoreDependentDefaults) {
+  struct Case {
+    int physCores, logCores, threads;
+    int generic, extendTo, network, thumbnails, fetch;
+  };
+  const Case cases[] = {
+      {17, 34, 16, 8, 16, 2, 8, 4},
+      {9, 12, 16, 4, 6, 2, 8, 4},
+      {5, 10, 3, 2, 3, 2, 3, 1},
+      {4, 8, 16, 1, 4, 1, 8, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.physCores << " " << c.logCores << " " << c.threads);
+    KMO_Prefs_Dialog dialog(nullptr);
+    KMO_PrefsMachine m = dialog.machineFacts();
+    m.memoryMiB = 32 * 1024;
+    m.physCores = c.physCores;
+    m.logCores = c.logCores;
+    m.idealThreads = c.threads;
+    dialog.setMachine(m);
+    dialog.defaults();
+    const QMap<QString, qint32>& ints = dialog.prefs.ints;
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGeneric), c.generic);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchGenericExtendTo), c.extendTo);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchNetworkValue), c.network);
+    EXPECT_EQ(ints.value(pref_key::ParallelPrefetchRemovableValue), c.network);
+    EXPECT_EQ(ints.value(pref_key::ThumbnailPrefetchThreads2), c.thumbnails);
+    EXPECT_EQ(ints.value(pref_key::MetadataFetchNetworkValue), c.fetch);
+    EXPECT_EQ(ints.value(pref_key::MetadataFetchRemovableValue), c.fetch);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_performance.h"
@@ -54,6 +56,38 @@ TEST(PerformancePage, MemorySetsTheBoxesRanges) {
     EXPECT_EQ(t.d.page<KMO_PrefsPagePerformance>()->sbParallelPrefetch->maximum(), 30);
     EXPECT_EQ(t.d.page<KMO_PrefsPagePerformance>()->sbAutoExtendTo->maximum(), 30);
     EXPECT_EQ(t.d.page<KMO_PrefsPagePerformance>()->sbNetworkMeta->maximum(), 16);
+  }
+}
+
+// Every box the machine bounds, as built on two machines: its least and
+// its greatest value.
+TEST(PerformancePage, EveryBoundedBoxTakesItsMachinesRange) {
+  struct Machine {
+    qint64 memoryGiB;
+    int threads;
+    int raw, rgb, depth, thumbs;
+  } machines[] = {{8, 3, 40, 50, 25, 500}, {32, 8, 120, 130, 65, 2000}};
+  for (const Machine& m : machines) {
+    SCOPED_TRACE(testing::Message() << m.memoryGiB << " GiB, " << m.threads << " threads");
+    Dialog t(m.memoryGiB, m.threads);
+    const KMO_PrefsPagePerformance& page = *t.d.page<KMO_PrefsPagePerformance>();
+    const int threads = 2 * m.threads;
+    const std::tuple<const char*, const QSpinBox*, int, int> boxes[] = {
+        {"raw cache", page.sbRawCacheSize, 2, m.raw},
+        {"RGB cache", page.sbJpegCacheSize, 1, m.rgb},
+        {"depth", page.sbPrefetchDepth, 1, m.depth},
+        {"parallel", page.sbParallelPrefetch, 1, threads},
+        {"extend to", page.sbAutoExtendTo, 1, 36},
+        {"removable prefetch", page.sbRemovablePrefetch, 1, threads},
+        {"removable metadata", page.sbRemovableMeta, 1, threads},
+        {"network prefetch", page.sbNetworkPrefetch, 1, threads},
+        {"network metadata", page.sbNetworkMeta, 1, threads},
+        {"thumbnail cache", page.sbThumbCacheSize, 20, m.thumbs},
+    };
+    for (const auto& [name, box, least, most] : boxes) {
+      ASSERT_NE(box, nullptr) << name;
+      EXPECT_EQ(range(box), std::make_pair(least, most)) << name;
+    }
   }
 }
 
