@@ -5,6 +5,7 @@
 // window's context, and asks for the repaints that show its effect.
 #include <QEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 #include <functional>
 
@@ -84,6 +85,56 @@ TEST_F(SceneCallsTest, EachCallReleasesTheContextLeavesNothingBoundAndAsksForIts
     kmo::test::settle(50);
     EXPECT_EQ(updates.count > before, c.repaints) << c.name << ": " << updates.count - before << " update requests";
   }
+}
+
+
+// Releasing GL deletes every object the scene made in its window's context:
+// the image's tile textures, the filtering test's texture, the frame buffer
+// a copy reads through and the pixel buffers; a name left alive is a leak
+// that grows with every window shown and hidden.
+TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
+  SceneWindow& w = window();
+  SceneWindow& other = window(w.scene.getShaderMask());
+  KMO_Processing_data_t processing;
+  SceneImage first(fourQuadrants(1200, 800));
+  w.setZoom(0.4);
+  // Uploaded through the pixel buffers.
+  w.scene.setPhoto(2, 0, &first.image, QStringLiteral("srgb"), &processing, 2);
+  w.frame();
+  w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("zero"), true);
+  w.scene.executeAnisoTest();
+  ASSERT_TRUE(other.scene.copyDataFrom(&w.scene, 0, 2, 1));
+
+  std::vector<unsigned> textures{_testdata.testTexture};
+  for (const QMap<int, KMO_Texture*>* map : {&w.scene.sharpTextures, &w.scene.markTextures, &w.scene.smoothTextures})
+    for (const KMO_Texture* texture : *map)
+      if (texture)
+        for (const kmo_texture_entry_t& entry : texture->current) textures.push_back(entry.name);
+  const unsigned framebuffer = other.scene.copyFramebuffer;
+  const QVector<quint32> buffers = w.scene.pboArray.buffers;
+  ASSERT_NE(_testdata.testTexture, 0u);
+  ASSERT_GT(textures.size(), 1u);
+  ASSERT_NE(framebuffer, 0u);
+  ASSERT_FALSE(buffers.isEmpty());
+
+  const auto alive = [](SceneWindow& in, const std::function<bool(QOpenGLExtraFunctions*)>& probe) {
+    in.widget->makeCurrent();
+    const bool result = probe(in.widget->context()->extraFunctions());
+    in.widget->doneCurrent();
+    return result;
+  };
+  EXPECT_TRUE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(_testdata.testTexture); }));
+  EXPECT_TRUE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
+
+  w.scene.deinitGL();
+  other.scene.deinitGL();
+  for (unsigned name : textures)
+    EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(name); })) << "texture " << name;
+  for (quint32 name : buffers)
+    EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsBuffer(name); })) << "buffer " << name;
+  EXPECT_FALSE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
+  EXPECT_EQ(other.scene.copyFramebuffer, 0u);
+  EXPECT_FALSE(w.scene.glInitialised || w.scene.texturesValid);
 }
 
 }  // namespace

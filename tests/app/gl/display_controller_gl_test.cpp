@@ -1,0 +1,179 @@
+// The display controller on a shown window: the size limits of a display
+// profile and of an embedded profile, each at its edge, the progress of the
+// maps' build, and the primary window's sharpener set up from the settings.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
+#include "tests/app/gl/shown_gl_window.h"
+#include "views/control/display_controller.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+
+namespace display_controller_gl_test {
+namespace {
+
+QByteArray srgbProfile() {
+  QFile file(QStringLiteral(":/icc/SRGB.icc"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DisplayColour : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(kmo::test::showWithGL(window));
+    display = window.displayController();
+    display->colourMessage = [this](int, const QString& title, const QString& text) {
+      messages << title + ": " + text;
+    };
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::ColorManagement] = 1;
+    prefs.ints[pref_key::CMDefaultProfile] = 0;
+    prefs.ints[pref_key::CMWarnOnBadDisplayProfiles] = 1;
+    prefs.ints[pref_key::LegacyColordataInit] = 1;
+  }
+
+  // Builds the display maps from a manual display profile holding `data`.
+  void useDisplayProfile(const QByteArray& data, QProgressDialog* progress = nullptr) {
+    const QString path = folder.filePath(QStringLiteral("display-%1.icc").arg(++files));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+    file.close();
+    window.stateForTest().prefs.strings[pref_key::CMManualProfilePath] = path;
+    messages.clear();
+    display->makeDisplayProfiles(true, 0, progress);
+  }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  KMO_DisplayController* display = nullptr;
+  QStringList messages;
+  int files = 0;
+};
+
+// Nine bytes or fewer are no profile ("cannot load"); ten bytes are read as
+// one and handed to the colour engine, which cannot build from them.
+TEST_F(DisplayColour, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
+  const struct {
+    int size;
+    const char* message;
+  } cases[] = {{0, "Cannot load color profile from"},
+               {9, "Cannot load color profile from"},
+               {10, "Cannot build color transform for"},
+               {64, "Cannot build color transform for"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    useDisplayProfile(QByteArray(c.size, 'x'));
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(messages.first().contains(QLatin1String(c.message))) << qPrintable(messages.first());
+    EXPECT_EQ(display->displayProfileData().size(), c.size);
+    EXPECT_TRUE(window.gui().viewGrid->sharedBlock.gradingTextures.isEmpty() ||
+                window.gui().viewGrid->sharedBlock.gradingTextures.keys() == QStringList{QStringLiteral("zero")});
+  }
+  // A real profile builds the processing profiles' maps without a word.
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_TRUE(
+      window.gui().viewGrid->sharedBlock.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
+}
+
+// An embedded profile of up to 8 MiB gets its map; one byte more is refused
+// before the colour engine sees it; a key already mapped is only touched.
+TEST_F(DisplayColour, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsNot) {
+  useDisplayProfile(srgbProfile());
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  QByteArray embedded = srgbProfile();
+  ASSERT_GT(embedded.size(), 100);
+  embedded.append(QByteArray((8 << 20) - embedded.size(), '\0'));
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), embedded, false), 0);
+  EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-a")));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), QByteArray(), false), 0) << "already mapped";
+  embedded.append('\0');
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-b"), embedded, false), 1);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-b")));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-c"), QByteArray(64, 'x'), false), 1);
+
+  // Without a display profile nothing is mapped.
+  useDisplayProfile(QByteArray(9, 'x'));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-d"), srgbProfile(), false), 1);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-d")));
+}
+
+
+// Each map built one by one advances the progress by a step after the first
+// one; a profile that builds nothing cancels and hides it. Colour
+// management turned off forgets the display profile, silently.
+TEST_F(DisplayColour, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt) {
+  QProgressDialog good(QStringLiteral("start"), QString(), 0, 10, &window);
+  good.setValue(0);
+  good.show();
+  useDisplayProfile(srgbProfile(), &good);
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(good.labelText(), QStringLiteral("Initializing color transform maps"));
+  EXPECT_EQ(good.value(), 3) << "the first step and one per processing profile";
+  EXPECT_FALSE(good.wasCanceled());
+  EXPECT_TRUE(good.isVisible());
+
+  QProgressDialog broken(QStringLiteral("start"), QString(), 0, 10, &window);
+  broken.setValue(0);
+  broken.show();
+  useDisplayProfile(QByteArray(64, 'x'), &broken);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(broken.wasCanceled());
+  EXPECT_FALSE(broken.isVisible());
+
+  window.stateForTest().prefs.ints[pref_key::ColorManagement] = 0;
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(display->displayProfileData().isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+
+// The primary window's sharpener takes both settings' radii and amounts
+// (percent), drops the second one when it is off and keeps its state within
+// the settings that remain.
+TEST_F(DisplayColour, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinThem) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.floats[pref_key::OnScreenUSMRadius] = 1.5f;
+  prefs.ints[pref_key::OnScreenUSMAmount] = 120;
+  prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
+  prefs.floats[pref_key::OnScreenUSM2Radius] = 2.5f;
+  prefs.ints[pref_key::OnScreenUSM2Amount] = 80;
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_Sharpener& sharpener = scene->sharpener;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  ASSERT_NE(sharpener.sharpenProgram, nullptr);
+  EXPECT_EQ(sharpener.lastSettingIndex, 1);
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[1], 2.5f);
+  EXPECT_FLOAT_EQ(sharpener.amounts[0], 1.2f);
+  EXPECT_FLOAT_EQ(sharpener.amounts[1], 0.8f);
+
+  sharpener.state = 1;
+  prefs.ints[pref_key::OnScreenUSM2Enable] = 0;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(sharpener.lastSettingIndex, 0);
+  EXPECT_EQ(sharpener.state, 0);
+  sharpener.state = -1;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(sharpener.state, -1) << "off stays off";
+
+  // A scene without GL is left as it is.
+  scene->deinitGL();
+  prefs.floats[pref_key::OnScreenUSMRadius] = 3.0f;
+  display->setupPrimarySharpener();
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
+}
+
+}  // namespace
+}  // namespace display_controller_gl_test
