@@ -10,6 +10,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "tests/support/log_capture.h"
 #include "render/kmo_scene_shared_block.h"
 #include "tests/app/gl/shown_gl_window.h"
 #include "views/control/display_controller.h"
@@ -173,6 +174,43 @@ TEST_F(DisplayColour, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinT
   prefs.floats[pref_key::OnScreenUSMRadius] = 3.0f;
   display->setupPrimarySharpener();
   EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
+}
+
+
+// Built one by one, the maps are the two first profiles' and the raw
+// profile's; a build that only follows a changed profile drops that
+// profile's map, builds the raw profile's again (from its stored file) and
+// keeps the others' textures.
+TEST_F(DisplayColour, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgain) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  const auto key = [](int index) { return KMO_RawProcessor::profileByIndex(index)->key; };
+  prefs.ints[pref_key::RAWInternalProfile] = 3;
+  QProgressDialog progress(QStringLiteral("start"), QString(), 0, 10, &window);
+  progress.setValue(0);
+  useDisplayProfile(srgbProfile(), &progress);
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(progress.value(), 4) << "the first step, two processing profiles and the raw one";
+  for (int index : {0, 1, 3}) EXPECT_TRUE(block.gradingTextures.contains(key(index))) << index;
+  EXPECT_FALSE(block.gradingTextures.contains(key(2)));
+  const uint first = block.gradingTextures.value(key(0)), second = block.gradingTextures.value(key(1));
+
+  // Profile 1 is no raw profile: nothing is dropped for it.
+  prefs.ints[pref_key::RAWInternalProfile] = 2;
+  display->makeDisplayProfiles(false, 1, nullptr);
+  EXPECT_EQ(block.gradingTextures.value(key(1)), second);
+  EXPECT_TRUE(block.gradingTextures.contains(key(2)));
+  EXPECT_TRUE(block.gradingTextures.contains(key(3))) << "kept: profile 3 did not change";
+
+  LogCapture log;
+  display->makeDisplayProfiles(false, 3, nullptr);
+  EXPECT_FALSE(block.gradingTextures.contains(key(3)));
+  EXPECT_TRUE(block.gradingTextures.contains(key(2)));
+  EXPECT_EQ(block.gradingTextures.value(key(0)), first);
+  EXPECT_EQ(block.gradingTextures.value(key(1)), second);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Color profile for ID= 2 loaded from stored map")))
+      << qPrintable(LogCapture::lines().join('\n'));
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 }  // namespace
