@@ -341,4 +341,35 @@ TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
 }
 
 }  // namespace
+// The bar's channel buttons show their channel in the primary scene, a
+// second click the colours again; the exposure-mark levels the display
+// answers are the raw processor's opened ones.
+TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const std::pair<int, KMO_ChannelMask> buttons[] = {
+      {0, CHANNEL_RED}, {1, CHANNEL_GREEN}, {2, CHANNEL_BLUE}, {3, CHANNEL_MONO}};
+  for (const auto& [index, channel] : buttons) {
+    SCOPED_TRACE(index);
+    ASSERT_NE(bb.channelButtons[index], nullptr);
+    bb.channelButtons[index]->click();
+    EXPECT_EQ(scene->channel, channel);
+  }
+  bb.channelButtons[3]->click();
+  EXPECT_EQ(scene->channel, CHANNEL_RGB) << "the shown channel's button again";
+  bb.channelButtons[1]->click();
+  bb.channelButtons[0]->click();
+  EXPECT_EQ(scene->channel, CHANNEL_RED) << "another channel's button goes straight to it";
+
+  KMO_DisplayController& display = *window.displayController();
+  KMO_DisplayControlsHost& host = *display.displayHost();
+  for (int shifts : {0, 1}) {
+    window.stateForTest().prefs.ints[QStringLiteral("ExposureShiftsOE")] = shifts;
+    EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
+  }
+  EXPECT_EQ(display.currentUELevels(), host.openedUELevels());
+}
+
 }  // namespace display_controller_after_test
