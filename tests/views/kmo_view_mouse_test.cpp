@@ -165,6 +165,29 @@ TEST(KMO_View_Mouse, PanningFollowsTheSettingForAFittedImage) {
   }
 }
 
+// A drag bound to a button takes that button as a left press of the base
+// class where the image can be panned: when it overflows the view, or by the
+// setting for a fitted one; otherwise no button is taken, and an earlier
+// drag's button is forgotten.
+TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
+  const struct {
+    int width, height, noPanWithoutZoom;
+    bool takes;
+  } cases[] = {{200, 100, 0, true}, {200, 100, 1, false}, {3000, 2000, 1, true}, {3000, 2000, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " " << c.noPanWithoutZoom);
+    ViewFixture f(c.width, c.height);
+    f.view.zoom(1.0);
+    f.prefs.ints[pref_key::NoDragPanCursorWOZoom] = c.noPanWithoutZoom;
+    f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MouseDrag");
+    f.view.dragButton = Qt::RightButton;
+    QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
+    EXPECT_EQ(f.view.dragButton, c.takes ? int(Qt::MiddleButton) : 0);
+    EXPECT_FALSE(f.view.panning);
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
+  }
+}
+
 TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   ViewFixture f(3000, 2000);
   f.view.zoom(1.0);
