@@ -32,6 +32,18 @@ QByteArray profileDescribed(const char* description) {
   return bytes;
 }
 
+// An sRGB profile without a description tag.
+QByteArray profileWithoutDescription() {
+  cmsHPROFILE profile = cmsCreate_sRGBProfile();
+  cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  QByteArray bytes(int(size), '\0');
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
 TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
   LogCapture log;
   struct Case {
@@ -46,6 +58,8 @@ TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
       {profileDescribed("Panel"), "<i>System profile missing description tag</i>"},
       {profileDescribed("Panel1"), "(Profile description: Panel1)"},
       {profileDescribed("Office monitor, calibrated"), "(Profile description: Office monitor, calibrated)"},
+      {profileDescribed(""), "<i>System profile missing description tag</i>"},
+      {profileWithoutDescription(), "<i>System profile missing description tag</i>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label.toStdString());
@@ -53,6 +67,9 @@ TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
   }
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Too small display profile received bytes= 9")));
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Broken display profile received bytes= 10")));
+  // Without a description in any language nor in ASCII.
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Failed to get profile info for en/US")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Failed to get ASCII profile info")));
 }
 
 class FixedSource : public KMO_DisplayProfileSource {
