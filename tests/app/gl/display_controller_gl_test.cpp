@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QOpenGLContext>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 
@@ -51,6 +52,8 @@ class DisplayColour : public testing::Test {
     window.stateForTest().prefs.strings[pref_key::CMManualProfilePath] = path;
     messages.clear();
     display->makeDisplayProfiles(true, 0, progress);
+    // Later GL work of another window must not land in the primary one's context.
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
   }
 
   QTemporaryDir folder;
@@ -96,6 +99,7 @@ TEST_F(DisplayColour, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsN
   embedded.append(QByteArray((8 << 20) - embedded.size(), '\0'));
   const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
   EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), embedded, false), 0);
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
   EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-a")));
   EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), QByteArray(), false), 0) << "already mapped";
   embedded.append('\0');
@@ -211,6 +215,25 @@ TEST_F(DisplayColour, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgai
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Color profile for ID= 2 loaded from stored map")))
       << qPrintable(LogCapture::lines().join('\n'));
   EXPECT_TRUE(messages.isEmpty());
+}
+
+
+// Built as a list, the maps of the processing profiles and of the raw
+// profile are installed with the primary window's context, which is left
+// current nowhere; a broken display profile builds none of them.
+TEST_F(DisplayColour, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurrent) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::LegacyColordataInit] = 0;
+  prefs.ints[pref_key::RAWInternalProfile] = 2;
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  for (int index : {0, 1, 2})
+    EXPECT_TRUE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(index)->key)) << index;
+  useDisplayProfile(QByteArray(64, 'x'));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.first().contains(QLatin1String("Cannot build color transform for")));
+  EXPECT_FALSE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
 }
 
 }  // namespace
