@@ -14,7 +14,10 @@
 #include "tests/support/log_capture.h"
 #include "render/kmo_scene_shared_block.h"
 #include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/wait_events.h"
 #include "views/control/display_controller.h"
+#include "views/control/kmo_display_controls_host.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 
@@ -26,7 +29,7 @@ QByteArray srgbProfile() {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class DisplayColour : public testing::Test {
+class DisplayControllerGL : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
@@ -65,7 +68,7 @@ class DisplayColour : public testing::Test {
 
 // Nine bytes or fewer are no profile ("cannot load"); ten bytes are read as
 // one and handed to the colour engine, which cannot build from them.
-TEST_F(DisplayColour, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
+TEST_F(DisplayControllerGL, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
   const struct {
     int size;
     const char* message;
@@ -91,7 +94,7 @@ TEST_F(DisplayColour, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
 
 // An embedded profile of up to 8 MiB gets its map; one byte more is refused
 // before the colour engine sees it; a key already mapped is only touched.
-TEST_F(DisplayColour, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsNot) {
+TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsNot) {
   useDisplayProfile(srgbProfile());
   ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
   QByteArray embedded = srgbProfile();
@@ -117,7 +120,7 @@ TEST_F(DisplayColour, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsN
 // Each map built one by one advances the progress by a step after the first
 // one; a profile that builds nothing cancels and hides it. Colour
 // management turned off forgets the display profile, silently.
-TEST_F(DisplayColour, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt) {
+TEST_F(DisplayControllerGL, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt) {
   QProgressDialog good(QStringLiteral("start"), QString(), 0, 10, &window);
   good.setValue(0);
   good.show();
@@ -146,7 +149,7 @@ TEST_F(DisplayColour, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt) {
 // The primary window's sharpener takes both settings' radii and amounts
 // (percent), drops the second one when it is off and keeps its state within
 // the settings that remain.
-TEST_F(DisplayColour, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinThem) {
+TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinThem) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.floats[pref_key::OnScreenUSMRadius] = 1.5f;
   prefs.ints[pref_key::OnScreenUSMAmount] = 120;
@@ -185,7 +188,7 @@ TEST_F(DisplayColour, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinT
 // profile's; a build that only follows a changed profile drops that
 // profile's map, builds the raw profile's again (from its stored file) and
 // keeps the others' textures.
-TEST_F(DisplayColour, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgain) {
+TEST_F(DisplayControllerGL, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgain) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
   const auto key = [](int index) { return KMO_RawProcessor::profileByIndex(index)->key; };
@@ -221,7 +224,7 @@ TEST_F(DisplayColour, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgai
 // Built as a list, the maps of the processing profiles and of the raw
 // profile are installed with the primary window's context, which is left
 // current nowhere; a broken display profile builds none of them.
-TEST_F(DisplayColour, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurrent) {
+TEST_F(DisplayControllerGL, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurrent) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   prefs.ints[pref_key::LegacyColordataInit] = 0;
   prefs.ints[pref_key::RAWInternalProfile] = 2;
@@ -234,6 +237,50 @@ TEST_F(DisplayColour, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurrent) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages.first().contains(QLatin1String("Cannot build color transform for")));
   EXPECT_FALSE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
+}
+
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The display's refreshes of the primary window: a forced one, or one that
+// the refresh mode above 1 asks for, repaints; so does a panel change, in
+// every mode (in modes 1 and 2 a moment later).
+TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays) {
+  KMO_DisplayControlsHost& host = *display->displayHost();
+  QWidget* viewport = window.gui().viewGrid->view(-1)->viewport();
+  kmo::test::settle(200);
+  PaintCounter paints(viewport);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const struct {
+    int mode;
+    bool force, repaints;
+  } cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {0, true, true}, {3, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.force);
+    prefs.ints[pref_key::WindowRefreshMode] = c.mode;
+    kmo::test::settle(50);
+    const int before = paints.count;
+    host.forceImageRefresh(c.force);
+    kmo::test::settle(100);
+    EXPECT_EQ(paints.count > before, c.repaints);
+  }
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    prefs.ints[pref_key::WindowRefreshMode] = mode;
+    kmo::test::settle(50);
+    const int before = paints.count;
+    host.refreshAfterPanelChange(mode);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return paints.count > before; }, 10000));
+  }
 }
 
 }  // namespace
