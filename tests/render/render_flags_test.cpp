@@ -119,6 +119,27 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   EXPECT_EQ(scene.overlayFlag, 0);
   EXPECT_EQ(scene.overlayDivX, 1);
   EXPECT_EQ(scene.overlayDivY, 1);
+  EXPECT_EQ(scene.imageItem, nullptr);
+  EXPECT_EQ(scene.floatTexture, nullptr);
+  EXPECT_EQ(scene.rawGPUProcessor, nullptr);
+  EXPECT_EQ(scene.preparedFrame, nullptr);
+  EXPECT_FALSE(scene.glInitialised || scene.imageShown || scene.preparedFrameValid);
+  EXPECT_EQ(scene.copiedKind, -1);
+  EXPECT_EQ(scene.copyFramebuffer, 0u);
+  EXPECT_EQ(scene.cleaned, 0);
+  EXPECT_EQ(scene.preparedDrawn, 0);
+  EXPECT_EQ(scene.gradingTextureReleases, 0u);
+  EXPECT_EQ(scene.alpha, 1.0f);
+  EXPECT_EQ(scene.channel, CHANNEL_RGB);
+  EXPECT_TRUE(scene.channelMatrix.isIdentity());
+  EXPECT_TRUE(scene.profileKey.isEmpty());
+  // Every exposure-mark threshold starts off: no level is ever reached.
+  for (const kmo_thresholds_t* over : {&scene.oeLevels, &scene.activeOELevels, &scene.storedOELevels})
+    EXPECT_EQ(*over, (kmo_thresholds_t{kOverExposureOff, kOverExposureOff, kOverExposureOff, kOverExposureOff}));
+  for (const kmo_thresholds_t* under : {&scene.ueLevels, &scene.activeUELevels, &scene.storedUELevels})
+    EXPECT_EQ(*under, (kmo_thresholds_t{kUnderExposureOff, kUnderExposureOff, kUnderExposureOff, kUnderExposureOff}));
+  EXPECT_EQ(block.exposureMarkOpacity, 1.0f);
+  EXPECT_EQ(block.focusPeakOpacity, 0.0f);
 
   KMO_Texture texture(512);
   EXPECT_EQ(texture.tileSize, 512);
@@ -135,6 +156,12 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   KMO_Sharpener sharpener;
   EXPECT_EQ(sharpener.state, -1);
   EXPECT_TRUE(sharpener.enabled);
+  EXPECT_EQ(sharpener.lastSettingIndex, 0);
+  EXPECT_EQ(sharpener.sharpenProgram, nullptr);
+  EXPECT_EQ(sharpener.blurPrograms, (std::array<KMO_SharpenShader*, 2>{}));
+  EXPECT_EQ(sharpener.buffers, (std::array<QOpenGLFramebufferObject*, 3>{}));
+  EXPECT_EQ(sharpener.amounts, (std::array<float, 2>{}));
+  EXPECT_EQ(sharpener.kernelSigma, (std::array<float, 2>{}));
   EXPECT_FALSE(sharpener.applies(&caps)) << "nothing to sharpen with before GL";
 }
 
