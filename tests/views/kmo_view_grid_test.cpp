@@ -111,6 +111,20 @@ TEST(ViewGrid, SecondaryWindowsStartHidden) {
   EXPECT_EQ(f.grid->view(1)->windowNumber, 1);
   EXPECT_EQ(f.grid->view(-1)->windowNumber, -1);
   EXPECT_EQ(f.grid->view(0)->viewport(), f.grid->glWidget(0));
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    const KMO_View* v = f.grid->view(w);
+    EXPECT_EQ(v->dragButton, 0);
+    EXPECT_EQ(v->quickZoomButton, 0);
+    EXPECT_EQ(v->panButton, 0);
+    EXPECT_FALSE(v->panning || v->panWithinVisibleArea);
+    EXPECT_EQ(v->windowPort, nullptr);
+    EXPECT_EQ(f.grid->rememberedToggleZoom(w), 0.0f) << "no toggle zoom remembered";
+  }
+  // Window numbers past the grid share the last window's memory.
+  f.grid->rememberedToggleZoom(2) = 1.5f;
+  EXPECT_EQ(f.grid->rememberedToggleZoom(7), 1.5f);
+  EXPECT_EQ(f.grid->rememberedToggleZoom(-4), 0.0f);
 }
 
 TEST(ViewGrid, ShowsTheAskedWindowsAndKeepsTheFilesOfHiddenOnes) {
