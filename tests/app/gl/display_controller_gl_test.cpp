@@ -11,6 +11,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "tests/support/event_counter.h"
 #include "tests/support/log_capture.h"
 #include "render/kmo_scene_shared_block.h"
 #include "tests/app/gl/shown_gl_window.h"
@@ -240,17 +241,6 @@ TEST_F(DisplayControllerGL, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurr
 }
 
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-  int count = 0;
-};
-
 // The display's refreshes of the primary window: a forced one, or one that
 // the refresh mode above 1 asks for, repaints; so does a panel change, in
 // every mode (in modes 1 and 2 a moment later).
@@ -258,7 +248,7 @@ TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays
   KMO_DisplayControlsHost& host = *display->displayHost();
   QWidget* viewport = window.gui().viewGrid->view(-1)->viewport();
   kmo::test::settle(200);
-  PaintCounter paints(viewport);
+  kmo::test::EventCounter paints(viewport, QEvent::Paint);
   KMO_Prefs& prefs = window.stateForTest().prefs;
   const struct {
     int mode;

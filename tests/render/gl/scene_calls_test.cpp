@@ -12,6 +12,7 @@
 #include "processing/kmo_processing_data.h"
 #include "render/aniso_test_data.h"
 #include "tests/render/gl/scene_fixture.h"
+#include "tests/support/event_counter.h"
 #include "tests/support/wait_events.h"
 
 namespace scene_calls_test {
@@ -21,17 +22,6 @@ using kmo::test::fourQuadrants;
 using kmo::test::SceneImage;
 using kmo::test::SceneWindow;
 
-// Counts the update requests a window's top-level widget receives: every
-// repaint asked for anywhere in it ends in one.
-class UpdateCounter : public QObject {
- public:
-  explicit UpdateCounter(QWidget* window) { window->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest) ++count;
-    return false;
-  }
-  int count = 0;
-};
 
 class SceneCallsTest : public kmo::test::SceneTest {};
 
@@ -43,7 +33,9 @@ TEST_F(SceneCallsTest, EachCallReleasesTheContextLeavesNothingBoundAndAsksForIts
   w.setZoom(0.4);
   w.frame();
   kmo::test::settle(100);
-  UpdateCounter updates(w.view.window());
+  // Every repaint asked for anywhere in the window ends in an update request
+  // of its top-level widget.
+  kmo::test::EventCounter updates(w.view.window(), QEvent::UpdateRequest);
 
   struct Call {
     const char* name;

@@ -54,22 +54,7 @@ TEST_F(SceneGradingTest, AMapSamplesLinearlyClampedFromOneLevelAndAnEmptyMapIsRe
   ASSERT_TRUE(block.gradingTextures.contains(QStringLiteral("a1")));
   const GLuint name = block.gradingTextures.value(QStringLiteral("a1"));
   EXPECT_NE(name, 0u);
-  w.widget->makeCurrent();
-  QOpenGLFunctions* f = w.widget->context()->functions();
-  f->glBindTexture(GL_TEXTURE_2D, name);
-  const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-                                                 {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                                                 {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
-                                                 {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
-                                                 {GL_TEXTURE_BASE_LEVEL, 0},
-                                                 {GL_TEXTURE_MAX_LEVEL, 0}};
-  for (const auto& [which, value] : parameters) {
-    GLint read = -1;
-    f->glGetTexParameteriv(GL_TEXTURE_2D, which, &read);
-    EXPECT_EQ(read, value) << std::hex << which;
-  }
-  f->glBindTexture(GL_TEXTURE_2D, 0);
-  w.widget->doneCurrent();
+  EXPECT_EQ(w.samplingOf(name), SceneWindow::linearClampedOneLevel());
 
   transform_buf_t empty(0, 8), flat(16, 0);
   transform_buf_t noPixels(16, 8);

@@ -17,25 +17,14 @@
 namespace kmo::test {
 namespace {
 
-// An sRGB profile whose description is `description`.
+// An sRGB profile whose description is `description`, or without a
+// description tag for null.
 QByteArray profileDescribed(const char* description) {
   cmsHPROFILE profile = cmsCreate_sRGBProfile();
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", description);
+  cmsMLU* text = description ? cmsMLUalloc(nullptr, 1) : nullptr;
+  if (text) cmsMLUsetASCII(text, "en", "US", description);
   cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
-  cmsUInt32Number size = 0;
-  cmsSaveProfileToMem(profile, nullptr, &size);
-  QByteArray bytes(int(size), '\0');
-  cmsSaveProfileToMem(profile, bytes.data(), &size);
-  cmsCloseProfile(profile);
-  return bytes;
-}
-
-// An sRGB profile without a description tag.
-QByteArray profileWithoutDescription() {
-  cmsHPROFILE profile = cmsCreate_sRGBProfile();
-  cmsWriteTag(profile, cmsSigProfileDescriptionTag, nullptr);
+  if (text) cmsMLUfree(text);
   cmsUInt32Number size = 0;
   cmsSaveProfileToMem(profile, nullptr, &size);
   QByteArray bytes(int(size), '\0');
@@ -59,7 +48,7 @@ TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
       {profileDescribed("Panel1"), "(Profile description: Panel1)"},
       {profileDescribed("Office monitor, calibrated"), "(Profile description: Office monitor, calibrated)"},
       {profileDescribed(""), "<i>System profile missing description tag</i>"},
-      {profileWithoutDescription(), "<i>System profile missing description tag</i>"},
+      {profileDescribed(nullptr), "<i>System profile missing description tag</i>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label.toStdString());

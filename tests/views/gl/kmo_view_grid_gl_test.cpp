@@ -40,6 +40,12 @@ struct ShownGrid {
     grid->scene(-1)->initGL(true, 0, grid->funcs, true, false, 0, false, nullptr, nullptr, nullptr);
   }
 
+  // Shows a four-quadrant picture of `width` x `height` in the primary window.
+  void showPrimaryImage(int width, int height) {
+    image = std::make_unique<kmo::test::SceneImage>(kmo::test::fourQuadrants(width, height));
+    grid->scene(-1)->setPhoto(2, 0, &image->image, QStringLiteral("srgb"), &processing, 0);
+  }
+
   // Shows `count` secondary windows and lets their GL widgets make their
   // contexts.
   void showWindows(unsigned count, bool force = false) {
@@ -49,6 +55,9 @@ struct ShownGrid {
     clock.start();
     while (clock.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+
+  std::unique_ptr<kmo::test::SceneImage> image;
+  KMO_Processing_data_t processing;
 };
 
 }  // namespace
@@ -136,9 +145,7 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
   ShownGrid g;
   g.showWindows(3);
   g.grid->view(-1)->fitMode = KMO_FIT_SCREEN;
-  kmo::test::SceneImage image(kmo::test::fourQuadrants(1200, 800));
-  KMO_Processing_data_t processing;
-  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.showPrimaryImage(1200, 800);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const int uploads = LogCapture::count(QStringLiteral("upload"));
@@ -169,9 +176,7 @@ TEST(ViewGridGL, ACopysScaleZoomAndThresholdsReachItsWindow) {
   ShownGrid g;
   g.showWindows(2);
   g.grid->view(-1)->fitMode = KMO_FIT_NONE;
-  kmo::test::SceneImage image(kmo::test::fourQuadrants(600, 400));
-  KMO_Processing_data_t processing;
-  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.showPrimaryImage(600, 400);
   const struct {
     int window;
     double scale;
@@ -226,9 +231,7 @@ TEST(ViewGridGL, TheSecondSharpeningSwitchReachesEachWindowByItsFileKind) {
 TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   LogCapture log;
   ShownGrid g;
-  kmo::test::SceneImage image(kmo::test::fourQuadrants(600, 400));
-  KMO_Processing_data_t processing;
-  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.showPrimaryImage(600, 400);
   g.grid->hide();
   g.grid->setMultiWindowState(1, false, false, false);
   ASSERT_FALSE(g.grid->glWidget(0)->context());
