@@ -101,6 +101,18 @@ TEST(ViewGrid, EachWindowHoldsItsTitleThenItsViewAndThePrimaryItsMessagePage) {
   EXPECT_EQ(primary->sizeHint(), QSize(11, 500));
 }
 
+// The grid's own spacing and sizes, which the layout snapshots do not
+// show: one pixel between the rows of windows, a message page at least 10
+// pixels wide, and title bars 10 pixels in from either side.
+TEST(ViewGrid, RowsAreOnePixelApartAndTitlesTenPixelsIn) {
+  GridFixture f;
+  EXPECT_EQ(f.grid->gridLayout->verticalSpacing(), 1);
+  EXPECT_EQ(f.grid->gridLayout->contentsMargins(), QMargins());
+  EXPECT_EQ(f.grid->contentsMargins(), QMargins());
+  EXPECT_EQ(f.grid->messageLabel->minimumWidth(), 10);
+  for (int w = -1; w < 3; ++w) EXPECT_EQ(f.grid->title(w)->contentsMargins(), QMargins(10, 0, 10, 0)) << w;
+}
+
 TEST(ViewGrid, SecondaryWindowsStartHidden) {
   GridFixture f;
   EXPECT_EQ(f.grid->shownCount, 0u);
