@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
@@ -110,7 +111,17 @@ TEST(ViewGrid, RowsAreOnePixelApartAndTitlesTenPixelsIn) {
   EXPECT_EQ(f.grid->gridLayout->contentsMargins(), QMargins());
   EXPECT_EQ(f.grid->contentsMargins(), QMargins());
   EXPECT_EQ(f.grid->messageLabel->minimumWidth(), 10);
-  for (int w = -1; w < 3; ++w) EXPECT_EQ(f.grid->title(w)->contentsMargins(), QMargins(10, 0, 10, 0)) << w;
+  std::set<const void*> processors;
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(f.grid->title(w)->contentsMargins(), QMargins(10, 0, 10, 0));
+    // Each window takes drops on its picture and has a GPU processor of its own.
+    EXPECT_TRUE(f.grid->view(w)->viewport()->acceptDrops());
+    EXPECT_NE(f.grid->scene(w)->rawGPUProcessor, nullptr);
+    processors.insert(f.grid->scene(w)->rawGPUProcessor);
+    EXPECT_EQ(f.grid->scene(w)->views().value(0), f.grid->view(w));
+  }
+  EXPECT_EQ(processors.size(), 4u);
 }
 
 TEST(ViewGrid, SecondaryWindowsStartHidden) {
