@@ -78,9 +78,9 @@ TEST_F(OpenGLCaps, ASecondInitFromAnotherContextChangesNothing) {
   EXPECT_EQ(caps.maxTextureSize, 7);
 }
 
-// On an OpenGL ES context the float-texture flags are the OES extensions',
-// the desktop-only extension bits stay off and the prologue is the ES one.
-TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesFromItsExtensions) {
+// On an OpenGL ES context the float-texture and program-binary flags are the
+// OES extensions', the desktop-only bits stay off and the prologue is the ES one.
+TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesAndProgramBinariesFromItsExtensions) {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGLES);
   format.setVersion(3, 0);
@@ -97,6 +97,10 @@ TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesFromItsExtensions) {
     EXPECT_EQ(caps.floatTextures, es.hasExtension(QByteArrayLiteral("GL_OES_texture_float")));
     EXPECT_EQ(caps.halfFloatTextures, es.hasExtension(QByteArrayLiteral("GL_OES_texture_half_float")));
     EXPECT_EQ(caps.extensionFlags & (opengl_caps_t::ExtShaderTextureLod | opengl_caps_t::ExtGpuShader4), 0u);
+    EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtOesProgramBinary) != 0,
+              es.hasExtension(QByteArrayLiteral("GL_OES_get_program_binary")));
+    EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtArbProgramBinary) != 0,
+              es.hasExtension(QByteArrayLiteral("GL_ARB_get_program_binary")));
     EXPECT_EQ(caps.prologue, opengl_caps_t::prologueFor(true, 0, mode));
     EXPECT_TRUE(caps.prologue.startsWith(QStringLiteral("#version 300 es\n")));
     EXPECT_EQ(caps.prologue.contains(QStringLiteral("DX9_LEGACY")), mode == KMO_GraphicsDX9Legacy);
