@@ -78,8 +78,9 @@ TEST_F(OpenGLCaps, ASecondInitFromAnotherContextChangesNothing) {
   EXPECT_EQ(caps.maxTextureSize, 7);
 }
 
-// On an OpenGL ES context the float-texture and program-binary flags are the
-// OES extensions', the desktop-only bits stay off and the prologue is the ES one.
+// On an OpenGL ES context the float-texture and program-binary flags follow
+// the context's OES extensions, the desktop-only bits stay off and the
+// prologue is the ES one.
 TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesAndProgramBinariesFromItsExtensions) {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGLES);
