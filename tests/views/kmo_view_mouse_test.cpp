@@ -194,6 +194,8 @@ TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
   QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
   EXPECT_TRUE(f.view.panning);
+  EXPECT_EQ(f.view.panButton, int(Qt::MiddleButton));
+  EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::SizeAllCursor) << "the panning cursor while held";
   QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
   QApplication::sendEvent(f.view.viewport(), &move);
   // The left and top edges of the image show at the left and top of the view.
@@ -214,6 +216,7 @@ TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
   EXPECT_FALSE(f.view.panning);
   EXPECT_EQ(f.view.panButton, 0);
+  EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(KMO_View_Mouse, OnlyTheLeftButtonDoubleClickIsReported) {
