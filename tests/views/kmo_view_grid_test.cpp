@@ -491,6 +491,11 @@ TEST(ViewGrid, TheZoomTextFitsTheWindowAndDraggingFollowsTheOverflow) {
       SCOPED_TRACE(pixels);
       v->zoom(pixels / 3000);
       EXPECT_EQ(v->dragMode(), drags ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+      if (drags) {
+        // The window keeps the arrow over its frame while its picture drags.
+        EXPECT_TRUE(v->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
+      }
     }
   }
 }
