@@ -417,4 +417,19 @@ TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
   EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
 }
 
+// The display turns the rotation buttons of the bottom bar off and on.
+TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    on ? display.enableRotationControls() : display.disableRotationControls();
+    EXPECT_EQ(bb.rotateLeft->isEnabled(), on);
+    EXPECT_EQ(bb.rotateRight->isEnabled(), on);
+  }
+}
+
 }  // namespace display_controller_after_test
