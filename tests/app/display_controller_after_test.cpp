@@ -8,6 +8,9 @@
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "views/base/picture_zoom_info.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -341,4 +344,92 @@ TEST(DisplayControllerAfter, TheShownFilesKindLabelAndRowAnswers) {
 }
 
 }  // namespace
+// The bar's channel buttons show their channel in the primary scene, a
+// second click the colours again; the exposure-mark levels the display
+// answers are the raw processor's opened ones.
+TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const std::pair<int, KMO_ChannelMask> buttons[] = {
+      {0, CHANNEL_RED}, {1, CHANNEL_GREEN}, {2, CHANNEL_BLUE}, {3, CHANNEL_MONO}};
+  for (const auto& [index, channel] : buttons) {
+    SCOPED_TRACE(index);
+    ASSERT_NE(bb.channelButtons[index], nullptr);
+    bb.channelButtons[index]->click();
+    EXPECT_EQ(scene->channel, channel);
+  }
+  bb.channelButtons[3]->click();
+  EXPECT_EQ(scene->channel, CHANNEL_RGB) << "the shown channel's button again";
+  bb.channelButtons[1]->click();
+  bb.channelButtons[0]->click();
+  EXPECT_EQ(scene->channel, CHANNEL_RED) << "another channel's button goes straight to it";
+
+  KMO_DisplayController& display = *window.displayController();
+  KMO_DisplayControlsHost& host = *display.displayHost();
+  for (int shifts : {0, 1}) {
+    window.stateForTest().prefs.ints[QStringLiteral("ExposureShiftsOE")] = shifts;
+    EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
+  }
+  EXPECT_EQ(display.currentUELevels(), host.openedUELevels());
+}
+
+// The shown and preferred image of a file and the zoom remembered per image
+// go to the opening's state; an image shown at a carried zoom gets it scaled
+// by the two images' widths unless the view fits, which fits again.
+TEST(DisplayControllerAfter, TheHostsShownIndexRememberedZoomAndCarriedZoom) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  ASSERT_NE(window.openingRoad(), nullptr);
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  KMO_OpeningState& state = window.openingRoad()->state();
+  host.setShownIndex(2);
+  EXPECT_EQ(state.currentImageIndex, 2);
+  EXPECT_EQ(state.lastChosenImageIndex, 2);
+  state.lastChosenImageIndex = 1;
+  EXPECT_EQ(host.shownIndex(), 2);
+  EXPECT_EQ(host.preferredIndex(), 1);
+  host.rememberZoom(1, 0.75f);
+  EXPECT_EQ(state.imageZoomByIndex.value(1), 0.75f);
+  EXPECT_FALSE(state.imageZoomByIndex.contains(2));
+
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_View* view = window.gui().viewGrid->view(-1);
+  scene->slices.width = 3000;
+  scene->slices.height = 2000;
+  view->setImageItem(scene->addItemIfNeeded());
+  scene->setFrame();
+  view->resize(600, 300);
+  view->fitMode = KMO_FIT_NONE;
+  pictureZoomInfo info;
+  info.imageWidth = 1500;
+  info.imageHeight = 1000;
+  info.zoom = 0.5f;
+  host.showAtZoom(info);
+  EXPECT_NEAR(view->currentZoom(), 0.25, 1e-6) << "half the zoom for an image twice as wide";
+  view->fitMode = KMO_FIT_SCREEN;
+  host.showAtZoom(info);
+  const double fitted = view->currentZoom();
+  EXPECT_LT(fitted, 0.2);
+  view->fitMode = KMO_FIT_WIDTH;
+  host.showAtZoom(info);
+  EXPECT_GT(view->currentZoom(), fitted) << "as wide as the view";
+}
+
+// The display turns the rotation buttons of the bottom bar off and on.
+TEST(DisplayControllerAfter, TheRotationButtonsFollowTheDisplaysSwitch) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  ASSERT_TRUE(bb.rotateLeft && bb.rotateRight);
+  for (const bool on : {false, true, false}) {
+    SCOPED_TRACE(on);
+    on ? display.enableRotationControls() : display.disableRotationControls();
+    EXPECT_EQ(bb.rotateLeft->isEnabled(), on);
+    EXPECT_EQ(bb.rotateRight->isEnabled(), on);
+  }
+}
+
 }  // namespace display_controller_after_test

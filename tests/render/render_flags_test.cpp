@@ -4,6 +4,8 @@
 // and shows nothing.
 #include <gtest/gtest.h>
 
+#include <QGraphicsView>
+
 #include <initializer_list>
 
 #include "render/kmo_compiled_shader.h"
@@ -12,6 +14,7 @@
 #include "render/kmo_sharpener.h"
 #include "render/kmo_texture.h"
 #include "render/opengl_caps.h"
+#include "render/overlay_grid_item.h"
 #include "render/shader_props.h"
 
 namespace {
@@ -116,6 +119,27 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   EXPECT_EQ(scene.overlayFlag, 0);
   EXPECT_EQ(scene.overlayDivX, 1);
   EXPECT_EQ(scene.overlayDivY, 1);
+  EXPECT_EQ(scene.imageItem, nullptr);
+  EXPECT_EQ(scene.floatTexture, nullptr);
+  EXPECT_EQ(scene.rawGPUProcessor, nullptr);
+  EXPECT_EQ(scene.preparedFrame, nullptr);
+  EXPECT_FALSE(scene.glInitialised || scene.imageShown || scene.preparedFrameValid);
+  EXPECT_EQ(scene.copiedKind, -1);
+  EXPECT_EQ(scene.copyFramebuffer, 0u);
+  EXPECT_EQ(scene.cleaned, 0);
+  EXPECT_EQ(scene.preparedDrawn, 0);
+  EXPECT_EQ(scene.gradingTextureReleases, 0u);
+  EXPECT_EQ(scene.alpha, 1.0f);
+  EXPECT_EQ(scene.channel, CHANNEL_RGB);
+  EXPECT_TRUE(scene.channelMatrix.isIdentity());
+  EXPECT_TRUE(scene.profileKey.isEmpty());
+  // Every exposure-mark threshold starts off: no level is ever reached.
+  for (const kmo_thresholds_t* over : {&scene.oeLevels, &scene.activeOELevels, &scene.storedOELevels})
+    EXPECT_EQ(*over, (kmo_thresholds_t{kOverExposureOff, kOverExposureOff, kOverExposureOff, kOverExposureOff}));
+  for (const kmo_thresholds_t* under : {&scene.ueLevels, &scene.activeUELevels, &scene.storedUELevels})
+    EXPECT_EQ(*under, (kmo_thresholds_t{kUnderExposureOff, kUnderExposureOff, kUnderExposureOff, kUnderExposureOff}));
+  EXPECT_EQ(block.exposureMarkOpacity, 1.0f);
+  EXPECT_EQ(block.focusPeakOpacity, 0.0f);
 
   KMO_Texture texture(512);
   EXPECT_EQ(texture.tileSize, 512);
@@ -132,6 +156,12 @@ TEST(RenderFlags, NewObjectsHoldNothingAndShowNothing) {
   KMO_Sharpener sharpener;
   EXPECT_EQ(sharpener.state, -1);
   EXPECT_TRUE(sharpener.enabled);
+  EXPECT_EQ(sharpener.lastSettingIndex, 0);
+  EXPECT_EQ(sharpener.sharpenProgram, nullptr);
+  EXPECT_EQ(sharpener.blurPrograms, (std::array<KMO_SharpenShader*, 2>{}));
+  EXPECT_EQ(sharpener.buffers, (std::array<QOpenGLFramebufferObject*, 3>{}));
+  EXPECT_EQ(sharpener.amounts, (std::array<float, 2>{}));
+  EXPECT_EQ(sharpener.kernelSigma, (std::array<float, 2>{}));
   EXPECT_FALSE(sharpener.applies(&caps)) << "nothing to sharpen with before GL";
 }
 
@@ -172,6 +202,93 @@ TEST(RenderFlags, FocusModesChooseTheirMarks) {
     EXPECT_EQ(block.displayFlags, 0x5 | c.flags);
     EXPECT_EQ(block.focusPeakOpacity, 0.75f);
   }
+}
+
+// The items a scene shows in each image state: the placeholder (a 300 x 200
+// frame of the background grey below everything, fixed in place), the item
+// made for a coming image (1 x 1, hatched, nearly transparent until
+// drawn), and none for an unsupported image. The view is placed on an item
+// of at least 3 x 2 only, at a fraction of 0.01 or more on each side.
+TEST(RenderFlags, EachImageStateShowsItsItemAndTheViewIsPlacedOnAPlaceableOne) {
+  opengl_caps_t caps;
+  KMO_Scene_SharedBlock block;
+  KMO_Scene scene(&caps, &block, nullptr, nullptr);
+  QGraphicsView view(&scene);
+  view.resize(400, 300);
+  block.backgroundGrey = 60;
+  scene.setOverlayParams(2, 1, 3, 4);
+  scene.copiedKind = 1;
+  scene.emptyScreen();
+  OverlayGridItem* item = scene.imageItem;
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->rect(), QRectF(-150, -100, 300, 200));
+  EXPECT_TRUE(item->emptyFlag);
+  EXPECT_EQ(item->zValue(), -1);
+  EXPECT_FALSE(item->flags() & QGraphicsItem::ItemIsMovable);
+  EXPECT_EQ(item->pen().color(), QColor(60, 60, 60));
+  EXPECT_EQ(item->pen().widthF(), 1.0);
+  EXPECT_EQ(scene.sceneRect(), item->sceneBoundingRect());
+  EXPECT_EQ(scene.copiedKind, -1);
+  EXPECT_EQ(item->overlayIndex, 2);
+  EXPECT_EQ(item->divX, 3);
+  EXPECT_EQ(item->divY, 4);
+  EXPECT_EQ(scene.items().size(), 1);
+  scene.setBackground(90);
+  EXPECT_EQ(item->pen().color(), QColor(90, 90, 90));
+
+  // The placeholder itself takes a coming image.
+  EXPECT_EQ(scene.addItemIfNeeded(), item);
+  EXPECT_FALSE(item->emptyFlag);
+  EXPECT_DOUBLE_EQ(item->opacity(), 0.01);
+
+  scene.imageShown = true;
+  scene.setUnsupportedImage(true);
+  EXPECT_EQ(scene.imageItem, nullptr);
+  EXPECT_TRUE(scene.texturesValid);
+  EXPECT_FALSE(scene.imageShown);
+  EXPECT_TRUE(scene.items().isEmpty());
+  EXPECT_EQ(scene.viewCenter(), QPointF(-1, -1));
+
+  item = scene.addItemIfNeeded();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->rect(), QRectF(0, 0, 1, 1));
+  EXPECT_EQ(item->brush(), QBrush(Qt::green, Qt::Dense6Pattern));
+  EXPECT_EQ(item->zValue(), -1);
+  EXPECT_FALSE(item->flags() & QGraphicsItem::ItemIsMovable);
+  EXPECT_EQ(item->pen().color(), QColor(90, 90, 90));
+  EXPECT_EQ(item->overlayIndex, 2);
+  EXPECT_DOUBLE_EQ(item->opacity(), 0.01);
+  EXPECT_EQ(scene.viewCenter(), QPointF(-1, -1)) << "too small to place the view on";
+
+  // The smallest placeable image, then a real one.
+  const struct {
+    int width, height;
+    bool placeable;
+  } sizes[] = {{1, 1, false}, {2, 1, true}, {2, 0, false}, {1, 5, false}, {5, 1, true}};
+  for (const auto& c : sizes) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    // The frame's one-pixel pen adds a pixel to each side of the bounds.
+    scene.slices.width = c.width;
+    scene.slices.height = c.height;
+    scene.setFrame();
+    EXPECT_EQ(scene.viewCenter() != QPointF(-1, -1), c.placeable);
+  }
+  scene.slices.width = 3000;
+  scene.slices.height = 2000;
+  scene.setOrientationAndFrame(1);
+  view.setTransform(QTransform::fromScale(0.5, 0.5));
+  scene.setCenter(QPointF(0.25, 0.75));
+  QPointF centre = scene.viewCenter();
+  EXPECT_NEAR(centre.x(), 0.25, 0.01);
+  EXPECT_NEAR(centre.y(), 0.75, 0.01);
+  for (const QPointF& ignored : {QPointF(0.0099, 0.5), QPointF(0.5, 0.0099), QPointF(-1, -1)}) {
+    scene.setCenter(ignored);
+    centre = scene.viewCenter();
+    EXPECT_NEAR(centre.x(), 0.25, 0.01) << ignored.x() << " " << ignored.y();
+    EXPECT_NEAR(centre.y(), 0.75, 0.01);
+  }
+  scene.setCenter(QPointF(0.01, 0.01));
+  EXPECT_LT(scene.viewCenter().x(), 0.25) << "0.01 and more place the view";
 }
 
 }  // namespace

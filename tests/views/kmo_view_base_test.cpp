@@ -179,6 +179,15 @@ TEST(KMO_View_Base, ANewViewsDrawingAndPointerSettings) {
   EXPECT_FALSE(view.quickZoomRunning());
   EXPECT_EQ(view.horizontalScrollBarPolicy(), view.scrollBarPolicy);
   EXPECT_EQ(view.verticalScrollBarPolicy(), view.scrollBarPolicy);
+  EXPECT_EQ(view.scrollBarPolicy, Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(view.scrollBarWidth, 10);
+  EXPECT_EQ(view.fitMode, KMO_FIT_SCREEN);
+  EXPECT_EQ(view.pixelRatio, 1.0f);
+  EXPECT_EQ(view.imageScaleFactor, 1.0f);
+  EXPECT_EQ(view.imageItem, nullptr);
+  EXPECT_EQ(view.windowNumber, 0);
+  EXPECT_EQ(view.lastZoom, 1.0);
+  EXPECT_EQ(view.currentZoom(), 1.0);
 }
 
 // A paint reports the view's place once its zoom moved by more than a

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
@@ -101,6 +102,28 @@ TEST(ViewGrid, EachWindowHoldsItsTitleThenItsViewAndThePrimaryItsMessagePage) {
   EXPECT_EQ(primary->sizeHint(), QSize(11, 500));
 }
 
+// The grid's own spacing and sizes, which the layout snapshots do not
+// show: one pixel between the rows of windows, a message page at least 10
+// pixels wide, and title bars 10 pixels in from either side.
+TEST(ViewGrid, RowsAreOnePixelApartAndTitlesTenPixelsIn) {
+  GridFixture f;
+  EXPECT_EQ(f.grid->gridLayout->verticalSpacing(), 1);
+  EXPECT_EQ(f.grid->gridLayout->contentsMargins(), QMargins());
+  EXPECT_EQ(f.grid->contentsMargins(), QMargins());
+  EXPECT_EQ(f.grid->messageLabel->minimumWidth(), 10);
+  std::set<const void*> processors;
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(f.grid->title(w)->contentsMargins(), QMargins(10, 0, 10, 0));
+    // Each window takes drops on its picture and has a GPU processor of its own.
+    EXPECT_TRUE(f.grid->view(w)->viewport()->acceptDrops());
+    EXPECT_NE(f.grid->scene(w)->rawGPUProcessor, nullptr);
+    processors.insert(f.grid->scene(w)->rawGPUProcessor);
+    EXPECT_EQ(f.grid->scene(w)->views().value(0), f.grid->view(w));
+  }
+  EXPECT_EQ(processors.size(), 4u);
+}
+
 TEST(ViewGrid, SecondaryWindowsStartHidden) {
   GridFixture f;
   EXPECT_EQ(f.grid->shownCount, 0u);
@@ -111,6 +134,20 @@ TEST(ViewGrid, SecondaryWindowsStartHidden) {
   EXPECT_EQ(f.grid->view(1)->windowNumber, 1);
   EXPECT_EQ(f.grid->view(-1)->windowNumber, -1);
   EXPECT_EQ(f.grid->view(0)->viewport(), f.grid->glWidget(0));
+  for (int w = -1; w < 3; ++w) {
+    SCOPED_TRACE(w);
+    const KMO_View* v = f.grid->view(w);
+    EXPECT_EQ(v->dragButton, 0);
+    EXPECT_EQ(v->quickZoomButton, 0);
+    EXPECT_EQ(v->panButton, 0);
+    EXPECT_FALSE(v->panning || v->panWithinVisibleArea);
+    EXPECT_EQ(v->windowPort, nullptr);
+    EXPECT_EQ(f.grid->rememberedToggleZoom(w), 0.0f) << "no toggle zoom remembered";
+  }
+  // Window numbers past the grid share the last window's memory.
+  f.grid->rememberedToggleZoom(2) = 1.5f;
+  EXPECT_EQ(f.grid->rememberedToggleZoom(7), 1.5f);
+  EXPECT_EQ(f.grid->rememberedToggleZoom(-4), 0.0f);
 }
 
 TEST(ViewGrid, ShowsTheAskedWindowsAndKeepsTheFilesOfHiddenOnes) {
@@ -464,6 +501,11 @@ TEST(ViewGrid, TheZoomTextFitsTheWindowAndDraggingFollowsTheOverflow) {
       SCOPED_TRACE(pixels);
       v->zoom(pixels / 3000);
       EXPECT_EQ(v->dragMode(), drags ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
+      if (drags) {
+        // The window keeps the arrow over its frame while its picture drags.
+        EXPECT_TRUE(v->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(v->cursor().shape(), Qt::ArrowCursor);
+      }
     }
   }
 }

@@ -165,12 +165,37 @@ TEST(KMO_View_Mouse, PanningFollowsTheSettingForAFittedImage) {
   }
 }
 
+// A drag bound to a button takes that button as a left press of the base
+// class where the image can be panned: when it overflows the view, or by the
+// setting for a fitted one; otherwise no button is taken, and an earlier
+// drag's button is forgotten.
+TEST(KMO_View_Mouse, ADragTakesItsButtonOnlyWhereTheImageCanBePanned) {
+  const struct {
+    int width, height, noPanWithoutZoom;
+    bool takes;
+  } cases[] = {{200, 100, 0, true}, {200, 100, 1, false}, {3000, 2000, 1, true}, {3000, 2000, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " " << c.noPanWithoutZoom);
+    ViewFixture f(c.width, c.height);
+    f.view.zoom(1.0);
+    f.prefs.ints[pref_key::NoDragPanCursorWOZoom] = c.noPanWithoutZoom;
+    f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MouseDrag");
+    f.view.dragButton = Qt::RightButton;
+    QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
+    EXPECT_EQ(f.view.dragButton, c.takes ? int(Qt::MiddleButton) : 0);
+    EXPECT_FALSE(f.view.panning);
+    QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
+  }
+}
+
 TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   ViewFixture f(3000, 2000);
   f.view.zoom(1.0);
   f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
   QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
   EXPECT_TRUE(f.view.panning);
+  EXPECT_EQ(f.view.panButton, int(Qt::MiddleButton));
+  EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::SizeAllCursor) << "the panning cursor while held";
   QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
   QApplication::sendEvent(f.view.viewport(), &move);
   // The left and top edges of the image show at the left and top of the view.
@@ -191,6 +216,7 @@ TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
   QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
   EXPECT_FALSE(f.view.panning);
   EXPECT_EQ(f.view.panButton, 0);
+  EXPECT_EQ(f.view.viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST(KMO_View_Mouse, OnlyTheLeftButtonDoubleClickIsReported) {

@@ -1,5 +1,6 @@
 #include "views/kmo_view_title.h"
 
+#include <QCursor>
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -154,10 +155,17 @@ TEST(ViewTitle, AltClickRunsTheDialogItsCancelSendsNothingAndKeepsTheBoxes) {
   EXPECT_EQ(spy.size(), 0);
   EXPECT_EQ(dialog->bmask(), 2u);
 
-  QTimer::singleShot(0, dialog, [dialog] { dialog->buttonBox->button(QDialogButtonBox::Ok)->click(); });
+  // The dialog opens where the pointer is.
+  QCursor::setPos(QPoint(123, 45));
+  QPoint shownAt(-1, -1);
+  QTimer::singleShot(0, dialog, [dialog, &shownAt] {
+    shownAt = dialog->pos();
+    dialog->buttonBox->button(QDialogButtonBox::Ok)->click();
+  });
   QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, Qt::AltModifier);
   ASSERT_EQ(spy.size(), 1);
   EXPECT_EQ(spy[0], (QList<QVariant>{0, 2u}));
+  EXPECT_EQ(shownAt, QCursor::pos());
 }
 
 // A dialog made after the bar was styled takes the bar's last dialog style,

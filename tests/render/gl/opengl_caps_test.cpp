@@ -1,5 +1,7 @@
 #include "render/opengl_caps.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <gtest/gtest.h>
 
 #include "tests/support/log_capture.h"
@@ -37,10 +39,23 @@ TEST_F(OpenGLCaps, InitFillsTheRecordFromTheCurrentContextAndLogsIt) {
   EXPECT_TRUE(caps.floatTextures);
   EXPECT_TRUE(caps.halfFloatTextures);
   EXPECT_TRUE(caps.frameBuffers);
-  EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtArbProgramBinary) != 0,
-            context()->hasExtension(QByteArrayLiteral("GL_ARB_get_program_binary")));
-  EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtGpuShader4) != 0,
-            context()->hasExtension(QByteArrayLiteral("GL_EXT_gpu_shader4")));
+  // Each extension bit against what the context reports, and the bits
+  // together against the ones named (no stray bit).
+  const std::pair<unsigned, const char*> extensions[] = {
+      {opengl_caps_t::ExtArbProgramBinary, "GL_ARB_get_program_binary"},
+      {opengl_caps_t::ExtOesProgramBinary, "GL_OES_get_program_binary"},
+      {opengl_caps_t::ExtShaderTextureLod, "GL_ARB_shader_texture_lod"},
+      {opengl_caps_t::ExtGpuShader4, "GL_EXT_gpu_shader4"}};
+  unsigned expected = 0;
+  for (const auto& [bit, name] : extensions) {
+    const bool present = context()->hasExtension(QByteArray(name));
+    EXPECT_EQ((caps.extensionFlags & bit) != 0, present) << name;
+    if (present) expected |= bit;
+  }
+  EXPECT_EQ(caps.extensionFlags & ~unsigned(opengl_caps_t::ExtOpenGL41), expected);
+  // The desktop driver these tests run on offers texture lookups with a level.
+  EXPECT_TRUE(context()->hasExtension(QByteArrayLiteral("GL_ARB_shader_texture_lod")));
+  EXPECT_EQ(caps.ext_tex_shader_string().isEmpty(), false);
   const QSurfaceFormat format = context()->format();
   EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtOpenGL41) != 0,
             format.majorVersion() == 4 && format.minorVersion() > 0);
@@ -61,6 +76,37 @@ TEST_F(OpenGLCaps, ASecondInitFromAnotherContextChangesNothing) {
   EXPECT_EQ(caps.prologue, prologue);
   EXPECT_EQ(caps.extensionFlags, flags);
   EXPECT_EQ(caps.maxTextureSize, 7);
+}
+
+// On an OpenGL ES context the float-texture and program-binary flags follow
+// the context's OES extensions, the desktop-only bits stay off and the
+// prologue is the ES one.
+TEST_F(OpenGLCaps, AnESContextTakesItsFloatTexturesAndProgramBinariesFromItsExtensions) {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGLES);
+  format.setVersion(3, 0);
+  QOffscreenSurface surface;
+  surface.setFormat(format);
+  surface.create();
+  QOpenGLContext es;
+  es.setFormat(format);
+  if (!es.create() || !es.isOpenGLES() || !es.makeCurrent(&surface)) GTEST_SKIP() << "no OpenGL ES context here";
+  for (const int mode : {KMO_GraphicsOpenGL, KMO_GraphicsDX9Legacy}) {
+    SCOPED_TRACE(mode);
+    opengl_caps_t caps(mode);
+    caps.init(&es, es.functions());
+    EXPECT_EQ(caps.floatTextures, es.hasExtension(QByteArrayLiteral("GL_OES_texture_float")));
+    EXPECT_EQ(caps.halfFloatTextures, es.hasExtension(QByteArrayLiteral("GL_OES_texture_half_float")));
+    EXPECT_EQ(caps.extensionFlags & (opengl_caps_t::ExtShaderTextureLod | opengl_caps_t::ExtGpuShader4), 0u);
+    EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtOesProgramBinary) != 0,
+              es.hasExtension(QByteArrayLiteral("GL_OES_get_program_binary")));
+    EXPECT_EQ((caps.extensionFlags & opengl_caps_t::ExtArbProgramBinary) != 0,
+              es.hasExtension(QByteArrayLiteral("GL_ARB_get_program_binary")));
+    EXPECT_EQ(caps.prologue, opengl_caps_t::prologueFor(true, 0, mode));
+    EXPECT_TRUE(caps.prologue.startsWith(QStringLiteral("#version 300 es\n")));
+    EXPECT_EQ(caps.prologue.contains(QStringLiteral("DX9_LEGACY")), mode == KMO_GraphicsDX9Legacy);
+  }
+  es.doneCurrent();
 }
 
 TEST(OpenGLCapsRecord, ConstructionAndCompatibilitySetting) {

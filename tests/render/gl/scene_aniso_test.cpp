@@ -30,22 +30,7 @@ TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
   // The test leaves nothing bound, and its test image samples linearly,
   // clamped, from its one level.
   EXPECT_EQ(w.bindingsLeft(), QString());
-  w.widget->makeCurrent();
-  QOpenGLFunctions* f = w.widget->context()->functions();
-  f->glBindTexture(GL_TEXTURE_2D, texture);
-  const std::pair<GLenum, GLint> parameters[] = {{GL_TEXTURE_MAG_FILTER, GL_LINEAR},
-                                                 {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
-                                                 {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
-                                                 {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
-                                                 {GL_TEXTURE_BASE_LEVEL, 0},
-                                                 {GL_TEXTURE_MAX_LEVEL, 0}};
-  for (const auto& [which, value] : parameters) {
-    GLint read = -1;
-    f->glGetTexParameteriv(GL_TEXTURE_2D, which, &read);
-    EXPECT_EQ(read, value) << std::hex << which;
-  }
-  f->glBindTexture(GL_TEXTURE_2D, 0);
-  w.widget->doneCurrent();
+  EXPECT_EQ(w.samplingOf(texture), SceneWindow::linearClampedOneLevel());
   // The renders show the test image: a bright top row and a dark bottom.
   const QImage& plain = _testdata.plainRender;
   EXPECT_GT(qGray(plain.pixel(150, 2)), 200);

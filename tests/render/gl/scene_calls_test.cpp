@@ -5,12 +5,14 @@
 // window's context, and asks for the repaints that show its effect.
 #include <QEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 
 #include <functional>
 
 #include "processing/kmo_processing_data.h"
 #include "render/aniso_test_data.h"
 #include "tests/render/gl/scene_fixture.h"
+#include "tests/support/event_counter.h"
 #include "tests/support/wait_events.h"
 
 namespace scene_calls_test {
@@ -20,17 +22,6 @@ using kmo::test::fourQuadrants;
 using kmo::test::SceneImage;
 using kmo::test::SceneWindow;
 
-// Counts the update requests a window's top-level widget receives: every
-// repaint asked for anywhere in it ends in one.
-class UpdateCounter : public QObject {
- public:
-  explicit UpdateCounter(QWidget* window) { window->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::UpdateRequest) ++count;
-    return false;
-  }
-  int count = 0;
-};
 
 class SceneCallsTest : public kmo::test::SceneTest {};
 
@@ -42,7 +33,9 @@ TEST_F(SceneCallsTest, EachCallReleasesTheContextLeavesNothingBoundAndAsksForIts
   w.setZoom(0.4);
   w.frame();
   kmo::test::settle(100);
-  UpdateCounter updates(w.view.window());
+  // Every repaint asked for anywhere in the window ends in an update request
+  // of its top-level widget.
+  kmo::test::EventCounter updates(w.view.window(), QEvent::UpdateRequest);
 
   struct Call {
     const char* name;
@@ -84,6 +77,56 @@ TEST_F(SceneCallsTest, EachCallReleasesTheContextLeavesNothingBoundAndAsksForIts
     kmo::test::settle(50);
     EXPECT_EQ(updates.count > before, c.repaints) << c.name << ": " << updates.count - before << " update requests";
   }
+}
+
+
+// Releasing GL deletes every object the scene made in its window's context:
+// the image's tile textures, the filtering test's texture, the frame buffer
+// a copy reads through and the pixel buffers; a name left alive is a leak
+// that grows with every window shown and hidden.
+TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
+  SceneWindow& w = window();
+  SceneWindow& other = window(w.scene.getShaderMask());
+  KMO_Processing_data_t processing;
+  SceneImage first(fourQuadrants(1200, 800));
+  w.setZoom(0.4);
+  // Uploaded through the pixel buffers.
+  w.scene.setPhoto(2, 0, &first.image, QStringLiteral("srgb"), &processing, 2);
+  w.frame();
+  w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("zero"), true);
+  w.scene.executeAnisoTest();
+  ASSERT_TRUE(other.scene.copyDataFrom(&w.scene, 0, 2, 1));
+
+  std::vector<unsigned> textures{_testdata.testTexture};
+  for (const QMap<int, KMO_Texture*>* map : {&w.scene.sharpTextures, &w.scene.markTextures, &w.scene.smoothTextures})
+    for (const KMO_Texture* texture : *map)
+      if (texture)
+        for (const kmo_texture_entry_t& entry : texture->current) textures.push_back(entry.name);
+  const unsigned framebuffer = other.scene.copyFramebuffer;
+  const QVector<quint32> buffers = w.scene.pboArray.buffers;
+  ASSERT_NE(_testdata.testTexture, 0u);
+  ASSERT_GT(textures.size(), 1u);
+  ASSERT_NE(framebuffer, 0u);
+  ASSERT_FALSE(buffers.isEmpty());
+
+  const auto alive = [](SceneWindow& in, const std::function<bool(QOpenGLExtraFunctions*)>& probe) {
+    in.widget->makeCurrent();
+    const bool result = probe(in.widget->context()->extraFunctions());
+    in.widget->doneCurrent();
+    return result;
+  };
+  EXPECT_TRUE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(_testdata.testTexture); }));
+  EXPECT_TRUE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
+
+  w.scene.deinitGL();
+  other.scene.deinitGL();
+  for (unsigned name : textures)
+    EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(name); })) << "texture " << name;
+  for (quint32 name : buffers)
+    EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsBuffer(name); })) << "buffer " << name;
+  EXPECT_FALSE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
+  EXPECT_EQ(other.scene.copyFramebuffer, 0u);
+  EXPECT_FALSE(w.scene.glInitialised || w.scene.texturesValid);
 }
 
 }  // namespace

@@ -73,6 +73,29 @@ class SceneWindow {
     return red;
   }
 
+  // How a 2-D texture samples, read back from the window's context:
+  // "mag min wrapS wrapT base max" as GL enums and levels.
+  QString samplingOf(unsigned texture) {
+    widget->makeCurrent();
+    QOpenGLFunctions* f = widget->context()->functions();
+    f->glBindTexture(GL_TEXTURE_2D, texture);
+    QStringList values;
+    const GLenum parameters[] = {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_WRAP_S,
+                                 GL_TEXTURE_WRAP_T,     GL_TEXTURE_BASE_LEVEL,  GL_TEXTURE_MAX_LEVEL};
+    for (GLenum which : parameters) {
+      GLint read = -1;
+      f->glGetTexParameteriv(GL_TEXTURE_2D, which, &read);
+      values << QString::number(read, 16);
+    }
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+    widget->doneCurrent();
+    return values.join(QLatin1Char(' '));
+  }
+  // Linear filtering, clamped at the edges, from the one level 0.
+  static QString linearClampedOneLevel() {
+    return QStringLiteral("%1 %1 %2 %2 0 0").arg(QString::number(GL_LINEAR, 16), QString::number(GL_CLAMP_TO_EDGE, 16));
+  }
+
   // The GL bindings a scene call left behind in the window's context, as
   // text: empty when no texture is bound on units 0 to 3, unit 0 is active,
   // no program is in use and no vertex or pixel buffer is bound.

@@ -44,6 +44,34 @@ TEST_F(SceneGradingTest, ATenthKeyEvictsTheOldestUnprotectedOne) {
   EXPECT_EQ(block.gradingUseTimes.keys().size(), 9);
 }
 
+// An installed map is a texture that samples linearly,
+// clamped at its edges, from its one level; a map without pixels or with an
+// empty side is refused and changes nothing; each release counts once.
+TEST_F(SceneGradingTest, AMapSamplesLinearlyClampedFromOneLevelAndAnEmptyMapIsRefused) {
+  SceneWindow& w = window();
+  transform_buf_t map(16, 8);
+  w.scene.setColorGradingMap(&map, QStringLiteral("a1"), true);
+  ASSERT_TRUE(block.gradingTextures.contains(QStringLiteral("a1")));
+  const GLuint name = block.gradingTextures.value(QStringLiteral("a1"));
+  EXPECT_NE(name, 0u);
+  EXPECT_EQ(w.samplingOf(name), SceneWindow::linearClampedOneLevel());
+
+  transform_buf_t empty(0, 8), flat(16, 0);
+  transform_buf_t noPixels(16, 8);
+  noPixels.data = nullptr;
+  for (transform_buf_t* bad : {&empty, &flat, &noPixels, static_cast<transform_buf_t*>(nullptr)}) {
+    w.scene.setColorGradingMap(bad, QStringLiteral("b2"), true);
+    EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("b2")));
+  }
+  EXPECT_EQ(block.gradingTextures.value(QStringLiteral("a1")), name);
+
+  const quint64 releases = block.gradingReleases;
+  w.scene.clearColorGradingMap(QStringLiteral("a1"), true);
+  EXPECT_EQ(block.gradingReleases, releases + 1);
+  w.scene.clearColorGradingMap(QStringLiteral("a1"), true);
+  EXPECT_EQ(block.gradingReleases, releases + 1) << "nothing left to release";
+}
+
 TEST_F(SceneGradingTest, OnlyProtectedKeysAreNeverEvicted) {
   SceneWindow& w = window();
   for (const char* key : {"zero", "srgb", "adobergb", "prophotorgb65", "displayp3"}) install(w, key);

@@ -1,5 +1,9 @@
 // The display modes of a scene: building them, switching them off, and the
-// choice of a mode for the resampling and focus-peaking settings.
+// choice of a mode for the resampling and focus-peaking settings; the rest
+// of a scene's GL set-up and the progress dialog of a first run.
+#include <QAbstractButton>
+#include <QProgressDialog>
+
 #include "tests/render/gl/scene_fixture.h"
 
 #include "render/kmo_compiled_shader.h"
@@ -9,6 +13,7 @@ namespace kmo::test {
 namespace {
 
 using SceneModesTest = SceneTest;
+using SceneSetUpTest = SceneTest;
 
 TEST_F(SceneModesTest, AllSixModesBuildAndTheirCapabilitiesAdd) {
   SceneWindow& w = window();
@@ -160,6 +165,76 @@ TEST_F(SceneModesTest, TheSceneHasNoRawProcessingShaders) {
   EXPECT_EQ(w.scene.GPURenderCaps(), 0u);
   EXPECT_EQ(w.scene.getShaderForFlags(0xFFFF, 0x4000), nullptr);
   EXPECT_TRUE(w.scene.supportsParallelUpload()) << "desktop GL with its pixel buffers";
+}
+
+// The window that fills the capabilities turns grading, focus peaking and
+// the edge and detail marks off for the grid; a later window leaves them
+// as the grid has them. Every window gets its textures, sampler and pixel
+// buffers.
+TEST_F(SceneSetUpTest, TheFirstWindowResetsTheGridsDisplayAndEveryWindowGetsItsObjects) {
+  block.gradingEnabled = true;
+  block.focusPeakOpacity = 0.7f;
+  block.displayFlags = DISPLAY_FLAG_EDGES | DISPLAY_FLAG_DETAILS | 1;
+  SceneWindow& first = window();
+  EXPECT_FALSE(block.gradingEnabled);
+  EXPECT_EQ(block.focusPeakOpacity, 0.0f);
+  EXPECT_EQ(block.displayFlags, 1);
+
+  block.gradingEnabled = true;
+  block.focusPeakOpacity = 0.7f;
+  block.displayFlags = DISPLAY_FLAG_EDGES;
+  SceneWindow& second = window();
+  EXPECT_TRUE(block.gradingEnabled);
+  EXPECT_EQ(block.focusPeakOpacity, 0.7f);
+  EXPECT_EQ(block.displayFlags, int(DISPLAY_FLAG_EDGES));
+
+  for (SceneWindow* w : {&first, &second}) {
+    KMO_Scene& s = w->scene;
+    EXPECT_TRUE(s.glInitialised);
+    EXPECT_EQ(s.copiedKind, -1);
+    EXPECT_EQ(s.textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR), unsigned(TEXFLAG_MIPMAP | TEXFLAG_LINEAR));
+    EXPECT_EQ(s.tileSize, std::min(1024, caps.maxTextureSize));
+    for (const QMap<int, KMO_Texture*>* map : {&s.sharpTextures, &s.smoothTextures, &s.markTextures}) {
+      EXPECT_EQ(map->keys(), (QList<int>{-1, 0, 1, 2}));
+      for (const KMO_Texture* texture : *map) EXPECT_NE(texture, nullptr);
+    }
+    EXPECT_NE(s.floatTexture, nullptr);
+    EXPECT_TRUE(s.nearestSampler.ready());
+    EXPECT_TRUE(s.pboArray.initialised) << "desktop GL";
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  }
+  EXPECT_TRUE(caps.desktopGL);
+}
+
+// A set-up with progress steps opens a frameless progress dialog of at
+// least 350 pixels without a visible cancel button, hides the widget it is
+// told to hide, hands the dialog out and sets it to its first step.
+TEST_F(SceneSetUpTest, ASetUpWithStepsShowsItsProgressDialogAndHandsItOut) {
+  SceneWindow w(&caps, &block);
+  QWidget hidden;
+  hidden.show();
+  QProgressDialog* progress = nullptr;
+  const QStringList failures =
+      w.scene.initGL(true, 0, funcs, true, false, 4, false, &progress, &hidden, nullptr);
+  EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join('\n'));
+  ASSERT_NE(progress, nullptr);
+  std::unique_ptr<QProgressDialog> owned(progress);
+  EXPECT_EQ(progress->labelText(), QStringLiteral("Preparing GPU code for the first run"));
+  EXPECT_EQ(progress->maximum(), 4 + 1 + 3) << "the steps, the shaders' one and the caller's three";
+  EXPECT_EQ(progress->minimum(), 0);
+  EXPECT_EQ(progress->value(), 1);
+  EXPECT_EQ(progress->minimumWidth(), 350);
+  EXPECT_TRUE(progress->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(progress->isVisible());
+  EXPECT_FALSE(hidden.isVisible());
+  for (const QAbstractButton* button : progress->findChildren<QAbstractButton*>()) EXPECT_FALSE(button->isVisible());
+
+  // Without steps (and quick) there is no dialog, and nothing is hidden.
+  SceneWindow quiet(&caps, &block);
+  hidden.show();
+  quiet.scene.initGL(false, 0, funcs, true, false, 0, false, nullptr, &hidden, nullptr);
+  EXPECT_TRUE(quiet.view.findChildren<QProgressDialog*>().isEmpty());
+  EXPECT_TRUE(hidden.isVisible());
 }
 
 }  // namespace

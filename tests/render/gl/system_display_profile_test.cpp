@@ -17,13 +17,14 @@
 namespace kmo::test {
 namespace {
 
-// An sRGB profile whose description is `description`.
+// An sRGB profile whose description is `description`, or without a
+// description tag for null.
 QByteArray profileDescribed(const char* description) {
   cmsHPROFILE profile = cmsCreate_sRGBProfile();
-  cmsMLU* text = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(text, "en", "US", description);
+  cmsMLU* text = description ? cmsMLUalloc(nullptr, 1) : nullptr;
+  if (text) cmsMLUsetASCII(text, "en", "US", description);
   cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-  cmsMLUfree(text);
+  if (text) cmsMLUfree(text);
   cmsUInt32Number size = 0;
   cmsSaveProfileToMem(profile, nullptr, &size);
   QByteArray bytes(int(size), '\0');
@@ -46,6 +47,8 @@ TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
       {profileDescribed("Panel"), "<i>System profile missing description tag</i>"},
       {profileDescribed("Panel1"), "(Profile description: Panel1)"},
       {profileDescribed("Office monitor, calibrated"), "(Profile description: Office monitor, calibrated)"},
+      {profileDescribed(""), "<i>System profile missing description tag</i>"},
+      {profileDescribed(nullptr), "<i>System profile missing description tag</i>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label.toStdString());
@@ -53,6 +56,9 @@ TEST(SystemProfileLabel, SaysWhatTheSystemProfileIs) {
   }
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Too small display profile received bytes= 9")));
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("Broken display profile received bytes= 10")));
+  // Without a description in any language nor in ASCII.
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Failed to get profile info for en/US")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Failed to get ASCII profile info")));
 }
 
 class FixedSource : public KMO_DisplayProfileSource {

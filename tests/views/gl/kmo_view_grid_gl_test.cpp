@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include <QLabel>
 
@@ -39,6 +40,12 @@ struct ShownGrid {
     grid->scene(-1)->initGL(true, 0, grid->funcs, true, false, 0, false, nullptr, nullptr, nullptr);
   }
 
+  // Shows a four-quadrant picture of `width` x `height` in the primary window.
+  void showPrimaryImage(int width, int height) {
+    image = std::make_unique<kmo::test::SceneImage>(kmo::test::fourQuadrants(width, height));
+    grid->scene(-1)->setPhoto(2, 0, &image->image, QStringLiteral("srgb"), &processing, 0);
+  }
+
   // Shows `count` secondary windows and lets their GL widgets make their
   // contexts.
   void showWindows(unsigned count, bool force = false) {
@@ -48,6 +55,9 @@ struct ShownGrid {
     clock.start();
     while (clock.elapsed() < 80) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
+
+  std::unique_ptr<kmo::test::SceneImage> image;
+  KMO_Processing_data_t processing;
 };
 
 }  // namespace
@@ -72,6 +82,30 @@ TEST(ViewGridGL, EveryShownSecondarySceneHasInitialisedGL) {
       }
     }
   }
+}
+
+// A display mode chosen after the windows are shown reaches every shown
+// secondary window; a window not yet on screen keeps its first shader until
+// it is initialised (it then takes the primary window's).
+TEST(ViewGridGL, AChosenDisplayModeReachesEveryShownSecondaryWindow) {
+  ShownGrid g;
+  g.showWindows(2);
+  const int modes[][4] = {{2, 3, 0, 1}, {1, 1, 0, 0}, {1, 1, 8, 0}, {1, 1, 2, 0}, {0, 2, 4, 0}};
+  std::set<int> seen;
+  for (const auto& m : modes) {
+    SCOPED_TRACE(testing::Message() << m[0] << m[1] << m[2] << m[3]);
+    g.grid->selectShader(m[0], m[1], m[2], m[3]);
+    const int primary = g.grid->scene(-1)->currentShader;
+    seen.insert(primary);
+    EXPECT_EQ(g.grid->scene(0)->currentShader, primary);
+    EXPECT_EQ(g.grid->scene(1)->currentShader, primary);
+    EXPECT_FALSE(g.grid->scene(2)->glInitialised);
+    EXPECT_EQ(g.grid->scene(2)->currentShader, 0);
+  }
+  EXPECT_EQ(seen.size(), 5u) << "each mode chooses its own shader";
+  ASSERT_NE(g.grid->scene(-1)->currentShader, 0);
+  g.showWindows(3);
+  EXPECT_EQ(g.grid->scene(2)->currentShader, g.grid->scene(-1)->currentShader);
 }
 
 TEST(ViewGridGL, InitialisesOnceAndAgainAfterDeinit) {
@@ -111,9 +145,7 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
   ShownGrid g;
   g.showWindows(3);
   g.grid->view(-1)->fitMode = KMO_FIT_SCREEN;
-  kmo::test::SceneImage image(kmo::test::fourQuadrants(1200, 800));
-  KMO_Processing_data_t processing;
-  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.showPrimaryImage(1200, 800);
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const int uploads = LogCapture::count(QStringLiteral("upload"));
@@ -137,6 +169,61 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
   EXPECT_EQ(g.grid->filePresentMask(), 7u);
 }
 
+// A copy's own values reach the window it names: the image scale within
+// 0.5 to 2, the zoom of an unfitted view, and the exposure-mark thresholds
+// the copy held, channel for channel.
+TEST(ViewGridGL, ACopysScaleZoomAndThresholdsReachItsWindow) {
+  ShownGrid g;
+  g.showWindows(2);
+  g.grid->view(-1)->fitMode = KMO_FIT_NONE;
+  g.showPrimaryImage(600, 400);
+  const struct {
+    int window;
+    double scale;
+    float kept;
+    double zoom;
+  } cases[] = {{0, 0.1, 0.5f, 0.75}, {1, 0.49, 0.5f, 1.5}, {0, 1.25, 1.25f, 0.5}, {1, 2.5, 2.0f, 2.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window << " " << c.scale);
+    ASSERT_TRUE(g.grid->setSceneData(c.window, QStringLiteral("/photos/a.dng"), QStringLiteral("J"), 0,
+                                     g.grid->scene(-1), 2, c.scale, QPointF(300, 200), c.zoom,
+                                     QVector4D(0.9f, 0.8f, 0.7f, 0.6f), QVector4D(0.1f, 0.2f, 0.3f, 0.4f)));
+    EXPECT_FLOAT_EQ(g.grid->view(c.window)->imageScaleFactor, c.kept);
+    EXPECT_NEAR(g.grid->view(c.window)->currentZoom(), c.zoom, 1e-6);
+    const KMO_Scene* target = g.grid->scene(c.window);
+    EXPECT_EQ(target->storedOELevels, (kmo_thresholds_t{0.9f, 0.8f, 0.7f, 0.6f}));
+    EXPECT_EQ(target->storedUELevels, (kmo_thresholds_t{0.1f, 0.2f, 0.3f, 0.4f}));
+    EXPECT_EQ(g.grid->title(c.window)->fileNameLabel->property("_type").toString(), QStringLiteral("J"));
+  }
+}
+
+// The second sharpening setting's switch reaches each shown window with an
+// image by its kind: raw files always, other files unless it is for raws only.
+TEST(ViewGridGL, TheSecondSharpeningSwitchReachesEachWindowByItsFileKind) {
+  ShownGrid g;
+  g.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  g.prefs.ints[pref_key::OnScreenUSMAmount] = 100;
+  g.prefs.floats[pref_key::OnScreenUSMRadius] = 1.0f;
+  g.showWindows(2);
+  g.grid->title(0)->setFilename2(QStringLiteral("/photos/a.dng"), QStringLiteral("R"), 0);
+  g.grid->title(1)->setFilename2(QStringLiteral("/photos/b.jpg"), QStringLiteral("J"), 0);
+  const struct {
+    bool enable, rawOnly, raw, other;
+  } cases[] = {{true, false, true, true}, {true, true, true, false}, {false, false, false, false},
+               {false, true, false, false}, {true, false, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enable << c.rawOnly);
+    g.grid->setupSecondaryUSMEnabled(c.enable, c.rawOnly);
+    EXPECT_EQ(g.grid->scene(0)->sharpener.enabled, c.raw);
+    EXPECT_EQ(g.grid->scene(1)->sharpener.enabled, c.other);
+    EXPECT_TRUE(g.grid->scene(2)->sharpener.enabled) << "a window not shown is left alone";
+  }
+  // Without on-screen sharpening nothing changes.
+  g.prefs.ints[pref_key::OnScreenUSMEnable] = 0;
+  g.grid->setupSecondaryUSMEnabled(false, false);
+  EXPECT_TRUE(g.grid->scene(0)->sharpener.enabled);
+}
+
 // Two windows chosen while the thumbnail grid covers the view grid: the
 // secondary window is set visible but has never been on screen, so it has no
 // GL context. A copy into it is refused without touching GL or its title;
@@ -144,9 +231,7 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
 TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
   LogCapture log;
   ShownGrid g;
-  kmo::test::SceneImage image(kmo::test::fourQuadrants(600, 400));
-  KMO_Processing_data_t processing;
-  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.showPrimaryImage(600, 400);
   g.grid->hide();
   g.grid->setMultiWindowState(1, false, false, false);
   ASSERT_FALSE(g.grid->glWidget(0)->context());
@@ -211,7 +296,10 @@ TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
     const KMO_Sharpener& s = g.grid->scene(i)->sharpener;
     EXPECT_NE(s.sharpenProgram, nullptr);
     EXPECT_EQ(s.lastSettingIndex, 1);
+    EXPECT_FLOAT_EQ(s.amounts[0], 1.0f);
     EXPECT_FLOAT_EQ(s.amounts[1], 1.5f);
+    EXPECT_FLOAT_EQ(s.kernelSigma[0], 1.0f);
+    EXPECT_FLOAT_EQ(s.kernelSigma[1], 2.0f);
     // A window that appears shows the primary window's sharpening.
     EXPECT_EQ(s.state, 1);
   }

@@ -21,7 +21,9 @@
 #include "tests/support/opening/bars_folder_window.h"
 #include "tests/support/wait_events.h"
 #include "views/control/windows_controller.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/view_window_port.h"
 #include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
@@ -85,6 +87,13 @@ TEST_F(WindowsCommands, TheWindowsFilesFollowTheList) {
   EXPECT_EQ(windows.dragFilename(1), QString());
   EXPECT_EQ(windows.dragFilename(3), QString()) << "no such window";
   EXPECT_TRUE(windows.dragFilenameIcon(1).isNull()) << "an empty window has no picture";
+  // A drag starts only once the start-up has finished.
+  KMO_ViewWindowPort* port = grid().view(0)->windowPort;
+  ASSERT_NE(port, nullptr);
+  EXPECT_TRUE(port->dragSourceReady());
+  window.setStartupState(0);
+  EXPECT_FALSE(port->dragSourceReady());
+  window.setStartupState(1);
 
   const QString gone = QDir(folder.path()).filePath(QStringLiteral("gone.dng"));
   grid().title(1)->setFilename1(gone);

@@ -1,0 +1,277 @@
+// The display controller on a shown window: the size limits of a display
+// profile and of an embedded profile, each at its edge, the progress of the
+// maps' build, and the primary window's sharpener set up from the settings.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QOpenGLContext>
+#include <QProgressDialog>
+#include <QTemporaryDir>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "tests/support/event_counter.h"
+#include "tests/support/log_capture.h"
+#include "render/kmo_scene_shared_block.h"
+#include "tests/app/gl/shown_gl_window.h"
+#include "tests/support/wait_events.h"
+#include "views/control/display_controller.h"
+#include "views/control/kmo_display_controls_host.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+
+namespace display_controller_gl_test {
+namespace {
+
+QByteArray srgbProfile() {
+  QFile file(QStringLiteral(":/icc/SRGB.icc"));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class DisplayControllerGL : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(kmo::test::showWithGL(window));
+    display = window.displayController();
+    display->colourMessage = [this](int, const QString& title, const QString& text) {
+      messages << title + ": " + text;
+    };
+    KMO_Prefs& prefs = window.stateForTest().prefs;
+    prefs.ints[pref_key::ColorManagement] = 1;
+    prefs.ints[pref_key::CMDefaultProfile] = 0;
+    prefs.ints[pref_key::CMWarnOnBadDisplayProfiles] = 1;
+    prefs.ints[pref_key::LegacyColordataInit] = 1;
+  }
+
+  // Builds the display maps from a manual display profile holding `data`.
+  void useDisplayProfile(const QByteArray& data, QProgressDialog* progress = nullptr) {
+    const QString path = folder.filePath(QStringLiteral("display-%1.icc").arg(++files));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(data), data.size());
+    file.close();
+    window.stateForTest().prefs.strings[pref_key::CMManualProfilePath] = path;
+    messages.clear();
+    display->makeDisplayProfiles(true, 0, progress);
+    // Later GL work of another window must not land in the primary one's context.
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  KMO_DisplayController* display = nullptr;
+  QStringList messages;
+  int files = 0;
+};
+
+// Nine bytes or fewer are no profile ("cannot load"); ten bytes are read as
+// one and handed to the colour engine, which cannot build from them.
+TEST_F(DisplayControllerGL, ADisplayProfileOfTenBytesIsTriedAndOfNineIsNone) {
+  const struct {
+    int size;
+    const char* message;
+  } cases[] = {{0, "Cannot load color profile from"},
+               {9, "Cannot load color profile from"},
+               {10, "Cannot build color transform for"},
+               {64, "Cannot build color transform for"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    useDisplayProfile(QByteArray(c.size, 'x'));
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(messages.first().contains(QLatin1String(c.message))) << qPrintable(messages.first());
+    EXPECT_EQ(display->displayProfileData().size(), c.size);
+    EXPECT_TRUE(window.gui().viewGrid->sharedBlock.gradingTextures.isEmpty() ||
+                window.gui().viewGrid->sharedBlock.gradingTextures.keys() == QStringList{QStringLiteral("zero")});
+  }
+  // A real profile builds the processing profiles' maps without a word.
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_TRUE(
+      window.gui().viewGrid->sharedBlock.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
+}
+
+// An embedded profile of up to 8 MiB gets its map; one byte more is refused
+// before the colour engine sees it; a key already mapped is only touched.
+TEST_F(DisplayControllerGL, AnEmbeddedProfileOfEightMebibytesIsMappedAndOneByteMoreIsNot) {
+  useDisplayProfile(srgbProfile());
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  QByteArray embedded = srgbProfile();
+  ASSERT_GT(embedded.size(), 100);
+  embedded.append(QByteArray((8 << 20) - embedded.size(), '\0'));
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), embedded, false), 0);
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_TRUE(block.gradingTextures.contains(QStringLiteral("embedded-a")));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-a"), QByteArray(), false), 0) << "already mapped";
+  embedded.append('\0');
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-b"), embedded, false), 1);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-b")));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-c"), QByteArray(64, 'x'), false), 1);
+
+  // Without a display profile nothing is mapped.
+  useDisplayProfile(QByteArray(9, 'x'));
+  EXPECT_EQ(display->checkOrCreateProfile(QStringLiteral("embedded-d"), srgbProfile(), false), 1);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded-d")));
+}
+
+
+// Each map built one by one advances the progress by a step after the first
+// one; a profile that builds nothing cancels and hides it. Colour
+// management turned off forgets the display profile, silently.
+TEST_F(DisplayControllerGL, TheProgressAdvancesPerMapAndABrokenProfileCancelsIt) {
+  QProgressDialog good(QStringLiteral("start"), QString(), 0, 10, &window);
+  good.setValue(0);
+  good.show();
+  useDisplayProfile(srgbProfile(), &good);
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(good.labelText(), QStringLiteral("Initializing color transform maps"));
+  EXPECT_EQ(good.value(), 3) << "the first step and one per processing profile";
+  EXPECT_FALSE(good.wasCanceled());
+  EXPECT_TRUE(good.isVisible());
+
+  QProgressDialog broken(QStringLiteral("start"), QString(), 0, 10, &window);
+  broken.setValue(0);
+  broken.show();
+  useDisplayProfile(QByteArray(64, 'x'), &broken);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(broken.wasCanceled());
+  EXPECT_FALSE(broken.isVisible());
+
+  window.stateForTest().prefs.ints[pref_key::ColorManagement] = 0;
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(display->displayProfileData().isEmpty());
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+
+// The primary window's sharpener takes both settings' radii and amounts
+// (percent), drops the second one when it is off and keeps its state within
+// the settings that remain.
+TEST_F(DisplayControllerGL, ThePrimarySharpenerTakesTheSettingsAndKeepsItsStateWithinThem) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.floats[pref_key::OnScreenUSMRadius] = 1.5f;
+  prefs.ints[pref_key::OnScreenUSMAmount] = 120;
+  prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
+  prefs.floats[pref_key::OnScreenUSM2Radius] = 2.5f;
+  prefs.ints[pref_key::OnScreenUSM2Amount] = 80;
+  KMO_Scene* scene = window.gui().viewGrid->scene(-1);
+  KMO_Sharpener& sharpener = scene->sharpener;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  ASSERT_NE(sharpener.sharpenProgram, nullptr);
+  EXPECT_EQ(sharpener.lastSettingIndex, 1);
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[1], 2.5f);
+  EXPECT_FLOAT_EQ(sharpener.amounts[0], 1.2f);
+  EXPECT_FLOAT_EQ(sharpener.amounts[1], 0.8f);
+
+  sharpener.state = 1;
+  prefs.ints[pref_key::OnScreenUSM2Enable] = 0;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(sharpener.lastSettingIndex, 0);
+  EXPECT_EQ(sharpener.state, 0);
+  sharpener.state = -1;
+  display->setupPrimarySharpener();
+  EXPECT_EQ(sharpener.state, -1) << "off stays off";
+
+  // A scene without GL is left as it is.
+  scene->deinitGL();
+  prefs.floats[pref_key::OnScreenUSMRadius] = 3.0f;
+  display->setupPrimarySharpener();
+  EXPECT_FLOAT_EQ(sharpener.kernelSigma[0], 1.5f);
+}
+
+
+// Built one by one, the maps are the two first profiles' and the raw
+// profile's; a build that only follows a changed profile drops that
+// profile's map, builds the raw profile's again (from its stored file) and
+// keeps the others' textures.
+TEST_F(DisplayControllerGL, AChangedProfileAloneIsDroppedAndTheRawProfilesMapBuiltAgain) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  const auto key = [](int index) { return KMO_RawProcessor::profileByIndex(index)->key; };
+  prefs.ints[pref_key::RAWInternalProfile] = 3;
+  QProgressDialog progress(QStringLiteral("start"), QString(), 0, 10, &window);
+  progress.setValue(0);
+  useDisplayProfile(srgbProfile(), &progress);
+  ASSERT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  EXPECT_EQ(progress.value(), 4) << "the first step, two processing profiles and the raw one";
+  for (int index : {0, 1, 3}) EXPECT_TRUE(block.gradingTextures.contains(key(index))) << index;
+  EXPECT_FALSE(block.gradingTextures.contains(key(2)));
+  const uint first = block.gradingTextures.value(key(0)), second = block.gradingTextures.value(key(1));
+
+  // Profile 1 is no raw profile: nothing is dropped for it.
+  prefs.ints[pref_key::RAWInternalProfile] = 2;
+  display->makeDisplayProfiles(false, 1, nullptr);
+  EXPECT_EQ(block.gradingTextures.value(key(1)), second);
+  EXPECT_TRUE(block.gradingTextures.contains(key(2)));
+  EXPECT_TRUE(block.gradingTextures.contains(key(3))) << "kept: profile 3 did not change";
+
+  LogCapture log;
+  display->makeDisplayProfiles(false, 3, nullptr);
+  EXPECT_FALSE(block.gradingTextures.contains(key(3)));
+  EXPECT_TRUE(block.gradingTextures.contains(key(2)));
+  EXPECT_EQ(block.gradingTextures.value(key(0)), first);
+  EXPECT_EQ(block.gradingTextures.value(key(1)), second);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Color profile for ID= 2 loaded from stored map")))
+      << qPrintable(LogCapture::lines().join('\n'));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+
+// Built as a list, the maps of the processing profiles and of the raw
+// profile are installed with the primary window's context, which is left
+// current nowhere; a broken display profile builds none of them.
+TEST_F(DisplayControllerGL, TheMapsBuiltAsAListAreInstalledAndLeaveNoContextCurrent) {
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.ints[pref_key::LegacyColordataInit] = 0;
+  prefs.ints[pref_key::RAWInternalProfile] = 2;
+  const KMO_Scene_SharedBlock& block = window.gui().viewGrid->sharedBlock;
+  useDisplayProfile(srgbProfile());
+  EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+  for (int index : {0, 1, 2})
+    EXPECT_TRUE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(index)->key)) << index;
+  useDisplayProfile(QByteArray(64, 'x'));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.first().contains(QLatin1String("Cannot build color transform for")));
+  EXPECT_FALSE(block.gradingTextures.contains(KMO_RawProcessor::profileByIndex(0)->key));
+}
+
+
+// The display's refreshes of the primary window: a forced one, or one that
+// the refresh mode above 1 asks for, repaints; so does a panel change, in
+// every mode (in modes 1 and 2 a moment later).
+TEST_F(DisplayControllerGL, RefreshesRepaintThePrimaryWindowAsTheRefreshModeSays) {
+  KMO_DisplayControlsHost& host = *display->displayHost();
+  QWidget* viewport = window.gui().viewGrid->view(-1)->viewport();
+  kmo::test::settle(200);
+  kmo::test::EventCounter paints(viewport, QEvent::Paint);
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  const struct {
+    int mode;
+    bool force, repaints;
+  } cases[] = {{0, false, false}, {1, false, false}, {2, false, true}, {0, true, true}, {3, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mode << " " << c.force);
+    prefs.ints[pref_key::WindowRefreshMode] = c.mode;
+    kmo::test::settle(50);
+    const int before = paints.count;
+    host.forceImageRefresh(c.force);
+    kmo::test::settle(100);
+    EXPECT_EQ(paints.count > before, c.repaints);
+  }
+  for (const int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    prefs.ints[pref_key::WindowRefreshMode] = mode;
+    kmo::test::settle(50);
+    const int before = paints.count;
+    host.refreshAfterPanelChange(mode);
+    EXPECT_TRUE(kmo::test::waitFor([&] { return paints.count > before; }, 10000));
+  }
+}
+
+}  // namespace
+}  // namespace display_controller_gl_test
