@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "browse/opening/control/opening_controller.h"
+#include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -82,3 +84,21 @@ TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
 }
 
 }  // namespace
+
+// A screen of a higher pixel ratio rebuilds the thumbnails, and the views
+// ask the decoder again for every file they show; a ratio that changes
+// nothing asks for nothing.
+TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
+  double ratio = 1.0;
+  window.setScreenRatiosForTest([&ratio] { return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}}; });
+  for (const double next : {1.0, 2.0}) {
+    SCOPED_TRACE(next);
+    KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+    ratio = next;
+    thumbs->decoder->clearQueues();
+    window.evaluateScreenRetina();
+    EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), next > 1.0 ? kFiles : 0);
+  }
+  KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+  window.setScreenRatiosForTest(nullptr);
+}

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QMessageBox>
+#include <QTimer>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeLine>
+
+#include <vector>
 
 #include "app/base/folder_names.h"
 #include "folders/folders_data.h"
@@ -14,6 +19,9 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "vocab/file_type_detector.h"
 #include "app/composition_root.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "window/kmo_window_state.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
@@ -315,4 +323,94 @@ TEST(MainWindowConstruction, TheFileTypePreferencesReachTheFileTypeTables) {
     for (const QString& key : keys) prefs.remove(key);
   }
   KMO_MainWindow defaults(false);  // the tables as the other tests know them
+}
+
+// The road's information box: the window's dialog style when asked for
+// it, the plain look otherwise, and the road's title and text.
+TEST(MainWindowConstruction, TheRoadsInformationBoxTakesTheDialogStyleOnlyWhenAsked) {
+  KMO_MainWindow window(false);
+  ASSERT_FALSE(window.constructionFailed());
+  const QString style = QStringLiteral("QMessageBox { font-size: 15pt; }");
+  window.stateForTest().style.dialogStyle = style;
+  for (const bool styled : {true, false}) {
+    SCOPED_TRACE(styled);
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen << box->windowTitle() << box->text() << box->styleSheet() << QString::number(box->icon())
+             << QString::number(int(box->standardButtons())) << QString::number(box->parentWidget() == &window);
+        box->accept();
+      }
+    });
+    closer.start(10);
+    window.openingRoad()->display().information(QStringLiteral("Title"), QStringLiteral("Text"), styled);
+    EXPECT_EQ(seen, (QStringList{"Title", "Text", styled ? style : QString(),
+                                 QString::number(QMessageBox::Information), QString::number(int(QMessageBox::Ok)),
+                                 "1"}));
+  }
+}
+
+namespace {
+
+// What each of the root's engine steps answered, in order.
+std::vector<bool>& rootAnswers() {
+  static std::vector<bool> answers;
+  return answers;
+}
+
+template <kmo_composition_t::make_engines_t Step>
+bool answerRecorded(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+  const bool ok = Step(w, state, made);
+  rootAnswers().push_back(ok);
+  return ok;
+}
+
+}  // namespace
+
+// Each object the root's engine steps make: when it cannot be made, the
+// step that makes it answers failure itself (not only the window's check
+// of what it handed over), construction stops at that step and the steps
+// after it never run.
+TEST(MainWindowConstruction, AnEngineStepThatCannotMakeItsObjectAnswersFailure) {
+  struct RestoreRoot {
+    ~RestoreRoot() {
+      KMO_MainWindow::setComposition(composition::calls());
+      KMO_MainWindow::failCreationForTest(QString());
+    }
+  } restore;
+  kmo_composition_t calls = composition::calls();
+  calls.makeThreadController = &answerRecorded<&composition::makeThreadController>;
+  calls.makeRawCache = &answerRecorded<&composition::makeRawCache>;
+  calls.makeRawProcessor = &answerRecorded<&composition::makeRawProcessor>;
+  calls.makeTimelines = &answerRecorded<&composition::makeTimelines>;
+  calls.makeH265Engine = &answerRecorded<&composition::makeH265Engine>;
+  calls.makeJpegCache = &answerRecorded<&composition::makeJpegCache>;
+  calls.makeFileNameCache = &answerRecorded<&composition::makeFileNameCache>;
+  KMO_MainWindow::setComposition(calls);
+  const struct {
+    const char* object;
+    size_t stepsRun;  // the failing step last
+  } cases[] = {
+      {"metadata thread controller", 1}, {"thumbnail-database writer", 1}, {"metadata result receiver", 1},
+      {"raw-image cache", 2},            {"main raw processor", 3},        {"H.265 engine", 5},
+      {"non-RAW image cache", 6},        {"file-name cache", 7},           {"file-name cache thread", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    rootAnswers().clear();
+    KMO_MainWindow::failCreationForTest(QString::fromLatin1(c.object));
+    KMO_MainWindow window(false);
+    EXPECT_TRUE(window.constructionFailed());
+    ASSERT_EQ(rootAnswers().size(), c.stepsRun);
+    EXPECT_FALSE(rootAnswers().back());
+    for (size_t step = 0; step + 1 < rootAnswers().size(); ++step) EXPECT_TRUE(rootAnswers()[step]) << step;
+  }
+  // With nothing failing every step answers success.
+  rootAnswers().clear();
+  KMO_MainWindow::failCreationForTest(QString());
+  KMO_MainWindow window(false);
+  EXPECT_FALSE(window.constructionFailed());
+  EXPECT_EQ(rootAnswers().size(), 7u);
+  EXPECT_EQ(rootAnswers(), std::vector<bool>(7, true));
 }
