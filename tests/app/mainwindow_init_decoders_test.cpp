@@ -21,6 +21,13 @@
 #include "app/composition_root.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "culling/control/culling_controller.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/control/display_controller.h"
+#include "widgets/kmo_gui.h"
+#include "window/window_actions.h"
 #include "window/kmo_window_state.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -349,6 +356,40 @@ TEST(MainWindowConstruction, TheRoadsInformationBoxTakesTheDialogStyleOnlyWhenAs
                                  QString::number(QMessageBox::Information), QString::number(int(QMessageBox::Ok)),
                                  "1"}));
   }
+}
+
+// The hooks the construction gives the opening road and the controllers,
+// each reaching the part it names: the recent lists, the XMP switch, the
+// focus peaking of the controls and the feedback overlay.
+TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  KMO_ThumbnailsController::list_hooks_t& list = window.thumbnailsController()->listHooks;
+  ASSERT_TRUE(list.rememberFolder);
+  list.rememberFolder(QStringLiteral("/photos/shoot"));
+  EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
+  ASSERT_TRUE(window.displayController()->recentFile);
+  window.displayController()->recentFile(QStringLiteral("/photos/shoot/a.cr2"));
+  EXPECT_EQ(window.actions().recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
+
+  ASSERT_TRUE(window.displayController()->xmpWrites);
+  EXPECT_EQ(window.displayController()->xmpWrites(), window.cullingController()->xmpWritable());
+
+  KMO_MainDisplayAdapter& display = window.openingRoad()->display();
+  ASSERT_TRUE(display.focusPeaking);
+  for (const int mode : {0, 2}) {
+    window.displayController()->displayControls().setFocusPeaking(mode);
+    EXPECT_EQ(display.focusPeaking(), mode);
+  }
+  QWidget* overlay = window.gui().xmpFeedback;
+  ASSERT_NE(overlay, nullptr);
+  window.show();
+  overlay->show();
+  ASSERT_TRUE(overlay->isVisible());
+  display.feedbackOverlayHide();
+  EXPECT_FALSE(overlay->isVisible());
+  window.hide();
 }
 
 namespace {
