@@ -10,6 +10,7 @@
 #include "browse/opening/control/opening_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
 #include "thumbnails/base/date_range_filter.h"
@@ -101,4 +102,34 @@ TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
   }
   KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
   window.setScreenRatiosForTest(nullptr);
+}
+
+// A thumbnail cache cleaned out asks again for the files the views show.
+TEST_F(FilmstripWindow, ACacheCleanupAsksAgainForTheShownFiles) {
+  thumbs->decoder->clearQueues();
+  window.filmstripViewRefreshAfterCacheCleanup();
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+}
+
+// The keyboard given to the grid or the filmstrip opens the view's current
+// file, or its first one when it has none.
+TEST_F(FilmstripWindow, FocusOnAThumbnailViewOpensItsCurrentFileOrTheFirst) {
+  KMO_LayoutController& layout = *window.layoutController();
+  const struct {
+    const char* name;
+    KMO_ThumbView* view;
+    void (KMO_LayoutController::*focus)();
+  } views[] = {{"grid", thumbs->gridView, &KMO_LayoutController::setFocusToGrid},
+               {"filmstrip", thumbs->filmstripView, &KMO_LayoutController::setFocusToFilmstrip}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    for (const int current : {-1, 3}) {
+      SCOPED_TRACE(current);
+      thumbs->setFileActivationState(QString(), 0, false);
+      thumbs->thumbq.clear();
+      v.view->setCurrentIndex(current < 0 ? QModelIndex() : thumbs->model->index(current, 0));
+      (layout.*v.focus)();
+      EXPECT_EQ(thumbs->thumbq.take(0), pathOfRow(current < 0 ? 0 : current));
+    }
+  }
 }
