@@ -13,6 +13,7 @@
 #include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
+#include "tests/support/wait_events.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -132,4 +133,13 @@ TEST_F(FilmstripWindow, FocusOnAThumbnailViewOpensItsCurrentFileOrTheFirst) {
       EXPECT_EQ(thumbs->thumbq.take(0), pathOfRow(current < 0 ? 0 : current));
     }
   }
+}
+
+// The grid switch's delayed refresh asks for the shown files once its time
+// has passed.
+TEST_F(FilmstripWindow, TheDelayedRefreshAsksForTheShownFilesLater) {
+  thumbs->decoder->clearQueues();
+  window.roadHost()->scheduleFilmstripViewTimer(20);
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 0);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return thumbs->decoder->pendingThumbnailJobs() == kFiles; }, 10000));
 }
