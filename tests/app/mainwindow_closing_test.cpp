@@ -90,6 +90,10 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
     ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 25, QString(), false, false));
     window.close();
     EXPECT_TRUE(log.contains(QStringLiteral("closeEvent: waiting for processing mutex")));
+    // A hundred and fifty tries: the first, then fifty-one more after an
+    // event pass each, unless the held lock was passed by force first.
+    if (!log.contains(QStringLiteral("Forcing waitForProcessing")))
+      EXPECT_EQ(log.count(QStringLiteral("closeEvent: waiting for processing mutex")), 52);
   }
   KMO_Logger::joinThread();
   logger_set_mode(1);
