@@ -18,6 +18,9 @@
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_filmstrip.h"
 #include "window/kmo_window_road_host.h"
 
 namespace {
@@ -142,4 +145,39 @@ TEST_F(FilmstripWindow, TheDelayedRefreshAsksForTheShownFilesLater) {
   window.roadHost()->scheduleFilmstripViewTimer(20);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 0);
   EXPECT_TRUE(kmo::test::waitFor([&] { return thumbs->decoder->pendingThumbnailJobs() == kFiles; }, 10000));
+}
+
+// What the filmstrip code asks of the window: the start-up, the grid or the
+// filmstrip shown, the filmstrip's dock area (none while it floats) and
+// its width.
+TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
+  KMO_WindowFilmstrip& panels = *window.filmstripParts();
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(panels.startupComplete());
+  window.setStartupState(0);
+  EXPECT_FALSE(panels.startupComplete());
+  window.setStartupState(1);
+
+  EXPECT_TRUE(panels.gridShown());
+  window.gui().centralStack->setCurrentIndex(0);
+  EXPECT_FALSE(panels.gridShown());
+  strip->setManualVisible(true);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return strip->isVisible(); }, 10000));
+  EXPECT_TRUE(panels.filmstripShown());
+  strip->setManualVisible(false);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return !strip->isVisible(); }, 10000));
+  EXPECT_FALSE(panels.filmstripShown());
+  strip->setManualVisible(true);
+
+  for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::BottomDockWidgetArea}) {
+    window.addDockWidget(area, strip);
+    EXPECT_EQ(panels.filmstripDockArea(), area);
+  }
+  strip->setFloating(true);
+  EXPECT_EQ(panels.filmstripDockArea(), Qt::NoDockWidgetArea);
+  strip->setFloating(false);
+  strip->resize(333, strip->height());
+  EXPECT_EQ(panels.filmstripPanelWidth(), strip->width());
+  EXPECT_GT(panels.filmstripPanelWidth(), 0);
 }
