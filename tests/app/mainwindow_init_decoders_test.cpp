@@ -37,6 +37,7 @@
 #include "folders/base/kmo_collator.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -390,6 +391,47 @@ TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
   display.feedbackOverlayHide();
   EXPECT_FALSE(overlay->isVisible());
   window.hide();
+}
+
+// The image size limits and the thumbnail database's options the
+// construction publishes to the readers, each from its own preference.
+TEST(MainWindowConstruction, TheReadersLimitsAndDatabaseOptionsComeFromTheirPreferences) {
+  const std::pair<const QString*, int> limits[] = {
+      {&pref_key::MaxPNGPreviewMpix, GP_PNG_PREVIEW_LIMIT}, {&pref_key::MaxPNGMpix, GP_PNG_LIMIT},
+      {&pref_key::MaxTIFFPreviewMpix, GP_TIFF_PREVIEW_LIMIT}, {&pref_key::MaxTIFFMpix, GP_TIFF_LIMIT},
+      {&pref_key::MaxHEICPreviewMpix, GP_HEIC_PREVIEW_LIMIT}, {&pref_key::MaxHEICMpix, GP_HEIC_LIMIT},
+      {&pref_key::MaxTIFFForRAWCheck, GP_TIFF_RAW_CHECK_SIZE},
+  };
+  const QStringList db{QStringLiteral("p_ThumbnailDatabaseUse"), pref_key::ThumbnailDatabaseThumbSize,
+                       pref_key::ThumbnailDatabaseThumbCompression, pref_key::ThumbnailDatabasePixMinProcTime,
+                       QStringLiteral("ThumbnailDatabaseFilesProcessing")};
+  const struct {
+    int use, size, compression, minMs, files;
+    qint64 flags;
+  } cases[] = {{1, 0, 2, 321, 0, 0x1 | 0x2 | 0x4}, {0, 1, 1, 45, 1, 0x8 | 0x20}, {1, 1, 0, 7, 0, 0x1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minMs);
+    {
+      KMO_Settings prefs("Prefs");
+      int mpix = 11;
+      for (const auto& limit : limits) prefs.setValue(*limit.first, mpix++);
+      prefs.setValue(pref_key::TIFFSupportMode, c.use + 1);
+      const int values[] = {c.use, c.size, c.compression, c.minMs, c.files};
+      for (int i = 0; i < db.size(); ++i) prefs.setValue(db[i], values[i]);
+    }
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    for (const auto& limit : limits)
+      EXPECT_EQ(runtimeInt64(limit.second), qint64(prefClamped(window.prefs(), *limit.first)) * 1048576)
+          << qPrintable(*limit.first);
+    EXPECT_EQ(runtimeInt64(GP_PNG_PREVIEW_LIMIT), 11 * 1048576) << "the stored value, not a default";
+    EXPECT_EQ(runtimeInt64(GP_TIFF_SUPPORT_MODE), c.use + 1);
+    EXPECT_EQ(runtimeInt64(GP_THUMB_DB), (c.flags << 32) | c.minMs);
+  }
+  KMO_Settings prefs("Prefs");
+  for (const auto& limit : limits) prefs.remove(*limit.first);
+  prefs.remove(pref_key::TIFFSupportMode);
+  for (const QString& key : db) prefs.remove(key);
 }
 
 namespace {
