@@ -434,6 +434,25 @@ TEST(MainWindowConstruction, TheReadersLimitsAndDatabaseOptionsComeFromTheirPref
   for (const QString& key : db) prefs.remove(key);
 }
 
+// The splash is made and shown for a start without a command line unless
+// the preferences turn it off; a first start's report keeps it hidden.
+TEST(MainWindowConstruction, TheSplashFollowsTheCommandLineAndThePreference) {
+  const struct {
+    bool noCommandLine;
+    int disabled;
+    bool made;
+  } cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.noCommandLine << " " << c.disabled);
+    KMO_Settings("Prefs").setValue(pref_key::DisableSplashScreen, c.disabled);
+    KMO_MainWindow window(c.noCommandLine);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.splash() != nullptr, c.made);
+    if (window.splash()) EXPECT_EQ(window.splash()->isVisible(), !(window.loadReport() & 0x1000));
+  }
+  KMO_Settings("Prefs").remove(pref_key::DisableSplashScreen);
+}
+
 namespace {
 
 // What each of the root's engine steps answered, in order.
