@@ -439,4 +439,28 @@ TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
   KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
 }
 
+// Checking "only at start" with the last check long past: the start asks
+// the server itself, a few seconds after the update timeline began.
+TEST_F(HelpAlone, AStartWithTheCheckDueAsksTheServerSoonAfter) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  int connections = 0;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    while (QTcpSocket* socket = server.nextPendingConnection()) {
+      ++connections;
+      socket->abort();
+      socket->deleteLater();
+    }
+  });
+  KMO_Settings().setValue(QLatin1String(update_server_address_key),
+                          QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));
+  prefs.setInt(pref_key::UpdatesCheckFrequency, 0);
+  help->startUpdateCheck(quint64(QDateTime::currentSecsSinceEpoch()) - 40 * 86400);
+  EXPECT_EQ(connections, 0) << "not at once";
+  EXPECT_TRUE(kmo::test::waitFor([&] { return connections > 0; }, 60000));
+  help->stopUpdateCheck();
+  KMO_Settings().remove(QLatin1String(update_server_address_key));
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+}
+
 }  // namespace
