@@ -21,6 +21,7 @@
 #include "thumbnails/kmo_filmstrip.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_window_filmstrip.h"
+#include "vocab/pref_keys.h"
 #include "window/kmo_window_road_host.h"
 
 namespace {
@@ -180,4 +181,20 @@ TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
   strip->resize(333, strip->height());
   EXPECT_EQ(panels.filmstripPanelWidth(), strip->width());
   EXPECT_GT(panels.filmstripPanelWidth(), 0);
+}
+
+// Entering the grid asks at once for the files it shows, before its
+// delayed refresh.
+TEST_F(FilmstripWindow, EnteringTheGridAsksAtOnceForTheShownFiles) {
+  // The filmstrip stays beside the grid: its own visibility change asks
+  // nothing.
+  window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 0;
+  window.thumbnailsController()->switchGrid(false, true);
+  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  // The refreshes the switch to the image scheduled are over.
+  kmo::test::settle(1500);
+  thumbs->decoder->clearQueues();
+  window.thumbnailsController()->switchGrid(true, false);
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
 }
