@@ -3,6 +3,7 @@
 // kept across a list update comes back.
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "thumbnails/kmo_filmstrip.h"
 #include "widgets/kmo_gui.h"
 #include "window/kmo_window_filmstrip.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "window/kmo_window_road_host.h"
 
@@ -197,4 +200,24 @@ TEST_F(FilmstripWindow, EnteringTheGridAsksAtOnceForTheShownFiles) {
   window.thumbnailsController()->switchGrid(true, false);
   ASSERT_TRUE(window.thumbnailsController()->gridShown());
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+}
+
+// The grid takes the side-by-side windows' controls away and gives them
+// back when it is left; with "MultiWindowOnGridMode" entering it leaves the
+// side-by-side windows.
+TEST_F(FilmstripWindow, TheGridTakesTheSideBySideWindowsAway) {
+  QMenu* sideBySide = window.keyact().submenus.value(522);
+  ASSERT_NE(sideBySide, nullptr);
+  window.thumbnailsController()->switchGrid(false, true);
+  EXPECT_TRUE(sideBySide->isEnabled());
+  window.thumbnailsController()->switchGrid(true, false);
+  EXPECT_FALSE(sideBySide->isEnabled());
+  window.thumbnailsController()->switchGrid(false, true);
+  EXPECT_TRUE(sideBySide->isEnabled());
+
+  window.stateForTest().prefs.ints[pref_key::MultiWindowOnGridMode] = 1;
+  window.windowsController()->setMultiwindowMode(1, false);
+  ASSERT_NE(window.gui().viewGrid->shownCount, 0u);
+  window.thumbnailsController()->switchGrid(true, false);
+  EXPECT_EQ(window.gui().viewGrid->shownCount, 0u);
 }
