@@ -185,13 +185,16 @@ void KMO_RawProcessor::readJpegData(JpegItem* item, int index, const QString& pa
                                     bool onDemand) {
   SubImage_data& image = images[index];
   JPEG_Meta_data& meta = imageMeta[index];
-  if (item->progress && item->progress->running()) {
+  // A decode on the cache's reader that already failed left a partial
+  // bitmap behind: it is no image decoded ahead.
+  const bool failedAlready = item->progress && item->progress->state() == KMO_DecodeProgress::Failed;
+  if (failedAlready || (item->progress && item->progress->running())) {
     // The cache's reader is still decoding: rows are sliced as they come,
     // unless the flip needs the image's EXIF, which is read at the end.
     const bool flipReadsExif = analyze && refOrientation != 0;
-    const bool ended = flipReadsExif ? item->progress->waitForEnd()
-                                     : readStreamedJpeg(item, index, path, flip, size, refAspectA, analyze,
-                                                        refOrientation, refAspectB);
+    const bool ended = !failedAlready && (flipReadsExif ? item->progress->waitForEnd()
+                                                        : readStreamedJpeg(item, index, path, flip, size, refAspectA,
+                                                                           analyze, refOrientation, refAspectB));
     if (!ended) {
       // A decode that failed or stopped shows what a failed cache decode shows.
       meta.clear();

@@ -377,19 +377,32 @@ void Corvid::checkCancel() {
 
 void Corvid::derror() { derror("corrupt data"); }
 
+// A data error; the first of a run, met where the input stands at the end
+// of the file, ends the run as the file ending early. `after_read`, when
+// given, stands for the input's position and end state.
+static std::mutex data_error_reporting;  // planes decoded at once may report together
+
 void Corvid::derror(const char* reason, long long offset) {
-  // Planes decoded at once may report data errors together.
-  static std::mutex reporting;
-  std::lock_guard<std::mutex> hold(reporting);
+  std::lock_guard<std::mutex> hold(data_error_reporting);
+  note_data_error(reason, offset, nullptr);
+}
+
+void Corvid::derror(const char* reason, const corvid_read_end_t& after_read) {
+  std::lock_guard<std::mutex> hold(data_error_reporting);
+  note_data_error(reason, kOffsetOfStream, after_read.pos >= 0 ? &after_read : nullptr);
+}
+
+void Corvid::note_data_error(const char* reason, long long offset, const corvid_read_end_t* after_read) {
   Corvid_abstract_datastream* in = internal_data.input;
   if (offset == kOffsetOfStream && in && data_error_log.kept < corvid_data_error_log_t::kKept)
-    offset = in->tell();
+    offset = after_read ? after_read->pos : in->tell();
   if (!unpacker_data.data_error_count && in) {
-    if (in->eof()) {
+    if (after_read ? after_read->at_end : in->eof()) {
       if (callbacks.data_cb) (*callbacks.data_cb)(callbacks.datacb_data, in->fname(), -1);
       corvid_fail(CORVID_EXC_END_OF_DATA, offset, "%s: file ends early", reason);
     }
-    if (callbacks.data_cb) (*callbacks.data_cb)(callbacks.datacb_data, in->fname(), in->tell());
+    if (callbacks.data_cb)
+      (*callbacks.data_cb)(callbacks.datacb_data, in->fname(), after_read ? after_read->pos : in->tell());
   }
   data_error_log.note(offset, reason);
   unpacker_data.data_error_count++;

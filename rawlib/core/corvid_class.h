@@ -199,6 +199,11 @@ class Corvid {
   // kept (data_error_log).
   static constexpr long long kOffsetOfStream = -2;  // the input's position
   void derror(const char* reason, long long offset = kOffsetOfStream);
+  // The same for a reader that shares the input with others on threads: the
+  // error is judged by the input's state after that reader's own last read
+  // (as on one thread, where nothing reads between), not by where the last
+  // of them left it.
+  void derror(const char* reason, const corvid_read_end_t& after_read);
   // The same with a printf-style reason ("DNG tile %d: ..."). The text is
   // formatted on every call: for errors met once per tile or strip, not once
   // per pixel.
@@ -293,6 +298,8 @@ class Corvid {
   int handle_exception(int kind);
   void note_failure(int kind);
   void forget_failure();  // at the start of a call that reports a reason
+  // A data error counted and logged (the caller holds the reporting lock).
+  void note_data_error(const char* reason, long long offset, const corvid_read_end_t* after_read);
   corvid_error_reason_t failure_reason;
   char failure_text[160] = {};
   int handle_std_exception(bool bad_alloc);

@@ -19,6 +19,15 @@ struct corvid_error_reason_t {
   void format(char* out, size_t size) const;
 };
 
+// Where the input stood right after a reader's last read, and whether that
+// read reached the end of the file: what a data error met after it reports,
+// whatever other readers have done with the shared input since. `pos` is -1
+// while no read was made.
+struct corvid_read_end_t {
+  long long pos = -1;
+  bool at_end = false;
+};
+
 // Notes kind, offset (-1: unknown) and the printf-style text on this thread,
 // then throws kind.
 [[noreturn]] void corvid_fail(Corvid_exceptions kind, long long offset, const char* fmt, ...)

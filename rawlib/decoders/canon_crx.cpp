@@ -617,7 +617,8 @@ static void crxPartTiles(const CrxImage* img, int part, int parts, int* first, i
 // where (and what it threw).
 static void crxDecodePartTiles(CrxImage* img, uint32_t plane, int part, int parts) {
   CrxPartEnd& end_of_part = img->part_end[plane][part];
-  end_of_part = CrxPartEnd{-1, 0, nullptr, {}};
+  end_of_part = CrxPartEnd{-1, 0, nullptr, {}, {}};
+  crx_last_read = corvid_read_end_t{};
   int first, end;
   crxPartTiles(img, part, parts, &first, &end);
   int image_row = 0;
@@ -632,6 +633,7 @@ static void crxDecodePartTiles(CrxImage* img, uint32_t plane, int part, int part
           if (crxDecodeTile(img, tile, plane, part, image_row, image_col, lines)) {
             end_of_part.tile = index;
             end_of_part.lines = lines;
+            end_of_part.read_end = crx_last_read;
             return;
           }
         } catch (...) {
@@ -648,14 +650,27 @@ static void crxDecodePartTiles(CrxImage* img, uint32_t plane, int part, int part
   }
 }
 
+// The first part of a plane, in grid order, that stopped at a failed tile;
+// null when none did.
+static const CrxPartEnd* crxFirstFailedPart(const CrxImage* img, uint32_t plane, int parts) {
+  for (int part = 0; part < parts; part++)
+    if (img->part_end[plane][part].tile >= 0) return &img->part_end[plane][part];
+  return nullptr;
+}
+
+// The input after the last read of the part whose failed tile failed the
+// plane: the data error is judged from there.
+static corvid_read_end_t crxFailedReadEnd(const CrxImage* img, uint32_t plane, int parts) {
+  const CrxPartEnd* failed = crxFirstFailedPart(img, plane, parts);
+  return failed ? failed->read_end : corvid_read_end_t{};
+}
+
 // Once every part of a plane has run, what the plane decoded in grid order
 // would have met at its first failed tile: that tile's error thrown again,
 // or -1 after setting to 0 what the plane would not have written, from the
 // tile's failed line on; 0 when every tile decoded.
 static int crxEndPartTiles(CrxImage* img, uint32_t plane, int parts) {
-  const CrxPartEnd* failed = nullptr;
-  for (int part = 0; part < parts && !failed; part++)
-    if (img->part_end[plane][part].tile >= 0) failed = &img->part_end[plane][part];
+  const CrxPartEnd* failed = crxFirstFailedPart(img, plane, parts);
   if (!failed) return 0;
   if (failed->thrown) corvid_rethrow(failed->thrown, failed->reason);
   crxClearPlaneRest(img, plane, failed->tile, failed->lines);
@@ -704,11 +719,14 @@ int Corvid::crxEndPlaneParts(void* p, uint32_t plane, int parts) {
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
   // Planes, and runs of their tiles where the threads outnumber the planes,
   // side by side on the threads the object allows, in order on one; each
-  // failed plane counts one data error once all are done.
+  // failed plane counts one data error once all are done, judged by the
+  // input as its failed part's last read left it, so a run ends alike on
+  // any number of threads.
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   if (threads < 2) {
     for (int plane = 0; plane < plane_count; plane++)
-      if (crxDecodePlane(image, (uint32_t)plane)) derror("CRX: plane cannot be decoded");
+      if (crxDecodePlane(image, (uint32_t)plane))
+        derror("CRX: plane cannot be decoded", crxFailedReadEnd((CrxImage*)image, (uint32_t)plane, 1));
     return;
   }
   const int parts = crxPlaneParts(image, threads);
@@ -716,7 +734,8 @@ void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
     crxDecodePlanePart(image, (uint32_t)(unit % plane_count), unit / plane_count, parts);
   });
   for (int plane = 0; plane < plane_count; plane++)
-    if (crxEndPlaneParts(image, (uint32_t)plane, parts)) derror("CRX: plane cannot be decoded");
+    if (crxEndPlaneParts(image, (uint32_t)plane, parts))
+      derror("CRX: plane cannot be decoded", crxFailedReadEnd((CrxImage*)image, (uint32_t)plane, parts));
 }
 
 void Corvid::crxConvertPlaneLineDf(void* image, int row) {

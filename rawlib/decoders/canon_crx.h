@@ -125,6 +125,7 @@ struct CrxPartEnd {
   int lines;
   std::exception_ptr thrown;
   corvid_error_reason_t reason;
+  corvid_read_end_t read_end;  // the input after the part's last read
 };
 
 struct CrxImage {
@@ -187,6 +188,8 @@ int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset,
 // The band's coded data and its bits. Reads the band's next buffer of coded data (throws at the end of the
 // file).
 void crxReadBuffer(CrxBitstream* bs);
+// The input's state after the last band read this thread made from it.
+extern thread_local corvid_read_end_t crx_last_read;
 // Reads the band's first buffer and starts its bit reader there.
 void crxFillBuffer(CrxBitstream* bs);
 uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits);

@@ -558,6 +558,7 @@ int next_line_no_ref(Line& l) {
 }  // namespace
 
 CrxLineSteps crx_line_steps = CRX_LINES_FAST;
+thread_local corvid_read_end_t crx_last_read;
 
 void crxReadBuffer(CrxBitstream* bs) {
   const int64_t want = bs->remaining < (int64_t)CRX_BUFFER_SIZE ? bs->remaining : (int64_t)CRX_BUFFER_SIZE;
@@ -565,6 +566,7 @@ void crxReadBuffer(CrxBitstream* bs) {
   if (want > 0 && bs->input) {
     bs->input->lock();
     if (bs->input->seek(bs->file_pos, SEEK_SET) == 0) got = bs->input->read(bs->buffer, 1, (size_t)want);
+    crx_last_read = corvid_read_end_t{bs->input->tell(), bs->input->eof() != 0};
     bs->input->unlock();
   } else if (want > 0 && bs->bytes && bs->file_pos >= 0 && bs->file_pos < bs->bytes_size) {
     got = (int)std::min<int64_t>(want, bs->bytes_size - bs->file_pos);

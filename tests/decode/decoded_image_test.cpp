@@ -3,6 +3,9 @@
 #include "decode/decoded_image.h"
 #include "decode/jpeg_item.h"
 
+#include <cstdlib>
+#include <memory>
+
 namespace {
 
 void setGeometry(unaligned_data_t& b, qint32 width, qint32 height, qint32 pitch) {
@@ -142,26 +145,57 @@ TEST(DecodedImage, ColourTagRemovalDropsOnlyColourTagsAndEmptiesBlockAndText) {
   EXPECT_EQ(meta.xmp, QByteArray("x"));
 }
 
+TEST(JpegItem, NewSlotsAndReportsStartEmpty) {
+  const JpegItem item;
+  EXPECT_EQ(item.stamp, 0u);
+  EXPECT_TRUE(item.fileName.isEmpty());
+  EXPECT_EQ(item.fileBytes + item.fileBufferSize, 0u);
+  EXPECT_EQ(item.state, 0);
+  EXPECT_EQ(item.fileBuffer, nullptr);
+  EXPECT_EQ(item.progress, nullptr);
+  EXPECT_FALSE(item.lentWhileDecoding);
+  const jpeg_cache_memory_t held;
+  EXPECT_EQ(held.usableSlots + held.holding, 0);
+  EXPECT_EQ(held.pixelBytes + held.fileBytes + held.warmBytes, 0);
+}
+
+// A slot filled in every field, as a decode leaves it.
+void fillSlot(JpegItem& item) {
+  item.stamp = 77;
+  item.fileName = "/p/A.jpg";
+  item.fileBytes = 30;
+  item.fileBuffer = static_cast<quint8*>(std::malloc(32));
+  item.fileBufferSize = 32;
+  item.state = 2;
+  setGeometry(item.image.bitmap, 6, 5, 24);
+  item.image.bitmap.bytesPerPixel = 4;
+  item.image.bitmap.aux = 3;
+  item.image.bitmap.sourceWidth = 12;
+  item.image.bitmap.sourceHeight = 10;
+  item.image.bitmap.scale = 2.0f;
+  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+  item.image.tiffOrientation = 6;
+  item.image.decodeResult = 2;
+  item.image.meta.xmp = "<x/>";
+  item.progress = std::make_shared<KMO_DecodeProgress>();
+  item.lentWhileDecoding = true;
+}
+
 TEST(JpegItem, ReleaseFreesPixelsAndFileButKeepsTheCapacityCount) {
   JpegItem item;
-  item.stamp = 121;
-  item.fileName = "/a/B.jpg";
-  item.state = 1;
-  item.fileBuffer = static_cast<quint8*>(std::malloc(64));
-  item.fileBufferSize = 64;
-  item.fileBytes = 60;
-  setGeometry(item.image.bitmap, 10, 10, 40);
-  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+  fillSlot(item);
   item.release(-1);
   EXPECT_EQ(item.image.bitmap.memory, nullptr);
   EXPECT_EQ(item.image.bitmap.data, nullptr);
-  EXPECT_EQ(item.image.bitmap.capacity, 400u + 1047552u);
+  EXPECT_EQ(item.image.bitmap.capacity, 120u + 1047552u);
   EXPECT_EQ(item.image.bitmap.bytesPerPixel, 1);
   EXPECT_EQ(item.fileBuffer, nullptr);
   EXPECT_EQ(item.fileBytes + item.fileBufferSize, 0u);
   EXPECT_EQ(item.state, -1);
   EXPECT_TRUE(item.fileName.isEmpty());
   EXPECT_EQ(item.stamp, 0u);
+  EXPECT_EQ(item.progress, nullptr);
+  EXPECT_FALSE(item.lentWhileDecoding);
   // The next decode takes a fresh block.
   ASSERT_TRUE(item.image.bitmap.ensureCapacity());
 }
@@ -178,6 +212,60 @@ TEST(JpegItem, SlotsMoveWithTheirBlocksAndNeverShareOne) {
   EXPECT_EQ(moved.image.bitmap.memory, block);
   EXPECT_EQ(cache[0].image.bitmap.memory, nullptr);
   EXPECT_EQ(cache[0].fileBuffer, nullptr);
+}
+
+// Moving a slot, by construction or by assignment over one holding blocks
+// of its own, carries every field over and leaves the source without the
+// blocks, the lending and their counts.
+TEST(JpegItem, AMovedSlotCarriesEveryFieldAndItsSourceKeepsNoBlock) {
+  for (bool assign : {false, true}) {
+    SCOPED_TRACE(assign ? "assigned" : "constructed");
+    JpegItem from;
+    fillSlot(from);
+    const void* block = from.image.bitmap.memory;
+    const quint8* buffer = from.fileBuffer;
+    const KMO_DecodeProgress* progress = from.progress.get();
+    JpegItem target;
+    if (assign) {
+      fillSlot(target);
+      target.stamp = 5;
+    }
+    JpegItem built(assign ? JpegItem() : std::move(from));
+    JpegItem& to = assign ? target : built;
+    if (assign) to = std::move(from);
+    EXPECT_EQ(to.stamp, 77u);
+    EXPECT_EQ(to.fileName, "/p/A.jpg");
+    EXPECT_EQ(to.fileBytes, 30u);
+    EXPECT_EQ(to.fileBuffer, buffer);
+    EXPECT_EQ(to.fileBufferSize, 32u);
+    EXPECT_EQ(to.state, 2);
+    EXPECT_EQ(to.image.bitmap.memory, block);
+    EXPECT_EQ(to.image.bitmap.data, block);
+    EXPECT_EQ(to.image.bitmap.capacity, 120u + 1047552u);
+    EXPECT_EQ(to.image.bitmap.width, 6);
+    EXPECT_EQ(to.image.bitmap.height, 5);
+    EXPECT_EQ(to.image.bitmap.pitch, 24);
+    EXPECT_EQ(to.image.bitmap.bytesPerPixel, 4);
+    EXPECT_EQ(to.image.bitmap.aux, 3);
+    EXPECT_EQ(to.image.bitmap.sourceWidth, 12);
+    EXPECT_EQ(to.image.bitmap.sourceHeight, 10);
+    EXPECT_EQ(to.image.bitmap.scale, 2.0f);
+    EXPECT_EQ(to.image.tiffOrientation, 6);
+    EXPECT_EQ(to.image.decodeResult, 2);
+    EXPECT_EQ(to.image.meta.xmp, QByteArray("<x/>"));
+    EXPECT_EQ(to.progress.get(), progress);
+    EXPECT_TRUE(to.lentWhileDecoding);
+
+    EXPECT_EQ(from.fileBuffer, nullptr);
+    EXPECT_EQ(from.fileBufferSize, 0u);
+    EXPECT_EQ(from.image.bitmap.memory, nullptr);
+    EXPECT_EQ(from.image.bitmap.data, nullptr);
+    EXPECT_EQ(from.image.bitmap.capacity, 0u);
+    EXPECT_EQ(from.progress, nullptr);
+    EXPECT_FALSE(from.lentWhileDecoding);
+    to = std::move(to);
+    EXPECT_EQ(to.fileBuffer, buffer) << "a slot moved onto itself keeps its blocks";
+  }
 }
 
 }  // namespace

@@ -54,6 +54,46 @@ bool parse(const Bytes& bytes, HEIF::ContainerModel& m) {
 
 std::string type(const HEIF::FourCC& f) { return std::string(f.value, 4); }
 
+// The container layer's records as a read that finds nothing leaves them,
+// its result codes and feature bits as callers test them, and the
+// four-character codes' comparisons.
+TEST(HeifTypes, RecordsStartEmptyAndCodesKeepTheirNumbers) {
+  const int codes[] = {HEIF::OK, HEIF::FILE_OPEN_ERROR, HEIF::FILE_READ_ERROR, HEIF::INVALID_ITEM_ID,
+                       HEIF::BUFFER_SIZE_TOO_SMALL, HEIF::INVALID_PROPERTY_INDEX, HEIF::MEDIA_PARSING_ERROR,
+                       HEIF::UNINITIALIZED, HEIF::NOT_APPLICABLE};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(codes[i], i);
+  EXPECT_EQ(uint64_t(HEIF::ITEM_IS_EXIF), 0x20000u);
+  EXPECT_EQ(uint64_t(HEIF::ITEM_IS_XMP), 0x40000u);
+  EXPECT_EQ(uint64_t(HEIF::FILE_HAS_ROOT_META_BOX), 8u);
+
+  const HEIF::FourCC none;
+  EXPECT_EQ(std::string(none.value, 5), std::string(5, '\0'));
+  EXPECT_TRUE(HEIF::FourCC("hvc1") == HEIF::FourCC::fromU32(0x68766331));
+  EXPECT_FALSE(HEIF::FourCC("hvc1") != HEIF::FourCC("hvc1"));
+  EXPECT_TRUE(HEIF::FourCC("hvc1") != HEIF::FourCC("hvc2"));
+  EXPECT_TRUE(HEIF::FourCC("ab") == HEIF::FourCC("ab"));
+
+  const HEIF::ItemInformation item;
+  EXPECT_EQ(item.itemId, 0u);
+  EXPECT_EQ(item.features, 0u);
+  EXPECT_TRUE(item.type == none);
+  EXPECT_EQ(HEIF::FileInformation().features, 0u);
+  const HEIF::Grid grid;
+  EXPECT_EQ(grid.outputWidth + grid.outputHeight + grid.columns + grid.rows, 0u);
+  const HEIF::ItemPropertyInfo property;
+  EXPECT_EQ(property.index, 0u);
+  EXPECT_FALSE(property.essential);
+  EXPECT_EQ(HEIF::Rotate().angle, 0u);
+  // Unspecified primaries, transfer and matrix, full range: the colour of a
+  // file without a colour box.
+  const HEIF::ColourInformation colour;
+  EXPECT_EQ(colour.colourPrimaries, 2);
+  EXPECT_EQ(colour.transferCharacteristics, 2);
+  EXPECT_EQ(colour.matrixCoefficients, 2);
+  EXPECT_TRUE(colour.fullRangeFlag);
+  EXPECT_TRUE(colour.iccProfile.empty());
+}
+
 TEST(HeifContainer, PrimaryItemOfEitherVersionAndACutOne) {
   const struct {
     const char* what;

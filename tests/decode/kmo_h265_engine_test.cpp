@@ -37,6 +37,51 @@ bool firstSlotBusy(KMO_H265_Engine& engine) {
   return engine.slot(0).load.load() > 0;
 }
 
+// A new request, picture and picture view as the engine starts from them,
+// and the kinds and statuses callers compare with.
+TEST(H265Engine, RequestsAndPicturesStartEmpty) {
+  EXPECT_EQ(int(K265_KIND_RELEASE), 1);
+  EXPECT_EQ(int(K265_KIND_NAL), 2);
+  EXPECT_EQ(int(K265_KIND_BLOCKS), 3);
+  EXPECT_EQ(int(K265_KIND_QUIT), 101);
+  const int statuses[] = {K265_STATUS_DECODED, K265_STATUS_ABANDONED, K265_STATUS_FAILED, K265_STATUS_STOPPED,
+                          K265_STATUS_NO_DECODER};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(statuses[i], i);
+
+  auto* request = new kmo_de265_request_t;
+  EXPECT_EQ(request->kind, K265_KIND_NAL);
+  EXPECT_FALSE(request->done);
+  EXPECT_FALSE(request->taken);
+  EXPECT_EQ(request->queueIndex, -1);
+  EXPECT_EQ(request->status, K265_STATUS_DECODED);
+  EXPECT_EQ(request->limitMs, -1);
+  EXPECT_EQ(request->deadline, std::chrono::steady_clock::time_point::max());
+  EXPECT_EQ(request->longestDeadline, std::chrono::steady_clock::time_point::max());
+  EXPECT_EQ(request->limitStartCpuNs, 0);
+  EXPECT_EQ(request->owner, nullptr);
+  EXPECT_FALSE(request->cancelled.load());
+  EXPECT_EQ(request->refs.load(), 1);
+  EXPECT_TRUE(request->input.isEmpty() && request->pictures.isEmpty());
+  kmo265_request_retain(request);
+  EXPECT_EQ(request->refs.load(), 2);
+  kmo265_request_release(request);
+  EXPECT_EQ(request->refs.load(), 1);
+  kmo265_request_release(request);
+
+  const kmo_h265_picture picture;
+  const kmo_h265_picture_view view;
+  EXPECT_EQ(picture.userData + view.userData, 0u);
+  EXPECT_EQ(picture.chromaFormat + view.chromaFormat, 0);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(picture.width[k] + picture.height[k] + picture.bits[k] + picture.stride[k], 0);
+    EXPECT_EQ(view.width[k] + view.height[k] + view.bits[k] + view.stride[k], 0);
+    EXPECT_TRUE(picture.plane[k].empty());
+    EXPECT_EQ(view.plane[k], nullptr);
+    EXPECT_EQ(view.planeBytes[k], 0u);
+  }
+}
+
 TEST(H265Engine, ThreadsStartByPriorityAndLoad) {
   KMO_H265_Engine engine(2, 2, 3, 2, 2);
   ASSERT_EQ(KMO_H265_Engine::instance(), &engine);

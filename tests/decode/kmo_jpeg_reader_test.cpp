@@ -2,6 +2,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -112,6 +117,48 @@ TEST_F(JpegReader, AFileBeyondTheBuffersThirtyTwoBitsIsAFailedRead) {
   EXPECT_EQ(reader.fileReaderProc(big.fileName(), &item, 5, false), 3);
   EXPECT_EQ(item.fileBytes, 0u);
   EXPECT_EQ(item.fileBuffer, nullptr);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KMO_JPEG_READER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KMO_JPEG_READER_SANITIZED 1
+#endif
+#endif
+
+#ifndef KMO_JPEG_READER_SANITIZED
+// Reads `path` with room for only a few tens of megabytes more than the
+// process holds; exits 0 when the read failed without a buffer or bytes.
+[[noreturn]] void readWithLittleMemory(const QString& path) {
+  long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+  const rlimit r{limit, limit};
+  setrlimit(RLIMIT_AS, &r);
+  KMO_JPEG_Reader reader{0, nullptr};
+  JpegItem item;
+  const int result = reader.fileReaderProc(path, &item, 5, false);
+  std::_Exit(result == 3 && item.fileBuffer == nullptr && item.fileBytes == 0 ? 0 : 3);
+}
+#endif
+
+// A file the buffer's count can hold but memory cannot is a failed read,
+// with nothing read into a buffer that is not there.
+TEST(JpegReaderDeathTest, ABufferThatCannotGrowIsAFailedRead) {
+#ifdef KMO_JPEG_READER_SANITIZED
+  GTEST_SKIP() << "an address-space limit does not mix with sanitizers";
+#else
+  QTemporaryDir dir;
+  QFile big(dir.filePath("big.bin"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(qint64(1) << 30));  // sparse: no disk used
+  big.close();
+  EXPECT_EXIT(readWithLittleMemory(big.fileName()), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(JpegReader, ABackgroundReadQueuesItsResult) {

@@ -2,7 +2,10 @@
 // from records that hold only the tags a case needs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <QDateTime>
 #include <QLocale>
@@ -11,6 +14,7 @@
 #include "exif/exif_pseudo_keys.h"
 #include "exif/exif_window_settings.h"
 #include "tests/support/exif/exif_record_builder.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
@@ -310,6 +314,29 @@ TEST(ExifFormat, ValueTablesHoldTheirEnumerationsAndAffixes) {
   EXPECT_EQ(makeExifSuffixTable(), (ExifAffixTable{{0x880009, "mm"}}));
 }
 
+// Every text of the value tables against the committed list: an entry of
+// an enumeration ("tag/value"), a prefix ("p/key") or the suffix ("s/key").
+// A value, text or tag moved in a row shows by its entry. Rewritten on
+// purpose with KMO_WRITE_EXIF_VALUE_TEXTS naming the file.
+TEST(ExifFormat, EveryValueTextIsTheReferences) {
+  std::map<std::string, std::string> now;
+  const auto hex = [](quint32 v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", v);
+    return std::string(text);
+  };
+  const ExifLookupTable lookup = makeExifLookupTable();
+  for (auto tag = lookup.cbegin(); tag != lookup.cend(); ++tag)
+    for (auto entry = tag->cbegin(); entry != tag->cend(); ++entry)
+      now[hex(tag.key()) + "/" + std::to_string(entry.key())] = entry->toStdString();
+  const ExifAffixTable prefixes = makeExifPrefixTable(), suffixes = makeExifSuffixTable();
+  for (auto p = prefixes.cbegin(); p != prefixes.cend(); ++p) now["p/" + hex(p.key())] = "=" + p->toStdString();
+  for (auto p = suffixes.cbegin(); p != suffixes.cend(); ++p) now["s/" + hex(p.key())] = "=" + p->toStdString();
+  if (kmo::test::writeOrCompareOutcomes(now, std::string(KMO_SOURCE_DIR) + "/tests/exif/data/exif_value_texts.txt",
+                                        "KMO_WRITE_EXIF_VALUE_TEXTS"))
+    GTEST_SKIP() << "reference written";
+}
+
 // Which source wins when several hold a value, source by source down the
 // order each formatter reads them in.
 TEST(ExifFormat, ExposureSourcesInTheirOrder) {
@@ -407,6 +434,99 @@ TEST(ExifFormat, ExposureSourcesInTheirOrder) {
   EXPECT_EQ(formatFNumber(nullptr), "");
   EXPECT_EQ(formatExposureTime(nullptr), "");
   EXPECT_EQ(formatExposureBias(nullptr, false), "");
+}
+
+// Each bound of the exposure values exactly at it and one step past it: a
+// value at a "none" bound falls through to the next source.
+TEST(ExifFormat, ExposureValuesAtTheirBounds) {
+  using namespace exif_key;
+  const auto reals = [](qint32 key, double v) { return [key, v](EXIFInfo& r) { setReals(r, key, {v}, 10); }; };
+  const auto real = [](qint32 key, double v) { return [key, v](EXIFInfo& r) { exif_item_set_double(r.tags, key, v); }; };
+  const std::vector<Case> fNumbers = {
+      {"f-number 0 leaves it to the aperture value", [](EXIFInfo& r) {
+         setReals(r, 0x829D, {0.0});
+         setReals(r, 0x9202, {5.0});
+       }, "f/5.7"},
+      {"aperture value -100 is none", [](EXIFInfo& r) {
+         setReals(r, 0x9202, {-100.0}, 10);
+         exif_item_set_double(r.tags, XmpAperture, 4);
+       }, "f/4"},
+      {"aperture value -99", reals(0x9202, -99.0), "f/0"},
+      {"aperture value 128", reals(0x9202, 128.0), "f/18446744073709551616"},
+      {"aperture value 129", reals(0x9202, 129.0), ""},
+      {"library f-number 0", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidFNumber, 0);
+         exif_item_set_double(r.tags, XmpAperture, 2);
+       }, "f/2"},
+      {"XMP aperture value -100 is none", real(XmpAperture, -100), ""},
+      {"XMP aperture value -99", real(XmpAperture, -99), "f/0"},
+      {"0.09", reals(0x829D, 0.09), "f/0"},
+      {"0.1", reals(0x829D, 0.1), "f/0.10"},
+      {"0.99", reals(0x829D, 0.99), "f/0.99"},
+      {"1", reals(0x829D, 1.0), "f/1"},
+      {"9.9", reals(0x829D, 9.9), "f/9.9"},
+      {"10", reals(0x829D, 10.0), "f/10"},
+  };
+  runCases(fNumbers, [](const EXIFInfo& r) { return formatFNumber(&r); });
+
+  const std::vector<Case> times = {
+      {"exposure time 0 leaves it to the shutter speed", [](EXIFInfo& r) {
+         setReals(r, 0x829A, {0.0});
+         setReals(r, 0x9201, {2.0}, 10);
+       }, "1/4"},
+      {"library time 0 leaves it to XMP", [](EXIFInfo& r) {
+         exif_item_set_double(r.tags, CorvidExposureTime, 0);
+         exif_item_set_double(r.tags, XmpShutterSpeed, 1);
+       }, "1/2"},
+      {"XMP shutter speed -199", real(XmpShutterSpeed, -199), ""},
+      {"XMP shutter speed -64", real(XmpShutterSpeed, -64), QString::fromLatin1("18446744073709551616.0s")},
+      {"0.55", reals(0x829A, 0.55), "0.55s"},
+      {"0.54", reals(0x829A, 0.54), "1/2"},
+  };
+  runCases(times, [](const EXIFInfo& r) { return formatExposureTime(&r); });
+
+  const std::vector<Case> biases = {
+      {"EXIF bias -100 is none", [](EXIFInfo& r) {
+         setReals(r, 0x9204, {-100.0}, 10);
+         exif_item_set_double(r.tags, XmpExposureBias, 1);
+       }, "+1 EV"},
+      {"EXIF bias -99", reals(0x9204, -99.0), "-99 EV"},
+      {"XMP bias -100 is none", real(XmpExposureBias, -100), "0 EV"},
+      {"XMP bias -99", real(XmpExposureBias, -99), "-99 EV"},
+      {"0.19", reals(0x9204, 0.19), "0 EV"},
+      {"1.6", reals(0x9204, 1.6), QString::fromUtf8("+1\u00bd EV")},
+      {"1.42", reals(0x9204, 1.42), QString::fromUtf8("+1\u2153 EV")},
+      {"1.16", reals(0x9204, 1.16), "+1 EV"},
+  };
+  runCases(biases, [](const EXIFInfo& r) { return formatExposureBias(&r, true); });
+
+  const std::vector<Case> isos = {
+      {"saturated library value and a standard of 65536", [](EXIFInfo& r) {
+         exif_item_set_int(r.tags, CorvidIso, 65535);
+         setInts(r, 0x8831, {65536}, 4);
+       }, "65536"},
+      {"library value 65534 over a larger standard", [](EXIFInfo& r) {
+         exif_item_set_int(r.tags, CorvidIso, 65534);
+         setInts(r, 0x8831, {70000}, 4);
+       }, "65534"},
+      {"exposure index 0 leaves it to the EXIF one", [](EXIFInfo& r) {
+         setReals(r, 0x9215, {0.0});
+         setReals(r, 0xA215, {80.0});
+       }, "80"},
+      {"XMP", [](EXIFInfo& r) { exif_item_set_int(r.tags, XmpIso, 320); }, "320"},
+  };
+  runCases(isos, [](const EXIFInfo& r) { return formatISO(&r); });
+
+  const std::vector<Case> ambient = {
+      {"0.9 degrees", reals(0x9400, 0.9), ""},
+      {"-1 degree", reals(0x9400, -1.0), QString::fromUtf8("-1 \u00b0C")},
+  };
+  runCases(ambient, [](const EXIFInfo& r) { return formatTemperature(&r); });
+  const std::vector<Case> pressures = {
+      {"99 hPa", reals(0x9402, 99.0), ""},
+      {"-100 hPa", reals(0x9402, -100.0), "-100 hPa"},
+  };
+  runCases(pressures, [](const EXIFInfo& r) { return formatPressure(&r); });
 }
 
 TEST(ExifFormat, DateZoneAndSummaryLimits) {

@@ -3,6 +3,9 @@
 
 #include "exif/exif_info.h"
 #include "exif/exif_table.h"
+#include "rawlib/corvid.h"
+
+#include <vector>
 
 namespace {
 
@@ -86,6 +89,66 @@ TEST(ExifRecord, CopySharesTheTableAndTheGpsBlockOnly) {
   EXPECT_EQ(target.ifd0EntryCount, 3);
   setAsciiTag(target, 271, "Nikon");
   EXPECT_EQ(exif_item_string(source.tags, 271), "Canon");
+}
+
+// Every value of the GPS block, in its order.
+std::vector<float> gpsBlock(const EXIFInfo& r) {
+  std::vector<float> v(r.gpsLatitude, r.gpsLatitude + 3);
+  v.insert(v.end(), r.gpsLongitude, r.gpsLongitude + 3);
+  v.insert(v.end(), r.gpsTime, r.gpsTime + 3);
+  v.insert(v.end(), {r.gpsAltitude, float(r.gpsAltitudeRef), float(r.gpsLatitudeRef), float(r.gpsLongitudeRef),
+                     float(r.gpsStatus), float(r.gpsPresent)});
+  return v;
+}
+
+// The raw library's GPS record reaches every field of the block, the block
+// travels whole with a copy, and a clear empties it with the table and the
+// IFD0 count but keeps the byte order. A new record holds none of it.
+TEST(ExifRecord, TheGpsBlockIsSetCopiedAndClearedWhole) {
+  const EXIFInfo fresh;
+  EXPECT_EQ(gpsBlock(fresh), std::vector<float>(15, 0.0f));
+  EXPECT_EQ(fresh.byteOrder, 0);
+  EXPECT_EQ(fresh.ifd0EntryCount, 0);
+  EXPECT_TRUE(fresh.tags.isEmpty());
+
+  corvid_gps_info_t gps{};
+  for (int i = 0; i < 3; ++i) {
+    gps.latitude[i] = 1.0f + float(i);
+    gps.longitude[i] = 4.0f + float(i);
+    gps.gps_timestamp[i] = 7.0f + float(i);
+  }
+  gps.altitude = 10;
+  gps.altref = 1;
+  gps.latref = 'N';
+  gps.longref = 'W';
+  gps.gpsstatus = 'A';
+  gps.gpsparsed = 1;
+  const std::vector<float> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 'N', 'W', 'A', 1};
+  EXIFInfo set;
+  exif_set_gps(set, gps);
+  EXPECT_EQ(gpsBlock(set), expected);
+
+  EXIFInfo copy;
+  exif_copy_tags(copy, set);
+  EXPECT_EQ(gpsBlock(copy), expected);
+
+  setAsciiTag(copy, 271, "Canon");
+  copy.byteOrder = 0x4D4D;
+  copy.ifd0EntryCount = 9;
+  copy.clear();
+  EXPECT_EQ(gpsBlock(copy), std::vector<float>(15, 0.0f));
+  EXPECT_TRUE(copy.tags.isEmpty());
+  EXPECT_EQ(copy.ifd0EntryCount, 0);
+  EXPECT_EQ(copy.byteOrder, 0x4D4D);
+}
+
+// The parser's result codes as callers and logs see them.
+TEST(ExifRecord, ParseResultCodesKeepTheirNumbers) {
+  EXPECT_EQ(int(EXIF_PARSE_OK), 0);
+  EXPECT_EQ(int(EXIF_NOT_JPEG), 1982);
+  EXPECT_EQ(int(EXIF_NO_DATA), 1983);
+  EXPECT_EQ(int(EXIF_BAD_BYTE_ORDER), 1984);
+  EXPECT_EQ(int(EXIF_CORRUPT), 1985);
 }
 
 }  // namespace

@@ -58,10 +58,25 @@ TEST(LensLookup, TablesHaveTheirSizesAndClosingRows) {
     EXPECT_EQ(table.rows[table.count - 1].id, kLensIdNone);
     EXPECT_STREQ(table.rows[table.count - 1].name, "Unknown");
   }
-  EXPECT_EQ(t.sonyE.rows[t.sonyE.count - 1].variant, kSonyClosingVariant);
+  EXPECT_EQ(t.sonyE.rows[t.sonyE.count - 1].variant, 65520);
   EXPECT_EQ(t.canon.rows[t.canon.count - 1].id, kLensIdNone);
   EXPECT_EQ(t.pentaxQ.rows[t.pentaxQ.count - 1].id, kLensIdNone);
   EXPECT_EQ(t.leicaM.rows[t.leicaM.count - 2].id, 0x40000000u);
+}
+
+// The Canon rows carry the lens-maker code the camera records: 33 for
+// every Sigma lens and for no other.
+TEST(LensLookup, CanonRowsOfSigmaLensesCarryTheSigmaMakerCode) {
+  const lens_rows<lensm_t> canon = standardLensTables().canon;
+  int sigma = 0;
+  for (int i = 0; i < canon.count - 1; ++i) {
+    const lensm_t& row = canon.rows[i];
+    SCOPED_TRACE(row.name);
+    const bool named = std::strncmp(row.name, "Sigma ", 6) == 0;
+    EXPECT_EQ(row.maker == 33, named);
+    sigma += named ? 1 : 0;
+  }
+  EXPECT_EQ(sigma, 127);
 }
 
 TEST(LensLookup, LeicaMRowsMatchTheWholeIdOrItsUpperBits) {
@@ -101,6 +116,7 @@ TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
       {{160, 50, 0, 2.8f, false}, nullptr, 1},
       {{10, 28, 70, 3.5f, false}, "Sigma 28-70mm f/3.5-4.5", 1},
       {{10, 28, 70, 2.8f, false}, "Sigma 28-70mm f/2.8", 1},
+      {{10, 28, 70, 3.5f, true}, "Sigma 28-70mm f/3.5-4.5", 1},
       // The built-in 1.4x extender counts before any attached one.
       {{166, 280, 560, 5.6f, false}, "Canon EF 200-400mm f/4L IS USM Extender 1.4x", 1.4f},
       {{0xFFFF, 70, 200, 2.8f, false}, nullptr, 1},

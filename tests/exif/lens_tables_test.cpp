@@ -4,12 +4,17 @@
 // description win over the source's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "exif/guess_lens.h"
+#include "exif/lens_tables.h"
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
@@ -108,5 +113,91 @@ TEST(LensTables, IdsOutsideTheTablesAreNotNamed) {
     EXPECT_EQ(identify(k), k.expected);
   }
 }
+
+namespace lens_table_digests {
+
+using kmo::test::OutcomeDigest;
+
+void addText(OutcomeDigest& d, const char* s) {
+  const char none = 0;
+  if (s) d.add(s, std::strlen(s) + 1);
+  else d.of(none);
+}
+void addRow(OutcomeDigest& d, const lens_t& r) {
+  d.of(r.id), d.of(r.variant), d.of(r.minFocal), d.of(r.maxFocal), d.of(r.maxApMin), d.of(r.maxApMax);
+  addText(d, r.name);
+}
+void addRow(OutcomeDigest& d, const lensm_t& r) {
+  d.of(r.id), d.of(r.variant), d.of(r.minFocal), d.of(r.maxFocal), d.of(r.maxApMin), d.of(r.maxApMax);
+  d.of(r.maker);
+  addText(d, r.name);
+}
+void addRow(OutcomeDigest& d, const lensf_t& r) {
+  d.of(r.id), d.of(r.variant), d.of(r.minFocal), d.of(r.maxFocal), d.of(r.maxApMin), d.of(r.maxApMax);
+  d.of(r.maker);
+  addText(d, r.name);
+}
+void addRow(OutcomeDigest& d, const name2lens_t& r) {
+  addText(d, r.shortName);
+  d.of(r.minFocal), d.of(r.maxFocal), d.of(r.maxApMin), d.of(r.maxApMax);
+  addText(d, r.name);
+}
+void addRow(OutcomeDigest& d, const fixed_lens_t& r) {
+  d.of(r.maker), d.of(r.variant), d.of(r.minFocal35), d.of(r.maxFocal35), d.of(r.minFocal), d.of(r.maxFocal);
+  d.of(r.maxApMin), d.of(r.maxApMax);
+  for (const char* m : r.models) {
+    if (!m || !*m) break;
+    addText(d, m);
+  }
+}
+
+// Every row's every field, in blocks of 32 rows so that a moved value
+// names the rows it lies in.
+template <typename Row>
+void addTable(std::map<std::string, std::string>& out, const char* name, lens_rows<Row> table) {
+  out[std::string(name) + "/rows"] = std::to_string(table.count);
+  for (int first = 0; first < table.count; first += 32) {
+    OutcomeDigest d;
+    for (int i = first; i < std::min(table.count, first + 32); ++i) addRow(d, table.rows[i]);
+    char key[96];
+    std::snprintf(key, sizeof key, "%s/%04d", name, first);
+    out[key] = d.hex();
+  }
+}
+
+std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/exif/data/lens_table_digests.txt"; }
+
+// The lens tables against their committed digests, a block of rows at a
+// time: a value changed in any row (an ID, a range, an aperture, a maker
+// code, a name) shows. Rewritten on purpose with KMO_WRITE_LENS_TABLES
+// naming the file.
+TEST(LensTables, EveryRowHoldsTheValuesOfTheReference) {
+  const lens_table_set_t& t = standardLensTables();
+  std::map<std::string, std::string> now;
+  addTable(now, "fixedLens", t.fixedLens);
+  addTable(now, "fujiGF", t.fujiGF);
+  addTable(now, "fujiX", t.fujiX);
+  addTable(now, "hasselblad", t.hasselblad);
+  addTable(now, "leicaS", t.leicaS);
+  addTable(now, "contaxN", t.contaxN);
+  addTable(now, "leicaSLTL", t.leicaSLTL);
+  addTable(now, "canonRF", t.canonRF);
+  addTable(now, "canon", t.canon);
+  addTable(now, "leicaM", t.leicaM);
+  addTable(now, "nikonF", t.nikonF);
+  addTable(now, "sigma", t.sigma);
+  addTable(now, "sonyE", t.sonyE);
+  addTable(now, "minoltaA", t.minoltaA);
+  addTable(now, "fourThirds", t.fourThirds);
+  addTable(now, "pentax", t.pentax);
+  addTable(now, "pentaxQ", t.pentaxQ);
+  addTable(now, "lmount", t.lmount);
+  addTable(now, "ricohModule", t.ricohModule);
+  addTable(now, "samsungNX", t.samsungNX);
+  if (kmo::test::writeOrCompareOutcomes(now, referencePath(), "KMO_WRITE_LENS_TABLES"))
+    GTEST_SKIP() << "reference written";
+}
+
+}  // namespace lens_table_digests
 
 }  // namespace

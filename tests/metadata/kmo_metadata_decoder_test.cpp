@@ -42,6 +42,15 @@ TEST(MetadataDecoder, CompleteItemIsAnsweredAtOnceAndNewFileIsQueuedWithTheWhole
   EXPECT_EQ(job.pairedFile.filePath(), "/p/New.jpg");
   EXPECT_EQ(job.flags, 0x9Eu);
   EXPECT_GT(job.queuedMs, 0);
+  // Until the views give their sizes, a job carries none.
+  EXPECT_EQ(job.thumbSize, QSize(-1, -1));
+  EXPECT_EQ(job.secondSize, QSize(-1, -1));
+  decoder->thumbSize = QSize(150, 133);
+  decoder->secondSize = QSize(60, 40);
+  decoder->decodeFiles({entry("/p/Later.cr2")}, 0x9E, QF_URGENT);
+  ASSERT_EQ(peer.urgentQueue().size(), 2);
+  EXPECT_EQ(peer.urgentQueue().last().thumbSize, QSize(150, 133));
+  EXPECT_EQ(peer.urgentQueue().last().secondSize, QSize(60, 40));
   SharedMetadataCacheItem created = decoder->metadataCache().getNoLock("/p/new.cr2", 0);
   ASSERT_TRUE(created);
   EXPECT_EQ(created->flags, 0u);

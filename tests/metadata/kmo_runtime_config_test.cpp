@@ -17,6 +17,23 @@ constexpr qint64 kMega = 1048576;
 
 }  // namespace
 
+// Every key its own number, in the order the table documents, each
+// generation kept apart from the keys, and the database flags one bit each.
+TEST_F(RuntimeConfig, KeysAndFlagsKeepTheirNumbers) {
+  const int keys[] = {GP_CONVERSION,        GP_XMP_CONFIG,         GP_EXIF_SETTINGS,      GP_THUMB_DB,
+                      GP_PNG_PREVIEW_LIMIT, GP_PNG_LIMIT,          GP_TIFF_PREVIEW_LIMIT, GP_TIFF_LIMIT,
+                      GP_HEIC_PREVIEW_LIMIT, GP_HEIC_LIMIT,        GP_TIFF_SUPPORT_MODE,  GP_METADATA_OPTIONS,
+                      GP_THUMB_OPTIONS,     GP_PROFILE_GENERATION, GP_PROFILE_KIND,       GP_SOURCE_PROFILE,
+                      GP_DISPLAY_PROFILE,   GP_DISPLAY_WIDTH,      GP_DISPLAY_HEIGHT,     GP_DB_PATH_GENERATION,
+                      GP_DB_PATH,           GP_PIXEL_RATIO,        GP_TIFF_RAW_CHECK_SIZE, GP_DISPLAY_COLOR_MANAGEMENT};
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(keys[i], i + 1);
+  EXPECT_EQ(KMO_RuntimeConfig::generationKey(GP_DB_PATH), 1021);
+  const unsigned flags[] = {TDB_USE, TDB_LARGE_SIZE, TDB_JPEG_30, TDB_JPEG_90, TDB_JPEG_FILES};
+  const unsigned expected[] = {0x1, 0x2, 0x4, 0x8, 0x20};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(flags[i], expected[i]) << i;
+  EXPECT_EQ(KMO_RuntimeConfig::instance().dbReadsInProgress.load(), 0);
+}
+
 TEST_F(RuntimeConfig, UnpublishedKeysReadAsDefaults) {
   for (int key = 0; key <= 24; ++key) {
     SCOPED_TRACE(key);

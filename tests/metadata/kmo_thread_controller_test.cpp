@@ -1,6 +1,8 @@
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "metadata/kmo_thread_controller.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/metadata/scripted_threads.h"
@@ -23,6 +25,55 @@ std::vector<int> workerStates(const KMO_ThreadController& controller) {
 }
 
 }  // namespace
+
+// The pipeline's thread kinds, commands and activity bits as the queues and
+// threads compare them, the room made per kind, and what a new thread
+// record and a new database request hold.
+TEST(ThreadController, KindsCommandsAndNewRecordsKeepTheirValues) {
+  EXPECT_EQ(unsigned(THR_DB_WRITER), 1u);
+  EXPECT_EQ(unsigned(THR_WORKER), 2u);
+  EXPECT_EQ(unsigned(THR_RECEIVER), 4u);
+  EXPECT_EQ(int(THR_RESUME), 0);
+  EXPECT_EQ(int(THR_PAUSE), 1);
+  EXPECT_EQ(int(THR_STOP), 2);
+  EXPECT_EQ(int(THR_EXIT), 4);
+  EXPECT_EQ(int(THR_BUSY), 1);
+  EXPECT_EQ(int(THR_CLEANUP), 2);
+  EXPECT_EQ(int(THR_IN_GATE), 4);
+  const int kinds[] = {TDB_REOPEN, TDB_SET_LIMIT, TDB_CLOSE, TDB_CLEANUP, TDB_DELETE, TDB_STAMP, TDB_STORE, TDB_MOVE};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(kinds[i], 7 + i);
+  ASSERT_EQ(std::size(_thread_def_table), 3u);
+  EXPECT_EQ(_thread_def_table[0].kind, THR_DB_WRITER);
+  EXPECT_EQ(_thread_def_table[0].count, 1);
+  EXPECT_EQ(_thread_def_table[1].kind, THR_WORKER);
+  EXPECT_EQ(_thread_def_table[1].count, 0);
+  EXPECT_EQ(_thread_def_table[2].kind, THR_RECEIVER);
+  EXPECT_EQ(_thread_def_table[2].count, 1);
+
+  const thread_control_t control;
+  EXPECT_EQ(control.type, THR_DB_WRITER);
+  EXPECT_EQ(control.state.load(), THR_RESUME);
+  EXPECT_EQ(control.activity.load(), 0);
+  EXPECT_EQ(control.runFlag.load(), 1);
+  EXPECT_EQ(control.thread, nullptr);
+  EXPECT_EQ(control.waitMs, 5000u);
+  EXPECT_EQ(control.inputQueue, nullptr);
+  EXPECT_EQ(control.outputQueue, nullptr);
+
+  const ThumbsDBCache_params plain;
+  EXPECT_EQ(plain.kind, 0);
+  EXPECT_EQ(plain.value, 2000);
+  EXPECT_EQ(plain.procTime, 0);
+  EXPECT_EQ(plain.recordId, 0);
+  EXPECT_TRUE(plain.text.isEmpty());
+  const ThumbsDBCache_params close(TDB_CLOSE);
+  EXPECT_EQ(close.kind, TDB_CLOSE);
+  EXPECT_EQ(close.value, 2000);
+  const ThumbsDBCache_params reopen(TDB_REOPEN, "/db", 300);
+  EXPECT_EQ(reopen.kind, TDB_REOPEN);
+  EXPECT_EQ(reopen.text, "/db");
+  EXPECT_EQ(reopen.value, 300);
+}
 
 TEST(ThreadController, MakesTheWriterAndReceiverAtOnceAndRoomForTheWorkers) {
   KMO_ThreadController controller(3);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <strings.h>
 
 #include "rawlib/core/camera_tables.h"
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -118,6 +120,32 @@ TEST(CameraColorTable, EveryRowIsFoundByItsOwnMakerAndModel) {
     // The first row of that name wins; every later one carries the same matrix.
     EXPECT_EQ(std::memcmp(found, library.trans, sizeof library.trans), 0);
   }
+}
+
+std::string colorReferencePath() {
+  return std::string(KMO_SOURCE_DIR) + "/tests/processing/camera_color_matrices.txt";
+}
+
+// Every camera the tables name, as "maker/model", with the matrix the
+// processor finds for it, against the committed list: a row whose maker,
+// model, library row or coefficient moved shows by its camera. Rewritten on
+// purpose with KMO_WRITE_CAMERA_MATRICES naming the file.
+TEST(CameraColorTable, EveryCameraFindsTheMatrixOfTheReference) {
+  std::map<std::string, std::string> now;
+  const auto note = [&](int maker, const char* model) {
+    const int32_t* found = findCameraColorMatrix(maker, model);
+    std::string text;
+    for (int k = 0; found && k < 12; ++k) text += (k ? " " : "") + std::to_string(found[k]);
+    now[std::to_string(maker) + "/" + model] = found ? text : "none";
+  };
+  for (size_t i = 0; i < cameraOwnColorRowCount; ++i) note(cameraOwnColorRows[i].makerIndex, cameraOwnColorRows[i].model);
+  for (size_t i = 0; i < cameraColorTableCount; ++i) {
+    const adobe_coeff_row_t& library = _adobe_coeff_table[cameraColorTable[i].libraryRow];
+    note(library.maker_index, cameraColorTable[i].model ? cameraColorTable[i].model : library.prefix);
+  }
+  EXPECT_EQ(now.size(), cameraOwnColorRowCount + cameraColorTableCount) << "a camera named twice";
+  if (kmo::test::writeOrCompareOutcomes(now, colorReferencePath(), "KMO_WRITE_CAMERA_MATRICES"))
+    GTEST_SKIP() << "reference written";
 }
 
 }  // namespace

@@ -30,6 +30,24 @@ void fillItem(JpegItem& item, const std::vector<uint8_t>& bytes, const QString& 
   item.fileBytes = item.fileBufferSize = static_cast<quint32>(bytes.size());
 }
 
+// A cache item the cache decoded ahead: a 20 x 50 bitmap of grey 0x80 at
+// half the file's 40 x 100 pixels; false when it has no memory.
+bool fillPrefetched(JpegItem& item) {
+  item.fileName = QStringLiteral("/x/pre.jpg");
+  unaligned_data_t& b = item.image.bitmap;
+  b.width = 20;
+  b.height = 50;
+  b.pitch = 128;
+  b.bytesPerPixel = 4;
+  b.scale = 2.0f;
+  b.sourceWidth = 40;
+  b.sourceHeight = 100;
+  if (!b.ensureCapacity()) return false;
+  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
+  item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  return true;
+}
+
 class JpegReaderTest : public testing::Test {
  protected:
   KMO_Prefs prefs;
@@ -203,24 +221,31 @@ TEST_F(JpegReaderTest, ReadsTheXmpPacketOfAnApp1SegmentLongerThan31Bytes) {
 
 TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
   JpegItem item;
-  item.fileName = QStringLiteral("/x/pre.jpg");
-  unaligned_data_t& b = item.image.bitmap;
-  b.width = 20;
-  b.height = 50;
-  b.pitch = 128;
-  b.bytesPerPixel = 4;
-  b.scale = 2.0f;
-  b.sourceWidth = 40;
-  b.sourceHeight = 100;
-  ASSERT_TRUE(b.ensureCapacity());
-  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
-  item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  ASSERT_TRUE(fillPrefetched(item));
   p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
   EXPECT_EQ(p.images[1].flags, 0x043u | SUBIMAGE_FILE_INFO | SUBIMAGE_METADATA);
   EXPECT_EQ(size, QSize(40, 100));
   EXPECT_EQ(slicedSize(1), QSize(20, 50));
   EXPECT_FLOAT_EQ(p.images[1].scale, 2.0f);
   EXPECT_EQ(p.images[1].histogram.bins[0x80].c[0], 1000u);
+}
+
+// Without slice memory an image decoded at once, or one the cache decoded
+// ahead, is no more than its file: nothing is shown of it.
+TEST_F(JpegReaderTest, WithoutSliceMemoryAJpegIsOnlyItsFile) {
+  p.sliceMemory.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  JpegItem whole;
+  fillItem(whole, makeJpeg({40, 30, 3, {}, {}}), QStringLiteral("/x/a.jpg"));
+  p.readJpegData(&whole, 1, whole.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[1].name, whole.fileName);
+
+  JpegItem ahead;
+  ASSERT_TRUE(fillPrefetched(ahead));
+  p.readJpegData(&ahead, 2, ahead.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[2].flags, SUBIMAGE_EXISTS);
+  EXPECT_NE(p.images[2].name, ahead.fileName);
+  p.sliceMemory.allocateBlock = &sliced_memory_manager::scalableBlock;
 }
 
 // The JPEG decoded whole into a bitmap by libjpeg, as RGBA rows without
@@ -360,6 +385,22 @@ TEST_F(JpegReaderTest, ADecodeOnAnotherThreadThatEndsEarlyLeavesTheImageAbsent) 
     EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
     EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 0);
   }
+}
+
+// A decode on another thread that failed before the display looked at the
+// slot leaves its partial bitmap behind: it shows as a failed decode, not
+// as an image decoded ahead.
+TEST_F(JpegReaderTest, ADecodeThatFailedBeforeTheDisplayLookedLeavesTheImageAbsent) {
+  JpegItem item;
+  ASSERT_TRUE(fillPrefetched(item));
+  exif_item_set_int(item.image.meta.exif.tags, 274, 3);
+  item.progress = std::make_shared<KMO_DecodeProgress>();
+  item.progress->publishHeader();
+  item.progress->finish(false);
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), 0);
+  EXPECT_NE(p.images[1].name, item.fileName);
 }
 
 TEST_F(JpegReaderTest, CutAndDamagedJpegsFailOrDecodeAsLibjpegDoesWhole) {

@@ -291,6 +291,27 @@ TEST(LinInterpolate, CodesOfEarlierDataNeverShowThroughAroundThePasses) {
   }
 }
 
+// Without float samples neither pass runs, so every code of the slice, in
+// the rows given, is cleared: no float slice at all, or one whose memory
+// was never allocated.
+TEST(LinInterpolate, WithoutFloatSamplesEveryCodeIsCleared) {
+  const int side = 16;
+  data_slice_t unallocated;
+  unallocated.type = PIXEL_FLOAT4;
+  unallocated.size = side;
+  const data_slice_t* const cases[] = {nullptr, &unallocated};
+  for (const data_slice_t* floats : cases) {
+    SCOPED_TRACE(floats ? "unallocated floats" : "no floats");
+    OwnedSlice codes(side, PIXEL_BYTE4);
+    std::memset(codes->data, 0xCD, codes.bytes());
+    clear_unreached_codes(1, 40, QRect(12, 12, side, side), 14, floats, &*codes, 3, 9);
+    const uchar* bytes = static_cast<const uchar*>(codes->data);
+    for (int i = 0; i < side; ++i)
+      for (int b = 0; b < 4 * side; ++b)
+        ASSERT_EQ(bytes[i * 4 * side + b], (i >= 3 && i < 9) ? 0 : 0xCD) << "row " << i << " byte " << b;
+  }
+}
+
 // A rotated file of F = 40 (L = 1) with random samples, converted through
 // the whole road over a grid of small slices.
 class RotatedFileTest : public kmo::test::ProcessorFixture {

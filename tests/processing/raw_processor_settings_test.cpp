@@ -60,6 +60,112 @@ std::vector<Setting> settings() {
 
 #undef KMO_SETTING
 
+// A record of the open file that is no setting: exchanged with the file.
+#define KMO_RECORD(field, value, equal)                                                               \
+  Setting {                                                                                           \
+    #field, [](KMO_RawProcessor& p) { p.field = value; },                                             \
+        [](const KMO_RawProcessor& a, const KMO_RawProcessor& b) { return equal(a.field, b.field); } \
+  }
+
+template <typename T>
+bool equalValues(const T& a, const T& b) {
+  return a == b;
+}
+bool equalWbItems(const QVector<wb_item_t>& a, const QVector<wb_item_t>& b) {
+  if (a.size() != b.size()) return false;
+  for (int i = 0; i < a.size(); ++i)
+    if (a[i].code != b[i].code || a[i].multipliers != b[i].multipliers) return false;
+  return true;
+}
+bool equalPresets(const wb_presets_t& a, const wb_presets_t& b) {
+  return a.keys() == b.keys() && (a.isEmpty() || a.first().keys() == b.first().keys());
+}
+bool equalMeta(const QVector<JPEG_Meta_data>& a, const QVector<JPEG_Meta_data>& b) {
+  if (a.size() != b.size()) return false;
+  for (int i = 0; i < a.size(); ++i)
+    if (a[i].xmp != b[i].xmp) return false;
+  return true;
+}
+
+// What exchangeOpenFile takes with the file besides the settings (the
+// calibration, tables and preview the open made).
+std::vector<Setting> fileRecords() {
+  return {
+      KMO_RECORD(wbCalibAuto, QVector<float>({1.5f, 1.0f}), equalValues),
+      KMO_RECORD(wbCalibTable, QVector<float>({0.5f}), equalValues),
+      KMO_RECORD(wbCalibCCT, QVector<float>({2.0f, 1.0f, 1.25f}), equalValues),
+      KMO_RECORD(oeLimits, QVector<qint32>({4000, 4001}), equalValues),
+      KMO_RECORD(rgbCam[1][2], 0.75f, equalValues),
+      KMO_RECORD(codeOfValue, QVector<qint32>(5, 3), equalValues),
+      KMO_RECORD(greyOfValue, QVector<quint32>(4, 0x03030303u), equalValues),
+      KMO_RECORD(valueOfCode, QVector<qint32>(257, 9), equalValues),
+      KMO_RECORD(wbTable, (QVector<wb_item_t>{{7, {2.0f, 1.0f, 1.5f}}}), equalWbItems),
+      KMO_RECORD(wbPresets, (wb_presets_t{{3u, {{QStringLiteral("M"), {}}}}}), equalPresets),
+      KMO_RECORD(wbTableMake, QStringLiteral("Maker"), equalValues),
+      KMO_RECORD(wbTableModel, QStringLiteral("Model"), equalValues),
+      KMO_RECORD(baselineExposure, 0.5f, equalValues),
+      KMO_RECORD(skipCameraProfile, true, equalValues),
+      KMO_RECORD(previewBitmap.width, 77, equalValues),
+  };
+}
+
+// What both exchanges take: the open image and what its open read.
+std::vector<Setting> imageRecords() {
+  return {
+      KMO_RECORD(xmpPacket, QByteArray("<x/>"), equalValues),
+      KMO_RECORD(imageMeta, (QVector<JPEG_Meta_data>(1)), equalMeta),
+      KMO_RECORD(cameraKind, 3, equalValues),
+      KMO_RECORD(colorData.maximum, 4095u, equalValues),
+      KMO_RECORD(identity.maker_index, 5u, equalValues),
+      KMO_RECORD(fujiWidth, 9, equalValues),
+      KMO_RECORD(isoSpeed, 800, equalValues),
+      KMO_RECORD(sizes.raw_width, 10, equalValues),
+      KMO_RECORD(calibTemp1, 2850.0, equalValues),
+      KMO_RECORD(calibTemp2, 6500.0, equalValues),
+      KMO_RECORD(calibMatrix1[0][1], 0.5, equalValues),
+      KMO_RECORD(calibMatrix2[2][0], 0.25, equalValues),
+      KMO_RECORD(images[0].name, QStringLiteral("/p/a.nef"), equalValues),
+      KMO_RECORD(images[1].scale, 2.0f, equalValues),
+      KMO_RECORD(images[2].orientation, 6, equalValues),
+      KMO_RECORD(sliceMemory.sliceSize, 256, equalValues),
+      KMO_RECORD(roadTimes.sliced, 3.0f, equalValues),
+  };
+}
+
+#undef KMO_RECORD
+
+// Exchanging the open file hands over every setting and record with it,
+// both ways; exchanging the open image hands over only the image's
+// records and keeps each processor's settings.
+TEST(RawProcessorSettings, ExchangesSwapTheirRecordsBothWaysAndOnlyThose) {
+  KMO_Prefs prefs;
+  const KMO_RawProcessor plain(&prefs);
+  KMO_RawProcessor changed(&prefs);
+  std::vector<Setting> all = settings();
+  const std::vector<Setting> file = fileRecords(), image = imageRecords();
+  all.insert(all.end(), file.begin(), file.end());
+  const size_t fileOnly = all.size();
+  all.insert(all.end(), image.begin(), image.end());
+  for (const Setting& s : all) s.change(changed);
+  for (bool wholeFile : {true, false}) {
+    SCOPED_TRACE(wholeFile ? "exchangeOpenFile" : "exchangeOpenImage");
+    KMO_RawProcessor a(&prefs), b(&prefs);
+    for (const Setting& s : all) s.change(a);
+    if (wholeFile)
+      a.exchangeOpenFile(b);
+    else
+      a.exchangeOpenImage(b);
+    for (size_t i = 0; i < all.size(); ++i) {
+      SCOPED_TRACE(all[i].name);
+      const bool moved = wholeFile || i >= fileOnly;
+      EXPECT_TRUE(all[i].same(b, moved ? changed : plain));
+      EXPECT_TRUE(all[i].same(a, moved ? plain : changed));
+    }
+    a.exchangeOpenFile(a);
+    EXPECT_TRUE(all.back().same(a, plain)) << "an exchange with itself changes nothing";
+  }
+}
+
 TEST(RawProcessorSettings, EverySettingTravelsWithTheInputsAndIsTakenOver) {
   KMO_Prefs prefs;
   KMO_RawProcessor shown(&prefs);
@@ -143,6 +249,68 @@ TEST(RawProcessorSettings, TheWhiteBalanceSlicesExposureRangeSceneAndPreferences
   spare.takeSettings(p.processingInputs(wb, 0, false));
   EXPECT_EQ(spare.procData.scene, p.procData.scene);
   p.procData.scene = spare.procData.scene = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// What a fresh processor holds before any file or setting reaches it.
+TEST(RawProcessorSettings, AFreshProcessorHoldsItsStartValues) {
+  KMO_Prefs prefs;
+  const KMO_RawProcessor p(&prefs);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_DNG, 1);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_DIGITAL_BACK, 2);
+  EXPECT_EQ(KMO_RawProcessor::CAMERA_OTHER, 4);
+  EXPECT_EQ(p.cameraKind, 0);
+  EXPECT_EQ(p.fujiWidth, 0);
+  EXPECT_EQ(p.isoSpeed, 0);
+  EXPECT_EQ(p.wbIndex, 0);
+  EXPECT_EQ(p.altMatrixMask, 2);
+  EXPECT_EQ(p.defaultWbIndex, 2);
+  EXPECT_TRUE(p.exposureCorrection);
+  EXPECT_EQ(p.toneShift, 0.0f);
+  EXPECT_EQ(p.toneCurve, 0);
+  EXPECT_EQ(p.exposureShift, 0.0f);
+  EXPECT_EQ(p.manualExposure, -20.0f);
+  EXPECT_EQ(p.calibTemp1, 0.0);
+  EXPECT_EQ(p.calibTemp2, 0.0);
+  EXPECT_EQ(p.aeMaxIso, 6400);
+  EXPECT_EQ(p.outputColorSpace, 0);
+  EXPECT_EQ(p.baselineExposure, -999.0f);
+  EXPECT_EQ(p.maxJpegPixels, 67108864);
+  EXPECT_EQ(p.maxPngPixels, 41943040);
+  EXPECT_EQ(p.maxTiffPixels, 41943040);
+  EXPECT_EQ(p.maxHeicPixels, 41943040);
+  EXPECT_TRUE(p.useBaselineExposure);
+  EXPECT_FALSE(p.dngFromRgb);
+  EXPECT_EQ(KMO_RawProcessor::kSliceSide, 1024);
+  EXPECT_EQ(p.sliceMemory.sliceSize, 1024);
+  EXPECT_EQ(p.maxTileSide, 65536);
+  EXPECT_FALSE(p.skipCameraProfile);
+  EXPECT_FALSE(p.linearExposureReset);
+  EXPECT_FALSE(p.holdsDecodedImage());
+  EXPECT_FALSE(p.holdsAnyImage());
+  EXPECT_EQ(p.imageMeta.size(), 3);
+  for (float t : {p.roadTimes.decoded, p.roadTimes.sliced, p.roadTimes.halfFloat, p.roadTimes.autoWB,
+                  p.roadTimes.processed})
+    EXPECT_EQ(t, -1.0f);
+
+  const KMO_RawProcessor::processing_inputs_t in;
+  EXPECT_EQ(in.showIndex, 0);
+  EXPECT_FALSE(in.noRender);
+  for (qint32 v : {in.altMatrixMask, in.toneCurve, in.aeMaxIso, in.outputColorSpace, in.maxTileSide, in.sliceSide,
+                   in.wbIndex, in.defaultWbIndex})
+    EXPECT_EQ(v, 0);
+  EXPECT_TRUE(in.exposureCorrection);
+  EXPECT_TRUE(in.useBaselineExposure);
+  EXPECT_FALSE(in.dngFromRgb);
+  EXPECT_FALSE(in.linearExposureReset);
+  for (float v : {in.toneShift, in.exposureShift, in.manualExposure, in.minExposureShift, in.maxExposureShift})
+    EXPECT_EQ(v, 0.0f);
+  for (qint64 v : {in.maxJpegPixels, in.maxPngPixels, in.maxTiffPixels, in.maxHeicPixels}) EXPECT_EQ(v, 0);
+  EXPECT_EQ(in.gpuFlags, 0u);
+  EXPECT_EQ(in.scene, nullptr);
 }
 
 }  // namespace

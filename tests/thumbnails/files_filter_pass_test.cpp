@@ -308,6 +308,24 @@ TEST_F(FilesFilterPassTest, MetadataArrivingOverRepeatedPassesLetsRejectedFilesA
   EXPECT_EQ(window.requested.size(), 2);
 }
 
+// A sort by a metadata key asks for the metadata of the files that lack it
+// and comes back for them; a sort by name asks nothing.
+TEST_F(FilesFilterPassTest, ASortByMetadataAsksForWhatIsMissing) {
+  for (unsigned order : {0x80u, 0x2u}) {
+    SCOPED_TRACE(order);
+    load({thumbRecord("/p/a.cr2"), ratedRecord("/p/b.cr2", 3), thumbRecord("/p/c.cr2")});
+    window.requested.clear();
+    pass.pendingFilterWork.storeRelaxed(0);
+    window.panelOrder = order;
+    pass.filterChanged(1);
+    pass.doFilesFilter(0);
+    const bool metadata = order == 0x80u;
+    const QList<QStringList> asked = metadata ? QList<QStringList>{{"a.cr2", "c.cr2"}} : QList<QStringList>();
+    EXPECT_EQ(window.requested, asked);
+    EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), metadata ? quint32(FFW_SORT_MISSING) : 0u);
+  }
+}
+
 TEST_F(FilesFilterPassTest, MetadataUpdatesRequestWorkByWhatTheyChange) {
   struct Case {
     const char* what;

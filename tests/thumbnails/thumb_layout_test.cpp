@@ -32,6 +32,48 @@ TEST(ThumbLayout, GridAndFilmstripOfferElevenSizesEach) {
   EXPECT_EQ(kmo_thumb_filmstrip_instance.defaultWidthFor(1200), 150);
 }
 
+// Every size offered, in menu order, and each view's fixed data: a size,
+// margin or default changed in the tables shows here.
+TEST(ThumbLayout, SizeChoicesAndTheViewsFixedData) {
+  EXPECT_EQ(kmo_thumb_size_choices(true), (QVector<int>{800, 700, 600, 500, 400, 350, 300, 250, 200, 150, 125}));
+  EXPECT_EQ(kmo_thumb_size_choices(false), (QVector<int>{600, 500, 400, 350, 300, 250, 200, 150, 125, 100, 75}));
+  const struct {
+    const kmo_thumb_instance_t& view;
+    bool largeSizes, topMenu;
+    int hMargin, vMargin;
+    const char* keyPrefix;
+    int defaultWidth, tallScreenWidth, exifDisplay;
+    bool showLocked;
+  } views[] = {{kmo_thumb_grid_instance, true, true, 10, 12, "Grid", 200, 300, 1, true},
+               {kmo_thumb_filmstrip_instance, false, false, 3, 3, "Filmstrip", 100, 150, 0, false}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.keyPrefix);
+    EXPECT_EQ(v.view.largeSizes, v.largeSizes);
+    EXPECT_EQ(v.view.topMenu, v.topMenu);
+    EXPECT_EQ(v.view.hMargin, v.hMargin);
+    EXPECT_EQ(v.view.vMargin, v.vMargin);
+    EXPECT_STREQ(v.view.keyPrefix, v.keyPrefix);
+    EXPECT_EQ(v.view.defaultWidth, v.defaultWidth);
+    EXPECT_EQ(v.view.tallScreenWidth, v.tallScreenWidth);
+    EXPECT_EQ(v.view.defaultExifDisplay, v.exifDisplay);
+    EXPECT_EQ(v.view.defaultShowLocked, v.showLocked);
+    EXPECT_EQ(v.view.defaultWidthFor(999), v.defaultWidth);
+    EXPECT_EQ(v.view.defaultWidthFor(1000), v.tallScreenWidth);
+  }
+  EXPECT_STREQ(kmo_cell_sample_name, "ZEISS_OTUS_28MM_f_1_4_CANON_EO");
+
+  const kmo_cell_layout_t cell;
+  EXPECT_TRUE(cell.thumbnailBox.isEmpty() && !cell.thumbnailBox.isValid());
+  EXPECT_EQ(cell.hMargin, 0);
+  EXPECT_EQ(cell.vMargin, 0);
+  EXPECT_EQ(cell.lineHeight, 0);
+  EXPECT_TRUE(cell.showIcons);
+  EXPECT_EQ(cell.filenamesMode, 1);
+  EXPECT_EQ(cell.ratingMode, 1);
+  EXPECT_EQ(cell.exifDisplay, 0);
+  EXPECT_EQ(cell.sampleNameWidth, 0);
+}
+
 TEST(ThumbLayout, GridMarginIsAtMostAThirdOfTheWidthAndAtLeastTen) {
   EXPECT_EQ(kmo_grid_hmargin(30, 300), 30);
   EXPECT_EQ(kmo_grid_hmargin(200, 300), 100);

@@ -64,10 +64,12 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   void setToolTip(KMO_BarControl c, const QString& t) override { tips[c] = t; }
   void setBold(KMO_BarControl c, bool b) override { bold[c] = b; }
   void refitContrastGroup() override { ++refits; }
-  void setWBButtonWidth(int, int values) override {
+  void setWBButtonWidth(int mode, int values) override {
     ++widthCalls;
+    widthMode = mode;
     widthValues = values;
   }
+  int widthMode = -1;
   int textBehaviour() const override { return behaviour; }
   int presetCount() const override { return presets.size(); }
   QString presetText(int i) const override { return presets.value(i); }
@@ -150,7 +152,10 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   void reprocessFile() override { ++reprocessed; }
   float boost() const override { return boostValue; }
   void setBoost(float v) override { boostValue = v; }
-  std::array<float, 4> openedOELevels(bool) const override { return {0.9f, 0.9f, 0.9f, 0.9f}; }
+  // The levels shifted by the exposure correction are told apart.
+  std::array<float, 4> openedOELevels(bool shifted) const override {
+    return shifted ? std::array<float, 4>{0.9f, 0.9f, 0.9f, 0.9f} : std::array<float, 4>{0.45f, 0.45f, 0.45f, 0.45f};
+  }
   std::array<float, 4> openedUELevels() const override { return {0.1f, 0.1f, 0.1f, 0.1f}; }
   bool exposureCorrection() const override { return correction; }
   void setExposureCorrection(bool on) override { correction = on; }
@@ -254,11 +259,17 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   bool startupFinished() const override { return started; }
   bool gridMode() const override { return grid; }
   bool openingInProgress() const override { return opening; }
-  void displayImage(bool) override {
+  // Every repaint asked of the view, with its argument, in order.
+  QStringList viewRepaints;
+  void displayImage(bool noRepaint) override {
     ++displays;
     shownCalls << QStringLiteral("displayImage");
+    viewRepaints << (noRepaint ? QStringLiteral("display without repaint") : QStringLiteral("display"));
   }
-  void forceImageRefresh(bool) override { ++refreshes; }
+  void forceImageRefresh(bool force) override {
+    ++refreshes;
+    viewRepaints << (force ? QStringLiteral("forced refresh") : QStringLiteral("refresh"));
+  }
   void updateAll() override { ++updates; }
   void updateStatsWindow() override { ++stats; }
   void updateHistogram() override {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/views/display_controls_fakes.h"
 #include "vocab/pref_keys.h"
 
@@ -268,6 +270,13 @@ TEST_F(DisplayControlsTest, ExposureMarksSwitchThresholds) {
   EXPECT_FLOAT_EQ(fake.activeUE[2], 0.1f);
   controls->turnUEButton();
   EXPECT_EQ(fake.activeUE[2], -1.0f);
+  // The marks follow the exposure correction unless told not to.
+  for (int shifts : {0, 1}) {
+    setPref("ExposureShiftsOE", shifts);
+    check("OverExposure", true);
+    controls->turnOE();
+    EXPECT_FLOAT_EQ(fake.activeOE[3], shifts ? 0.9f : 0.45f) << shifts;
+  }
 }
 
 TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
@@ -419,6 +428,61 @@ TEST_F(DisplayControlsTest, ContrastClampsAndTheResetRestoresRowNine) {
   EXPECT_FALSE(fake.actionEnabled[QStringLiteral("IncreaseContrast")]);
 }
 
+// Each command that changes the rendering redraws the view with the
+// arguments the window needs (a display that repaints, a refresh that is
+// not forced), and nothing is redrawn while no image is held.
+TEST_F(DisplayControlsTest, RenderingCommandsRepaintTheViewWithTheirArguments) {
+  const QStringList redraw{"display", "refresh"};
+  const struct {
+    const char* what;
+    std::function<void(KMO_DisplayControls&, FakeDisplay&)> run;
+    QStringList withImage;
+  } cases[] = {
+      {"shadow boost", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("BoostShadows")] = true;
+         c.boostShadows();
+       }, redraw},
+      {"highlight boost", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("BoostHighlights")] = true;
+         c.boostHighlights();
+       }, redraw},
+      {"linear mode", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.checks[QStringLiteral("LinearModeDisplay")] = true;
+         c.linearMode();
+       }, redraw},
+      {"exposure plus", [](KMO_DisplayControls& c, FakeDisplay&) {
+         c.exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+       }, redraw},
+      {"exposure shift", [](KMO_DisplayControls& c, FakeDisplay&) { c.setExposureShift(1.5f); }, redraw},
+      {"contrast up", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(1);
+       }, redraw},
+      {"contrast down", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(-1);
+       }, redraw},
+      {"contrast unchanged", [](KMO_DisplayControls& c, FakeDisplay& f) {
+         f.curve = 6;
+         c.contrastChange(0);
+       }, {}},
+  };
+  for (const auto& c : cases) {
+    for (bool held : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.what << (held ? " with an image" : " without an image"));
+      restart();
+      if (!held) fake.present = {false, false, false};
+      c.run(*controls, fake);
+      EXPECT_EQ(fake.viewRepaints, held ? c.withImage : QStringList());
+    }
+  }
+  // Another image of the file shown in the view is displayed, repainted.
+  restart();
+  fake.present = {true, false, true};
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.viewRepaints, QStringList{"display"});
+}
+
 TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
   fake.current = {4.2f, 2.0f, 2.8f, 0.0f};
   fake.description = QStringLiteral("RGBG");
@@ -438,7 +502,17 @@ TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
     EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], c.text);
     // The width is recomputed when the shown mode differs from the setting.
     EXPECT_EQ(fake.widthCalls, c.cct == 52000 ? 1 : 0);
+    if (c.cct == 52000) EXPECT_EQ(fake.widthMode, 2);  // sized for the multipliers shown
   }
+  // Told to size it at every change, the field is sized for the mode shown.
+  fake.behaviour = 0;
+  fake.widthCalls = 0;
+  fake.cct = 5000;
+  setPref("WBShowMode", 1);
+  controls->setWBSB(false);
+  EXPECT_EQ(fake.widthCalls, 1);
+  EXPECT_EQ(fake.widthMode, 1);
+  EXPECT_EQ(fake.widthValues, 3);
   fake.cct = 1500;
   setPref("WBShowMode", 0);
   controls->setWBSB(false);

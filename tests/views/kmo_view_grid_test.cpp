@@ -191,6 +191,16 @@ TEST(ViewGrid, EqualisingFactorTable) {
   }
 }
 
+// The zoom button: whole percents from 100 up, one decimal below.
+TEST(ViewGrid, ZoomButtonText) {
+  const struct {
+    float percent;
+    const char* text;
+  } cases[] = {{100.0f, "100%"}, {250.4f, "250%"}, {99.96f, "100.0%"}, {99.94f, "99.9%"}, {12.5f, "12.5%"},
+               {0.0f, "0.0%"}};
+  for (const auto& c : cases) EXPECT_EQ(zoomButtonText(c.percent), QString::fromLatin1(c.text)) << c.percent;
+}
+
 TEST(ViewGrid, LockedSecondaryFollowsThePrimaryEqualisedByWidth) {
   const struct {
     int equalize;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/rawlib/outcome_reference.h"
+
+#include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 
@@ -50,4 +54,41 @@ TEST(PrefsDefaultTables, SpotValuesStandAsGiven) {
   EXPECT_EQ(intValue("VolumeSpecificSettingsEnable"), 0);
   EXPECT_STREQ(_s_defaults[_s_defaults_count - 1].key, "TIFFKnownRAWs2");
   EXPECT_FLOAT_EQ(_f_defaults[_f_defaults_count - 1].value, 1.5f);
+}
+
+namespace {
+
+// A key or text as one field of a reference line: tabs and line ends shown.
+std::string field(const char* s) {
+  std::string out;
+  for (const char* p = s; *p; ++p) {
+    if (*p == '\t') out += "\\t";
+    else if (*p == '\n') out += "\\n";
+    else if (*p == '\\') out += "\\\\";
+    else out += *p;
+  }
+  return out;
+}
+
+std::string referencePath() { return std::string(KMO_SOURCE_DIR) + "/tests/vocab/data/pref_defaults.tsv"; }
+
+}  // namespace
+
+// Every built-in default against the committed list of them, row by row:
+// a value changed in the tables shows by its key. Rewritten on purpose with
+// KMO_WRITE_PREF_DEFAULTS naming the file.
+TEST(PrefsDefaultTables, EveryDefaultIsTheReferencesValue) {
+  std::map<std::string, std::string> now;
+  for (size_t i = 0; i < _i_defaults_count; ++i)
+    now["i/" + field(_i_defaults[i].key)] = std::to_string(_i_defaults[i].value);
+  for (size_t i = 0; i < _f_defaults_count; ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", double(_f_defaults[i].value));
+    now["f/" + field(_f_defaults[i].key)] = text;
+  }
+  for (size_t i = 0; i < _s_defaults_count; ++i)
+    now["s/" + field(_s_defaults[i].key)] = "=" + field(_s_defaults[i].value);
+  for (size_t i = 0; i < _s_list_count; ++i) now["l/" + field(_s_list[i])] = std::to_string(i);
+  if (kmo::test::writeOrCompareOutcomes(now, referencePath(), "KMO_WRITE_PREF_DEFAULTS"))
+    GTEST_SKIP() << "reference written";
 }

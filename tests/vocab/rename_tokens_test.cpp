@@ -47,6 +47,7 @@ TEST_F(RenameTokens, PatternsBuildTheNewBaseNameAndAdvanceTheCounter) {
       {"/2d/-/4d/", "f", 5, "05-0005", 6},  // two sequence tokens advance once
       {"/2d/", "f", 99999999, "99", 1},
       {"/8d/", "f", 99999999, "99999999", 1},
+      {"/8d/", "f", 99999998, "99999998", 99999999},
       {"holiday", "f", 3, "holiday", 3},
       {"", "f", 3, "", 3},
   };
@@ -106,7 +107,8 @@ TEST_F(RenameTokens, DateAndTimeTokensUseTheLocalShotTime) {
     const char* text;
   };
   for (const Ms& m :
-       {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"}})
+       {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"},
+        Ms{1, "231320.001"}, Ms{0, "231320.000"}})
     EXPECT_EQ(apply("/DIhhmmss.zzz/", "f", counter, kShot, m.ms), QString::fromLatin1(m.text)) << m.ms;
   // The month name comes from the system locale.
   EXPECT_EQ(apply("/DMMMM/", "f", counter, kShot), QLocale::system().monthName(11, QLocale::LongFormat));
@@ -122,27 +124,36 @@ TEST_F(RenameTokens, EveryTableRowResolvesAndMakesItsText) {
     int id;
     const char* text;  // for the old name "Ab_12x34", counter 7, at kShot
     bool hidden;
+    bool caseSensitive;
   };
   const Row rows[] = {
-      {1, "Ab_12x34", false},  {2, "AB_12X34", false},       {3, "ab_12x34", false},
-      {4, "12", false},        {5, "07", false},             {6, "007", false},
-      {7, "0007", false},      {8, "00007", false},          {9, "000007", true},
-      {10, "0000007", true},   {11, "00000007", true},       {12, "1411", false},
-      {13, "1114", false},     {14, "141123", false},        {15, "111423", false},
-      {16, "14112023", false}, {17, "11142023", false},      {18, "231114", false},
-      {19, "20231114", false}, {20, "2313", false},          {21, "231320", false},
+      {1, "Ab_12x34", false, true},    {2, "AB_12X34", false, true},    {3, "ab_12x34", false, true},
+      {4, "12", false, true},          {5, "07", false, false},         {6, "007", false, false},
+      {7, "0007", false, false},       {8, "00007", false, false},      {9, "000007", true, false},
+      {10, "0000007", true, false},    {11, "00000007", true, false},   {12, "1411", false, false},
+      {13, "1114", false, false},      {14, "141123", false, false},    {15, "111423", false, false},
+      {16, "14112023", false, false},  {17, "11142023", false, false},  {18, "231114", false, false},
+      {19, "20231114", false, false},  {20, "2313", false, false},      {21, "231320", false, false},
   };
   int seen = 0;
   for (const rename_tokeninfo_t& info : _tokenlist) {
     SCOPED_TRACE(info.title);
     if (info.id < 0) {
+      // A group header: offered in the list, no short name, never a token.
       EXPECT_TRUE(QLatin1String(info.title).startsWith(QLatin1String("-- ")));
+      EXPECT_FALSE(info.hidden);
+      EXPECT_FALSE(info.caseSensitive);
+      EXPECT_STREQ(info.shortName, "");
+      QString param;
+      int number = -1;
+      EXPECT_EQ(lookup_token(QString::fromLatin1(info.title), param, number), -1);
       continue;
     }
     ASSERT_LT(seen, int(sizeof rows / sizeof rows[0]));
     const Row& row = rows[seen++];
     EXPECT_EQ(info.id, row.id);
     EXPECT_EQ(info.hidden, row.hidden);
+    EXPECT_EQ(info.caseSensitive, row.caseSensitive);
     EXPECT_EQ(tokenTitleForId(row.id), QString::fromLatin1(info.title));
     QStringList names{QString::fromLatin1(info.title)};
     if (*info.shortName) names << QString::fromLatin1(info.shortName);

@@ -88,6 +88,28 @@ TEST(LaunchHandover, LaunchPathsAreEveryPathMadeAbsoluteInOrder) {
   EXPECT_TRUE(lh::launchPaths(2, std::vector<char*>{args[0].data(), args[2].data()}.data()).isEmpty());
 }
 
+// A path handed over names a folder, a file, or nothing the program can read.
+TEST(LaunchHandover, PathsAreClassifiedAsFolderFileOrUnreadable) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("shoot")));
+  QFile file(dir.filePath(QStringLiteral("a.cr2")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
+  const struct {
+    const char* name;
+    lh::path_kind kind;
+  } cases[] = {{"shoot", lh::path_kind::folder},
+               {"a.cr2", lh::path_kind::file},
+               {"missing.nef", lh::path_kind::unreadable},
+               {"dangling", lh::path_kind::unreadable}};
+  for (const auto& c : cases) EXPECT_EQ(lh::classify(dir.filePath(QString::fromLatin1(c.name))), c.kind) << c.name;
+  for (const char* option : {"-newinstance", "-NewInstance", "-enableraw", "-ENABLERAW"})
+    EXPECT_TRUE(lh::isOption(QString::fromLatin1(option))) << option;
+  for (const char* path : {"newinstance", "-newinstance2", "--enableraw", ""})
+    EXPECT_FALSE(lh::isOption(QString::fromLatin1(path))) << path;
+}
+
 TEST(LaunchHandover, MessagesRoundTripAndPartsWaitForTheRest) {
   const QStringList paths = {QStringLiteral("/photos/été/a.cr3"), QStringLiteral("/odd\nname/b.nef")};
   const QByteArray message = lh::encode(paths, 1234567);

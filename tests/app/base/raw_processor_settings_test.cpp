@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "processing/raw_processor.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 
@@ -60,6 +61,49 @@ TEST(RawProcessorSettings, MatrixBitsAndPixelLimits) {
   EXPECT_EQ(l.jpeg, 3 * 1048576LL);
   EXPECT_EQ(l.png, 0);
   EXPECT_EQ(l.heic, 999999 * 1048576LL);
+}
+
+// Every field the window's processor takes from the preferences; an
+// exposure range that does not parse keeps the one in force.
+TEST(RawProcessorSettings, TheMainProcessorTakesEveryValue) {
+  const float keptMin = KMO_RawProcessor::kmo_min_exposure_shift, keptMax = KMO_RawProcessor::kmo_max_exposure_shift;
+  KMO_Prefs prefs;
+  prefs.ints.clear();
+  prefs.ints.insert(pref_key::ToneCurveType, 2);
+  prefs.ints.insert(pref_key::AutoExposureMaxEffectiveISO, 1600);
+  prefs.ints.insert(pref_key::MaxJPEGMpix, 1);
+  prefs.ints.insert(pref_key::MaxPNGMpix, 2);
+  prefs.ints.insert(pref_key::MaxTIFFMpix, 3);
+  prefs.ints.insert(pref_key::MaxHEICMpix, 4);
+  prefs.ints.insert(pref_key::UseDNGColorMatrix, 1);
+  prefs.ints.insert(pref_key::UseAdobeBLE, 0);
+  prefs.ints.insert(pref_key::LinearModeExposureReset, 1);
+  prefs.strings.insert(pref_key::ExposureAdjustmentRange, QStringLiteral("-3,4"));
+  KMO_RawProcessor processor(&prefs);
+  configureMainRawProcessor(processor, prefs);
+  EXPECT_EQ(processor.toneCurve, 2);
+  EXPECT_EQ(processor.aeMaxIso, 1600);
+  EXPECT_EQ(processor.maxJpegPixels, 1 * 1048576LL);
+  EXPECT_EQ(processor.maxPngPixels, 2 * 1048576LL);
+  EXPECT_EQ(processor.maxTiffPixels, 3 * 1048576LL);
+  EXPECT_EQ(processor.maxHeicPixels, 4 * 1048576LL);
+  EXPECT_EQ(processor.altMatrixMask, colorMatrixBits(prefs));
+  EXPECT_EQ(processor.altMatrixMask, 1);
+  EXPECT_FALSE(processor.useBaselineExposure);
+  EXPECT_TRUE(processor.linearExposureReset);
+  EXPECT_FLOAT_EQ(KMO_RawProcessor::kmo_min_exposure_shift, -3.0f);
+  EXPECT_FLOAT_EQ(KMO_RawProcessor::kmo_max_exposure_shift, 4.0f);
+
+  prefs.ints.insert(pref_key::UseAdobeBLE, 1);
+  prefs.ints.insert(pref_key::LinearModeExposureReset, 0);
+  prefs.strings.insert(pref_key::ExposureAdjustmentRange, QStringLiteral("x"));
+  configureMainRawProcessor(processor, prefs);
+  EXPECT_TRUE(processor.useBaselineExposure);
+  EXPECT_FALSE(processor.linearExposureReset);
+  EXPECT_FLOAT_EQ(KMO_RawProcessor::kmo_min_exposure_shift, -3.0f);
+  EXPECT_FLOAT_EQ(KMO_RawProcessor::kmo_max_exposure_shift, 4.0f);
+  KMO_RawProcessor::kmo_min_exposure_shift = keptMin;
+  KMO_RawProcessor::kmo_max_exposure_shift = keptMax;
 }
 
 }  // namespace

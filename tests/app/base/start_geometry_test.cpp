@@ -15,6 +15,32 @@ StartGeometryInput onScreens(const QRect& saved, QList<QRect> screens, int maxim
   return in;
 }
 
+// Nothing known (no saved rectangle, no screen, no area): every record
+// starts empty, and the default is taken from a zero area.
+TEST(StartGeometry, RecordsStartEmpty) {
+  const StartGeometryInput in;
+  EXPECT_TRUE(in.saved.isNull());
+  EXPECT_TRUE(in.screens.isEmpty());
+  EXPECT_EQ(in.maximizedMarker, 0);
+  EXPECT_EQ(in.availableWidth, 0);
+  EXPECT_EQ(in.availableHeight, 0);
+  EXPECT_FALSE(in.startupLogging);
+
+  const StartGeometry g = chooseStartGeometry(in);
+  EXPECT_FALSE(g.good);
+  EXPECT_FALSE(g.useSaved);
+  EXPECT_EQ(g.geometry, QRect(QPoint(10, 10), QPoint(-6, -6)));
+  EXPECT_EQ(g.log, QStringList{QStringLiteral("Use default geometry QRect(10,10 -15x-15)")});
+
+  const StartGeometry chosen;
+  EXPECT_TRUE(chosen.geometry.isNull() && chosen.saved.isNull() && chosen.log.isEmpty());
+  EXPECT_FALSE(chosen.good || chosen.useSaved);
+  const StartGeometryFix fix = startGeometryFix(chosen, QRect(1, 2, 3, 4));
+  EXPECT_FALSE(fix.move || fix.resize);
+  EXPECT_TRUE(fix.topLeft.isNull());
+  EXPECT_FALSE(fix.size.isValid());
+}
+
 TEST(StartGeometry, DefaultFromTheAvailableArea) {
   const struct {
     int W, H;

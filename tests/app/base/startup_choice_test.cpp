@@ -37,6 +37,22 @@ TEST(StartupChoice, OptionsChooseTheirPath) {
   }
 }
 
+// A record as first built: the recent file when it lies in the recent
+// folder, and slow media refused.
+TEST(StartupChoice, StartValues) {
+  StartupChoiceInput in;
+  EXPECT_EQ(in.option, 4);
+  EXPECT_TRUE(in.refuseSlowMedia);
+  EXPECT_FALSE(in.driveType);
+  EXPECT_TRUE(in.startupFolder.isEmpty() && in.recentFile.isEmpty() && in.recentFolder.isEmpty());
+  in.startupFolder = QStringLiteral("/srv/photos");
+  in.recentFile = QStringLiteral("/home/ann/a.nef");
+  in.recentFolder = QStringLiteral("/home/ann");
+  EXPECT_EQ(chooseStartupPath(in), in.recentFile);
+  in.driveType = [](const QString&) { return int(KMO_DriveRemovable); };
+  EXPECT_TRUE(chooseStartupPath(in).isEmpty());
+}
+
 TEST(StartupChoice, SlowMediaIsRefusedExceptForTheFixedFolder) {
   const QString card = QStringLiteral("/media/ann/CARD/DCIM");
   const auto driveOf = [&](const QString& path) {

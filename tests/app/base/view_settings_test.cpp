@@ -38,6 +38,15 @@ QStringList restored(const QVariantMap& stored) {
   return target.calls;
 }
 
+// The keys the display state is saved under, in order.
+TEST(ViewSettings, TheKeysSaved) {
+  QStringList keys;
+  for (int i = 0; i < viewSettingsKeyCount; ++i) keys << QString::fromLatin1(viewSettingsKeys[i]);
+  EXPECT_EQ(keys, (QStringList{"ChannelMask", "FocusPeakMode", "OverlayGrid", "BoostShadows", "BoostHighlights",
+                               "LinearMode", "ScreenSharpening2", "ExposureCorrection", "OEShow", "UEShow",
+                               "GridRawRead"}));
+}
+
 TEST(ViewSettings, EveryKeyDrivesItsHandlerInOrder) {
   // As the store gives them back: texts.
   const QVariantMap stored = {

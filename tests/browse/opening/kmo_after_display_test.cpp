@@ -187,6 +187,19 @@ TEST(AfterDisplay, WhiteBalanceStaysOnlyForAlmostTheSameMultipliers) {
   EXPECT_EQ(road.window.callsOf("setWBSB"), QStringList{"setWBSB 1"});
 }
 
+// The bottom bar says whether the shown file is selected, when it becomes
+// the current one and again at the end of the update.
+TEST(AfterDisplay, TheBottomBarSaysWhetherTheShownFileIsSelected) {
+  for (bool selected : {true, false}) {
+    SCOPED_TRACE(selected);
+    Road road;
+    if (!selected) road.window.unselected << road.shown.file;
+    road.after.update(road.shown, road.params);
+    const QString line = QStringLiteral("updateStatusBarSelectionStatus %1").arg(selected);
+    EXPECT_EQ(road.window.callsOf("updateStatusBarSelectionStatus"), (QStringList{line, line}));
+  }
+}
+
 TEST(AfterDisplay, SidecarsWrittenAtOnce) {
   struct Case {
     const char* what;

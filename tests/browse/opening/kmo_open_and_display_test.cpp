@@ -43,6 +43,13 @@ struct DisplayRig {
   QTemporaryDir dir;
   QString raw;
 
+  // The road marks files in the thumbnail view without ever moving its
+  // selection; every prefetch it asks for takes the planner's own
+  // parallelism and mode.
+  ~DisplayRig() {
+    EXPECT_FALSE(thumbs.selects.contains(true));
+    for (const QString& settings : end.prefetchSettings) EXPECT_EQ(settings, QStringLiteral("0 0"));
+  }
   DisplayRig() {
     state.cachesRunning = true;
     state.corvidRetryCount = 7;
@@ -99,6 +106,28 @@ TEST(OpenAndDisplay, SuccessHandsEveryEntryBackOnceReleasesOnceAndReplaysOneQueu
                            "OpenFileAndDisplay: finally unlocking processing", "OpenFileAndDisplay: finish"})
     EXPECT_TRUE(rig.kit.log.contains(mark)) << mark;
   EXPECT_TRUE(rig.prompt.boxes.isEmpty());
+}
+
+// Each step gets the file, its entries, the opening's direction and flags,
+// and processing takes the index asked for; the grid without raw reading
+// reaches the steps that depend on it.
+TEST(OpenAndDisplay, TheStepsTakeTheOpeningsArguments) {
+  for (bool gridRawOff : {false, true}) {
+    SCOPED_TRACE(gridRawOff);
+    DisplayRig rig;
+    rig.rawDecoded();
+    rig.steps.requested = 2;
+    rig.ui.gridVisible = gridRawOff;
+    rig.settings.values[pref_key::GridRawHandling] = 0;
+    rig.open(&rig.wrapper, &rig.item, -1, 0x50);
+    const QString f = rig.raw;
+    const QString off = gridRawOff ? "1" : "0";
+    const QStringList expected{"prepareParameters " + f + " raw/image 80", "requestedImageIndex raw/image 80",
+                               "processFile raw/image 2",  "takeLoneImageXmp " + f + " -/image 1",
+                               "chooseAndDisplay " + f + " raw/- -1 80 " + off,
+                               "updateInterface " + f + " raw/- -1 80 " + off};
+    EXPECT_EQ(rig.steps.arguments.join('\n').toStdString(), expected.join('\n').toStdString());
+  }
 }
 
 TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
@@ -188,8 +217,14 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
     EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
     EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
-    // Without any decoded entry the last file's EXIF data goes as well.
+    EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"shot.cr2"});
+    // Without any decoded entry the last file's EXIF data goes as well;
+    // with one, the bottom bar names the file, with its size, and keeps the
+    // white balance.
     if (!c.withWrapper) EXPECT_TRUE(rig.ui.called("clearExifDisplay"));
+    EXPECT_EQ(rig.ui.calls.contains("updateStatusBarFilename shot.cr2 with size"), c.withWrapper);
+    EXPECT_EQ(rig.ui.calls.contains("updateStatusBarSelectionStatus not selected"), c.withWrapper);
+    EXPECT_EQ(rig.ui.calls.contains("setWBSB keep"), c.withWrapper);
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
@@ -233,10 +268,13 @@ TEST(OpenAndDisplay, ALoneImageThatDoesNotDecodeIsReportedAsABrokenFile) {
   DisplayRig rig;
   rig.steps.processResult = 3;
   rig.steps.builds[0] = rig.steps.builds[1] = false;
+  rig.ui.selectedPaths << rig.raw;
   rig.open(nullptr, &rig.item, 1);
+  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarSelectionStatus selected"));
   EXPECT_EQ(rig.lastTitle(), QStringLiteral("Cannot decode file"));
   EXPECT_TRUE(rig.ui.called(
       "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."));
+  EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"shot.cr2"});
   EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
   EXPECT_EQ(rig.itemBack(), 1);
   EXPECT_FALSE(rig.kit.lock.isHeld());

@@ -43,6 +43,9 @@ struct DispatchRig {
       {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
   QTemporaryDir dir;
 
+  // The road marks files in the thumbnail view without ever moving its
+  // selection.
+  ~DispatchRig() { EXPECT_FALSE(thumbs.selects.contains(true)); }
   DispatchRig() {
     file_type_detector::init_HEIC(QStringLiteral("heic"));
     state.cachesRunning = true;
@@ -257,6 +260,11 @@ TEST(OpeningDispatch, OpensThatCannotStartReleaseTheLockAndBeep) {
     rig.dispatch.openFetchedFile(rig.dir.filePath("gone.cr2"), QString(), 0, 0);
     EXPECT_EQ(rig.caches.requestCount(), 0);
     EXPECT_TRUE(rig.ui.calls.contains("unsupportedImage <b>gone.cr2</b>: cannot open file."));
+    EXPECT_EQ(rig.ui.unsupportedNames, QStringList{"gone.cr2"});
+    // The bottom bar names no file and the white balance is kept.
+    EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarSelectionStatus not selected"));
+    EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename  with size"));
+    EXPECT_TRUE(rig.ui.calls.contains("setWBSB keep"));
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_EQ(rig.kit.beep.beeps, 1);
   }
@@ -309,27 +317,43 @@ TEST(OpeningDispatch, NoFileToOpenBeepsOrExplainsByRowsAndDirection) {
     }
     EXPECT_EQ(rig.ui.called("showFoldersPanel"), c.foldersPanel);
     EXPECT_EQ(rig.ui.called("noFile 0"), c.rows == 0);
+    EXPECT_EQ(rig.ui.noFileKeeps, c.rows == 0 ? QList<bool>{false} : QList<bool>());
   }
 }
 
 TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
+  for (bool selected : {false, true}) {
+    SCOPED_TRACE(selected);
+    DispatchRig rig;
+    rig.ui.gridVisible = true;
+    rig.state.currentFile = QStringLiteral("/shown/before.cr2");
+    const QString path = rig.file("d.cr2");
+    if (selected) rig.ui.selectedPaths << path;
+
+    rig.dispatch.openFetchedFile(path, QString(), 0, 0);
+
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_TRUE(rig.ui.calls.contains("setCurrentFolder " + QFileInfo(path).absolutePath()));
+    EXPECT_TRUE(rig.ui.calls.contains(selected ? "updateStatusBarSelectionStatus selected"
+                                               : "updateStatusBarSelectionStatus not selected"));
+    EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename d.cr2"));
+    EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
+    // The file menu follows the file as the current one, for this call only.
+    EXPECT_EQ(rig.ui.menuSetups, QStringList{QStringLiteral("1 %1 0 -1 0").arg(path)});
+    EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
+    EXPECT_TRUE(rig.ui.calls.contains("updateExif /shown/before.cr2"));
+    EXPECT_EQ(rig.ui.exifPaths, QStringList{QString()});
+    EXPECT_TRUE(rig.ui.histogramOff);
+    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(path, 3));
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+  }
+  // No file shown: the EXIF panel takes the selected file, none when none is.
   DispatchRig rig;
   rig.ui.gridVisible = true;
-  rig.state.currentFile = QStringLiteral("/shown/before.cr2");
-  const QString path = rig.file("d.cr2");
-
-  rig.dispatch.openFetchedFile(path, QString(), 0, 0);
-
-  EXPECT_EQ(rig.caches.requestCount(), 0);
-  EXPECT_TRUE(rig.ui.calls.contains("setCurrentFolder " + QFileInfo(path).absolutePath()));
-  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarSelectionStatus"));
-  EXPECT_TRUE(rig.ui.calls.contains("updateStatusBarFilename d.cr2"));
-  EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
-  EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
-  EXPECT_TRUE(rig.ui.calls.contains("updateExif /shown/before.cr2"));
-  EXPECT_TRUE(rig.ui.histogramOff);
-  EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(path, 3));
-  EXPECT_FALSE(rig.kit.lock.isHeld());
+  rig.thumbs.selected = QStringLiteral("/sel/e.cr2");
+  rig.dispatch.openFetchedFile(rig.file("d.cr2"), QString(), 0, 0);
+  EXPECT_TRUE(rig.ui.calls.contains("updateExif /sel/e.cr2"));
+  EXPECT_EQ(rig.thumbs.nameRequests, QList<bool>{false});
 }
 
 // A busy raw cache is asked again after an event pass; a paging request

@@ -55,7 +55,11 @@ class PrefetchRig : public KMO_PrefetchRowsPort, public KMO_PrefetchCachesPort, 
     if (suffix == QLatin1String("tif")) return Tiff;
     return Other;
   }
-  bool isRaw(const QString& path, int) override { return path.contains(QLatin1String("raw")); }
+  bool isRaw(const QString& path, int tiffMode) override {
+    rawModes << tiffMode;
+    return path.contains(QLatin1String("raw"));
+  }
+  QList<int> rawModes;  // the TIFF mode of every raw question
 
   // "path limit distance" of every request to a cache.
   static QStringList text(const QList<PrefetchItemList>& lists) {
@@ -277,6 +281,23 @@ TEST(PrefetchPlan, LoneFilesByKind) {
     rig.planner.runPrefetch(1, 0, 0);
     EXPECT_EQ(rig.rawText(), c.raw);
     EXPECT_EQ(rig.jpegText(), c.jpeg);
+  }
+  // A JPEG is asked about as a raw file in TIFF mode 2; a TIFF in the
+  // configured mode, 1 when none is.
+  const struct {
+    const char* file;
+    int tiffMode;  // 0: not configured
+    QList<int> asked;
+  } modes[] = {{"/p/1raw.jpg", 0, {2}}, {"/p/1.tif", 0, {1}}, {"/p/1.tif", 3, {3}}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.file);
+    PrefetchRig rig({"/p/0.dng", QString::fromLatin1(m.file)}, 0);
+    rig.settings.values["TryJPEGRawDecode"] = 1;
+    if (m.tiffMode) rig.settings.values["TIFFSupportMode"] = m.tiffMode;
+    rig.settings.values[pref_key::JpegCacheSize2] = 4;
+    rig.settings.values[pref_key::RawCacheSize2] = 4;
+    rig.planner.runPrefetch(1, 0, 0);
+    EXPECT_EQ(rig.rawModes, m.asked);
   }
 }
 

@@ -61,7 +61,9 @@ class FakeSecondarySteps : public KMO_SecondaryDisplayPort {
   bool raw = true;
   std::function<void(const QString&)> onCall;
 
-  bool sceneHoldsImage(int) override { return false; }
+  QSet<int> holding;  // the windows whose scene already holds an image
+  QStringList shown;  // "window hadImage" of every show, the name given after it
+  bool sceneHoldsImage(int window) override { return holding.contains(window); }
   void prepareParameters(const QString&, CorvidData_wrapper*, bool) override { note("prepare"); }
   int processFile(CorvidData_wrapper*, JpegItem*) override {
     note("process");
@@ -69,8 +71,14 @@ class FakeSecondarySteps : public KMO_SecondaryDisplayPort {
   }
   void takeLoneImageXmp(const QString&, JpegItem*, bool) override { note("loneXmp"); }
   bool rawDataPresent() override { return raw; }
-  void showInWindow(CorvidData_wrapper*, int window, bool) override { note(QStringLiteral("show %1").arg(window)); }
-  void nameWindow(const QString&, int window) override { note(QStringLiteral("name %1").arg(window)); }
+  void showInWindow(CorvidData_wrapper*, int window, bool hadImage) override {
+    note(QStringLiteral("show %1").arg(window));
+    shown << QStringLiteral("%1 %2").arg(window).arg(hadImage);
+  }
+  void nameWindow(const QString& file, int window) override {
+    note(QStringLiteral("name %1").arg(window));
+    shown << QFileInfo(file).fileName();
+  }
 
  private:
   void note(const QString& call) {
@@ -256,10 +264,19 @@ TEST(SecondaryRoad, ARawFileTheCacheHoldsIsShownAtOnceAndReleasesTheLockAtTheEnd
 
   EXPECT_EQ(rig.caches.requestCount(), 0);
   EXPECT_EQ(rig.steps.calls, QStringList({"prepare", "process", "loneXmp", "show 0", "name 0"}));
+  EXPECT_EQ(rig.steps.shown, QStringList({"0 0", "02.dng"}));
   EXPECT_TRUE(heldWhileShown);
   EXPECT_FALSE(rig.kit.lock.isHeld());
   EXPECT_EQ(rig.releases(), 1);
   EXPECT_EQ(rig.wrapperBack(), 1);
+
+  // A window that already shows an image is told so.
+  rig.steps.shown.clear();
+  rig.steps.holding << 0;
+  rig.road.openDroppedFile2(path, 0);
+  const FakeSecondaryWindows::Fetch again = rig.windows.fetched.value(1);
+  rig.road.openFetchedFileSubWindow(again.file, again.paired, again.window, again.flags);
+  EXPECT_EQ(rig.steps.shown, QStringList({"0 1", "02.dng"}));
 }
 
 TEST(SecondaryDisplay, EveryEndHandsEachEntryBackOnceAndReleasesTheLockOnce) {

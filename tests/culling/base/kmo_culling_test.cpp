@@ -242,6 +242,56 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
   }
 }
 
+// The box of a JPEG that cannot take the values names why: read-only, not
+// a file, a full disk, or else the general advice.
+TEST(CullingWrite, JpegFailureBoxesNameTheReason) {
+  const auto validJpeg = [](const QString& p) {
+    ASSERT_FALSE(kmo::test::writeBytes(p, kmo::test::jpegWithXmp()).isEmpty());
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> make;
+    int writeError;  // 0: the disk writes
+    const char* ending;
+  } cases[] = {
+      {"read-only", [&](const QString& p) {
+         validJpeg(p);
+         QFile::setPermissions(p, QFile::ReadOwner);
+       }, 0, ": file is read-only"},
+      {"a folder of that name", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, 0,
+       ": file is not exists or not regular file"},
+      {"a full disk", validJpeg, ENOSPC, ": the disk is full.<p>The file was left as it was."},
+      {"a failing disk", validJpeg, EIO,
+       ".<p>Check card write lock switch, available disk space, or folder/file access rights."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    const QString jpeg = host.path("x.jpg");
+    c.make(jpeg);
+    const QByteArray before = kmo::test::readBytes(jpeg);
+    host.rows << jpeg;
+    host.current = jpeg;
+    host.config.flags |= XMPW_WRITE_JPEG;
+    host.prefs["WriteXMPToJPEGs"] = 1;
+    KMO_Culling culling(host);
+    XMPData data;
+    data.rating = 2;
+    {
+      KMO_FaultyFileIO faulty(KMO_FaultyFileIO::Write, c.writeError);
+      KMO_ScopedFileIO scoped(c.writeError ? &faulty : nullptr);
+      EXPECT_EQ(culling.setCFXMPData(QString(), data, XMPF_RATING), 0);
+    }
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::JpegWriteFailed);
+    EXPECT_EQ(host.boxes[0].text,
+              QStringLiteral("XMP data block in file <b>%1</b> cannot be created or updated").arg(jpeg) +
+                  QString::fromLatin1(c.ending));
+    if (c.writeError) EXPECT_EQ(kmo::test::readBytes(jpeg), before);
+  }
+}
+
 // A raw's paired JPEG takes the values too; when it cannot, the write of
 // the raw still counts and the box names the JPEG. Every write is noted
 // once notes are kept.
@@ -399,6 +449,9 @@ TEST(CullingSteps, SingleFileAndBatchPlusAndMinus) {
     EXPECT_EQ(host.undo[0].flags, 3);
     ASSERT_EQ(host.changed.size(), 1);
     EXPECT_FALSE(host.changed[0].drop);  // steps never drop files at once
+    EXPECT_EQ(host.changed[0].navigate, 1);
+    EXPECT_EQ(host.changed[0].step, 1);
+    EXPECT_EQ(host.changed[0].kinds, 0u);
   }
 }
 
@@ -423,12 +476,55 @@ TEST(CullingCurrentFile, RatingKeyWritesRecordsAndDropsFromTheFilter) {
   ASSERT_EQ(host.changed.size(), 1);
   EXPECT_TRUE(host.changed[0].drop);
   EXPECT_EQ(host.changed[0].paths, QStringList{host.rows[0]});
+  EXPECT_EQ(host.changed[0].path, host.rows[0]);
+  EXPECT_EQ(host.changed[0].navigate, 1);
+  EXPECT_EQ(host.changed[0].step, 0);
+  EXPECT_EQ(host.changed[0].kinds, unsigned(XMPF_RATING));
   EXPECT_EQ(host.feedbackText, "4 saved");
+  EXPECT_EQ(host.feedbackKinds, QStringList{"rating"});
+  // The file stays in the list: its new value is shown, without forcing.
+  EXPECT_EQ(host.shownRating, 4);
+  EXPECT_EQ(host.shownForces, QList<bool>{false});
   EXPECT_EQ(host.batchOn, host.batchOff);
 
   // The undo of the single write is the batch replay.
   EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.takeLast()));
   EXPECT_EQ(ratingOf(host, host.rows[0]), 3);
+  ASSERT_EQ(host.changed.size(), 2);
+  EXPECT_EQ(host.changed[1].path, host.rows[0]);
+  EXPECT_FALSE(host.changed[1].drop);
+  EXPECT_TRUE(host.changed[1].paths.isEmpty());
+  EXPECT_EQ(host.changed[1].navigate, 1);
+  EXPECT_EQ(host.changed[1].step, 1);
+  EXPECT_EQ(host.changed[1].kinds, 0u);
+}
+
+// A label key writes the label, says so as a label, and a label the filter
+// does not pass drops the file, from a single write as from a batch.
+TEST(CullingCurrentFile, LabelKeyFollowsTheLabelFilter) {
+  for (int passing : {-1, 2}) {
+    SCOPED_TRACE(passing);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    addImage(host, "a.CR2", 3);
+    addImage(host, "b.CR2", 3);
+    host.current = host.rows[0];
+    host.labelFilterOnly = passing;
+    KMO_Culling culling(host);
+    EXPECT_TRUE(culling.writeRatingLabel(-2, 4, 1));
+    EXPECT_EQ(host.feedbackKinds, QStringList{"label"});
+    EXPECT_EQ(host.feedbackText, "4 saved");
+    ASSERT_EQ(host.changed.size(), 1);
+    EXPECT_EQ(host.changed[0].drop, passing >= 0);
+    EXPECT_EQ(host.changed[0].step, 1);
+    EXPECT_EQ(host.changed[0].kinds, unsigned(XMPF_LABEL));
+
+    host.checked << host.rows[1];
+    culling.batchRatingLabel(kmo_filelist_t(), -2, 5, false, QString());
+    ASSERT_EQ(host.changed.size(), 2);
+    EXPECT_EQ(host.changed[1].drop, passing >= 0);
+    EXPECT_EQ(host.changed[1].paths, QStringList{host.rows[1]});
+  }
 }
 
 TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
@@ -442,6 +538,13 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   EXPECT_FALSE(culling.writeRatingLabel(5, -2, 0));
   EXPECT_EQ(ratingOf(host, host.rows[0]), 2);
   EXPECT_TRUE(host.undo.isEmpty());
+  // The lock is asked with the thumbnail queue checked, for at most 25 ms.
+  EXPECT_EQ(host.lockRequests,
+            QStringList{"writeRatingLabel: File processing in progress, could not edit XMP|1|25"});
+  EXPECT_TRUE(host.releaseArguments.isEmpty());
+  // The file's own value is shown again, forced over what the key showed.
+  EXPECT_EQ(host.shownRating, 2);
+  EXPECT_EQ(host.shownForces, QList<bool>{true});
   host.busy = false;
 
   QFile::setPermissions(host.path("a.xmp"), QFile::ReadOwner);
@@ -455,6 +558,8 @@ TEST(CullingCurrentFile, RefusedOrFailedWriteSaysSoAndShowsTheFileValue) {
   ASSERT_EQ(host.boxes.size(), 1);
   EXPECT_EQ(host.boxes[0].kind, kmo_culling_box::SidecarWriteFailed);
   EXPECT_EQ(host.lockTaken, host.lockReleased);
+  // A failed write releases the lock and clears the pager.
+  EXPECT_EQ(host.releaseArguments, QList<bool>{true});
 
   // No file shown and none active in the grid: nothing to write, no box.
   host.current.clear();
@@ -1023,10 +1128,18 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
   EXPECT_EQ(host.view, 3);
   EXPECT_EQ(kmo::test::readBytes(host.path("r.xmp")), before);
   EXPECT_TRUE(host.feedbackText.contains("not saved"));
+  EXPECT_EQ(host.lockRequests,
+            QStringList{"rotateView: current file is in progress, not change XMP data|1|20"});
 
   // Writing nothing (showing an opened file's orientation) needs no lock.
   EXPECT_TRUE(culling.rotateView(6, false, true, false, true));
   EXPECT_EQ(host.view, 6);
+
+  // Taken, the lock is released after the write, the pager kept.
+  host.busy = false;
+  EXPECT_TRUE(culling.rotateView(90, true, false, false, false));
+  EXPECT_EQ(host.lockRequests.size(), 2);
+  EXPECT_EQ(host.releaseArguments, QList<bool>{false});
 }
 
 }  // namespace
@@ -1193,6 +1306,19 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
       case cmd_t::undoTitle: EXPECT_TRUE(culling.undoBatchIPTC(record)); break;
     }
     EXPECT_EQ(host.calls, c.calls);
+    // Each asks once without waiting on the thumbnail queue, and releases
+    // without clearing the pager.
+    const char* const lockTexts[] = {"batchRatingLabel: File processing in progress",
+                                     "batchRatingLabel: File processing in progress",
+                                     "batchRotate: File open in progress",
+                                     "batchSetIPTC: File processing in progress",
+                                     "undoBatchLabelOrRating: File processing in progress",
+                                     "undoBatchLabelOrRating: File processing in progress",
+                                     "undoBatchRotate: File processing in progress",
+                                     "undoBatchIPTC: File processing in progress"};
+    EXPECT_EQ(host.lockRequests,
+              QStringList{QString::fromLatin1(lockTexts[int(c.cmd)]) + ", could not edit XMP|0|25"});
+    EXPECT_EQ(host.releaseArguments, QList<bool>{false});
     ASSERT_EQ(host.writes.size(), 2);
     EXPECT_EQ(host.writes[0].path, host.rows[0]);
     EXPECT_EQ(host.writes[1].path, host.rows[2]);
@@ -1202,6 +1328,64 @@ TEST(CullingBatch, EachBatchAndUndoLocksAndReleasesAroundItsWrites) {
     // The file between the checked ones keeps its sidecar's rating.
     EXPECT_EQ(ratingOf(host, host.rows[1]), 1);
     if (c.cmd == cmd_t::undoRating) EXPECT_EQ(ratingOf(host, host.rows[2]), 3);
+  }
+}
+
+// A long run names what it does and how many files in its progress box.
+TEST(CullingBatch, ProgressBoxesNameTheirRunAndItsLength) {
+  const struct {
+    const char* text;
+    std::function<void(KMO_Culling&, const KMO_Undo_record&)> run;
+    int undoType;  // the record handed to an undo; -1 for a batch
+  } runs[] = {
+      {"Setting rating for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRatingLabel(kmo_filelist_t(), 4, -2, false, QString());
+       }, -1},
+      {"Setting label for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRatingLabel(kmo_filelist_t(), -2, 3, false, QString());
+       }, -1},
+      {"Rotating 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchRotate(kmo_filelist_t(), 1, QString());
+       }, -1},
+      {"Setting Title for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE, "t", QString());
+       }, -1},
+      {"Setting Description for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_DESCRIPTION, QString(), "d");
+       }, -1},
+      {"Setting Title/Description for 10 files", [](KMO_Culling& c, const KMO_Undo_record&) {
+         c.batchSetIPTC(kmo_filelist_t(), XMPF_TITLE | XMPF_DESCRIPTION, "t", "d");
+       }, -1},
+      {"Restoring rating for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchLabelOrRating(r); }, KMO_UNDO_RATING},
+      {"Restoring label for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchLabelOrRating(r); }, KMO_UNDO_LABEL},
+      {"Restoring orientation for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchRotate(r); }, KMO_UNDO_ROTATE},
+      {"Restoring Title for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchIPTC(r); }, KMO_UNDO_TITLE},
+      {"Restoring Description for 10 files",
+       [](KMO_Culling& c, const KMO_Undo_record& r) { c.undoBatchIPTC(r); }, KMO_UNDO_DESCRIPTION},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.text);
+    QTemporaryDir dir;
+    FakeHost host(dir.path());
+    for (int i = 0; i < 10; ++i) {
+      addImage(host, QStringLiteral("f%1.CR2").arg(i), 1);
+      host.checked << host.rows.last();
+    }
+    host.writeCostMs = 200;
+    const KMO_Undo_record record = undoRecordOver(r.undoType, host.rows, [](KMO_Undo_item& item) {
+      item.rating = 2;
+      item.label = 1;
+      item.orientation = 6;
+      item.title = QStringLiteral("before");
+      item.description = QStringLiteral("before");
+    });
+    KMO_Culling culling(host);
+    r.run(culling, record);
+    EXPECT_EQ(host.progressOpenings, QStringList{QString::fromLatin1(r.text) + "|10"});
   }
 }
 

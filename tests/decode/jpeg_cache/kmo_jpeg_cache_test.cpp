@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -405,6 +406,15 @@ TEST_F(JpegCache, SizeFollowsMemoryAndShrinkingKeepsBusySlots) {
     std::vector<int> states;
     for (int i = 0; i < 10; i++) states.push_back(Peer::state(*ten, i));
     EXPECT_EQ(states, (std::vector<int>{1, 1, 2, -1, -1, -1, -1, -1, -1, 0}));
+    // What the cache reports holding: the four slots kept, each with its
+    // file, and the file buffer of one of them.
+    Peer::slot(*ten, 9).fileBuffer = static_cast<quint8*>(std::malloc(300));
+    Peer::slot(*ten, 9).fileBufferSize = 300;
+    const jpeg_cache_memory_t held = ten->memoryHeld();
+    EXPECT_EQ(held.usableSlots, 4);
+    EXPECT_EQ(held.holding, 4);
+    EXPECT_EQ(held.fileBytes, 300);
+    EXPECT_EQ(held.pixelBytes, 0);
     // Growing to 8 with the vector at 10 takes the shrinking road.
     ten->setCacheSize(8);
     int released = 0;

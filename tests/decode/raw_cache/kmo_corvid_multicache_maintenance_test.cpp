@@ -113,6 +113,49 @@ TEST_F(RawCacheMaintenance, ShrinkingKeepsLentSlotsAndTheMostRecentlyUsed) {
   EXPECT_EQ(state(5), RAW_SLOT_OFF) << "the least recently used";
 }
 
+// The slot states in their order of use, and new slots, reports and
+// waiting requests as the cache starts from them.
+TEST(RawCacheRecords, StatesKeepTheirOrderAndNewRecordsStartEmpty) {
+  const int states[] = {RAW_SLOT_FREE, RAW_SLOT_OFF, RAW_SLOT_IDLE, RAW_SLOT_IN_USE, RAW_SLOT_BUSY};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(states[i], i - 2);
+  const raw_cache_slot_t slot;
+  EXPECT_EQ(slot.stamp, 0u);
+  EXPECT_TRUE(slot.name.isEmpty() && slot.lname.isEmpty());
+  EXPECT_EQ(slot.state, RAW_SLOT_FREE);
+  EXPECT_EQ(slot.decoder, nullptr);
+  const raw_cache_memory_t held;
+  EXPECT_EQ(held.usableSlots + held.decoders + held.holding + held.busy, 0);
+  EXPECT_EQ(held.bytes, 0);
+  const raw_cache_request_t request;
+  EXPECT_TRUE(request.second.isEmpty());
+  EXPECT_EQ(request.direction, 0);
+  EXPECT_EQ(request.flags, 0u);
+}
+
+// What the cache reports holding against its budget: slots switched off
+// are outside it; idle, shown and decoding slots each hold their file.
+TEST_F(RawCacheMaintenance, MemoryHeldCountsTheBudgetDecodersFilesAndDecodes) {
+  make(2, 10);
+  ASSERT_NE(cacheIdle("/p/A.NEF"), nullptr);
+  ASSERT_NE(cacheIdle("/p/B.NEF"), nullptr);
+  ASSERT_NE(display("/p/C.NEF"), nullptr);
+  script.hold();
+  ASSERT_NE(startHeld("/p/D.NEF"), nullptr);
+  cache->setCacheSize(8);
+  int decoders = 0;
+  for (int i = 0; i < 10; ++i) decoders += hasDecoder(i) ? 1 : 0;
+  const raw_cache_memory_t held = cache->memoryHeld();
+  EXPECT_EQ(held.usableSlots, 8);
+  EXPECT_EQ(held.decoders, decoders);
+  EXPECT_GE(held.decoders, 4);
+  EXPECT_EQ(held.holding, 4);
+  EXPECT_EQ(held.busy, 1);
+  EXPECT_GE(held.bytes, 0);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return cache->memoryHeld().busy == 0; }));
+  EXPECT_EQ(cache->memoryHeld().holding, 4);
+}
+
 TEST_F(RawCacheMaintenance, RefreshLARestampsOnlyListedFiles) {
   make(2, 10);
   for (const char* f : {"/p/A.NEF", "/p/B.NEF", "/p/C.NEF"}) ASSERT_NE(cacheIdle(f), nullptr);

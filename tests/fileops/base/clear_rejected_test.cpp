@@ -36,20 +36,35 @@ class ScriptedClearHost : public KMO_ClearRejectedHost {
   QList<bool> monitor;
   QList<bool> eventPasses;
 
-  int pref(const char* key) override { return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0; }
+  bool globalTrash = false;
+  QStringList questions;    // "folder|question|total" of every confirmation asked
+  QStringList boxDetails;   // "warning|text" of every box
+  QList<int> progressTotals;
+  int pref(const char* key) override {
+    if (QByteArray(key) == "UseGlobalTrashFolder") return globalTrash ? 1 : 0;
+    return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0;
+  }
   void log(const QString&) override {}
   qint64 nowMs() override { return clock_ += clockStep; }
   void processEvents(bool all) override { eventPasses << all; }
   QString workingFolder() override { return folder; }
   QString trashFolderName() override { return name; }
   QMap<QString, int> census(const QStringList& names) override { return {{"Other file", int(names.size())}}; }
-  kmo_clear_answer_t confirm(const QString&, const QString&, const QMap<QString, int>&, int total) override {
+  kmo_clear_answer_t confirm(const QString& folder, const QString& question, const QMap<QString, int>&,
+                             int total) override {
     confirmedTotal = total;
+    questions << QStringLiteral("%1|%2|%3").arg(folder, question).arg(total);
     if (whileAsking) whileAsking();
     return answer;
   }
-  void box(bool, const QString& title, const QString&) override { boxes << title; }
-  void progressOpen(const QString& label, int) override { progress << label; }
+  void box(bool warning, const QString& title, const QString& text) override {
+    boxes << title;
+    boxDetails << QStringLiteral("%1|%2").arg(warning).arg(text);
+  }
+  void progressOpen(const QString& label, int total) override {
+    progress << label;
+    progressTotals << total;
+  }
   void progressValue(int value) override { lastValue = value; }
   bool progressCancelled() override { return cancelAt >= 0 && lastValue >= cancelAt; }
   void progressClose() override {}
@@ -152,6 +167,57 @@ TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {
   }
 }
 
+// What the user is asked and told: the folder and question of the
+// confirmation, and the text of each box with whether it is a warning.
+TEST(ClearRejected, QuestionsAndBoxesNameTheFolder) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  write(rejected + QStringLiteral("/A.NEF"), "A");
+  write(rejected + QStringLiteral("/B.NEF"), "B");
+  {
+    SCOPED_TRACE("declined");
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.answer.accepted = false;
+    runClearRejected(host);
+    EXPECT_EQ(host.questions, QStringList{QDir::toNativeSeparators(rejected) + "|Clear _Rejected folder|2"});
+    EXPECT_TRUE(host.boxDetails.isEmpty());
+  }
+  {
+    SCOPED_TRACE("global reject folder");
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.globalTrash = true;
+    runClearRejected(host);
+    EXPECT_TRUE(host.questions.isEmpty());
+    EXPECT_EQ(host.boxes, QStringList{"Unable to clear _Rejected"});
+    EXPECT_EQ(host.boxDetails, QStringList{"0|Clearing of global _Rejected folder is not supported<p>Use any file "
+                                           "manager to clear _Rejected folder"});
+    EXPECT_FALSE(host.disabled);
+    EXPECT_EQ(entries(rejected).size(), 2);
+  }
+  {
+    SCOPED_TRACE("missing folder");
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.name = QStringLiteral("_Gone");
+    runClearRejected(host);
+    EXPECT_EQ(host.boxDetails, QStringList{"0|" + dir.filePath("_Gone") + " folder not exists or not folder"});
+  }
+  {
+    SCOPED_TRACE("a name that is a path");
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.name = QStringLiteral("../_Rejected");
+    runClearRejected(host);
+    EXPECT_EQ(host.boxDetails,
+              QStringList{"0|" + QDir::toNativeSeparators(QDir::cleanPath(dir.path() + "/../_Rejected")) +
+                          " folder is a link or lies outside the current folder, it can not be cleared"});
+    EXPECT_EQ(entries(rejected).size(), 2);
+  }
+}
+
 TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   QTemporaryDir dir;
   const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
@@ -165,6 +231,7 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   runClearRejected(host);
   ASSERT_EQ(host.progress.size(), 1);
   EXPECT_EQ(host.progress.first(), QStringLiteral("Deleting 20 files from %1").arg(rejected));
+  EXPECT_EQ(host.progressTotals, QList<int>{20});
   EXPECT_EQ(entries(rejected).size(), 10);  // IMG_10 to IMG_19 were not reached
   EXPECT_EQ(entries(rejected).first(), QStringLiteral("IMG_10.NEF"));
 
@@ -175,6 +242,15 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   for (int i = 10; i < 15; ++i) QFile::remove(rejected + QStringLiteral("/IMG_%1.NEF").arg(i));
   runClearRejected(few);
   EXPECT_TRUE(few.progress.isEmpty());
+  EXPECT_TRUE(entries(rejected).isEmpty());
+
+  // Six slow ones do.
+  for (int i = 0; i < 6; ++i) write(rejected + QStringLiteral("/IMG_%1.NEF").arg(i), "x");
+  ScriptedClearHost six;
+  six.folder = dir.path();
+  six.clockStep = 1000;
+  runClearRejected(six);
+  EXPECT_EQ(six.progressTotals, QList<int>{6});
   EXPECT_TRUE(entries(rejected).isEmpty());
 }
 

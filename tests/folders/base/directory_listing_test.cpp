@@ -65,6 +65,19 @@ TEST(DirectoryListing, SizeTextsInTheDefaultLocale) {
   EXPECT_EQ(sizeText(qint64(3) << 30), "3.00 GB");
   EXPECT_EQ(sizeText(qint64(1) << 40), "1.000 TB");
   EXPECT_EQ(sizeText(QFileInfo("/")), "--");
+  // Each unit from its first byte on.
+  const struct {
+    qint64 bytes;
+    const char* text;
+  } edges[] = {{0, "0 byte(s)"},
+               {1023, "1023 byte(s)"},
+               {1024, "1 KB"},
+               {1048575, "1023 KB"},
+               {(qint64(1) << 30) - 1, "1024.0 MB"},
+               {qint64(1) << 30, "1.00 GB"},
+               {(qint64(1) << 40) - (qint64(1) << 20), "1024.00 GB"},
+               {qint64(5) << 40, "5.000 TB"}};
+  for (const auto& e : edges) EXPECT_EQ(sizeText(e.bytes), QString::fromLatin1(e.text)) << e.bytes;
   QLocale::setDefault(QLocale(QLocale::German));
   EXPECT_EQ(sizeText(1048576), "1,0 MB");
   QLocale::setDefault(saved);

@@ -37,6 +37,39 @@ TEST(FolderStopList, HidesSystemFoldersAndDisabledPrefixesAsExpressions) {
   EXPECT_FALSE(hidden(all, "/Users/me/.config"));
 }
 
+// Each row of the system's stop list by a folder it hides and a near name
+// it leaves.
+TEST(FolderStopList, EveryRowHidesItsFolderOnly) {
+  const auto stop = makeStopList({}, false);
+  EXPECT_EQ(denyFolders().size(), 19);
+  const struct {
+    const char* hides;
+    const char* leaves;
+  } rows[] = {{"/bin", "/bin/x"},
+              {"/private", "/privates"},
+              {"/etc", "/etc/x"},
+              {"/cores", "/core"},
+              {"/dev", "/devices"},
+              {"/net", "/nets"},
+              {"/sbin", "/sbin2"},
+              {"/usr", "/usr/local"},
+              {"/var", "/vars"},
+              {"/tmp", "/tmp/x"},
+              {"/Network", "/Network/x"},
+              {"/Library/Documentation/User Information.localized", "/Library/Documentation"},
+              {"/Volumes/Time Machine Backups", "/Volumes/Time Machine"},
+              {"/a/b.sparsebundle", "/a/b.sparsebundle2"},
+              {"/a/.b", "/a/b."},
+              {"/a/b.LRDATA", "/a/lrdata"},
+              {"/proc", "/proc/1"},
+              {"/sys", "/system"},
+              {"/run", "/runs"}};
+  for (const auto& r : rows) {
+    EXPECT_TRUE(hidden(stop, QString::fromLatin1(r.hides))) << r.hides;
+    EXPECT_FALSE(hidden(stop, QString::fromLatin1(r.leaves))) << r.leaves;
+  }
+}
+
 TEST(PlatformPaths, RemovableMountRootsAreTheUsersOwnAndTheHomeRootStaysVisible) {
   const QStringList roots = removableMountRoots();
   ASSERT_EQ(roots.size(), 2);

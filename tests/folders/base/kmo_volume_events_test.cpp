@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "folders/base/kmo_volumeinfo.h"
 #include "folders/base/removable_media.h"
 #include "tests/support/qt_gtest_printers.h"
@@ -43,8 +45,10 @@ struct FakeWindow : KMO_VolumeEventsPort {
   QString currentFile() override { return file; }
   QString currentFolder() override { return folder; }
   QString requestedFolder() override { return requested; }
-  bool askOpen(const QString&, const QString& f, const QString&) override {
+  QStringList questions;  // "volume|folder|extra" of every question
+  bool askOpen(const QString& volume, const QString& f, const QString& extra) override {
     calls << "ask " + f;
+    questions << volume + "|" + f + "|" + extra;
     return answer;
   }
   void openWithSubfolders(const QString& f, int levels) override {
@@ -128,6 +132,14 @@ TEST(RemovableMedia, ArrivalFollowsOptionWarningAndStartUp) {
     w.answer = c.answer;
     KMO_VolumeEvents(w).drivesMounted(c.mounts);
     EXPECT_EQ(w.calls, c.calls);
+    // The question names the card, and says when the folder opens with its
+    // subfolders.
+    for (const QString& q : w.questions) {
+      const QString extra = c.option == 3 ? "<br>(in subfolder browse mode)" : "";
+      EXPECT_TRUE(q.startsWith(card.path() + "|")) << qPrintable(q);
+      EXPECT_TRUE(q.endsWith("|" + extra)) << qPrintable(q);
+    }
+    EXPECT_EQ(w.questions.size(), w.calls.filter(QRegularExpression("^ask ")).size());
   }
 }
 

@@ -111,6 +111,59 @@ TEST(VolumeInfo, RootFlagComparesAbsolutePaths) {
   EXPECT_EQ(v.driveType, KMO_DriveUnknown);
 }
 
+// Two records are the same volume only when every field agrees: the drive
+// list tells a changed volume from an unchanged one by this.
+TEST(VolumeInfo, RecordsAreEqualOnlyWhenEveryFieldIs) {
+  KMO_VolumeInfo base;
+  EXPECT_TRUE(base.path.isEmpty() && base.fsDescription.isEmpty() && base.label.isEmpty());
+  EXPECT_EQ(base.driveType, KMO_DriveUnknown);
+  EXPECT_FALSE(base.valid || base.isRoot);
+  base.path = "/media/kmo/CARD";
+  base.fsDescription = "vfat";
+  base.label = "CARD";
+  base.driveType = KMO_DriveRemovable;
+  base.valid = true;
+  EXPECT_TRUE(base == base);
+  const std::pair<const char*, void (*)(KMO_VolumeInfo&)> changes[] = {
+      {"path", [](KMO_VolumeInfo& v) { v.path = "/media/kmo/CARD2"; }},
+      {"description", [](KMO_VolumeInfo& v) { v.fsDescription = "exfat"; }},
+      {"label", [](KMO_VolumeInfo& v) { v.label = "CARD2"; }},
+      {"drive type", [](KMO_VolumeInfo& v) { v.driveType = KMO_DriveLocal; }},
+      {"valid", [](KMO_VolumeInfo& v) { v.valid = false; }},
+      {"root", [](KMO_VolumeInfo& v) { v.isRoot = true; }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    KMO_VolumeInfo other = base;
+    change(other);
+    EXPECT_FALSE(base == other);
+    EXPECT_FALSE(other == base);
+  }
+}
+
+// Every pseudo file system is left out wherever it is mounted; real ones
+// show unless they lie in the system's own trees, except removable media
+// mounted below /run/media.
+TEST(MountTable, PseudoFileSystemsAndSystemTreesAreNoVolumes) {
+  for (const char* type : {"proc", "sysfs", "cgroup", "cgroup2", "devtmpfs", "devpts", "mqueue", "debugfs",
+                           "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
+                           "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs", "selinuxfs", "rootfs", "squashfs",
+                           "overlay"})
+    EXPECT_FALSE(isVisibleVolume({"/mnt/x", QString::fromLatin1(type), "none"})) << type;
+  for (const char* type : {"ext4", "vfat", "nfs4", "fuse.sshfs", "tmpfs"})
+    EXPECT_TRUE(isVisibleVolume({"/mnt/x", QString::fromLatin1(type), "/dev/sdb1"})) << type;
+  EXPECT_TRUE(isVisibleVolume({"/", "rootfs", "none"}));
+  const struct {
+    const char* mountPoint;
+    bool visible;
+  } places[] = {{"/proc", false},          {"/proc/fs/x", false},  {"/sys/fs/x", false},
+                {"/dev/shm", false},        {"/run", false},        {"/run/user/1000", false},
+                {"/run/media", true},       {"/run/media/ann/CARD", true}, {"/devices", true},
+                {"/system", true},          {"/running", true},     {"/media/ann/CARD", true}};
+  for (const auto& p : places)
+    EXPECT_EQ(isVisibleVolume({QString::fromLatin1(p.mountPoint), "ext4", "/dev/sdb1"}), p.visible) << p.mountPoint;
+}
+
 TEST(MountTable, DecodesEscapesAndALaterMountHidesTheEarlierOne) {
   const QByteArray table =
       "20 1 0:5 / /mnt/a\\040b rw - ext4 /dev/sdb1 rw\n"

@@ -43,28 +43,40 @@ struct FakeSelection : KMO_SelectionFilesPort {
   void setSelectionBusy(bool b) override { busy = b; }
   QStringList checkedFiles() override { return checked; }
   QString pairedFile(const QString& path) override { return paired.value(path); }
-  QString askSaveName(const QString&, const QString&) override {
+  QStringList dialogs;  // "title|folder" of every file dialog
+  QStringList boxTexts;
+  QList<bool> relativeMarks;
+  QString askSaveName(const QString& title, const QString& folder) override {
     calls << "askSave";
+    dialogs << title + "|" + folder;
     return saveName;
   }
-  QString askOpenName(const QString& title, const QString&) override {
+  QString askOpenName(const QString& title, const QString& folder) override {
     calls << title;
+    dialogs << title + "|" + folder;
     return openName;
   }
   existing_answer_t askExisting(const QString&) override {
     calls << "askExisting";
     return existing;
   }
-  void showWarning(const QString& title, const QString&) override { calls << title; }
-  void showCritical(const QString& title, const QString&) override { calls << title; }
+  void showWarning(const QString& title, const QString& text) override {
+    calls << title;
+    boxTexts << text;
+  }
+  void showCritical(const QString& title, const QString& text) override {
+    calls << title;
+    boxTexts << text;
+  }
   QStringList readLines(const QString&) override {
     if (!readable) calls << "Cannot read file";
     return readable ? lines : QStringList();
   }
   QStringList listedFiles() override { return listed; }
   void suspendFilterForLoad() override { calls << "filterOff"; }
-  void markPaths(const QStringList& paths, bool load, bool) override {
+  void markPaths(const QStringList& paths, bool load, bool relative) override {
     calls << QString("mark %1 %2").arg(load ? "load" : "append", paths.join(","));
+    relativeMarks << relative;
   }
 };
 
@@ -108,6 +120,10 @@ TEST(SelectionFile, AFailedWriteKeepsTheOldFileAndIsReported) {
   }
   EXPECT_EQ(contentOf(path), QByteArray("/a/old.CR2\n"));
   EXPECT_TRUE(w.calls.contains("Cannot create file"));
+  ASSERT_EQ(w.boxTexts.size(), 1);
+  EXPECT_TRUE(w.boxTexts[0].startsWith("Cannot open file " + QDir::toNativeSeparators(path) + " for write<p>"))
+      << qPrintable(w.boxTexts[0]);
+  EXPECT_GT(w.boxTexts[0].size(), QStringLiteral("Cannot open file  for write<p>").size() + path.size());
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"picks.txt"}));
 
   // The same on a real disk full to its last block and inode.
@@ -139,9 +155,30 @@ TEST(SelectionFile, NamesGetTxtPairsFollowTheirFileAndNothingMarkedAsksNothing) 
   KMO_SelectionFiles(w).save();
   EXPECT_EQ(contentOf(dir.filePath("pairs.txt")), QByteArray("/a/IMG_1.CR2\n/a/IMG_1.JPG\n/a/IMG_2.CR2\n"));
 
+  EXPECT_EQ(w.dialogs, QStringList{"Save selection to file|/shown"});
+
   FakeSelection none;
   KMO_SelectionFiles(none).save();
   EXPECT_TRUE(none.calls.isEmpty());
+}
+
+// The file dialogs open on the shown folder; a load marks relative paths
+// only when the preference asks for it.
+TEST(SelectionFile, DialogsStartInTheShownFolderAndRelativeMarksFollowThePreference) {
+  QTemporaryDir dir;
+  const QString list = dir.filePath("picks.txt");
+  writeFile(list, "/a/IMG_1.CR2\n");
+  for (int relative : {0, 1}) {
+    SCOPED_TRACE(relative);
+    FakeSelection w;
+    w.openName = list;
+    w.lines = QStringList{"/a/IMG_1.CR2"};
+    w.ints = {{"SelectionLoadRelativePaths", relative}};
+    KMO_SelectionFiles(w).loadAppend(true);
+    EXPECT_EQ(w.dialogs, QStringList{"Load selection from file|/shown"});
+    EXPECT_EQ(w.relativeMarks, QList<bool>{relative == 1});
+    EXPECT_FALSE(w.calls.contains("filterOff"));
+  }
 }
 
 TEST(SelectionFile, LoadingMarksTheExactlySpeltFileBeforeTheOneInOtherCase) {

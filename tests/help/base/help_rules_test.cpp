@@ -67,6 +67,18 @@ TEST(HelpLinks, SitePagesUseHttpsAndOtherIdsNone) {
   EXPECT_EQ(helpSiteUrl(QStringLiteral("OnlineManual")).query(),
             QStringLiteral("utm_source=program&utm_medium=manual&utm_campaign=KMO"));
   EXPECT_TRUE(helpSiteUrl(QStringLiteral("PDFManual")).isEmpty());
+  // Each page whole.
+  const struct {
+    const char* id;
+    const char* url;
+  } pages[] = {
+      {"KelmoraSite", "https://kelmora.corvid-llc.com/?utm_source=program&utm_medium=site&utm_campaign=KMO"},
+      {"OnlineManual", "https://kelmora.corvid-llc.com/usermanual20?utm_source=program&utm_medium=manual&utm_campaign=KMO"},
+      {"TechSupport",
+       "https://kelmora.corvid-llc.com/contact/Technical-support?utm_source=program&utm_medium=support&utm_campaign=KMO"},
+  };
+  for (const auto& p : pages)
+    EXPECT_EQ(helpSiteUrl(QString::fromLatin1(p.id)).toString(), QString::fromLatin1(p.url)) << p.id;
   EXPECT_EQ(splashSiteUrl().toString(),
             QStringLiteral("https://kelmora.corvid-llc.com?utm_source=program&utm_medium=splash&utm_campaign=KMO"));
 }
@@ -96,6 +108,8 @@ TEST(HelpLinks, SplashWidthAndVersionLine) {
   EXPECT_EQ(splashWidth(700), 466);
   EXPECT_EQ(splashVersionLine(splashBackendName(2, true)), QStringLiteral("Version 2.0.9 Release Build 2023 (x64-OpenGL/AVX2)"));
   EXPECT_EQ(splashVersionLine(splashBackendName(2, false)), QStringLiteral("Version 2.0.9 Release Build 2023 (x64-OpenGL)"));
+  EXPECT_EQ(splashBackendName(1, false), QStringLiteral("1"));
+  EXPECT_EQ(splashBackendName(3, true), QStringLiteral("3/AVX2"));
 }
 
 TEST(HelpLinks, WhatsNewSizeKeepsItsLowerBounds) {

@@ -72,6 +72,22 @@ void runTable(const Block& block, std::initializer_list<Case> cases) {
   }
 }
 
+TEST(ApplyFiles, PairingWordAndToneCurveIndex) {
+  const struct {
+    int raw, heic;
+    unsigned word;
+  } words[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}, {-1, 5, 2}};
+  for (const auto& w : words) {
+    KMO_Prefs prefs;
+    prefs.setInt(pref_key::JoinRawAndJpeg, w.raw);
+    prefs.setInt(pref_key::HEICJoinRAW, w.heic);
+    EXPECT_EQ(filePairingWord(prefs), w.word) << w.raw << " " << w.heic;
+  }
+  // Above 3 the tenth curve, or the last of fewer; else the clamped type.
+  const int curves[][3] = {{7, 21, 9}, {4, 10, 9}, {4, 9, 8}, {3, 21, 3}, {3, 2, 1}, {-1, 5, 0}, {7, 0, 0}, {0, 0, 0}};
+  for (const auto& c : curves) EXPECT_EQ(toneCurveIndexFor(c[0], c[1]), c[2]) << c[0] << " of " << c[1];
+}
+
 TEST(ApplyFiles, FileTypesExtensionListsAndRefreshPeriod) {
   const Block block = [](const KMO_Prefs& o, const KMO_Prefs& n, RecordingFilesPorts& p, KMO_PrefsApplyMarks& m) {
     applyFileTypeSupportBlock(o, n, m);

@@ -331,27 +331,38 @@ TEST(CodecDamageSweep, DamageShowsAndRunsRepeat) {
 }
 
 // Planes, strips and blocks decoded side by side, and blocks read from a
-// stream that lends no bytes in place, end every run that decodes without
-// a data error as on one thread from memory, with the same frame. (The
-// first data error of a run ends it as the end of the file when the file
-// stands at its end: on threads, that is wherever the last reader left it,
-// so runs with errors may end either way.)
-TEST(CodecDamageSweep, CleanRunsEndAlikeOnThreadsAndFromAReadingStream) {
-  std::map<std::string, int> kinds_one, kinds_four, errors_one, errors_four;
-  const std::map<std::string, std::string> one = sweep(&kinds_one, 1, &errors_one);
-  const std::map<std::string, std::string> four = sweep(&kinds_four, 4, &errors_four);
-  const std::map<std::string, std::string> reading = sweep(&kinds_four, 1, &errors_four, true);
-  const std::map<std::string, std::string> reading_four = sweep(&kinds_four, 4, &errors_four, true);
-  ASSERT_EQ(one.size(), four.size());
-  size_t clean = 0;
-  for (const auto& [name, digest] : one)
-    if (kinds_one.at(name) == CORVID_EXC_NONE && errors_one.at(name) == 0) {
-      EXPECT_EQ(digest, four.at(name)) << name << " differs on threads";
-      EXPECT_EQ(digest, reading.at(name)) << name << " differs from a reading stream";
-      EXPECT_EQ(digest, reading_four.at(name)) << name << " differs from a reading stream on threads";
-      clean++;
+// stream that lends no bytes in place, end every run as on one thread from
+// memory: refused with the same kind, or decoded with the same data errors
+// counted and the same frame. The first data error of a run is judged by
+// the input as its own reader left it, not by wherever another thread's
+// reader left it. (A refused run's frame is not compared: how far the
+// other threads got before the refusal is theirs.)
+TEST(CodecDamageSweep, RunsEndAlikeOnThreadsAndFromAReadingStream) {
+  struct Way {
+    const char* name;
+    unsigned threads;
+    bool reading;
+    std::map<std::string, int> kinds, errors;
+    std::map<std::string, std::string> digests;
+  };
+  Way one{"one thread from memory", 1, false, {}, {}, {}};
+  std::vector<Way> others = {{"four threads", 4, false, {}, {}, {}},
+                             {"a reading stream", 1, true, {}, {}, {}},
+                             {"a reading stream on four threads", 4, true, {}, {}, {}}};
+  one.digests = sweep(&one.kinds, one.threads, &one.errors, one.reading);
+  for (Way& w : others) w.digests = sweep(&w.kinds, w.threads, &w.errors, w.reading);
+  size_t clean = 0, with_errors = 0;
+  for (const auto& [name, digest] : one.digests) {
+    const int kind = one.kinds.at(name);
+    for (const Way& w : others) {
+      EXPECT_EQ(kind, w.kinds.at(name)) << name << " ends otherwise on " << w.name;
+      EXPECT_EQ(one.errors.at(name), w.errors.at(name)) << name << " counts other errors on " << w.name;
+      if (kind == CORVID_EXC_NONE) EXPECT_EQ(digest, w.digests.at(name)) << name << " differs on " << w.name;
     }
+    if (kind == CORVID_EXC_NONE) (one.errors.at(name) == 0 ? clean : with_errors)++;
+  }
   EXPECT_GE(clean, 150u) << clean << " runs without errors";
+  EXPECT_GE(with_errors, 5u) << with_errors << " runs that end with counted errors";
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ class FakeCullingHost : public KMO_CullingHost {
     QString path;
     bool drop;
     QStringList paths;
+    int navigate, step;
+    unsigned kinds;
   };
   QList<changed_call_t> changed;
   struct after_run_t {
@@ -152,16 +154,20 @@ class FakeCullingHost : public KMO_CullingHost {
     checksLocked = locked;
     calls << QStringLiteral("lockChecks %1").arg(locked);
   }
-  bool takeLock(const QString&, bool, int) override {
+  bool takeLock(const QString& message, bool checkThumbQueue, int timeoutMs) override {
+    lockRequests << QStringLiteral("%1|%2|%3").arg(message).arg(checkThumbQueue).arg(timeoutMs);
     if (busy) return false;
     ++lockTaken;
     calls << QStringLiteral("takeLock");
     return true;
   }
-  void releaseLock(bool) override {
+  void releaseLock(bool clearPager) override {
     ++lockReleased;
+    releaseArguments << clearPager;
     calls << QStringLiteral("releaseLock");
   }
+  QStringList lockRequests;  // "busyText|checkThumbQueue|timeoutMs" of every request, refused ones too
+  QList<bool> releaseArguments;
   void batchRunning(bool running) override {
     ++(running ? batchOn : batchOff);
     calls << QStringLiteral("batchRunning %1").arg(running);
@@ -172,7 +178,11 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   qint64 nowMs() override { return clock; }
   void processEventsIfTimePassed(qint64&, bool) override {}
-  void progressOpen(const QString&, int) override { progressOpenedAt = lastProgressValue + 1; }
+  void progressOpen(const QString& label, int total) override {
+    progressOpenedAt = lastProgressValue + 1;
+    progressOpenings << QStringLiteral("%1|%2").arg(label).arg(total);
+  }
+  QStringList progressOpenings;  // "label|total"
   void progressValue(int value) override { lastProgressValue = value; }
   bool progressCancelled() override { return lastProgressValue == cancelAtValue; }
   void progressClose() override { calls << QStringLiteral("progressClose"); }
@@ -186,18 +196,28 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   int panelRating() override { return 0; }
   int panelLabel() override { return 0; }
-  void showRating(int rating, bool) override { shownRating = rating; }
-  void showLabel(int label, bool) override { shownLabel = label; }
+  void showRating(int rating, bool force) override {
+    shownRating = rating;
+    shownForces << force;
+  }
+  void showLabel(int label, bool force) override {
+    shownLabel = label;
+    shownForces << force;
+  }
+  QList<bool> shownForces;  // the force argument of each rating or label shown
   int shownLabel = -10;
   void showTitleDescription(const QString& title, const QString&, unsigned) override { shownTitle = title; }
-  void feedback(bool, int value, bool saved) override {
+  void feedback(bool isLabel, int value, bool saved) override {
     feedbackText = QStringLiteral("%1 %2").arg(value).arg(saved ? "saved" : "not saved");
+    feedbackKinds << (isLabel ? QStringLiteral("label") : QStringLiteral("rating"));
   }
+  QStringList feedbackKinds;
   bool ratingPasses(int rating) override { return !ratingFilter3Only || rating == 3; }
-  bool labelPasses(int) override { return true; }
-  bool ratingOrLabelChanged(const QString& p, int, int, unsigned, bool drop,
+  int labelFilterOnly = -1;  // the one label the filter passes; -1: every label
+  bool labelPasses(int label) override { return labelFilterOnly < 0 || label == labelFilterOnly; }
+  bool ratingOrLabelChanged(const QString& p, int navigate, int step, unsigned kinds, bool drop,
                             const QStringList& paths) override {
-    changed << changed_call_t{p, drop, paths};
+    changed << changed_call_t{p, drop, paths, navigate, step, kinds};
     return false;
   }
   int orientationRotate(int orientation, int step, bool absolute) override {

@@ -112,7 +112,8 @@ class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_After
     if (duringPass) duringPass();
   }
   void updatePrimaryViewport() override { calls << "updatePrimaryViewport"; }
-  bool fileSelected(const QString&) const override { return true; }
+  bool fileSelected(const QString& path) const override { return !unselected.contains(path); }
+  QStringList unselected;  // files fileSelected answers false for; every other one is selected
   void updateStatusBarSelectionStatus(bool s) override { calls << QString("updateStatusBarSelectionStatus %1").arg(s); }
   void updateStatusBarFilename() override {
     titled = state_.currentFile;

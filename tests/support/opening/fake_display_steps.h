@@ -22,28 +22,48 @@ class FakeDisplaySteps : public KMO_DisplayStepsPort {
   double savedNoFileDecodeScale() override { return noFileDecodeScale; }
   void storeZoomInfo() override { steps << "storeZoomInfo"; }
 
-  void prepareParameters(const QString&, CorvidData_wrapper*, JpegItem*, unsigned, bool xmp) override {
+  void prepareParameters(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags,
+                         bool xmp) override {
     steps << QStringLiteral("prepareParameters xmp=%1").arg(xmp);
+    arguments << QStringLiteral("prepareParameters %1 %2 %3").arg(file).arg(mark(wrapper, item)).arg(flags);
   }
-  int requestedImageIndex(CorvidData_wrapper*, JpegItem*, unsigned) override {
+  int requestedImageIndex(CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags) override {
     steps << "requestedImageIndex";
-    return 0;
+    arguments << QStringLiteral("requestedImageIndex %1 %2").arg(mark(wrapper, item)).arg(flags);
+    return requested;
   }
-  int processFile(CorvidData_wrapper*, JpegItem*, int, bool gridRawOff) override {
+  int processFile(CorvidData_wrapper* wrapper, JpegItem* item, int index, bool gridRawOff) override {
     steps << QStringLiteral("processFile gridRawOff=%1").arg(gridRawOff);
+    arguments << QStringLiteral("processFile %1 %2").arg(mark(wrapper, item)).arg(index);
     if (processResult != 2)
       for (int i = 0; i < 3; ++i) present[i] = builds[i];
     return processResult;
   }
-  void takeLoneImageXmp(const QString&, JpegItem*, bool) override { steps << "takeLoneImageXmp"; }
+  void takeLoneImageXmp(const QString& file, JpegItem* item, bool xmp) override {
+    steps << "takeLoneImageXmp";
+    arguments << QStringLiteral("takeLoneImageXmp %1 %2 %3").arg(file).arg(mark(nullptr, item)).arg(xmp);
+  }
   void noteWhiteBalanceState() override { steps << "noteWhiteBalanceState"; }
-  void chooseAndDisplay(const QString&, CorvidData_wrapper*, int, unsigned, bool) override {
+  void chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
+                        bool gridRawOff) override {
     steps << "chooseAndDisplay";
+    arguments << QStringLiteral("chooseAndDisplay %1 %2 %3 %4 %5")
+                     .arg(file)
+                     .arg(mark(wrapper, nullptr))
+                     .arg(direction)
+                     .arg(flags)
+                     .arg(gridRawOff);
     if (onDisplay) onDisplay();
   }
-  void updateInterface(const QString&, CorvidData_wrapper*, int, unsigned, double zoom, int previousColours,
-                       bool) override {
+  void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
+                       double zoom, int previousColours, bool gridRawOff) override {
     steps << "updateInterface";
+    arguments << QStringLiteral("updateInterface %1 %2 %3 %4 %5")
+                     .arg(file)
+                     .arg(mark(wrapper, nullptr))
+                     .arg(direction)
+                     .arg(flags)
+                     .arg(gridRawOff);
     previousZoom = zoom;
     colourCountBefore = previousColours;
   }
@@ -60,7 +80,15 @@ class FakeDisplaySteps : public KMO_DisplayStepsPort {
   double noFileDecodeScale = 0.0;
   std::function<void()> onDisplay;  // runs inside chooseAndDisplay
 
+  static QString mark(const CorvidData_wrapper* wrapper, const JpegItem* item) {
+    return QStringLiteral("%1/%2").arg(wrapper ? "raw" : "-", item ? "image" : "-");
+  }
+
   QStringList steps;
+  // The arguments of the steps that take the file: "raw" for a decoded
+  // entry, "image" for a lone image, "-" for none.
+  QStringList arguments;
+  int requested = 0;  // the index requestedImageIndex answers
   double previousZoom = -1;
   int colourCountBefore = -2;
 };

@@ -3,6 +3,7 @@
 // from the lock's paging queue and the ones replayed, and a benchmark that
 // pages by itself when the test says so.
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,7 +16,10 @@ class FakeRoadEnd : public KMO_RoadEndPort {
  public:
   explicit FakeRoadEnd(KMO_ProcessingLock& lock) : lock_(lock) {}
 
-  void runPrefetch(int direction, int, int) override { prefetches << direction; }
+  void runPrefetch(int direction, int maxParallel, int mode) override {
+    prefetches << direction;
+    prefetchSettings << QStringLiteral("%1 %2").arg(maxParallel).arg(mode);
+  }
   int computeNextOp() override {
     return lock_.withPagerQueue([](PagingOpsList& queue) { return queue.isEmpty() ? 0 : queue.takeFirst(); });
   }
@@ -29,6 +33,7 @@ class FakeRoadEnd : public KMO_RoadEndPort {
   }
 
   QList<int> prefetches;
+  QStringList prefetchSettings;  // "maxParallel mode" of each prefetch
   QList<int> replayed;
   // Runs as a queued operation is replayed.
   std::function<void()> onReplay;

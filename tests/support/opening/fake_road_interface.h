@@ -21,35 +21,47 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
     calls << QStringLiteral("isRaw %1").arg(tiffMode);
     return rawPaths.contains(path);
   }
-  bool fileSelected(const QString&) const override { return false; }
+  bool fileSelected(const QString& path) const override { return selectedPaths.contains(path); }
 
   void setCurrentFolder(const QString& path) override { calls << "setCurrentFolder " + path; }
   void setCurrentFile(const QString& path, unsigned flags) override {
     calls << QStringLiteral("setCurrentFile %1 %2").arg(path).arg(flags);
   }
-  void fileMenuSetupOps(int, const QString& path, bool, int, unsigned) override {
+  void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override {
     calls << "fileMenuSetupOps " + path;
+    menuSetups << QStringLiteral("%1 %2 %3 %4 %5").arg(opts).arg(path).arg(on).arg(row).arg(flags);
   }
   void setXMPFromGrid() override { calls << "setXMPFromGrid"; }
-  void noFile(int count, bool) override { calls << QStringLiteral("noFile %1").arg(count); }
+  void noFile(int count, bool keepActivation) override {
+    calls << QStringLiteral("noFile %1").arg(count);
+    noFileKeeps << keepActivation;
+  }
   void clearMainProcessorData() override { calls << "clearMainProcessorData"; }
 
-  void unsupportedImage(const QString& text, const QString&) override { calls << "unsupportedImage " + text; }
+  void unsupportedImage(const QString& text, const QString& name) override {
+    calls << "unsupportedImage " + text;
+    unsupportedNames << name;
+  }
   void clearExifDisplay() override { calls << "clearExifDisplay"; }
-  void updateExif(const QString& name, const QString&) override { calls << "updateExif " + name; }
+  void updateExif(const QString& name, const QString& path) override {
+    calls << "updateExif " + name;
+    exifPaths << path;
+  }
   void dimInformationPanels() override { calls << "dimInformationPanels"; }
   bool histogramDisabled() override { return histogramOff; }
   void disableHistogram(bool off) override {
     histogramOff = off;
     calls << "disableHistogram";
   }
-  void setWBSB(bool) override { calls << "setWBSB"; }
+  void setWBSB(bool keep) override { calls << QStringLiteral("setWBSB %1").arg(keep ? "keep" : "reset"); }
   void updateStatusBar(float ms, int orientation) override {
     calls << QStringLiteral("updateStatusBar %1 %2").arg(double(ms)).arg(orientation);
   }
-  void updateStatusBarSelectionStatus(bool) override { calls << "updateStatusBarSelectionStatus"; }
-  void updateStatusBarFilename(bool, const QString& name) override {
-    calls << "updateStatusBarFilename " + name;
+  void updateStatusBarSelectionStatus(bool selected) override {
+    calls << QStringLiteral("updateStatusBarSelectionStatus %1").arg(selected ? "selected" : "not selected");
+  }
+  void updateStatusBarFilename(bool withSize, const QString& name) override {
+    calls << "updateStatusBarFilename " + name + (withSize ? QStringLiteral(" with size") : QString());
   }
   void setStatusBarUpdatesEnabled(bool on) override {
     calls << QStringLiteral("setStatusBarUpdatesEnabled %1").arg(on ? "on" : "off");
@@ -73,7 +85,13 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
   bool filmstripVisible = false;
   bool histogramOff = false;
   QSet<QString> rawPaths;  // paths isRaw answers true for
+  QSet<QString> selectedPaths;  // paths fileSelected answers true for
   QStringList calls;
+  // The arguments the call lines leave out, one entry a call.
+  QStringList menuSetups;  // "opts path on row flags"
+  QList<bool> noFileKeeps;
+  QStringList unsupportedNames;
+  QStringList exifPaths;
 };
 
 }  // namespace kmo::test

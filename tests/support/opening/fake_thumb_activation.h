@@ -11,14 +11,20 @@ namespace kmo::test {
 
 class FakeThumbActivation : public KMO_ThumbActivationPort {
  public:
-  void setFileActivationState(const QString& path, int state, bool) override {
+  void setFileActivationState(const QString& path, int state, bool select) override {
     marks << qMakePair(path, state);
+    selects << select;
   }
-  QString selectedFileName(bool) override { return selected; }
+  QString selectedFileName(bool firstIfNone) override {
+    nameRequests << firstIfNone;
+    return selected;
+  }
   int rowCount() override { return rows; }
   void blockThumbSignals(bool on) override { signalsBlocked = on; }
 
   QList<QPair<QString, int>> marks;
+  QList<bool> selects;       // the select argument of each mark
+  QList<bool> nameRequests;  // the argument of each selectedFileName
   QString selected;
   int rows = 0;
   bool signalsBlocked = true;  // the request side blocks them before an open

@@ -74,6 +74,30 @@ TEST(MultiwindowLayouts, TwoWindowLayoutSwitchesTheGridAndEnablesWindowZerosEntr
   EXPECT_FALSE(port.has("copy to 0"));
 }
 
+// Every submenu and entry a layout switch enables, in order, for each count.
+TEST(MultiwindowLayouts, EnableStepsOfEveryCount) {
+  const auto lines = [](unsigned count) {
+    QStringList out;
+    for (const multiwindow::enable_step_t& step : multiwindow::layoutEnableSteps(count))
+      out << (step.place ? QString::number(step.place) : step.action) + (step.enabled ? " on" : " off");
+    return out;
+  };
+  EXPECT_EQ(lines(1), (QStringList{"523 on", "Window_Copy0 on", "Window_Copy1 off", "Window_Copy2 off",
+                                   "524 on", "Window_CopyGoNext0 on", "Window_CopyGoNext1 off",
+                                   "Window_CopyGoNext2 off", "525 on", "Window_CopyFrom0 on", "Window_CopyFrom1 off",
+                                   "Window_CopyFrom2 off", "526 on", "Window_Swap0 on", "Window_Swap1 off",
+                                   "Window_Swap2 off", "527 on"}));
+  const QStringList none = lines(0), all = lines(3);
+  ASSERT_EQ(none.size(), 17);
+  ASSERT_EQ(all.size(), 17);
+  for (int i = 0; i < 17; ++i) {
+    EXPECT_TRUE(none[i].endsWith(" off")) << qPrintable(none[i]);
+    EXPECT_TRUE(all[i].endsWith(" on")) << qPrintable(all[i]);
+  }
+  const QStringList two = lines(2);
+  EXPECT_EQ(two.mid(1, 3), (QStringList{"Window_Copy0 on", "Window_Copy1 on", "Window_Copy2 off"}));
+}
+
 // The layout already shown: the grid is left alone, but states are written
 // again; a primary view without a fit mode is not refitted.
 TEST(MultiwindowLayouts, TheShownLayoutRewritesStatesWithoutTouchingTheGrid) {

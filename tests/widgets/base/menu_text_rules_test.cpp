@@ -36,4 +36,36 @@ TEST(MenuTextRules, TopMenuTitleLosesOnlyATakenMnemonic) {
   EXPECT_EQ(largeJumpText(false, -3), QStringLiteral("-0 files"));
 }
 
+// The exposure steps offered, and the row each step preference selects.
+TEST(MenuTextRules, ExposureStepTableAndItsIndex) {
+  const struct {
+    const char* label;
+    float step;
+  } rows[] = {{"1/12 EV", 0.0833334f}, {"1/6 EV", 0.1666667f}, {"1/4 EV", 0.25f}, {"1/3 EV", 0.3333333f},
+              {"1/2 EV", 0.5f},        {"1 EV", 1.0f},         {"2 EV", 2.0f}};
+  ASSERT_EQ(_manual_ev_step_table_count, 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_STREQ(_manual_ev_step_table[i].label, rows[i].label) << i;
+    EXPECT_FLOAT_EQ(_manual_ev_step_table[i].step, rows[i].step) << i;
+  }
+  const int indexes[][2] = {{-5, 0}, {0, 0}, {1, 1}, {5, 5}, {6, 6}, {7, 6}, {2000000, 6}};
+  for (const auto& c : indexes) EXPECT_EQ(manualEvStepIndex(c[0]), c[1]) << c[0];
+  const int clamps[][2] = {{-1, 0}, {0, 0}, {999999, 999999}, {1000000, 999999}};
+  for (const auto& c : clamps) EXPECT_EQ(clamped(c[0]), c[1]) << c[0];
+}
+
+TEST(MenuTextRules, MenuTitlesAndTexts) {
+  EXPECT_EQ(selectMenuTitle(-1), QStringLiteral("Select/Batch"));
+  EXPECT_EQ(selectMenuTitle(0), QStringLiteral("Select/Batch"));
+  EXPECT_EQ(selectMenuTitle(1), QStringLiteral("Select"));
+  EXPECT_EQ(clearRejectedText(true, QStringLiteral("_Trash")), QStringLiteral("Clear _Rejected subfolder"));
+  EXPECT_EQ(clearRejectedText(false, QStringLiteral("_Trash")), QStringLiteral("Clear _Trash subfolder"));
+  EXPECT_EQ(largeJumpText(true, 3), QStringLiteral("+3 files"));
+  EXPECT_EQ(largeJumpText(false, 2), QStringLiteral("-2 files"));
+  // A title of one character has no mnemonic to lose.
+  const QSet<QString> keys = {QStringLiteral("Key:Alt+&")};
+  EXPECT_EQ(topMenuTitle(QStringLiteral("&"), keys), QStringLiteral("&"));
+  EXPECT_EQ(topMenuTitle(QStringLiteral("&&"), keys), QString());
+}
+
 }  // namespace

@@ -44,6 +44,18 @@ TEST(ImageKindControls, EnabledSetFollowsTheShownImage) {
         }
 }
 
+TEST(ImageKindControls, StartValues) {
+  const kmo_image_kind_inputs_t in;
+  EXPECT_EQ(in.shownIndex, -1);
+  EXPECT_EQ(in.colours, 3);
+  EXPECT_EQ(in.toneCurveType, 0);
+  EXPECT_FALSE(in.boostHighlightsChecked || in.anyImagePresent || in.dngFromRgb || in.exposureCorrectionOn);
+  const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
+  EXPECT_FALSE(c.exposureButtons || c.exposureOnChecked || c.contrast);
+  EXPECT_FALSE(c.buttons.value("WB"));
+  EXPECT_FALSE(c.actions.contains("LinearModeDisplay"));
+}
+
 TEST(ImageKindControls, ContrastNeedsAnImageAndNoRgbDng) {
   kmo_image_kind_inputs_t in;
   in.shownIndex = 0;
@@ -76,6 +88,18 @@ TEST(ImageKindControls, GridWithoutRawReadAndTheGridTables) {
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
     EXPECT_TRUE(kmo_gridDisabledButtons().contains(it.key())) << qPrintable(it.key());
   EXPECT_FALSE(kmo_gridDisabledActions().contains("ZoomIn"));
+  // The tables as they stand, in order.
+  EXPECT_EQ(kmo_gridDisabledActions(),
+            (QStringList{"OverExposure", "UnderExposure", "BoostShadows", "BoostHighlights", "ExposureCorrection",
+                         "ExposureCorrectionAuto", "defaultRendering", "FocusPeakEdge", "FocusPeakDetails",
+                         "FocusPeak", "WhiteBalance", "WBDialog"}));
+  EXPECT_EQ(kmo_gridDisabledButtons(), (QStringList{"OE", "UE", "S", "H", "L", "D", "E", "WB"}));
+  EXPECT_EQ(kmo_gridDisabledSubmenus(), (QList<int>{313, 205}));
+  EXPECT_EQ(kmo_rotationActions(),
+            (QStringList{"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"}));
+  // Every button the shown raw data switches is named, each of them on.
+  EXPECT_EQ(c.buttons.keys(), (QStringList{"D", "E", "H", "L", "OE", "S", "UE", "WB"}));
+  for (const char* id : {"UE", "S", "H"}) EXPECT_TRUE(c.buttons.value(id)) << id;
 }
 
 TEST(UsmState, NeedsAReadySharpenerAViewItsBuffersHoldAndRawDataWhenOnlyRawIsSharpened) {
