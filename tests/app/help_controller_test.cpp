@@ -384,25 +384,35 @@ TEST_F(HelpAlone, RepliesGoByTheirSlot) {
   KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
 }
 
+// An update server that takes connections and drops them, named as the
+// program's server: a check fails at once, which shows it was asked.
+struct DroppingUpdateServer {
+  DroppingUpdateServer() {
+    listening = server.listen(QHostAddress::LocalHost);
+    QObject::connect(&server, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* socket = server.nextPendingConnection()) {
+        ++connections;
+        socket->abort();
+        socket->deleteLater();
+      }
+    });
+    KMO_Settings().setValue(QLatin1String(update_server_address_key),
+                            QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));
+  }
+  QTcpServer server;
+  bool listening = false;
+  int connections = 0;
+};
+
 // The timeline's tick asks the update server in the background once the
 // check's interval has passed since the last check ("UpdatesCheckFrequency"
 // 1 to 5: 1, 3, 7, 15 and 30 days); never before the window has started, for
 // "only at start" (0), for "never" (6) or beyond it.
 TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
-  // A server that takes connections and drops them: the check fails at
-  // once and is remembered, which shows it was asked.
-  QTcpServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-  int connections = 0;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] {
-    while (QTcpSocket* socket = server.nextPendingConnection()) {
-      ++connections;
-      socket->abort();
-      socket->deleteLater();
-    }
-  });
-  KMO_Settings().setValue(QLatin1String(update_server_address_key),
-                          QStringLiteral("https://127.0.0.1:%1").arg(server.serverPort()));
+  // The failed check is remembered, which shows it was asked.
+  DroppingUpdateServer dropping;
+  ASSERT_TRUE(dropping.listening);
+  int& connections = dropping.connections;
   constexpr qint64 day = 86400;
   const struct {
     int frequency;
@@ -435,6 +445,21 @@ TEST_F(HelpAlone, TheTimelinesTickAsksTheServerOnceTheIntervalHasPassed) {
       EXPECT_FALSE(remembered());
     }
   }
+  KMO_Settings().remove(QLatin1String(update_server_address_key));
+  KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
+}
+
+// Checking "only at start" with the last check long past: the start asks
+// the server itself, a few seconds after the update timeline began.
+TEST_F(HelpAlone, AStartWithTheCheckDueAsksTheServerSoonAfter) {
+  DroppingUpdateServer dropping;
+  ASSERT_TRUE(dropping.listening);
+  int& connections = dropping.connections;
+  prefs.setInt(pref_key::UpdatesCheckFrequency, 0);
+  help->startUpdateCheck(quint64(QDateTime::currentSecsSinceEpoch()) - 40 * 86400);
+  EXPECT_EQ(connections, 0) << "not at once";
+  EXPECT_TRUE(kmo::test::waitFor([&] { return connections > 0; }, 60000));
+  help->stopUpdateCheck();
   KMO_Settings().remove(QLatin1String(update_server_address_key));
   KMO_Settings("LastUsed").remove(QStringLiteral("lastUpdatesCheck"));
 }

@@ -8,9 +8,12 @@
 // KMO_UPDATE_LAYOUT_GOLDEN=1 writes the files again.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QStatusBar>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "tests/support/layout_snapshot.h"
 #include "tests/widgets/action_table_lines.h"
 #include "thumbnails/base/selection_stats_same.h"
@@ -65,6 +68,49 @@ TEST(MainWindowStates, BuiltStartedAndWithoutAFile) {
   record("name cleared");
   kmo::test::expectTextMatchesGolden(actions.text, dir, QStringLiteral("main-window-actions"));
   kmo::test::expectTextMatchesGolden(bars, dir, QStringLiteral("main-window-bottom-bar"));
+}
+
+// The star buttons' icons in a batch: bold up to a rating all checked
+// files share, plain asterisks otherwise, the stars again once the batch
+// is over; the reject button marks a shared reject; the same answer twice
+// changes nothing.
+TEST(MainWindowStates, TheStarButtonsIconsFollowTheBatchsSharedRating) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  const kmo_bottom_bar_t& bb = window.gui().bottomBar;
+  const auto icons = [&bb] {
+    QString out;
+    for (int star = 1; star <= 5; ++star) {
+      const qint64 key = bb.ratingButtons[star + 1]->icon().cacheKey();
+      out += key == bb.starIcon.cacheKey()           ? QLatin1Char('s')
+             : key == bb.boldAsteriskIcon.cacheKey() ? QLatin1Char('b')
+             : key == bb.asteriskIcon.cacheKey()     ? QLatin1Char('a')
+                                                     : QLatin1Char('?');
+    }
+    return out + QStringLiteral(" reject=") + bb.ratingButtons[0]->property("bmode").toString();
+  };
+  ASSERT_TRUE(bb.ratingButtons[0] && bb.labelButtons[0]);
+  EXPECT_EQ(icons(), "sssss reject=0");
+  const struct {
+    bool batch;
+    int flags, rating;
+    const char* wanted;
+  } steps[] = {
+      {true, 3, 3, "bbbaa reject=1"}, {true, 3, 3, "bbbaa reject=1"}, {true, 1, 5, "bbbbb reject=1"},
+      {true, 1, 1, "baaaa reject=1"}, {true, 2, 3, "aaaaa reject=1"}, {true, 1, -1, "aaaaa reject=2"},
+      {true, 0, -1, "aaaaa reject=1"}, {false, 1, 2, "sssss reject=0"}, {true, 1, 0, "aaaaa reject=1"},
+      {false, 0, 0, "sssss reject=0"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.batch << " " << step.flags << " " << step.rating);
+    selectionStatsSame same;
+    same.flags = step.flags;
+    same.rating = step.rating;
+    window.statusTexts().updateStatusBarRatingLabelBatch(step.batch, same);
+    EXPECT_EQ(icons(), QString::fromLatin1(step.wanted));
+    EXPECT_EQ(bb.ratingButtons[0]->property("batchmode").toBool(), step.batch);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "shortcuts/base/kmo_keyact.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_processing_lock.h"
+#include "help/help_controller.h"
+#include "panels/kmo_bottom_bar.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_dock_widget.h"
 #include "render/kmo_scene.h"
@@ -90,6 +92,10 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
     ASSERT_TRUE(window.openingRoad()->lock().waitForProcessing(1, 25, QString(), false, false));
     window.close();
     EXPECT_TRUE(log.contains(QStringLiteral("closeEvent: waiting for processing mutex")));
+    // A hundred and fifty tries: the first, then fifty-one more after an
+    // event pass each, unless the held lock was passed by force first.
+    if (!log.contains(QStringLiteral("Forcing waitForProcessing")))
+      EXPECT_EQ(log.count(QStringLiteral("closeEvent: waiting for processing mutex")), 52);
   }
   KMO_Logger::joinThread();
   logger_set_mode(1);
@@ -296,10 +302,21 @@ TEST(MainWindowClosing, TheCloseStopsTheTimersAndPutsAwayTheOpenDialogs) {
       timeline->setLoopCount(0);
       timeline->start();
     }
+    // The update check's timeline runs from construction; the bottom bar
+    // holds its items.
+    QTimeLine* updateCheck = window.help().updateCheckTimeline();
+    ASSERT_NE(updateCheck, nullptr);
+    EXPECT_EQ(updateCheck->state(), QTimeLine::Running);
+    QList<QWidget*> shownItems;
+    for (QWidget* item : gui.bottomBar.items())
+      if (item && !item->isHidden()) shownItems << item;
+    ASSERT_FALSE(shownItems.isEmpty());
     window.close();
     EXPECT_TRUE(window.thumbnailData()->closing);
     for (QTimeLine* timeline : timelines)
       if (timeline) EXPECT_NE(timeline->state(), QTimeLine::Running);
+    EXPECT_NE(updateCheck->state(), QTimeLine::Running);
+    for (QWidget* item : shownItems) EXPECT_TRUE(item->isHidden()) << "the bottom bar's items are taken out";
     EXPECT_FALSE(gui.manualWBDialog->isVisible());
     EXPECT_FALSE(gui.dateRangeEdit->isVisible());
     EXPECT_EQ(gui.dateRangeEdit->result(), QDialog::Rejected);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
+#include <QMenu>
 #include <QImage>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@
 #include "thumbnails/base/selection_stats_same.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "window/base/image_kind_controls.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
 #include "window/image_controls.h"
@@ -252,10 +254,29 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   window.imageControls().setGridControls();
   EXPECT_TRUE(oe->isEnabled());
 
+  // What the grid takes away, as an image leaves it.
+  ASSERT_TRUE(bb.zoomRatio && bb.zoomIn && bb.zoomOut);
+  bb.zoomRatio->setText(QStringLiteral("50%"));
+  for (QWidget* w : {static_cast<QWidget*>(bb.zoomRatio), static_cast<QWidget*>(bb.zoomIn),
+                     static_cast<QWidget*>(bb.zoomOut)})
+    w->setEnabled(true);
+  for (int place : kmo_gridDisabledSubmenus()) {
+    ASSERT_TRUE(window.keyact().submenus.value(place)) << place;
+    window.keyact().submenus.value(place)->setEnabled(true);
+  }
+  QAction* hideAll = window.keyact().action_map.value("HideAll");
+  ASSERT_TRUE(hideAll);
+  hideAll->setEnabled(false);
   window.gui().centralStack->setCurrentIndex(1);
   pumpEvents(50);
   ASSERT_TRUE(window.gui().gridContainer->isVisible());
   window.imageControls().setGridControls();
+  EXPECT_TRUE(bb.zoomRatio->text().isEmpty());
+  EXPECT_FALSE(bb.zoomRatio->isEnabled());
+  EXPECT_FALSE(bb.zoomIn->isEnabled());
+  EXPECT_FALSE(bb.zoomOut->isEnabled());
+  for (int place : kmo_gridDisabledSubmenus()) EXPECT_FALSE(window.keyact().submenus.value(place)->isEnabled()) << place;
+  EXPECT_TRUE(hideAll->isEnabled());
   EXPECT_FALSE(oe->isEnabled());
   EXPECT_FALSE(peak->isEnabled());
   // The grid shows no image: the exposure controls are off and say so.

@@ -3,17 +3,28 @@
 // kept across a list update comes back.
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "browse/opening/control/opening_controller.h"
+#include "mainwindow/base/window_events.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
+#include "tests/support/wait_events.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/control/thumbnails_controller.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "widgets/kmo_gui.h"
+#include "window/kmo_window_filmstrip.h"
+#include "views/control/windows_controller.h"
+#include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "window/kmo_window_road_host.h"
 
 namespace {
@@ -82,3 +93,131 @@ TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
 }
 
 }  // namespace
+
+// A screen of a higher pixel ratio rebuilds the thumbnails, and the views
+// ask the decoder again for every file they show; a ratio that changes
+// nothing asks for nothing.
+TEST_F(FilmstripWindow, AChangedScreenRatioAsksAgainForTheShownFiles) {
+  double ratio = 1.0;
+  window.setScreenRatiosForTest([&ratio] { return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), ratio}}; });
+  for (const double next : {1.0, 2.0}) {
+    SCOPED_TRACE(next);
+    KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+    ratio = next;
+    thumbs->decoder->clearQueues();
+    window.evaluateScreenRetina();
+    EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), next > 1.0 ? kFiles : 0);
+  }
+  KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+  window.setScreenRatiosForTest(nullptr);
+}
+
+// A thumbnail cache cleaned out asks again for the files the views show.
+TEST_F(FilmstripWindow, ACacheCleanupAsksAgainForTheShownFiles) {
+  thumbs->decoder->clearQueues();
+  window.filmstripViewRefreshAfterCacheCleanup();
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+}
+
+// The keyboard given to the grid or the filmstrip opens the view's current
+// file, or its first one when it has none.
+TEST_F(FilmstripWindow, FocusOnAThumbnailViewOpensItsCurrentFileOrTheFirst) {
+  KMO_LayoutController& layout = *window.layoutController();
+  const struct {
+    const char* name;
+    KMO_ThumbView* view;
+    void (KMO_LayoutController::*focus)();
+  } views[] = {{"grid", thumbs->gridView, &KMO_LayoutController::setFocusToGrid},
+               {"filmstrip", thumbs->filmstripView, &KMO_LayoutController::setFocusToFilmstrip}};
+  for (const auto& v : views) {
+    SCOPED_TRACE(v.name);
+    for (const int current : {-1, 3}) {
+      SCOPED_TRACE(current);
+      thumbs->setFileActivationState(QString(), 0, false);
+      thumbs->thumbq.clear();
+      v.view->setCurrentIndex(current < 0 ? QModelIndex() : thumbs->model->index(current, 0));
+      (layout.*v.focus)();
+      EXPECT_EQ(thumbs->thumbq.take(0), pathOfRow(current < 0 ? 0 : current));
+    }
+  }
+}
+
+// The grid switch's delayed refresh asks for the shown files once its time
+// has passed.
+TEST_F(FilmstripWindow, TheDelayedRefreshAsksForTheShownFilesLater) {
+  thumbs->decoder->clearQueues();
+  window.roadHost()->scheduleFilmstripViewTimer(20);
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 0);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return thumbs->decoder->pendingThumbnailJobs() == kFiles; }, 10000));
+}
+
+// What the filmstrip code asks of the window: the start-up, the grid or the
+// filmstrip shown, the filmstrip's dock area (none while it floats) and
+// its width.
+TEST_F(FilmstripWindow, ThePanelAnswersComeFromTheWindow) {
+  KMO_WindowFilmstrip& panels = *window.filmstripParts();
+  KMO_Filmstrip* strip = window.gui().filmstripWindow;
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(panels.startupComplete());
+  window.setStartupState(0);
+  EXPECT_FALSE(panels.startupComplete());
+  window.setStartupState(1);
+
+  EXPECT_TRUE(panels.gridShown());
+  window.gui().centralStack->setCurrentIndex(0);
+  EXPECT_FALSE(panels.gridShown());
+  strip->setManualVisible(true);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return strip->isVisible(); }, 10000));
+  EXPECT_TRUE(panels.filmstripShown());
+  strip->setManualVisible(false);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return !strip->isVisible(); }, 10000));
+  EXPECT_FALSE(panels.filmstripShown());
+  strip->setManualVisible(true);
+
+  for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::BottomDockWidgetArea}) {
+    window.addDockWidget(area, strip);
+    EXPECT_EQ(panels.filmstripDockArea(), area);
+  }
+  strip->setFloating(true);
+  EXPECT_EQ(panels.filmstripDockArea(), Qt::NoDockWidgetArea);
+  strip->setFloating(false);
+  strip->resize(333, strip->height());
+  EXPECT_EQ(panels.filmstripPanelWidth(), strip->width());
+  EXPECT_GT(panels.filmstripPanelWidth(), 0);
+}
+
+// Entering the grid asks at once for the files it shows, before its
+// delayed refresh.
+TEST_F(FilmstripWindow, EnteringTheGridAsksAtOnceForTheShownFiles) {
+  // The filmstrip stays beside the grid: its own visibility change asks
+  // nothing.
+  window.stateForTest().prefs.ints[pref_key::GridHideFilmstripPanel] = 0;
+  window.thumbnailsController()->switchGrid(false, true);
+  ASSERT_FALSE(window.thumbnailsController()->gridShown());
+  // The refreshes the switch to the image scheduled are over.
+  kmo::test::settle(1500);
+  thumbs->decoder->clearQueues();
+  window.thumbnailsController()->switchGrid(true, false);
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+}
+
+// The grid takes the side-by-side windows' controls away and gives them
+// back when it is left; with "MultiWindowOnGridMode" entering it leaves the
+// side-by-side windows.
+TEST_F(FilmstripWindow, TheGridTakesTheSideBySideWindowsAway) {
+  QMenu* sideBySide = window.keyact().submenus.value(522);
+  ASSERT_NE(sideBySide, nullptr);
+  window.thumbnailsController()->switchGrid(false, true);
+  EXPECT_TRUE(sideBySide->isEnabled());
+  window.thumbnailsController()->switchGrid(true, false);
+  EXPECT_FALSE(sideBySide->isEnabled());
+  window.thumbnailsController()->switchGrid(false, true);
+  EXPECT_TRUE(sideBySide->isEnabled());
+
+  window.stateForTest().prefs.ints[pref_key::MultiWindowOnGridMode] = 1;
+  window.windowsController()->setMultiwindowMode(1, false);
+  ASSERT_NE(window.gui().viewGrid->shownCount, 0u);
+  window.thumbnailsController()->switchGrid(true, false);
+  EXPECT_EQ(window.gui().viewGrid->shownCount, 0u);
+}

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEasingCurve>
+#include <QMessageBox>
+#include <QTimer>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimeLine>
+
+#include <vector>
 
 #include "app/base/folder_names.h"
 #include "folders/folders_data.h"
@@ -14,6 +19,16 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "vocab/file_type_detector.h"
 #include "app/composition_root.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "culling/control/culling_controller.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "thumbnails/control/thumbnails_controller.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/control/display_controller.h"
+#include "widgets/kmo_gui.h"
+#include "window/window_actions.h"
+#include "window/kmo_window_state.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
@@ -22,6 +37,7 @@
 #include "folders/base/kmo_collator.h"
 #include "help/help_controller.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "shortcuts/base/kmo_keyact.h"
@@ -315,4 +331,188 @@ TEST(MainWindowConstruction, TheFileTypePreferencesReachTheFileTypeTables) {
     for (const QString& key : keys) prefs.remove(key);
   }
   KMO_MainWindow defaults(false);  // the tables as the other tests know them
+}
+
+// The road's information box: the window's dialog style when asked for
+// it, the plain look otherwise, and the road's title and text.
+TEST(MainWindowConstruction, TheRoadsInformationBoxTakesTheDialogStyleOnlyWhenAsked) {
+  KMO_MainWindow window(false);
+  ASSERT_FALSE(window.constructionFailed());
+  const QString style = QStringLiteral("QMessageBox { font-size: 15pt; }");
+  window.stateForTest().style.dialogStyle = style;
+  for (const bool styled : {true, false}) {
+    SCOPED_TRACE(styled);
+    QStringList seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen << box->windowTitle() << box->text() << box->styleSheet() << QString::number(box->icon())
+             << QString::number(int(box->standardButtons())) << QString::number(box->parentWidget() == &window);
+        box->accept();
+      }
+    });
+    closer.start(10);
+    window.openingRoad()->display().information(QStringLiteral("Title"), QStringLiteral("Text"), styled);
+    EXPECT_EQ(seen, (QStringList{"Title", "Text", styled ? style : QString(),
+                                 QString::number(QMessageBox::Information), QString::number(int(QMessageBox::Ok)),
+                                 "1"}));
+  }
+}
+
+// The hooks the construction gives the opening road and the controllers,
+// each reaching the part it names: the recent lists, the XMP switch, the
+// focus peaking of the controls and the feedback overlay.
+TEST(MainWindowConstruction, TheRoadsAndControllersHooksReachTheirParts) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  KMO_ThumbnailsController::list_hooks_t& list = window.thumbnailsController()->listHooks;
+  ASSERT_TRUE(list.rememberFolder);
+  list.rememberFolder(QStringLiteral("/photos/shoot"));
+  EXPECT_EQ(window.actions().recentFolders().value(0), QStringLiteral("/photos/shoot"));
+  ASSERT_TRUE(window.displayController()->recentFile);
+  window.displayController()->recentFile(QStringLiteral("/photos/shoot/a.cr2"));
+  EXPECT_EQ(window.actions().recentFiles().value(0), QStringLiteral("/photos/shoot/a.cr2"));
+
+  ASSERT_TRUE(window.displayController()->xmpWrites);
+  EXPECT_EQ(window.displayController()->xmpWrites(), window.cullingController()->xmpWritable());
+
+  KMO_MainDisplayAdapter& display = window.openingRoad()->display();
+  ASSERT_TRUE(display.focusPeaking);
+  for (const int mode : {0, 2}) {
+    window.displayController()->displayControls().setFocusPeaking(mode);
+    EXPECT_EQ(display.focusPeaking(), mode);
+  }
+  QWidget* overlay = window.gui().xmpFeedback;
+  ASSERT_NE(overlay, nullptr);
+  window.show();
+  overlay->show();
+  ASSERT_TRUE(overlay->isVisible());
+  display.feedbackOverlayHide();
+  EXPECT_FALSE(overlay->isVisible());
+  window.hide();
+}
+
+// The image size limits and the thumbnail database's options the
+// construction publishes to the readers, each from its own preference.
+TEST(MainWindowConstruction, TheReadersLimitsAndDatabaseOptionsComeFromTheirPreferences) {
+  const std::pair<const QString*, int> limits[] = {
+      {&pref_key::MaxPNGPreviewMpix, GP_PNG_PREVIEW_LIMIT}, {&pref_key::MaxPNGMpix, GP_PNG_LIMIT},
+      {&pref_key::MaxTIFFPreviewMpix, GP_TIFF_PREVIEW_LIMIT}, {&pref_key::MaxTIFFMpix, GP_TIFF_LIMIT},
+      {&pref_key::MaxHEICPreviewMpix, GP_HEIC_PREVIEW_LIMIT}, {&pref_key::MaxHEICMpix, GP_HEIC_LIMIT},
+      {&pref_key::MaxTIFFForRAWCheck, GP_TIFF_RAW_CHECK_SIZE},
+  };
+  const QStringList db{QStringLiteral("p_ThumbnailDatabaseUse"), pref_key::ThumbnailDatabaseThumbSize,
+                       pref_key::ThumbnailDatabaseThumbCompression, pref_key::ThumbnailDatabasePixMinProcTime,
+                       QStringLiteral("ThumbnailDatabaseFilesProcessing")};
+  const struct {
+    int use, size, compression, minMs, files;
+    qint64 flags;
+  } cases[] = {{1, 0, 2, 321, 0, 0x1 | 0x2 | 0x4}, {0, 1, 1, 45, 1, 0x8 | 0x20}, {1, 1, 0, 7, 0, 0x1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.minMs);
+    {
+      KMO_Settings prefs("Prefs");
+      int mpix = 11;
+      for (const auto& limit : limits) prefs.setValue(*limit.first, mpix++);
+      prefs.setValue(pref_key::TIFFSupportMode, c.use + 1);
+      const int values[] = {c.use, c.size, c.compression, c.minMs, c.files};
+      for (int i = 0; i < db.size(); ++i) prefs.setValue(db[i], values[i]);
+    }
+    KMO_MainWindow window(false);
+    ASSERT_FALSE(window.constructionFailed());
+    for (const auto& limit : limits)
+      EXPECT_EQ(runtimeInt64(limit.second), qint64(prefClamped(window.prefs(), *limit.first)) * 1048576)
+          << qPrintable(*limit.first);
+    EXPECT_EQ(runtimeInt64(GP_PNG_PREVIEW_LIMIT), 11 * 1048576) << "the stored value, not a default";
+    EXPECT_EQ(runtimeInt64(GP_TIFF_SUPPORT_MODE), c.use + 1);
+    EXPECT_EQ(runtimeInt64(GP_THUMB_DB), (c.flags << 32) | c.minMs);
+  }
+  KMO_Settings prefs("Prefs");
+  for (const auto& limit : limits) prefs.remove(*limit.first);
+  prefs.remove(pref_key::TIFFSupportMode);
+  for (const QString& key : db) prefs.remove(key);
+}
+
+// The splash is made and shown for a start without a command line unless
+// the preferences turn it off; a first start's report keeps it hidden.
+TEST(MainWindowConstruction, TheSplashFollowsTheCommandLineAndThePreference) {
+  const struct {
+    bool noCommandLine;
+    int disabled;
+    bool made;
+  } cases[] = {{true, 0, true}, {true, 1, false}, {false, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.noCommandLine << " " << c.disabled);
+    KMO_Settings("Prefs").setValue(pref_key::DisableSplashScreen, c.disabled);
+    KMO_MainWindow window(c.noCommandLine);
+    ASSERT_FALSE(window.constructionFailed());
+    EXPECT_EQ(window.splash() != nullptr, c.made);
+    if (window.splash()) EXPECT_EQ(window.splash()->isVisible(), !(window.loadReport() & 0x1000));
+  }
+  KMO_Settings("Prefs").remove(pref_key::DisableSplashScreen);
+}
+
+namespace {
+
+// What each of the root's engine steps answered, in order.
+std::vector<bool>& rootAnswers() {
+  static std::vector<bool> answers;
+  return answers;
+}
+
+template <kmo_composition_t::make_engines_t Step>
+bool answerRecorded(KMO_MainWindow& w, const kmo_window_state_t& state, kmo_window_engines_t& made) {
+  const bool ok = Step(w, state, made);
+  rootAnswers().push_back(ok);
+  return ok;
+}
+
+}  // namespace
+
+// Each object the root's engine steps make: when it cannot be made, the
+// step that makes it answers failure itself (not only the window's check
+// of what it handed over), construction stops at that step and the steps
+// after it never run.
+TEST(MainWindowConstruction, AnEngineStepThatCannotMakeItsObjectAnswersFailure) {
+  struct RestoreRoot {
+    ~RestoreRoot() {
+      KMO_MainWindow::setComposition(composition::calls());
+      KMO_MainWindow::failCreationForTest(QString());
+    }
+  } restore;
+  kmo_composition_t calls = composition::calls();
+  calls.makeThreadController = &answerRecorded<&composition::makeThreadController>;
+  calls.makeRawCache = &answerRecorded<&composition::makeRawCache>;
+  calls.makeRawProcessor = &answerRecorded<&composition::makeRawProcessor>;
+  calls.makeTimelines = &answerRecorded<&composition::makeTimelines>;
+  calls.makeH265Engine = &answerRecorded<&composition::makeH265Engine>;
+  calls.makeJpegCache = &answerRecorded<&composition::makeJpegCache>;
+  calls.makeFileNameCache = &answerRecorded<&composition::makeFileNameCache>;
+  KMO_MainWindow::setComposition(calls);
+  const struct {
+    const char* object;
+    size_t stepsRun;  // the failing step last
+  } cases[] = {
+      {"metadata thread controller", 1}, {"thumbnail-database writer", 1}, {"metadata result receiver", 1},
+      {"raw-image cache", 2},            {"main raw processor", 3},        {"H.265 engine", 5},
+      {"non-RAW image cache", 6},        {"file-name cache", 7},           {"file-name cache thread", 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.object);
+    rootAnswers().clear();
+    KMO_MainWindow::failCreationForTest(QString::fromLatin1(c.object));
+    KMO_MainWindow window(false);
+    EXPECT_TRUE(window.constructionFailed());
+    ASSERT_EQ(rootAnswers().size(), c.stepsRun);
+    EXPECT_FALSE(rootAnswers().back());
+    for (size_t step = 0; step + 1 < rootAnswers().size(); ++step) EXPECT_TRUE(rootAnswers()[step]) << step;
+  }
+  // With nothing failing every step answers success.
+  rootAnswers().clear();
+  KMO_MainWindow::failCreationForTest(QString());
+  KMO_MainWindow window(false);
+  EXPECT_FALSE(window.constructionFailed());
+  EXPECT_EQ(rootAnswers().size(), 7u);
+  EXPECT_EQ(rootAnswers(), std::vector<bool>(7, true));
 }

@@ -6,19 +6,26 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QScreen>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTimer>
 
 #include "context/kmo_context.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "window/kmo_window_filter_host.h"
 
@@ -171,6 +178,64 @@ TEST_F(WindowFilterHost, TheDateRangeEditorIsLoadedRunAndAnswered) {
     EXPECT_EQ(shownAt, QPoint(40, 30));
     EXPECT_EQ(params, accept ? loaded : QList<int>{-1});
   }
+}
+
+// The pass's other calls, each read back where it lands: the metadata
+// reader's queue, the selection model's and the thumbnails' signals, the
+// grid's statistics switch, the sort panel's order and the browsing mode.
+TEST_F(WindowFilterHost, ItsOtherCallsReachTheirWindowParts) {
+  window.setStartupState(1);
+  thumbnail_data_t& thumbs = *window.thumbnailData();
+  thumbs.decoder->fetchPaused = 1;
+  thumbs.decoder->clearQueues();
+  const QList<DualFileInfo> files{DualFileInfo(QFileInfo(QStringLiteral("/p/a.cr2"))),
+                                  DualFileInfo(QFileInfo(QStringLiteral("/p/b.cr2")))};
+  host->requestMetadata(files);
+  EXPECT_EQ(thumbs.decoder->pendingMetadataJobs(), 2);
+  host->clearMetadataQueue();
+  EXPECT_EQ(thumbs.decoder->pendingMetadataJobs(), 0);
+
+  // The views' own selection: the program's marks, no selection model.
+  EXPECT_FALSE(host->isStandardSelectionMode());
+  thumbs.setupSelectionMode(false, false);
+  EXPECT_TRUE(host->isStandardSelectionMode());
+  QItemSelectionModel* selection = window.context().selectionModel();
+  ASSERT_NE(selection, nullptr);
+  host->blockSelectionSignals();
+  EXPECT_TRUE(selection->signalsBlocked());
+  host->unlockSelectionSignals();
+  EXPECT_FALSE(selection->signalsBlocked());
+  for (const bool blocked : {true, false}) {
+    host->setControllerSignalsBlocked(blocked);
+    EXPECT_EQ(thumbs.signalsBlocked(), blocked);
+  }
+
+  QAction* rawRead = action("GridRawRead");
+  ASSERT_NE(rawRead, nullptr);
+  const struct {
+    bool grid, rawRead, without;
+  } grids[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(testing::Message() << g.grid << " " << g.rawRead);
+    window.gui().centralStack->setCurrentIndex(g.grid ? 1 : 0);
+    rawRead->setChecked(g.rawRead);
+    EXPECT_EQ(host->gridWithoutRawRead(), g.without);
+  }
+  rawRead->setChecked(false);
+  window.gui().centralStack->setCurrentIndex(0);
+
+  for (const unsigned order : {1u, 5u}) {
+    window.gui().sortFilterWindow->setSortOrder(order);
+    EXPECT_EQ(host->panelSortOrder(), window.gui().sortFilterWindow->getSortOrder());
+    EXPECT_EQ(host->panelSortOrder(), order);
+  }
+  EXPECT_EQ(host->browsingMode(), int(BrowseFolder));
+  EXPECT_EQ(host->currentFile(), window.context().currentFile());
+
+  // The place the editor may take: the window's frame on its screen.
+  const QRect area = host->allowedArea(window.frameGeometry().center());
+  EXPECT_FALSE(area.isEmpty());
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(area));
 }
 
 }  // namespace

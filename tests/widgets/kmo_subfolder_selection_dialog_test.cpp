@@ -63,6 +63,12 @@ TEST(SubfolderSelectionDialog, UpGoesToTheParentAndStopsAtTheRoot) {
   // Typing leaves the button as it was.
   root.folderField->setText("/usr/share");
   EXPECT_FALSE(root.upButton->isEnabled());
+  // Up from the root itself stays there and turns the button off.
+  root.folderField->setText("/");
+  root.upButton->setEnabled(true);
+  root.upButton->click();
+  EXPECT_EQ(root.folderField->text(), "/");
+  EXPECT_FALSE(root.upButton->isEnabled());
 }
 
 TEST(SubfolderSelectionDialog, ChooserKeepsTheFieldWhenCancelled) {

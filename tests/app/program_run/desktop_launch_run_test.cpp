@@ -83,6 +83,25 @@ TEST(DesktopLaunchRun, ASecondLaunchHandsItsFileToTheRunningProgramAndEnds) {
   EXPECT_EQ(run.exitCode(), 0);
 }
 
+// A second launch with a folder hands the folder to the running program,
+// which opens it in place of the one it showed.
+TEST(DesktopLaunchRun, ASecondLaunchHandsItsFolderToTheRunningProgram) {
+  Shoots shoots;
+  ASSERT_TRUE(shoots.make());
+  ProgramRun run;
+  startOn(run, shoots.first, shoots.firstFile);
+
+  QProcess* launch = run.launchAgain({shoots.second});
+  ASSERT_NE(launch, nullptr);
+  ASSERT_TRUE(launch->waitForFinished(kWaitMs)) << "the launch did not end";
+  EXPECT_EQ(launch->exitCode(), 0);
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("MacEvent: dropping folder"), kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(run.waitForLastOpened(shoots.secondFile, 2, kWaitMs)) << qPrintable(logText(run));
+  EXPECT_EQ(run.logCount(QStringLiteral("STARTUP COMPLETED in")), 1) << "one program";
+  ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
 // Four launches of one folder at the same moment with no program running,
 // the followed one started last: one program stays and the others hand the
 // folder to it and end, whichever of them wins.

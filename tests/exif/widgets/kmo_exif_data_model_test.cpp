@@ -2,6 +2,7 @@
 // in-place updates of changed values.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
 #include <QVector>
 
 #include "exif/widgets/kmo_exif_data_model.h"
@@ -94,6 +95,25 @@ TEST(KmoExifDataModel, CellsAndRolesOfSummaryLinkAndPlainRows) {
   EXPECT_EQ(m.rowCount(), 0);
   EXPECT_EQ(m.summaryRow, -1);
   EXPECT_EQ(m.linkRows, QSet<int>{1});
+}
+
+// Every reset the model makes is announced and ended, so a view never
+// holds rows the model no longer has: a new set of labels and a clearing
+// each reset once, every reset ended with the rows it announced.
+TEST(KmoExifDataModel, EachResetIsAnnouncedAndEnded) {
+  KMO_ExifDataModel m;
+  QSignalSpy begun(&m, &QAbstractItemModel::modelAboutToBeReset);
+  QSignalSpy ended(&m, &QAbstractItemModel::modelReset);
+  QVector<int> rowsAtEnd;
+  QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { rowsAtEnd << m.rowCount(); });
+  m.setDataList(tenRows());
+  m.clearDataList();
+  m.setDataList({{"ISO", "100"}});
+  m.setDataList({{"ISO", "200"}});  // the same label: no reset
+  m.clearDataList();
+  EXPECT_EQ(begun.count(), 4);
+  EXPECT_EQ(ended.count(), 4);
+  EXPECT_EQ(rowsAtEnd, (QVector<int>{10, 0, 1, 0}));
 }
 
 }  // namespace

@@ -109,6 +109,59 @@ TEST(KmoExifDataView, ContextMenuPutsTheChosenCopyOnTheClipboard) {
   EXPECT_EQ(menus, 0);
 }
 
+// Each copy entry of the menu, in the menu style the view was given: the
+// clicked cell, its row or the whole table, as HTML and as text; the
+// menu's heading is no entry.
+TEST(KmoExifDataView, EachMenuEntryCopiesItsScopeInTheMenuStyle) {
+  Table t({{"Camera", "A & <B>"}, {"ISO", "100"}});
+  kmo_fontinfo_t font;
+  const QString menuStyle = QStringLiteral("QMenu { color: #123456; }");
+  t.view->applyStyle({{"exifTableView", "QTableView { color: red; }"}}, menuStyle, font, 0);
+  QApplication::processEvents();
+  const struct {
+    const char* entry;
+    const char* html;
+    const char* text;
+  } entries[] = {
+      {" Clicked cell", "<html><body><table><tr><td>A &amp; &lt;B&gt;</td></tr></table></body></html>", "A & <B>"},
+      {" Clicked row", "<html><body><table><tr><td>Camera</td><td>A &amp; &lt;B&gt;</td></tr></table></body></html>",
+       "Camera\tA & <B>"},
+      {" Entire table",
+       "<html><body><table><tr><td>Camera</td><td>A &amp; &lt;B&gt;</td></tr><tr><td>ISO</td><td>100</td></tr>"
+       "</table></body></html>",
+       "Camera\tA & <B>\nISO\t100\n"},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.entry);
+    QApplication::clipboard()->clear();
+    QStringList seen;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu && menu->isVisible() && seen.isEmpty()) {
+        seen << menu->styleSheet();
+        for (QAction* a : menu->actions()) {
+          seen << a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (off)"));
+          if (a->text() == QLatin1String(e.entry)) menu->setActiveAction(a);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+      }
+    });
+    chooser.start(10);
+    const QPoint at = t.centre(0, 1);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, t.view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(t.view->viewport(), &event);
+    chooser.stop();
+    EXPECT_EQ(seen, (QStringList{menuStyle, "Copy to clipboard: (off)", " Clicked cell", " Clicked row",
+                                 " Entire table"}));
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->html(), QString::fromUtf8(e.html));
+    EXPECT_EQ(data->text(), QString::fromUtf8(e.text));
+  }
+}
+
 TEST(KmoExifDataView, PlainLeftClickOnALinkValueOpensTheMap) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("https", &catcher, "open");
@@ -140,6 +193,10 @@ TEST(KmoExifDataView, HeaderDimmingAndStyle) {
   view.showHeader(true);
   EXPECT_EQ(view.headerState, 1);
   EXPECT_EQ(view.horizontalHeader()->maximumHeight(), std::max(10, font.sideBarLineHeight / 2));
+  EXPECT_EQ(view.horizontalHeader()->styleSheet(), "QTableView { color: red; }") << "the header keeps the normal sheet";
+  view.showHeader(false);
+  EXPECT_EQ(view.headerState, 0);
+  EXPECT_EQ(view.horizontalHeader()->maximumHeight(), 1);
   view.dim();
   EXPECT_EQ(view.shownStyle(), "QTableView { color: grey; }");
   view.undim();
