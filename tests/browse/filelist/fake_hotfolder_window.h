@@ -52,8 +52,11 @@ class FakeHotfolderWindow : public KMO_HotfolderModePort, public KMO_SlideshowPo
   // The slideshow.
   QAbstractItemModel* thumbModel() override { return &model; }
   QModelIndex filmstripIndex() override { return model.index(currentRow, 0); }
-  QString currentFile() override { return QString(); }
-  QModelIndex indexOfPath(const QString&) override { return QModelIndex(); }
+  QString currentFile() override { return shownPath; }
+  QModelIndex indexOfPath(const QString& path) override {
+    const QModelIndexList found = model.match(model.index(0, 0), 256, path, 1, Qt::MatchExactly);
+    return found.isEmpty() ? QModelIndex() : found.first();
+  }
   int lastUsedInt(const QString& key, int def) override { return lastUsed.value(key, def).toInt(); }
   void storeLastUsedInt(const QString& key, int value) override { lastUsed.insert(key, value); }
   bool askParams(int& direction, int& fileLimit, int& delayMs) override {
@@ -100,6 +103,7 @@ class FakeHotfolderWindow : public KMO_HotfolderModePort, public KMO_SlideshowPo
   bool grid = false;
   QStandardItemModel model;
   int currentRow = -1;
+  QString shownPath;  // the shown file, when the film strip has no current row
   // An opening holds the processing lock (a box about its file is up).
   bool busy = false;
   QList<int> shownRows;

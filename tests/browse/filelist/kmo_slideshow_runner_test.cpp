@@ -47,6 +47,27 @@ TEST(Slideshow, ALimitOfThreeFromRowTenShowsTheNextThreeRowsAndStops) {
   EXPECT_TRUE(t.state.lastPath.isEmpty());
 }
 
+// The slideshow starts from the film strip's current row; without one,
+// from the shown file's row; with neither it does not start.
+TEST(Slideshow, ItStartsFromTheFilmStripsRowElseFromTheShownFile) {
+  const struct {
+    int row;
+    const char* shown;
+    QList<int> first;
+  } cases[] = {{10, "/f/020.cr2", {11}}, {-1, "/f/020.cr2", {21}}, {-1, "", {}}, {-1, "/f/gone.cr2", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.row << " " << c.shown);
+    SlideshowUnderTest t;
+    t.window.currentRow = c.row;
+    t.window.shownPath = QString::fromLatin1(c.shown);
+    t.runner.turnOn();
+    EXPECT_EQ(t.state.active, !c.first.isEmpty());
+    t.window.currentRow = c.first.isEmpty() ? -1 : c.first.first() - 1;  // the views show the start file
+    t.run(2000);
+    EXPECT_EQ(t.window.shownRows, c.first);
+  }
+}
+
 TEST(Slideshow, MovingTheCurrentRowStopsIt) {
   SlideshowUnderTest t;
   t.window.currentRow = 10;
