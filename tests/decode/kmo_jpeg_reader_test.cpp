@@ -109,6 +109,51 @@ TEST_F(JpegReader, DispatchByTypeAndLimit) {
   EXPECT_EQ(reader.fileReaderProc(text, &item, 5, false), 4);
 }
 
+// The PNG and TIFF decoders called on a slot that still holds another
+// image's colour record and metadata start from an empty one: nothing of
+// the earlier image (its profile, primaries, flags, orientation, EXIF or
+// XMP) stays with the new one.
+TEST_F(JpegReader, PngAndTiffDecodesStartFromAnEmptyColourRecord) {
+  const QString png = save("a.png", kmo::test::makePng({4, 4, 8, 2, {}, {}, {}}));
+  const QString tiff = dir.filePath("a.tif");
+  ASSERT_TRUE(kmo::test::writeTiffWithSubIfds(tiff.toStdString(), 8, 6, {}));
+  const auto dirty = [this] {
+    item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED | RGBCI_XMP;
+    item.image.color.iccProfile = QByteArray("an earlier profile");
+    item.image.color.exifBlock = QByteArray("an earlier EXIF block");
+    item.image.color.gamma = 2.2f;
+    item.image.color.redX = 0.64f;
+    item.image.color.orientation = 6;
+    item.image.color.imageSize = QSize(4000, 3000);
+    item.image.meta.xmp = QByteArray("<x:xmpmeta/>");
+    item.image.meta.text = QStringLiteral("an earlier text");
+    item.image.meta.block = QByteArray("an earlier block");
+  };
+  const struct {
+    QString path;
+    int width;
+  } cases[] = {{png, 4}, {tiff, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    dirty();
+    const int result = c.width == 4 ? reader.allocateAndDecodePNG(&item, c.path, 5)
+                                    : reader.allocateAndDecodeTIFF(&item, c.path, 5);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(item.image.bitmap.width, c.width);
+    EXPECT_FALSE(item.image.color.flags & RGBCI_JPEG);
+    EXPECT_FALSE(item.image.color.flags & RGBCI_EXIF_PARSED);
+    EXPECT_TRUE(item.image.color.iccProfile.isEmpty());
+    EXPECT_TRUE(item.image.color.exifBlock.isEmpty());
+    EXPECT_EQ(item.image.color.gamma, 0.0f);
+    EXPECT_EQ(item.image.color.redX, 0.0f);
+    EXPECT_EQ(item.image.color.orientation, 0);
+    EXPECT_NE(item.image.color.imageSize, QSize(4000, 3000));
+    EXPECT_TRUE(item.image.meta.xmp.isEmpty());
+    EXPECT_TRUE(item.image.meta.text.isEmpty());
+    EXPECT_TRUE(item.image.meta.block.isEmpty());
+  }
+}
+
 TEST_F(JpegReader, AFileBeyondTheBuffersThirtyTwoBitsIsAFailedRead) {
   QFile big(dir.filePath("big.bin"));
   ASSERT_TRUE(big.open(QIODevice::WriteOnly));
