@@ -18,6 +18,7 @@
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view.h"
@@ -373,6 +374,24 @@ TEST(DisplayControllerAfter, TheBarsChannelButtonsTurnThePrimaryScenesChannel) {
     EXPECT_EQ(display.currentOELevels(), host.openedOELevels(shifts > 0)) << shifts;
   }
   EXPECT_EQ(display.currentUELevels(), host.openedUELevels());
+}
+
+// The host's exposure shift and channel reach the histogram panel, which
+// draws with them.
+TEST(DisplayControllerAfter, TheHostsHistogramShiftAndChannelReachThePanel) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_HistogramWindow* histogram = window.gui().histogramWindow;
+  ASSERT_NE(histogram, nullptr);
+  KMO_DisplayControlsHost& host = *window.displayController()->displayHost();
+  for (const float ev : {1.5f, -2.0f, 0.0f}) {
+    host.setHistogramShift(ev);
+    EXPECT_EQ(histogram->evShift, ev);
+  }
+  for (const int mask : {1, 6, 0}) {
+    host.setHistogramChannel(mask);
+    EXPECT_EQ(histogram->channelMask, mask);
+  }
 }
 
 // The shown and preferred image of a file and the zoom remembered per image
