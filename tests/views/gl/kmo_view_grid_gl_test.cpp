@@ -1,5 +1,6 @@
 #include <QOpenGLWidget>
 #include <QElapsedTimer>
+#include <QOpenGLContext>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -313,4 +314,6 @@ TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
     EXPECT_EQ(g.grid->scene(i)->sharpener.lastSettingIndex, 0);
     EXPECT_EQ(g.grid->scene(i)->sharpener.state, 0);
   }
+  // Each window's set-up gives its context back: none is left current.
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
 }
