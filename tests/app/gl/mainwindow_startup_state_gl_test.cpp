@@ -221,7 +221,7 @@ TEST(MainWindowStartupStateGL, TheNextWindowsDialogsWaitForTheirAnswer) {
 
 // With the start-up progress shown, its dialog tells of the GPU code being
 // prepared and is gone once the start has finished, with colour management
-// on or off.
+// on or off; the splash makes way for it before it shows.
 TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
   KMO_LifecycleController::initCPU();
   for (const int colorManagement : {0, 1}) {
@@ -235,19 +235,26 @@ TEST(MainWindowStartupStateGL, TheStartupProgressIsGoneWhenTheStartEnds) {
           if (auto* dialog = qobject_cast<QProgressDialog*>(watched)) {
             dialogs << dialog;
             labels << dialog->labelText();
+            if (splash && splash->isVisible()) splashShownBeside++;
           }
         return false;
       }
       QList<QPointer<QProgressDialog>> dialogs;
       QStringList labels;
+      QPointer<QWidget> splash;
+      int splashShownBeside = 0;
     } shown;
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
     KMO_Prefs& prefs = window.stateForTest().prefs;
     prefs.ints[pref_key::StartupProgressDisplay] = 1;
     prefs.ints[pref_key::ColorManagement] = colorManagement;
+    ASSERT_NE(window.splash(), nullptr);
+    window.splash()->show();
+    shown.splash = window.splash();
     ASSERT_TRUE(kmo::test::runQuietStartup(window));
     EXPECT_TRUE(shown.labels.contains(QStringLiteral("Preparing GPU code for the first run")));
+    EXPECT_EQ(shown.splashShownBeside, 0) << "the splash stayed over the progress";
     for (const QPointer<QProgressDialog>& dialog : shown.dialogs)
       if (dialog) EXPECT_FALSE(dialog->isVisible()) << qPrintable(dialog->labelText());
     kmo::test::closeEndingTheRun(window);
