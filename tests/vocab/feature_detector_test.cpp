@@ -96,6 +96,17 @@ TEST(FeatureDetector, Avx512NeedsEveryStateBitSaved) {
   EXPECT_FALSE(f.OS_AVX512);
 }
 
+// Half floats are asked of leaf 1 only when the processor has it: with a
+// highest leaf of 0 whatever leaf 1 would answer does not count.
+TEST(FeatureDetector, HalfFloatNeedsLeafOne) {
+  FakeProbe p = modernIntel();
+  EXPECT_TRUE(cpu_x86::fc16(p));
+  p.leaves[0][0] = 0;
+  EXPECT_FALSE(cpu_x86::fc16(p));
+  p.leaves[0][0] = -1;
+  EXPECT_FALSE(cpu_x86::fc16(p));
+}
+
 TEST(FeatureDetector, HighestLeafSixGivesNoLeafSevenFlags) {
   FakeProbe p = modernIntel();
   p.leaves[0][0] = 6;
