@@ -334,8 +334,21 @@ TEST(OpenBayer, BitsPerSampleChooseTheLoaderAndWhiteLevel) {
   EXPECT_EQ(big.unpacker_data.byte_order, 0x4D4D);
   EXPECT_STREQ(big.imgdata.identity.make, "BayerDump");
   EXPECT_STREQ(big.imgdata.identity.model, "24 x 24 pixels");
+  EXPECT_EQ(big.imgdata.sizes.raw_width, 24);
+  EXPECT_EQ(big.imgdata.sizes.raw_height, 24);
+  EXPECT_EQ(big.imgdata.sizes.left_margin, 1);
+  EXPECT_EQ(big.imgdata.sizes.top_margin, 2);
   EXPECT_EQ(big.imgdata.sizes.width, 20);
   EXPECT_EQ(big.imgdata.sizes.height, 18);
+  EXPECT_EQ(big.imgdata.sizes.image_width, 20);
+  EXPECT_EQ(big.imgdata.sizes.image_height, 18);
+  EXPECT_EQ(big.unpacker_data.data_offset, 0);
+  EXPECT_EQ(big.imgdata.identity.raw_count, 1u);
+  EXPECT_EQ(big.imgdata.identity.colors, 3);
+  for (int c = 0; c < 4; c++) EXPECT_EQ(big.imgdata.color.pre_multipliers[c], 1.0f) << c;
+  // The dump unpacks into a raw image of its stated rows.
+  ASSERT_EQ(big.unpack(), CORVID_SUCCESS);
+  EXPECT_EQ(big.imgdata.sizes.raw_pitch, 24u * 2);
   EXPECT_EQ(big.imgdata.sizes.flip, 3);
   EXPECT_EQ(big.internal_output_params.zero_is_bad, 2u);
   EXPECT_EQ(big.imgdata.identity.filters, 0xB4B4B4B4u);
