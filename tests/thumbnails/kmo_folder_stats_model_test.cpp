@@ -98,6 +98,24 @@ TEST_F(FolderStatsModelTest, CountTexts) {
   EXPECT_EQ(cell(0x202).data(SMR_COUNT_WIDTH).toInt(), 4);  // two digits, doubled
 }
 
+// New counts announce every row of each group, then the group rows
+// themselves (a change signal spans one parent's children only).
+TEST_F(FolderStatsModelTest, NewCountsAnnounceEachGroupsRowsAndTheGroupRows) {
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  model.updateStat({{0x101, {12, 12}}, {0x202, {12, 3}}});
+  QStringList spans;
+  for (const QList<QVariant>& args : changed) {
+    const QModelIndex from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+    spans << QStringLiteral("%1:%2,%3-%4,%5")
+                 .arg(from.parent().isValid() ? from.parent().row() : -1)
+                 .arg(from.row())
+                 .arg(from.column())
+                 .arg(to.row())
+                 .arg(to.column());
+  }
+  EXPECT_EQ(spans, QStringList({"0:0,0-3,1", "1:0,0-6,1", "2:0,0-5,1", "3:0,0-6,1", "-1:0,0-3,1"}));
+}
+
 TEST_F(FolderStatsModelTest, PendingFontAndEnabledRowsWhileMetadataIsUnread) {
   QFont count, pending;
   pending.setItalic(true);
