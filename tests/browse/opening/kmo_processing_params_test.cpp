@@ -115,6 +115,23 @@ TEST(ProcessingParams, XmpDataAreReadWithTheRightFlagsAndOnlyWhereAllowed) {
   EXPECT_EQ(road.reader.lastFlags, 0x3EFu);
   EXPECT_TRUE(road.processor.customCurve.empty());
 
+  // The matrix is taken only when the record says it has one and it holds
+  // twelve values.
+  const struct {
+    unsigned flags;
+    size_t values;
+    bool taken;
+  } matrices[] = {{XMPD_HAS_COLORMATRIX, 12, true}, {0, 12, false}, {XMPD_HAS_COLORMATRIX, 9, false}};
+  for (const auto& m : matrices) {
+    SCOPED_TRACE(testing::Message() << m.flags << " " << m.values);
+    Road r;
+    r.reader.found = true;
+    r.reader.record.foundFlags = m.flags;
+    r.reader.record.colorMatrix.assign(m.values, 0.75f);
+    r.open(fakeWrapper());
+    EXPECT_EQ(r.processor.xmpMatrix == std::vector<float>(m.values, 0.75f), m.taken);
+  }
+
   // Not allowed for the type: nothing read, the matrix zeroed all the same.
   Road off;
   off.reader.found = true;
