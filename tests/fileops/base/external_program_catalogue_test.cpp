@@ -162,6 +162,13 @@ TEST(ProgramCatalogue, MergeOffersOwnFamilyAndFillsFreeSlots) {
       EXPECT_EQ(c.list[i].path, c.rows[i].first) << i;
       EXPECT_EQ(c.list[i].replacementPath, c.rows[i].second) << i;
       EXPECT_EQ(c.list[i].replacementVersion > 0, !c.rows[i].second.isEmpty()) << i;
+      // The row names and numbers the program it offers.
+      QString name;
+      int version = 0;
+      for (const extFoundProgInfo_t& program : found)
+        if (program.path == c.rows[i].second) name = program.name, version = program.version;
+      EXPECT_EQ(c.list[i].replacementName, name) << i;
+      if (!name.isEmpty()) EXPECT_EQ(c.list[i].replacementVersion, version) << i;
     }
   }
 }
