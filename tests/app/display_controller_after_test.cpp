@@ -155,6 +155,17 @@ TEST(DisplayControllerAfter, TheHostShowsThePanelsOwnStateAndValues) {
   EXPECT_EQ(host.savedChannelCoefficients(), panel->channelMultipliers);
   EXPECT_EQ(host.temperatureValue(), panel->temperatureValue());
   EXPECT_EQ(host.tintValue(), panel->tintValue());
+
+  // Start values reach the panel: its temperature, tint, saved multipliers
+  // and table, with the acceptance cleared.
+  panel->accepted = true;
+  const QVector<float> start = {2.1f, 1.0f, 1.3f, 1.0f};
+  host.setStartValues(4300, 12, start, 2);
+  EXPECT_EQ(host.temperatureValue(), 4300);
+  EXPECT_EQ(host.tintValue(), 12);
+  EXPECT_EQ(panel->restoreMultipliers, start);
+  EXPECT_EQ(host.savedTableIndex(), 2);
+  EXPECT_FALSE(host.okAccepted());
 }
 
 // Every bar control the display controls name is the bottom bar's own
