@@ -31,6 +31,9 @@
 #include "tests/support/wait_events.h"
 #include "tests/support/window_lists.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_sort_filter_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/control/display_controller.h"
 #include "vocab/kmo_undo_record.h"
@@ -150,6 +153,19 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   window.statsHost()->refreshFileMenu(2);
   EXPECT_EQ(bar.selectedCount->text(), "2");
   EXPECT_EQ(bar.fileNameSelected->text(), "Sel");
+}
+
+// A statistics refresh fits the sort and filter panel again: the count
+// column's width and the group rows spanning the table.
+TEST_F(RoadHostAnswers, AStatisticsRefreshFitsTheSortAndFilterPanel) {
+  KMO_SortFilterPanel* panel = window.gui().sortFilterWindow;
+  ASSERT_TRUE(panel && panel->proxy && panel->view);
+  ASSERT_GT(panel->proxy->rowCount(), 0);
+  panel->view->setColumnWidth(1, 1);
+  panel->view->setFirstColumnSpanned(0, QModelIndex(), false);
+  window.statsHost()->refreshStatsPanel();
+  EXPECT_GT(panel->view->columnWidth(1), 1);
+  EXPECT_TRUE(panel->view->isFirstColumnSpanned(0, QModelIndex()));
 }
 
 class StoppedClock : public KMO_ClockPort {
