@@ -105,6 +105,18 @@ TEST(ViewGrid, EachWindowHoldsItsTitleThenItsViewAndThePrimaryItsMessagePage) {
 // The grid's own spacing and sizes, which the layout snapshots do not
 // show: one pixel between the rows of windows, a message page at least 10
 // pixels wide, and title bars 10 pixels in from either side.
+// A user's touch of any window's picture makes that window the one the
+// locked windows follow.
+TEST(ViewGrid, TheWindowAUserTouchesLeads) {
+  GridFixture f;
+  f.grid->leadingWindow = -2;
+  for (const int w : {1, -1, 0, 2, -1}) {
+    SCOPED_TRACE(w);
+    emit f.grid->view(w)->ev_UserInteracted(w);
+    EXPECT_EQ(f.grid->leadingWindow, w);
+  }
+}
+
 TEST(ViewGrid, RowsAreOnePixelApartAndTitlesTenPixelsIn) {
   GridFixture f;
   EXPECT_EQ(f.grid->gridLayout->verticalSpacing(), 1);
