@@ -119,7 +119,9 @@ TEST_F(SceneCallsTest, ReleasingGLDeletesEveryObjectTheSceneMade) {
   EXPECT_TRUE(alive(other, [&](QOpenGLExtraFunctions* f) { return f->glIsFramebuffer(framebuffer); }));
 
   w.scene.deinitGL();
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "the release leaves its context current";
   other.scene.deinitGL();
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << "the release leaves its context current";
   for (unsigned name : textures)
     EXPECT_FALSE(alive(w, [&](QOpenGLExtraFunctions* f) { return f->glIsTexture(name); })) << "texture " << name;
   for (quint32 name : buffers)
