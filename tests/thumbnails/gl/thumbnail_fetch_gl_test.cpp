@@ -55,17 +55,25 @@ void forgetFetchedThumbnails(KMO_ThumbModel& model, KMO_MetadataDecoder& decoder
   for (const QString& key : decoder.metadataCache().cacheKeys()) decoder.metadataCache().removeEntry(key);
 }
 
-TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  constexpr int kFiles = 12;
-  KMO_MainWindow window;
-  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
-  KMO_ThumbModel& model = *window.thumbnailData()->model;
-  ASSERT_EQ(model.rowCount(), kFiles);
-  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+// A shown window over a folder of twelve files whose own thumbnail work
+// has ended.
+class ThumbnailFetchGL : public testing::Test {
+ protected:
+  static constexpr int kFiles = 12;
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
+    ASSERT_EQ(model.rowCount(), kFiles);
+    waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
+  }
 
-  waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  KMO_ThumbModel& model = *window.thumbnailData()->model;
+  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
+};
+
+TEST_F(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne) {
   forgetFetchedThumbnails(model, decoder);
   ASSERT_EQ(withoutThumbnail(model), kFiles);
 
@@ -114,15 +122,7 @@ TEST(ThumbnailFetchGL, TheDialogStaysWhileThumbnailsAreToComeAndEveryFileGetsOne
 // cache holds: (size * 70 % of a MiB / 10) / (4 bytes * both thumbnails'
 // pixels) + 2 files, starting two fifths of that before the active file
 // and cut at the end of the list; with the database, every listed file.
-TEST(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroundTheActiveFile) {
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  constexpr int kFiles = 12;
-  KMO_MainWindow window;
-  ASSERT_TRUE(kmo::test::openBarsFolder(window, folder.path(), kFiles));
-  KMO_ThumbModel& model = *window.thumbnailData()->model;
-  KMO_MetadataDecoder& decoder = *window.thumbnailData()->decoder;
-  waitFor([&] { return decoder.pendingThumbnailJobs() == 0; }, 30000);
+TEST_F(ThumbnailFetchGL, WithoutTheDatabaseTheFetchAsksForWhatTheCacheHoldsAroundTheActiveFile) {
   KMO_Prefs& prefs = window.stateForTest().prefs;
   const struct {
     int database, cacheSize, active;
