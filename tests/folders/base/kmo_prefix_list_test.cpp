@@ -215,6 +215,17 @@ TEST(PrefixList, DefaultsAndTextsFollowEachDriveTypesOwnLimits) {
     EXPECT_EQ(cell(m, 0, 3), QString::number(c.files));
     EXPECT_EQ(cell(m, 0, 4), QString::number(c.thumbs));
   }
+  // A limit of 1 is a limit: the lowest one the page can set.
+  KMO_Prefix_list m;
+  m.setLimits({{0, 31}, {1, 41}, {2, 42}, {3, 1}, {4, 1}, {5, 1}, {6, 1}});
+  m.populateData({}, {{"/media/card", KMO_DriveRemovable}, {"/media/nas", KMO_DriveNetwork}});
+  for (int row : {0, 1}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(cell(m, row, 3), "Limited (1)");
+    EXPECT_EQ(cell(m, row, 4), "Limited (1)");
+    EXPECT_EQ(m.defaultFilePrefetch(row == 0 ? KMO_DriveRemovable : KMO_DriveNetwork), 1);
+    EXPECT_EQ(m.defaultThumbnailPrefetch(row == 0 ? KMO_DriveRemovable : KMO_DriveNetwork), 1);
+  }
 }
 
 // A volume added from the page comes first, switched on with its counts
