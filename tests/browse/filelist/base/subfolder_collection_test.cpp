@@ -123,6 +123,20 @@ TEST_F(CollectionTree, FoldersWithinTheDepthAndTheFolderLimit) {
   }
 }
 
+// A level stops at the folder that brings the collection to the limit:
+// below W, the folders b and c hold two folders each.
+TEST_F(CollectionTree, AWideLevelStopsAtTheFolderReachingTheLimit) {
+  for (const char* path : {"w/b/b1", "w/b/b2", "w/c/c1", "w/c/c2"}) ASSERT_TRUE(QDir(root).mkpath(path));
+  const struct {
+    int limit, size;
+  } cases[] = {{3, 3}, {4, 5}, {5, 5}, {6, 7}, {0, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    RecordingProgress progress(root);
+    EXPECT_EQ(collectFolders(root + "/w", 0, c.limit, progress).all.size(), c.size);
+  }
+}
+
 TEST_F(CollectionTree, FolderProgressNamesEachFolderExpanded) {
   RecordingProgress progress(root);
   collectFolders(root, 2, 0, progress);
