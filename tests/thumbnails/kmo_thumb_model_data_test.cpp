@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QPixmap>
 #include <QPoint>
 #include <QSignalSpy>
@@ -131,6 +133,56 @@ TEST_F(ThumbModelData, SizeChangeOnEmptyModelSaysNothing) {
   model->signalSizeChanged();
   EXPECT_EQ(scroll.count(), 1);
   EXPECT_EQ(layout.count(), 1);
+}
+
+// Every structural announcement of the model, in order, with its rows.
+QStringList recordAnnouncements(KMO_ThumbModel* model, const std::function<void()>& act) {
+  QStringList out;
+  QObject guard;
+  QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, &guard, [&] { out << "aboutToLayout"; });
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, &guard, [&] { out << "layout"; });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, &guard,
+                   [&](const QModelIndex& a, const QModelIndex& b) { out << QStringLiteral("data %1-%2").arg(a.row()).arg(b.row()); });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, &guard,
+                   [&](const QModelIndex&, int a, int b) { out << QStringLiteral("inserted %1-%2").arg(a).arg(b); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &guard,
+                   [&](const QModelIndex&, int a, int b) { out << QStringLiteral("removed %1-%2").arg(a).arg(b); });
+  QObject::connect(model, &KMO_ThumbModel::mayNeedScroll, &guard, [&] { out << "scroll"; });
+  act();
+  return out;
+}
+
+TEST_F(ThumbModelData, SizeAndLayoutChangesAnnounceEveryRowInOrder) {
+  EXPECT_TRUE(recordAnnouncements(model.get(), [&] { model->signalLayoutChanged(); }).isEmpty());
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalLayoutChanged(); }), QStringList{"layout"});
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalSizeChanged(); }),
+            (QStringList{"aboutToLayout", "data 0-2", "layout", "scroll"}));
+}
+
+// After a filter is cleared the view is told of the rows that came or went
+// since it last counted `oldCount`, then of every row's data.
+TEST_F(ThumbModelData, ClearedFilteringAnnouncesTheRowsThatCameOrWent) {
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  // As the filter pass calls it, with the count the views hold already.
+  EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(3); }), QStringList{"data 0-2"});
+  // A count the views hold that differs from the rows: the rows are
+  // announced after the fact, which the model tester would refuse.
+  tester.reset();
+  const struct {
+    int oldCount;
+    QStringList want;
+  } cases[] = {
+      {5, {"removed 3-4", "data 0-2"}}, {4, {"removed 3-3", "data 0-2"}}, {3, {"data 0-2"}},
+      {2, {"inserted 2-2", "data 0-2"}}, {1, {"inserted 1-2", "data 0-2"}}, {0, {"inserted 0-2", "data 0-2"}},
+      {-1, {"inserted 0-2", "data 0-2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldCount);
+    EXPECT_EQ(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(c.oldCount); }), c.want);
+  }
+  setList({}, true);
+  EXPECT_TRUE(recordAnnouncements(model.get(), [&] { model->signalFilteringCleared(0); }).isEmpty());
 }
 
 TEST_F(ThumbModelData, InvalidationsDropMetadataOrOnlyPixmaps) {
