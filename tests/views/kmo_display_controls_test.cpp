@@ -697,6 +697,40 @@ TEST_F(DisplayControlsTest, XmpFlagWordsReachTheWriter) {
   EXPECT_EQ(fake.beeps, 1);
 }
 
+// A contrast step writes the camera-raw contrast beside the tone curve only
+// when all three preferences ask for it; each alone turned off drops it.
+TEST_F(DisplayControlsTest, ContrastWritesTheCameraRawContrastOnlyWhenAllThreeAsk) {
+  const struct {
+    int processVersion, crsContrast, crsValues;
+    unsigned flags;
+  } cases[] = {
+      {2, 1, 1, 1536u}, {3, 1, 1, 1536u}, {1, 1, 1, 512u}, {2, 0, 1, 512u}, {2, 1, 0, 512u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.processVersion).arg(c.crsContrast).arg(c.crsValues).toStdString());
+    restart();
+    setPref("AdobeProcessVersion", c.processVersion);
+    setPref("AdobeXMPContrast", c.crsContrast);
+    setPref("UseAdobeXMPExposureWB", c.crsValues);
+    controls->contrastChange(1);
+    ASSERT_EQ(fake.xmpWrites.size(), 1u);
+    EXPECT_EQ(fake.xmpWrites[0].flags, c.flags);
+    EXPECT_EQ(fake.lockReleases, 1);
+  }
+  // Without stepped contrast, or with a sidecar that cannot be written, no write.
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable);
+    restart();
+    if (writable)
+      setPref("ToneCurveType", 3);
+    else
+      fake.writable = false;
+    controls->contrastChange(1);
+    EXPECT_TRUE(fake.xmpWrites.empty());
+    EXPECT_EQ(fake.lockReleases, 0);
+  }
+}
+
 TEST_F(DisplayControlsTest, CustomPickUsesTheBoundedSampleAndSelectsEntryFour) {
   setPref("WBSamplerSize", 31);
   controls->setCustomWB(QPointF(10, 20));
