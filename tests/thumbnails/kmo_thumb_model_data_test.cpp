@@ -253,5 +253,29 @@ TEST_F(ThumbModelData, RangeJobListsClampAndRunBackwards) {
   EXPECT_EQ(KMO_ThumbModel::getItemsForRange_gen(model->fullList, {0, 9}, false, MDI_THUMB, false).size(), 9);
 }
 
+// Job lists by rows and by paths: rows outside the list and paths not
+// listed are left out, the others kept in the order asked, paired files
+// and other letter cases found through the index.
+TEST_F(ThumbModelData, JobListsOfRowsAndPathsKeepOnlyListedFilesInOrder) {
+  setList({"/t/A.CR2|/t/A.JPG", "/t/B.CR2", "/t/C.CR2"}, true);
+  const auto mains = [](const QList<DualFileInfo>& items) {
+    QStringList out;
+    for (const DualFileInfo& d : items) out << d.mainFile.filePath();
+    return out;
+  };
+  EXPECT_EQ(mains(KMO_ThumbModel::getItemsForIndexList_gen(model->fullList, {2, -1, 0, 3, 1, 2})),
+            (QStringList{"/t/C.CR2", "/t/A.CR2", "/t/B.CR2", "/t/C.CR2"}));
+  EXPECT_TRUE(KMO_ThumbModel::getItemsForIndexList_gen(model->fullList, {}).isEmpty());
+  const QList<DualFileInfo> byPath =
+      model->getItemsForList_gen(model->fullIndex, {"/t/c.cr2", "/t/A.JPG", "/t/none.cr2", "/t/B.CR2"});
+  EXPECT_EQ(mains(byPath), (QStringList{"/t/C.CR2", "/t/A.CR2", "/t/B.CR2"}));
+  ASSERT_EQ(byPath.size(), 3);
+  EXPECT_EQ(byPath[1].pairedFile.filePath(), "/t/A.JPG");
+  // An index that names a row the list no longer has gives nothing.
+  KMO_PathIndex stale;
+  stale.exact.insert("/t/gone.cr2", 3);
+  EXPECT_TRUE(model->getItemsForList_gen(stale, {"/t/gone.cr2"}).isEmpty());
+}
+
 }  // namespace
 }  // namespace kmo::test
