@@ -207,6 +207,26 @@ TEST(Cr3WalkDeathTest, FailedTableAllocationLeavesTheEarlierTableValid) {
 #endif
 }
 
+// Every box type the walk knows, alone at the top of a file whose content
+// is one damaged box: a container is descended into and meets the damage
+// (-3), a leaf is stepped over (0), an unknown type ends the walk with 1.
+TEST(Cr3Walk, EachKnownBoxTypeIsEitherDescendedIntoOrSteppedOver) {
+  const char* const containers[] = {"dinf", "edts", "fiin", "ipro", "iprp", "mdia", "meco",
+                                    "mere", "mfra", "minf", "moof", "moov", "mvex", "paen",
+                                    "schi", "sinf", "skip", "stbl", "stsd", "strk", "tapt",
+                                    "traf", "trak", "CCTP", "CRAW"};
+  const char* const leaves[] = {
+      "cdsc", "colr", "dimg", "free", "frma", "ftyp", "hdlr", "hvcC", "iinf", "iloc", "infe",
+      "ipco", "ipma", "iref", "irot", "ispe", "meta", "mvhd", "pitm", "pixi", "schm", "thmb",
+      "tkhd", "url ", "urn ", "JPEG", "CDI1", "CMP1", "CNCV", "CCDT", "CTBO", "CMT1", "CMT2",
+      "CMT3", "CMT4", "CNOP", "THMB", "co64", "mdat", "mdhd", "nmhd", "stsc", "stsz", "stts",
+      "vmhd", "dref", "uuid"};
+  const Bytes damaged = boxSized("zzzz", 4, Bytes(4, 0));
+  for (const char* t : containers) EXPECT_EQ(Walk(box(t, damaged)).result, -3) << t;
+  for (const char* t : leaves) EXPECT_EQ(Walk(box(t, damaged)).result, 0) << t;
+  for (const char* t : {"zzzz", "MOOV", "Trak"}) EXPECT_EQ(Walk(box(t, damaged)).result, 1) << t;
+}
+
 TEST(Cr3Walk, NestingDeeperThan31EndsTheWalk) {
   Bytes inner = box("free", {});
   for (int i = 0; i < 40; i++) inner = box("skip", inner);
@@ -297,6 +317,156 @@ TEST(Cr3Walk, BadTiffHeaderInCanonBlocksIsAnError) {
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT1", bad)))).result, -4);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT2", bad)))).result, -5);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT4", bad)))).result, -6);
+}
+
+// The handler of a track decides what its sample entry may be: a raw
+// entry counts only in a video track, timed metadata only in a metadata
+// track.
+TEST(Cr3Walk, TrackHandlerDecidesTheMediaOfItsSamples) {
+  CrxHeader h;
+  for (const char* handler : {"soun", "vide", "hint", "meta", "zzzz"}) {
+    SCOPED_TRACE(handler);
+    const bool video = !strcmp(handler, "vide"), meta = !strcmp(handler, "meta");
+    Walk raw(box("moov", track(handler, stsd("CRAW", box("CMP1", cmp1Payload(h))), oneSample(4096, 100))));
+    EXPECT_EQ(raw.result, 0);
+    EXPECT_EQ(raw.c.crx_header[0].media_type, video ? 1u : 0u);
+    EXPECT_EQ(raw.c.crx_header[0].width, video ? 6000 : 0);
+    Walk timed(box("moov", track(handler, stsd("CTMD"), oneSample(4096, 100))));
+    EXPECT_EQ(timed.result, 0);
+    EXPECT_EQ(timed.c.crx_header[0].media_type, meta ? 3u : 0u);
+    EXPECT_STREQ(timed.c.crx_header[0].sample_entry, "CTMD");
+  }
+  // Timed metadata needs both its sample's offset and its size.
+  for (const auto& [offset, size] : {std::pair<uint64_t, uint32_t>{0, 100}, {4096, 0}}) {
+    Walk w(box("moov", track("meta", stsd("CTMD"), oneSample(offset, size))));
+    EXPECT_EQ(w.c.crx_header[0].media_type, 0u) << offset << " " << size;
+  }
+}
+
+// A raw sample entry too short for its fixed part is damage; the boxes
+// below it describe the sensor's areas.
+TEST(Cr3Walk, RawSampleEntryLengthAndSensorAreas) {
+  auto stsdOf = [](const Bytes& entry) {
+    Bytes p;
+    put32(p, 0);
+    put32(p, 1);
+    return box("stsd", cat({p, entry}));
+  };
+  for (const auto& [content, expected] : {std::pair<size_t, int>{43, -8}, {44, 0}}) {
+    // The entry's content after the stsd's own eight bytes: 8 + content.
+    Bytes entry = boxSized("CRAW", 8 + 82, Bytes(content - 8 - 8, 0));
+    Walk w(box("moov", track("vide", stsdOf(entry), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, expected) << content;
+  }
+  for (const Bytes entry : {Bytes(15, 0), Bytes(16, 0)}) {
+    Walk w(box("moov", track("vide", box("stsd", entry), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, entry.size() < 12 + 4 ? -7 : 0) << entry.size();
+  }
+
+  auto cdi1 = [](size_t size, const char* tag, unsigned word6) {
+    Bytes b(size, 0);
+    b[6] = uint8_t(word6 >> 8), b[7] = uint8_t(word6);
+    memcpy(b.data() + 8, tag, 4);
+    for (int i = 0; i < 4 && 28 + 8 * i + 8 <= (int)size; i++)
+      for (int k = 0; k < 4; k++) b[28 + 8 * i + 2 * k + 1] = uint8_t(10 * i + k + 1);
+    return box("CDI1", b);
+  };
+  struct Case {
+    const char* what;
+    Bytes box;
+    bool read;
+  } cases[] = {
+      {"sixty bytes", cdi1(60, "IAD1", 0x38), true},
+      {"fifty-nine bytes", cdi1(59, "IAD1", 0x38), false},
+      {"other tag", cdi1(60, "IAD2", 0x38), false},
+      {"other layout word", cdi1(60, "IAD1", 0x39), false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Walk w(box("moov", track("vide", stsd("CRAW", k.box), oneSample(4096, 100))));
+    EXPECT_EQ(w.result, 0);
+    const corvid_sensor_area_t* a = w.c.imgdata.makernotes.canon.sensor_areas;
+    EXPECT_EQ(a[0].l, 0);
+    for (int i = 0; i < 4; i++) {
+      const short base = k.read ? short(10 * i) : short(0);
+      const int d = k.read ? 1 : 0;
+      EXPECT_EQ(a[i + 1].l, base + d * 1) << i;
+      EXPECT_EQ(a[i + 1].t, base + d * 2) << i;
+      EXPECT_EQ(a[i + 1].r, base + d * 3) << i;
+      EXPECT_EQ(a[i + 1].b, base + d * 4) << i;
+    }
+  }
+}
+
+// A track whose samples all have one size: the frames follow each other
+// within each chunk.
+TEST(Cr3Select, FramesOfOneFixedSize) {
+  CrxHeader h;
+  TrackTables t;
+  t.chunk_offsets = {1000, 3000};
+  t.samples_per_chunk = 2;
+  t.fixed_size = 500;
+  const Bytes file = camera({rawTrack(h, t)});
+  const struct {
+    unsigned shot;
+    long long offset;
+  } cases[] = {{0, 1000}, {1, 1500}, {2, 3000}, {3, 3500}};
+  for (const auto& k : cases) {
+    Identified id(file, [&](Corvid& c) { c.imgdata.options.shot_select = k.shot; });
+    EXPECT_EQ(id->imgdata.identity.raw_count, 4u) << k.shot;
+    EXPECT_EQ(id->unpacker_data.data_offset, k.offset) << k.shot;
+    EXPECT_EQ(id->unpacker_data.data_size, 500) << k.shot;
+    EXPECT_EQ(id->crx_header[0].uniform_sample_size, 500u) << k.shot;
+  }
+}
+
+// The preview list holds eight at most, each offset once.
+TEST(Cr3Walk, PreviewListKeepsEightDistinctOffsets) {
+  Corvid c(2);
+  c.cr3_add_thumbnail(100, 10, 160, 120);
+  c.cr3_add_thumbnail(100, 20, 320, 240);
+  ASSERT_EQ(c.imgdata.thumbnail_list.count, 1);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[0].length, 10u);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[0].flip, 0xFFFF);
+  for (int i = 1; i < 12; i++) c.cr3_add_thumbnail(100 + i, 10, 1, 1);
+  ASSERT_EQ(c.imgdata.thumbnail_list.count, 8);
+  EXPECT_EQ(c.imgdata.thumbnail_list.items[7].offset, 107);
+}
+
+// Canon's metadata blocks: the first of each of the first two keeps its
+// length; the third goes to the metadata callback with its place.
+TEST(Cr3Walk, CanonBlocksLengthsAndTheCallback) {
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+  Bytes longer = tiff;
+  longer.resize(30, 0);
+  struct Seen {
+    int calls = 0, tag = 0, type = 0, len = 0;
+    unsigned order = 0;
+    long long base = 0;
+  } seen;
+  Bytes moov = box("moov", canonUuid(cat({box("CMT1", tiff), box("CMT1", longer), box("CMT2", longer),
+                                          box("CMT2", tiff), box("CMT3", longer)})));
+  Corvid c(2);
+  c.set_exifparser_handler(
+      [](void* data, int tag, int type, int len, unsigned order, void*, long long base) {
+        Seen& s = *static_cast<Seen*>(data);
+        s.calls++, s.tag = tag, s.type = type, s.len = len, s.order = order, s.base = base;
+      },
+      &seen);
+  Corvid_buffer_datastream stream(moov.data(), moov.size());
+  c.internal_data.input = &stream;
+  short nesting = -1, trk = -1, type = 0;
+  char path[256] = {};
+  EXPECT_EQ(c.parseCR3(0, (long long)moov.size(), nesting, path, trk, type), 0);
+  c.internal_data.input = nullptr;
+  EXPECT_EQ(c.cr3_cmt1_length, 10);
+  EXPECT_EQ(c.cr3_cmt2_length, 30);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.tag, 0x7927C);
+  EXPECT_EQ(seen.type, 7);
+  EXPECT_EQ(seen.len, 30);
+  EXPECT_EQ(seen.order, 0x4949u);
+  EXPECT_EQ(seen.base, (long long)(moov.size() - 30));
 }
 
 TEST(CrxHeader, AcceptsOnlyUsableHeaders) {

@@ -287,6 +287,70 @@ TEST(FineTune, FileSizeProbesNameTheCamera) {
   }
 }
 
+
+// The other file sizes whose bytes tell two cameras apart, each probe at
+// the edge of its decision; a file with a capture time is left alone.
+TEST(FineTune, FileSizeProbesAtTheirEdges) {
+  using Bytes = std::vector<uint8_t>;
+  auto sized = [](long long size, const std::function<void(Bytes&)>& fill) {
+    Bytes b((size_t)size, 0);
+    fill(b);
+    return b;
+  };
+  // The last 424 bytes: more than 20 set ones mark the Z2.
+  auto tail = [](int set) {
+    return [set](Bytes& b) {
+      for (int i = 0; i < set; i++) b[b.size() - 1 - 20 * i] = 7;
+    };
+  };
+  // The last 2000 bytes: each of four byte values at least 200 times.
+  auto histogram = [](int each) {
+    return [each](Bytes& b) {
+      const uint8_t often[] = {0x00, 0x55, 0xAA, 0xFF};
+      for (size_t i = b.size() - 2000; i < b.size(); i++) b[i] = 0x11;
+      for (int k = 0; k < 4; k++)
+        for (int i = 0; i < each; i++) b[b.size() - 2000 + (size_t)(k * 400 + i)] = often[k];
+    };
+  };
+  // The first 1024 twelve-byte records: all set marks the E2100.
+  auto records = [](bool all) {
+    return [all](Bytes& b) {
+      std::fill(b.begin(), b.begin() + 12 * 1024, 0xFF);
+      if (!all) b[12 * 1023 + 11] = 0xFC;
+    };
+  };
+  const struct {
+    const char* what;
+    long long size;
+    std::function<void(Bytes&)> fill;
+    long long timestamp;
+    const char *make, *model;
+  } cases[] = {
+      {"Z2, 21 set", 5869568, tail(21), 0, "Minolta", "DiMAGE Z2"},
+      {"not Z2, 20 set", 5869568, tail(20), 0, "Before", "Model"},
+      {"Z2 with a time", 5869568, tail(40), 1000, "Before", "Model"},
+      {"E995, 200 each", 4771840, histogram(200), 0, "Before", "E995"},
+      {"not E995, 199 each", 4771840, histogram(199), 0, "Before", "Model"},
+      {"E2100", 2940928, records(true), 0, "Before", "Model"},
+      {"E2500, one record short", 2940928, records(false), 0, "Before", "E2500"},
+      {"E2500 with a time", 2940928, records(false), 1000, "Before", "Model"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tuned t(sized(k.size, k.fill));
+    strcpy(t.c.imgdata.identity.make, "Before");
+    strcpy(t.c.imgdata.identity.model, "Model");
+    t.c.imgdata.exposure.timestamp = k.timestamp;
+    t.c.identify_finetune_by_filesize(k.size);
+    EXPECT_STREQ(t.c.imgdata.identity.make, k.make);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
+    if (!strcmp(k.make, "Minolta"))
+      EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), corvid_maker::Minolta);
+    else
+      EXPECT_EQ(t.c.imgdata.identity.maker_index, 0u);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -331,6 +331,53 @@ TEST(NormalizedModel, RicohGxrUnitsFromTheLensName) {
   EXPECT_EQ(L.focal_type, 2);
 }
 
+// Every unit of the interchangeable-unit body, by the unit's id and, when
+// the notes give none, by its name in the lens text; the mount unit moves
+// the body to its mount.
+TEST(NormalizedModel, RicohGxrEveryUnitByIdAndByName) {
+  const unsigned long long none = ~0ULL;
+  const struct {
+    unsigned long long id;
+    const char* lens;
+    const char* model;
+    unsigned short format, mount;
+    short focal_type;
+    unsigned long long id_after;
+  } cases[] = {
+      {1, "", "GXR A12 50mm", 1, 35, 1, 1},
+      {2, "", "GXR S10", 7, 35, 2, 2},
+      {3, "", "GXR P10", 6, 35, 2, 3},
+      {5, "", "GXR A12 28mm", 1, 35, 1, 5},
+      {6, "", "GXR A16", 1, 35, 2, 6},
+      {5, "S10 24-72mm", "GXR A12 28mm", 1, 35, 1, 5},
+      {none, "A12 50mm F2.5 Macro", "GXR A12 50mm", 1, 35, 1, 1},
+      {none, "S10 24-72mm", "GXR S10", 7, 35, 2, none},
+      {none, "P10 28-300mm", "GXR P10", 6, 35, 2, none},
+      {none, "A12 28mm F2.5", "GXR A12 28mm", 1, 35, 1, none},
+      {none, "A16 24-85mm", "GXR A16", 1, 35, 2, none},
+      {8, "", "GXR Mount A12", 1, 17, -1, none},
+      {4, "", "GXR", 0, 0, -1, 4},
+      {none, "unknown unit", "GXR", 0, 0, -1, none},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.id << " " << k.lens);
+    auto c = named("RICOH", "GXR");
+    corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    L.lens_id = k.id;
+    strcpy(L.lens, k.lens);
+    c->normalise_ricoh_gxr();
+    EXPECT_STREQ(L.body, "Ricoh GXR");
+    EXPECT_STREQ(c->imgdata.identity.model, k.model);
+    EXPECT_EQ(L.camera_format, k.format);
+    EXPECT_EQ(L.camera_mount, k.mount);
+    EXPECT_EQ(L.focal_type, k.focal_type);
+    EXPECT_EQ(L.lens_id, k.id_after);
+    const bool unit = k.mount == 35;
+    EXPECT_EQ(L.lens_mount, unit ? 43 : 0);
+    EXPECT_EQ(L.lens_format, unit ? k.format : 0);
+  }
+}
+
 TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   auto c = named("Canon", "Canon EOS 6D");
   c->imgdata.identity.dng_version = 0x01040000;
