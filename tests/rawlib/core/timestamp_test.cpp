@@ -1,10 +1,13 @@
 // The capture time read from a date text, forwards and stored reversed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/time_zone.h"
 
 namespace rawlib_timestamp_test {
@@ -41,6 +44,40 @@ TEST(Timestamp, DateTextsForwardsAndReversed) {
     EXPECT_EQ(s.tell(), (long long)std::min<size_t>(19, b.size()));
     c.internal_data.input = nullptr;
   }
+}
+
+// Local times in summer: the zone's own offset then (two hours east of
+// UTC here), whichever container gives the text.
+TEST(Timestamp, SummerTimesTakeTheZonesSummerOffset) {
+  const kmo::test::FixedTimeZone cest("CET-1CEST,M3.5.0,M10.5.0/3");
+  const long long summer = 1121537670 - 7200;  // 2005-07-16 18:14:30 there
+  {
+    const std::string text = "2005:07:16 18:14:30";
+    std::vector<unsigned char> b(text.begin(), text.end());
+    Corvid_buffer_datastream s(b.data(), b.size());
+    Corvid c(2);
+    c.internal_data.input = &s;
+    c.get_timestamp(0);
+    EXPECT_EQ(c.imgdata.exposure.timestamp, summer);
+    c.internal_data.input = nullptr;
+  }
+  auto identified = [](const std::string& head) {
+    std::vector<uint8_t> b(head.begin(), head.end());
+    b.resize(4096, 0);
+    kmo::test::Identified id(b);
+    return id->imgdata.exposure.timestamp;
+  };
+  EXPECT_EQ(identified("DSC-Image\nDAT=16.07.2005\nTIM=18:14:30\nX  =64\nY  =48\nEOHD\n"), summer);
+  std::string riff = "RIFF";
+  const std::string idit = "Sat Jul 16 18:14:30 2005\n";
+  auto le32 = [](std::string& s, uint32_t v) {
+    for (int k = 0; k < 4; k++) s.push_back(char(v >> (8 * k)));
+  };
+  le32(riff, uint32_t(4 + 8 + idit.size()));
+  riff += "AVI IDIT";
+  le32(riff, uint32_t(idit.size()));
+  riff += idit;
+  EXPECT_EQ(identified(riff), summer);
 }
 
 }  // namespace
