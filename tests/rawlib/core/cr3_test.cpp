@@ -336,6 +336,17 @@ TEST(Cr3Walk, TrackHandlerDecidesTheMediaOfItsSamples) {
     EXPECT_EQ(timed.c.crx_header[0].media_type, meta ? 3u : 0u);
     EXPECT_STREQ(timed.c.crx_header[0].sample_entry, "CTMD");
   }
+  // A track without a handler is of no kind, whatever the track before it was.
+  {
+    TrackTables t = oneSample(4096, 100);
+    const Bytes bare = box("trak", box("mdia", box("minf", box("stbl", cat({stsd("CRAW", box("CMP1", cmp1Payload(h))),
+                                                                            sampleTables(t)})))));
+    Walk w(box("moov", cat({track("vide", stsd("CRAW", box("CMP1", cmp1Payload(h))), t), bare})));
+    EXPECT_EQ(w.result, 0);
+    EXPECT_EQ(w.c.crx_header[0].media_type, 1u);
+    EXPECT_EQ(w.c.crx_header[1].media_type, 0u);
+    EXPECT_EQ(w.c.crx_header[1].width, 0);
+  }
   // Timed metadata needs both its sample's offset and its size.
   for (const auto& [offset, size] : {std::pair<uint64_t, uint32_t>{0, 100}, {4096, 0}}) {
     Walk w(box("moov", track("meta", stsd("CTMD"), oneSample(offset, size))));
