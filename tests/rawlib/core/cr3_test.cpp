@@ -316,7 +316,34 @@ TEST(Cr3Walk, BadTiffHeaderInCanonBlocksIsAnError) {
   const Bytes bad = {'I', 'I', 43, 0, 8, 0, 0, 0};
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT1", bad)))).result, -4);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT2", bad)))).result, -5);
+  EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT3", bad)))).result, -6);
   EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT4", bad)))).result, -6);
+}
+
+// The fourth block is the GPS directory, read by both GPS readers from its
+// start.
+TEST(Cr3Walk, FourthCanonBlockIsTheGpsDirectory) {
+  kmo::test::TiffBuilder gps;
+  gps.addIfd()
+      .addText(0x0001, "N")
+      .add(0x0002, kmo::test::TiffBuilder::RATIONAL, {52, 1, 30, 1, 15, 1})
+      .addText(0x0003, "W")
+      .add(0x0004, kmo::test::TiffBuilder::RATIONAL, {13, 1, 24, 1, 36, 1});
+  Walk w(box("moov", canonUuid(box("CMT4", gps.build()))));
+  EXPECT_EQ(w.result, 0);
+  const corvid_gps_info_t& g = w.c.imgdata.exposure.parsed_gps;
+  EXPECT_EQ(g.gpsparsed, 1);
+  EXPECT_EQ(g.latref, 'N');
+  EXPECT_EQ(g.longref, 'W');
+  EXPECT_FLOAT_EQ(g.latitude[0], 52);
+  EXPECT_FLOAT_EQ(g.latitude[2], 15);
+  EXPECT_FLOAT_EQ(g.longitude[1], 24);
+  const unsigned* words = w.c.imgdata.exposure.gps_words;
+  EXPECT_EQ(words[29], unsigned('N'));
+  EXPECT_EQ(words[30], unsigned('W'));
+  EXPECT_EQ(words[0], 52u);
+  EXPECT_EQ(words[4], 15u);
+  EXPECT_EQ(words[6], 13u);
 }
 
 // The handler of a track decides what its sample entry may be: a raw
