@@ -578,6 +578,24 @@ TEST(CrxHeader, FieldsAndMedianBits) {
   EXPECT_EQ(c.crxParseImageHeader(nullptr, 0, 85), -1);
 }
 
+// The orientation of the raw track is the one the first Canon block gives
+// its image.
+TEST(Cr3Select, OrientationComesFromTheCanonBlock) {
+  for (const auto& [orientation, flip] : {std::pair<int64_t, int>{8, 5}, {5, 4}, {6, 6}, {1, 0}}) {
+    kmo::test::TiffBuilder cmt1;
+    cmt1.addIfd()
+        .add(0x0100, kmo::test::TiffBuilder::LONG, {6000})
+        .add(0x0101, kmo::test::TiffBuilder::LONG, {4000})
+        .add(0x0112, kmo::test::TiffBuilder::SHORT, {orientation});
+    CrxHeader h;
+    Walk w(camera({canonUuid(box("CMT1", cmt1.build())), rawTrack(h, oneSample(4096, 1000))}));
+    ASSERT_EQ(w.result, 0);
+    w.c.imgdata.sizes.flip = 99;
+    w.c.selectCRXTrack();
+    EXPECT_EQ(w.c.imgdata.sizes.flip, flip) << orientation;
+  }
+}
+
 TEST(Cr3Select, ShotSelectTakesTheSecondOfTwoEqualRawTracks) {
   CrxHeader h;
   const Bytes file = camera({rawTrack(h, oneSample(1000, 10)), rawTrack(h, oneSample(2000, 20))});
