@@ -81,6 +81,19 @@ TEST(Cr3Walk, MinimalCameraFileSelectsItsRawTrackFromTheCrxHeader) {
   EXPECT_EQ(c.crx_header[0].media_type, 1u);
 }
 
+// Boxes in the 64-bit size form are walked as the short form is.
+TEST(Cr3Walk, LongSizeFormBoxesAreWalkedLikeShortOnes) {
+  CrxHeader h;
+  const Bytes moov = rawTrack(h, oneSample(4096, 1000));
+  const Bytes file = cat({ftyp(), box64("moov", 16 + moov.size(), moov), box64("mdat", 16 + 8192, Bytes(8192, 0))});
+  Identified id(file);
+  ASSERT_EQ(id.error, 0);
+  EXPECT_STREQ(id.decoder(), "crxLoadRaw()");
+  EXPECT_EQ(id->unpacker_data.data_offset, 4096);
+  EXPECT_EQ(id->unpacker_data.data_size, 1000);
+  EXPECT_EQ(id->imgdata.sizes.raw_width, 6000);
+}
+
 TEST(Cr3Walk, CfaLayoutGivesThePatternWord) {
   const unsigned patterns[4] = {0x94949494, 0x61616161, 0x49494949, 0x16161616};
   for (unsigned layout = 0; layout < 4; layout++) {
