@@ -779,6 +779,57 @@ Bytes canonNote(uint16_t tag, kmo::test::TiffBuilder::Type type, std::vector<int
   return note.build();
 }
 
+// The records of a timed-metadata sample in turn: the maker notes of
+// records 7, 8 and 9 go to the metadata callback with their type, length
+// and place; other records, and other entries of a record, are passed by.
+TEST(Cr3Ctmd, NotesOfEachRecordReachTheCallback) {
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes r7 = ctmdRecord(7, cat({ctmdSub(16, 0x1234, Bytes(8, 0)), ctmdSub(20, 0x927C, tiff)}));
+  const Bytes r5 = ctmdRecord(5, ctmdSub(4, 0x927C, tiff));  // damaged, but never read
+  const Bytes r9 = ctmdRecord(9, ctmdSub(20, 0x927C, tiff));
+  const Bytes stream = cat({r7, r5, r9});
+  Bytes file(64, 0);
+  const long long at = (long long)file.size();
+  file.insert(file.end(), stream.begin(), stream.end());
+  file.resize(file.size() + 64, 0);
+
+  struct Call {
+    int tag, type, len;
+    unsigned order;
+    long long base;
+  };
+  std::vector<Call> calls;
+  Corvid_buffer_datastream s(file.data(), file.size());
+  Corvid c(2);
+  c.set_exifparser_handler(
+      [](void* data, int tag, int type, int len, unsigned order, void*, long long base) {
+        static_cast<std::vector<Call>*>(data)->push_back({tag, type, len, order, base});
+      },
+      &calls);
+  c.internal_data.input = &s;
+  c.crx_track_last = 0;
+  c.crx_header[0].media_type = 3;
+  c.crx_header[0].sample_offset = at;
+  c.crx_header[0].sample_size = (uint32_t)stream.size();
+  EXPECT_EQ(c.parseCR3_CTMD(0), 0);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].tag, 7 << 20 | 0x8927C);
+  EXPECT_EQ(calls[0].type, 7);
+  EXPECT_EQ(calls[0].len, 12);
+  EXPECT_EQ(calls[0].order, 0x4949u);
+  EXPECT_EQ(calls[0].base, at + 12 + 16 + 8);
+  EXPECT_EQ(calls[1].tag, 9 << 20 | 0x8927C);
+  EXPECT_EQ(calls[1].base, at + (long long)(r7.size() + r5.size()) + 12 + 8);
+  // A sample too short for a record, and tracks out of range.
+  c.crx_header[0].sample_size = 6;
+  calls.clear();
+  EXPECT_EQ(c.parseCR3_CTMD(0), 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(c.parseCR3_CTMD(-1), -10);
+  EXPECT_EQ(c.parseCR3_CTMD(CORVID_CRX_TRACKS), -10);
+  c.internal_data.input = nullptr;
+}
+
 TEST(Cr3Ctmd, MultiShotRecordOfTheTimedMetadataEvensTheMultipliers) {
   // A multi-shot file's data is white-balanced already: when the timed
   // metadata's maker notes carry the multi-shot record, the multipliers are
