@@ -207,6 +207,49 @@ TEST(FineTune, ProbesOfRawData) {
   EXPECT_EQ(be.c.guess_byte_order(2000), 0x4D4D);
 }
 
+// The green probe over two rows: the log ratio of the differences between
+// the rows' neighbours on either diagonal, negated when the rows swap, and
+// refused outside its sizes.
+TEST(FineTune, GreenProbeComparesTheDiagonalsOfTwoRows) {
+  auto rows = [](const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    std::vector<uint8_t> f(4096, 0);
+    for (size_t i = 0; i < a.size(); i++) f[2 * i] = uint8_t(a[i]), f[2 * i + 1] = uint8_t(a[i] >> 8);
+    for (size_t i = 0; i < b.size(); i++) f[100 + 2 * i] = uint8_t(b[i]), f[101 + 2 * i] = uint8_t(b[i] >> 8);
+    return f;
+  };
+  Tuned t(rows({10, 20, 30, 40, 50, 60}, {12, 25, 33, 47, 51, 68}));
+  t.c.imgdata.sizes.width = 6;
+  // Diagonal sums 58 and 48.
+  EXPECT_NEAR(t.c.find_green(16, 16, 0, 100), 18.9242f, 1e-3);
+  EXPECT_NEAR(t.c.find_green(16, 16, 100, 0), -18.9242f, 1e-3);
+  Tuned two(rows({1, 2}, {3, 5}));
+  two.c.imgdata.sizes.width = 2;
+  EXPECT_NEAR(two.c.find_green(16, 16, 0, 100), 138.629f, 1e-2);
+  two.c.imgdata.sizes.width = 1;
+  EXPECT_FLOAT_EQ(two.c.find_green(16, 16, 0, 100), 0.f);
+  // A diagonal without differences gives no ratio.
+  Tuned even(rows({5, 5, 5}, {5, 5, 5}));
+  even.c.imgdata.sizes.width = 3;
+  EXPECT_FLOAT_EQ(even.c.find_green(16, 16, 0, 100), 0.f);
+
+  // The edges of the sizes it takes, over rows that differ.
+  std::vector<uint8_t> noise(16384);
+  uint32_t x = 12345;
+  for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  const struct {
+    int width, bps, bite;
+    bool taken;
+  } edges[] = {{2064, 12, 32, true}, {2065, 12, 32, false}, {64, 1, 32, true},  {64, 0, 32, false},
+               {64, 32, 32, true},   {64, 33, 32, false},   {64, 12, 8, true},  {64, 12, 7, false},
+               {64, 12, 64, true},   {64, 12, 65, false}};
+  for (const auto& k : edges) {
+    Tuned n(noise);
+    n.c.imgdata.sizes.width = (unsigned short)k.width;
+    const float g = n.c.find_green(k.bps, k.bite, 0, 8192);
+    EXPECT_EQ(g != 0.f, k.taken) << k.width << " " << k.bps << " " << k.bite << " " << g;
+  }
+}
+
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
 // order, where the next call's locals will lie.
 __attribute__((noinline)) void scribbleStack(bool big_endian) {
