@@ -2,6 +2,8 @@
 // of each maker's rules, and the two probes of raw data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -248,6 +250,43 @@ TEST(FineTune, GreenProbeComparesTheDiagonalsOfTwoRows) {
     const float g = n.c.find_green(k.bps, k.bite, 0, 8192);
     EXPECT_EQ(g != 0.f, k.taken) << k.width << " " << k.bps << " " << k.bite << " " << g;
   }
+}
+
+// The 457XS body probes two pairs of rows: the stronger probe decides the
+// pattern by its sign, and when it is the second pair, the packing too.
+TEST(FineTune, OlympusProbeBodyTakesTheStrongerPairOfRows) {
+  const int kI0 = 1188864, kI1 = 3576832, kC0 = 2383920, kC1 = 2387016;
+  std::vector<uint8_t> noise(96), other(96);
+  uint32_t x = 99;
+  for (uint8_t& b : noise) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  for (uint8_t& b : other) b = uint8_t((x = x * 1103515245u + 12345u) >> 16);
+  // Rows at the four places: the same row twice probes 0.
+  auto file = [&](bool i_differs, bool i_swapped, bool c_differs, bool c_swapped) {
+    std::vector<uint8_t> f(kI1 + 4096, 0);
+    auto put = [&f](int at, const std::vector<uint8_t>& row) { std::copy(row.begin(), row.end(), f.begin() + at); };
+    put(kI0, i_swapped ? other : noise);
+    put(kI1, !i_differs ? (i_swapped ? other : noise) : (i_swapped ? noise : other));
+    put(kC0, c_swapped ? other : noise);
+    put(kC1, !c_differs ? (c_swapped ? other : noise) : (c_swapped ? noise : other));
+    return f;
+  };
+  auto probe = [](Tuned& t, int a, int b) { return (int)t.c.find_green(12, 32, a, b); };
+  for (const bool c_probe : {false, true})
+    for (const bool swapped : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (c_probe ? "second pair" : "first pair") << (swapped ? ", swapped" : ""));
+      Tuned t(file(!c_probe, !c_probe && swapped, c_probe, c_probe && swapped));
+      t.c.imgdata.sizes.width = 64;
+      strcpy(t.c.imgdata.makernotes.olympus.camera_type2, "457XS");
+      t.c.imgdata.identity.filters = 0x94949494;
+      t.c.unpacker_data.load_flags = 3;
+      const int i = probe(t, kI0, kI1), c = probe(t, kC0, kC1);
+      ASSERT_EQ(c_probe ? i : c, 0);
+      const int strong = c_probe ? c : i;
+      ASSERT_GE(std::abs(strong), 1);
+      t.c.finetune_olympus((long long)t.bytes.size());
+      EXPECT_EQ(t.c.unpacker_data.load_flags, c_probe ? 24u : 3u);
+      EXPECT_EQ(t.c.imgdata.identity.filters, strong < 0 ? 0x61616161u : 0x94949494u);
+    }
 }
 
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
