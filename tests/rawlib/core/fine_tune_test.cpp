@@ -289,6 +289,27 @@ TEST(FineTune, OlympusProbeBodyTakesTheStrongerPairOfRows) {
     }
 }
 
+// The A610's files and the S2 IS's share a size: a byte above 15 at the
+// probed place of one of the first hundred rows marks the S2 IS.
+TEST(FineTune, CanonRowProbeTellsTheS2IsFromTheA610) {
+  const struct {
+    int row;
+    uint8_t value;
+    const char* model;
+  } cases[] = {{0, 16, "PowerShot S2 IS"}, {0, 15, "PowerShot A610"}, {99, 255, "PowerShot S2 IS"},
+               {100, 255, "PowerShot A610"}, {-1, 0, "PowerShot A610"}};
+  for (const auto& k : cases) {
+    std::vector<uint8_t> f(101 * 3340 + 3284 + 16, 0);
+    if (k.row >= 0) f[(size_t)k.row * 3340 + 3284] = k.value;
+    f[3284 + 1] = 200;  // the bytes beside the probed one take no part
+    Tuned t(f);
+    t.camera(corvid_maker::Canon, "PowerShot A610", 2672, 1968);
+    t.dcr();
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model) << k.row << " " << int(k.value);
+    if (!strcmp(k.model, "PowerShot S2 IS")) EXPECT_STREQ(t.c.imgdata.identity.normalized_model, k.model);
+  }
+}
+
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
 // order, where the next call's locals will lie.
 __attribute__((noinline)) void scribbleStack(bool big_endian) {
