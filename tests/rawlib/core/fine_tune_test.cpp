@@ -310,6 +310,134 @@ TEST(FineTune, CanonRowProbeTellsTheS2IsFromTheA610) {
   }
 }
 
+// The QuickTake's own header: the frame at 544, the data after a header
+// of 736 or 738 bytes, a frame standing upright turned by the word before
+// the data; a sixth header byte names the 200.
+TEST(FineTune, QuickTakeHeaderGivesFrameDataAndTurn) {
+  const struct {
+    unsigned h, w, word, turn;
+    char head5;
+    long long data;
+    unsigned short width, height;
+    int flip;
+    const char* model;
+  } cases[] = {
+      {480, 640, 30, 0, 0, 738, 640, 480, 99, "QuickTake 150"},
+      {480, 640, 31, 0, 0, 736, 640, 480, 99, "QuickTake 150"},
+      {640, 480, 30, 0, 0, 738, 640, 480, 5, "QuickTake 150"},
+      {640, 480, 29, 3, 0, 736, 640, 480, 6, "QuickTake 150"},
+      {640, 480, 29, 2, 1, 736, 640, 480, 5, "QuickTake 200"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.h << "x" << k.w << " " << k.word << " " << k.turn);
+    std::vector<uint8_t> f(4096, 0);
+    auto be = [&f](size_t at, unsigned v) { f[at] = uint8_t(v >> 8), f[at + 1] = uint8_t(v); };
+    be(544, k.h);
+    be(546, k.w);
+    be(552, k.word);
+    be((size_t)k.data - 6, k.turn);
+    Tuned t(f);
+    t.c.unpacker_data.byte_order = 0x4D4D;
+    strcpy(t.c.imgdata.identity.model, "QuickTake 150");
+    t.c.imgdata.sizes.flip = 99;
+    char head[64] = {};
+    head[5] = k.head5;
+    t.c.finetune_quicktake(head);
+    EXPECT_EQ(t.c.unpacker_data.data_offset, k.data);
+    EXPECT_EQ(t.S().width, k.width);
+    EXPECT_EQ(t.S().height, k.height);
+    EXPECT_EQ(t.S().flip, k.flip);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model);
+    EXPECT_EQ(t.c.imgdata.identity.filters, 0x61616161u);
+  }
+}
+
+// Kodak's small bodies keep their tone curve in the file, at 168 or 5252
+// by the data's place; without a mosaic they take a gamma curve and a
+// loader of their own.
+TEST(FineTune, KodakSmallBodiesCurveAndLoader) {
+  std::vector<uint8_t> f(8192, 0);
+  for (int i = 0; i < 256; i++) {
+    f[168 + 2 * i] = uint8_t(i * 3), f[169 + 2 * i] = uint8_t((i * 3) >> 8);
+    f[5252 + 2 * i] = uint8_t(i * 5), f[5253 + 2 * i] = uint8_t((i * 5) >> 8);
+  }
+  const struct {
+    const char* model;
+    unsigned filters;
+    long long data_offset;
+    int sample_bits;
+    unsigned step;  // curve[i] = i * step; 0: the gamma curve
+    const char* loader;
+    unsigned load_flags;
+  } cases[] = {
+      {"C603", 0x94949494, 4095, 8, 3, "eight_bit_load_raw()", 0},
+      {"C330", 0x94949494, 4096, 24, 5, "eight_bit_load_raw()", 1},
+      {"12MP", 0x94949494, 0, 16, 0, "eight_bit_load_raw()", 0},
+      {"C603", 0, 4000, 17, 0, "kodak_yrgb_load_raw()", 1},
+      {"C330", 0, 4000, 8, 0, "kodak_yrgb_load_raw()", 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.model << " " << k.filters << " " << k.data_offset);
+    Tuned t(f);
+    t.c.unpacker_data.byte_order = 0x4D4D;
+    strcpy(t.c.imgdata.identity.model, k.model);
+    t.c.imgdata.identity.filters = k.filters;
+    t.c.unpacker_data.data_offset = k.data_offset;
+    t.c.unpacker_data.sample_bits = k.sample_bits;
+    t.c.finetune_kodak(8192);
+    EXPECT_EQ(t.c.unpacker_data.byte_order, 0x4949);
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, 8);
+    EXPECT_EQ(t.c.unpacker_data.load_flags, k.load_flags);
+    EXPECT_STREQ(t.c.unpack_function_name(), k.loader);
+    const unsigned short* curve = t.c.imgdata.color.curve;
+    if (k.step) {
+      EXPECT_EQ(curve[1], k.step);
+      EXPECT_EQ(curve[255], 255 * k.step);
+    } else {
+      // The gamma curve over 255 levels: 0 at 0 and full at 255.
+      EXPECT_EQ(curve[0], 0);
+      EXPECT_EQ(curve[255], 0xFFFF);
+      EXPECT_GT(curve[128], curve[64]);
+    }
+  }
+  Tuned c330(f);
+  strcpy(c330.c.imgdata.identity.model, "C330");
+  c330.c.finetune_kodak(8192);
+  EXPECT_EQ(c330.c.load_raw, &Corvid::kodak_c330_load_raw);
+  Tuned c603(f);
+  strcpy(c603.c.imgdata.identity.model, "c603");
+  c603.c.finetune_kodak(8192);
+  EXPECT_EQ(c603.c.load_raw, &Corvid::kodak_c603_load_raw);
+}
+
+// A headerless file of 6291456 bytes from the small-sensor maker whose
+// samples read smoothly big-endian is the ISG back: its margins, level and
+// name; little-endian it stays as it was.
+TEST(FineTune, BigEndianSamplesOfTheSixMegabyteFileMakeItTheIsgBack) {
+  for (bool big : {true, false}) {
+    std::vector<uint8_t> f(6291456, 0);
+    for (int i = 0; i < 0x10000; i++) {
+      const unsigned v = (unsigned)i * 7 % 4000;
+      f[0x300000 + 2 * i] = uint8_t(big ? v >> 8 : v);
+      f[0x300000 + 2 * i + 1] = uint8_t(big ? v : v >> 8);
+    }
+    Tuned t(f);
+    t.camera(corvid_maker::RoverShot, "3320AF", 2048, 1536);
+    strcpy(t.c.imgdata.identity.make, "RoverShot");
+    t.dcr(6291456, 6291456);
+    SCOPED_TRACE(big ? "big-endian" : "little-endian");
+    EXPECT_EQ(t.c.unpacker_data.byte_order, big ? 0x4D4D : 0x4949);
+    EXPECT_EQ(t.S().top_margin, big ? 16 : 0);
+    EXPECT_EQ(t.S().left_margin, big ? 28 : 0);
+    EXPECT_EQ(t.S().height, big ? 1536 - 16 : 1536);
+    EXPECT_EQ(t.S().width, big ? 2048 - 28 : 2048);
+    EXPECT_STREQ(t.c.imgdata.identity.make, big ? "ISG" : "RoverShot");
+    EXPECT_STREQ(t.c.imgdata.identity.model, big ? "" : "3320AF");
+    EXPECT_EQ(t.c.imgdata.identity.maker_index, big ? 73u : 58u);
+    if (big) EXPECT_EQ(t.c.imgdata.color.maximum, 62912u);
+  }
+}
+
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
 // order, where the next call's locals will lie.
 __attribute__((noinline)) void scribbleStack(bool big_endian) {
