@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rawlib/corvid.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
 
 namespace {
 
@@ -435,6 +436,42 @@ TEST(FineTune, BigEndianSamplesOfTheSixMegabyteFileMakeItTheIsgBack) {
     EXPECT_STREQ(t.c.imgdata.identity.model, big ? "" : "3320AF");
     EXPECT_EQ(t.c.imgdata.identity.maker_index, big ? 73u : 58u);
     if (big) EXPECT_EQ(t.c.imgdata.color.maximum, 62912u);
+  }
+}
+
+// A Leaf back's level follows the precision of its lossless-JPEG data;
+// backs of several samples or of tiles shorter than the frame read through
+// the tiled loader, with the tile's width.
+TEST(FineTune, LeafLevelAndLoaderFromItsData) {
+  const struct {
+    int precision, samples, tile_length;
+    unsigned maximum;
+    bool mosaic, tiled;
+  } cases[] = {{15, 1, 3000, 8191, true, false},
+               {14, 1, 3000, 0x3FFF, true, false},
+               {16, 1, 3000, 0x3FFF, true, false},
+               {14, 3, 3000, 0x3FFF, false, true},
+               {14, 1, 2999, 0x3FFF, true, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.precision << " " << k.samples << " " << k.tile_length);
+    kmo::test::LjpegParams p;
+    p.width = 8, p.height = 2, p.precision = k.precision;
+    std::vector<uint8_t> f(64, 0);
+    const std::vector<uint8_t> data = kmo::test::encode_ljpeg(p, std::vector<uint16_t>(16, 100));
+    f.insert(f.end(), data.begin(), data.end());
+    Tuned t(f);
+    t.camera(corvid_maker::Leaf, "Valeo 22", 4000, 3000);
+    t.c.unpacker_data.data_offset = 64;
+    t.c.unpacker_data.raw_samples = k.samples;
+    t.c.unpacker_data.tile_length = k.tile_length;
+    t.c.unpacker_data.tile_width = 1000;
+    t.c.imgdata.identity.filters = 0x94949494;
+    t.c.load_raw = &Corvid::lossless_jpeg_load_raw;
+    t.c.finetune_leaf();
+    EXPECT_EQ(t.c.imgdata.color.maximum, k.maximum);
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.mosaic ? 0x94949494u : 0u);
+    EXPECT_EQ(t.c.load_raw == &Corvid::leaf_hdr_load_raw, k.tiled);
+    EXPECT_EQ(t.S().raw_width, k.tiled ? 1000 : 4000);
   }
 }
 
