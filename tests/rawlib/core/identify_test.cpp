@@ -399,6 +399,36 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
     }
     c.internal_data.input = nullptr;
   }
+  // Every distance of each sensor's list finds its block, and only there.
+  const struct {
+    const char* model;
+    std::vector<long long> distances;
+    const char* model_out;
+  } lists[] = {
+      {"RP_imx477", {3375104, 4751360, 18711040, 1015808}, "RP_imx477"},
+      {"RP_imx219", {10270208, 2678784, 2628608, 1963008, 1233920, 445440}, "RP_imx219"},
+      {"RP_ov5647", {6404096, 2717696, 1625600, 1233920, 445440}, "ov5647"},
+  };
+  for (const auto& l : lists)
+    for (size_t i = 0; i < l.distances.size(); i++)
+      for (const long long off : {0LL, 1LL}) {
+        SCOPED_TRACE(testing::Message() << l.model << " " << l.distances[i] << " + " << off);
+        const long long size = 20000000;
+        SparseDatastream s(size);
+        s.place(size - l.distances[i] - off, {'B', 'R', 'C', 'M'});
+        Corvid c(2);
+        c.recycle();
+        c.internal_data.input = &s;
+        strcpy(c.imgdata.identity.model, l.model);
+        c.imgdata.sizes.raw_width = 2592;
+        c.identify_raspberrypi_trailer();
+        EXPECT_STREQ(c.imgdata.identity.make, off ? "" : "RaspberryPi");
+        EXPECT_STREQ(c.imgdata.identity.model, off ? l.model : l.model_out);
+        const bool imx477 = !strcmp(l.model, "RP_imx477");
+        const unsigned black = imx477 ? (i == 3 ? 64 : 256) : l.model_out[0] == 'o' ? 16 : 66;
+        EXPECT_EQ(c.imgdata.color.black, off ? 0u : black);
+        c.internal_data.input = nullptr;
+      }
   // No block at any distance: not raw, nothing renamed.
   SparseDatastream empty(20000000);
   Corvid c(2);
