@@ -378,6 +378,25 @@ TEST(NormalizedModel, RicohGxrEveryUnitByIdAndByName) {
   }
 }
 
+// The compact Pentax bodies whose files carry no model ID get theirs from
+// the model name; an ID the file gives stays.
+TEST(NormalizedModel, PentaxCompactsGetTheirModelIdFromTheName) {
+  const struct {
+    const char* model;
+    unsigned long long given, id;
+  } cases[] = {{"Optio S", 0, 76140},      {"Optio S V1.01", 0, 76145}, {"Optio S4", 0, 76245},
+               {"Optio 750Z", 0, 76390},   {"Optio 33WR", 0, 76230},    {"Optio S4i", 0, 0},
+               {"Optio S", 77777, 77777}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    auto c = named("PENTAX", k.model);
+    c->imgdata.makernotes.unique_camera_id = k.given;
+    c->normalise_table_phase();
+    EXPECT_EQ(c->imgdata.makernotes.unique_camera_id, k.id);
+    EXPECT_EQ(c->imgdata.lens.makernotes.cam_id, k.given || !k.id ? ~0ULL : k.id);
+  }
+}
+
 TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   auto c = named("Canon", "Canon EOS 6D");
   c->imgdata.identity.dng_version = 0x01040000;
