@@ -397,6 +397,30 @@ TEST(NormalizedModel, PentaxCompactsGetTheirModelIdFromTheName) {
   }
 }
 
+// Two early Olympus bodies whose notes name no camera type get theirs
+// from the model name.
+TEST(NormalizedModel, EarlyOlympusBodiesGetTheirCameraTypeFromTheName) {
+  const struct {
+    const char* model;
+    unsigned long long given;
+    const char* type;  // nullptr: none set
+  } cases[] = {{"C-740UZ", 0, "457XS"}, {"C-770UZ", 0, "277XS"}, {"C-750UZ", 0, nullptr}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.model);
+    auto c = named("OLYMPUS", k.model);
+    c->normalise_table_phase();
+    const unsigned long long want = k.type ? camera_code_value(k.type) : 0;
+    EXPECT_EQ(c->unpacker_data.olympus_type_id, want);
+    EXPECT_EQ(c->imgdata.makernotes.unique_camera_id, want);
+    EXPECT_EQ(c->imgdata.lens.makernotes.cam_id, k.type ? want : ~0ULL);
+  }
+  auto typed = named("OLYMPUS", "C-740UZ");
+  typed->unpacker_data.olympus_type_id = camera_code_value("1234D");
+  typed->normalise_table_phase();
+  EXPECT_EQ(typed->unpacker_data.olympus_type_id, camera_code_value("1234D"));
+  EXPECT_EQ(typed->imgdata.makernotes.unique_camera_id, 0u);
+}
+
 TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
   auto c = named("Canon", "Canon EOS 6D");
   c->imgdata.identity.dng_version = 0x01040000;
