@@ -475,6 +475,54 @@ TEST(FineTune, LeafLevelAndLoaderFromItsData) {
   }
 }
 
+// Panasonic's rules: the packed loader when the data fill the frame at
+// raw width x 8 / 7 bytes a row; the bit depth of the notes when within 12
+// to 14; the LX100 II's full frame takes the fourth pattern for the third.
+TEST(FineTune, PanasonicLoaderBitsAndPattern) {
+  const struct {
+    const char* what;
+    const char* model;
+    unsigned raw_width, raw_height;
+    long long flen;
+    unsigned bit_depth, cfa;
+    const char* loader;
+    int bits;
+    unsigned filters;
+  } cases[] = {
+      {"rows of width x 8 / 7 bytes", "DMC-GH4", 4000, 3000, 1000 + 4571LL * 3000, 12, 1, "panasonic_load_raw()", 12, 0x94949494},
+      {"a row short", "DMC-GH4", 4000, 3000, 1000 + 4571LL * 2999, 12, 1, "unpacked_load_raw()", 12, 0x94949494},
+      {"eleven bits", "DMC-GH4", 4000, 3000, 1000, 11, 2, "unpacked_load_raw()", 0, 0x61616161},
+      {"fourteen bits", "DMC-GH4", 4000, 3000, 1000, 14, 3, "unpacked_load_raw()", 14, 0x49494949},
+      {"fifteen bits", "DMC-GH4", 4000, 3000, 1000, 15, 4, "unpacked_load_raw()", 0, 0x16161616},
+      {"LX100 II full frame", "DC-LX100M2", 4816, 3568, 1000, 12, 3, "unpacked_load_raw()", 12, 0x16161616},
+      {"LX100 II other frame", "DC-LX100M2", 4816, 3500, 1000, 12, 3, "unpacked_load_raw()", 12, 0x49494949},
+      {"LX100 II second pattern", "DC-LX100M2", 4816, 3568, 1000, 12, 2, "unpacked_load_raw()", 12, 0x61616161},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    Tuned t;
+    t.camera(corvid_maker::Panasonic, k.model, k.raw_width, k.raw_height);
+    t.c.unpacker_data.data_offset = 1000;
+    t.c.imgdata.makernotes.panasonic.bit_depth = k.bit_depth;
+    t.c.imgdata.makernotes.panasonic.cfa = k.cfa;
+    t.c.imgdata.identity.filters = 0x12345678;
+    t.c.finetune_panasonic(k.flen);
+    EXPECT_STREQ(t.c.unpack_function_name(), k.loader);
+    EXPECT_EQ(t.c.unpacker_data.load_flags, strcmp(k.loader, "unpacked_load_raw()") ? 0u : 4u);
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, k.bits);
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.filters);
+    EXPECT_EQ(t.c.internal_output_params.zero_is_bad, 1u);
+  }
+  // The visible height grows by 12 rows up to the raw height.
+  for (const auto& [height, after] : {std::pair<unsigned, unsigned>{2987, 2999}, {2988, 3000}, {2995, 3000}}) {
+    Tuned t;
+    t.camera(corvid_maker::Panasonic, "DMC-GH4", 4000, 3000);
+    t.c.imgdata.sizes.height = (unsigned short)height;
+    t.c.finetune_panasonic(1000);
+    EXPECT_EQ(t.S().height, after) << height;
+  }
+}
+
 // Leaves the stack below the caller holding 16-bit ramps in the given byte
 // order, where the next call's locals will lie.
 __attribute__((noinline)) void scribbleStack(bool big_endian) {
