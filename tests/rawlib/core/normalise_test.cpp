@@ -4,10 +4,12 @@
 
 #include "rawlib/core/camera_code.h"
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,6 +78,37 @@ TEST(Simplify, MakerTableLooksUpTheFirstRowOfAnIndex) {
   EXPECT_EQ(c.setMakeFromIndex(phase_one), 1);
   EXPECT_STREQ(c.imgdata.identity.normalized_make, "Phase One");
   EXPECT_EQ(corvid_maker(c.imgdata.identity.maker_index), corvid_maker::Phase_One);
+}
+
+// Every maker the enumeration names stands at the index of the maker table
+// whose first row bears that name (letters and digits compared, case
+// aside).
+TEST(Simplify, EveryNamedMakerIndexIsItsMakersRow) {
+#define M(name) {corvid_maker::name, #name}
+  const std::pair<corvid_maker, const char*> makers[] = {
+      M(AgfaPhoto), M(Alcatel), M(Apple), M(Aptina), M(AVT), M(Baumer), M(Broadcom), M(Canon),
+      M(Casio), M(CINE), M(Clauss), M(Contax), M(Creative), M(DJI), M(DxO), M(Epson),
+      M(Foculus), M(Fujifilm), M(Generic), M(Gione), M(GITUP), M(Google), M(GoPro),
+      M(Hasselblad), M(HTC), M(I_Mobile), M(Imacon), M(JK_Imaging), M(Kodak), M(Konica),
+      M(Leaf), M(Leica), M(Lenovo), M(LG), M(Logitech), M(Mamiya), M(Matrix), M(Meizu),
+      M(Micron), M(Minolta), M(Motorola), M(NGM), M(Nikon), M(Nokia), M(Olympus), M(OmniVison),
+      M(Panasonic), M(Parrot), M(Pentax), M(Phase_One), M(Photo_Control), M(Photron),
+      M(Pixelink), M(Polaroid), M(Red), M(Ricoh), M(Rollei), M(RoverShot), M(Samsung), M(Sigma),
+      M(Sinar), M(SMaL), M(Sony), M(ST_Micro), M(THL), M(Xiaomi), M(Xiayi), M(YI), M(Yuneec),
+      M(Zeiss), M(OnePlus), M(ISG), M(Vivo), M(HMD_Global), M(Huawei), M(RaspberryPi),
+      M(OM_Digital)};
+#undef M
+  auto letters = [](const char* s) {
+    std::string out;
+    for (; s && *s; s++)
+      if (isalnum((unsigned char)*s)) out += (char)tolower((unsigned char)*s);
+    return out;
+  };
+  for (const auto& [maker, name] : makers) {
+    const char* row = Corvid::cameramakeridx2maker(unsigned(maker));
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(letters(row), letters(name)) << name << " at " << unsigned(maker);
+  }
 }
 
 TEST(TextFunctions, SpacesAreTrimmedCollapsedAndCut) {
