@@ -429,6 +429,18 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
         EXPECT_EQ(c.imgdata.color.black, off ? 0u : black);
         c.internal_data.input = nullptr;
       }
+  // A file exactly as long as a distance holds the block at its start.
+  for (const long long size : {445440LL, 445439LL}) {
+    SparseDatastream s(size);
+    s.place(0, {'B', 'R', 'C', 'M'});
+    Corvid c(2);
+    c.recycle();
+    c.internal_data.input = &s;
+    strcpy(c.imgdata.identity.model, "RP_imx219");
+    c.identify_raspberrypi_trailer();
+    EXPECT_STREQ(c.imgdata.identity.make, size == 445440 ? "RaspberryPi" : "") << size;
+    c.internal_data.input = nullptr;
+  }
   // No block at any distance: not raw, nothing renamed.
   SparseDatastream empty(20000000);
   Corvid c(2);
