@@ -515,6 +515,23 @@ TEST(StandardIlluminants, TungstenAndFluorescentFillTheStandardPresets) {
   EXPECT_EQ(o.imgdata.color.wb_presets[17][0], 300);
   EXPECT_EQ(o.imgdata.color.wb_presets[17][3], 800);
   EXPECT_EQ(o.imgdata.color.wb_presets[21][0], 600);
+
+  // A table without the 3000 K row fills only the daylight preset: the
+  // tungsten one comes from preset 3; one whose daylight preset is set
+  // already is not read.
+  for (const bool daylight_set : {false, true}) {
+    Corvid d(2);
+    d.recycle();
+    float(&t)[64][5] = d.imgdata.makernotes.olympus.wb_ct;
+    const float only[2][5] = {{6600, 600, 256, 256, 400}, {0}};
+    memcpy(t, only, sizeof only);
+    int(&p)[256][4] = d.imgdata.color.wb_presets;
+    p[3][0] = 999;
+    if (daylight_set) p[21][0] = 111;
+    d.SetStandardIlluminants(45, "E-M5");
+    EXPECT_EQ(p[17][0], 999) << daylight_set;
+    EXPECT_EQ(p[21][0], daylight_set ? 111 : 600) << daylight_set;
+  }
 }
 
 }  // namespace
