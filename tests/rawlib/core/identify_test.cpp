@@ -203,6 +203,8 @@ TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
       {16001, 24, 16001 * 24, CORVID_EXC_END_OF_DATA, "", 0, 0},
       {40, 0, 960, CORVID_EXC_END_OF_DATA, "", 0, 0},
       {40, 16001, 40 * 16001, CORVID_EXC_END_OF_DATA, "", 0, 0},
+      {16000, 24, 16000 * 24, 0, "eight_bit_load_raw()", 24, 0},
+      {40, 16000, 40 * 16000, 0, "eight_bit_load_raw()", 16000, 0},
   };
   for (const Case& k : cases) {
     std::vector<uint8_t> file(4096, 0);
@@ -230,6 +232,7 @@ TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
     EXPECT_EQ(f->imgdata.sizes.raw_height, k.raw_height);
     EXPECT_EQ(f->imgdata.sizes.top_margin, k.top);
     EXPECT_EQ(f->imgdata.identity.filters, 0xE1E1E1E1u);  // the second green marked
+    EXPECT_EQ(f->imgdata.sizes.masked_areas[0][3], 1);
   }
 }
 
