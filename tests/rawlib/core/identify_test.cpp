@@ -13,6 +13,7 @@
 #include "rawlib/core/errors.h"
 #include "rawlib/core/identify_tables.h"
 #include "rawlib/core/loader_id.h"
+#include "tests/support/rawlib/fuji_raf_builder.h"
 #include "tests/support/rawlib/identify_fixture.h"
 #include "tests/support/rawlib/outcome_digest.h"
 #include "tests/support/rawlib/outcome_reference.h"
@@ -186,6 +187,53 @@ TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
 // The Nokia header's byte count over its frame gives the bits and the loader;
 // rows beyond the frame stand above it. Counts outside one to two bytes a
 // pixel, and frames of no or too large a side, are refused.
+// The RAF header: the serial signature and the sensor and model numbers in
+// it, the model and format version, the preview, and a second frame whose
+// data a shot selection takes from the second place.
+TEST(IdentifyHeaderless, RafHeaderFieldsAndSecondFrame) {
+  using namespace kmo::test::fuji;
+  const std::vector<uint8_t> base = rafFile("X-T3", rafDirectory({}), std::vector<uint8_t>(4096, 0));
+  struct Read {
+    std::vector<uint8_t> bytes;
+    Corvid_buffer_datastream stream;
+    Corvid c{2};
+    Read(std::vector<uint8_t> b, unsigned shot) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+      c.recycle();
+      c.imgdata.options.shot_select = shot;
+      c.internal_data.input = &stream;
+      c.unpacker_data.byte_order = 0x4D4D;
+      c.imgdata.identity.raw_count = 1;
+      char head[64];
+      memcpy(head, bytes.data(), 64);
+      c.identify_raf_header(head);
+    }
+    ~Read() { c.internal_data.input = nullptr; }
+  };
+  {
+    Read r(base, 0);
+    const corvid_fuji_makernotes_t& F = r.c.imgdata.makernotes.fuji;
+    EXPECT_STREQ(F.serial_signature, "0201FF129502");
+    EXPECT_STREQ(F.sensor_id, "1295");
+    EXPECT_STREQ(F.raf_version, "0100");
+    EXPECT_EQ(r.c.imgdata.makernotes.unique_camera_id, 129502u);
+    EXPECT_STREQ(r.c.imgdata.identity.model, "X-T3");
+    EXPECT_EQ(r.c.unpacker_data.thumb_offset, 112);
+    EXPECT_EQ(r.c.imgdata.identity.raw_count, 1u);
+    EXPECT_EQ(r.c.unpacker_data.data_offset, (long long)base.size() - 4096);
+  }
+  // A preview placed after the second frame's words: a second frame counts,
+  // and a shot selection takes its data from the second place.
+  std::vector<uint8_t> two = base;
+  put_be32(two, 84, 200);
+  put_be32(two, 120, 3000);
+  put_be32(two, 128, 2500);
+  for (const unsigned shot : {0u, 1u}) {
+    Read r(two, shot);
+    EXPECT_EQ(r.c.imgdata.identity.raw_count, 2u) << shot;
+    EXPECT_EQ(r.c.unpacker_data.data_offset, shot ? 2500 : (long long)base.size() - 4096) << shot;
+  }
+}
+
 TEST(IdentifyHeaderless, NokiaHeaderOfEachBitDepth) {
   struct Case {
     unsigned width, height, bytes;
