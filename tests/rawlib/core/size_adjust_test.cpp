@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rawlib/corvid.h"
@@ -224,6 +225,12 @@ TEST(AdjustBl, SmallRawMidpointsAndLoaderQuestions) {
     EXPECT_EQ(c.sraw_midpoint(), k.midpoint);
     EXPECT_EQ(c.is_nikon_sraw(), k.nikon_sraw);
     EXPECT_EQ(c.is_coolscan_nef(), k.coolscan);
+    EXPECT_EQ(c.is_sraw(), k.midpoint ? 1 : 0);
+  }
+  for (const auto& [format, jpeg] : {std::pair<int, int>{4, 1}, {3, 0}, {5, 0}}) {
+    Corvid c;
+    c.unpacker_data.thumb_format = format;
+    EXPECT_EQ(c.is_jpeg_thumb(), jpeg) << format;
   }
 }
 
