@@ -332,6 +332,35 @@ TEST(Unpack, ProgressCallbackHearsEveryStageAndStopsAny) {
   }
 }
 
+// A file opened from shared memory is held by the object, which tells the
+// bytes inside that memory from any others, to the last byte; a failed
+// open takes none, and the next file lets it go.
+TEST(Open, SharedMemoryIsHeldAndBoundedToItsBytes) {
+  const size_t n = 786432;  // a headerless 8-bit frame
+  auto memory = std::make_shared<std::vector<uint8_t>>(n + 2, 0);
+  const uint8_t* p = memory->data() + 1;
+  Corvid c(2);
+  ASSERT_EQ(c.open_shared_buffer(std::shared_ptr<const void>(memory, p), n), CORVID_SUCCESS);
+  EXPECT_EQ(memory.use_count(), 2);
+  EXPECT_EQ(c.shared_input_size, n);
+  const struct {
+    long long at;
+    size_t bytes;
+    bool inside;
+  } cases[] = {{0, n, true},      {0, n + 1, false}, {1, n - 1, true}, {1, n, false},
+               {(long long)n, 0, true}, {(long long)n + 1, 0, false}, {-1, 1, false}, {0, 0, true}};
+  for (const auto& k : cases) EXPECT_EQ(c.in_shared_input(p + k.at, k.bytes), k.inside) << k.at << " " << k.bytes;
+  const std::vector<uint8_t> other(n, 0);
+  ASSERT_EQ(c.open_buffer(other.data(), other.size()), CORVID_SUCCESS);
+  EXPECT_EQ(memory.use_count(), 1);
+  EXPECT_FALSE(c.in_shared_input(p, 1));
+  // A file that does not open holds nothing.
+  auto small = std::make_shared<std::vector<uint8_t>>(100, 0);
+  EXPECT_NE(c.open_shared_buffer(std::shared_ptr<const void>(small, small->data()), 100), CORVID_SUCCESS);
+  EXPECT_EQ(small.use_count(), 1);
+  EXPECT_EQ(c.shared_input_size, 0u);
+}
+
 TEST(Thumbnails, EntryChecks) {
   Corvid c(2);
   EXPECT_EQ(c.unpack_thumb(), CORVID_OUT_OF_ORDER_CALL);
