@@ -124,6 +124,22 @@ TEST(TiffChoose, ThumbnailStripsPastTheEndAreSkippedOnRequest) {
   }
 }
 
+// Sony's 8-bit YCbCr lossless-JPEG directory marked as a reduced image is
+// its preview, never the raw data, even beside a smaller raw directory;
+// the same directory from another maker or not so marked competes.
+TEST(TiffChoose, SonyReducedYcbcrDirectoryIsNeverTheRawData) {
+  const struct {
+    const char* make;
+    int subfile, bits;
+    unsigned raw_width;
+  } cases[] = {{"SONY", 1, 8, 64}, {"SONY", 0, 8, 640}, {"SONY", 1, 10, 640}, {"Kelmora", 1, 8, 640}};
+  for (const auto& k : cases) {
+    ParsedTiff p = choose({{640, 480, k.bits, 3, 7, 6, 1000, k.subfile}, {64, 48, 12, 1, 32767, kCfa, 64 * 48}},
+                          k.make);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, k.raw_width) << k.make << " " << k.subfile << " " << k.bits;
+  }
+}
+
 TEST(TiffChoose, EqualRawDirectoriesFollowTheShotSelection) {
   ParsedTiff p = choose({{64, 48, 12, 1, 32770, kCfa, 4608}, {64, 48, 12, 1, 32770, kCfa, 4608}},
                         "Kelmora", false, 1);
