@@ -289,6 +289,13 @@ TEST(Cr3Walk, XmpBoxKeepsItsPacket) {
     EXPECT_EQ(I.xmp_length, packet.size() + 1);
     EXPECT_STREQ(I.xmp_data, packet.c_str());
   }
+  // The largest packet kept makes a box of 1023999 bytes.
+  for (const size_t box_size : {1023999u, 1024000u}) {
+    Bytes payload = xmp_uuid;
+    payload.resize(box_size - 8, 'x');
+    Walk w(cat({ftyp(), box("uuid", payload)}));
+    EXPECT_EQ(w.c.imgdata.identity.xmp_length, box_size == 1023999 ? box_size - 23 : 0u) << box_size;
+  }
 }
 
 TEST(Cr3Walk, TiffFileStopsAtOnce) {
