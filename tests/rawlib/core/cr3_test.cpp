@@ -240,6 +240,23 @@ TEST(Cr3Walk, EachKnownBoxTypeIsEitherDescendedIntoOrSteppedOver) {
   for (const char* t : {"zzzz", "MOOV", "Trak"}) EXPECT_EQ(Walk(box(t, damaged)).result, 1) << t;
 }
 
+// Sample tables of more than a million entries are refused, though their
+// boxes hold them all.
+TEST(Cr3Walk, SampleTablesAboveAMillionEntriesAreRefused) {
+  const uint32_t n = 1000001;
+  auto table = [n](const char* type, size_t entry, bool sizes) {
+    Bytes p;
+    put32(p, 0);
+    if (sizes) put32(p, 0);  // no fixed size: a table follows
+    put32(p, n);
+    p.resize(p.size() + entry * n, 0);
+    return box("moov", box("trak", box("mdia", box("minf", box("stbl", box(type, p))))));
+  };
+  EXPECT_EQ(Walk(table("stsc", 12, false)).result, -9);
+  EXPECT_EQ(Walk(table("stsz", 4, true)).result, -10);
+  EXPECT_EQ(Walk(table("co64", 8, false)).result, -11);
+}
+
 TEST(Cr3Walk, NestingDeeperThan31EndsTheWalk) {
   Bytes inner = box("free", {});
   for (int i = 0; i < 40; i++) inner = box("skip", inner);
