@@ -415,6 +415,22 @@ TEST(IdentifyNames, TiffMakerSkipsTheSizeTableAndNamesAreSimplified) {
   EXPECT_EQ(f->imgdata.sizes.raw_width, 32);
 }
 
+// A file of `size` bytes holding the Broadcom tag at `at` (none when
+// negative), whose trailer is searched for the given model.
+struct TrailerSearch {
+  SparseDatastream s;
+  Corvid c{2};
+  TrailerSearch(long long size, long long at, const char* model) : s(size) {
+    if (at >= 0) s.place(at, {'B', 'R', 'C', 'M'});
+    c.recycle();
+    c.internal_data.input = &s;
+    strcpy(c.imgdata.identity.model, model);
+    c.imgdata.sizes.raw_width = 2592;
+    c.identify_raspberrypi_trailer();
+  }
+  ~TrailerSearch() { c.internal_data.input = nullptr; }
+};
+
 TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
   struct Case {
     const char* model;
@@ -426,29 +442,22 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
                         {"imx477", 1015808, "RP_imx477", 64},
                         {"RP_imx477", 3375104, "RP_imx477", 256},
                         {"RP_imx219", 445440, "RP_imx219", 66}};
+  const long long size = 20000000;
   for (const Case& t : cases) {
-    const long long size = 20000000;
-    SparseDatastream s(size);
-    s.place(size - t.distance, {'B', 'R', 'C', 'M'});
-    Corvid c(2);
-    c.recycle();
-    c.internal_data.input = &s;
-    strcpy(c.imgdata.identity.model, t.model);
-    c.imgdata.sizes.raw_width = 2592;
-    c.identify_raspberrypi_trailer();
+    TrailerSearch f(size, size - t.distance, t.model);
+    const Corvid& c = f.c;
     EXPECT_STREQ(c.imgdata.identity.make, "RaspberryPi") << t.model;
     EXPECT_STREQ(c.imgdata.identity.model, t.model_out) << t.model;
     EXPECT_EQ(c.imgdata.color.black, t.black) << t.model;
     // The parser starts at the tag and reads the tag, 172 bytes and the
     // 72-byte header (all zero here: Bayer order 0, format not Bayer).
-    EXPECT_EQ(s.tell(), size - t.distance + 4 + 172 + 72) << t.model;
+    EXPECT_EQ(f.s.tell(), size - t.distance + 4 + 172 + 72) << t.model;
     if (!strcmp(t.model, "ov5647")) {
       EXPECT_EQ(c.imgdata.sizes.width, 2611);  // the parser's visible width = raw width
       EXPECT_EQ(c.imgdata.sizes.raw_width, 2611);
       EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
       EXPECT_EQ(c.load_raw, nullptr);
     }
-    c.internal_data.input = nullptr;
   }
   // Every distance of each sensor's list finds its block, and only there.
   const struct {
@@ -464,44 +473,22 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
     for (size_t i = 0; i < l.distances.size(); i++)
       for (const long long off : {0LL, 1LL}) {
         SCOPED_TRACE(testing::Message() << l.model << " " << l.distances[i] << " + " << off);
-        const long long size = 20000000;
-        SparseDatastream s(size);
-        s.place(size - l.distances[i] - off, {'B', 'R', 'C', 'M'});
-        Corvid c(2);
-        c.recycle();
-        c.internal_data.input = &s;
-        strcpy(c.imgdata.identity.model, l.model);
-        c.imgdata.sizes.raw_width = 2592;
-        c.identify_raspberrypi_trailer();
-        EXPECT_STREQ(c.imgdata.identity.make, off ? "" : "RaspberryPi");
-        EXPECT_STREQ(c.imgdata.identity.model, off ? l.model : l.model_out);
+        TrailerSearch f(size, size - l.distances[i] - off, l.model);
+        EXPECT_STREQ(f.c.imgdata.identity.make, off ? "" : "RaspberryPi");
+        EXPECT_STREQ(f.c.imgdata.identity.model, off ? l.model : l.model_out);
         const bool imx477 = !strcmp(l.model, "RP_imx477");
         const unsigned black = imx477 ? (i == 3 ? 64 : 256) : l.model_out[0] == 'o' ? 16 : 66;
-        EXPECT_EQ(c.imgdata.color.black, off ? 0u : black);
-        c.internal_data.input = nullptr;
+        EXPECT_EQ(f.c.imgdata.color.black, off ? 0u : black);
       }
   // A file exactly as long as a distance holds the block at its start.
-  for (const long long size : {445440LL, 445439LL}) {
-    SparseDatastream s(size);
-    s.place(0, {'B', 'R', 'C', 'M'});
-    Corvid c(2);
-    c.recycle();
-    c.internal_data.input = &s;
-    strcpy(c.imgdata.identity.model, "RP_imx219");
-    c.identify_raspberrypi_trailer();
-    EXPECT_STREQ(c.imgdata.identity.make, size == 445440 ? "RaspberryPi" : "") << size;
-    c.internal_data.input = nullptr;
-  }
+  for (const long long shorter : {445440LL, 445439LL})
+    EXPECT_STREQ(TrailerSearch(shorter, 0, "RP_imx219").c.imgdata.identity.make,
+                 shorter == 445440 ? "RaspberryPi" : "")
+        << shorter;
   // No block at any distance: not raw, nothing renamed.
-  SparseDatastream empty(20000000);
-  Corvid c(2);
-  c.recycle();
-  c.internal_data.input = &empty;
-  strcpy(c.imgdata.identity.model, "ov5647");
-  c.identify_raspberrypi_trailer();
-  EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
-  EXPECT_STREQ(c.imgdata.identity.make, "");
-  c.internal_data.input = nullptr;
+  TrailerSearch empty(size, -1, "ov5647");
+  EXPECT_EQ(empty.c.imgdata.identity.raw_count, 0u);
+  EXPECT_STREQ(empty.c.imgdata.identity.make, "");
 }
 
 // The header read takes the first 64 bytes and the file's size: a file
