@@ -203,6 +203,7 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     bytes.resize(bytes.size() * c.keep_percent / 100);
     std::vector<uint16_t> got[2];
     int result[2], errors[2], kind[2];
+    unsigned long long on_threads[2];
     for (int threaded = 0; threaded < 2; threaded++) {
       LoaderFixture fx;
       fx.geometry(c.raw_width, c.raw_height);
@@ -211,6 +212,7 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
       fx.file(bytes);
       result[threaded] = fx.run(&Corvid::lossless_jpeg_load_raw);
       kind[threaded] = fx.kind();
+      on_threads[threaded] = fx.corvid().threaded_decodes_made();
       errors[threaded] = result[threaded] == CORVID_SUCCESS ? fx.data_errors() : -1;
       if (result[threaded] == CORVID_SUCCESS) got[threaded] = fx.raw_rows(c.raw_height, c.raw_width);
     }
@@ -218,8 +220,11 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     EXPECT_EQ(kind[1], kind[0]);
     EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(got[1], got[0]);
+    EXPECT_EQ(on_threads[0], 0u);
     if (c.keep_percent == 100) {
       EXPECT_EQ(errors[1], 0);
+      // Whole scans are the threads' own, not left to the row decoder.
+      EXPECT_EQ(on_threads[1], 1u);
     }
   }
 }

@@ -3,25 +3,32 @@
 // (which do not) still finish.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/outcome_reference.h"
 
 namespace {
 
 using namespace kmo::test;
 
-TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
-  const std::set<std::string> untested = {"broadcom", "android_tight", "android_loose", "rpi8",
+const std::set<std::string>& untested_loaders() {
+  static const std::set<std::string> untested = {"broadcom", "android_tight", "android_loose", "rpi8",
                                           "rpi12",    "rpi14",         "rpi16",         "nikon_14bit",
                                           "nikon_coolscan",
                                           "smal_v6",  "smal_v9",       "sony_arq",
                                           "pentax_4shot",  // its frame loader here tests nothing
                                           // plain words are one read; S strips are read without a test
                                           "phase_one", "phase_one_s"};
+  return untested;
+}
+
+TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
+  const std::set<std::string>& untested = untested_loaders();
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];
     LoaderFixture fx;
@@ -34,6 +41,40 @@ TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
       EXPECT_EQ(r, CORVID_CANCELLED_BY_CALLBACK) << e.name;
       EXPECT_EQ(fx.kind(), CORVID_EXC_CANCELLED) << e.name;
     }
+  }
+}
+
+// Where each loader looks for a cancel asked for part way: the checks a run
+// of its sample makes, on one thread, held against
+// loader_cancel_checks.txt (KMO_WRITE_LOADER_CANCEL_CHECKS=<file> writes a
+// new one after an intended change). Beside the reference: the loaders
+// that test for cancellation check more often than unpack does around a
+// loader that does not, and those that do not check no more than that.
+TEST(LoaderContract, EveryLoaderLooksForACancelWhereTheReferenceSays) {
+  const std::set<std::string>& untested = untested_loaders();
+  std::map<std::string, unsigned long long> checks;
+  std::map<std::string, std::string> now;
+  std::map<std::string, int> seen;
+  for (const auto& s : loader_samples()) {
+    const LoaderEntry& e = loader_table()[s.setup.loader];
+    LoaderFixture fx;
+    s.setup.apply(fx, s.data);
+    fx.corvid().imgdata.options.dng_tile_threads = 1;
+    ASSERT_EQ(fx.run(e.loader), CORVID_SUCCESS) << e.name;
+    const std::string name = std::string(e.name) + "/" + std::to_string(seen[e.name]++);
+    checks[name] = fx.cancel_checks();
+    now[name] = std::to_string(checks[name]);
+  }
+  if (kmo::test::writeOrCompareOutcomes(now, std::string(KMO_SOURCE_DIR) + "/tests/rawlib/decoders/loader_cancel_checks.txt",
+                                        "KMO_WRITE_LOADER_CANCEL_CHECKS"))
+    GTEST_SKIP() << "reference written";
+  const unsigned long long around = checks.at("broadcom/0");
+  for (const auto& [name, n] : checks) {
+    const std::string loader = name.substr(0, name.find('/'));
+    if (untested.count(loader))
+      EXPECT_EQ(n, around) << name;
+    else
+      EXPECT_GT(n, around) << name;
   }
 }
 

@@ -65,6 +65,7 @@ TEST(PanasonicDelta, BlocksRoundTripWithAndWithoutRotation) {
     ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << k << " " << fx.kind();
     EXPECT_EQ(fx.raw_rows(h, w), want) << k;
     EXPECT_EQ(fx.data_errors(), 0);
+    EXPECT_GE(fx.cancel_checks(), 2u) << "a cancel is looked for in every block";
   }
 }
 
@@ -76,6 +77,7 @@ TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
     setup(fx, w, h, 5, bits, 0x2008, pana::rotate_blocks(pana::encoding5_groups(v, w, h, bits), 0x2008));
     ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << bits << " " << fx.kind();
     EXPECT_EQ(fx.raw_rows(h, w), v) << bits;
+    EXPECT_GE(fx.cancel_checks(), 2u) << bits << ": a cancel is looked for in every block";
   }
 }
 

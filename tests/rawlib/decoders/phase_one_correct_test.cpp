@@ -22,7 +22,8 @@ struct Record {
 // A plain little-endian image (format 0) at 64 and a calibration block
 // after it; runs the loader and returns phase_one_correct's result.
 int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, int)>& pixel,
-            const std::vector<Record>& records, int split_col = 0, int split_row = 0) {
+            const std::vector<Record>& records, int split_col = 0, int split_row = 0,
+            unsigned long long* cancel_checks = nullptr) {
   ByteSink f(true);
   f.pad_to(64);
   for (int r = 0; r < h; r++)
@@ -53,7 +54,10 @@ int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, i
   if (fx.run(&Corvid::phase_one_load_raw) != CORVID_SUCCESS) return 1;
   c.unpacker_data.meta_offset = (long long)meta;
   c.unpacker_data.meta_length = (unsigned)(f.size() - meta);
-  return c.phase_one_correct();
+  const unsigned long long before = c.cancel_checks_made();
+  const int r = c.phase_one_correct();
+  if (cancel_checks) *cancel_checks = c.cancel_checks_made() - before;
+  return r;
 }
 
 Record quadrant_gains(float g) {
@@ -315,6 +319,47 @@ TEST(PhaseOneCorrect, CombinedQuadrantCurvesAloneScaleEachQuadrantAndBlockLaterG
   LoaderFixture bad;
   EXPECT_EQ(correct(bad, 8, 4, [](int, int) { return 1000; }, {falling}, 4, 2), -100010);
 }
+// Every correction that walks the image looks for a cancel on each of its
+// rows (the flat fields on each row of their grid), beyond the one check
+// per record of the directory; a cancel asked for before the corrections
+// ends them.
+TEST(PhaseOneCorrect, EveryCorrectionLooksForACancelOnEachOfItsRows) {
+  const Record unknown{0x4FF, [](ByteSink& b) { b.u32(0); }};
+  const Record curve{0x41A, [](ByteSink& b) {
+                       for (float p : {0.f, 1.f, 0.f, 0.f}) b.f32(p);
+                     }};
+  const Record split{0x419, [](ByteSink& b) {
+                       b.u32(0);
+                       for (float p : {0.f, 5.f, 0.f, 1.f, 0.f, 0.001f, 0.5f, 10.f}) b.f32(p);
+                     }};
+  const int rows = 8;
+  const struct {
+    const char* what;
+    Record record;
+    int fewest;  // checks beyond the directory's
+  } cases[] = {
+      {"gain table", gain_table(10, 1.f, 0, 60000), rows},
+      {"quadrant gains", quadrant_gains(0.1f), rows},
+      {"combined curves", combined_curves(20000), 4 * rows},
+      {"linearisation", linearisation({1000, 1000, 1000, 1100}), rows},
+      {"curve", curve, rows},
+      {"split curve", split, rows},
+      {"flat field", flat_field(0x410, {{1.5f, 1.5f}, {1.5f, 1.5f}}, 1), 2},
+  };
+  unsigned long long plain = 0;
+  {
+    LoaderFixture fx;
+    ASSERT_EQ(correct(fx, 8, rows, [](int, int) { return 1000; }, {unknown}, 4, 2, &plain), 0);
+  }
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    LoaderFixture fx;
+    unsigned long long checks = 0;
+    ASSERT_EQ(correct(fx, 8, rows, [](int, int) { return 1000; }, {k.record}, 4, 2, &checks), 0);
+    EXPECT_GE(checks, plain + (unsigned long long)k.fewest);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -194,6 +194,7 @@ NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int wi
   d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
   d.result = fx.run(&Corvid::nikon_load_raw);
   d.errors = fx.data_errors();
+  d.threaded = c.threaded_decodes_made();
   if (d.result == CORVID_SUCCESS) d.raw = fx.raw_rows(height, width);
   return d;
 }

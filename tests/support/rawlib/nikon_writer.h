@@ -50,6 +50,7 @@ class NikonTreeWriter {
 // success, and the curve it read from the block.
 struct NefDecoded {
   int result = 0, errors = 0;
+  unsigned long long threaded = 0;  // decodes whose rows ran on threads
   std::vector<uint16_t> raw, curve;
 };
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
