@@ -45,7 +45,8 @@ TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
 }
 
 // Where each loader looks for a cancel asked for part way: the checks a run
-// of its sample makes, on one thread, held against
+// of its sample and of a few variants makes, on one thread, and how each
+// run ends, held against
 // loader_cancel_checks.txt (KMO_WRITE_LOADER_CANCEL_CHECKS=<file> writes a
 // new one after an intended change). Beside the reference: the loaders
 // that test for cancellation check more often than unpack does around a
@@ -55,15 +56,37 @@ TEST(LoaderContract, EveryLoaderLooksForACancelWhereTheReferenceSays) {
   std::map<std::string, unsigned long long> checks;
   std::map<std::string, std::string> now;
   std::map<std::string, int> seen;
+  // The plain sample, the frame twice as tall over the same data (the rows
+  // past the data take the loaders' other ways), and DNG data in tiles of
+  // each size.
+  struct Variant {
+    const char* name;
+    bool (*change)(LoaderSetup&);
+  };
+  const Variant variants[] = {
+      {"plain", [](LoaderSetup&) { return true; }},
+      {"tall", [](LoaderSetup& s) { return s.raw_height < 128 && (s.raw_height *= 2, true); }},
+      {"tile1", [](LoaderSetup& s) { return (s.dng & 0x80) && s.dng_tile != 1 && (s.dng_tile = 1, true); }},
+      {"tile2", [](LoaderSetup& s) { return (s.dng & 0x80) && s.dng_tile != 2 && (s.dng_tile = 2, true); }},
+      {"tile3", [](LoaderSetup& s) { return (s.dng & 0x80) && s.dng_tile != 3 && (s.dng_tile = 3, true); }},
+  };
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];
-    LoaderFixture fx;
-    s.setup.apply(fx, s.data);
-    fx.corvid().imgdata.options.dng_tile_threads = 1;
-    ASSERT_EQ(fx.run(e.loader), CORVID_SUCCESS) << e.name;
-    const std::string name = std::string(e.name) + "/" + std::to_string(seen[e.name]++);
-    checks[name] = fx.cancel_checks();
-    now[name] = std::to_string(checks[name]);
+    const std::string sample = std::string(e.name) + "/" + std::to_string(seen[e.name]++);
+    for (const Variant& v : variants) {
+      LoaderSetup setup = s.setup;
+      if (!v.change(setup)) continue;
+      LoaderFixture fx;
+      setup.apply(fx, s.data);
+      fx.corvid().imgdata.options.dng_tile_threads = 1;
+      const int r = fx.run(e.loader);
+      const std::string name = sample + "/" + v.name;
+      now[name] = std::to_string(fx.cancel_checks()) + " " + std::to_string(r);
+      if (std::string(v.name) == "plain") {
+        ASSERT_EQ(r, CORVID_SUCCESS) << name;
+        checks[sample] = fx.cancel_checks();
+      }
+    }
   }
   if (kmo::test::writeOrCompareOutcomes(now, std::string(KMO_SOURCE_DIR) + "/tests/rawlib/decoders/loader_cancel_checks.txt",
                                         "KMO_WRITE_LOADER_CANCEL_CHECKS"))
