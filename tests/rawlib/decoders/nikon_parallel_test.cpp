@@ -129,22 +129,27 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
 }
 
 // Frames of a million values (the visible rows by the stored width) and
-// more go to the threads; one row fewer is the row decoder's, to the same
-// values.
+// more go to the threads; one row fewer, or data with stuffed bytes, are
+// the row decoder's, to the same values.
 TEST(NikonParallel, FramesFromAMillionValuesOnGoToTheThreads) {
   const int w = 1024;
-  for (int h : {1024, 1023}) {
-    SCOPED_TRACE(h);
-    std::vector<uint16_t> values = sensorValues(4096, 21, w, h);
-    const Stream s = coded(0x46, 0x20, 12, 2, 0, values, 4096, w, h);
+  const struct {
+    int h;
+    bool stuffed;
+    unsigned long long threaded;
+  } cases[] = {{1024, false, 1}, {1023, false, 0}, {1024, true, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.h << (k.stuffed ? " rows, stuffed" : " rows"));
+    std::vector<uint16_t> values = sensorValues(4096, 21, w, k.h);
+    const Stream s = coded(0x46, 0x20, 12, 2, 0, values, 4096, w, k.h);
     std::vector<uint16_t> curve(65536);
     for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)i;
-    const Decoded rows = decode_nef(s.file, s.offset, w, h, s.bits, 1, curve);
-    const Decoded threaded = decode_nef(s.file, s.offset, w, h, s.bits, 4, curve);
+    const Decoded rows = decode_nef(s.file, s.offset, w, k.h, s.bits, 1, curve, k.stuffed);
+    const Decoded threaded = decode_nef(s.file, s.offset, w, k.h, s.bits, 4, curve, k.stuffed);
     ASSERT_EQ(rows.result, CORVID_SUCCESS);
     ASSERT_EQ(threaded.result, CORVID_SUCCESS);
     EXPECT_TRUE(threaded.raw == rows.raw);
-    EXPECT_EQ(threaded.threaded, h == 1024 ? 1u : 0u);
+    EXPECT_EQ(threaded.threaded, k.threaded);
   }
 }
 

@@ -179,7 +179,7 @@ std::vector<uint8_t> nikon_he_nef(int width, int height, size_t size, std::vecto
 }
 
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve) {
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing) {
   LoaderFixture fx;
   fx.geometry(width, height);
   fx.sample_bits(bits);
@@ -192,6 +192,7 @@ NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int wi
   c.nikon_read_curve();
   NefDecoded d;
   d.curve.assign(c.imgdata.color.curve, c.imgdata.color.curve + 65536);
+  c.unpacker_data.ff_stuffing = ff_stuffing;
   d.result = fx.run(&Corvid::nikon_load_raw);
   d.errors = fx.data_errors();
   d.threaded = c.threaded_decodes_made();

@@ -54,7 +54,7 @@ struct NefDecoded {
   std::vector<uint16_t> raw, curve;
 };
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve);
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing = false);
 
 // The loader's top of the values of `bits` (a quarter of the range for a
 // quarter-range block), less the flat end of its `curve`.
