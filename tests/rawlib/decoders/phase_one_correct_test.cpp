@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,54 @@ TEST(PhaseOneCorrect, BadColumnsChooseTheirRepairByTheirNeighbours) {
   EXPECT_GT(fx.raw(0, 100), 1000);
   EXPECT_GT(fx.raw(0, 102), 1000);
   EXPECT_EQ(fx.raw(0, 200), 1000);
+}
+
+// Bad columns of either type (131, 137) are repaired; one within four
+// columns of another takes the averaging repair, one five or more from any
+// other the gradient repair. Defects outside the image are ignored, and no
+// other pixel changes.
+TEST(PhaseOneCorrect, BadColumnsOfEitherTypeAreIsolatedFromFiveColumnsApart) {
+  const int w = 320, h = 8;
+  const std::vector<uint16_t> bad = {100, 104, 200, 205, 300};
+  auto pixel = [](int r, int c) -> uint16_t {
+    if (c == 100 || c == 104 || c == 200 || c == 205 || c == 300) return 0;
+    return (r % 4) < 2 ? 1000 : 5000;
+  };
+  Record records{0x400, [](ByteSink& b) {
+                   const uint16_t defects[][3] = {{100, 0, 131}, {104, 0, 137}, {200, 0, 137}, {205, 0, 131},
+                                                  {300, 0, 137}, {320, 1, 129}, {10, 8, 129}};
+                   for (const auto& d : defects) {
+                     b.u16(d[0]);
+                     b.u16(d[1]);
+                     b.u16(d[2]);
+                     b.u16(0);
+                   }
+                 }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, w, h, pixel, {records}), 0);
+  EXPECT_GT(fx.raw(0, 100), 1000);
+  EXPECT_GT(fx.raw(0, 104), 1000);
+  EXPECT_EQ(fx.raw(0, 200), 1000);
+  EXPECT_EQ(fx.raw(0, 205), 1000);
+  EXPECT_EQ(fx.raw(0, 300), 1000);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++)
+      if (std::find(bad.begin(), bad.end(), c) == bad.end()) EXPECT_EQ(fx.raw(r, c), pixel(r, c)) << r << "," << c;
+}
+
+// Of gain tables as near to the file's selector as each other, the first
+// is applied.
+TEST(PhaseOneCorrect, OfGainTablesAsNearAsEachOtherTheFirstIsApplied) {
+  for (const bool gain3_first : {true, false}) {
+    LoaderFixture fx;
+    fx.corvid().imgdata.color.phase_one_data.tag_21a = 30;
+    const Record a = gain_table(10, 3.f, 0, 60000), b = gain_table(50, 1.f, 0, 60000);
+    ASSERT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, gain3_first ? std::vector<Record>{a, b}
+                                                                          : std::vector<Record>{b, a}),
+              0);
+    // p + 2 x gain x row.
+    for (int r = 0; r < 4; r++) EXPECT_NEAR(fx.raw(r, 1), 100 + (gain3_first ? 6 : 2) * r, 1) << r;
+  }
 }
 
 TEST(PhaseOneCorrect, NearestGainTableIsAppliedOnceAfterTheOtherRecords) {
