@@ -154,6 +154,47 @@ TEST(PhaseOneCorrect, BadColumnsOfEitherTypeAreIsolatedFromFiveColumnsApart) {
       if (std::find(bad.begin(), bad.end(), c) == bad.end()) EXPECT_EQ(fx.raw(r, c), pixel(r, c)) << r << "," << c;
 }
 
+// The three repairs over a pseudo-random mosaic, on every row: an isolated
+// bad column (gradient), two close ones (averaging) and single defects on
+// sites of each colour. Every direction of the gradient repair, every ring
+// of the averaging one and every neighbour of a defect weighs in on some
+// rows, so what they leave is held against a digest of the reference run;
+// beside it, each gradient repair lies between its neighbours two columns
+// away, and no other pixel moves.
+TEST(PhaseOneCorrect, RepairsOfAPseudoRandomMosaicAsTheReferenceSays) {
+  const int w = 64, h = 48;
+  auto pixel = [](int r, int c) -> uint16_t {
+    uint32_t x = (uint32_t)(r * 7919 + c * 104729 + 13);
+    x ^= x >> 13, x *= 0x5bd1e995u, x ^= x >> 15;
+    return (uint16_t)(x % 4096);
+  };
+  const std::vector<std::pair<int, int>> defects = {{5, 9}, {6, 9}, {5, 10}, {6, 10}, {30, 50}, {31, 51}};
+  Record records{0x400, [&](ByteSink& b) {
+                   for (uint16_t col : {20, 40, 42}) {
+                     b.u16(col), b.u16(0), b.u16(131), b.u16(0);
+                   }
+                   for (const auto& d : defects) b.u16((uint16_t)d.second), b.u16((uint16_t)d.first), b.u16(129), b.u16(0);
+                 }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, w, h, pixel, {records}), 0);
+  uint64_t digest = 1469598103934665603ull;
+  auto add = [&](uint16_t v) { digest = (digest ^ v) * 1099511628211ull; };
+  for (int r = 0; r < h; r++) {
+    for (int c : {20, 40, 42}) add(fx.raw(r, c));
+    const uint16_t left = fx.raw(r, 18), right = fx.raw(r, 22);
+    EXPECT_GE(fx.raw(r, 20), std::min(left, right)) << r;
+    EXPECT_LE(fx.raw(r, 20), std::max(left, right)) << r;
+  }
+  for (const auto& d : defects) add(fx.raw(d.first, d.second));
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      const bool repaired = c == 20 || c == 40 || c == 42 ||
+                            std::find(defects.begin(), defects.end(), std::make_pair(r, c)) != defects.end();
+      if (!repaired) EXPECT_EQ(fx.raw(r, c), pixel(r, c)) << r << "," << c;
+    }
+  EXPECT_EQ(digest, 0x95a9149f5b40afa1ull) << std::hex << "digest 0x" << digest;
+}
+
 // Of gain tables as near to the file's selector as each other, the first
 // is applied.
 TEST(PhaseOneCorrect, OfGainTablesAsNearAsEachOtherTheFirstIsApplied) {
