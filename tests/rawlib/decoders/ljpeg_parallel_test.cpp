@@ -229,4 +229,44 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
   }
 }
 
+// A scan whose bytes to the end of the raw data come to 64 KiB is the
+// threads'; one byte less is the row decoder's, to the same image.
+TEST(LjpegParallel, ScansOf64KiBToTheEndOfTheDataGoToTheThreads) {
+  LjpegParams p;
+  p.width = 128;
+  p.height = 64;
+  p.components = 2;
+  p.precision = 14;
+  const std::vector<uint8_t> bytes = encode_ljpeg(p, noisy((size_t)256 * 64, 256, p.precision, 23u));
+  // The scan starts after the start-of-scan segment.
+  size_t scan = 0;
+  for (size_t i = 0; i + 3 < bytes.size(); i++)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) {
+      scan = i + 2 + ((size_t)bytes[i + 2] << 8 | bytes[i + 3]);
+      break;
+    }
+  ASSERT_GT(scan, 0u);
+  ASSERT_LT(bytes.size(), scan + 65535);
+  for (const size_t scan_bytes : {(size_t)65536, (size_t)65535}) {
+    SCOPED_TRACE(scan_bytes);
+    std::vector<uint8_t> file = bytes;
+    file.resize(scan + scan_bytes, 0);
+    std::vector<uint16_t> got[2];
+    unsigned long long on_threads = 0;
+    for (int threaded = 0; threaded < 2; threaded++) {
+      LoaderFixture fx;
+      fx.geometry(256, 64);
+      fx.corvid().imgdata.options.dng_tile_threads = threaded ? 4 : 1;
+      fx.corvid().unpacker_data.data_size = (long long)file.size();
+      fx.file(file);
+      ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS) << fx.kind();
+      EXPECT_EQ(fx.data_errors(), 0);
+      got[threaded] = fx.raw_rows(64, 256);
+      on_threads = fx.corvid().threaded_decodes_made();
+    }
+    EXPECT_EQ(got[1], got[0]);
+    EXPECT_EQ(on_threads, scan_bytes == 65536 ? 1u : 0u);
+  }
+}
+
 }  // namespace
