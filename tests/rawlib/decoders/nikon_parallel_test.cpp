@@ -68,12 +68,13 @@ Stream coded(uint8_t ver0, uint8_t ver1, int bits, int tree, int split, std::vec
 
 using Decoded = NefDecoded;
 
-// The loader on `threads` threads; `flatFrom` flattens the curve from
-// there on, which lowers the top of the values it takes.
-Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536) {
+// The loader on `threads` threads (from a stream that lends no bytes when
+// `reading`); `flatFrom` flattens the curve from there on, which lowers the
+// top of the values it takes.
+Decoded decode(const Stream& s, unsigned threads, int flatFrom = 65536, bool reading = false) {
   std::vector<uint16_t> curve(65536);
   for (unsigned i = 0; i < 65536; i++) curve[i] = (uint16_t)std::min<unsigned>(3 * std::min<int>(i, flatFrom) + 7, 65535);
-  return decode_nef(s.file, s.offset, kW, kH, s.bits, threads, curve);
+  return decode_nef(s.file, s.offset, kW, kH, s.bits, threads, curve, false, reading);
 }
 
 // Whether the threads decode the stream themselves with the loader's
@@ -114,6 +115,12 @@ TEST(NikonParallel, StreamsDecodeOnThreadsAsInRows) {
       EXPECT_EQ(threaded.threaded, 1u) << threads << " threads left the stream to the row decoder";
       EXPECT_TRUE(threaded.raw == rows.raw) << threads << " threads";
     }
+    // From a stream that lends no bytes (as over a file) the threads take
+    // a copy of the data.
+    const Decoded read = decode(s, 8, 65536, true);
+    EXPECT_EQ(read.result, CORVID_SUCCESS);
+    EXPECT_EQ(read.threaded, 1u);
+    EXPECT_TRUE(read.raw == rows.raw);
     // The threads took the stream themselves, to the same values.
     std::vector<uint16_t> out;
     EXPECT_TRUE(onThreads(s, rows.curve, out));

@@ -179,8 +179,10 @@ std::vector<uint8_t> nikon_he_nef(int width, int height, size_t size, std::vecto
 }
 
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing) {
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing,
+                      bool reading_stream) {
   LoaderFixture fx;
+  fx.reading_stream(reading_stream);
   fx.geometry(width, height);
   fx.sample_bits(bits);
   Corvid& c = fx.corvid();

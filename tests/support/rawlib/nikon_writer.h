@@ -54,7 +54,8 @@ struct NefDecoded {
   std::vector<uint16_t> raw, curve;
 };
 NefDecoded decode_nef(const std::vector<uint8_t>& file, long long offset, int width, int height, int bits,
-                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing = false);
+                      unsigned threads, const std::vector<uint16_t>& curve, bool ff_stuffing = false,
+                      bool reading_stream = false);
 
 // The loader's top of the values of `bits` (a quarter of the range for a
 // quarter-range block), less the flat end of its `curve`.
