@@ -201,11 +201,14 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
     std::vector<uint8_t> bytes =
         encode_ljpeg(p, noisy((size_t)c.raw_width * c.lines, c.raw_width, p.precision, 17u));
     bytes.resize(bytes.size() * c.keep_percent / 100);
-    std::vector<uint16_t> got[2];
-    int result[2], errors[2], kind[2];
-    unsigned long long on_threads[2];
-    for (int threaded = 0; threaded < 2; threaded++) {
+    // On one thread, on four, and on four from a stream that lends no bytes
+    // (as over a file).
+    std::vector<uint16_t> got[3];
+    int result[3], errors[3], kind[3];
+    unsigned long long on_threads[3];
+    for (int threaded = 0; threaded < 3; threaded++) {
       LoaderFixture fx;
+      fx.reading_stream(threaded == 2);
       fx.geometry(c.raw_width, c.raw_height);
       std::memcpy(fx.corvid().unpacker_data.ljpeg_slices, c.slices, sizeof c.slices);
       fx.corvid().imgdata.options.dng_tile_threads = threaded ? 4 : 1;
@@ -216,16 +219,19 @@ TEST(LjpegParallel, TheLoaderOnThreadsGivesWhatItGivesOnOne) {
       errors[threaded] = result[threaded] == CORVID_SUCCESS ? fx.data_errors() : -1;
       if (result[threaded] == CORVID_SUCCESS) got[threaded] = fx.raw_rows(c.raw_height, c.raw_width);
     }
-    EXPECT_EQ(result[1], result[0]);
-    EXPECT_EQ(kind[1], kind[0]);
-    EXPECT_EQ(errors[1], errors[0]);
-    EXPECT_EQ(got[1], got[0]);
-    EXPECT_EQ(on_threads[0], 0u);
-    if (c.keep_percent == 100) {
-      EXPECT_EQ(errors[1], 0);
-      // Whole scans are the threads' own, not left to the row decoder.
-      EXPECT_EQ(on_threads[1], 1u);
+    for (int k : {1, 2}) {
+      SCOPED_TRACE(k == 1 ? "four threads" : "four threads, a reading stream");
+      EXPECT_EQ(result[k], result[0]);
+      EXPECT_EQ(kind[k], kind[0]);
+      EXPECT_EQ(errors[k], errors[0]);
+      EXPECT_EQ(got[k], got[0]);
+      if (c.keep_percent == 100) {
+        EXPECT_EQ(errors[k], 0);
+        // Whole scans are the threads' own, not left to the row decoder.
+        EXPECT_EQ(on_threads[k], 1u);
+      }
     }
+    EXPECT_EQ(on_threads[0], 0u);
   }
 }
 
