@@ -109,10 +109,10 @@ class Corvid {
   virtual void setCancelFlag();
   virtual void clearCancelFlag();
   void checkCancel();
-  // Cancellation checks made over the object's life, and decodes whose
-  // rows ran on threads rather than on the row decoder: read by tests and
-  // diagnostics to see where a load looked for a cancel and which path it
-  // took.
+  // Cancellation checks made over the object's life, and decodes that took
+  // their loader's threaded path (a scan on threads, rows in units from
+  // memory) rather than its row decoder: read by tests and diagnostics to
+  // see where a load looked for a cancel and which path it took.
   unsigned long long cancel_checks_made() const { return cancel_checks_.load(std::memory_order_relaxed); }
   unsigned long long threaded_decodes_made() const { return threaded_decodes_.load(std::memory_order_relaxed); }
 
