@@ -101,4 +101,50 @@ TEST(LoaderContract, EveryLoaderLooksForACancelWhereTheReferenceSays) {
   }
 }
 
+// unpack hands the loaders it trusts to write their whole frame a kept
+// buffer as it is, still holding the earlier image. Run again over such a
+// frame, each of them leaves what it left over a fresh one: every pixel it
+// does not decode, it clears. (Floating-point DNG data are left out: their
+// integers are scaled by what the run before left.)
+TEST(LoaderContract, AKeptFrameShowsNothingOfAnEarlierImage) {
+  std::map<std::string, int> seen;
+  int trusted = 0;
+  for (const auto& s : loader_samples()) {
+    const LoaderEntry& e = loader_table()[s.setup.loader];
+    if ((s.setup.dng & 0x80) && (s.setup.dng & 0x20)) continue;
+    const std::string sample = std::string(e.name) + "/" + std::to_string(seen[e.name]++);
+    // The whole data, and data cut short that still load (with data
+    // errors), over the sample's frame and with margins (the rows past the
+    // visible ones may not be stored): the pixels they do not reach must be
+    // cleared too.
+    for (const bool margins : {false, true})
+    for (const size_t keep : {s.data.size(), s.data.size() / 2, s.data.size() / 4}) {
+      const std::string name =
+          sample + (margins ? " with margins" : "") + " keeping " + std::to_string(keep) + " bytes";
+      LoaderSetup setup = s.setup;
+      if (margins) {
+        if (setup.raw_width <= 3 || setup.raw_height <= 2) continue;
+        setup.top = 1, setup.left = 2;
+      }
+      LoaderFixture fx;
+      setup.apply(fx, std::vector<uint8_t>(s.data.begin(), s.data.begin() + (long)keep));
+      const int r = fx.run(e.loader);
+      if (keep == s.data.size() && !margins) ASSERT_EQ(r, CORVID_SUCCESS) << name;
+      Corvid& c = fx.corvid();
+      const corvid_image_sizes_t& S = c.imgdata.sizes;
+      if (r != CORVID_SUCCESS || !c.imgdata.raw.raw_image) continue;
+      const Corvid::loader_fn run_through = c.load_raw;
+      c.load_raw = e.loader;
+      const bool whole = c.loader_writes_whole_frame();
+      c.load_raw = run_through;
+      if (!whole) continue;
+      trusted++;
+      const std::vector<uint16_t> fresh = fx.raw_rows(S.raw_height, S.raw_width);
+      const int again = fx.rerun_over_stale(e.loader, 0xA5A5);
+      EXPECT_EQ(fx.raw_rows(S.raw_height, S.raw_width), fresh) << name << ", ending with kind " << again;
+    }
+  }
+  EXPECT_GE(trusted, 19);
+}
+
 }  // namespace
