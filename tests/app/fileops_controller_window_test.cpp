@@ -278,5 +278,63 @@ TEST_F(FileOpsListedWindow, CopyAndMoveFindTheirRowsByTheExactPath) {
   }
 }
 
+// The copy and move commands' other questions to the window: whether a
+// destination lies in a browse spanning folders (its folders compared
+// without letter case, in subfolder and fixed-list browsing only), the
+// rejected files' folder by the preferences, paths on disk (a dangling
+// link exists), the folder tree's monitoring held while files move, the
+// current row and the canonical folder of a file.
+TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
+  KMO_WindowCopyMove& parts = *window.fileOpsController()->copyMoveParts();
+  kmo_browsing_t& browsing = window.openingRoad()->browsing();
+  const kmo_browsing_t browsingBefore = browsing;
+  const struct {
+    browsingMode_t mode;
+    const char* destination;
+    bool inside;
+  } browses[] = {
+      {BrowseFolder, "/shots/day", false},     {BrowseSubfolders, "/shots/day", true},
+      {BrowseSubfolders, "/Shots/DAY", true},  {BrowseSubfolders, "/shots/night", false},
+      {BrowseFixedList, "/shots/day", true},   {BrowseHotfolder, "/shots/day", false},
+  };
+  for (const auto& b : browses) {
+    SCOPED_TRACE(testing::Message() << int(b.mode) << " " << b.destination);
+    browsing.browsingMode = b.mode;
+    browsing.browseFolders = {QStringLiteral("/shots/day"), QStringLiteral("/shots/day/")};
+    EXPECT_EQ(parts.destinationInBrowsedTree(QString::fromLatin1(b.destination)), b.inside);
+  }
+  browsing = browsingBefore;
+
+  KMO_Prefs& prefs = window.stateForTest().prefs;
+  prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Culled");
+  prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/trash/all");
+  for (const bool global : {false, true}) {
+    SCOPED_TRACE(global ? "global" : "local");
+    prefs.ints[pref_key::UseGlobalTrashFolder] = global ? 1 : 0;
+    EXPECT_EQ(parts.useGlobalTrashFolder(), global);
+    EXPECT_EQ(parts.rejectedFolderName(), global ? QStringLiteral("/trash/all") : QStringLiteral("_Culled"));
+  }
+
+  const QString dangling = dir.filePath(QStringLiteral("dangling.dng"));
+  ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("nowhere.dng")), dangling));
+  EXPECT_TRUE(parts.exists(paths[0]));
+  EXPECT_TRUE(parts.exists(dangling));
+  EXPECT_FALSE(parts.exists(dir.filePath(QStringLiteral("nowhere.dng"))));
+  EXPECT_TRUE(parts.writable(dir.path()));
+  EXPECT_FALSE(parts.writable(dir.filePath(QStringLiteral("nowhere/x.dng"))));
+  EXPECT_EQ(parts.canonicalFolderOf(paths[1]), QFileInfo(dir.path()).canonicalFilePath());
+  EXPECT_TRUE(parts.sameFileSystem(paths[0], dir.path()));
+
+  EXPECT_FALSE(parts.rowLocked(-1));
+  EXPECT_FALSE(parts.rowLocked(0));
+  EXPECT_TRUE(parts.rowPaired(0).isEmpty());
+
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  for (const bool paused : {true, false}) {
+    parts.folderMonitorPaused(paused);
+    EXPECT_EQ(window.foldersData()->tree->monitorPaused, paused ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace app_fileops_controller_window_test
