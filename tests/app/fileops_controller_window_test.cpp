@@ -22,6 +22,7 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/control/fileops_controller.h"
 #include "fileops/control/window_copy_move.h"
+#include "fileops/control/window_rename.h"
 #include "folders/control/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -334,6 +335,54 @@ TEST_F(FileOpsListedWindow, CopyAndMoveAnswerTheirOtherQuestionsFromTheWindow) {
     parts.folderMonitorPaused(paused);
     EXPECT_EQ(window.foldersData()->tree->monitorPaused, paused ? 1 : 0);
   }
+}
+
+// The rename command's view of the window: a browse spanning folders (by
+// its kind), rows by path, the current row (the shown file, else the grid's
+// active one), the checked rows (all, or those of a set), lock states and
+// check marks, and the sequence number kept for the next rename.
+TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
+  KMO_WindowRename& parts = *window.fileOpsController()->renameParts();
+  kmo_browsing_t& browsing = window.openingRoad()->browsing();
+  const browsingMode_t modeBefore = browsing.browsingMode;
+  const struct {
+    browsingMode_t mode;
+    bool special;
+  } modes[] = {{BrowseFolder, false}, {BrowseSubfolders, true}, {BrowseFixedList, true}, {BrowseHotfolder, false}};
+  for (const auto& m : modes) {
+    browsing.browsingMode = m.mode;
+    EXPECT_EQ(parts.specialBrowseMode(), m.special) << int(m.mode);
+  }
+  browsing.browsingMode = modeBefore;
+
+  EXPECT_EQ(parts.rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(parts.rowOfPath(paths[row]), row);
+    EXPECT_EQ(parts.rowPath(row), paths[row]);
+    EXPECT_TRUE(parts.rowPaired(row).isEmpty());
+    EXPECT_EQ(parts.rowLockState(row), window.thumbnailData()->model->itemAt(row).main.locked);
+  }
+  EXPECT_EQ(parts.rowOfPath(QString()), -1);
+  EXPECT_EQ(parts.rowOfPath(dir.filePath(QStringLiteral("gone.dng"))), -1);
+  EXPECT_EQ(parts.rowLockState(-1), -1);
+
+  window.thumbnailData()->model->setSelectionByPaths({paths[0], paths[2]}, true, false);
+  EXPECT_EQ(parts.checkedRows(QSet<QString>()), QList<int>({0, 2}));
+  EXPECT_TRUE(parts.isChecked(paths[2]));
+  EXPECT_FALSE(parts.isChecked(paths[1]));
+
+  window.shownFile().setCurrentFile(paths[1], 0);
+  EXPECT_EQ(parts.currentRow(), 1);
+  EXPECT_EQ(parts.currentPath(), paths[1]);
+
+  for (const int sequence : {7, 120}) {
+    parts.storeSequence(sequence);
+    EXPECT_EQ(parts.storedSequence(), sequence);
+  }
+  unsigned seconds = 1;
+  int milliseconds = 1;
+  EXPECT_FALSE(parts.shotTime(dir.filePath(QStringLiteral("gone.dng")), seconds, milliseconds));
 }
 
 }  // namespace
