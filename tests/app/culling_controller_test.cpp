@@ -43,6 +43,8 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 
 namespace culling_controller_test {
 
@@ -344,6 +346,13 @@ TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSay
     }
     EXPECT_FALSE(overlay->isHidden());
     EXPECT_EQ(overlay->textLabel->text(), QString::fromLatin1(c.shows).arg(label2));
+    // Centred over the image view, its bottom edge at five sixths of the
+    // view's height.
+    if (QWidget* view = window.gui().viewGrid ? window.gui().viewGrid->view(-1) : nullptr) {
+      const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+      EXPECT_EQ(overlay->pos(), QPoint(origin.x() + (view->width() - overlay->width()) / 2,
+                                       origin.y() + view->height() * 5 / 6 - overlay->height()));
+    }
   }
   overlay->hide();
   culling.notSaved(QStringLiteral("Rating not saved: read-only file"));
