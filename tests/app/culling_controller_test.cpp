@@ -313,6 +313,50 @@ TEST_F(CullingControllerWindow, ThePanelsTitleAndDescriptionRequestsOpenTheEdito
 // its preference names (1: the single image, 2: the grid), with the label's
 // name and "(not saved)" after a write that failed; a note of a change not
 // saved shows its own text.
+// The culling's view of the list: rows by path, the listed files, and the
+// orientation a file holds: a listed file's from the list, another file's
+// from its sidecar.
+TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions) {
+  const QStringList paths = {touch("a.dng"), touch("b.dng")};
+  deliver(paths);
+  KMO_WindowCulling& culling = window.cullingController()->cullingParts();
+  EXPECT_EQ(culling.rowCount(), 2);
+  for (int row = 0; row < 2; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(culling.rowOfPath(paths[row]), row);
+    EXPECT_EQ(culling.rowPath(row), paths[row]);
+    EXPECT_TRUE(culling.rowPaired(row).isEmpty());
+    EXPECT_TRUE(culling.listHolds(paths[row]));
+  }
+  const QString outside = touch("outside.dng");
+  for (const QString& absent : {QString(), outside}) {
+    SCOPED_TRACE(qPrintable(absent));
+    EXPECT_EQ(culling.rowOfPath(absent), -1);
+    EXPECT_FALSE(culling.listHolds(absent));
+  }
+  EXPECT_TRUE(culling.rowPath(2).isEmpty());
+  EXPECT_TRUE(culling.rowPath(-1).isEmpty());
+  const kmo_cached_xmp_t none = culling.rowXMP(5);
+  EXPECT_EQ(none.rating, kmo_cached_xmp_t().rating);
+  EXPECT_EQ(none.label, kmo_cached_xmp_t().label);
+
+  // Both sidecars say 6: only the file outside the list is read from its own.
+  const auto writeSidecar = [](const QString& image) {
+    QFile f(QString(image).replace(QStringLiteral(".dng"), QStringLiteral(".xmp")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+            "<rdf:Description rdf:about=\"\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" tiff:Orientation=\"6\"/>"
+            "</rdf:RDF></x:xmpmeta>");
+  };
+  writeSidecar(outside);
+  writeSidecar(paths[0]);
+  EXPECT_EQ(culling.storedOrientation(outside), 6);
+  const int listed = window.context().listModel()->data(window.context().listModel()->index(0, 0), TMR_ORIENTATION).toInt();
+  EXPECT_NE(listed, 6);
+  EXPECT_EQ(culling.storedOrientation(paths[0]), listed);
+  EXPECT_LE(culling.storedOrientation(QDir(folder).filePath("nowhere.dng")), 1);
+}
+
 TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {
   KMO_WindowCulling& culling = window.cullingController()->cullingParts();
   KMO_XMP_Feedback* overlay = window.gui().xmpFeedback;
