@@ -506,4 +506,37 @@ TEST(FoldersControllerVolumes, ACardIsOpenedWhenAgreedAndItsFilesGoWhenItLeaves)
   QDir::setCurrent(homeBefore);
 }
 
+// The opening learns each path's kind of drive (which caps its reading
+// ahead): a path with a scheme is on the network, a path on a mounted card
+// is removable, any other local.
+TEST(FoldersControllerVolumes, TheOpeningKnowsAPathsKindOfDriveFromItsSchemeOrTheTree) {
+  QTemporaryDir root;
+  const QString card = QDir(root.path()).absolutePath() + "/card";
+  ASSERT_TRUE(QDir().mkpath(card));
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.setStartupState(1);
+  window.thumbnailData()->decoder->fetchPaused = 1;
+  ASSERT_TRUE(window.foldersData() && window.foldersData()->tree);
+  KMO_FileSystemTree& tree = *window.foldersData()->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersController()->foldersOpened();
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  KMO_OpeningController& opening = *window.openingController();
+  const struct {
+    QString path;
+    int kind;
+  } cases[] = {
+      {QStringLiteral("smb://host/share/a.dng"), KMO_DriveNetwork},
+      {card + "/DCIM/a.dng", KMO_DriveRemovable},
+      {QDir(root.path()).absoluteFilePath("a.dng"), KMO_DriveLocal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(opening.volumeType(c.path), c.kind) << qPrintable(c.path);
+  EXPECT_EQ(opening.busyDecodes(), 0);
+}
+
 }  // namespace folders_controller_monitor_test
