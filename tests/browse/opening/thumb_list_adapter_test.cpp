@@ -23,15 +23,21 @@
 
 namespace {
 
+// Lists `count` numbered files through the adapter; their paths.
+QStringList listNumberedThroughAdapter(KMO_ThumbListAdapter& adapter, int count) {
+  const QStringList paths = kmo::test::numberedPaths(count);
+  DualFileInfoList sortMissing, filterMissing;
+  adapter.setDataList(kmo::test::dualFiles(paths), true, 1, sortMissing, filterSettings(), filterMissing, false,
+                      false);
+  return paths;
+}
+
 TEST(ThumbListAdapter, SelectionSignalsHeldDuringInstallAndCheckMarksTakenOnRelease) {
   QWidget parent;
   KMO_Context context;
   thumbnail_data_t thumbs(context, 0u, 0u, 0u, QSize(), nullptr, nullptr, &parent);
   KMO_ThumbListAdapter adapter(thumbs);
-  const QStringList paths = kmo::test::numberedPaths(5);
-  DualFileInfoList sortMissing, filterMissing;
-  adapter.setDataList(kmo::test::dualFiles(paths), true, 1, sortMissing, filterSettings(), filterMissing, false,
-                      false);
+  const QStringList paths = listNumberedThroughAdapter(adapter, 5);
   thumbs.setupSelectionMode(false, false);
   ASSERT_NE(context.selectionModel(), nullptr);
   QSignalSpy changed(context.selectionModel(), &QItemSelectionModel::selectionChanged);
@@ -82,10 +88,7 @@ TEST(ThumbListAdapter, EachQueryAnswersFromTheModelAndEachCommandReachesIt) {
   KMO_Context context;
   thumbnail_data_t thumbs(context, 0u, 0u, 0u, QSize(), nullptr, nullptr, &parent);
   KMO_ThumbListAdapter adapter(thumbs);
-  const QStringList paths = kmo::test::numberedPaths(4);
-  DualFileInfoList sortMissing, filterMissing;
-  adapter.setDataList(kmo::test::dualFiles(paths), true, 1, sortMissing, filterSettings(), filterMissing, false,
-                      false);
+  const QStringList paths = listNumberedThroughAdapter(adapter, 4);
   thumbs.setupSelectionMode(true, false);
   const KMO_ThumbListAdapter& constant = adapter;
   EXPECT_EQ(adapter.rowCount(), 4);
