@@ -158,6 +158,7 @@ TEST_F(WindowPagingPorts, PagingStartsFromTheShownFileElseTheGridsActiveOne) {
     central->setCurrentIndex(c.grid ? 1 : 0);
     rawRead->setChecked(c.rawRead);
     EXPECT_EQ(parts->pagingFile(), c.pages >= 0 ? paths[c.pages] : QString());
+    EXPECT_EQ(parts->gridActiveFile(), c.active >= 0 ? paths[c.active] : QString());
   }
   central->setCurrentIndex(0);
   rawRead->setChecked(false);

@@ -127,6 +127,9 @@ TEST(ThumbListAdapter, EachQueryAnswersFromTheModelAndEachCommandReachesIt) {
   EXPECT_EQ(constant.gridSelectedFileName(), thumbs.selectedFileName(false));
   adapter.clearActivationState();
   EXPECT_EQ(constant.activeRow(), -1);
+  // With no active file the grid names none.
+  EXPECT_TRUE(constant.gridSelectedFileName().isEmpty());
+  EXPECT_TRUE(adapter.selectedFileName(false).isEmpty());
   EXPECT_EQ(thumbs.model->data(thumbs.model->index(1, 0), TMR_ACTIVE_STATE).toInt(), 0);
 
   // Clearing drops the thumbnail queue, the list stays.
