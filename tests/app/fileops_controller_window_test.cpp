@@ -252,6 +252,58 @@ TEST_F(FileOpsListedWindow, SeveralCheckedFilesInTheGridRetitleTheHeadersAndLimi
   }
 }
 
+// The file a single-file command takes: the current file; with none, the
+// grid's active thumbnail while the grid shows without raw reading (none
+// when the grid has no active file), else none. The batch takes the
+// checked files with that file where "Both" asks; the working folder is
+// the current folder, else the opened one.
+TEST_F(FileOpsListedWindow, TheSingleTargetIsTheCurrentFileElseTheGridsActiveThumbnail) {
+  KMO_FileOpsController& ops = *window.fileOpsController();
+  QStackedWidget* central = window.gui().centralStack;
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_TRUE(central && central->count() > 1 && rawRead);
+  rawRead->setCheckable(true);
+  const struct {
+    const char* name;
+    int current, active;
+    bool grid, rawRead;
+    int target;
+  } cases[] = {
+      {"current file", 0, 2, true, false, 0},
+      {"grid's active thumbnail", -1, 2, true, false, 2},
+      {"grid without an active thumbnail", -1, -1, true, false, -1},
+      {"grid reading raws", -1, 2, true, true, -1},
+      {"single image without a file", -1, 2, false, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window.context().setCurrentFile(c.current >= 0 ? paths[c.current] : QString());
+    window.thumbnailData()->setFileActivationState(c.active >= 0 ? paths[c.active] : QString(), c.active >= 0 ? 2 : 0,
+                                                   false);
+    central->setCurrentIndex(c.grid ? 1 : 0);
+    rawRead->setChecked(c.rawRead);
+    EXPECT_EQ(ops.fileOpsSingleTarget(), c.target >= 0 ? paths[c.target] : QString());
+  }
+
+  window.stateForTest().prefs.ints[pref_key::SingleFileBatchMode] = 2;
+  window.thumbnailData()->model->setSelectionByPaths({paths[1]}, true, false);
+  window.context().setCurrentFile(QString());
+  window.thumbnailData()->setFileActivationState(paths[2], 2, false);
+  central->setCurrentIndex(1);
+  rawRead->setChecked(false);
+  QStringList batch = ops.selectedFileSetAndList().pathList;
+  batch.sort();
+  EXPECT_EQ(batch, (QStringList{paths[1], paths[2]}));
+  central->setCurrentIndex(0);
+
+  KMO_OpeningState& state = window.openingRoad()->state();
+  state.openedFolder = QStringLiteral("/shots/opened");
+  state.currentFolder = QStringLiteral("/shots/current");
+  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/current"));
+  state.currentFolder.clear();
+  EXPECT_EQ(ops.fileOpsWorkingFolder(), QStringLiteral("/shots/opened"));
+}
+
 // The copy and move commands' view of the list: rows by the exact spelling
 // of their paths, the rows a command takes (the named files, else the
 // checked ones) sorted and once each, the check marks, and whether an
