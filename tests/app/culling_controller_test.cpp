@@ -16,6 +16,8 @@
 #include <QAbstractButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QStackedWidget>
+#include <QAction>
 
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/control/opening_controller.h"
@@ -43,6 +45,7 @@
 #include "tests/support/window_lists.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
@@ -355,6 +358,28 @@ TEST_F(CullingControllerWindow, TheListAndTheSidecarsAnswerTheCullingsQuestions)
   EXPECT_NE(listed, 6);
   EXPECT_EQ(culling.storedOrientation(paths[0]), listed);
   EXPECT_LE(culling.storedOrientation(QDir(folder).filePath("nowhere.dng")), 1);
+
+  // The grid's target: its active thumbnail while it shows without raw
+  // reading; none otherwise, nor when no thumbnail is active.
+  QStackedWidget* central = window.gui().centralStack;
+  QAction* rawRead = window.keyact().action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_TRUE(central && central->count() > 1 && rawRead);
+  rawRead->setCheckable(true);
+  const struct {
+    int active;
+    bool grid, rawRead;
+    bool targets;
+  } grids[] = {{1, true, false, true}, {-1, true, false, false}, {1, true, true, false}, {1, false, false, false}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(testing::Message() << g.active << " " << g.grid << " " << g.rawRead);
+    window.thumbnailData()->setFileActivationState(g.active >= 0 ? paths[g.active] : QString(), g.active >= 0 ? 2 : 0,
+                                                   false);
+    central->setCurrentIndex(g.grid ? 1 : 0);
+    rawRead->setChecked(g.rawRead);
+    EXPECT_EQ(culling.gridTargetFile(), g.targets ? paths[1] : QString());
+  }
+  central->setCurrentIndex(0);
+  rawRead->setChecked(false);
 }
 
 TEST_F(CullingControllerWindow, TheConfirmationOverlayShowsWhereItsPreferenceSaysWithWhatChanged) {
