@@ -428,6 +428,21 @@ TEST_F(FileOpsListedWindow, RenameAnswersItsQuestionsFromTheWindow) {
   EXPECT_EQ(parts.currentRow(), 1);
   EXPECT_EQ(parts.currentPath(), paths[1]);
 
+  // Without a shown file, the grid's active thumbnail, where the grid shows
+  // without raw reading; no row, no path without an active one.
+  QStackedWidget* central = window.gui().centralStack;
+  ASSERT_TRUE(central && central->count() > 1);
+  window.shownFile().setCurrentFile(QString(), 0);
+  window.context().setCurrentFile(QString());
+  central->setCurrentIndex(1);
+  for (const int active : {2, -1}) {
+    SCOPED_TRACE(active);
+    window.thumbnailData()->setFileActivationState(active >= 0 ? paths[active] : QString(), active >= 0 ? 2 : 0, false);
+    EXPECT_EQ(parts.currentRow(), active);
+    EXPECT_EQ(parts.currentPath(), active >= 0 ? paths[active] : QString());
+  }
+  central->setCurrentIndex(0);
+
   for (const int sequence : {7, 120}) {
     parts.storeSequence(sequence);
     EXPECT_EQ(parts.storedSequence(), sequence);
